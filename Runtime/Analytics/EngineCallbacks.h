@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Platform/CallbackArray.h"
+
+// The engine-wide callback lists that modules subscribe to. Each subsystem adds the
+// member for the event it owns.
+struct EngineCallbacks
+{
+    // Every reported message: (message, stripped stack trace, log type, reported on the main thread).
+    CallbackArray<const char*, const char*, LogType, bool> logMessage;
+};
+
+// The one static record; all lists are empty from before main.
+EngineCallbacks& GetEngineCallbacks();

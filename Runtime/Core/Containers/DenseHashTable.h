@@ -1,0 +1,424 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+namespace DenseHash
+{
+constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+// 64-bit FNV-1a over the key's bytes from the most significant to the least significant.
+inline size_t HashUInt32(uint32_t key) noexcept
+{
+    uint64_t hash = kFnvOffsetBasis;
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        hash ^= (key >> shift) & 0xFFu;
+        hash *= kFnvPrime;
+    }
+    return static_cast<size_t>(hash);
+}
+
+// 64-bit FNV-1a over the bytes up to the terminator.
+inline size_t HashCString(const char* key) noexcept
+{
+    uint64_t hash = kFnvOffsetBasis;
+    if (key != nullptr)
+    {
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key); *p != 0; ++p)
+        {
+            hash ^= *p;
+            hash *= kFnvPrime;
+        }
+    }
+    return static_cast<size_t>(hash);
+}
+} // namespace DenseHash
+
+// Default hashes exist for 32-bit integer and C-string keys; other key types bring their own.
+template <typename Key> struct DenseHashDefault;
+
+template <> struct DenseHashDefault<int32_t>
+{
+    size_t operator()(int32_t key) const noexcept { return DenseHash::HashUInt32(static_cast<uint32_t>(key)); }
+};
+
+template <> struct DenseHashDefault<uint32_t>
+{
+    size_t operator()(uint32_t key) const noexcept { return DenseHash::HashUInt32(key); }
+};
+
+template <> struct DenseHashDefault<const char*>
+{
+    size_t operator()(const char* key) const noexcept { return DenseHash::HashCString(key); }
+};
+
+template <typename Key> struct DenseHashKeyEqual
+{
+    bool operator()(const Key& a, const Key& b) const noexcept { return a == b; }
+};
+
+// Two null keys are equal; a null and a non-null key differ.
+template <> struct DenseHashKeyEqual<const char*>
+{
+    bool operator()(const char* a, const char* b) const noexcept
+    {
+        if (a == nullptr || b == nullptr)
+            return a == b;
+        return std::strcmp(a, b) == 0;
+    }
+};
+
+// Open-addressing hash table with quadratic (triangular) probing over a power-of-two bucket
+// array of at least 32 buckets. A reserved empty key marks never-used buckets and a reserved
+// deleted key marks erased ones; neither may be inserted. The load, deleted buckets included,
+// stays at or below one half; erasing lets the table shrink once the live pairs fall below a
+// fifth of the buckets.
+template <typename Key, typename Value, typename Hash = DenseHashDefault<Key>,
+          typename KeyEqual = DenseHashKeyEqual<Key>>
+class DenseHashTable
+{
+public:
+    using value_type = std::pair<Key, Value>;
+    static constexpr size_t kMinBucketCount = 32;
+
+    template <bool Const> class IteratorT
+    {
+        using TablePtr = std::conditional_t<Const, const DenseHashTable*, DenseHashTable*>;
+        using Pointer = std::conditional_t<Const, const value_type*, value_type*>;
+        using Reference = std::conditional_t<Const, const value_type&, value_type&>;
+
+    public:
+        IteratorT() = default;
+        IteratorT(TablePtr table, Pointer position, Pointer end) noexcept
+            : m_Table(table), m_Position(position), m_End(end)
+        {
+        }
+
+        Reference operator*() const noexcept { return *m_Position; }
+        Pointer operator->() const noexcept { return m_Position; }
+
+        IteratorT& operator++() noexcept
+        {
+            ++m_Position;
+            SkipEmptyAndDeleted();
+            return *this;
+        }
+        IteratorT operator++(int) noexcept
+        {
+            IteratorT previous = *this;
+            ++*this;
+            return previous;
+        }
+
+        template <bool OtherConst> bool operator==(const IteratorT<OtherConst>& other) const noexcept
+        {
+            return m_Position == other.m_Position;
+        }
+
+        void SkipEmptyAndDeleted() noexcept
+        {
+            while (m_Position != m_End && m_Table->IsEmptyOrDeleted(*m_Position))
+                ++m_Position;
+        }
+
+    private:
+        template <bool> friend class IteratorT;
+
+        TablePtr m_Table = nullptr;
+        Pointer m_Position = nullptr;
+        Pointer m_End = nullptr;
+    };
+
+    using Iterator = IteratorT<false>;
+    using ConstIterator = IteratorT<true>;
+
+    // The bucket count is the smallest power of two of at least 32 and minBucketCount; the
+    // buckets are allocated (with the label) by SetEmptyKey.
+    explicit DenseHashTable(MemLabelIdentifier label, size_t minBucketCount = 0) : m_Label(label)
+    {
+        SetBucketCount(SmallestBucketCount(minBucketCount));
+    }
+
+    DenseHashTable(const DenseHashTable&) = delete;
+    DenseHashTable& operator=(const DenseHashTable&) = delete;
+
+    ~DenseHashTable() { FreeBuckets(m_Buckets, m_BucketCount); }
+
+    // Must be called once before any other use.
+    void SetEmptyKey(const Key& key, const Value& value = Value())
+    {
+        VANTO_ASSERT(!m_UseEmpty);
+        m_UseEmpty = true;
+        m_EmptyPair = value_type(key, value);
+        m_Buckets = AllocateBuckets(m_BucketCount);
+    }
+
+    // Enables Erase.
+    void SetDeletedKey(const Key& key)
+    {
+        VANTO_ASSERT(!m_UseEmpty || !m_Equal(key, m_EmptyPair.first));
+        m_UseDeleted = true;
+        m_DeletedPair = value_type(key, Value());
+    }
+
+    Iterator Find(const Key& key) noexcept
+    {
+        const size_t bucket = FindBucket(key);
+        return bucket == kNoBucket ? end() : Iterator(this, m_Buckets + bucket, m_Buckets + m_BucketCount);
+    }
+
+    ConstIterator Find(const Key& key) const noexcept
+    {
+        const size_t bucket = FindBucket(key);
+        return bucket == kNoBucket ? end() : ConstIterator(this, m_Buckets + bucket, m_Buckets + m_BucketCount);
+    }
+
+    // A key already present keeps its value; the flag tells whether the pair was inserted.
+    std::pair<Iterator, bool> Insert(const Key& key, const Value& value)
+    {
+        VANTO_ASSERT(m_UseEmpty);
+        VANTO_ASSERT(!m_Equal(key, m_EmptyPair.first));
+        VANTO_ASSERT(!m_UseDeleted || !m_Equal(key, m_DeletedPair.first));
+        // The value may live in this table's buckets, which a resize moves.
+        const value_type pair(key, value);
+        ResizeDelta(1);
+        const Probe probe = FindPosition(pair.first);
+        value_type* const bucketEnd = m_Buckets + m_BucketCount;
+        if (probe.found != kNoBucket)
+            return {Iterator(this, m_Buckets + probe.found, bucketEnd), false};
+
+        value_type& bucket = m_Buckets[probe.insertAt];
+        if (IsDeleted(bucket))
+            --m_DeletedCount;
+        else
+            ++m_ElementCount;
+        bucket = pair;
+        return {Iterator(this, &bucket, bucketEnd), true};
+    }
+
+    Value& operator[](const Key& key)
+    {
+        const size_t bucket = FindBucket(key);
+        if (bucket != kNoBucket)
+            return m_Buckets[bucket].second;
+        return Insert(key, Value()).first->second;
+    }
+
+    // The bucket keeps counting towards the load until the next rebuild.
+    bool Erase(const Key& key)
+    {
+        VANTO_ASSERT(m_UseDeleted);
+        const size_t bucket = FindBucket(key);
+        if (bucket == kNoBucket)
+            return false;
+        m_Buckets[bucket] = m_DeletedPair;
+        ++m_DeletedCount;
+        m_ConsiderShrink = true;
+        return true;
+    }
+
+    // Makes room for delta more pairs; runs before every insertion. Returns whether the table
+    // was rebuilt (iterators are then invalid).
+    bool ResizeDelta(size_t delta)
+    {
+        bool rebuilt = false;
+        if (m_ConsiderShrink)
+        {
+            const size_t live = Size();
+            if (live < m_ShrinkThreshold && m_BucketCount > kMinBucketCount)
+            {
+                size_t shrunk = m_BucketCount / 2;
+                while (shrunk > kMinBucketCount && live * 5 < shrunk)
+                    shrunk /= 2;
+                Rebuild(shrunk);
+                rebuilt = true;
+            }
+            m_ConsiderShrink = false;
+        }
+
+        const size_t needed = m_ElementCount + delta;
+        if (needed <= m_EnlargeThreshold)
+            return rebuilt;
+        if (SmallestBucketCountHolding(needed) <= m_BucketCount)
+            return rebuilt;
+        // Deleted buckets are dropped by the rebuild, so they need no room.
+        Rebuild(SmallestBucketCountHolding(needed - m_DeletedCount));
+        return true;
+    }
+
+    Iterator begin() noexcept
+    {
+        Iterator first(this, m_Buckets, m_Buckets + m_BucketCount);
+        first.SkipEmptyAndDeleted();
+        return first;
+    }
+    Iterator end() noexcept { return Iterator(this, m_Buckets + m_BucketCount, m_Buckets + m_BucketCount); }
+    ConstIterator begin() const noexcept
+    {
+        ConstIterator first(this, m_Buckets, m_Buckets + m_BucketCount);
+        first.SkipEmptyAndDeleted();
+        return first;
+    }
+    ConstIterator end() const noexcept
+    {
+        return ConstIterator(this, m_Buckets + m_BucketCount, m_Buckets + m_BucketCount);
+    }
+
+    // Live pairs.
+    size_t Size() const noexcept { return m_ElementCount - m_DeletedCount; }
+    bool Empty() const noexcept { return Size() == 0; }
+    size_t GetBucketCount() const noexcept { return m_BucketCount; }
+    // Non-empty buckets, deleted ones included.
+    size_t GetElementCount() const noexcept { return m_ElementCount; }
+    size_t GetDeletedCount() const noexcept { return m_DeletedCount; }
+    MemLabelIdentifier GetLabel() const noexcept { return m_Label; }
+
+private:
+    static constexpr size_t kNoBucket = ~size_t(0);
+    static constexpr size_t kBucketAlignment = alignof(value_type) > 16 ? alignof(value_type) : 16;
+
+    struct Probe
+    {
+        size_t found;
+        size_t insertAt;
+    };
+
+    static size_t SmallestBucketCount(size_t minimum) noexcept
+    {
+        size_t count = kMinBucketCount;
+        while (count < minimum)
+            count *= 2;
+        return count;
+    }
+
+    // The smallest count from 32 up that keeps `pairs` below half of it.
+    static size_t SmallestBucketCountHolding(size_t pairs) noexcept
+    {
+        size_t count = kMinBucketCount;
+        while (pairs >= count / 2)
+            count *= 2;
+        return count;
+    }
+
+    void SetBucketCount(size_t count) noexcept
+    {
+        m_BucketCount = count;
+        m_EnlargeThreshold = count / 2;
+        m_ShrinkThreshold = count / 5;
+    }
+
+    bool IsDeleted(const value_type& bucket) const noexcept
+    {
+        return m_UseDeleted && m_DeletedCount != 0 && m_Equal(bucket.first, m_DeletedPair.first);
+    }
+
+    bool IsEmptyOrDeleted(const value_type& bucket) const noexcept
+    {
+        return m_Equal(bucket.first, m_EmptyPair.first) || IsDeleted(bucket);
+    }
+
+    // Probes from the home bucket at offsets 1, 3, 6, 10, ... up to the first empty bucket.
+    Probe FindPosition(const Key& key) const noexcept
+    {
+        const size_t mask = m_BucketCount - 1;
+        size_t bucket = m_Hash(key) & mask;
+        size_t firstDeleted = kNoBucket;
+        for (size_t step = 1;; ++step)
+        {
+            const value_type& candidate = m_Buckets[bucket];
+            if (m_Equal(candidate.first, m_EmptyPair.first))
+                return {kNoBucket, firstDeleted != kNoBucket ? firstDeleted : bucket};
+            if (IsDeleted(candidate))
+            {
+                if (firstDeleted == kNoBucket)
+                    firstDeleted = bucket;
+            }
+            else if (m_Equal(candidate.first, key))
+            {
+                return {bucket, bucket};
+            }
+            bucket = (bucket + step) & mask;
+        }
+    }
+
+    size_t FindBucket(const Key& key) const noexcept
+    {
+        if (m_ElementCount == m_DeletedCount)
+            return kNoBucket;
+        return FindPosition(key).found;
+    }
+
+    value_type* AllocateBuckets(size_t count)
+    {
+        VANTO_ASSERT(count <= ~size_t(0) / sizeof(value_type));
+        void* memory =
+            AllocateWithLabel(count * sizeof(value_type), kBucketAlignment, m_Label, kAllocateOptionNone, "", __LINE__);
+        VANTO_ASSERT(memory != nullptr);
+        value_type* buckets = static_cast<value_type*>(memory);
+        for (size_t i = 0; i < count; ++i)
+            new (&buckets[i]) value_type(m_EmptyPair);
+        return buckets;
+    }
+
+    void FreeBuckets(value_type* buckets, size_t count) noexcept
+    {
+        if (buckets == nullptr)
+            return;
+        if constexpr (!std::is_trivially_destructible_v<value_type>)
+        {
+            for (size_t i = 0; i < count; ++i)
+                buckets[i].~value_type();
+        }
+        FreeWithLabel(buckets, m_Label);
+    }
+
+    // Moves every live pair into a fresh array of `count` buckets; deleted buckets are dropped.
+    void Rebuild(size_t count)
+    {
+        value_type* rebuilt = AllocateBuckets(count);
+        const size_t mask = count - 1;
+        size_t live = 0;
+        for (size_t i = 0; i < m_BucketCount; ++i)
+        {
+            value_type& pair = m_Buckets[i];
+            if (IsEmptyOrDeleted(pair))
+                continue;
+            size_t bucket = m_Hash(pair.first) & mask;
+            for (size_t step = 1; !m_Equal(rebuilt[bucket].first, m_EmptyPair.first); ++step)
+                bucket = (bucket + step) & mask;
+            rebuilt[bucket] = std::move(pair);
+            ++live;
+        }
+        FreeBuckets(m_Buckets, m_BucketCount);
+        m_Buckets = rebuilt;
+        SetBucketCount(count);
+        m_ElementCount = live;
+        m_DeletedCount = 0;
+        m_ConsiderShrink = false;
+    }
+
+    value_type* m_Buckets = nullptr;
+    size_t m_BucketCount = 0;
+    // Non-empty buckets, live and deleted.
+    size_t m_ElementCount = 0;
+    size_t m_DeletedCount = 0;
+    size_t m_ShrinkThreshold = 0;
+    size_t m_EnlargeThreshold = 0;
+    value_type m_EmptyPair{};
+    value_type m_DeletedPair{};
+    MemLabelIdentifier m_Label;
+    bool m_UseEmpty = false;
+    bool m_UseDeleted = false;
+    bool m_ConsiderShrink = false;
+    [[no_unique_address]] Hash m_Hash;
+    [[no_unique_address]] KeyEqual m_Equal;
+};

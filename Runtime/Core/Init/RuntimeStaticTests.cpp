@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/Init/RuntimeStatic.h"
+
+namespace
+{
+template <int Tag> struct CountedObject
+{
+    static inline int s_Constructed = 0;
+    static inline int s_Destroyed = 0;
+
+    CountedObject() { ++s_Constructed; }
+    ~CountedObject() { ++s_Destroyed; }
+
+    int value = 17;
+};
+using Counted = CountedObject<0>;
+// Kept apart, so that a later init pass creating it does not disturb the counts of Counted.
+using NeverCreated = CountedObject<1>;
+
+struct alignas(64) OverAligned
+{
+    char bytes[64] = {};
+};
+
+// Mode 0 holders exist from static initialisation on; their registrations stay in the
+// process-wide table, so the holders live at namespace scope for the final cleanup.
+RuntimeStatic<OverAligned> s_AtRegistration("Tests", "OverAligned", kRuntimeStaticCreateAtRegistration, 0, kMemTest);
+RuntimeStatic<Counted> s_LongNames("AreaNameOfExactlyFortyCharacters________", nullptr,
+                                   kRuntimeStaticCreateAtRegistration, 0, kMemTest);
+
+RuntimeStatic<Counted>& LateHolder()
+{
+    // Registered on the first call, after the test main has run the init callbacks.
+    static RuntimeStatic<Counted> holder("Tests", "Counted", kRuntimeStaticCreateAtInit, 0, kMemTest);
+    return holder;
+}
+} // namespace
+
+TEST(RuntimeStatic, ModeZeroCreatesAtRegistrationWithTheHoldersAlignment)
+{
+    ASSERT_NE(s_AtRegistration.Get(), nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(s_AtRegistration.Get()) % 64, 0u);
+    EXPECT_STREQ(s_AtRegistration.GetAreaName(), "Tests");
+    EXPECT_STREQ(s_AtRegistration.GetObjectName(), "OverAligned");
+}
+
+TEST(RuntimeStatic, NamesAreCutTo31CharactersAndNullIsEmpty)
+{
+    EXPECT_EQ(std::string(s_LongNames.GetAreaName()), std::string("AreaNameOfExactlyFortyCharacters").substr(0, 31));
+    EXPECT_STREQ(s_LongNames.GetObjectName(), "");
+}
+
+TEST(RuntimeStatic, ModeOneCreatesInTheInitPassAndDestroyClearsIt)
+{
+    RuntimeStatic<Counted>& holder = LateHolder();
+    EXPECT_EQ(holder.Get(), nullptr);
+
+    const int constructedBefore = Counted::s_Constructed;
+    RunInitCallbacks();
+    ASSERT_NE(holder.Get(), nullptr);
+    EXPECT_EQ(holder.Get()->value, 17);
+    EXPECT_EQ(Counted::s_Constructed, constructedBefore + 1);
+
+    // Create on an existing object keeps it.
+    Counted* object = holder.Get();
+    holder.Create();
+    EXPECT_EQ(holder.Get(), object);
+
+    const int destroyedBefore = Counted::s_Destroyed;
+    holder.Destroy();
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_EQ(Counted::s_Destroyed, destroyedBefore + 1);
+
+    // The final cleanup destroys it again: without an object nothing happens.
+    holder.Destroy();
+    EXPECT_EQ(Counted::s_Destroyed, destroyedBefore + 1);
+}
+
+TEST(RuntimeStatic, DestroyWithoutInitDoesNothing)
+{
+    static RuntimeStatic<NeverCreated> neverCreated("Tests", "NeverCreated", kRuntimeStaticCreateAtInit, 0, kMemTest);
+    neverCreated.Destroy();
+    EXPECT_EQ(neverCreated.Get(), nullptr);
+    EXPECT_EQ(NeverCreated::s_Destroyed, 0);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// Every allocation names a memory label. Labels 0..127 index the memory manager's
+// allocator table; labels 128..639 name slots of the custom-allocator table.
+using MemLabelIdentifier = int32_t;
+
+enum : MemLabelIdentifier
+{
+    kMemTempLabels = 0,
+    kMemTempAlloc = 1,       // per-thread stack memory, freed soon and in reverse order
+    kMemTempJobAlloc = 2,    // job temporaries, freed within four frames
+    kMemTempOverflow = 3,    // where temporary requests go when the temporary allocators cannot serve them
+    kMemRegularLabels = 4,
+    kMemDefault = 5,
+    kMemPermanent = 6,
+    kMemLog = 7,
+    kMemNewDelete = 8,
+    kMemMallocFree = 9,
+    kMemThread = 10,
+    kMemManager = 12,
+    kMemDynamicGeometry = 13,
+    kMemVertexData = 14,
+    kMemImmediateGeometry = 15,
+    kMemGeometry = 16,
+    kMemBatchedGeometry = 17,
+    kMemTexture = 19,
+    kMemSerialization = 37,
+    kMemJobScheduler = 42,
+    kMemBaseObject = 50,
+    kMemTransform = 53,
+    kMemProfiler = 57,
+    kMemMemoryProfiler = 58,
+    kMemMemoryProfilerString = 59,
+    kMemSTL = 65,
+    kMemString = 66,
+    kMemDynamicArray = 68,
+    kMemUtility = 70,
+    kMemPoolAlloc = 72,
+    kMemTypeTree = 75,
+    kMemTest = 92,
+
+    kMemLabelCount = 128,
+    kMemFirstCustomLabel = 128,
+    kMemCustomLabelCount = 512,
+};
+
+// Bit 0 of the options word: the caller handles a null result, so no out-of-memory
+// report runs and an overflow is reported as a warning instead of an error.
+enum AllocateOptions : int32_t
+{
+    kAllocateOptionNone = 0,
+    kAllocateOptionReturnNullIfOutOfMemory = 1,
+};
+
+// The label's name as printed by the out-of-memory report; "Custom" above 127.
+const char* GetMemLabelName(MemLabelIdentifier label);

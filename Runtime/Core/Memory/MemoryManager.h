@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+class BaseAllocator;
+class DynamicHeapAllocator;
+
+// One per process, constructed on the first allocation (static initialisation). Until
+// InitializeMainThread every label is served by the bootstrap heap "ALLOC_FALLBACK";
+// afterwards labels are routed to the standard allocator set.
+class MemoryManager
+{
+public:
+    static constexpr int kMaxRegisteredAllocators = 16;
+
+    MemoryManager();
+    MemoryManager(const MemoryManager&) = delete;
+    MemoryManager& operator=(const MemoryManager&) = delete;
+
+    // The cores of the labelled entry points below. `file` and `line` locate the caller
+    // for the out-of-memory report; options bit 0 means the caller handles null.
+    void* Allocate(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+    void* Reallocate(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+    void Deallocate(void* p, MemLabelIdentifier label);
+    void DeallocateFromAnyAllocator(void* p);
+
+    BaseAllocator* GetAllocator(MemLabelIdentifier label) const;
+    BaseAllocator* GetAllocatorContainingPtr(const void* p) const;
+
+    // Called around every engine thread's body; the first call on the main thread
+    // creates the allocator set.
+    void ThreadInitialize(size_t tempAllocatorSize);
+    void ThreadCleanup();
+    static void InitializeMainThread();
+    static void CleanupMainThread();
+
+    // End-of-frame maintenance of every registered allocator; shutdown passes true once.
+    void FrameMaintenance(bool cleanup);
+    // Maintenance of the calling thread's label-1 allocator only.
+    void ThreadFrameMaintenance();
+
+    void OutOfMemoryError(size_t size, size_t align, MemLabelIdentifier label, int line, const char* file);
+
+    // Hooks handed to the scripting runtime's object walk; they do nothing.
+    static void OnScriptingHeapWalkStart() {}
+    static void OnScriptingHeapWalkEnd() {}
+
+    bool IsActive() const { return m_IsActive; }
+    int GetRegisteredAllocatorCount() const { return m_NumAllocators; }
+    BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
+    BaseAllocator* GetBootstrapAllocator() const;
+
+private:
+    void InitializeDefaultAllocators();
+    void SetupDebugAllocator();
+    void SetupStandardAllocators();
+    void RegisterAllocator(BaseAllocator* allocator);
+    BaseAllocator* GetCustomAllocator(MemLabelIdentifier label) const;
+
+    BaseAllocator* m_Labels[kMemLabelCount];
+    BaseAllocator* m_Allocators[kMaxRegisteredAllocators];
+    int m_NumAllocators = 0;
+    DynamicHeapAllocator* m_BootstrapAllocator;
+    BaseAllocator* m_ThreadTempAllocator = nullptr;
+    bool m_IsInitialized = false;
+    bool m_IsActive = false;
+    bool m_IsDebugAllocatorMode = false;
+
+    // Custom allocators live in labels 128..639. A slot holds either a free-chain link
+    // (1..512) or an allocator pointer; this system registers none.
+    uintptr_t m_CustomAllocators[kMemCustomLabelCount];
+    uintptr_t m_NextFreeCustomAllocator = 0;
+    mutable Mutex m_CustomAllocatorMutex;
+};
+
+MemoryManager& GetMemoryManager();
+
+void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line);
+void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+void FreeWithLabel(void* p, MemLabelIdentifier label);
+void DeleteWithLabel(void* p, MemLabelIdentifier label) noexcept;
+// The lock-free stacks and queues are freed with the "Thread" label.
+void FreeWithThreadLabel(void* p);
+
+// Source files carry no file text in reports; only the caller's line number is kept.
+#define VANTO_MALLOC(label, size) AllocateWithLabel((size), 16, (label), kAllocateOptionNone, "", __LINE__)
+#define VANTO_MALLOC_ALIGNED(label, size, align) AllocateWithLabel((size), (align), (label), kAllocateOptionNone, "", __LINE__)
+#define VANTO_MALLOC_NULL(label, size, align) AllocateWithLabel((size), (align), (label), kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__)
+#define VANTO_REALLOC(label, p, size, align) ReallocateWithLabel((p), (size), (align), (label), kAllocateOptionNone, "", __LINE__)
+#define VANTO_FREE(label, p) FreeWithLabel((p), (label))
+
+// Labelled object creation: VANTO_NEW(Type, label)(constructor arguments).
+#define VANTO_NEW(Type, label) new (NewWithLabel(sizeof(Type), (label), alignof(Type), "", __LINE__)) Type
+
+// Runs the destructor, then frees the object's memory with the label it was created with.
+template <typename T>
+void VantoDelete(T* object, MemLabelIdentifier label)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    FreeWithLabel(const_cast<void*>(static_cast<const void*>(object)), label);
+}

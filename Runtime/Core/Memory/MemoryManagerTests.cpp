@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// Made during static initialisation, before the engine's set-up: the bootstrap heap serves it.
+void* const s_BlockFromBeforeSetUp = AllocateWithLabel(48, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
+
+struct RoutingCase
+{
+    MemLabelIdentifier label;
+    const char* allocatorName;
+    // The system heap reports its usable size, which may exceed the request.
+    bool sizeMayBeRoundedUp = false;
+};
+
+class MemoryManagerRouting : public testing::TestWithParam<RoutingCase>
+{
+};
+
+TEST_P(MemoryManagerRouting, LabelIsServedByItsAllocator)
+{
+    const RoutingCase& routing = GetParam();
+    MemoryManager& manager = GetMemoryManager();
+    ASSERT_TRUE(manager.IsActive());
+    EXPECT_STREQ(manager.GetAllocator(routing.label)->GetName(), routing.allocatorName);
+
+    void* p = AllocateWithLabel(100, 16, routing.label, kAllocateOptionNone, "", __LINE__);
+    ASSERT_NE(p, nullptr);
+    BaseAllocator* owner = manager.GetAllocatorContainingPtr(p);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_STREQ(owner->GetName(), routing.allocatorName);
+    if (routing.sizeMayBeRoundedUp)
+        EXPECT_GE(owner->GetPtrSize(p), 100u);
+    else
+        EXPECT_EQ(owner->GetPtrSize(p), 100u);
+    FreeWithLabel(p, routing.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardSet, MemoryManagerRouting,
+    testing::Values(RoutingCase{kMemTempAlloc, "ALLOC_TEMP_THREAD"}, RoutingCase{kMemTempJobAlloc, "ALLOC_TEMP_JOB"},
+                    RoutingCase{kMemTempOverflow, "ALLOC_DEFAULT"}, RoutingCase{kMemNewDelete, "IOS new_delete", true},
+                    RoutingCase{kMemDefault, "ALLOC_DEFAULT"}, RoutingCase{kMemString, "ALLOC_DEFAULT"},
+                    RoutingCase{kMemDynamicGeometry, "ALLOC_GFX"}, RoutingCase{kMemVertexData, "ALLOC_GFX"},
+                    RoutingCase{kMemImmediateGeometry, "ALLOC_GFX"}, RoutingCase{kMemGeometry, "ALLOC_GFX"},
+                    RoutingCase{kMemBatchedGeometry, "ALLOC_GFX"}, RoutingCase{kMemTexture, "ALLOC_GFX"},
+                    RoutingCase{18, "ALLOC_DEFAULT"}, RoutingCase{kMemBaseObject, "ALLOC_GAMEOBJECT"},
+                    RoutingCase{kMemProfiler, "ALLOC_PROFILER"}, RoutingCase{kMemMemoryProfiler, "ALLOC_PROFILER"},
+                    RoutingCase{kMemMemoryProfilerString, "ALLOC_PROFILER"}, RoutingCase{127, "ALLOC_DEFAULT"}));
+
+TEST(MemoryManager, RegisteredAllocatorsAreInCreationOrder)
+{
+    MemoryManager& manager = GetMemoryManager();
+    std::vector<std::string> names;
+    for (int i = 0; i < manager.GetRegisteredAllocatorCount(); ++i)
+        names.emplace_back(manager.GetRegisteredAllocator(i)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"ALLOC_DEFAULT", "ALLOC_TEMP_JOB", "IOS new_delete", "ALLOC_GAMEOBJECT",
+                                               "ALLOC_GFX", "ALLOC_PROFILER", "ALLOC_TEMP_THREAD"}));
+    EXPECT_STREQ(manager.GetBootstrapAllocator()->GetName(), "ALLOC_FALLBACK");
+}
+
+TEST(MemoryManager, AlignmentIsRaisedToSixteenAndLargerAlignmentKept)
+{
+    for (size_t align : {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u, 4096u})
+    {
+        void* p = AllocateWithLabel(24, align, kMemDefault, kAllocateOptionNone, "", __LINE__);
+        ASSERT_NE(p, nullptr);
+        size_t expected = align < 16 ? 16 : align;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % expected, 0u) << "alignment " << align;
+        FreeWithLabel(p, kMemDefault);
+    }
+}
+
+TEST(MemoryManager, SizeZeroGivesDistinctLiveBlocks)
+{
+    void* a = AllocateWithLabel(0, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
+    void* b = AllocateWithLabel(0, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(GetMemoryManager().GetAllocatorContainingPtr(a)->GetPtrSize(a), 1u);
+    FreeWithLabel(a, kMemDefault);
+    FreeWithLabel(b, kMemDefault);
+}
+
+TEST(MemoryManager, OperatorNewOfZeroBytesAsksForFour)
+{
+    char* p = new char[0];
+    ASSERT_NE(p, nullptr);
+    BaseAllocator* owner = GetMemoryManager().GetAllocatorContainingPtr(p);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_STREQ(owner->GetName(), "IOS new_delete");
+    // The system heap answers with its usable size, at least what was asked.
+    EXPECT_GE(owner->GetPtrSize(p), 4u);
+    delete[] p;
+}
+
+TEST(MemoryManager, OverAlignedOperatorNewKeepsTheAlignment)
+{
+    struct alignas(128) Wide
+    {
+        char bytes[128];
+    };
+    Wide* wide = new Wide;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 128, 0u);
+    delete wide;
+}
+
+struct OverflowCase
+{
+    bool isAllocate;
+    int options;
+    int expectedLine;
+    int expectedMode;
+};
+
+class MemoryManagerOverflow : public testing::TestWithParam<OverflowCase>
+{
+};
+
+TEST_P(MemoryManagerOverflow, RefusesWithMessageLineAndMode)
+{
+    const OverflowCase& overflow = GetParam();
+    size_t size = SIZE_MAX - 65536; // within 65,536 plus the alignment of the top of the address space
+    void* existing = AllocateWithLabel(32, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
+    std::memset(existing, 0x5A, 32);
+
+    LogCapture capture;
+    void* p = overflow.isAllocate
+                  ? AllocateWithLabel(size, 16, kMemDefault, overflow.options, "", __LINE__)
+                  : ReallocateWithLabel(existing, size, 16, kMemDefault, overflow.options, "", __LINE__);
+    EXPECT_EQ(p, nullptr);
+    auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Overflow in memory allocator.");
+    EXPECT_EQ(messages[0].line, overflow.expectedLine);
+    EXPECT_EQ(messages[0].mode, overflow.expectedMode);
+
+    // A refused reallocation leaves the old block intact.
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(static_cast<unsigned char*>(existing)[i], 0x5A);
+    FreeWithLabel(existing, kMemDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryManagerOverflow,
+                         testing::Values(OverflowCase{true, kAllocateOptionNone, 1081, 1},
+                                         OverflowCase{true, kAllocateOptionReturnNullIfOutOfMemory, 1085, 0x200},
+                                         OverflowCase{false, kAllocateOptionNone, 1166, 1},
+                                         OverflowCase{false, kAllocateOptionReturnNullIfOutOfMemory, 1170, 0x200}));
+
+TEST(MemoryManager, OutOfMemoryReportListsEveryAllocator)
+{
+    size_t huge = size_t(1) << 50;
+    LogCapture capture;
+    int line = __LINE__ + 1;
+    void* p = AllocateWithLabel(huge, 16, kMemDefault, kAllocateOptionNone, "", line);
+    EXPECT_EQ(p, nullptr);
+    auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].line, 996);
+    EXPECT_EQ(messages[0].mode, 0x8011);
+    std::string expectedHead =
+        "Could not allocate memory: System out of memory!\nTrying to allocate: " + std::to_string(huge) +
+        "B with 16 alignment. MemoryLabel: Default\n" + "Allocation happend at: Line:" + std::to_string(line) +
+        " in \nMemory overview\n\n";
+    EXPECT_EQ(messages[0].text.substr(0, expectedHead.size()), expectedHead);
+    size_t previous = 0;
+    for (const char* name : {"[ ALLOC_DEFAULT ] used: ", "[ ALLOC_TEMP_JOB ] used: ", "[ IOS new_delete ] used: ",
+                             "[ ALLOC_GAMEOBJECT ] used: ", "[ ALLOC_GFX ] used: ", "[ ALLOC_PROFILER ] used: ",
+                             "[ ALLOC_TEMP_THREAD ] used: "})
+    {
+        size_t at = messages[0].text.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
+}
+
+TEST(MemoryManager, CallerHandlingNullGetsNoOutOfMemoryReport)
+{
+    LogCapture capture;
+    void* p = AllocateWithLabel(size_t(1) << 50, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 1);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+TEST(MemoryManager, BlockFromBeforeSetUpIsFreedInTheBootstrapHeap)
+{
+    BaseAllocator* bootstrap = GetMemoryManager().GetBootstrapAllocator();
+    ASSERT_EQ(GetMemoryManager().GetAllocatorContainingPtr(s_BlockFromBeforeSetUp), bootstrap);
+    uint32_t before = bootstrap->GetNumberOfAllocations();
+    FreeWithLabel(s_BlockFromBeforeSetUp, kMemDefault);
+    EXPECT_EQ(bootstrap->GetNumberOfAllocations(), before - 1);
+}
+
+TEST(MemoryManager, SystemHeapBlockIsHandedToTheSystemOnceActive)
+{
+    void* systemBlock = std::malloc(64);
+    ASSERT_EQ(GetMemoryManager().GetAllocatorContainingPtr(systemBlock), nullptr);
+    FreeWithLabel(systemBlock, kMemDefault); // a leak or a double free would show under the sanitizers
+}
+
+TEST(MemoryManager, ReallocateKeepsContentsAndMovesBetweenAllocators)
+{
+    auto* p = static_cast<unsigned char*>(AllocateWithLabel(64, 16, kMemDefault, kAllocateOptionNone, "", 1));
+    for (int i = 0; i < 64; ++i)
+        p[i] = static_cast<unsigned char>(i);
+
+    p = static_cast<unsigned char*>(ReallocateWithLabel(p, 4096, 16, kMemDefault, kAllocateOptionNone, "", 1));
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(p[i], i);
+
+    // Reallocated under another allocator's label: the block moves and keeps its bytes.
+    p = static_cast<unsigned char*>(ReallocateWithLabel(p, 32, 16, kMemBaseObject, kAllocateOptionNone, "", 1));
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(GetMemoryManager().GetAllocatorContainingPtr(p)->GetName(), "ALLOC_GAMEOBJECT");
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(p[i], i);
+
+    EXPECT_EQ(ReallocateWithLabel(p, 0, 16, kMemBaseObject, kAllocateOptionNone, "", 1), nullptr);
+}
+
+TEST(MemoryManager, ReallocateOfNullAllocates)
+{
+    void* p = ReallocateWithLabel(nullptr, 40, 16, kMemDefault, kAllocateOptionNone, "", 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(GetMemoryManager().GetAllocatorContainingPtr(p)->GetPtrSize(p), 40u);
+    FreeWithLabel(p, kMemDefault);
+}
+
+TEST(MemoryManager, ReallocateOfABlockNoAllocatorOwnsIsRefused)
+{
+    void* systemBlock = std::malloc(16);
+    LogCapture capture;
+    EXPECT_EQ(ReallocateWithLabel(systemBlock, 64, 16, kMemDefault, kAllocateOptionNone, "", 1), nullptr);
+    EXPECT_TRUE(capture.Contains("Reallocating a block that no allocator owns."));
+    std::free(systemBlock);
+}
+
+TEST(MemoryManager, NewAndDeleteWithLabel)
+{
+    struct Tracked
+    {
+        explicit Tracked(int* counter) : counter(counter) { ++*counter; }
+        ~Tracked() { --*counter; }
+        int* counter;
+    };
+    int live = 0;
+    Tracked* tracked = VANTO_NEW(Tracked, kMemBaseObject)(&live);
+    EXPECT_EQ(live, 1);
+    EXPECT_STREQ(GetMemoryManager().GetAllocatorContainingPtr(tracked)->GetName(), "ALLOC_GAMEOBJECT");
+    VantoDelete(tracked, kMemBaseObject);
+    EXPECT_EQ(live, 0);
+}
+
+TEST(MemoryManager, LabelNames)
+{
+    EXPECT_STREQ(GetMemLabelName(kMemTempAlloc), "TempAlloc");
+    EXPECT_STREQ(GetMemLabelName(kMemString), "String");
+    EXPECT_STREQ(GetMemLabelName(127), "AssetReference");
+    EXPECT_STREQ(GetMemLabelName(128), "Custom");
+}
+} // namespace

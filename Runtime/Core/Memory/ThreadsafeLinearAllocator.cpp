@@ -1,0 +1,294 @@
+#include "Runtime/Core/Memory/ThreadsafeLinearAllocator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+namespace
+{
+// The 16 bytes before each user pointer: the requested size, then the header word.
+struct LinearHeader
+{
+    uint64_t size;
+    uint64_t word;
+};
+constexpr size_t kHeaderSize = sizeof(LinearHeader);
+static_assert(kHeaderSize == 16);
+
+// Header word: bits 0-7 block index, bit 8 overflowed to label 3, bits 9-31 distance from
+// the reserved start to the user pointer, bits 32-59 marker, bits 60-63 frame index.
+constexpr uint64_t kBlockIndexMask = 0xFF;
+constexpr uint64_t kOverflowBit = uint64_t(1) << 8;
+constexpr int kDistanceShift = 9;
+constexpr uint64_t kDistanceMask = 0x7FFFFF;
+constexpr int kMarkerShift = 32;
+constexpr uint64_t kMarkerMask = 0xFFFFFFF;
+constexpr uint64_t kLiveMarker = 0xD06F00D;
+constexpr uint64_t kFreedMarker = 0xDCDCDCD;
+constexpr int kFrameShift = 60;
+
+// The header word is replaced atomically on free, so user pointers keep 16-byte alignment.
+constexpr size_t kMinAlignment = 16;
+
+LinearHeader* HeaderOf(const void* p)
+{
+    return reinterpret_cast<LinearHeader*>(static_cast<char*>(const_cast<void*>(p)) - kHeaderSize);
+}
+
+uint64_t MarkerOf(uint64_t word)
+{
+    return (word >> kMarkerShift) & kMarkerMask;
+}
+} // namespace
+
+ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBlocks, const char* name)
+    : BaseAllocator(name), m_BlockSize(static_cast<uint32_t>(blockSize)), m_MaxBlocks(maxBlocks)
+{
+    VANTO_ASSERT(maxBlocks > 0 && maxBlocks <= static_cast<int>(kBlockIndexMask) + 1);
+    m_Blocks = static_cast<Block*>(LowLevelAllocator::Malloc(sizeof(Block) * static_cast<size_t>(maxBlocks)));
+    if (m_Blocks == nullptr)
+        m_MaxBlocks = 0; // everything goes to label 3
+    Mutex::AutoLock lock(m_Mutex);
+    static_cast<void>(SelectFreeBlock());
+}
+
+ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    for (int i = 0; i < m_BlockCount.load(); ++i)
+    {
+        LowLevelAllocator::Free(m_Blocks[i].memory);
+        m_Blocks[i].~Block();
+    }
+    LowLevelAllocator::Free(m_Blocks);
+}
+
+bool ThreadsafeLinearAllocator::SelectFreeBlock()
+{
+    int count = m_BlockCount.load();
+    int current = m_CurrentBlock.load();
+    for (int i = 0; i < count; ++i)
+    {
+        if (i != current && m_Blocks[i].userCount.load() == 0)
+        {
+            m_Blocks[i].usedOffset.store(0);
+            m_CurrentBlock.store(i);
+            return true;
+        }
+    }
+    if (count >= m_MaxBlocks)
+        return false;
+    char* memory = static_cast<char*>(LowLevelAllocator::Malloc(m_BlockSize));
+    if (memory == nullptr)
+        return false;
+    Block* block = new (&m_Blocks[count]) Block;
+    block->memory = memory;
+    block->usedOffset.store(0);
+    block->userCount.store(0);
+    m_BlockCount.store(count + 1);
+    m_CurrentBlock.store(count);
+    return true;
+}
+
+void ThreadsafeLinearAllocator::ReleaseUser(int index)
+{
+    if (m_Blocks[index].userCount.fetch_sub(1) != 1 || m_CurrentBlock.load() != -1)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    // Checked again under the lock: meanwhile the block may have come back into use.
+    if (m_CurrentBlock.load() == -1 && m_Blocks[index].userCount.load() == 0)
+    {
+        m_Blocks[index].usedOffset.store(0);
+        m_CurrentBlock.store(index);
+    }
+}
+
+void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, size_t align, uint64_t blockIndex,
+                                                 bool overflowed)
+{
+    uintptr_t start = reinterpret_cast<uintptr_t>(reserved) + kHeaderSize;
+    char* user = reinterpret_cast<char*>((start + align - 1) & ~static_cast<uintptr_t>(align - 1));
+    uint64_t frame = m_FrameIndex.load(std::memory_order_relaxed);
+    LinearHeader* header = HeaderOf(user);
+    header->size = size;
+    header->word = blockIndex | (overflowed ? kOverflowBit : 0) |
+                   (static_cast<uint64_t>(user - reserved) << kDistanceShift) | (kLiveMarker << kMarkerShift) |
+                   (frame << kFrameShift);
+    m_FrameAllocations[frame].fetch_add(1);
+    return user;
+}
+
+void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
+{
+    size_t alignment = std::max(static_cast<size_t>(align), kMinAlignment);
+    // The distance to the user pointer must fit its 23 header bits.
+    VANTO_ASSERT(alignment + kHeaderSize <= kDistanceMask);
+    size_t need = size + alignment + 15;
+
+    int32_t index = need < m_BlockSize ? m_CurrentBlock.load() : -1;
+    while (index != -1)
+    {
+        Block& block = m_Blocks[index];
+        block.userCount.fetch_add(1);
+        uint32_t end = block.usedOffset.fetch_add(static_cast<uint32_t>(need)) + static_cast<uint32_t>(need);
+        if (end <= m_BlockSize)
+            return PlaceAllocation(block.memory + end - need, size, alignment, static_cast<uint64_t>(index), false);
+
+        // Full: its offset stays past the end until the block is reused.
+        ReleaseUser(index);
+        {
+            Mutex::AutoLock lock(m_Mutex);
+            // Only the full block is switched away from: when another thread has recycled it
+            // meanwhile it is fresh and stays current. A block that is not current is then
+            // always full, so a thread still holding its old index can never reserve space
+            // in it that a later recycling would hand out again.
+            if (m_CurrentBlock.load() == index && block.usedOffset.load() > m_BlockSize && !SelectFreeBlock())
+            {
+                m_CurrentBlock.store(-1);
+                // Every allocation in it may have been freed while this thread held it; no
+                // later free would then bring it back, so it is recycled here.
+                if (block.userCount.load() == 0)
+                {
+                    block.usedOffset.store(0);
+                    m_CurrentBlock.store(index);
+                }
+            }
+        }
+        index = m_CurrentBlock.load();
+    }
+
+    m_OverflowCount.fetch_add(1);
+    char* reserved = static_cast<char*>(AllocateWithLabel(need, 16, kMemTempOverflow, kAllocateOptionNone, "", 177));
+    if (reserved == nullptr)
+    {
+        m_OverflowCount.fetch_sub(1);
+        return nullptr;
+    }
+    return PlaceAllocation(reserved, size, alignment, 0, true);
+}
+
+void* ThreadsafeLinearAllocator::Reallocate(void* p, size_t size, int align)
+{
+    if (p == nullptr)
+        return Allocate(size, align);
+    size_t oldSize = GetPtrSize(p);
+    if (oldSize >= size && (reinterpret_cast<uintptr_t>(p) & (static_cast<uintptr_t>(align) - 1)) == 0)
+        return p;
+    void* moved = Allocate(size, align);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, p, std::min(oldSize, size));
+    Deallocate(p);
+    return moved;
+}
+
+void ThreadsafeLinearAllocator::Deallocate(void* p)
+{
+    if (p == nullptr)
+        return;
+    uint64_t word = 0;
+    bool live = (reinterpret_cast<uintptr_t>(p) & (kMinAlignment - 1)) == 0;
+    if (live)
+    {
+        // Marking the block freed is one atomic step, so of two racing frees of the same
+        // block exactly one goes on.
+        std::atomic_ref<uint64_t> headerWord(HeaderOf(p)->word);
+        word = headerWord.load();
+        while (MarkerOf(word) == kLiveMarker &&
+               !headerWord.compare_exchange_weak(word, (word & ~(kMarkerMask << kMarkerShift)) |
+                                                           (kFreedMarker << kMarkerShift)))
+        {
+        }
+        live = MarkerOf(word) == kLiveMarker;
+    }
+    if (!live)
+    {
+        ReportLogMessage("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!", 0, "", 223,
+                         kLogModeError, 0, 0, 0);
+        return;
+    }
+
+    m_FrameAllocations[(word >> kFrameShift) % kFrameCount].fetch_sub(1);
+    if ((word & kOverflowBit) != 0)
+    {
+        char* reserved = static_cast<char*>(p) - ((word >> kDistanceShift) & kDistanceMask);
+        FreeWithLabel(reserved, kMemTempOverflow);
+        m_OverflowCount.fetch_sub(1);
+        return;
+    }
+    // A block that empties while none is current becomes current again; one that empties
+    // while another is current waits for SelectFreeBlock.
+    ReleaseUser(static_cast<int>(word & kBlockIndexMask));
+}
+
+bool ThreadsafeLinearAllocator::TryDeallocate(void* p)
+{
+    Deallocate(p);
+    return true;
+}
+
+bool ThreadsafeLinearAllocator::Contains(const void* p) const
+{
+    const char* c = static_cast<const char*>(p);
+    int count = m_BlockCount.load();
+    for (int i = 0; i < count; ++i)
+    {
+        if (c >= m_Blocks[i].memory && c < m_Blocks[i].memory + m_BlockSize)
+            return true;
+    }
+    return m_OverflowCount.load() > 0 && GetMemoryManager().GetAllocator(kMemTempOverflow)->Contains(p);
+}
+
+size_t ThreadsafeLinearAllocator::GetPtrSize(const void* p) const
+{
+    return static_cast<size_t>(HeaderOf(p)->size);
+}
+
+size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
+{
+    size_t used = 0;
+    int count = m_BlockCount.load();
+    for (int i = 0; i < count; ++i)
+    {
+        // A full block's offset runs past its end.
+        if (m_Blocks[i].userCount.load() > 0)
+            used += std::min(m_Blocks[i].usedOffset.load(), m_BlockSize);
+    }
+    return used;
+}
+
+size_t ThreadsafeLinearAllocator::GetReservedMemorySize() const
+{
+    return static_cast<size_t>(m_BlockSize) * static_cast<size_t>(m_BlockCount.load());
+}
+
+void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
+{
+    uint32_t next = (m_FrameIndex.load() + 1) % kFrameCount;
+    // The counter is read, not reset: the old blocks still decrement it when they are
+    // freed, and a reset would leave it below zero, hiding later leaks of that frame index.
+    if (m_FrameAllocations[next].load() > 0)
+        ReportLogMessage("Internal: JobTempAlloc has allocations that are more than 4 frames old - this is not allowed "
+                         "and likely a leak",
+                         0, "", 370, kLogModeWarning, 0, 0, 0);
+    m_FrameIndex.store(next);
+
+    if (!cleanup)
+        return;
+    int count = m_BlockCount.load();
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_Blocks[i].userCount.load() > 0)
+        {
+            ReportLogMessage("Internal: There are remaining Allocations on the JobTempAlloc. This is a leak, and will "
+                             "impact performance",
+                             0, "", 382, kLogModeWarning, 0, 0, 0);
+            return;
+        }
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+// Job temporaries (label 2) from any thread: lock-free bump allocation inside fixed
+// blocks, each block recycled once every allocation in it is freed. No allocation may
+// live longer than four frames. What the blocks cannot serve goes to label 3.
+class ThreadsafeLinearAllocator : public BaseAllocator
+{
+public:
+    ThreadsafeLinearAllocator(size_t blockSize, int maxBlocks, const char* name);
+    // Frees every block and the table.
+    ~ThreadsafeLinearAllocator() override;
+
+    void* Allocate(size_t size, int align) override;
+    // In place when the block is large enough and aligned; otherwise moved.
+    void* Reallocate(void* p, size_t size, int align) override;
+    // A pointer that is not a live block of this allocator (foreign, or freed already) is
+    // reported and left alone.
+    void Deallocate(void* p) override;
+    // Always true.
+    bool TryDeallocate(void* p) override;
+    bool Contains(const void* p) const override;
+    size_t GetPtrSize(const void* p) const override;
+    // Sum of the used bytes of the blocks that have users.
+    size_t GetAllocatedMemorySize() const override;
+    size_t GetReservedMemorySize() const override;
+
+    // Advances the frame index and warns about allocations made four frame advances ago
+    // that are still live; with `cleanup` (at shutdown) also about any block still in use.
+    void FrameMaintenance(bool cleanup) override;
+
+    // Makes a block without users, or a new block, current; false when every block is in
+    // use and no more may be made. The caller holds the mutex.
+    bool SelectFreeBlock();
+
+    int GetBlockCount() const { return m_BlockCount.load(); }
+    int GetCurrentBlockIndex() const { return m_CurrentBlock.load(); }
+    int GetOverflowCount() const { return m_OverflowCount.load(); }
+
+private:
+    struct Block
+    {
+        char* memory;
+        std::atomic<uint32_t> usedOffset;
+        std::atomic<uint32_t> userCount;
+    };
+
+    static constexpr int kFrameCount = 4;
+
+    // Drops one user of the block; a block that empties while none is current becomes current.
+    void ReleaseUser(int index);
+    // Where `size` bytes at `align` start inside `reserved`, with the header written.
+    void* PlaceAllocation(char* reserved, size_t size, size_t align, uint64_t blockIndex, bool overflowed);
+
+    Block* m_Blocks;
+    std::atomic<int32_t> m_CurrentBlock{-1};
+    std::atomic<int32_t> m_BlockCount{0};
+    // Live allocations that went to label 3.
+    std::atomic<int32_t> m_OverflowCount{0};
+    uint32_t m_BlockSize;
+    int32_t m_MaxBlocks;
+    // Serialises switching blocks and re-activating an emptied one.
+    Mutex m_Mutex;
+    // Written only by the frame maintenance (main thread); read by every allocation.
+    std::atomic<uint32_t> m_FrameIndex{0};
+    // Live allocations by the frame index at their allocation.
+    std::atomic<int32_t> m_FrameAllocations[kFrameCount] = {};
+};

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/ThreadsafeLinearAllocator.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+const char kInvalidPointer[] = "Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!";
+const char kFourFramesOld[] =
+    "Internal: JobTempAlloc has allocations that are more than 4 frames old - this is not allowed and likely a leak";
+const char kRemainingAtCleanup[] =
+    "Internal: There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance";
+
+// Each allocation reserves its size, its alignment and 15 bytes in the block.
+constexpr size_t kSmallBlock = 4096;
+constexpr size_t kQuarterBlock = kSmallBlock / 4 - 16 - 15;
+
+TEST(ThreadsafeLinearAllocator, StartsWithOneBlockAndPlacesHeadersBeforeAlignedBlocks)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 4, "ALLOC_TEST");
+    EXPECT_EQ(allocator.GetBlockCount(), 1);
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 0);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), kSmallBlock);
+    for (int align : {16, 64, 256})
+    {
+        void* p = allocator.Allocate(40, align);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(align), 0u);
+        EXPECT_TRUE(allocator.Contains(p));
+        EXPECT_EQ(allocator.GetPtrSize(p), 40u);
+        allocator.Deallocate(p);
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+TEST(ThreadsafeLinearAllocator, FullBlockSwitchesAndAnEmptiedBlockIsReused)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 4, "ALLOC_TEST");
+    std::vector<void*> first;
+    for (int i = 0; i < 4; ++i)
+        first.push_back(allocator.Allocate(kQuarterBlock, 16));
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), kSmallBlock);
+
+    void* second = allocator.Allocate(kQuarterBlock, 16);
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 1);
+    EXPECT_EQ(allocator.GetBlockCount(), 2);
+
+    // Block 0 empties while block 1 is current; it waits for block 1 to fill.
+    for (void* p : first)
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 1);
+    std::vector<void*> more;
+    for (int i = 0; i < 3; ++i)
+        more.push_back(allocator.Allocate(kQuarterBlock, 16));
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 1);
+    more.push_back(allocator.Allocate(kQuarterBlock, 16));
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 0);
+    EXPECT_EQ(allocator.GetBlockCount(), 2);
+    EXPECT_EQ(more.back(), first.front());
+
+    allocator.Deallocate(second);
+    for (void* p : more)
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+TEST(ThreadsafeLinearAllocator, WithEveryBlockInUseRequestsOverflowUntilABlockEmpties)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 1, "ALLOC_TEST");
+    std::vector<void*> inBlock;
+    for (int i = 0; i < 4; ++i)
+        inBlock.push_back(allocator.Allocate(kQuarterBlock, 16));
+
+    void* overflowed = allocator.Allocate(64, 16);
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), -1);
+    EXPECT_EQ(allocator.GetOverflowCount(), 1);
+    BaseAllocator* labelThree = GetMemoryManager().GetAllocator(kMemTempOverflow);
+    EXPECT_EQ(allocator.GetPtrSize(overflowed), 64u);
+
+    for (void* p : inBlock)
+        allocator.Deallocate(p);
+    // The block that emptied with no block current is current again.
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 0);
+    void* again = allocator.Allocate(64, 16);
+    EXPECT_EQ(allocator.GetOverflowCount(), 1);
+    EXPECT_EQ(again, inBlock.front());
+
+    uint32_t labelThreeCount = labelThree->GetNumberOfAllocations();
+    allocator.Deallocate(overflowed);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    EXPECT_EQ(labelThree->GetNumberOfAllocations(), labelThreeCount - 1);
+    allocator.Deallocate(again);
+}
+
+TEST(ThreadsafeLinearAllocator, RequestLargerThanABlockGoesToLabelThree)
+{
+    ThreadsafeLinearAllocator allocator(0x40000, 64, "ALLOC_TEST");
+    BaseAllocator* labelThree = GetMemoryManager().GetAllocator(kMemTempOverflow);
+    uint32_t before = labelThree->GetNumberOfAllocations();
+    auto* p = static_cast<char*>(allocator.Allocate(300 * 1024, 16));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(allocator.GetOverflowCount(), 1);
+    EXPECT_EQ(labelThree->GetNumberOfAllocations(), before + 1);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    std::memset(p, 0x42, 300 * 1024);
+    EXPECT_TRUE(allocator.TryDeallocate(p));
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    EXPECT_EQ(labelThree->GetNumberOfAllocations(), before);
+}
+
+TEST(ThreadsafeLinearAllocator, DoubleFreeAndForeignPointersAreReportedAndChangeNothing)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 4, "ALLOC_TEST");
+    void* kept = allocator.Allocate(32, 16);
+    void* p = allocator.Allocate(32, 16);
+    alignas(16) unsigned char foreign[64] = {};
+    LogCapture capture;
+
+    allocator.Deallocate(p);
+    EXPECT_EQ(capture.Count(), 0u);
+    size_t allocated = allocator.GetAllocatedMemorySize();
+    allocator.Deallocate(p);
+    allocator.Deallocate(foreign + 32);
+    allocator.Deallocate(foreign + 33);
+
+    auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    for (const LogCapture::Message& message : messages)
+    {
+        EXPECT_EQ(message.text, kInvalidPointer);
+        EXPECT_EQ(message.line, 223);
+        EXPECT_EQ(message.mode, 1);
+    }
+    // The block still has its one live user: nothing was released twice.
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), allocated);
+    EXPECT_NE(allocated, 0u);
+    allocator.Deallocate(kept);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+TEST(ThreadsafeLinearAllocator, ReallocateShrinksInPlaceAndGrowsByCopy)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 4, "ALLOC_TEST");
+    auto* p = static_cast<unsigned char*>(allocator.Allocate(64, 16));
+    for (int i = 0; i < 64; ++i)
+        p[i] = static_cast<unsigned char>(i);
+    EXPECT_EQ(allocator.Reallocate(p, 32, 16), p);
+    EXPECT_EQ(allocator.GetPtrSize(p), 64u); // the header keeps the old size
+    auto* grown = static_cast<unsigned char*>(allocator.Reallocate(p, 200, 16));
+    ASSERT_NE(grown, p);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(grown[i], i);
+    LogCapture capture;
+    allocator.Deallocate(grown);
+    EXPECT_EQ(capture.Count(), 0u); // the old block was freed exactly once, by the move
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+TEST(ThreadsafeLinearAllocator, WarnsAtExactlyTheFourthFrameMaintenanceAfterTheAllocation)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 4, "ALLOC_TEST");
+    LogCapture capture;
+    void* leaked = allocator.Allocate(32, 16);
+    void* freedInTime = allocator.Allocate(32, 16);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        allocator.FrameMaintenance(false);
+        EXPECT_EQ(capture.Count(), 0u) << "maintenance " << frame;
+    }
+    allocator.Deallocate(freedInTime);
+    allocator.FrameMaintenance(false);
+    auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, kFourFramesOld);
+    EXPECT_EQ(messages[0].line, 370);
+    EXPECT_EQ(messages[0].mode, 0x200);
+
+    // Once the late block is freed, later frames of the same index stay quiet, whether or
+    // not they allocate.
+    allocator.Deallocate(leaked);
+    capture.Clear();
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        void* p = allocator.Allocate(16, 16);
+        allocator.FrameMaintenance(false);
+        allocator.Deallocate(p);
+    }
+    EXPECT_EQ(capture.Count(), 0u);
+
+    // A new late block of that frame index is still caught at its fourth maintenance.
+    void* lateAgain = allocator.Allocate(32, 16);
+    for (int frame = 1; frame <= 3; ++frame)
+        allocator.FrameMaintenance(false);
+    EXPECT_EQ(capture.Count(), 0u);
+    allocator.FrameMaintenance(false);
+    EXPECT_EQ(capture.CountOf(kFourFramesOld), 1u);
+    allocator.Deallocate(lateAgain);
+}
+
+TEST(ThreadsafeLinearAllocator, CleanupReportsBlocksStillInUseOnce)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 4, "ALLOC_TEST");
+    std::vector<void*> live;
+    for (int i = 0; i < 6; ++i)
+        live.push_back(allocator.Allocate(kQuarterBlock, 16)); // spans two blocks
+    LogCapture capture;
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.CountOf(kRemainingAtCleanup), 1u);
+    EXPECT_EQ(capture.Messages().back().line, 382);
+
+    for (void* p : live)
+        allocator.Deallocate(p);
+    capture.Clear();
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+// Every thread fills its blocks with its own byte; a range handed out twice would show
+// up as another thread's byte.
+class ThreadsafeLinearAllocatorThreads : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(ThreadsafeLinearAllocatorThreads, ConcurrentAllocationsAreDisjoint)
+{
+    const int threadCount = GetParam();
+    constexpr int kAllocationsPerThread = 300;
+    ThreadsafeLinearAllocator allocator(0x10000, 64, "ALLOC_TEST");
+    std::vector<std::vector<std::pair<char*, size_t>>> ranges(static_cast<size_t>(threadCount));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                auto& mine = ranges[static_cast<size_t>(t)];
+                for (int i = 0; i < kAllocationsPerThread; ++i)
+                {
+                    size_t size = 16 + static_cast<size_t>((i * 37 + t * 11) % 400);
+                    auto* p = static_cast<char*>(allocator.Allocate(size, 16));
+                    std::memset(p, 'A' + t, size);
+                    mine.emplace_back(p, size);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::vector<std::pair<char*, size_t>> all;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        for (const auto& [p, size] : ranges[static_cast<size_t>(t)])
+        {
+            for (size_t i = 0; i < size; ++i)
+                ASSERT_EQ(p[i], 'A' + t) << "thread " << t;
+            all.emplace_back(p, size);
+        }
+    }
+    std::sort(all.begin(), all.end());
+    for (size_t i = 1; i < all.size(); ++i)
+        ASSERT_LE(all[i - 1].first + all[i - 1].second, all[i].first);
+
+    for (const auto& [p, size] : all)
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+}
+
+// Small blocks, few of them, and threads that allocate and free at once: blocks switch,
+// run out, overflow and come back while other threads are inside them.
+TEST_P(ThreadsafeLinearAllocatorThreads, BlocksSwitchAndRecycleUnderChurn)
+{
+    const int threadCount = GetParam();
+    constexpr int kRounds = 200;
+    constexpr int kHeld = 8;
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 3, "ALLOC_TEST");
+    std::vector<int> corrupted(static_cast<size_t>(threadCount), 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    char* held[kHeld];
+                    size_t sizes[kHeld];
+                    char mark = static_cast<char>(round * 7 + t);
+                    for (int i = 0; i < kHeld; ++i)
+                    {
+                        sizes[i] = 16 + static_cast<size_t>((round + i * 13 + t) % 300);
+                        held[i] = static_cast<char*>(allocator.Allocate(sizes[i], 16));
+                        std::memset(held[i], mark, sizes[i]);
+                    }
+                    for (int i = 0; i < kHeld; ++i)
+                    {
+                        for (size_t b = 0; b < sizes[i]; ++b)
+                            corrupted[static_cast<size_t>(t)] += held[i][b] != mark ? 1 : 0;
+                        allocator.Deallocate(held[i]);
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < threadCount; ++t)
+        EXPECT_EQ(corrupted[static_cast<size_t>(t)], 0) << "thread " << t;
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    EXPECT_LE(allocator.GetBlockCount(), 3);
+    // However the blocks were left, the next request is served from one of them.
+    allocator.Allocate(16, 16);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ThreadsafeLinearAllocatorThreads, testing::Values(1, 8));
+} // namespace

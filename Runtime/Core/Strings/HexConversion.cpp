@@ -1,0 +1,53 @@
+#include "Runtime/Core/Strings/HexConversion.h"
+
+#include <cstdint>
+
+namespace
+{
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// -1 for a character that is not a hexadecimal digit.
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+void BytesToHex(const void* bytes, size_t count, char* out)
+{
+    const uint8_t* in = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < count; ++i)
+    {
+        out[2 * i] = kHexDigits[in[i] >> 4];
+        out[2 * i + 1] = kHexDigits[in[i] & 0xf];
+    }
+}
+
+EngineString BytesToHexString(const void* bytes, size_t count)
+{
+    EngineString result(2 * count, '\0');
+    BytesToHex(bytes, count, result.data());
+    return result;
+}
+
+bool HexStringToBytes(std::string_view text, size_t byteCount, void* out)
+{
+    uint8_t* bytes = static_cast<uint8_t*>(out);
+    for (size_t i = 0; i < byteCount; ++i)
+    {
+        if (2 * i + 1 >= text.size())
+            return false;
+        const int high = HexDigitValue(text[2 * i]);
+        const int low = HexDigitValue(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[i] = static_cast<uint8_t>((high << 4) | low);
+    }
+    return true;
+}

@@ -1,0 +1,183 @@
+#include "Runtime/Platform/CallbackArray.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// A static array must be usable before main.
+constinit CallbackArray<> s_StaticArray;
+
+std::vector<std::string> s_Calls;
+
+void First()
+{
+    s_Calls.push_back("first");
+}
+void Second()
+{
+    s_Calls.push_back("second");
+}
+void Third()
+{
+    s_Calls.push_back("third");
+}
+void WithUserData(void* userData)
+{
+    s_Calls.push_back(static_cast<const char*>(userData));
+}
+
+void TakesArguments(int number, const char* text)
+{
+    s_Calls.push_back("plain " + std::to_string(number) + text);
+}
+void TakesArgumentsWithUserData(void* userData, int number, const char* text)
+{
+    s_Calls.push_back(static_cast<const char*>(userData) + std::to_string(number) + text);
+}
+
+class CallbackArrayTest : public testing::Test
+{
+protected:
+    void SetUp() override { s_Calls.clear(); }
+    void TearDown() override { s_Calls.clear(); }
+
+    std::vector<std::string> Invoked(const CallbackArray<>& array)
+    {
+        s_Calls.clear();
+        array.Invoke();
+        return s_Calls;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(CallbackArrayTest, StartsEmptyAndInvokesNothing)
+{
+    EXPECT_EQ(s_StaticArray.GetCount(), 0u);
+    EXPECT_EQ(Invoked(s_StaticArray), Calls());
+}
+
+TEST_F(CallbackArrayTest, InvokesInRegistrationOrderWithUserDataWhereRegistered)
+{
+    CallbackArray<> array;
+    char userData[] = "user data";
+    array.Register(&Second);
+    array.Register(nullptr, &WithUserData, userData);
+    array.Register(&First);
+
+    EXPECT_EQ(array.GetCount(), 3u);
+    EXPECT_EQ(Invoked(array), (Calls{"second", "user data", "first"}));
+}
+
+TEST_F(CallbackArrayTest, PassesInvokeArgumentsAfterTheUserData)
+{
+    CallbackArray<int, const char*> array;
+    char prefix[] = "user ";
+    array.Register(&TakesArguments);
+    array.Register(nullptr, &TakesArgumentsWithUserData, prefix);
+
+    array.Invoke(7, "x");
+
+    EXPECT_EQ(s_Calls, (Calls{"plain 7x", "user 7x"}));
+}
+
+TEST_F(CallbackArrayTest, SameFunctionTwiceAddsTwoEntriesAndUnregisterRemovesOnlyOne)
+{
+    CallbackArray<> array;
+    array.Register(&First);
+    array.Register(&Second);
+    array.Register(&First);
+
+    array.Unregister(&First);
+
+    EXPECT_EQ(array.GetCount(), 2u);
+    EXPECT_EQ(Invoked(array), (Calls{"second", "first"}));
+}
+
+TEST_F(CallbackArrayTest, RemovingTheMiddleEntryKeepsTheOthersInOrder)
+{
+    CallbackArray<> array;
+    array.Register(&First);
+    array.Register(&Second);
+    array.Register(&Third);
+
+    array.Unregister(&Second);
+
+    EXPECT_EQ(Invoked(array), (Calls{"first", "third"}));
+}
+
+TEST_F(CallbackArrayTest, EntryWithUserDataIsRemovedOnlyWithThatUserData)
+{
+    CallbackArray<> array;
+    char a[] = "a";
+    char b[] = "b";
+    array.Register(nullptr, &WithUserData, a);
+
+    array.Unregister(&WithUserData, b);
+    EXPECT_EQ(array.GetCount(), 1u);
+
+    array.Unregister(&WithUserData, a);
+    EXPECT_EQ(array.GetCount(), 0u);
+}
+
+TEST_F(CallbackArrayTest, EntryWithUserDataMatchesTheFirstWithEqualUserData)
+{
+    CallbackArray<> array;
+    char a[] = "a";
+    char b[] = "b";
+    array.Register(nullptr, &WithUserData, a);
+    array.Register(nullptr, &WithUserData, b);
+    array.Register(nullptr, &WithUserData, a);
+
+    array.Unregister(&WithUserData, a);
+
+    EXPECT_EQ(Invoked(array), (Calls{"b", "a"}));
+}
+
+TEST_F(CallbackArrayTest, EntryWithoutUserDataIsRemovedWhateverUserDataIsGiven)
+{
+    CallbackArray<> array;
+    int unrelated = 0;
+    array.Register(&First);
+
+    array.Unregister(&First, &unrelated);
+
+    EXPECT_EQ(array.GetCount(), 0u);
+}
+
+TEST_F(CallbackArrayTest, UnregisteringAnAbsentCallbackChangesNothing)
+{
+    CallbackArray<> array;
+    array.Register(&First);
+
+    array.Unregister(&Second);
+
+    EXPECT_EQ(Invoked(array), (Calls{"first"}));
+}
+
+TEST_F(CallbackArrayTest, FullArrayRefusesTheRegistrationWithAnError)
+{
+    CallbackArray<> array;
+    for (uint32_t i = 0; i < CallbackArray<>::kMaxCallback; ++i)
+        array.Register(&First);
+
+    LogCapture log;
+    array.Register(&Second);
+
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "Callback registration failed. Increase kMaxCallback.");
+    EXPECT_EQ(log.Messages()[0].mode, kLogModeError);
+    EXPECT_EQ(array.GetCount(), 64u);
+    EXPECT_EQ(Invoked(array), Calls(64, "first"));
+
+    array.Unregister(&First);
+    array.Register(&Second);
+    EXPECT_EQ(log.Count(), 1u);
+    EXPECT_EQ(Invoked(array).back(), "second");
+}
+} // namespace

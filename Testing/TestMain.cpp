@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Player/GlobalCallbacks.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+
+// The engine is set up before the first test and torn down after the last, as the
+// program's own entry does.
+int main(int argc, char** argv)
+{
+    ParseCommandLine(argc, argv);
+    RuntimeInitialize();
+    GetGlobalCallbacks().InitializeOnce();
+    testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    RunCleanupCallbacks();
+    RuntimeCleanup();
+    return result;
+}

@@ -1,0 +1,45 @@
+# Engine areas are OBJECT libraries: they call each other in cycles and register
+# units through static registrars, which a static archive would let the linker drop.
+set(VANTO_ENGINE_AREAS "" CACHE INTERNAL "")
+set(VANTO_TEST_TARGETS "" CACHE INTERNAL "")
+
+# vanto_add_area(<name> [EXCLUDE <files>...] [DEPENDS <libs>...])
+# Builds the sources of the calling folder (recursively, tests excluded) into the
+# OBJECT library vanto_<name>, and its *Tests.cpp files into vanto_<name>_tests.
+function(vanto_add_area name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "Tests\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/TestData/")
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  set(target vanto_${name})
+  add_library(${target} OBJECT ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${ARG_DEPENDS})
+  set(VANTO_ENGINE_AREAS ${VANTO_ENGINE_AREAS} ${target} CACHE INTERNAL "")
+
+  if(VANTO_BUILD_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
+    if(tests)
+      add_executable(${target}_tests ${tests})
+      target_link_libraries(${target}_tests PRIVATE vanto_testing GTest::gtest GTest::gmock)
+      gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+      set(VANTO_TEST_TARGETS ${VANTO_TEST_TARGETS} ${target}_tests CACHE INTERNAL "")
+    endif()
+  endif()
+endfunction()
+
+# Links every engine area and the global operator new/delete into an executable.
+function(vanto_link_engine target)
+  target_link_libraries(${target} PRIVATE ${VANTO_ENGINE_AREAS} vanto_new_delete)
+endfunction()
+
+# Test executables link the whole engine, which is known only once every area is added.
+function(vanto_link_engine_into_tests)
+  foreach(test_target ${VANTO_TEST_TARGETS})
+    vanto_link_engine(${test_target})
+  endforeach()
+endfunction()
