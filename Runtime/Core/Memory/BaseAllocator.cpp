@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace
 {
@@ -19,6 +20,16 @@ bool BaseAllocator::TryDeallocate(void* p)
         return false;
     Deallocate(p);
     return true;
+}
+
+void* BaseAllocator::ReallocateByMoving(void* p, size_t oldSize, size_t size, int align)
+{
+    void* moved = Allocate(size, align);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, p, std::min(oldSize, size));
+    Deallocate(p);
+    return moved;
 }
 
 void BaseAllocator::RegisterAllocation(size_t allocatedBytes, size_t overheadBytes)

@@ -43,6 +43,10 @@ public:
     uint32_t GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
 
 protected:
+    // Reallocation by moving: a new block from this allocator, the smaller of the two sizes
+    // copied, the old block freed. Null (old block kept) when the new block cannot be had.
+    void* ReallocateByMoving(void* p, size_t oldSize, size_t size, int align);
+
     void RegisterAllocation(size_t allocatedBytes, size_t overheadBytes);
     void RegisterDeallocation(size_t allocatedBytes, size_t overheadBytes);
 

@@ -136,12 +136,7 @@ void* DebugAllocator::Reallocate(void* p, size_t size, int align)
 {
     if (p == nullptr)
         return Allocate(size, align);
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    std::memcpy(moved, p, std::min(static_cast<size_t>(HeaderOf(p)->size), size));
-    Deallocate(p);
-    return moved;
+    return ReallocateByMoving(p, static_cast<size_t>(HeaderOf(p)->size), size, align);
 }
 
 void DebugAllocator::Deallocate(void* p)

@@ -348,12 +348,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int align)
         oldSize = LargeRequestedSize(p);
     }
 
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    std::memcpy(moved, p, std::min(oldSize, size));
-    Deallocate(p);
-    return moved;
+    return ReallocateByMoving(p, oldSize, size, align);
 }
 
 bool DynamicHeapAllocator::Contains(const void* p) const

@@ -52,12 +52,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int align)
 
     // Always a new block: resizing in place would hand the old address back to the system
     // before the new one is recorded, and a failed record could then lose the contents.
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    std::memcpy(moved, p, std::min(malloc_usable_size(p), size));
-    Deallocate(p);
-    return moved;
+    return ReallocateByMoving(p, malloc_usable_size(p), size, align);
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* p)

@@ -41,6 +41,15 @@ T* ArenaNew(Args&&... args)
     return new (ArenaAllocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
 }
 
+#if VANTO_SYSTEM_HEAP
+// Sanitizer builds keep the allocator set alive after shutdown, so that blocks which
+// outlive the engine still go back to their owner and the leak checker sees only real
+// leaks. Otherwise the set is destroyed and such blocks are dropped at exit.
+constexpr bool kKeepAllocatorsAfterShutdown = true;
+#else
+constexpr bool kKeepAllocatorsAfterShutdown = false;
+#endif
+
 constexpr size_t kBootstrapPoolSize = 0x100000;
 constexpr size_t kMainThreadTempAllocatorSize = 0x100000;
 constexpr size_t kOverflowMargin = 65536;
@@ -244,6 +253,11 @@ BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* p) const
     }
     if (m_ThreadTempAllocator != nullptr && m_ThreadTempAllocator->Contains(p))
         return m_ThreadTempAllocator;
+    for (int i = 0; i < m_NumRetiredAllocators; ++i)
+    {
+        if (m_RetiredAllocators[i]->Contains(p))
+            return m_RetiredAllocators[i];
+    }
     return nullptr;
 }
 
@@ -342,7 +356,10 @@ void MemoryManager::ThreadCleanup()
     m_ThreadTempAllocator = nullptr;
     for (int i = m_NumAllocators - 1; i >= 0; --i)
     {
-        m_Allocators[i]->~BaseAllocator();
+        if (kKeepAllocatorsAfterShutdown && m_NumRetiredAllocators < kMaxRegisteredAllocators)
+            m_RetiredAllocators[m_NumRetiredAllocators++] = m_Allocators[i];
+        else
+            m_Allocators[i]->~BaseAllocator();
         m_Allocators[i] = nullptr;
     }
     m_NumAllocators = 0;

@@ -64,6 +64,9 @@ private:
     BaseAllocator* m_Labels[kMemLabelCount];
     BaseAllocator* m_Allocators[kMaxRegisteredAllocators];
     int m_NumAllocators = 0;
+    // Allocators kept after shutdown (sanitizer builds only) for the blocks that outlive it.
+    BaseAllocator* m_RetiredAllocators[kMaxRegisteredAllocators] = {};
+    int m_NumRetiredAllocators = 0;
     DynamicHeapAllocator* m_BootstrapAllocator;
     BaseAllocator* m_ThreadTempAllocator = nullptr;
     bool m_IsInitialized = false;

@@ -113,12 +113,7 @@ void* StackAllocator::Reallocate(void* p, size_t size, int align)
         return p;
     }
 
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    std::memcpy(moved, p, std::min(oldSize, size));
-    Deallocate(p);
-    return moved;
+    return ReallocateByMoving(p, oldSize, size, align);
 }
 
 void StackAllocator::Deallocate(void* p)

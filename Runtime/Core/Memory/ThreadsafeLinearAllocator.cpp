@@ -179,12 +179,7 @@ void* ThreadsafeLinearAllocator::Reallocate(void* p, size_t size, int align)
     size_t oldSize = GetPtrSize(p);
     if (oldSize >= size && (reinterpret_cast<uintptr_t>(p) & (static_cast<uintptr_t>(align) - 1)) == 0)
         return p;
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    std::memcpy(moved, p, std::min(oldSize, size));
-    Deallocate(p);
-    return moved;
+    return ReallocateByMoving(p, oldSize, size, align);
 }
 
 void ThreadsafeLinearAllocator::Deallocate(void* p)
