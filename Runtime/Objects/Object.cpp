@@ -1,0 +1,187 @@
+#include "Runtime/Objects/Object.h"
+
+#include <algorithm>
+
+#include "Runtime/Objects/ObjectEventList.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+
+Object::Object(MemLabelIdentifier label)
+    : m_Bits((static_cast<uint32_t>(label) & ((1u << kMemLabelBits) - 1)) | (kTypeIndexUncached << kTypeIndexShift))
+{
+}
+
+Object::~Object() = default;
+
+const TypeRecord* Object::GetType() const
+{
+    return &TypeOf::Object;
+}
+
+const TypeRecord* EditorExtension::GetType() const
+{
+    return &TypeOf::EditorExtension;
+}
+
+void Object::SetHideFlags(uint32_t flags)
+{
+    m_Bits = (m_Bits & ~(kHideFlagsMask << kHideFlagsShift)) | ((flags & kHideFlagsMask) << kHideFlagsShift);
+}
+
+void Object::SetIsPersistent(bool persistent)
+{
+    if (persistent)
+        m_Bits |= 1u << kIsPersistentBit;
+    else
+        m_Bits &= ~(1u << kIsPersistentBit);
+}
+
+void Object::SetCachedScriptingObject(ScriptingObject* wrapper)
+{
+    if (wrapper != nullptr)
+    {
+        m_ScriptingGCHandle = ScriptingGCHandleNew(wrapper);
+        m_CachedScriptingObject = wrapper;
+        return;
+    }
+    if (m_CachedScriptingObject == nullptr)
+        return;
+    ScriptingWrapperSetNativePointer(m_CachedScriptingObject, nullptr);
+    ScriptingGCHandleFree(m_ScriptingGCHandle);
+    m_ScriptingGCHandle = kScriptingGCHandleNone;
+    m_CachedScriptingObject = nullptr;
+}
+
+const char* Object::GetClassName() const
+{
+    const TypeRecord* type = GetTypeRegistry().GetTypeByRuntimeTypeIndex(GetCachedTypeIndex());
+    return type != nullptr ? type->className : "";
+}
+
+void Object::CacheTypeIndex()
+{
+    const uint32_t index = GetType()->runtimeTypeIndex;
+    const uint32_t cached = index < kTypeIndexUncached ? index : kTypeIndexUncached;
+    m_Bits = (m_Bits & ((1u << kTypeIndexShift) - 1)) | (cached << kTypeIndexShift);
+}
+
+void Object::RegisterInstanceIDNoLock()
+{
+    GetObjectRegistry().GetTable().Insert(m_InstanceID, this);
+}
+
+void Object::RegisterInstanceID()
+{
+    Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    RegisterInstanceIDNoLock();
+}
+
+void Object::CacheTypeIndexAndRegisterNoLock()
+{
+    CacheTypeIndex();
+    RegisterInstanceIDNoLock();
+}
+
+int32_t Object::AllocateNextLowestInstanceID()
+{
+    int32_t& lowest = GetObjectRegistry().GetLowestInstanceID();
+    lowest -= 2;
+    return lowest;
+}
+
+Object* Object::AssignNewInstanceID(Object* object)
+{
+    Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    object->m_InstanceID = AllocateNextLowestInstanceID();
+    object->CacheTypeIndexAndRegisterNoLock();
+    return object;
+}
+
+Object* Object::Produce(const TypeRecord* type, int32_t instanceID, MemLabelIdentifier label, ObjectCreationMode mode)
+{
+    if (type == nullptr || type->factory == nullptr)
+        return nullptr;
+    Object* object = type->factory(label, mode);
+    if (object == nullptr)
+        return nullptr;
+
+    if (instanceID != 0)
+    {
+        object->m_InstanceID = instanceID;
+        object->CacheTypeIndex();
+        if (mode == kCreateObjectDefaultNoLock)
+            object->RegisterInstanceIDNoLock();
+        else if (mode == kCreateObjectDefault)
+            object->RegisterInstanceID();
+        return object;
+    }
+
+    if (mode == kCreateObjectDefaultNoLock)
+    {
+        object->m_InstanceID = AllocateNextLowestInstanceID();
+        object->CacheTypeIndexAndRegisterNoLock();
+        return object;
+    }
+    return AssignNewInstanceID(object);
+}
+
+void Object::PrepareForDestruction(Object* object)
+{
+    if (object->m_EventList != nullptr)
+    {
+        ObjectEventList::InvokeEvents(object->m_EventList, object, kObjectEventDestroy);
+        ObjectEventNode* node = object->m_EventList;
+        object->m_EventList = nullptr;
+        while (node != nullptr)
+        {
+            ObjectEventNode* next = node->next;
+            ObjectEventList::ReleaseNode(node);
+            node = next;
+        }
+    }
+
+    GetObjectRegistry().GetTable().Erase(object->m_InstanceID);
+    object->CleanupBeforeDestroy();
+    object->m_InstanceID = 0;
+    if (object->m_CachedScriptingObject != nullptr)
+        object->SetCachedScriptingObject(nullptr);
+}
+
+void Object::FindObjectsOfType(const TypeRecord* type, dynamic_array<Object*>& result, bool sort)
+{
+    if (type == nullptr)
+        return;
+    const size_t first = result.size();
+    for (auto& entry : GetObjectRegistry().GetTable())
+    {
+        if (entry.second != nullptr && entry.second->IsDerivedFrom(type))
+            result.push_back(entry.second);
+    }
+    if (sort)
+    {
+        std::sort(result.begin() + first, result.end(),
+                  [](const Object* a, const Object* b) { return a->m_InstanceID < b->m_InstanceID; });
+    }
+}
+
+void Object::FindAllObjectInstanceIDsOfType(const TypeRecord* type, dynamic_array<int32_t>& result, bool sort)
+{
+    if (type == nullptr)
+        return;
+    const size_t first = result.size();
+    for (auto& entry : GetObjectRegistry().GetTable())
+    {
+        if (entry.second != nullptr && entry.second->IsDerivedFrom(type))
+            result.push_back(entry.first);
+    }
+    if (sort)
+        std::sort(result.begin() + first, result.end());
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+size_t Object::GetInstanceIDOffset()
+{
+    return offsetof(Object, m_InstanceID);
+}
+#pragma GCC diagnostic pop

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Core/Containers/DenseHashTable.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+class Object;
+struct TypeRecord;
+
+// Robert Jenkins' 32-bit integer mix.
+struct InstanceIDHash
+{
+    size_t operator()(int32_t instanceID) const noexcept
+    {
+        uint32_t a = static_cast<uint32_t>(instanceID);
+        a = (a + 0x7ed55d16u) + (a << 12);
+        a = (a ^ 0xc761c23cu) ^ (a >> 19);
+        a = (a + 0x165667b1u) + (a << 5);
+        a = (a + 0xd3a2646cu) ^ (a << 9);
+        a = (a + 0xfd7046c5u) + (a << 3);
+        a = (a ^ 0xb55a4f09u) ^ (a >> 16);
+        return a;
+    }
+};
+
+// The process-wide map from instance identifier to object. The mutex guards the table and the
+// identifier counter; enumeration and unlocked lookups belong to the main thread.
+class ObjectRegistry
+{
+public:
+    using Table = DenseHashTable<int32_t, Object*, InstanceIDHash>;
+    static constexpr size_t kInitialBucketCount = 131072; // ordinary scenes never rehash
+    static constexpr int32_t kEmptyKey = -1;
+    static constexpr int32_t kDeletedKey = -2;
+
+    ObjectRegistry();
+
+    Table& GetTable() { return m_Table; }
+    Mutex& GetMutex() { return m_Mutex; }
+    int32_t& GetLowestInstanceID() { return m_LowestInstanceID; }
+
+private:
+    Table m_Table;
+    Mutex m_Mutex;
+    int32_t m_LowestInstanceID;
+};
+
+ObjectRegistry& GetObjectRegistry();
+
+// What the registry asks of the persistence manager, which fills the slots when it starts.
+// An empty slot answers as if the persistence manager knew nothing of the identifier.
+struct PersistentManagerHooks
+{
+    Object* (*readAndActivateObject)(int32_t instanceID) = nullptr;
+    // An object a loading thread read and has not handed over yet; never loads.
+    Object* (*findInActivationQueue)(int32_t instanceID, bool readyOnly) = nullptr;
+    bool (*isObjectAvailable)(int32_t instanceID) = nullptr;
+    // Mode 1 when the object itself is destroyed, 0 when only the identifier is.
+    void (*makeObjectUnpersistent)(int32_t instanceID, int32_t mode) = nullptr;
+};
+void SetPersistentManagerHooks(const PersistentManagerHooks& hooks);
+
+void LockObjectRegistry();
+void UnlockObjectRegistry();
+
+// Registry lookup without the lock (main thread); null when absent.
+Object* FindObjectInRegistry(int32_t instanceID);
+// Without the flag: the registry, then loading through the persistence manager. With it: the
+// registry under its lock, then the persistence manager's activation queue.
+Object* InstanceIDToObjectThreadSafe(int32_t instanceID, bool threadSafe);
+bool IsObjectAvailable(int32_t instanceID);
+// Null for identifiers of 0 or below.
+Object* GetObjectFromPersistentManager(int32_t instanceID);
+// Replaces by 0 every identifier the registry holds. The caller holds the registry lock.
+void ClearLoadedInstanceIDs(int32_t* instanceIDs, size_t count);
+
+// Destruction frees the object with the label kept in its own bit field.
+void DestroyAndFreeObject(Object* object);
+void DestroyObjectByInstanceID(int32_t instanceID);
+void DestroyAndFreeObjectNoUnbind(Object* object);
+// Takes no lock: callers that may run alongside loading threads lock around it.
+void DeleteObjectInternal(Object* object);
+// For objects already taken out of the registry: destructor and free only.
+void DeleteUnregisteredObject(Object* object);
+
+// Callers set their own bit for the duration of callbacks that must not destroy objects at once.
+int32_t GetDisableImmediateDestruction();
+// Returns the previous value.
+int32_t SetDisableImmediateDestruction(int32_t value);
+
+bool IsWorldPlaying();
+
+void FindAllDerivedClassIDs(int32_t persistentTypeID, dynamic_array<int32_t>& result, bool onlyNonAbstract);
+// "" when unknown.
+const char* GetClassNameByClassID(int32_t persistentTypeID);
+// -1 when unknown; case-sensitive.
+int32_t FindClassIDByName(const char* name);
+const TypeRecord* GetTypeByClassID(int32_t persistentTypeID);
