@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Float-to-half tables indexed by a float's 8-bit exponent field. They are filled by an init
+// function of the init registry at start-up and only read afterwards.
+extern uint16_t g_FloatToHalfBase[256];
+extern uint8_t g_FloatToHalfShift[256];
+
+// Fills the tables; the init registry calls it, and calling it again is harmless.
+void InitFloatToHalfTables();
+
+// Narrows a float to an IEEE half. The mantissa is truncated towards zero, so values past the
+// largest half (65504) up to the next float exponent still give 0x7BFF. Every NaN stays a
+// NaN: the quiet bit is set, otherwise a payload held only in the dropped bits would read
+// back as an infinity.
+inline uint16_t FloatToHalf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    const uint32_t exponent = (bits >> 23) & 0xFF;
+    const uint32_t mantissa = bits & 0x7FFFFF;
+    const uint32_t nanQuiet = (exponent == 0xFF && mantissa != 0) ? 0x0200u : 0u;
+    return static_cast<uint16_t>(g_FloatToHalfBase[exponent] | ((bits >> 16) & 0x8000) |
+                                 (mantissa >> g_FloatToHalfShift[exponent]) | nanQuiet);
+}
