@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Strings/HexConversion.h"
+#include "Runtime/Core/Strings/StringUtility.h"
+
 namespace
 {
 struct NamedColor
@@ -20,32 +23,6 @@ constexpr NamedColor kNamedColors[] = {
     {"navy", {0, 0, 128, 255}},      {"teal", {0, 128, 128, 255}},        {"aqua", {0, 255, 255, 255}},
     {"magenta", {255, 0, 255, 255}},
 };
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-char ToLowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(const char* text, const char* lowerName)
-{
-    for (; *text != '\0' && *lowerName != '\0'; ++text, ++lowerName)
-    {
-        if (ToLowerAscii(*text) != *lowerName)
-            return false;
-    }
-    return *text == '\0' && *lowerName == '\0';
-}
 
 bool ParseHexColor(const char* digits, size_t count, ColorRGBA32& out)
 {
@@ -80,7 +57,7 @@ bool ParseHtmlColor(const char* text, ColorRGBA32& out)
         return ParseHexColor(text + 1, std::strlen(text + 1), out);
     for (const NamedColor& named : kNamedColors)
     {
-        if (EqualsIgnoringAsciiCase(text, named.name))
+        if (StrICmp(text, named.name) == 0)
         {
             out = named.color;
             return true;

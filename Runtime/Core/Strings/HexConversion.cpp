@@ -5,8 +5,8 @@
 namespace
 {
 constexpr char kHexDigits[] = "0123456789abcdef";
+} // namespace
 
-// -1 for a character that is not a hexadecimal digit.
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -17,7 +17,6 @@ int HexDigitValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-} // namespace
 
 void BytesToHex(const void* bytes, size_t count, char* out)
 {

@@ -5,6 +5,9 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 
+// The value of one hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
+
 // Two lower-case digits per byte, high nibble first; writes 2 * count characters and no
 // terminator.
 void BytesToHex(const void* bytes, size_t count, char* out);
