@@ -7,7 +7,7 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemLabel.h"
-#include "Runtime/Objects/ReadWriteLock.h"
+#include "Runtime/Core/Threads/ReadWriteLock.h"
 
 class Object;
 

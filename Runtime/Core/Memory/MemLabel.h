@@ -29,6 +29,7 @@ enum : MemLabelIdentifier
     kMemSerialization = 37,
     kMemJobScheduler = 42,
     kMemBaseObject = 50,
+    kMemResource = 51,
     kMemTransform = 53,
     kMemProfiler = 57,
     kMemMemoryProfiler = 58,

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Objects/ReadWriteLock.h"
+#include "Runtime/Core/Threads/ReadWriteLock.h"
 
 namespace
 {

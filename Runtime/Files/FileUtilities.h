@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/EngineString.h"
+
+// One-call file operations through the file system; relative paths are taken from the
+// file system's current directory.
+
+// Changes the FileAttributeFlags selected by `mask` to the values in `flags`.
+[[nodiscard]] bool SetFileFlags(const EngineString& path, uint32_t mask, uint32_t flags);
+// False for an empty path.
+bool IsFileCreated(const EngineString& path);
+// For a folder: whether any file in it is locked by someone else.
+bool IsFileLockedAtPath(const EngineString& path);
+// True only when all `length` bytes at `position` were read.
+[[nodiscard]] bool ReadFromFile(const EngineString& path, void* buffer, uint64_t position, uint64_t length);
+// The engine start-up sets the data folder, the shutdown the empty text.
+void SetCurrentDirectory(const EngineString& path);

@@ -1,0 +1,95 @@
+#include "Runtime/Files/FileUtilities.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Files/FileSystemHandler.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// A fresh folder under /tmp holding "data.bin" ("0123456789"), removed at the end.
+class FileUtilitiesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vanto-fileutil-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+        std::ofstream(m_Folder + "/data.bin", std::ios::binary) << "0123456789";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_Folder); }
+
+    EngineString PathOf(const char* name) const { return EngineString((m_Folder + "/" + name).c_str()); }
+
+    std::string m_Folder;
+};
+} // namespace
+
+TEST_F(FileUtilitiesTest, IsFileCreated)
+{
+    EXPECT_FALSE(IsFileCreated(""));
+    EXPECT_FALSE(IsFileCreated(PathOf("missing.bin")));
+    EXPECT_TRUE(IsFileCreated(PathOf("data.bin")));
+    EXPECT_TRUE(IsFileCreated(m_Folder.c_str()));
+}
+
+TEST_F(FileUtilitiesTest, ReadFromFile)
+{
+    struct Case
+    {
+        uint64_t position;
+        uint64_t length;
+        bool succeeds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 10, true, "0123456789"}, {3, 4, true, "3456"},    {9, 1, true, "9"}, {0, 0, true, ""},
+        {8, 3, false, nullptr},      {20, 1, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        std::string buffer(c.length, '\0');
+        EXPECT_EQ(ReadFromFile(PathOf("data.bin"), buffer.data(), c.position, c.length), c.succeeds)
+            << "position " << c.position << " length " << c.length;
+        if (c.succeeds)
+        {
+            EXPECT_EQ(buffer, c.expected);
+        }
+    }
+}
+
+TEST_F(FileUtilitiesTest, ReadFromAMissingFileFailsQuietly)
+{
+    LogCapture capture;
+    char buffer[4];
+    EXPECT_FALSE(ReadFromFile(PathOf("missing.bin"), buffer, 0, sizeof(buffer)));
+    EXPECT_FALSE(IsFileLockedAtPath(PathOf("missing.bin")));
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+TEST_F(FileUtilitiesTest, SetFileFlagsChangesTheReadOnlyAttribute)
+{
+    const EngineString path = PathOf("data.bin");
+    struct stat status;
+
+    ASSERT_TRUE(SetFileFlags(path, kFileFlagReadOnly, kFileFlagReadOnly));
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH), 0u);
+
+    ASSERT_TRUE(SetFileFlags(path, 0, 0)); // nothing selected, nothing changes
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & S_IWUSR, 0u);
+
+    ASSERT_TRUE(SetFileFlags(path, kFileFlagReadOnly, 0));
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_NE(status.st_mode & S_IWUSR, 0u);
+
+    EXPECT_FALSE(SetFileFlags(PathOf("missing.bin"), kFileFlagReadOnly, kFileFlagReadOnly));
+}

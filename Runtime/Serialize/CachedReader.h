@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Serialize/CacheReaderBase.h"
+
+// Reads a byte range of a cache back-end through one locked block at a time.
+// Reads outside the range yield zeros; the first such read reports the file as corrupted.
+class CachedReader
+{
+public:
+    CachedReader() = default;
+    ~CachedReader();
+    CachedReader(const CachedReader&) = delete;
+    CachedReader& operator=(const CachedReader&) = delete;
+
+    void InitRead(CacheReaderBase& cache, size_t position, size_t size);
+    // Returns the final position and releases the block.
+    size_t End();
+
+    // n is at most one block size.
+    void Read(void* destination, size_t n);
+    void ReadDirect(void* destination, size_t n);
+
+    template <typename T> void ReadValue(T& value)
+    {
+        if (m_Current + sizeof(T) <= m_BlockEnd)
+        {
+            std::memcpy(&value, m_Current, sizeof(T));
+            m_Current += sizeof(T);
+        }
+        else
+            Read(&value, sizeof(T));
+    }
+    void ReadUInt8(uint8_t& value) { ReadValue(value); }
+    void ReadUInt32(uint32_t& value) { ReadValue(value); }
+    void ReadUInt64(uint64_t& value) { ReadValue(value); }
+
+    template <typename T> void ReadValueAt(T& value, size_t position)
+    {
+        const size_t offset = BlockOffset();
+        if (position < offset || position + sizeof(T) > offset + static_cast<size_t>(m_BlockEnd - m_BlockStart))
+        {
+            SetPosition(position);
+            Read(&value, sizeof(T));
+            return;
+        }
+        m_Current = m_BlockStart + (position - offset);
+        std::memcpy(&value, m_Current, sizeof(T));
+        m_Current += sizeof(T);
+    }
+    void ReadUInt8At(uint8_t& value, size_t position) { ReadValueAt(value, position); }
+    void ReadUInt32At(uint32_t& value, size_t position) { ReadValueAt(value, position); }
+    void ReadUInt64At(uint64_t& value, size_t position) { ReadValueAt(value, position); }
+
+    void Skip(size_t n);
+    void Align() { m_Current = m_BlockStart + ((static_cast<size_t>(m_Current - m_BlockStart) + 3) & ~size_t(3)); }
+    void SetPosition(size_t position);
+    size_t GetPosition() const { return static_cast<size_t>(m_Current - m_BlockStart) + BlockOffset(); }
+
+    // Checks that n more bytes lie inside the range before a caller sizes a container by a stored count;
+    // a failure counts as a read past the end.
+    [[nodiscard]] bool EnsureAvailable(size_t n);
+
+    bool IsOutOfData() const { return m_OutOfData; }
+    CacheReaderBase* GetCacheReader() const { return m_Cache; }
+
+private:
+    size_t BlockOffset() const { return static_cast<size_t>(m_Block) * m_BlockSize; }
+    void CheckBounds(size_t position, size_t n);
+    void LockBlock(int block);
+    void UnlockBlock();
+
+    uint8_t* m_Current = nullptr;
+    uint8_t* m_BlockStart = nullptr;
+    uint8_t* m_BlockEnd = nullptr;
+    CacheReaderBase* m_Cache = nullptr;
+    int m_Block = -1;
+    size_t m_BlockSize = 0;
+    size_t m_LowerBound = 0;
+    size_t m_UpperBound = 0;
+    bool m_OutOfData = false;
+};

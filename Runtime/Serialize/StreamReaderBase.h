@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Serialize/CachedReader.h"
+#include "Runtime/Serialize/TransferBase.h"
+
+// Binary stream reading shared by StreamReader and SwappedStreamReader; Derived decides the byte order.
+// Stored counts are untrusted: a count whose bytes cannot be in the rest of the range empties the
+// container and marks the reader out of data instead of sizing anything by it.
+template <typename Derived, bool kSwapped> class StreamReaderBase : public TransferBase
+{
+public:
+    StreamReaderBase(uint32_t flags, MemLabelIdentifier label) noexcept : TransferBase(flags), m_Label(label) {}
+
+    CachedReader& GetCachedReader() { return m_Cache; }
+    MemLabelIdentifier GetMemLabel() const { return m_Label; }
+
+    template <typename T> void Transfer(T& data, const char*, uint32_t = 0)
+    {
+        if constexpr (kIsStreamScalar<T>)
+            TransferBasic(data);
+        else
+            data.Transfer(static_cast<Derived&>(*this));
+    }
+
+    template <typename T> void TransferBasic(T& data)
+    {
+        m_Cache.ReadValue(data);
+        if constexpr (kSwapped)
+            data = SwapBytes(data);
+    }
+
+    void Align() { m_Cache.Align(); }
+    void ReadDirect(void* destination, size_t n) { m_Cache.ReadDirect(destination, n); }
+
+    template <typename String> void TransferString(String& data, const char* = "", uint32_t = 0)
+    {
+        const uint32_t length = ReadCount(1);
+        data.resize(length);
+        if constexpr (kSwapped)
+        {
+            for (uint32_t i = 0; i < length; ++i)
+                m_Cache.ReadValue(data[i]);
+        }
+        else if (length != 0)
+            m_Cache.ReadDirect(data.data(), length);
+    }
+
+    // Containers offer resize() and operator[]; scalar elements are read in one go when no swap is needed.
+    template <typename Container> void TransferSTLStyleArray(Container& data, const char* = "", uint32_t = 0)
+    {
+        using Element = std::remove_reference_t<decltype(data[0])>;
+        constexpr size_t kMinimumElementBytes = kIsStreamScalar<Element> ? sizeof(Element) : 1;
+        const uint32_t count = ReadCount(kMinimumElementBytes);
+        ResizeZeroed(data, count);
+        if constexpr (kIsStreamScalar<Element> && !kSwapped)
+        {
+            if (count != 0)
+                m_Cache.ReadDirect(&data[0], size_t(count) * sizeof(Element));
+        }
+        else
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                Transfer(data[i], "data");
+        }
+    }
+
+    // The caller sizes its buffer by the count: a count beyond the data left comes back as 0.
+    void TransferTypeless(uint32_t& count, const char* = "", uint32_t = 0) { count = ReadCount(1); }
+
+    // Without a buffer the bytes are skipped.
+    void TransferTypelessData(uint32_t count, void* buffer)
+    {
+        if (count == 0)
+            return;
+        if (buffer != nullptr)
+            m_Cache.ReadDirect(buffer, count);
+        else
+            m_Cache.Skip(count);
+        m_Cache.Align();
+    }
+
+private:
+    uint32_t ReadCount(size_t minimumElementBytes)
+    {
+        uint32_t count = 0;
+        TransferBasic(count);
+        if (!m_Cache.EnsureAvailable(size_t(count) * minimumElementBytes))
+            return 0;
+        return count;
+    }
+
+    template <typename Container> void ResizeZeroed(Container& data, uint32_t count)
+    {
+        data.clear();
+        if constexpr (requires { data.resize_initialized(count, {}, true); })
+        {
+            if (data.capacity() == 0 && data.get_label() != m_Label)
+                data = Container(m_Label);
+            data.resize_initialized(count, {}, true);
+        }
+        else
+            data.resize(count);
+    }
+
+    CachedReader m_Cache;
+    MemLabelIdentifier m_Label;
+};
