@@ -31,6 +31,7 @@ enum : MemLabelIdentifier
     kMemBaseObject = 50,
     kMemResource = 51,
     kMemTransform = 53,
+    kMemFile = 54,
     kMemProfiler = 57,
     kMemMemoryProfiler = 58,
     kMemMemoryProfilerString = 59,

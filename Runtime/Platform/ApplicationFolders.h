@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Runtime/Core/Containers/EngineString.h"
+
+// Folders the engine reports to scripts and keeps its data in. Every function answers empty
+// text when the platform gives no such folder.
+
+// The folder holding the running executable.
+EngineString GetApplicationContentsPath();
+EngineString GetDataFolderPath();
+EngineString GetStreamingAssetsPath();
+
+// The application's own folders under the user's data and cache homes; not created here.
+EngineString GetDocumentsFolderPath();
+EngineString GetCachesFolderPath();
+
+// As the documents and caches folders, created with every missing parent when absent.
+EngineString GetPersistentDataPath();
+EngineString GetTemporaryCachePath();
+
+// The download cache's folder name.
+const char* GetCacheFolderName();
+
+// The application's subfolder name under the data and cache homes; by default the
+// executable's file name. One path component, shorter than kMaxApplicationFolderName;
+// empty text restores the default.
+inline constexpr size_t kMaxApplicationFolderName = 256;
+void SetApplicationFolderName(const char* name);
+EngineString GetApplicationFolderName();
