@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace
 {
@@ -22,14 +23,12 @@ class AsyncReadManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vanto-asyncread-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_TemporaryFolder.Create("vanto-asyncread"));
+        m_Folder = m_TemporaryFolder.GetPath();
     }
     void TearDown() override
     {
         m_Manager.reset();
-        std::filesystem::remove_all(m_Folder);
     }
 
     EngineString PathOf(const std::string& name) const { return (m_Folder + "/" + name).c_str(); }
@@ -57,6 +56,7 @@ protected:
         return command.GetStatus();
     }
 
+    TemporaryFolder m_TemporaryFolder;
     std::string m_Folder;
     std::unique_ptr<AsyncReadManager> m_Manager = std::make_unique<AsyncReadManager>();
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace
 {
@@ -22,11 +23,9 @@ class FileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vanto-file-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_TemporaryFolder.Create("vanto-file"));
+        m_Folder = m_TemporaryFolder.GetPath().c_str();
     }
-    void TearDown() override { std::filesystem::remove_all(m_Folder.c_str()); }
 
     EngineString PathOf(const char* name) const { return m_Folder + "/" + name; }
 
@@ -48,6 +47,7 @@ protected:
         return text;
     }
 
+    TemporaryFolder m_TemporaryFolder;
     EngineString m_Folder;
 };
 

@@ -10,6 +10,7 @@
 
 #include "Runtime/Files/FileSystemHandler.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace
 {
@@ -19,15 +20,13 @@ class FileUtilitiesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vanto-fileutil-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_TemporaryFolder.Create("vanto-fileutil"));
+        m_Folder = m_TemporaryFolder.GetPath();
         std::ofstream(m_Folder + "/data.bin", std::ios::binary) << "0123456789";
     }
-    void TearDown() override { std::filesystem::remove_all(m_Folder); }
-
     EngineString PathOf(const char* name) const { return EngineString((m_Folder + "/" + name).c_str()); }
 
+    TemporaryFolder m_TemporaryFolder;
     std::string m_Folder;
 };
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Testing/TemporaryFolder.h"
+
 namespace
 {
 // Saves and restores one environment variable.
@@ -49,9 +51,8 @@ class ApplicationFoldersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vanto-folders-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Root = pattern;
+        ASSERT_TRUE(m_TemporaryFolder.Create("vanto-folders"));
+        m_Root = m_TemporaryFolder.GetPath();
         m_Home.Set(m_Root.c_str());
         m_DataHome.Set(nullptr);
         m_CacheHome.Set(nullptr);
@@ -60,9 +61,9 @@ protected:
     void TearDown() override
     {
         SetApplicationFolderName("");
-        std::filesystem::remove_all(m_Root);
     }
 
+    TemporaryFolder m_TemporaryFolder;
     std::string m_Root;
     ScopedEnvironment m_Home{"HOME"};
     ScopedEnvironment m_DataHome{"XDG_DATA_HOME"};

@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace
 {
@@ -25,12 +26,10 @@ class FileCacherReadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vanto-cacher-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_TemporaryFolder.Create("vanto-cacher"));
+        m_Folder = m_TemporaryFolder.GetPath().c_str();
         m_Path = m_Folder + "/data.bin";
     }
-    void TearDown() override { std::filesystem::remove_all(m_Folder.c_str()); }
 
     void WriteFile(const void* data, size_t size)
     {
@@ -52,6 +51,7 @@ protected:
         return bytes;
     }
 
+    TemporaryFolder m_TemporaryFolder;
     EngineString m_Folder;
     EngineString m_Path;
 };
