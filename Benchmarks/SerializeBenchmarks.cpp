@@ -111,6 +111,24 @@ void BM_StreamWriteBlockMemoryCache(benchmark::State& state)
 }
 BENCHMARK(BM_StreamWriteBlockMemoryCache)->Unit(benchmark::kMicrosecond);
 
+// Reads the object back from the cache; false (and the benchmark skipped) when the length
+// read differs from the length written.
+bool ReadBack(benchmark::State& state, CacheReaderBase& cache, size_t size, ScalarHeavy& destination)
+{
+    StreamReader reader(0, kMemSerialization);
+    reader.GetCachedReader().InitRead(cache, 0, size);
+    destination.Transfer(reader);
+    if (reader.GetCachedReader().End() != size)
+    {
+        state.SkipWithError("read a different length than written");
+        return false;
+    }
+    benchmark::DoNotOptimize(destination.values.data());
+    benchmark::DoNotOptimize(destination.indices.data());
+    benchmark::ClobberMemory();
+    return true;
+}
+
 void BM_StreamReadMemoryCache(benchmark::State& state)
 {
     ScalarHeavy source = MakeSource();
@@ -124,17 +142,8 @@ void BM_StreamReadMemoryCache(benchmark::State& state)
     for (auto _ : state)
     {
         MemoryCacheReader cache(bytes);
-        StreamReader reader(0, kMemSerialization);
-        reader.GetCachedReader().InitRead(cache, 0, bytes.size());
-        destination.Transfer(reader);
-        if (reader.GetCachedReader().End() != bytes.size())
-        {
-            state.SkipWithError("read a different length than written");
+        if (!ReadBack(state, cache, bytes.size(), destination))
             return;
-        }
-        benchmark::DoNotOptimize(destination.values.data());
-        benchmark::DoNotOptimize(destination.indices.data());
-        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
@@ -159,17 +168,8 @@ void BM_StreamReadMemoryCacherReadBlocks(benchmark::State& state)
     for (auto _ : state)
     {
         MemoryCacherReadBlocks cache(written.GetCacheBlocks(), size, BlockMemoryCacheWriter::kCacheSize);
-        StreamReader reader(0, kMemSerialization);
-        reader.GetCachedReader().InitRead(cache, 0, size);
-        destination.Transfer(reader);
-        if (reader.GetCachedReader().End() != size)
-        {
-            state.SkipWithError("read a different length than written");
+        if (!ReadBack(state, cache, size, destination))
             return;
-        }
-        benchmark::DoNotOptimize(destination.values.data());
-        benchmark::DoNotOptimize(destination.indices.data());
-        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
