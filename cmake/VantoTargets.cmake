@@ -15,6 +15,9 @@ function(vanto_add_area name)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
+  if(NOT sources)
+    return()
+  endif()
   set(target vanto_${name})
   add_library(${target} OBJECT ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -37,9 +40,18 @@ function(vanto_link_engine target)
   target_link_libraries(${target} PRIVATE ${VANTO_ENGINE_AREAS} vanto_new_delete)
 endfunction()
 
-# Test executables link the whole engine, which is known only once every area is added.
+# Links the authoring libraries of Tools/ (file writers) into a test, benchmark or tool.
+function(vanto_link_tools target)
+  if(TARGET vanto_tools)
+    target_link_libraries(${target} PRIVATE vanto_tools)
+  endif()
+endfunction()
+
+# Test executables link the whole engine and the authoring libraries, which are known only once
+# every area is added.
 function(vanto_link_engine_into_tests)
   foreach(test_target ${VANTO_TEST_TARGETS})
     vanto_link_engine(${test_target})
+    vanto_link_tools(${test_target})
   endforeach()
 endfunction()
