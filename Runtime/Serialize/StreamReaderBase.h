@@ -27,9 +27,19 @@ public:
 
     template <typename T> void TransferBasic(T& data)
     {
-        m_Cache.ReadValue(data);
-        if constexpr (kSwapped)
-            data = SwapBytes(data);
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // A damaged file may hold any byte where a bool was written; only 0 and 1 are valid bools.
+            uint8_t byte = 0;
+            m_Cache.ReadValue(byte);
+            data = byte != 0;
+        }
+        else
+        {
+            m_Cache.ReadValue(data);
+            if constexpr (kSwapped)
+                data = SwapBytes(data);
+        }
     }
 
     void Align() { m_Cache.Align(); }
@@ -55,7 +65,7 @@ public:
         constexpr size_t kMinimumElementBytes = kIsStreamScalar<Element> ? sizeof(Element) : 1;
         const uint32_t count = ReadCount(kMinimumElementBytes);
         ResizeZeroed(data, count);
-        if constexpr (kIsStreamScalar<Element> && !kSwapped)
+        if constexpr (kIsStreamScalar<Element> && !kSwapped && !std::is_same_v<Element, bool>)
         {
             if (count != 0)
                 m_Cache.ReadDirect(&data[0], size_t(count) * sizeof(Element));

@@ -336,3 +336,28 @@ TEST(StreamTransfer, ArrayThatFitsTheRangeExactlyIsRead)
     EXPECT_EQ(2, values[1]);
     EXPECT_EQ(0u, log.Count());
 }
+
+struct BoolArrayHolder
+{
+    dynamic_array<bool>& values;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(values);
+    }
+};
+
+TEST(StreamTransfer, DamagedBoolBytesReadAsTrue)
+{
+    Flag flag;
+    flag.value = false;
+    EXPECT_EQ(4u, Read<StreamReader>(flag, Bytes({7, 0, 0, 0})));
+    EXPECT_TRUE(flag.value);
+
+    dynamic_array<bool> values(kMemDefault);
+    BoolArrayHolder holder{values};
+    Read<StreamReader>(holder, Bytes({3, 0, 0, 0, 0, 0x80, 1}));
+    ASSERT_EQ(3u, values.size());
+    EXPECT_FALSE(values[0]);
+    EXPECT_TRUE(values[1]);
+    EXPECT_TRUE(values[2]);
+}

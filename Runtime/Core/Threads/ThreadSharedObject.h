@@ -1,0 +1,32 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Core/Memory/MemLabel.h"
+
+// Base of objects shared between threads by reference count. A new object holds one
+// reference, its creator's; it must have been created with VANTO_NEW and the label it is
+// constructed with, with which the last Release frees it on whichever thread drops it.
+class ThreadSharedObject
+{
+public:
+    ThreadSharedObject(const ThreadSharedObject&) = delete;
+    ThreadSharedObject& operator=(const ThreadSharedObject&) = delete;
+
+    void AddRef() { m_RefCount.fetch_add(1, std::memory_order_seq_cst); }
+    // Drops one reference; the last one destroys the object and frees it.
+    void Release();
+
+    int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_acquire); }
+    MemLabelIdentifier GetMemLabel() const { return m_Label; }
+
+protected:
+    explicit ThreadSharedObject(MemLabelIdentifier label) : m_RefCount(1), m_Label(label) {}
+    // Only Release destroys.
+    virtual ~ThreadSharedObject() = default;
+
+private:
+    std::atomic<int32_t> m_RefCount;
+    MemLabelIdentifier m_Label;
+};
