@@ -14,6 +14,9 @@ struct AABB
     Vector3f m_Center;
     Vector3f m_Extent;
 
+    static const char* GetTypeString() { return "AABB"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr AABB() = default;
     constexpr AABB(const Vector3f& center, const Vector3f& extent) : m_Center(center), m_Extent(extent) {}
 

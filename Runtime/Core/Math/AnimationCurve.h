@@ -16,6 +16,9 @@ class AnimationCurve : public AnimationCurveTpl<float>
 public:
     AnimationCurve() = default;
 
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     // Inserts in time order and returns the key's index, or -1 (nothing inserted) when a key with exactly
     // that time exists. Invalidates the caches either way.
     int AddKey(const Keyframe& key);

@@ -12,6 +12,9 @@ struct ColorRGBA32
     uint8_t b = 0;
     uint8_t a = 0;
 
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr ColorRGBA32() = default;
     constexpr ColorRGBA32(uint8_t inR, uint8_t inG, uint8_t inB, uint8_t inA) : r(inR), g(inG), b(inB), a(inA) {}
     // Each component clamped to [0, 1] and rounded to the nearest of 0..255.

@@ -8,6 +8,9 @@ struct ColorRGBAf
     float b = 0.0f;
     float a = 0.0f;
 
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr ColorRGBAf() = default;
     constexpr ColorRGBAf(float inR, float inG, float inB, float inA = 1.0f) : r(inR), g(inG), b(inB), a(inA) {}
 

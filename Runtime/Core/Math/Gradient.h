@@ -44,6 +44,9 @@ public:
     Gradient();
     ~Gradient() = default;
 
+    static const char* GetTypeString() { return "Gradient"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     // At most 8 keys are taken; they are sorted by time, equal times keeping their order. Fewer than
     // 2 keys make two keys of the first key's colour (or of slot 0's for none).
     void SetColorKeys(const GradientColorKey* keys, int count);

@@ -14,6 +14,9 @@ template <typename T> struct KeyframeTpl
     T inSlope{};
     T outSlope{};
 
+    static const char* GetTypeString() { return "Keyframe"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     KeyframeTpl() = default;
     KeyframeTpl(float keyTime, const T& keyValue, const T& keyInSlope, const T& keyOutSlope)
         : time(keyTime), value(keyValue), inSlope(keyInSlope), outSlope(keyOutSlope)

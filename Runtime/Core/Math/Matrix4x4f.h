@@ -16,6 +16,9 @@ class Matrix4x4f
 public:
     float m_Data[16] = {};
 
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr Matrix4x4f() = default;
     // Row-major argument order, as the matrix is written on paper.
     constexpr Matrix4x4f(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,

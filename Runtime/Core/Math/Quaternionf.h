@@ -14,6 +14,9 @@ struct Quaternionf
     float z = 0.0f;
     float w = 1.0f;
 
+    static const char* GetTypeString() { return "Quaternionf"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr Quaternionf() = default;
     constexpr Quaternionf(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
 

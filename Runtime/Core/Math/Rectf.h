@@ -10,6 +10,9 @@ struct Rectf
     float width = 0.0f;
     float height = 0.0f;
 
+    static const char* GetTypeString() { return "Rectf"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr Rectf() = default;
     constexpr Rectf(float inX, float inY, float inWidth, float inHeight)
         : x(inX), y(inY), width(inWidth), height(inHeight)

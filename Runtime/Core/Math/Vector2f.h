@@ -8,6 +8,9 @@ struct Vector2f
     float x = 0.0f;
     float y = 0.0f;
 
+    static const char* GetTypeString() { return "Vector2f"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr Vector2f() = default;
     constexpr Vector2f(float inX, float inY) : x(inX), y(inY) {}
 

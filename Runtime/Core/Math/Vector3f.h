@@ -9,6 +9,9 @@ struct Vector3f
     float y = 0.0f;
     float z = 0.0f;
 
+    static const char* GetTypeString() { return "Vector3f"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr Vector3f() = default;
     constexpr Vector3f(float inX, float inY, float inZ) : x(inX), y(inY), z(inZ) {}
     explicit Vector3f(const float* v) : x(v[0]), y(v[1]), z(v[2]) {}

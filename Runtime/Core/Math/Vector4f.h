@@ -12,6 +12,9 @@ struct Vector4f
     float z = 0.0f;
     float w = 0.0f;
 
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     constexpr Vector4f() = default;
     constexpr Vector4f(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
     constexpr Vector4f(const Vector3f& v, float inW) : x(v.x), y(v.y), z(v.z), w(inW) {}

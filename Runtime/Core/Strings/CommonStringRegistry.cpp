@@ -1,0 +1,63 @@
+#include "Runtime/Core/Strings/CommonStringRegistry.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Core/Strings/CommonStrings.h"
+
+namespace
+{
+constexpr uint32_t kBucketCount = 20;
+constexpr uint16_t kNoEntry = 0xFFFF;
+
+uint32_t HashText(const char* text)
+{
+    uint32_t hash = 2166136261u;
+    for (; *text != '\0'; ++text)
+    {
+        hash ^= static_cast<uint8_t>(*text);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// Chains of entry numbers per bucket; no allocation, so it can be built before the memory manager.
+struct Registry
+{
+    const char* entries[kCommonStringCount];
+    uint16_t next[kCommonStringCount];
+    uint16_t heads[kBucketCount];
+
+    Registry()
+    {
+        for (uint16_t& head : heads)
+            head = kNoEntry;
+        const char* text = GetCommonStringBuffer();
+        for (uint16_t i = 0; i < kCommonStringCount; ++i)
+        {
+            entries[i] = text;
+            const uint32_t bucket = HashText(text) % kBucketCount;
+            next[i] = heads[bucket];
+            heads[bucket] = i;
+            text += std::strlen(text) + 1;
+        }
+    }
+};
+
+const Registry& GetRegistry()
+{
+    static const Registry s_Registry;
+    return s_Registry;
+}
+} // namespace
+
+const char* CommonStringRegistry::Find(const char* text)
+{
+    const Registry& registry = GetRegistry();
+    for (uint16_t i = registry.heads[HashText(text) % kBucketCount]; i != kNoEntry; i = registry.next[i])
+    {
+        if (std::strcmp(registry.entries[i], text) == 0)
+            return registry.entries[i];
+    }
+    return nullptr;
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Serialize/Json/JSONRead.h"
+#include "Runtime/Serialize/Json/JSONWrite.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace
+{
+EngineString Compact(const JSONWrite& writer)
+{
+    EngineString text;
+    writer.OutputToString(text, false);
+    return text;
+}
+
+template <typename T> EngineString WriteOne(T value, uint32_t metaFlags = 0)
+{
+    JSONWrite writer;
+    writer.Transfer(value, "v", metaFlags);
+    return Compact(writer);
+}
+
+TEST(JSONWrite, AFreshWriterPrintsAnEmptyObject)
+{
+    JSONWrite writer;
+    EngineString pretty;
+    writer.OutputToString(pretty, true);
+    EXPECT_EQ("{}", Compact(writer));
+    EXPECT_EQ("{}", pretty);
+}
+
+TEST(JSONWrite, NumberForms)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ("{\"v\":0.10000000149011612}", WriteOne(0.1f));
+    EXPECT_EQ("{\"v\":0.1}", WriteOne(0.1));
+    EXPECT_EQ("{\"v\":0.0}", WriteOne(0.0f));
+    EXPECT_EQ("{\"v\":-2.5}", WriteOne(-2.5));
+    EXPECT_EQ("{\"v\":1e-7}", WriteOne(1e-7));
+    EXPECT_EQ("{\"v\":NaN}", WriteOne(nan));
+    EXPECT_EQ("{\"v\":Infinity}", WriteOne(infinity));
+    EXPECT_EQ("{\"v\":-Infinity}", WriteOne(-infinity));
+    EXPECT_EQ("{\"v\":-128}", WriteOne(int8_t(-128)));
+    EXPECT_EQ("{\"v\":65535}", WriteOne(uint16_t(65535)));
+    EXPECT_EQ("{\"v\":-2147483648}", WriteOne(std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ("{\"v\":4294967295}", WriteOne(std::numeric_limits<uint32_t>::max()));
+    EXPECT_EQ("{\"v\":-9223372036854775808}", WriteOne(std::numeric_limits<int64_t>::min()));
+    EXPECT_EQ("{\"v\":18446744073709551615}", WriteOne(std::numeric_limits<uint64_t>::max()));
+    EXPECT_EQ("{\"v\":true}", WriteOne(true));
+}
+
+TEST(JSONWrite, MetaFlagForms)
+{
+    EXPECT_EQ("{\"v\":true}", WriteOne(uint8_t(2), JSONWrite::kMetaFlagBooleanByte));
+    EXPECT_EQ("{\"v\":false}", WriteOne(uint8_t(0), JSONWrite::kMetaFlagBooleanByte));
+    EXPECT_EQ("{\"v\":2}", WriteOne(uint8_t(2)));
+    EXPECT_EQ("{\"v\":\"0100000000000000\"}", WriteOne(uint64_t(1), JSONWrite::kMetaFlagHex64));
+    EXPECT_EQ("{\"v\":\"efcdab8967452301\"}", WriteOne(int64_t(0x0123456789ABCDEF), JSONWrite::kMetaFlagHex64));
+    EXPECT_EQ("{\"v\":1}", WriteOne(uint64_t(1)));
+}
+
+TEST(JSONWrite, StringsAreCutAtZeroAndEscaped)
+{
+    EXPECT_EQ("{\"v\":\"ab\"}", WriteOne(EngineString("ab\0cd", 5)));
+    const EngineString text("\"\\/\b\f\n\r\t\x01\x0b\x1f\x7f\xc3\xa9");
+    EXPECT_EQ("{\"v\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u000B\\u001F\x7f\xc3\xa9\"}", WriteOne(text));
+}
+
+struct Empty
+{
+    template <typename TransferFunction> void Transfer(TransferFunction&) {}
+};
+
+struct Nested
+{
+    float x = 0.5f;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer) { transfer.Transfer(x, "x"); }
+};
+
+struct Document
+{
+    int32_t a = 1;
+    dynamic_array<int32_t> empty{kMemTest};
+    Empty object;
+    std::vector<int16_t> list{1, 2};
+    Nested inner;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(a, "a");
+        transfer.TransferSTLStyleArray(empty, "empty");
+        transfer.Transfer(object, "object");
+        transfer.TransferSTLStyleArray(list, "list");
+        transfer.Transfer(inner, "inner");
+    }
+};
+
+TEST(JSONWrite, CompactAndPrettyForms)
+{
+    JSONWrite writer;
+    Document document;
+    document.Transfer(writer);
+    EXPECT_EQ("{\"a\":1,\"empty\":[],\"object\":{},\"list\":[1,2],\"inner\":{\"x\":0.5}}", Compact(writer));
+    EngineString pretty;
+    writer.OutputToString(pretty, true);
+    EXPECT_EQ("{\n"
+              "    \"a\": 1,\n"
+              "    \"empty\": [],\n"
+              "    \"object\": {},\n"
+              "    \"list\": [\n"
+              "        1,\n"
+              "        2\n"
+              "    ],\n"
+              "    \"inner\": {\n"
+              "        \"x\": 0.5\n"
+              "    }\n"
+              "}",
+              pretty);
+}
+
+TEST(JSONWrite, NamesRepeatInTransferOrderAndWritingGoesOnAfterPrinting)
+{
+    JSONWrite writer;
+    int32_t first = 1;
+    int32_t second = 2;
+    writer.Transfer(first, "n");
+    writer.Transfer(second, "n");
+    EXPECT_EQ("{\"n\":1,\"n\":2}", Compact(writer));
+    EngineString name("later");
+    writer.Transfer(name, "s");
+    EXPECT_EQ("{\"n\":1,\"n\":2,\"s\":\"later\"}", Compact(writer));
+}
+
+TEST(JSONWrite, FlaggedFieldsAreLeftOutOnlyUnderTheFlag)
+{
+    for (const uint32_t flags : {0u, JSONWrite::kSkipFlaggedFields})
+    {
+        JSONWrite writer(flags);
+        int32_t kept = 1;
+        int32_t flagged = 2;
+        writer.Transfer(kept, "kept");
+        writer.Transfer(flagged, "flagged", JSONWrite::kMetaFlagSkippable);
+        EXPECT_EQ(flags == 0 ? "{\"kept\":1,\"flagged\":2}" : "{\"kept\":1}", Compact(writer));
+    }
+}
+
+TEST(JSONWrite, VersionedValuesLeadWithTheVersionAsAString)
+{
+    JSONWrite writer;
+    Rectf rect(1, 2, 3, 4);
+    writer.Transfer(rect, "r");
+    EXPECT_EQ("{\"r\":{\"serializedVersion\":\"2\",\"x\":1.0,\"y\":2.0,\"width\":3.0,\"height\":4.0}}",
+              Compact(writer));
+}
+
+struct Record
+{
+    EngineString name;
+    int32_t count = -3;
+    uint64_t big = std::numeric_limits<uint64_t>::max();
+    float single = 0.1f;
+    double precise = 1e-7;
+    bool flag = true;
+    Vector3f position{1.5f, -2.0f, 0.0f};
+    dynamic_array<Vector3f> path{kMemTest};
+    std::vector<EngineString> tags;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(name, "name");
+        transfer.Transfer(count, "count");
+        transfer.Transfer(big, "big");
+        transfer.Transfer(single, "single");
+        transfer.Transfer(precise, "precise");
+        transfer.Transfer(flag, "flag");
+        transfer.Transfer(position, "position");
+        transfer.TransferSTLStyleArray(path, "path");
+        transfer.TransferSTLStyleArray(tags, "tags");
+    }
+};
+
+std::string RunPython(const std::string& arguments)
+{
+    std::string output;
+    const std::string command = "python3 " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "popen failed";
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        output += buffer;
+    ::pclose(pipe);
+    return output;
+}
+
+TEST(JSONWrite, StandardTextParsesWithAnotherParser)
+{
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not available";
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("jsonwrite"));
+
+    Record record;
+    record.name = "tab\t quote\" back\\ slash/ ctl\x01 \xc3\xa9";
+    record.path.push_back(Vector3f(1, 2, 3));
+    record.path.push_back(Vector3f(-0.25f, 0, 1e10f));
+    record.tags = {"a", ""};
+    JSONWrite writer;
+    record.Transfer(writer);
+
+    std::string arguments = "'" + folder.GetPath() + "/check.py'";
+    for (const bool pretty : {false, true})
+    {
+        EngineString text;
+        writer.OutputToString(text, pretty);
+        const std::string jsonPath = folder.GetPath() + (pretty ? "/pretty.json" : "/compact.json");
+        std::ofstream(jsonPath, std::ios::binary) << text;
+        arguments += " '" + jsonPath + "'";
+    }
+    std::ofstream(folder.GetPath() + "/check.py")
+        << "import json, sys\n"
+           "e = {'name': 'tab\\t quote\" back\\\\ slash/ ctl\\x01 \\u00e9', 'count': -3,\n"
+           "     'big': 18446744073709551615, 'single': 0.10000000149011612,\n"
+           "     'precise': 1e-07, 'flag': True,\n"
+           "     'position': {'x': 1.5, 'y': -2.0, 'z': 0.0},\n"
+           "     'path': [{'x': 1.0, 'y': 2.0, 'z': 3.0}, {'x': -0.25, 'y': 0.0, 'z': 1e10}],\n"
+           "     'tags': ['a', '']}\n"
+           "for path in sys.argv[1:]:\n"
+           "    d = json.load(open(path, encoding='utf-8'))\n"
+           "    print('same' if d == e and list(d) == list(e) else repr(d))\n";
+    EXPECT_EQ("same\nsame\n", RunPython(arguments));
+}
+
+TEST(JSONWrite, WhatIsWrittenReadsBack)
+{
+    Record record;
+    record.name = "round \"trip\"";
+    record.count = 123456;
+    record.big = 0xFEDCBA9876543210ull;
+    record.single = -1.25e-20f;
+    record.precise = 3.141592653589793;
+    record.flag = false;
+    record.position = Vector3f(std::numeric_limits<float>::infinity(), 7, 8);
+    record.path.push_back(Vector3f(4, 5, 6));
+    record.tags = {"x", "yz"};
+    JSONWrite writer;
+    record.Transfer(writer);
+    EngineString text;
+    writer.OutputToString(text, true);
+
+    JSONRead reader(text.c_str(), 0, kMemTest);
+    ASSERT_EQ(0, reader.GetParseErrorCode());
+    Record read;
+    read.flag = true;
+    read.Transfer(reader);
+    EXPECT_EQ(record.name, read.name);
+    EXPECT_EQ(record.count, read.count);
+    EXPECT_EQ(record.big, read.big);
+    EXPECT_EQ(record.single, read.single);
+    EXPECT_EQ(record.precise, read.precise);
+    EXPECT_EQ(record.flag, read.flag);
+    EXPECT_EQ(record.position, read.position);
+    ASSERT_EQ(1u, read.path.size());
+    EXPECT_EQ(record.path[0], read.path[0]);
+    EXPECT_EQ(record.tags, read.tags);
+}
+} // namespace

@@ -1,0 +1,248 @@
+#include "Runtime/Serialize/TypeTreeSafeReader.h"
+
+#include <cstring>
+#include <limits>
+
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/AllowNameConversionTable.h"
+
+namespace
+{
+constexpr size_t kInitialStackCapacity = 64;
+constexpr uint32_t kAlignFlags = TransferMetaFlags::AlignAfter | TransferMetaFlags::ChildAligns;
+
+bool IsFixedSize(const TypeTreeNode& node)
+{
+    return node.m_ByteSize >= 0 && (node.m_MetaFlag & kAlignFlags) == 0;
+}
+
+bool Contains(const AllowNameConversionTable::OldNames* names, const char* name)
+{
+    return names != nullptr && names->count(name) != 0;
+}
+
+// The "data" child of an "Array" node; end when the stored tree lacks it.
+TypeTreeIterator ElementOf(const TypeTreeIterator& array)
+{
+    const TypeTreeIterator size = array.FirstChild();
+    return size.IsNull() ? size : size.Next();
+}
+} // namespace
+
+TypeTreeSafeReader::TypeTreeSafeReader(uint32_t flags, MemLabelIdentifier label, CacheReaderBase& cache,
+                                       size_t basePosition, size_t size, const TypeTreeIterator& oldBaseType)
+    : TransferBase(flags), m_Label(label), m_BasePosition(basePosition), m_End(basePosition + size),
+      m_OldBaseType(oldBaseType), m_Positions(kMemSerialization), m_Arrays(kMemSerialization)
+{
+    m_Cache.InitRead(cache, basePosition, size);
+    m_Positions.reserve(kInitialStackCapacity);
+    m_Arrays.reserve(kInitialStackCapacity);
+}
+
+bool TypeTreeSafeReader::ReadObject(Object& object)
+{
+    VANTO_ASSERT(m_Positions.empty());
+    const TypeRecord* type = object.GetType();
+    BeginTransfer("Base", type != nullptr ? type->className : "", nullptr, true);
+    object.TransferSafeRead(*this);
+    EndTransfer();
+    return !m_Cache.IsOutOfData();
+}
+
+void TypeTreeSafeReader::PushPosition(const TypeTreeIterator& node, const char* requestedType, size_t position)
+{
+    m_Positions.push_back(PositionEntry{node, requestedType, position, 1, node.FirstChild(), position});
+}
+
+TypeTreeIterator TypeTreeSafeReader::FindChild(PositionEntry& entry, const char* name, size_t& position)
+{
+    position = entry.cachedPosition;
+    for (TypeTreeIterator child = entry.cachedChild; !child.IsNull(); child = child.Next())
+    {
+        if (std::strcmp(child.GetName(), name) == 0)
+            return child;
+        Skip(child, position);
+    }
+
+    // Out of order or renamed: walk all children again, accepting old names too.
+    const AllowNameConversionTable::OldNames* local =
+        m_NameTable != nullptr ? m_NameTable->Find(entry.requestedType, name) : nullptr;
+    const AllowNameConversionTable* globalTable = GetAllowNameConversionTable();
+    const AllowNameConversionTable::OldNames* global =
+        globalTable != nullptr ? globalTable->Find(entry.requestedType, name) : nullptr;
+    position = entry.position;
+    for (TypeTreeIterator child = entry.node.FirstChild(); !child.IsNull(); child = child.Next())
+    {
+        const char* childName = child.GetName();
+        if (std::strcmp(childName, name) == 0 || Contains(local, childName) || Contains(global, childName))
+            return child;
+        Skip(child, position);
+    }
+    return TypeTreeIterator();
+}
+
+int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, ConversionFunction* converter,
+                                      bool allowOtherType)
+{
+    if (converter != nullptr)
+        *converter = nullptr;
+    m_DidReadLastProperty = false;
+
+    if (m_Positions.empty())
+    {
+        if (std::strcmp(name, m_OldBaseType.GetName()) != 0)
+            ErrorString("name != m_OldBaseType.Name ()");
+        PushPosition(m_OldBaseType, typeName, m_BasePosition);
+        return kMatchesType;
+    }
+
+    PositionEntry& entry = m_Positions.back();
+    size_t position = 0;
+    const TypeTreeIterator match = FindChild(entry, name, position);
+    if (match.IsNull())
+        return kNotFound;
+    entry.cachedChild = match;
+    entry.cachedPosition = position;
+
+    const TypeTreeNode& node = match.GetNode();
+    // An element of the array being read: its position follows from the element index.
+    if (entry.node.GetNode().m_IsArray != 0 && match != entry.node.FirstChild() && !m_Arrays.empty())
+    {
+        ArrayEntry& array = m_Arrays.back();
+        const uint32_t index = array.index;
+        if (IsFixedSize(node))
+            position += size_t(index) * static_cast<size_t>(node.m_ByteSize);
+        else
+        {
+            uint32_t at = 0;
+            if (index >= array.cachedIndex)
+            {
+                at = array.cachedIndex;
+                position = array.cachedPosition;
+            }
+            for (; at < index && position <= m_End; ++at)
+                Skip(match, position);
+            array.cachedIndex = index;
+            array.cachedPosition = position;
+        }
+        ++array.index;
+    }
+
+    // `entry` may move when the stack grows.
+    PushPosition(match, typeName, position);
+
+    if (!allowOtherType && std::strcmp(match.GetType(), typeName) != 0)
+    {
+        if (converter != nullptr)
+            *converter = FindConverter(match.GetType(), typeName);
+        return kNeedsConversion;
+    }
+    return IsFixedSize(node) ? kFastPathMatchesType : kMatchesType;
+}
+
+void TypeTreeSafeReader::EndTransfer()
+{
+    m_Positions.pop_back();
+    m_DidReadLastProperty = true;
+}
+
+uint32_t TypeTreeSafeReader::ReadCountAt(size_t position)
+{
+    uint32_t count = 0;
+    m_Cache.ReadUInt32At(count, position);
+    return IsFlagSet(TransferFlags::SwapEndianness) ? SwapBytes(count) : count;
+}
+
+void TypeTreeSafeReader::Skip(const TypeTreeIterator& node, size_t& position)
+{
+    const TypeTreeNode& stored = node.GetNode();
+    if (stored.m_ByteSize >= 0 && (stored.m_MetaFlag & TransferMetaFlags::ChildAligns) == 0)
+        position += static_cast<size_t>(stored.m_ByteSize);
+    else if (stored.m_IsArray != 0)
+    {
+        const uint32_t count = ReadCountAt(position);
+        position += sizeof(uint32_t);
+        const TypeTreeIterator element = ElementOf(node);
+        if (!element.IsNull())
+        {
+            if (IsFixedSize(element.GetNode()))
+                position += size_t(count) * static_cast<size_t>(element.GetNode().m_ByteSize);
+            else
+            {
+                // A hostile count must not cost time either: stop past the stored range, and stop when an
+                // element occupies no bytes (every further one would start at the same place).
+                for (uint32_t i = 0; i < count && position <= m_End; ++i)
+                {
+                    const size_t before = position;
+                    Skip(element, position);
+                    if (position == before)
+                        break;
+                }
+            }
+        }
+    }
+    else
+    {
+        for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.Next())
+            Skip(child, position);
+    }
+    if ((stored.m_MetaFlag & TransferMetaFlags::AlignAfter) != 0)
+        position = (position + 3) & ~size_t(3);
+}
+
+uint32_t TypeTreeSafeReader::BoundCount(uint32_t count, const TypeTreeIterator& array)
+{
+    if (count == 0)
+        return 0;
+    const TypeTreeIterator element = ElementOf(array);
+    const int32_t storedSize = element.IsNull() ? 0 : element.GetNode().m_ByteSize;
+    const size_t minimumElementBytes = storedSize > 0 ? static_cast<size_t>(storedSize) : 1;
+    // The count was just read, so the cache stands right after it.
+    if (!m_Cache.EnsureAvailable(size_t(count) * minimumElementBytes))
+        return 0;
+    return count;
+}
+
+int TypeTreeSafeReader::BeginArrayTransfer(const char* name, const char* typeName, uint32_t& count)
+{
+    count = 0;
+    if (BeginTransfer(name, typeName, nullptr, false) == kNotFound)
+        return kNotFound;
+
+    ConversionFunction converter = nullptr;
+    const int sizeResult = BeginTransfer("size", "int", &converter, false);
+    if (sizeResult != kNotFound)
+    {
+        if (sizeResult != kNeedsConversion)
+            TransferBasic(count);
+        else if (converter != nullptr)
+            converter(&count, *this);
+        EndTransfer();
+        count = BoundCount(count, m_Positions.back().node);
+    }
+    m_Arrays.push_back(
+        ArrayEntry{0, std::numeric_limits<size_t>::max(), static_cast<uint32_t>(std::numeric_limits<int32_t>::max())});
+    return kMatchesType;
+}
+
+void TypeTreeSafeReader::EndArrayTransfer()
+{
+    m_Arrays.pop_back();
+    EndTransfer();
+}
+
+void TypeTreeSafeReader::TransferTypeless(uint32_t& count, const char* name, uint32_t)
+{
+    if (BeginArrayTransfer(name, "TypelessData", count) != kNotFound)
+        EndArrayTransfer();
+    else
+        count = 0;
+}
+
+void TypeTreeSafeReader::TransferTypelessData(uint32_t count, void* buffer)
+{
+    if (count != 0 && buffer != nullptr)
+        m_Cache.ReadDirect(buffer, count);
+}
