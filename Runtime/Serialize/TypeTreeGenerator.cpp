@@ -103,6 +103,11 @@ void TypeTreeGenerator::SetVersion(int version)
     ActiveNode().m_Version = static_cast<int16_t>(version);
 }
 
+void TypeTreeGenerator::AddMetaFlag(uint32_t flags)
+{
+    ActiveNode().m_MetaFlag |= flags;
+}
+
 void TypeTreeGenerator::Align()
 {
     const TypeTreeIterator last = m_ActiveNode.LastChild();

@@ -78,6 +78,8 @@ public:
     void BeginArrayTransfer(const char* name, const char* typeName, uint32_t metaFlags);
     void EndArrayTransfer();
     void SetVersion(int version);
+    // Flags a type sets on its own node after it was opened; fields opened later inherit them.
+    void AddMetaFlag(uint32_t flags);
     void Align();
 
     // A string field: "string" holding an "Array" of "char", aligned after the characters.

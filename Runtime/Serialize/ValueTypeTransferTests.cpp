@@ -507,6 +507,12 @@ TEST(ValueTypeTransfer, TypeTreesRecordNamesVersionsAndFlags)
     BitField bits;
     EXPECT_EQ((std::vector<TreeNodeSummary>{{"value", "BitField", 2, 0}, {"m_Bits", "unsigned int", 1, 0x400001}}),
               GenerateNodes(bits));
+    Vector3f vector;
+    EXPECT_EQ((std::vector<TreeNodeSummary>{{"value", "Vector3f", 1, 0x200000},
+                                            {"x", "float", 1, 0x200000},
+                                            {"y", "float", 1, 0x200000},
+                                            {"z", "float", 1, 0x200000}}),
+              GenerateNodes(vector));
     Rectf rect;
     const std::vector<TreeNodeSummary> rectNodes = GenerateNodes(rect);
     ASSERT_EQ(5u, rectNodes.size());
