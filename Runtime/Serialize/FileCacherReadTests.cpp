@@ -21,15 +21,26 @@ namespace
 {
 constexpr size_t kBlock = FileCacherRead::kSerializedFileCacheSize;
 
-class FileCacherReadTest : public ::testing::Test
+// Runs every case with reads done synchronously and with the asynchronous read manager running.
+class FileCacherReadTest : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
+        if (WithReadManager())
+            CreateAsyncReadManager();
         ASSERT_TRUE(m_TemporaryFolder.Create("vanto-cacher"));
         m_Folder = m_TemporaryFolder.GetPath().c_str();
         m_Path = m_Folder + "/data.bin";
     }
+
+    void TearDown() override
+    {
+        if (WithReadManager())
+            DestroyAsyncReadManager();
+    }
+
+    static bool WithReadManager() { return GetParam(); }
 
     void WriteFile(const void* data, size_t size)
     {
@@ -56,7 +67,7 @@ protected:
     EngineString m_Path;
 };
 
-TEST_F(FileCacherReadTest, ReportsPathSizeAndBlockLengths)
+TEST_P(FileCacherReadTest, ReportsPathSizeAndBlockLengths)
 {
     const dynamic_array<uint8_t> bytes = WritePattern(10000);
     FileCacherRead cacher(m_Path.c_str(), kBlock);
@@ -81,7 +92,7 @@ TEST_F(FileCacherReadTest, ReportsPathSizeAndBlockLengths)
     cacher.UnlockCacheBlock(2);
 }
 
-TEST_F(FileCacherReadTest, LockingABlockReadsTheNextOneAhead)
+TEST_P(FileCacherReadTest, LockingABlockReadsTheNextOneAhead)
 {
     const dynamic_array<uint8_t> bytes = WritePattern(3 * kBlock);
     FileCacherRead cacher(m_Path.c_str(), kBlock);
@@ -90,6 +101,9 @@ TEST_F(FileCacherReadTest, LockingABlockReadsTheNextOneAhead)
     uint8_t* end;
     cacher.LockCacheBlock(0, &start, &end);
     cacher.UnlockCacheBlock(0);
+    // The read manager handles requests in order: once this close is done, so is the read-ahead.
+    if (WithReadManager())
+        AsyncReadManagerCloseFile(m_Path);
 
     // Blocks 1 and 2 change on disk after block 0 was locked: block 1 was already read
     // ahead and keeps its old bytes; block 2 is read only when block 1 is locked.
@@ -113,7 +127,7 @@ TEST_F(FileCacherReadTest, LockingABlockReadsTheNextOneAhead)
     cacher.UnlockCacheBlock(0);
 }
 
-TEST_F(FileCacherReadTest, GetAddressOfMemoryIsNotSupported)
+TEST_P(FileCacherReadTest, GetAddressOfMemoryIsNotSupported)
 {
     WritePattern(16);
     FileCacherRead cacher(m_Path.c_str(), kBlock);
@@ -122,7 +136,7 @@ TEST_F(FileCacherReadTest, GetAddressOfMemoryIsNotSupported)
     EXPECT_TRUE(capture.Contains("GetAddressOfMemory called on CacheReaderBase which does not support it"));
 }
 
-TEST_F(FileCacherReadTest, DirectReadCopiesAnyRange)
+TEST_P(FileCacherReadTest, DirectReadCopiesAnyRange)
 {
     const dynamic_array<uint8_t> bytes = WritePattern(10000);
     FileCacherRead cacher(m_Path.c_str(), kBlock);
@@ -144,7 +158,7 @@ TEST_F(FileCacherReadTest, DirectReadCopiesAnyRange)
     EXPECT_EQ(0u, capture.Count());
 }
 
-TEST_F(FileCacherReadTest, DirectReadPastTheEndZeroFillsAndReports)
+TEST_P(FileCacherReadTest, DirectReadPastTheEndZeroFillsAndReports)
 {
     WritePattern(100);
     FileCacherRead cacher(m_Path.c_str(), kBlock);
@@ -171,7 +185,7 @@ TEST_F(FileCacherReadTest, DirectReadPastTheEndZeroFillsAndReports)
     }
 }
 
-TEST_F(FileCacherReadTest, CachedReaderReadStraddlingBlocks)
+TEST_P(FileCacherReadTest, CachedReaderReadStraddlingBlocks)
 {
     const dynamic_array<uint8_t> bytes = WritePattern(3 * kBlock + 17);
     FileCacherRead cacher(m_Path.c_str(), kBlock);
@@ -204,7 +218,7 @@ struct Record
     }
 };
 
-TEST_F(FileCacherReadTest, StreamReaderOverTheFileRoundTripsWhatStreamWriterWrote)
+TEST_P(FileCacherReadTest, StreamReaderOverTheFileRoundTripsWhatStreamWriterWrote)
 {
     Record written;
     written.id = 0xC0FFEE;
@@ -237,7 +251,7 @@ TEST_F(FileCacherReadTest, StreamReaderOverTheFileRoundTripsWhatStreamWriterWrot
     EXPECT_EQ(0, std::memcmp(written.values.data(), read.values.data(), written.values.size() * 8));
 }
 
-TEST_F(FileCacherReadTest, MissingFileHasNoBytes)
+TEST_P(FileCacherReadTest, MissingFileHasNoBytes)
 {
     FileCacherRead cacher(m_Path.c_str(), kBlock);
     EXPECT_EQ(0u, cacher.GetFileLength());
@@ -247,4 +261,24 @@ TEST_F(FileCacherReadTest, MissingFileHasNoBytes)
     EXPECT_EQ(start, end);
     cacher.UnlockCacheBlock(0);
 }
+TEST_P(FileCacherReadTest, BlockOfAFileThatShrankHoldsNoStaleBytes)
+{
+    WritePattern(2 * kBlock);
+    FileCacherRead cacher(m_Path.c_str(), kBlock);
+    ASSERT_TRUE(std::filesystem::exists(m_Path.c_str()));
+    std::filesystem::resize_file(m_Path.c_str(), 100);
+
+    uint8_t* start;
+    uint8_t* end;
+    cacher.LockCacheBlock(1, &start, &end);
+    ASSERT_EQ(kBlock, static_cast<size_t>(end - start));
+    for (size_t i = 0; i < kBlock; ++i)
+        ASSERT_EQ(0, start[i]) << i;
+    cacher.UnlockCacheBlock(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadManager, FileCacherReadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Asynchronous" : "Synchronous";
+                         });
 } // namespace
