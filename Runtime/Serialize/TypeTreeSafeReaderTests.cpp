@@ -654,6 +654,8 @@ TEST_F(BasicTypeConversionTest, EveryBuiltInPairIsRegisteredAndNoOtherSource)
 
     ClearBasicTypeConversions();
     EXPECT_EQ(nullptr, FindConverter("int", "float"));
+    // The persistence manager registered them at start-up; later tests rely on them.
+    RegisterBasicTypeConversions();
 }
 
 TEST_F(BasicTypeConversionTest, ClassIdentifiersBecomeTypeRecords)

@@ -1,0 +1,174 @@
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/AwakeQueueTable.h"
+
+namespace
+{
+template <size_t... Index>
+std::array<dynamic_array<AwakeFromLoadQueue::Item>, AwakeFromLoadQueue::kGroupCount>
+MakeGroups(MemLabelIdentifier label, std::index_sequence<Index...>)
+{
+    return {((void)Index, dynamic_array<AwakeFromLoadQueue::Item>(label))...};
+}
+
+bool IsExactly(const TypeRecord& type, const TypeRecord& other)
+{
+    return type.persistentTypeID == other.persistentTypeID;
+}
+
+// Scripted behaviours awake with this bit added to the immediate-destruction guard.
+constexpr int32_t kAwakeNovaBehavioursGuard = 8;
+// The guard's value while game objects awake.
+constexpr int32_t kAwakeGameObjectsGuard = 4;
+} // namespace
+
+AwakeFromLoadQueue::AwakeFromLoadQueue(MemLabelIdentifier label)
+    : m_Groups(MakeGroups(label, std::make_index_sequence<kGroupCount>()))
+{
+}
+
+int AwakeFromLoadQueue::DetermineQueueGroup(const TypeRecord& type)
+{
+    const int32_t overridden = GetAwakeQueueEntry(type).group;
+    if (overridden != AwakeQueueEntry::kNoOverride)
+        return overridden;
+    if (type.IsDerivedFrom(&TypeOf::Transform))
+        return kTransformGroup;
+    if (IsExactly(type, TypeOf::NovaBehaviour))
+        return kNovaBehaviourGroup;
+    if (IsExactly(type, TypeOf::GameObject))
+        return kGameObjectGroup;
+    if (IsExactly(type, TypeOf::TerrainData))
+        return 6;
+    if (IsExactly(type, TypeOf::Animator))
+        return 12;
+    if (IsExactly(type, TypeOf::Rigidbody) || IsExactly(type, TypeOf::Rigidbody2D))
+        return 9;
+    if (type.IsDerivedFrom(&TypeOf::Collider2D))
+        return 10;
+    if (IsExactly(type, TypeOf::Canvas))
+        return 8;
+    if (type.IsDerivedFrom(&TypeOf::Component))
+        return 11;
+    if (type.IsDerivedFrom(&TypeOf::GameManager))
+        return 0;
+    if (IsExactly(type, TypeOf::Material))
+        return 5;
+    if (IsExactly(type, TypeOf::Shader))
+        return 4;
+    if (type.IsDerivedFrom(&TypeOf::Texture))
+        return 3;
+    return 7;
+}
+
+void AwakeFromLoadQueue::Reserve(size_t count)
+{
+    for (dynamic_array<Item>& group : m_Groups)
+        group.reserve(count);
+}
+
+void AwakeFromLoadQueue::Add(Object& object)
+{
+    const TypeRecord* type = object.GetType();
+    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type});
+}
+
+bool AwakeFromLoadQueue::IsEmpty() const
+{
+    for (const dynamic_array<Item>& group : m_Groups)
+    {
+        if (!group.empty())
+            return false;
+    }
+    return true;
+}
+
+void AwakeFromLoadQueue::ExtractInstanceIDs(dynamic_array<int32_t>& instanceIDs) const
+{
+    for (const dynamic_array<Item>& group : m_Groups)
+    {
+        for (const Item& item : group)
+            instanceIDs.push_back(item.instanceID);
+    }
+}
+
+void AwakeFromLoadQueue::RegisterInstanceIDs()
+{
+    Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    for (dynamic_array<Item>& group : m_Groups)
+    {
+        for (Item& item : group)
+            item.object->CacheTypeIndexAndRegisterNoLock();
+    }
+}
+
+void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
+{
+    if (checkConsistency)
+    {
+        for (int group : {kGameObjectGroup, kTransformGroup})
+        {
+            for (Item& item : m_Groups[group])
+                item.object->CheckConsistency();
+        }
+    }
+
+    dynamic_array<Item>& behaviours = m_Groups[kNovaBehaviourGroup];
+    const AwakeQueueEntry* table = GetAwakeQueueTable();
+    std::stable_sort(behaviours.begin(), behaviours.end(),
+                     [table](const Item& a, const Item& b)
+                     {
+                         const int32_t orderA = GetExecutionOrder(table, a.instanceID, a.type);
+                         const int32_t orderB = GetExecutionOrder(table, b.instanceID, b.type);
+                         if (orderA != orderB)
+                             return orderA < orderB;
+                         return a.instanceID > b.instanceID;
+                     });
+
+    for (int group = 0; group < kGroupCount; ++group)
+    {
+        if (checkConsistency && group != kGameObjectGroup && group != kTransformGroup)
+        {
+            for (Item& item : m_Groups[group])
+                item.object->CheckConsistency();
+        }
+        const bool guarded = group == kNovaBehaviourGroup;
+        const int32_t previous =
+            guarded ? SetDisableImmediateDestruction(GetDisableImmediateDestruction() | kAwakeNovaBehavioursGuard) : 0;
+        for (Item& item : m_Groups[group])
+            item.object->AwakeFromLoad(awakeMode);
+        if (guarded)
+            SetDisableImmediateDestruction(previous);
+    }
+}
+
+void AwakeFromLoadQueue::AwakeGroupsSorted(int32_t awakeMode)
+{
+    for (int group = 0; group < kGroupCount; ++group)
+    {
+        dynamic_array<Item>& items = m_Groups[group];
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        const bool guarded = group == kGameObjectGroup;
+        const int32_t previous = guarded ? SetDisableImmediateDestruction(kAwakeGameObjectsGuard) : 0;
+        for (const Item& item : items)
+        {
+            Object* object = FindObjectInRegistry(item.instanceID);
+            if (object != nullptr)
+                object->AwakeFromLoad(awakeMode);
+        }
+        if (guarded)
+            SetDisableImmediateDestruction(previous);
+    }
+}
+
+void AwakeFromLoadQueue::Clear()
+{
+    for (dynamic_array<Item>& group : m_Groups)
+        group.clear();
+}

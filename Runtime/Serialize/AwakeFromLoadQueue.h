@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/MemLabel.h"
+
+class Object;
+struct TypeRecord;
+
+// Loaded objects waiting for Object::AwakeFromLoad, sorted into groups that awake in a fixed
+// order: managers, game objects, transforms, textures, shaders, materials, terrain data, other
+// assets, canvases, rigid bodies, 2D colliders, other components, animators, scripted behaviours.
+class AwakeFromLoadQueue
+{
+public:
+    static constexpr int kGroupCount = 14;
+    static constexpr int kGameObjectGroup = 1;
+    static constexpr int kTransformGroup = 2;
+    static constexpr int kNovaBehaviourGroup = 13;
+
+    struct Item
+    {
+        Object* object;
+        int32_t instanceID;
+        const TypeRecord* type;
+    };
+
+    explicit AwakeFromLoadQueue(MemLabelIdentifier label);
+
+    static int DetermineQueueGroup(const TypeRecord& type);
+
+    void Reserve(size_t count);
+    void Add(Object& object);
+    bool IsEmpty() const;
+    const dynamic_array<Item>& GetGroup(int group) const { return m_Groups[group]; }
+    // Every queued identifier, group by group.
+    void ExtractInstanceIDs(dynamic_array<int32_t>& instanceIDs) const;
+
+    // Under the registry lock: caches each object's type index and registers its identifier.
+    void RegisterInstanceIDs();
+    // Main thread. Groups keep the order of adding, except the scripted behaviours: by execution
+    // order, then by descending identifier.
+    void AwakeFromLoad(int32_t awakeMode, bool checkConsistency);
+    // Main thread. Each group by ascending identifier; objects destroyed meanwhile are skipped.
+    void AwakeGroupsSorted(int32_t awakeMode);
+    void Clear();
+
+private:
+    std::array<dynamic_array<Item>, kGroupCount> m_Groups;
+};

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Scripting/AwakeQueueTable.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+
+namespace
+{
+struct AwakeRecord
+{
+    int32_t instanceID;
+    int32_t guard;
+};
+std::vector<AwakeRecord> s_Awoken;
+
+class AwakeProbe : public EditorExtension
+{
+public:
+    AwakeProbe(const TypeRecord* type, int32_t instanceID) : EditorExtension(kMemTest), m_Type(type)
+    {
+        SetInstanceID(instanceID);
+        CacheTypeIndex();
+    }
+    const TypeRecord* GetType() const override { return m_Type; }
+    void AwakeFromLoad(int32_t) override { s_Awoken.push_back({GetInstanceID(), GetDisableImmediateDestruction()}); }
+
+private:
+    const TypeRecord* m_Type;
+};
+
+std::vector<int32_t> AwokenIDs()
+{
+    std::vector<int32_t> ids;
+    for (const AwakeRecord& record : s_Awoken)
+        ids.push_back(record.instanceID);
+    return ids;
+}
+
+class AwakeFromLoadQueueTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        s_Awoken.clear();
+    }
+};
+
+TEST_F(AwakeFromLoadQueueTest, GroupsFollowTheClass)
+{
+    const struct
+    {
+        const TypeRecord* type;
+        int group;
+    } cases[] = {
+        {&TypeOf::PlayerSettings, 0}, {&TypeOf::GameObject, 1},   {&TypeOf::Transform, 2},
+        {&TypeOf::RectTransform, 2},  {&TypeOf::Texture2D, 3},    {&TypeOf::RenderTexture, 3},
+        {&TypeOf::Shader, 4},         {&TypeOf::Material, 5},     {&TypeOf::TerrainData, 6},
+        {&TypeOf::Mesh, 7},           {&TypeOf::TextAsset, 7},    {&TypeOf::Canvas, 8},
+        {&TypeOf::Rigidbody, 9},      {&TypeOf::Rigidbody2D, 9},  {&TypeOf::BoxCollider2D, 10},
+        {&TypeOf::Camera, 11},        {&TypeOf::BoxCollider, 11}, {&TypeOf::Animator, 12},
+        {&TypeOf::NovaBehaviour, 13},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.group, AwakeFromLoadQueue::DetermineQueueGroup(*c.type)) << c.type->className;
+
+    AwakeQueueEntry& entry = GetAwakeQueueEntry(TypeOf::Mesh);
+    entry.group = 0;
+    EXPECT_EQ(0, AwakeFromLoadQueue::DetermineQueueGroup(TypeOf::Mesh));
+    entry.group = AwakeQueueEntry::kNoOverride;
+}
+
+TEST_F(AwakeFromLoadQueueTest, TransformsAwakeBeforeBehaviours)
+{
+    AwakeProbe behaviour(&TypeOf::NovaBehaviour, 2);
+    AwakeProbe transform(&TypeOf::Transform, 4);
+    AwakeProbe gameObject(&TypeOf::GameObject, 6);
+    AwakeFromLoadQueue queue(kMemTest);
+    queue.Add(behaviour);
+    queue.Add(transform);
+    queue.Add(gameObject);
+    queue.AwakeFromLoad(3, false);
+    EXPECT_EQ((std::vector<int32_t>{6, 4, 2}), AwokenIDs());
+}
+
+// Behaviours of equal order: descending identifiers in AwakeFromLoad, ascending when sorted.
+TEST_F(AwakeFromLoadQueueTest, BehaviourOrderDiffersBetweenTheTwoAwakePaths)
+{
+    AwakeProbe low(&TypeOf::NovaBehaviour, 10);
+    AwakeProbe high(&TypeOf::NovaBehaviour, 12);
+    AwakeProbe gameObject(&TypeOf::GameObject, 14);
+    {
+        AwakeFromLoadQueue queue(kMemTest);
+        queue.Add(low);
+        queue.Add(high);
+        queue.AwakeFromLoad(3, true);
+        EXPECT_EQ((std::vector<int32_t>{12, 10}), AwokenIDs());
+        EXPECT_EQ(8, s_Awoken[0].guard);
+        EXPECT_EQ(0, GetDisableImmediateDestruction());
+    }
+
+    s_Awoken.clear();
+    AwakeFromLoadQueue queue(kMemTest);
+    queue.Add(high);
+    queue.Add(gameObject);
+    queue.Add(low);
+    queue.RegisterInstanceIDs();
+    queue.AwakeGroupsSorted(3);
+    ASSERT_EQ((std::vector<int32_t>{14, 10, 12}), AwokenIDs());
+    EXPECT_EQ(4, s_Awoken[0].guard);
+    EXPECT_EQ(0, s_Awoken[1].guard);
+    for (Object* object : {static_cast<Object*>(&low), static_cast<Object*>(&high), static_cast<Object*>(&gameObject)})
+    {
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        GetObjectRegistry().GetTable().Erase(object->GetInstanceID());
+    }
+
+    // Objects that left the registry meanwhile are skipped by the sorted path.
+    s_Awoken.clear();
+    queue.AwakeGroupsSorted(3);
+    EXPECT_TRUE(s_Awoken.empty());
+}
+
+TEST_F(AwakeFromLoadQueueTest, ExtractedIdentifiersFollowGroupOrder)
+{
+    AwakeProbe late(&TypeOf::NovaBehaviour, 20);
+    AwakeProbe early(&TypeOf::Animator, 22);
+    AwakeFromLoadQueue queue(kMemTest);
+    queue.Add(late);
+    queue.Add(early);
+    dynamic_array<int32_t> ids(kMemTest);
+    queue.ExtractInstanceIDs(ids);
+    EXPECT_EQ(22, ids[0]);
+    EXPECT_EQ(20, ids[1]);
+    queue.Clear();
+    EXPECT_TRUE(queue.IsEmpty());
+}
+} // namespace

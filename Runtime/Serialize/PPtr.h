@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TransferKindTraits.h"
+
+class Object;
+class EditorExtension;
+class StreamWriter;
+class ReferenceRemapper;
+
+// Null for 0; otherwise the registry without its lock (main thread), then loading through the
+// persistence manager. Never checks the object's class.
+Object* ResolvePPtr(int32_t instanceID);
+// With `threaded` the loading thread's path of the persistence manager, else ResolvePPtr.
+Object* ResolveReadReference(int32_t instanceID, bool threaded);
+
+// The stored pair of a reference written with TransferFlags::FileIdentifiers: (0, 0) for 0 and
+// for identifiers no file holds; an object of another file adds that file to the written file's
+// external references.
+void InstanceIDToSerializedLocation(int32_t instanceID, int32_t& fileID, int64_t& pathID);
+// 0 for a path identifier of 0 and for a file identifier that is no reference of the file being read.
+int32_t SerializedLocationToInstanceID(int32_t fileID, int64_t pathID);
+
+// Type-tree names of reference fields, "PPtr<" + class name + ">", built once per class into
+// `buffer` (which must hold kPPtrTypeStringCapacity bytes).
+inline constexpr int kPPtrTypeStringCapacity = 128;
+const char* MakePPtrTypeString(char* buffer, const char* className);
+
+namespace PPtrDetail
+{
+// A referenced class names itself with `static const char* GetClassStringStatic()`.
+template <typename T> const char* ClassName()
+{
+    if constexpr (std::is_same_v<T, Object>)
+        return "Object";
+    else if constexpr (std::is_same_v<T, EditorExtension>)
+        return "EditorExtension";
+    else
+        return T::GetClassStringStatic();
+}
+
+// The reference's 4 + 8 stored bytes in every kind but the remapper.
+template <typename TransferFunction> void TransferFields(int32_t& instanceID, TransferFunction& transfer)
+{
+    const bool fileIdentifiers = (transfer.GetFlags() & TransferFlags::FileIdentifiers) != 0;
+    int32_t fileID = instanceID;
+    int64_t pathID = 0;
+    if (std::is_same_v<TransferFunction, StreamWriter> && fileIdentifiers)
+        InstanceIDToSerializedLocation(instanceID, fileID, pathID);
+    transfer.Transfer(fileID, "m_FileID", 1);
+    transfer.Transfer(pathID, "m_PathID", 1);
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+        instanceID = fileIdentifiers ? SerializedLocationToInstanceID(fileID, pathID) : fileID;
+}
+
+template <typename TransferFunction> void TransferInstanceID(int32_t& instanceID, TransferFunction& transfer)
+{
+    if constexpr (std::is_same_v<TransferFunction, ReferenceRemapper>)
+        transfer.TransferPPtr(instanceID);
+    else
+        TransferFields(instanceID, transfer);
+}
+} // namespace PPtrDetail
+
+// A reference to an engine object by instance identifier; 0 is null. Never owns its object.
+template <typename T> class PPtr
+{
+public:
+    PPtr() = default;
+    explicit PPtr(int32_t instanceID) : m_InstanceID(instanceID) {}
+    PPtr(const T* object) : m_InstanceID(object != nullptr ? object->GetInstanceID() : 0) {}
+
+    int32_t GetInstanceID() const { return m_InstanceID; }
+    void SetInstanceID(int32_t instanceID) { m_InstanceID = instanceID; }
+    bool IsNull() const { return m_InstanceID == 0; }
+
+    // Loads the object when it is stored in a file and not in memory yet.
+    T* Resolve() const { return static_cast<T*>(ResolvePPtr(m_InstanceID)); }
+    operator T*() const { return Resolve(); }
+    T* operator->() const { return Resolve(); }
+
+    bool operator==(const PPtr& other) const { return m_InstanceID == other.m_InstanceID; }
+
+    static const char* GetTypeString()
+    {
+        static char s_Buffer[kPPtrTypeStringCapacity];
+        static const char* const s_Name = MakePPtrTypeString(s_Buffer, PPtrDetail::ClassName<T>());
+        return s_Name;
+    }
+
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        PPtrDetail::TransferInstanceID(m_InstanceID, transfer);
+    }
+
+private:
+    int32_t m_InstanceID = 0;
+};
+
+// A field that keeps the referenced object's address: stored exactly as a PPtr. Reading resolves
+// the identifier at once (loading-thread path under TransferFlags::ThreadedLoad with file
+// identifiers); a remapper that writes back stores the object of the new identifier.
+template <typename T, typename TransferFunction>
+void TransferDirectReference(TransferFunction& transfer, T*& pointer, const char* name, uint32_t metaFlags = 0)
+{
+    PPtr<T> reference(pointer);
+    transfer.Transfer(reference, name, metaFlags);
+    bool resolve = kIsReadingTransfer<TransferFunction>;
+    if constexpr (std::is_same_v<TransferFunction, ReferenceRemapper>)
+        resolve = transfer.IsWriteBack();
+    if (!resolve)
+        return;
+    constexpr uint32_t kFileIdentifiersAndThreadedLoad = TransferFlags::FileIdentifiers | TransferFlags::ThreadedLoad;
+    const bool threaded = (transfer.GetFlags() & kFileIdentifiersAndThreadedLoad) == kFileIdentifiersAndThreadedLoad &&
+                          kIsReadingTransfer<TransferFunction>;
+    pointer = static_cast<T*>(ResolveReadReference(reference.GetInstanceID(), threaded));
+}

@@ -1,0 +1,215 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Containers/DenseHashTable.h"
+#include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/StlAllocator.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
+#include "Runtime/Serialize/Remapper.h"
+
+class AwakeFromLoadQueue;
+class Object;
+class SerializedFile;
+class TypeTree;
+struct LocalSerializedObjectIdentifier;
+struct TypeRecord;
+
+// What the loaders' callers pass to follow a load: the progress (scale × done / total) goes to
+// `progress` when set, and every callback runs with each object right after it was read.
+struct LoadProgress
+{
+    using Callback = void (*)(Object& object, void* userData);
+    struct CallbackEntry
+    {
+        Callback function;
+        void* userData;
+    };
+
+    float* progress = nullptr;
+    float scale = 1.0f;
+    float totalItems = 0.0f;
+    float itemsDone = 0.0f;
+    dynamic_array<CallbackEntry> callbacks{kMemSerialization};
+};
+
+// Knows where every persistent object lives: maps instance identifiers to (file index, local
+// identifier) and back, opens serialized files on demand, reads objects out of them and keeps
+// objects read on a loading thread in an activation queue until the main thread integrates
+// them. One instance exists for the whole process (GetPersistentManager).
+//
+// Locks, always taken in this order: the main lock (files, name spaces, the remapper, every
+// load; recursive, so a read may resolve references that take it again), the integration lock
+// (the activation queue), the object registry's lock. The external-stream lock guards only the
+// set of external stream names.
+class PersistentManager
+{
+public:
+    // Load errors of a stream's last open attempt.
+    static constexpr int32_t kLoadErrorNone = 0;
+    static constexpr int32_t kLoadErrorVersionTooHigh = 1;
+    static constexpr int32_t kLoadErrorUnknown = -1;
+
+    // The two integers are kept; nothing here reads them.
+    PersistentManager(int32_t options, int32_t cacheCount);
+    virtual ~PersistentManager();
+    PersistentManager(const PersistentManager&) = delete;
+    PersistentManager& operator=(const PersistentManager&) = delete;
+
+    // The path table. A new path gets the next index with an empty stream entry and empty name
+    // spaces; without `create` an unknown path answers -1.
+    virtual int32_t InsertPathName(const EngineString& path, bool create);
+    virtual int32_t InsertPathName(const std::string& path, bool create) = 0;
+    virtual std::string PathIDToPathName(int32_t fileIndex) = 0;
+    virtual void PathIDToPathName(int32_t fileIndex, EngineString& path) = 0;
+
+    // Identifier mapping.
+    int32_t GetInstanceIDFromPathAndFileID(const std::string& path, int64_t localIdentifier);
+    [[nodiscard]] bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID,
+                                                              SerializedObjectIdentifier& identifier);
+    // References read with TransferFlags::FileIdentifiers: file 0 is the file being read.
+    int32_t LocalSerializedObjectIdentifierToInstanceID(int32_t localFileIndex, int64_t localIdentifier);
+    // References written with TransferFlags::FileIdentifiers; a file not referenced yet becomes
+    // the next external reference of the file being written.
+    void InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID, LocalSerializedObjectIdentifier& identifier);
+    // Mode 1: the object is never loaded again while its file stays open.
+    void MakeObjectUnpersistent(int32_t instanceID, int32_t mode);
+    // False when the path has no index.
+    bool RemoveFileFromRemapper(const std::string& path);
+
+    // Which file's references are being read or written; -1 for none. Returns the previous index.
+    int32_t SetActiveReadingNameSpace(int32_t fileIndex);
+    int32_t SetActiveWritingNameSpace(int32_t fileIndex);
+
+    // Queries; files are opened as needed.
+    bool IsObjectAvailable(int32_t instanceID);
+    const TypeRecord* GetSerializedClassOfInstanceID(int32_t instanceID);
+    const TypeRecord* GetSerializedClassOfLocalID(const std::string& path, int64_t localIdentifier);
+    void GetSerializedClassesOfInstanceIDs(const int32_t* instanceIDs, size_t count, const TypeRecord** classes);
+    // `classes` may be null.
+    void GetLoadableLocalIDsOfFile(const std::string& path, dynamic_array<int64_t>& localIdentifiers,
+                                   dynamic_array<const TypeRecord*>* classes);
+    void GetInstanceIDsLoadedFromFile(const std::string& path, InstanceIDSet& instanceIDs);
+    bool IsStreamLoaded(const std::string& path);
+    bool IsExternalStreamLoaded(const std::string& path);
+    SerializedFile* GetSerializedFile(const std::string& path);
+    // Empty when the file's last open succeeded.
+    std::string ErrorMessageOfFile(const std::string& path);
+    void Lock() { m_Mutex.Lock(); }
+    void Unlock() { m_Mutex.Unlock(); }
+
+    // Loading. Identifiers already queued or in memory are skipped.
+    void LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress);
+    // 0 on success, 1 when the path is unknown or its file does not open.
+    int LoadFileCompletely(const std::string& path);
+    // localIdentifiers null with count -1: every loadable object of the file. instanceIDs (may be
+    // null) receives the identifiers. 0 on success, 1 when the file does not open.
+    int LoadFileCompletelyThreaded(const std::string& path, const int64_t* localIdentifiers, int32_t* instanceIDs,
+                                   int count, bool contiguous, LoadProgress& progress);
+    // Main thread: loads (with what the load pulls in) and awakes.
+    Object* ReadAndActivateObject(int32_t instanceID);
+    // Loading thread, inside a read: the object in memory or queued; else a queued placeholder
+    // that is read later in the same load.
+    Object* ReadObjectThreaded(int32_t instanceID);
+    bool ReloadFromDisk(Object* object);
+    Object* FindInActivationQueue(int32_t instanceID, bool readyOnly);
+    // Main thread: registers and awakes everything queued.
+    void IntegrateAllThreadedObjects();
+    void ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, size_t count, AwakeFromLoadQueue& queue);
+    // In awake-group order.
+    void GetActivationQueueInstanceIDs(dynamic_array<int32_t>& instanceIDs);
+
+    // Files.
+    [[nodiscard]] bool LoadExternalStream(const std::string& name, const std::string& filePath, uint32_t options,
+                                          size_t fileOffset, int64_t fileSize);
+    void UnloadStream(const std::string& path, bool freeDestroyedList);
+    void UnloadUnusedStreams();
+    // An empty replacement removes the path's remap. Paths compare without regard to ASCII case.
+    void SetPathRemap(const std::string& path, const std::string& replacement);
+
+protected:
+    // Called by the path table for every new index.
+    void AddStreamEntry();
+
+private:
+    using IndexMap = std::map<int32_t, int32_t, std::less<int32_t>,
+                              stl_allocator<std::pair<const int32_t, int32_t>, kMemSerialization>>;
+    using DestroyedList = dynamic_array<int64_t>;
+
+    struct StreamEntry
+    {
+        SerializedFile* stream = nullptr;
+        int64_t highestLocalIdentifier = 0;
+        DestroyedList* destroyedObjects = nullptr; // sorted; created on first use
+        int32_t loadError = kLoadErrorNone;
+        bool loadedExternally = false;
+    };
+
+    struct ActivationEntry
+    {
+        int32_t instanceID;
+        Object* object;
+        const TypeTree* storedTypeTree;
+        bool layoutDiffered;
+        bool ready; // read and finished on the loading thread
+        bool read;  // read, or a read was requested by a load call
+    };
+
+    struct CaseInsensitiveLess
+    {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    using ActivationQueue = DenseHashTable<int32_t, ActivationEntry, InstanceIDHash>;
+    using PathRemaps = std::map<std::string, std::string, CaseInsensitiveLess>;
+    using ExternalStreams = std::set<std::string>;
+
+    SerializedFile* LoadStream(int32_t fileIndex);
+    SerializedFile* OpenStream(int32_t fileIndex, const char* absolutePath, uint32_t options, size_t offset,
+                               int64_t size, bool withResourceImages);
+    void BuildNameSpaces(int32_t fileIndex, SerializedFile& file);
+    void ReleaseStream(int32_t fileIndex, bool freeDestroyedList);
+    bool IsDestroyed(const StreamEntry& entry, int64_t localIdentifier) const;
+    // The file of a stored, not destroyed object, opened; null otherwise.
+    SerializedFile* FindStoredObject(const SerializedObjectIdentifier& identifier);
+
+    Object* GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
+                               bool markRead);
+    // Reads the object's data and marks its queue entry ready.
+    void ReadQueuedObject(Object& object, const SerializedObjectIdentifier& identifier, SerializedFile& file,
+                          bool persistent);
+    Object* LoadObjectInternal(int32_t instanceID);
+    void LoadRemainingPreallocatedObjects();
+    void LoadRemainingAndIntegrate();
+    // Sets identifiers already queued or in memory to 0.
+    void DropQueuedAndLoaded(int32_t* instanceIDs, size_t count);
+    static void AdvanceProgress(LoadProgress& progress);
+
+    int32_t m_Options;
+    int32_t m_CacheCount;
+    std::vector<StreamEntry, stl_allocator<StreamEntry, kMemSerialization>> m_Streams;
+    std::vector<IndexMap, stl_allocator<IndexMap, kMemSerialization>> m_GlobalToLocalNameSpace;
+    std::vector<IndexMap, stl_allocator<IndexMap, kMemSerialization>> m_LocalToGlobalNameSpace;
+    Remapper m_Remapper;
+    PathRemaps m_PathRemaps;
+    int32_t m_ActiveReadingNameSpace = -1;
+    int32_t m_ActiveWritingNameSpace = -1;
+    ExternalStreams m_ExternalStreams;
+    Mutex m_Mutex;
+    Mutex m_IntegrationMutex;
+    Mutex m_ExternalStreamsMutex;
+    ActivationQueue m_ActivationQueue;
+};
+
+// The process-wide instance; created at start-up, destroyed at shutdown.
+PersistentManager& GetPersistentManager();
+PersistentManager* GetPersistentManagerPtr();
