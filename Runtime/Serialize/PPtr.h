@@ -48,7 +48,9 @@ template <typename TransferFunction> void TransferFields(int32_t& instanceID, Tr
     const bool fileIdentifiers = (transfer.GetFlags() & TransferFlags::FileIdentifiers) != 0;
     int32_t fileID = instanceID;
     int64_t pathID = 0;
-    if (std::is_same_v<TransferFunction, StreamWriter> && fileIdentifiers)
+    constexpr bool kWrites =
+        std::is_same_v<TransferFunction, StreamWriter> || std::is_same_v<TransferFunction, JSONWrite>;
+    if (kWrites && fileIdentifiers)
         InstanceIDToSerializedLocation(instanceID, fileID, pathID);
     transfer.Transfer(fileID, "m_FileID", 1);
     transfer.Transfer(pathID, "m_PathID", 1);

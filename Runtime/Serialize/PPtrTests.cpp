@@ -6,6 +6,8 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/Json/JSONRead.h"
+#include "Runtime/Serialize/Json/JSONWrite.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -103,6 +105,24 @@ TEST_F(PPtrTest, WithoutFileIdentifiersTheInstanceIDIsStored)
     // The path identifier is dropped when read without the flag.
     EXPECT_EQ(-40,
               Read<StreamReader>(Bytes({0xD8, 0xFF, 0xFF, 0xFF, 9, 9, 9, 9, 9, 9, 9, 9}), 0).reference.GetInstanceID());
+}
+
+TEST_F(PPtrTest, JSONTextHoldsTheStoredPairInBothForms)
+{
+    Holder holder;
+    holder.reference.SetInstanceID(42);
+    JSONWrite plain(0);
+    holder.Transfer(plain);
+    EngineString text;
+    plain.OutputToString(text, false);
+    EXPECT_EQ("{\"m_Reference\":{\"m_FileID\":42,\"m_PathID\":0}}", text);
+
+    // An identifier no file holds maps to the null location under file identifiers.
+    holder.reference.SetInstanceID(-12);
+    JSONWrite mapped(TransferFlags::FileIdentifiers);
+    holder.Transfer(mapped);
+    mapped.OutputToString(text, false);
+    EXPECT_EQ("{\"m_Reference\":{\"m_FileID\":0,\"m_PathID\":0}}", text);
 }
 
 TEST_F(PPtrTest, StoredFileLocationsReadThroughTheNameSpace)
