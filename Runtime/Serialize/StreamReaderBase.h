@@ -64,7 +64,7 @@ public:
         using Element = std::remove_reference_t<decltype(data[0])>;
         constexpr size_t kMinimumElementBytes = kIsStreamScalar<Element> ? sizeof(Element) : 1;
         const uint32_t count = ReadCount(kMinimumElementBytes);
-        ResizeZeroed(data, count);
+        ResizeForRead(data, count, m_Label);
         if constexpr (kIsStreamScalar<Element> && !kSwapped && !std::is_same_v<Element, bool>)
         {
             if (count != 0)
@@ -100,19 +100,6 @@ private:
         if (!m_Cache.EnsureAvailable(size_t(count) * minimumElementBytes))
             return 0;
         return count;
-    }
-
-    template <typename Container> void ResizeZeroed(Container& data, uint32_t count)
-    {
-        data.clear();
-        if constexpr (requires { data.resize_initialized(count, {}, true); })
-        {
-            if (data.capacity() == 0 && data.get_label() != m_Label)
-                data = Container(m_Label);
-            data.resize_initialized(count, {}, true);
-        }
-        else
-            data.resize(count);
     }
 
     CachedReader m_Cache;

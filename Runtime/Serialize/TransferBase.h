@@ -39,3 +39,18 @@ template <typename T> inline T SwapBytes(T value)
     std::memcpy(&value, bytes, sizeof(T));
     return value;
 }
+
+// Empties a container a reader fills and gives it `count` zeroed elements. An empty labelled container
+// takes the reader's label first, so what a read allocates is counted where the reader says.
+template <typename Container, typename Label> void ResizeForRead(Container& data, uint32_t count, Label label)
+{
+    data.clear();
+    if constexpr (requires { data.resize_initialized(count, {}, true); })
+    {
+        if (data.capacity() == 0 && data.get_label() != label)
+            data = Container(label);
+        data.resize_initialized(count, {}, true);
+    }
+    else
+        data.resize(count);
+}

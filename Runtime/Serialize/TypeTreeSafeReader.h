@@ -163,7 +163,7 @@ private:
         uint32_t count = 0;
         if (BeginArrayTransfer("Array", "Array", count) != kNotFound)
         {
-            Resize(data, count);
+            ResizeForRead(data, count, m_Label);
             if (count != 0)
                 TransferElements(data, count);
             EndArrayTransfer();
@@ -210,19 +210,6 @@ private:
                 for (uint32_t i = 0; i < count; ++i)
                     elements[i] = SwapBytes(elements[i]);
         }
-    }
-
-    template <typename Container> void Resize(Container& data, uint32_t count)
-    {
-        data.clear();
-        if constexpr (requires { data.resize_initialized(count, {}, true); })
-        {
-            if (data.capacity() == 0 && data.get_label() != m_Label)
-                data = Container(m_Label);
-            data.resize_initialized(count, {}, true);
-        }
-        else
-            data.resize(count);
     }
 
     CachedReader m_Cache;
