@@ -1,6 +1,10 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/Transform.h"
 
 namespace TypeOf
 {
@@ -295,14 +299,50 @@ const PseudoEntry kPseudoTypes[] = {
     {&TypeOf::Void, "void", 100011},
 };
 
+template <class T> Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+{
+    return VANTO_NEW(T, label)(label);
+}
+
+// The classes whose behaviour exists: their factories, sizes and class callbacks.
+struct ClassImplementation
+{
+    const TypeRecord* type;
+    ObjectFactoryFunction factory;
+    int32_t size;
+    TypeCallbackFunction initializeClass;
+    TypeCallbackFunction cleanupClass;
+};
+
+const ClassImplementation kImplementations[] = {
+    {&TypeOf::EditorExtension, &ProduceAbstract, sizeof(EditorExtension), nullptr, nullptr},
+    {&TypeOf::Component, &Produce<Vanto::Component>, sizeof(Vanto::Component), nullptr, nullptr},
+    {&TypeOf::Transform, &Produce<Transform>, sizeof(Transform), nullptr, nullptr},
+    {&TypeOf::GameObject, &Produce<GameObject>, sizeof(GameObject), &GameObject::InitializeClass,
+     &GameObject::CleanupClass},
+};
+
+const ClassImplementation* FindImplementation(const ClassEntry& entry)
+{
+    for (const ClassImplementation& implementation : kImplementations)
+    {
+        if (implementation.type == entry.type)
+            return &implementation;
+    }
+    return nullptr;
+}
+
 ObjectFactoryFunction FactoryOf(const ClassEntry& entry)
 {
+    if (const ClassImplementation* implementation = FindImplementation(entry))
+        return implementation->factory;
     return (entry.flags & kAbstract) != 0 ? &ProduceAbstract : nullptr;
 }
 
 int32_t SizeOf(const ClassEntry& entry)
 {
-    return entry.type == &TypeOf::EditorExtension ? static_cast<int32_t>(sizeof(EditorExtension)) : 0;
+    const ClassImplementation* implementation = FindImplementation(entry);
+    return implementation != nullptr ? implementation->size : 0;
 }
 } // namespace
 
@@ -336,6 +376,11 @@ void RegisterAllTypes(TypeRegistry& registry)
                      0,
                      false};
         desc.type = entry.type;
+        if (const ClassImplementation* implementation = FindImplementation(entry))
+        {
+            desc.initializeClass = implementation->initializeClass;
+            desc.cleanupClass = implementation->cleanupClass;
+        }
         registry.RegisterType(desc);
     }
 }

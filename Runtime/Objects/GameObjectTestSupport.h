@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+
+// Numbers the classes and creates the active lists, as the start without graphics does.
+inline void EnsureGameObjectClassesInitialized()
+{
+    EnsureAllTypesInitialized();
+    if (GetActiveGameObjectLists() == nullptr)
+        GameObject::InitializeClass();
+}
+
+// A component that records its awakenings and deactivations in a shared log, as "name:event".
+class ProbeComponent : public Vanto::Component
+{
+public:
+    ProbeComponent(MemLabelIdentifier label, std::string name, std::vector<std::string>& log)
+        : Component(label), m_Name(std::move(name)), m_Log(log)
+    {
+    }
+
+    void AwakeFromLoad(int32_t mode) override { m_Log.push_back(m_Name + ":awake" + std::to_string(mode)); }
+    void Deactivate(DeactivateOperation operation) override
+    {
+        m_Log.push_back(m_Name + ":deactivate" + std::to_string(operation));
+    }
+
+    static ProbeComponent& Attach(GameObject& gameObject, const char* name, std::vector<std::string>& log)
+    {
+        ProbeComponent* probe = VANTO_NEW(ProbeComponent, kMemBaseObject)(kMemBaseObject, name, log);
+        Object::AssignNewInstanceID(probe);
+        gameObject.AttachComponent(*probe);
+        return *probe;
+    }
+
+private:
+    std::string m_Name;
+    std::vector<std::string>& m_Log;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "Runtime/Core/Containers/EngineString.h"
+
+class GameObject;
+class Object;
+namespace Vanto
+{
+class Component;
+}
+
+// Checks the addition of a native component against the component rules, then adds it after the
+// components it requires. Returns the component asked for, or null; every refusal's text is
+// appended to `error` when one is given. Nothing is created unless the whole plan is valid.
+Vanto::Component* AddComponent(GameObject& gameObject, int32_t persistentTypeID, EngineString* error);
+// As AddComponent, by class name ("VantoEngine." in front is skipped).
+Vanto::Component* AddComponentByClassName(GameObject& gameObject, const char* className, EngineString* error);
+// Creates, attaches, resets and awakes one component without any rule check; null when the class
+// cannot be produced ("Failure to create component ..." appended to `error` when given).
+Vanto::Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID, EngineString* error = nullptr);
+
+// A new active game object with the named components added in order; each refusal is reported.
+GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames);
+// A game object named `name` ("New Game Object" for null) holding a Transform.
+GameObject& CreateGameObjectFromScript(const char* name);
+
+// The one checked entry for destroying an object, component or game object at once. Refusals are
+// reported and leave the object untouched. A null object does nothing.
+void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck = false);
+// False with the reason in `error` (possibly empty) when the component may not leave its game object.
+[[nodiscard]] bool CanRemoveComponent(const Vanto::Component& component, EngineString& error);
+// False, with an error report, for objects whose hide flags forbid destruction now.
+[[nodiscard]] bool CheckDestroyAllowed(const Object& object);
+// Destroys the game object with its components and all its descendants.
+void DestroyGameObjectHierarchy(GameObject& gameObject);

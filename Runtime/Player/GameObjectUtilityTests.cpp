@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// Stands in for a native component class whose own unit does not exist yet.
+template <TypeRecord& Type> class StandIn : public Vanto::Component
+{
+public:
+    explicit StandIn(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return &Type; }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode) { return VANTO_NEW(StandIn, label)(label); }
+};
+
+struct StandInFactory
+{
+    TypeRecord* type;
+    ObjectFactoryFunction factory;
+};
+
+const StandInFactory kStandIns[] = {
+    {&TypeOf::MeshFilter, &StandIn<TypeOf::MeshFilter>::Produce},
+    {&TypeOf::MeshRenderer, &StandIn<TypeOf::MeshRenderer>::Produce},
+    {&TypeOf::SpriteRenderer, &StandIn<TypeOf::SpriteRenderer>::Produce},
+    {&TypeOf::TextMesh, &StandIn<TypeOf::TextMesh>::Produce},
+    {&TypeOf::Camera, &StandIn<TypeOf::Camera>::Produce},
+    {&TypeOf::GUILayer, &StandIn<TypeOf::GUILayer>::Produce},
+    {&TypeOf::FlareLayer, &StandIn<TypeOf::FlareLayer>::Produce},
+    {&TypeOf::BoxCollider, &StandIn<TypeOf::BoxCollider>::Produce},
+    {&TypeOf::Rigidbody2D, &StandIn<TypeOf::Rigidbody2D>::Produce},
+    {&TypeOf::AudioEchoFilter, &StandIn<TypeOf::AudioEchoFilter>::Produce},
+};
+
+class GameObjectUtilityTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureGameObjectClassesInitialized();
+        for (const StandInFactory& standIn : kStandIns)
+        {
+            m_PreviousFactories.push_back(standIn.type->factory);
+            standIn.type->factory = standIn.factory;
+        }
+    }
+
+    void TearDown() override
+    {
+        for (size_t i = 0; i < m_Created.size(); ++i)
+        {
+            if (FindObjectInRegistry(m_CreatedIDs[i]) == m_Created[i])
+                DestroyGameObjectHierarchy(*m_Created[i]);
+        }
+        for (size_t i = 0; i < std::size(kStandIns); ++i)
+            kStandIns[i].type->factory = m_PreviousFactories[i];
+    }
+
+    GameObject& Make(const char* name, std::initializer_list<const char*> classes = {"Transform"})
+    {
+        GameObject& gameObject = CreateGameObject(name, classes);
+        m_Created.push_back(&gameObject);
+        m_CreatedIDs.push_back(gameObject.GetInstanceID());
+        return gameObject;
+    }
+
+    static std::vector<std::string> ClassNames(const GameObject& gameObject)
+    {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            names.push_back(gameObject.GetComponentAtIndex(i).GetType()->className);
+        return names;
+    }
+
+    std::vector<ObjectFactoryFunction> m_PreviousFactories;
+    std::vector<GameObject*> m_Created;
+    std::vector<int32_t> m_CreatedIDs;
+};
+
+TEST_F(GameObjectUtilityTest, AddComponentRefusals)
+{
+    const struct
+    {
+        std::initializer_list<const char*> present;
+        int32_t added;
+        const char* expected;
+    } cases[] = {
+        {{"Transform"},
+         4,
+         "Can't add component 'Transform' to Target because such a component is already added to "
+         "the game object!"},
+        {{"Transform", "Camera"},
+         20,
+         "Can't add component 'Camera' to Target because such a component is already "
+         "added to the game object!"},
+        {{"Transform", "SpriteRenderer"},
+         33,
+         "Can't add component 'MeshFilter' to Target because it conflicts with "
+         "the existing 'SpriteRenderer' derived component!"},
+        {{"Transform", "BoxCollider"},
+         50,
+         "Can't add component 'Rigidbody2D' to Target because it conflicts with "
+         "the existing 'BoxCollider' derived component!"},
+        {{"Transform"},
+         8,
+         "Cannot add component of type 'Behaviour' because it is abstract. Add component of type "
+         "that is derived from 'Behaviour' instead."},
+        {{"Transform"}, 1, "Can't add component because 'GameObject' is not derived from Component."},
+        {{"Transform"},
+         168,
+         "Adding component failed. Add required component of type 'AudioListener' or "
+         "'AudioSource' to the game object 'Target' first."},
+    };
+    for (const auto& c : cases)
+    {
+        GameObject& gameObject = Make("Target", c.present);
+        const size_t before = gameObject.GetComponentCount();
+        EngineString error;
+        EXPECT_EQ(nullptr, AddComponent(gameObject, c.added, &error)) << c.expected;
+        EXPECT_STREQ(c.expected, error.c_str());
+        EXPECT_EQ(before, gameObject.GetComponentCount());
+    }
+}
+
+TEST_F(GameObjectUtilityTest, RefusesObjectsBeingDestroyed)
+{
+    GameObject& gameObject = Make("Doomed");
+    gameObject.WillDestroyGameObject();
+    EngineString error;
+    EXPECT_EQ(nullptr, AddComponent(gameObject, 33, &error));
+    EXPECT_STREQ("Can't add component to object that is being destroyed.", error.c_str());
+
+    LogCapture capture;
+    DestroyObjectWithChecks(&gameObject);
+    const auto messages = capture.Messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ("Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or "
+              "OnDestroy.",
+              messages[0].text);
+    EXPECT_EQ(0, messages[0].instanceID);
+    EXPECT_EQ(&gameObject, FindObjectInRegistry(gameObject.GetInstanceID()));
+}
+
+TEST_F(GameObjectUtilityTest, RequirementsAreAddedFirstAndMultiplesWhereAllowed)
+{
+    GameObject& gameObject = Make("Text");
+    Vanto::Component* textMesh = AddComponent(gameObject, 102, nullptr);
+    ASSERT_NE(nullptr, textMesh);
+    EXPECT_EQ(&TypeOf::TextMesh, textMesh->GetType());
+    EXPECT_EQ((std::vector<std::string>{"Transform", "MeshRenderer", "TextMesh"}), ClassNames(gameObject));
+
+    GameObject& colliders = Make("Colliders", {"Transform", "BoxCollider"});
+    EXPECT_NE(nullptr, AddComponent(colliders, 65, nullptr));
+    EXPECT_EQ(2, colliders.CountDerivedComponents(65));
+}
+
+TEST_F(GameObjectUtilityTest, ClassNamesAndCreationFailures)
+{
+    GameObject& gameObject = Make("Named");
+    const struct
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"NoSuchClass", "Can't add component because class 'NoSuchClass' doesn't exist!"},
+        {"VantoEngine.GameObject", "Can't add component because 'GameObject' is not derived from Component."},
+        {"Light", "Failure to create component of type 'Light' (0x0000006C)"},
+    };
+    for (const auto& c : cases)
+    {
+        EngineString error;
+        EXPECT_EQ(nullptr, AddComponentByClassName(gameObject, c.name, &error));
+        EXPECT_STREQ(c.expected, error.c_str());
+    }
+    EXPECT_NE(nullptr, AddComponentByClassName(gameObject, "VantoEngine.Camera", nullptr));
+}
+
+TEST_F(GameObjectUtilityTest, CreateGameObjectReportsEachRefusal)
+{
+    LogCapture capture;
+    GameObject& gameObject = Make("Made", {"Transform", "NoSuchClass", "Transform"});
+    EXPECT_EQ(1u, gameObject.GetComponentCount());
+    const auto messages = capture.Messages();
+    ASSERT_EQ(2u, messages.size());
+    EXPECT_EQ("Can't add component because class 'NoSuchClass' doesn't exist!", messages[0].text);
+    EXPECT_EQ(gameObject.GetInstanceID(), messages[0].instanceID);
+    EXPECT_EQ(kLogModeError, messages[1].mode);
+}
+
+TEST_F(GameObjectUtilityTest, DestroyRefusals)
+{
+    GameObject& gameObject = Make("Rig", {"Transform", "Camera", "GUILayer", "FlareLayer"});
+    Vanto::Component& transform = gameObject.GetComponentAtIndex(0);
+    Vanto::Component& camera = gameObject.GetComponentAtIndex(1);
+    const struct
+    {
+        Object* object;
+        bool skipDependencyCheck;
+        int32_t disableImmediateDestruction;
+        const char* expected;
+    } cases[] = {
+        {&transform, false, 0,
+         "Can't destroy Transform component of 'Rig'. If you want to destroy the game object, please call 'Destroy' on "
+         "the game object instead. Destroying the transform component is not allowed."},
+        {&transform, true, 0,
+         "Can't destroy Transform component of 'Rig'. If you want to destroy the game object, please call 'Destroy' on "
+         "the game object instead. Destroying the Transform component is not allowed."},
+        {&camera, false, 0, "Can't remove Camera because GUILayer, FlareLayer depends on it"},
+        {&camera, false, 1,
+         "Destroying components immediately is not permitted during physics trigger/contact, animation event callbacks "
+         "or OnValidate. You must use Destroy instead."},
+        {&gameObject, false, 1,
+         "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event "
+         "callbacks or OnValidate. You must use Destroy instead."},
+    };
+    for (const auto& c : cases)
+    {
+        const int32_t previous = SetDisableImmediateDestruction(c.disableImmediateDestruction);
+        LogCapture capture;
+        DestroyObjectWithChecks(c.object, c.skipDependencyCheck);
+        SetDisableImmediateDestruction(previous);
+        const auto messages = capture.Messages();
+        ASSERT_EQ(1u, messages.size()) << c.expected;
+        EXPECT_EQ(c.expected, messages[0].text);
+        EXPECT_EQ(c.object->GetInstanceID(), messages[0].instanceID);
+        EXPECT_EQ(4u, gameObject.GetComponentCount());
+    }
+
+    gameObject.SetHideFlags(64);
+    LogCapture capture;
+    DestroyObjectWithChecks(&gameObject);
+    EXPECT_EQ(1u, capture.CountOf("Destroying object \"Rig\" is not allowed at this time."));
+    gameObject.SetHideFlags(0);
+}
+
+TEST_F(GameObjectUtilityTest, DestroyingComponentsAndHierarchies)
+{
+    GameObject& root = Make("Root");
+    GameObject& parent = Make("Parent", {"Transform", "MeshFilter"});
+    GameObject& child = Make("Child");
+    ASSERT_TRUE(parent.QueryTransform()->SetParent(root.QueryTransform()));
+    ASSERT_TRUE(child.QueryTransform()->SetParent(parent.QueryTransform()));
+
+    Vanto::Component& meshFilter = parent.GetComponentAtIndex(1);
+    const int32_t meshFilterID = meshFilter.GetInstanceID();
+    LogCapture capture;
+    DestroyObjectWithChecks(&meshFilter);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(meshFilterID));
+    EXPECT_EQ(1u, parent.GetComponentCount());
+
+    const int32_t ids[] = {parent.GetInstanceID(), parent.QueryTransform()->GetInstanceID(), child.GetInstanceID(),
+                           child.QueryTransform()->GetInstanceID()};
+    DestroyObjectWithChecks(&parent);
+    for (int32_t id : ids)
+        EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+    EXPECT_EQ(0u, root.QueryTransform()->GetChildrenCount());
+    EXPECT_EQ(0u, capture.Count());
+}
+
+// Destroys its own game object while that game object is being deactivated.
+class SelfDestroyingProbe : public Vanto::Component
+{
+public:
+    explicit SelfDestroyingProbe(MemLabelIdentifier label) : Component(label) {}
+    void Deactivate(DeactivateOperation) override { DestroyObjectWithChecks(GetGameObjectPtr()); }
+};
+
+TEST_F(GameObjectUtilityTest, DestroyDuringDeactivationIsRefused)
+{
+    GameObject& gameObject = Make("Busy");
+    SelfDestroyingProbe* probe = VANTO_NEW(SelfDestroyingProbe, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(probe);
+    gameObject.AttachComponent(*probe);
+
+    LogCapture capture;
+    gameObject.Deactivate(kNormalDeactivate);
+    const auto messages = capture.Messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ("Cannot destroy GameObject while it is being activated or deactivated.", messages[0].text);
+    EXPECT_EQ(gameObject.GetInstanceID(), messages[0].instanceID);
+    EXPECT_EQ(&gameObject, FindObjectInRegistry(gameObject.GetInstanceID()));
+}
+} // namespace
