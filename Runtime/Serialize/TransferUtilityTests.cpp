@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -82,4 +83,75 @@ TEST(TransferUtility, ReadingTruncatedDataReportsBothErrors)
     EXPECT_EQ(1u, log.CountOf("The file 'MemoryStream' is corrupted! Remove it and launch vanto again!\n"
                               "[Position out of bounds!]"));
     EXPECT_EQ(0u, log.CountOf("Error while reading serialized data."));
+}
+
+namespace
+{
+// A class whose stored layout varies per object, as a scripted behaviour's does with its script.
+class Scripted : public EditorExtension
+{
+public:
+    explicit Scripted(MemLabelIdentifier label) : EditorExtension(label) {}
+
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Count, "m_Count");
+        if (m_HasExtra)
+            transfer.Transfer(m_Extra, "m_Extra");
+    }
+    void TransferWrite(StreamWriter& transfer) override { Transfer(transfer); }
+    void TransferRead(StreamReader& transfer) override { Transfer(transfer); }
+    void TransferTypeTree(TypeTreeGenerator& transfer) override
+    {
+        transfer.BeginTransfer("Base", "Scripted", this, 0);
+        Transfer(transfer);
+        transfer.EndTransfer();
+    }
+    bool NeedsTypeTreeCheck(const Object&) const override { return true; }
+    void CheckConsistency() override { m_Calls += "check;"; }
+    void AwakeFromLoad(int32_t mode) override { m_Calls += "awake " + std::to_string(mode) + ";"; }
+
+    bool m_HasExtra = false;
+    int32_t m_Count = 0;
+    int32_t m_Extra = 0;
+    std::string m_Calls;
+};
+
+using ScriptedPtr = std::unique_ptr<Scripted, DeleteObject>;
+
+ScriptedPtr MakeScripted(bool hasExtra, int32_t count)
+{
+    ScriptedPtr object(VANTO_NEW(Scripted, kMemDefault)(kMemDefault));
+    object->m_HasExtra = hasExtra;
+    object->m_Count = count;
+    return object;
+}
+} // namespace
+
+TEST(TransferUtility, CopySerializedCopiesFieldsThenChecksAndWakes)
+{
+    ScriptedPtr source = MakeScripted(true, 3);
+    source->m_Extra = 9;
+    ScriptedPtr destination = MakeScripted(true, 0);
+    LogCapture log;
+    CopySerialized(*source, *destination);
+    EXPECT_EQ(3, destination->m_Count);
+    EXPECT_EQ(9, destination->m_Extra);
+    EXPECT_EQ("check;awake 0;", destination->m_Calls);
+    EXPECT_EQ(0u, log.Count());
+}
+
+TEST(TransferUtility, CopySerializedRefusesOtherClassesAndOtherLayouts)
+{
+    const char* const kMismatch = "Source and Destination Types do not match";
+    ScriptedPtr source = MakeScripted(true, 3);
+    SampledPtr otherClass = MakeSampled();
+    ScriptedPtr otherLayout = MakeScripted(false, 0);
+    LogCapture log;
+    CopySerialized(*source, *otherClass);
+    CopySerialized(*source, *otherLayout);
+    EXPECT_EQ(2u, log.CountOf(kMismatch));
+    EXPECT_EQ(0, otherClass->m_Count);
+    EXPECT_EQ(0, otherLayout->m_Count);
+    EXPECT_EQ("", otherLayout->m_Calls);
 }
