@@ -150,10 +150,12 @@ public:
 
     template <size_t N> bool ReadWords(uint32_t (&words)[N])
     {
-        for (uint32_t& word : words)
+        if (!ReadBytes(words, sizeof(words)))
+            return false;
+        if (m_Swap)
         {
-            if (!Read(word))
-                return false;
+            for (uint32_t& word : words)
+                word = SwapBytes(word);
         }
         return true;
     }
