@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -63,7 +64,7 @@ std::string WriteBenchmarkFile()
 
     SerializedFileWriter writer(17, false);
     writer.SetHasTypeTrees(false);
-    writer.SetEngineVersion(kSerializedFileEngineVersion);
+    writer.SetEngineVersion(kEngineVersionText);
     SerializedFileWriter::Type type;
     type.classID = kTextAssetClassID;
     const uint32_t typeIndex = writer.AddType(type);

@@ -17,6 +17,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -117,7 +118,7 @@ protected:
     {
         SerializedFileWriter writer(17, false);
         writer.SetHasTypeTrees(false);
-        writer.SetEngineVersion(kSerializedFileEngineVersion);
+        writer.SetEngineVersion(kEngineVersionText);
         for (const Stored& object : objects)
         {
             SerializedFileWriter::Type type;

@@ -26,6 +26,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ protected:
     {
         SerializedFileWriter writer(formatVersion, false);
         writer.SetHasTypeTrees(false);
-        writer.SetEngineVersion(kSerializedFileEngineVersion);
+        writer.SetEngineVersion(kEngineVersionText);
         SerializedFileWriter::Type type;
         type.classID = kTestClassID;
         const uint32_t typeIndex = writer.AddType(type);

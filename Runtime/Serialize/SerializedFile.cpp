@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -385,7 +386,7 @@ bool SerializedFile::ReadMetadata(MetadataReader& reader, uint32_t dataOffset, u
         if (!IsEngineVersionAccepted(stored.c_str()))
         {
             ErrorString((Format("Invalid serialized file version. File: \"%s\". Expected version: ", m_Path.c_str()) +
-                         kSerializedFileEngineVersion + Format(". Actual version: %s.", stored.c_str()))
+                         kEngineVersionText + Format(". Actual version: %s.", stored.c_str()))
                             .c_str());
             return false;
         }
@@ -673,7 +674,7 @@ bool SerializedFile::IsEngineVersionAccepted(const char* version) const
     const char* lineFeed = std::strchr(version, '\n');
     if (lineFeed != nullptr)
         return std::strcmp(lineFeed + 1, kSerializedFileBuildRevision) == 0;
-    return std::strcmp(version, kSerializedFileEngineVersion) == 0;
+    return std::strcmp(version, kEngineVersionText) == 0;
 }
 
 uint32_t SerializedFile::FindOrCreateType(int32_t classID, bool stripped, int16_t scriptIndex, int64_t sourceTypeIndex)

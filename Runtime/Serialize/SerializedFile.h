@@ -17,9 +17,8 @@ class Object;
 class TypeTree;
 struct TypeRecord;
 
-// The engine version text that files written without type trees must carry, and the build revision
-// that a version text of the form "<anything>\n<revision>" is compared with instead.
-inline constexpr char kSerializedFileEngineVersion[] = "5.6.2f1";
+// The build revision that a stored version text of the form "<anything>\n<revision>" is compared with;
+// any other stored text is compared with the engine's own version text.
 inline constexpr char kSerializedFileBuildRevision[] = "2";
 
 // Where an object lives as seen from one file: file index 0 is the file itself, k > 0 its k-th

@@ -26,6 +26,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -474,7 +475,7 @@ namespace
 dynamic_array<uint8_t> OldFileWithMetadataAtTheEnd(uint32_t objectSize)
 {
     ByteBuilder metadata;
-    metadata.Text(kSerializedFileEngineVersion).Put<int32_t>(9).Put<uint32_t>(1);
+    metadata.Text(kEngineVersionText).Put<int32_t>(9).Put<uint32_t>(1);
     // Class entry 49 with a recursive tree of only its root.
     metadata.Put<int32_t>(kTextAssetClassID).Text("TextAsset").Text("Base");
     metadata.Put<int32_t>(-1).Put<int32_t>(0).Put<int32_t>(0).Put<int32_t>(1).Put<uint32_t>(0x8000).Put<uint32_t>(0);
@@ -813,7 +814,7 @@ TEST_F(SerializedFileTest, VersionTextOfFilesWithoutTypeTrees)
         bool accepted;
     };
     const VersionCase cases[] = {
-        {kSerializedFileEngineVersion, 0, 1, true},
+        {kEngineVersionText, 0, 1, true},
         {"5.0.0f1", 0, 1, false},
         {"5.0.0f1\n2", 0, 1, true},
         {"5.0.0f1\n3", 0, 1, false},
@@ -837,7 +838,7 @@ TEST_F(SerializedFileTest, VersionTextOfFilesWithoutTypeTrees)
         Opened opened = Open(path, test.options);
         EXPECT_EQ(test.accepted ? 0 : -1, opened.result);
         const std::string message = "Invalid serialized file version. File: \"" + path +
-                                    "\". Expected version: " + kSerializedFileEngineVersion +
+                                    "\". Expected version: " + kEngineVersionText +
                                     ". Actual version: " + test.version + ".";
         EXPECT_EQ(test.accepted ? 0u : 1u, log.CountOf(message));
         if (test.accepted && test.objects != 0)
@@ -913,7 +914,7 @@ TEST_F(SerializedFileTest, HugeCountsFailWithoutAllocating)
     {
         SCOPED_TRACE(huge);
         ByteBuilder metadata;
-        metadata.Text(kSerializedFileEngineVersion).Put<int32_t>(9).Put<uint8_t>(0);
+        metadata.Text(kEngineVersionText).Put<int32_t>(9).Put<uint8_t>(0);
         metadata.Put<uint32_t>(huge == kTypes ? 0xFFFFFFFFu : 0u);
         metadata.Put<uint32_t>(huge == kObjects ? 0x7FFFFFFFu : 0u);
         metadata.Put<uint32_t>(huge == kScripts ? 0x10000000u : 0u);
@@ -942,7 +943,7 @@ TEST_F(SerializedFileTest, UnresolvableClassReferencesFail)
     for (uint32_t typeCount : {1u, 0u})
     {
         ByteBuilder metadata;
-        metadata.Text(kSerializedFileEngineVersion).Put<int32_t>(9).Put<uint8_t>(0).Put<uint32_t>(typeCount);
+        metadata.Text(kEngineVersionText).Put<int32_t>(9).Put<uint8_t>(0).Put<uint32_t>(typeCount);
         if (typeCount == 1)
             metadata.Put<int32_t>(kTextAssetClassID).Fill(16, 0);
         metadata.Put<uint32_t>(1).AlignTo4().Put<int64_t>(1).Put<uint32_t>(0).Put<uint32_t>(0);

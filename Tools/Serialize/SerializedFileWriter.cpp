@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Tools/Serialize/TypeTreeWriter.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ void SwapStreamDataByTypeTree(const TypeTree& tree, dynamic_array<uint8_t>& data
 }
 
 SerializedFileWriter::SerializedFileWriter(int formatVersion, bool bigEndian)
-    : m_FormatVersion(formatVersion), m_BigEndian(bigEndian), m_EngineVersion(kSerializedFileEngineVersion)
+    : m_FormatVersion(formatVersion), m_BigEndian(bigEndian), m_EngineVersion(kEngineVersionText)
 {
     VANTO_ASSERT(formatVersion >= 2 && formatVersion <= SerializedFile::kMaxSupportedFormatVersion);
 }

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr const char kEngineVersionText[] = "5.6.1f1";
-
 void ReportInvalidVersion(const char* expected, char found)
 {
     const EngineString message =

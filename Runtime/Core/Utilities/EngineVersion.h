@@ -35,5 +35,6 @@ public:
 };
 
 // This build's version text, and the same parsed.
+inline constexpr char kEngineVersionText[] = "5.6.1f1";
 const char* GetEngineVersionText();
 const EngineVersion& GetEngineVersion();
