@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Loading/GlobalManagers.h"
+#include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Networking/MasterServerInterface.h"
+#include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
+#include "Tools/Serialize/SerializedFileWriter.h"
+
+namespace
+{
+// Managers whose classes have no behaviour yet: they store nothing but answer their class.
+template <TypeRecord* Type> class StandInManager : public GlobalGameManager
+{
+public:
+    explicit StandInManager(MemLabelIdentifier label) : GlobalGameManager(label) {}
+    const TypeRecord* GetType() const override { return Type; }
+};
+
+class StandInAsset : public NamedObject
+{
+public:
+    explicit StandInAsset(MemLabelIdentifier label) : NamedObject(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::TextAsset; }
+};
+
+template <class T> Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+{
+    return VANTO_NEW(T, label)(label);
+}
+
+struct Factory
+{
+    TypeRecord* type;
+    ObjectFactoryFunction factory;
+};
+
+const Factory kFactories[] = {
+    {&TypeOf::PlayerSettings, &Produce<PlayerSettings>},
+    {&TypeOf::TagManager, &Produce<TagManager>},
+    {&TypeOf::NetworkManager, &Produce<NetworkManager>},
+    {&TypeOf::MasterServerInterface, &Produce<MasterServerInterface>},
+    {&TypeOf::PreloadData, &Produce<PreloadData>},
+    {&TypeOf::TextAsset, &Produce<StandInAsset>},
+    {&TypeOf::InputManager, &Produce<StandInManager<&TypeOf::InputManager>>},
+    {&TypeOf::BuildSettings, &Produce<StandInManager<&TypeOf::BuildSettings>>},
+    {&TypeOf::GraphicsSettings, &Produce<StandInManager<&TypeOf::GraphicsSettings>>},
+    {&TypeOf::QualitySettings, &Produce<StandInManager<&TypeOf::QualitySettings>>},
+    {&TypeOf::RuntimeInitializeOnLoadManager, &Produce<StandInManager<&TypeOf::RuntimeInitializeOnLoadManager>>},
+    {&TypeOf::TimeManager, &Produce<StandInManager<&TypeOf::TimeManager>>},
+};
+
+const char* const kFailedToLoadGraphicsSettings =
+    "Failed to load GraphicsSettings (internal index #6).\r\nMost likely data file is corrupted, or built with "
+    "mismatching\r\neditor and platform support versions.";
+const char* const kFailedToLoadInputManager =
+    "Failed to load InputManager (internal index #1).\r\nMost likely data file is corrupted, or built with "
+    "mismatching\r\neditor and platform support versions.";
+
+struct StoredObject
+{
+    int64_t localIdentifier;
+    Object* object; // written in its stream form, then deleted
+};
+
+class GlobalManagersTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        InitializeManagerTypes();
+        for (const Factory& entry : kFactories)
+        {
+            m_PreviousFactories.push_back(entry.type->factory);
+            entry.type->factory = entry.factory;
+        }
+        ASSERT_TRUE(m_Folder.Create("globalmanagers"));
+    }
+
+    void TearDown() override
+    {
+        for (const std::string& path : m_Paths)
+        {
+            InstanceIDSet loaded;
+            GetPersistentManager().GetInstanceIDsLoadedFromFile(path, loaded);
+            for (int32_t instanceID : loaded)
+                DestroyObjectByInstanceID(instanceID);
+            GetPersistentManager().UnloadStream(path, true);
+            static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(path));
+        }
+        for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+            EXPECT_EQ(nullptr, GetManagerByIndex(slot)) << slot;
+        for (size_t i = 0; i < std::size(kFactories); ++i)
+            kFactories[i].type->factory = m_PreviousFactories[i];
+    }
+
+    template <class T> static Object* Make()
+    {
+        return VANTO_NEW(T, kMemTest)(kMemTest);
+    }
+
+    std::string Write(const char* name, const std::vector<StoredObject>& objects)
+    {
+        SerializedFileWriter writer(17, false);
+        writer.SetHasTypeTrees(false);
+        writer.SetEngineVersion(kEngineVersionText);
+        std::vector<std::pair<int32_t, uint32_t>> types;
+        auto typeIndexOf = [&](int32_t classID)
+        {
+            for (const auto& type : types)
+                if (type.first == classID)
+                    return type.second;
+            SerializedFileWriter::Type type;
+            type.classID = classID;
+            const uint32_t index = writer.AddType(type);
+            types.emplace_back(classID, index);
+            return index;
+        };
+        for (const StoredObject& stored : objects)
+        {
+            writer.AddObject(stored.localIdentifier, typeIndexOf(stored.object->GetType()->persistentTypeID),
+                             *stored.object);
+            VantoDelete(stored.object, kMemTest);
+        }
+        const std::string path = m_Folder.GetPath() + "/" + name;
+        EXPECT_TRUE(writer.WriteToFile(path.c_str()));
+        m_Paths.push_back(path);
+        return path;
+    }
+
+    using RawObjects = std::vector<std::pair<int64_t, std::vector<uint8_t>>>;
+
+    // A global assets file of preload data objects and text assets given by their stored bytes.
+    std::string WriteAssets(const RawObjects& preloads, const RawObjects& assets)
+    {
+        SerializedFileWriter writer(17, false);
+        writer.SetHasTypeTrees(false);
+        writer.SetEngineVersion(kEngineVersionText);
+        SerializedFileWriter::Type preloadType;
+        preloadType.classID = TypeOf::PreloadData.persistentTypeID;
+        SerializedFileWriter::Type assetType;
+        assetType.classID = TypeOf::TextAsset.persistentTypeID;
+        const uint32_t preloadIndex = writer.AddType(preloadType);
+        const uint32_t assetIndex = writer.AddType(assetType);
+        for (const auto& entry : preloads)
+            writer.AddObject(entry.first, preloadIndex, entry.second.data(), entry.second.size());
+        for (const auto& entry : assets)
+            writer.AddObject(entry.first, assetIndex, entry.second.data(), entry.second.size());
+        const std::string path = m_Folder.GetPath() + "/globalgamemanagers.assets";
+        EXPECT_TRUE(writer.WriteToFile(path.c_str()));
+        m_Paths.push_back(path);
+        return path;
+    }
+
+    // The six managers the early load needs, at local identifier slot + 1.
+    std::vector<StoredObject> EarlyManagers()
+    {
+        PlayerSettings* settings = VANTO_NEW(PlayerSettings, kMemTest)(kMemTest);
+        settings->SetActiveColorSpace(1);
+        return {
+            {1, settings},
+            {2, Make<StandInManager<&TypeOf::InputManager>>()},
+            {11, Make<StandInManager<&TypeOf::BuildSettings>>()},
+            {7, Make<StandInManager<&TypeOf::GraphicsSettings>>()},
+            {12, Make<StandInManager<&TypeOf::QualitySettings>>()},
+            {20, Make<StandInManager<&TypeOf::RuntimeInitializeOnLoadManager>>()},
+        };
+    }
+
+    // A preload data naming the objects of the listed local identifiers of its own file.
+    static std::vector<uint8_t> PreloadBytes(const std::vector<int64_t>& localIdentifiers)
+    {
+        std::vector<uint8_t> bytes;
+        auto put = [&bytes](const void* value, size_t size)
+        {
+            const uint8_t* begin = static_cast<const uint8_t*>(value);
+            bytes.insert(bytes.end(), begin, begin + size);
+        };
+        const uint32_t nameLength = 0;
+        const uint32_t count = static_cast<uint32_t>(localIdentifiers.size());
+        put(&nameLength, 4);
+        put(&count, 4);
+        for (int64_t localIdentifier : localIdentifiers)
+        {
+            const int32_t fileID = 0;
+            put(&fileID, 4);
+            put(&localIdentifier, 8);
+        }
+        return bytes;
+    }
+
+    static bool IsLoaded(const std::string& path, int64_t localIdentifier)
+    {
+        return FindObjectInRegistry(GetPersistentManager().GetInstanceIDFromPathAndFileID(path, localIdentifier)) !=
+               nullptr;
+    }
+
+    TemporaryFolder m_Folder;
+    std::vector<std::string> m_Paths;
+    std::vector<ObjectFactoryFunction> m_PreviousFactories;
+};
+
+TEST_F(GlobalManagersTest, EarlyManagersLoadIntoTheirSlots)
+{
+    const std::string path = Write("globalgamemanagers", EarlyManagers());
+    EXPECT_EQ("", LoadEarlyGlobalManagers(path));
+    for (int slot : {0, 1, 10, 6, 11, 19})
+    {
+        ASSERT_NE(nullptr, GetManagerByIndex(slot)) << slot;
+        EXPECT_TRUE(GetManagerByIndex(slot)->IsDerivedFrom(GetManagerTable().types[slot])) << slot;
+    }
+    EXPECT_EQ(1, GetActiveColorSpace());
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kTagManager));
+}
+
+TEST_F(GlobalManagersTest, ManagerOfAnotherClassFailsTheEarlyLoad)
+{
+    std::vector<StoredObject> managers = EarlyManagers();
+    for (StoredObject& stored : managers)
+    {
+        if (stored.localIdentifier == 7)
+        {
+            VantoDelete(stored.object, kMemTest);
+            stored.object = Make<StandInManager<&TypeOf::TimeManager>>();
+        }
+    }
+    const std::string path = Write("globalgamemanagers", managers);
+    EXPECT_EQ(kFailedToLoadGraphicsSettings, LoadEarlyGlobalManagers(path));
+    // The slot keeps what was found; the slots after it were never loaded.
+    ASSERT_NE(nullptr, GetManagerByIndex(ManagerContext::kGraphicsSettings));
+    EXPECT_TRUE(GetManagerByIndex(ManagerContext::kGraphicsSettings)->IsDerivedFrom(&TypeOf::TimeManager));
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kQualitySettings));
+}
+
+TEST_F(GlobalManagersTest, MissingManagerFailsTheEarlyLoad)
+{
+    std::vector<StoredObject> managers = EarlyManagers();
+    VantoDelete(managers[1].object, kMemTest);
+    managers.erase(managers.begin() + 1);
+    const std::string path = Write("globalgamemanagers", managers);
+    LogCapture log;
+    EXPECT_EQ(kFailedToLoadInputManager, LoadEarlyGlobalManagers(path));
+    EXPECT_TRUE(HasManagerByIndex(ManagerContext::kPlayerSettings));
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kInputManager));
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kBuildSettings));
+}
+
+TEST_F(GlobalManagersTest, MissingFileFailsAtTheFirstManager)
+{
+    LogCapture log;
+    const std::string path = m_Folder.GetPath() + "/absent";
+    m_Paths.push_back(path);
+    const EngineString result = LoadEarlyGlobalManagers(path);
+    EXPECT_EQ(0u, result.find("Failed to load PlayerSettings (internal index #0)."));
+}
+
+TEST_F(GlobalManagersTest, AllGlobalManagersAndThePreloadedAssetsLoad)
+{
+    std::vector<StoredObject> managers = EarlyManagers();
+    TagManager* tags = VANTO_NEW(TagManager, kMemTest)(kMemTest);
+    tags->RegisterTag(20000, "Enemy");
+    managers.push_back({3, tags});
+    managers.push_back({15, Make<MasterServerInterface>()});
+    // Slot 13 has no object; slot 7's object is of another class.
+    managers.push_back({8, Make<StandInManager<&TypeOf::InputManager>>()});
+    const std::string managersPath = Write("globalgamemanagers", managers);
+    // The preload data lists local identifier 2; identifier 3 is loaded with the rest of the file.
+    const std::vector<uint8_t> emptyName = {0, 0, 0, 0};
+    const std::string assetsPath = WriteAssets({{1, PreloadBytes({2})}}, {{2, emptyName}, {3, emptyName}});
+
+    ASSERT_EQ("", LoadEarlyGlobalManagers(managersPath));
+    EXPECT_EQ("", LoadGlobalManagersAndPreloadData(managersPath, assetsPath, 0xFFFFFFFFu));
+
+    ASSERT_NE(nullptr, GetTagManager());
+    EXPECT_EQ(20000, GetTagManager()->StringToTag("Enemy"));
+    EXPECT_EQ(nullptr, GetNetworkManagerPtr());
+    EXPECT_NE(nullptr, GetMasterServerInterfacePtr());
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kTimeManager));
+    for (int slot : {17, 18, 23})
+        EXPECT_FALSE(HasManagerByIndex(slot)) << slot;
+    EXPECT_TRUE(IsLoaded(assetsPath, 2));
+    EXPECT_TRUE(IsLoaded(assetsPath, 3));
+}
+
+TEST_F(GlobalManagersTest, MaskLeavesUnselectedSlotsAlone)
+{
+    std::vector<StoredObject> managers = EarlyManagers();
+    managers.push_back({3, Make<TagManager>()});
+    const std::string managersPath = Write("globalgamemanagers", managers);
+    const std::string assetsPath = WriteAssets({{1, PreloadBytes({})}}, {});
+    EXPECT_EQ("", LoadGlobalManagersAndPreloadData(managersPath, assetsPath, 1u << ManagerContext::kPlayerSettings));
+    EXPECT_TRUE(HasManagerByIndex(ManagerContext::kPlayerSettings));
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kTagManager));
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kInputManager));
+    // The unselected managers were never read.
+    EXPECT_FALSE(IsLoaded(managersPath, 3));
+}
+
+TEST_F(GlobalManagersTest, PreloadDataMustBeThere)
+{
+    const std::string managersPath = Write("globalgamemanagers", EarlyManagers());
+    const std::string notPreload = Write("wrong.assets", {{1, Make<StandInAsset>()}});
+    const std::string absent = m_Folder.GetPath() + "/absent.assets";
+    m_Paths.push_back(absent);
+    for (const std::string& assetsPath : {notPreload, absent})
+    {
+        LogCapture log;
+        EXPECT_EQ("PreloadData is missing. It should always be there.",
+                  LoadGlobalManagersAndPreloadData(managersPath, assetsPath, 0xFFFFFFFFu))
+            << assetsPath;
+    }
+}
+} // namespace

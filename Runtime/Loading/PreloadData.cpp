@@ -1,0 +1,17 @@
+#include "Runtime/Loading/PreloadData.h"
+
+#include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+
+const TypeRecord* PreloadData::GetType() const
+{
+    return &TypeOf::PreloadData;
+}
+
+template <class TransferFunction> void PreloadData::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.TransferSTLStyleArray(m_Assets, "m_Assets");
+}
+
+VANTO_IMPLEMENT_TRANSFERS(PreloadData);
