@@ -49,12 +49,8 @@ struct Factory
     ObjectFactoryFunction factory;
 };
 
+// Stand-ins for the classes whose code does not exist yet.
 const Factory kFactories[] = {
-    {&TypeOf::PlayerSettings, &Produce<PlayerSettings>},
-    {&TypeOf::TagManager, &Produce<TagManager>},
-    {&TypeOf::NetworkManager, &Produce<NetworkManager>},
-    {&TypeOf::MasterServerInterface, &Produce<MasterServerInterface>},
-    {&TypeOf::PreloadData, &Produce<PreloadData>},
     {&TypeOf::TextAsset, &Produce<StandInAsset>},
     {&TypeOf::InputManager, &Produce<StandInManager<&TypeOf::InputManager>>},
     {&TypeOf::BuildSettings, &Produce<StandInManager<&TypeOf::BuildSettings>>},
@@ -109,10 +105,7 @@ protected:
             kFactories[i].type->factory = m_PreviousFactories[i];
     }
 
-    template <class T> static Object* Make()
-    {
-        return VANTO_NEW(T, kMemTest)(kMemTest);
-    }
+    template <class T> static Object* Make() { return VANTO_NEW(T, kMemTest)(kMemTest); }
 
     std::string Write(const char* name, const std::vector<StoredObject>& objects)
     {

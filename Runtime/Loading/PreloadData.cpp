@@ -1,5 +1,6 @@
 #include "Runtime/Loading/PreloadData.h"
 
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 
@@ -15,3 +16,5 @@ template <class TransferFunction> void PreloadData::Transfer(TransferFunction& t
 }
 
 VANTO_IMPLEMENT_TRANSFERS(PreloadData);
+
+VANTO_REGISTER_CLASS(PreloadData, PreloadData);

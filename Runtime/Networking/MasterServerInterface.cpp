@@ -1,5 +1,6 @@
 #include "Runtime/Networking/MasterServerInterface.h"
 
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -20,3 +21,5 @@ MasterServerInterface* GetMasterServerInterfacePtr()
 {
     return static_cast<MasterServerInterface*>(GetManagerByIndex(ManagerContext::kMasterServerInterface));
 }
+
+VANTO_REGISTER_CLASS(MasterServerInterface, MasterServerInterface);

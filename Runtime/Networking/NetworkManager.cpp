@@ -1,5 +1,6 @@
 #include "Runtime/Networking/NetworkManager.h"
 
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -20,3 +21,5 @@ NetworkManager* GetNetworkManagerPtr()
 {
     return static_cast<NetworkManager*>(GetManagerByIndex(ManagerContext::kNetworkManager));
 }
+
+VANTO_REGISTER_CLASS(NetworkManager, NetworkManager);

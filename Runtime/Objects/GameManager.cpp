@@ -1,5 +1,6 @@
 #include "Runtime/Objects/GameManager.h"
 
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -55,3 +56,7 @@ template <class TransferFunction> void LevelGameManager::Transfer(TransferFuncti
 }
 
 VANTO_IMPLEMENT_TRANSFERS(LevelGameManager);
+
+VANTO_REGISTER_ABSTRACT_CLASS(GameManager, GameManager);
+VANTO_REGISTER_ABSTRACT_CLASS(GlobalGameManager, GlobalGameManager);
+VANTO_REGISTER_ABSTRACT_CLASS(LevelGameManager, LevelGameManager);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
@@ -32,3 +33,5 @@ template <class TransferFunction> void NamedObject::Transfer(TransferFunction& t
 }
 
 VANTO_IMPLEMENT_TRANSFERS(NamedObject);
+
+VANTO_REGISTER_ABSTRACT_CLASS(NamedObject, NamedObject);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -337,3 +338,5 @@ bool IsValidSortingLayerID(uint32_t uniqueID)
     const TagManager* tagManager = GetTagManager();
     return tagManager != nullptr && tagManager->HasSortingLayerUniqueID(uniqueID);
 }
+
+VANTO_REGISTER_CLASS(TagManager, TagManager);

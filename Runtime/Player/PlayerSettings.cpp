@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerSettings.h"
 
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -27,3 +28,5 @@ int32_t GetActiveColorSpace()
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     return settings != nullptr ? settings->GetActiveColorSpace() : -1;
 }
+
+VANTO_REGISTER_CLASS(PlayerSettings, PlayerSettings);
