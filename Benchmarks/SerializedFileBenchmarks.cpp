@@ -26,15 +26,6 @@ namespace
 {
 constexpr int32_t kTextAssetClassID = 49;
 
-TypeRecord MakeRecord(const char* name, int32_t size)
-{
-    TypeRecord record{};
-    record.className = name;
-    record.classNamespace = "";
-    record.size = size;
-    return record;
-}
-
 // A small object of the shape a scene holds by the thousand: a few scalars and a short name.
 class SmallObject : public Object
 {
@@ -65,7 +56,7 @@ public:
     bool m_Active = true;
     EngineString m_Name = "GameObject (12)";
 };
-const TypeRecord SmallObject::s_Type = MakeRecord("SmallObject", sizeof(SmallObject));
+const TypeRecord SmallObject::s_Type = MakeTestTypeRecord("SmallObject", sizeof(SmallObject));
 
 // About 0.5 MB: fixed-size arrays, which both readers take in runs, and strings, which the checked reader
 // looks up element by element. Layout 2 adds a field at the end, which makes the stored layout differ.
@@ -130,7 +121,7 @@ public:
     int32_t m_Added = 0;
 };
 template <int Layout>
-const TypeRecord BulkObject<Layout>::s_Type = MakeRecord("BulkObject", sizeof(BulkObject<Layout>));
+const TypeRecord BulkObject<Layout>::s_Type = MakeTestTypeRecord("BulkObject", sizeof(BulkObject<Layout>));
 
 struct DeleteObject
 {

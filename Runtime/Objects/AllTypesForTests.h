@@ -13,3 +13,14 @@ inline void EnsureAllTypesInitialized()
     RegisterAllTypes(GetTypeRegistry());
     GetTypeRegistry().InitializeAllTypes();
 }
+
+// The record of a class that only a test or a benchmark defines; it is not entered in the registry.
+inline TypeRecord MakeTestTypeRecord(const char* name, int32_t size)
+{
+    TypeRecord record{};
+    record.className = name;
+    record.classNamespace = "";
+    record.size = size;
+    record.persistentTypeID = -1;
+    return record;
+}

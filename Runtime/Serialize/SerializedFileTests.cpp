@@ -11,6 +11,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -26,22 +27,11 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
-#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
 constexpr int32_t kTextAssetClassID = 49;
 constexpr char kHeaderInvalid[] = "Fatal error while reading file. Header is invalid!";
-
-TypeRecord MakeRecord(const char* name, int32_t size)
-{
-    TypeRecord record{};
-    record.className = name;
-    record.classNamespace = "";
-    record.size = size;
-    record.persistentTypeID = -1;
-    return record;
-}
 
 // The running layout of a class as the tests see it. Layout 2 adds a field in the middle and layout 3 one at
 // the end, as newer builds of the class would.
@@ -105,7 +95,7 @@ public:
     uint32_t m_Flags = 0;
     int m_ResetCount = 0;
 };
-template <int Layout> const TypeRecord Sample<Layout>::s_Type = MakeRecord("Sample", sizeof(Sample<Layout>));
+template <int Layout> const TypeRecord Sample<Layout>::s_Type = MakeTestTypeRecord("Sample", sizeof(Sample<Layout>));
 
 using SampleObject = Sample<1>;
 using NewerSampleObject = Sample<2>;

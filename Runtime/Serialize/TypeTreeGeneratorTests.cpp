@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TypeRegistry.h"
@@ -222,15 +223,6 @@ TEST(TypeTreeGenerator, OffsetsOutsideTheObjectUseTheSecondRegion)
 
 namespace
 {
-TypeRecord MakeRecord(const char* name, int32_t size)
-{
-    TypeRecord record{};
-    record.className = name;
-    record.classNamespace = "";
-    record.size = size;
-    return record;
-}
-
 class Generated : public Object
 {
 public:
@@ -254,7 +246,7 @@ public:
     int32_t m_Count = 0;
     EngineString m_Label;
 };
-const TypeRecord Generated::s_Type = MakeRecord("Generated", sizeof(Generated));
+const TypeRecord Generated::s_Type = MakeTestTypeRecord("Generated", sizeof(Generated));
 
 struct DeleteObject
 {
