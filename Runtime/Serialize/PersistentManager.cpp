@@ -273,13 +273,18 @@ SerializedFile* PersistentManager::FindStoredObject(const SerializedObjectIdenti
     return file;
 }
 
+SerializedFile* PersistentManager::FindStoredObject(int32_t instanceID, SerializedObjectIdentifier& identifier)
+{
+    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
+        return nullptr;
+    return FindStoredObject(identifier);
+}
+
 bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
-        return false;
-    SerializedFile* file = FindStoredObject(identifier);
+    SerializedFile* file = FindStoredObject(instanceID, identifier);
     if (file == nullptr)
         return false;
     const TypeRecord* type = file->GetTypeOfObject(identifier.localIdentifierInFile);
@@ -605,9 +610,7 @@ Object* PersistentManager::LoadObjectInternal(int32_t instanceID)
             return found->second.object;
     }
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
-        return nullptr;
-    SerializedFile* file = FindStoredObject(identifier);
+    SerializedFile* file = FindStoredObject(instanceID, identifier);
     if (file == nullptr)
         return nullptr;
     Object* object = GetOrProduceQueued(instanceID, identifier, *file, true);
@@ -689,9 +692,7 @@ void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadP
         if (instanceID == 0)
             continue;
         SerializedObjectIdentifier identifier;
-        if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
-            continue;
-        SerializedFile* file = FindStoredObject(identifier);
+        SerializedFile* file = FindStoredObject(instanceID, identifier);
         if (file == nullptr)
             continue;
         Object* object = GetOrProduceQueued(instanceID, identifier, *file, true);
@@ -842,9 +843,7 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     // Callers hold the main lock already (they are inside a read), so taking it here keeps the order.
     Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
-        return nullptr;
-    SerializedFile* file = FindStoredObject(identifier);
+    SerializedFile* file = FindStoredObject(instanceID, identifier);
     if (file == nullptr)
         return nullptr;
     return GetOrProduceQueued(instanceID, identifier, *file, false);

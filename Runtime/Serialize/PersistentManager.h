@@ -181,6 +181,8 @@ private:
     bool IsDestroyed(const StreamEntry& entry, int64_t localIdentifier) const;
     // The file of a stored, not destroyed object, opened; null otherwise.
     SerializedFile* FindStoredObject(const SerializedObjectIdentifier& identifier);
+    // The same for an instance identifier, which it maps to its stored identifier first.
+    SerializedFile* FindStoredObject(int32_t instanceID, SerializedObjectIdentifier& identifier);
 
     Object* GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
                                bool markRead);
