@@ -1,10 +1,11 @@
 #include "Runtime/Loading/SceneManager.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Loading/Scene.h"
-#include "Runtime/Objects/DynamicArrayEdit.h"
 
 namespace
 {
@@ -29,8 +30,9 @@ VantoScene* RuntimeSceneManager::CreateScene(const char* path)
 
 void RuntimeSceneManager::UnloadScene(VantoScene* scene)
 {
-    const bool loaded = EraseFirst(m_Scenes, scene);
-    VANTO_ASSERT(loaded);
+    VantoScene** found = std::find(m_Scenes.begin(), m_Scenes.end(), scene);
+    VANTO_ASSERT(found != m_Scenes.end());
+    m_Scenes.erase(found);
     if (m_ActiveScene == scene)
         m_ActiveScene = nullptr;
     VantoDelete(scene, kMemBaseObject);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -72,3 +73,5 @@ template <class TransferFunction> void Component::Transfer(TransferFunction& tra
 
 VANTO_IMPLEMENT_TRANSFERS(Component);
 } // namespace Vanto
+
+VANTO_REGISTER_CLASS(Component, Vanto::Component);

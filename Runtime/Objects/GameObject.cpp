@@ -5,7 +5,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
-#include "Runtime/Objects/DynamicArrayEdit.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -120,7 +120,7 @@ void GameObject::AppendComponentNoNotify(Component& component)
 void GameObject::RemoveComponentAtIndex(size_t index)
 {
     Component* component = m_Component[index].component;
-    EraseAt(m_Component, index);
+    m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
     SendMessageAny(kOnDidRemoveComponent, MessageData(component, &TypeOf::Component));
@@ -274,7 +274,7 @@ void GameObject::RemoveDuplicateAndForeignEntries()
                 Format("Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
                        GetClassName(), GetName(), ClassNameOfTypeIndex(m_Component[i].typeIndex));
             ErrorStringObject(message.c_str(), GetInstanceID());
-            EraseAt(m_Component, j);
+            m_Component.erase(m_Component.begin() + j);
         }
     }
 
@@ -286,7 +286,7 @@ void GameObject::RemoveDuplicateAndForeignEntries()
             continue;
         }
         ErrorStringObject("Component could not be loaded when loading game object. Cleaning up!", GetInstanceID());
-        EraseAt(m_Component, i);
+        m_Component.erase(m_Component.begin() + i);
     }
 
     for (ComponentPair& entry : m_Component)
@@ -314,7 +314,7 @@ void GameObject::RemoveDuplicateAndForeignEntries()
         const EngineString message = Format("Failed to load component (%s)! Removing it!", component->GetClassName());
         ErrorStringObject(message.c_str(), GetInstanceID());
         component->SetHideFlags(61);
-        EraseAt(m_Component, i);
+        m_Component.erase(m_Component.begin() + i);
     }
 }
 
@@ -380,8 +380,8 @@ int GameObject::MakeTransformUnique(bool transformReplaces, bool allowPersistent
     if (index > 0)
     {
         const ComponentPair entry = m_Component[static_cast<size_t>(index)];
-        EraseAt(m_Component, static_cast<size_t>(index));
-        InsertAt(m_Component, 0, entry);
+        m_Component.erase(m_Component.begin() + static_cast<size_t>(index));
+        m_Component.insert(m_Component.begin(), entry);
     }
     return found;
 }
@@ -429,3 +429,5 @@ template <class TransferFunction> void GameObject::Transfer(TransferFunction& tr
 }
 
 VANTO_IMPLEMENT_TRANSFERS(GameObject);
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(GameObject, GameObject, &GameObject::InitializeClass, &GameObject::CleanupClass);

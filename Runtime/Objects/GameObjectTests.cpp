@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
@@ -378,6 +379,7 @@ TEST_F(GameObjectTest, CopyingStateWithoutTheGameObjectLinkKeepsTheDestinationsG
 
     Transform& to = TransformOf(destination);
     ReadObjectFromVector(to, bytes, TransferFlags::IgnoreGameObjectLink);
+    to.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(&destination, to.GetGameObjectPtr());
     EXPECT_EQ(2.0f, to.GetLocalPosition().y);
 }
@@ -450,7 +452,9 @@ TEST_F(GameObjectTest, TransformValueRepairs)
     {
         transform.SetLocalRotationWithoutNotification(c.stored);
         transform.SetLocalScaleWithoutNotification(Vector3f(c.scaleX, 1.0f, 1.0f));
+        transform.SyncSerializedCopy();
         transform.CheckConsistency();
+        transform.AwakeFromLoad(kDefaultAwakeFromLoad);
         EXPECT_EQ(c.expected.w, transform.GetLocalRotation().w);
         EXPECT_EQ(c.expectedScaleX, transform.GetLocalScale().x);
     }

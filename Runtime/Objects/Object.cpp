@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectEventList.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -185,3 +186,5 @@ size_t Object::GetInstanceIDOffset()
     return offsetof(Object, m_InstanceID);
 }
 #pragma GCC diagnostic pop
+
+VANTO_REGISTER_ABSTRACT_CLASS(EditorExtension, EditorExtension);

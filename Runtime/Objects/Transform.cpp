@@ -5,13 +5,20 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
-#include "Runtime/Objects/DynamicArrayEdit.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Objects/TransformWorld.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 
@@ -21,6 +28,18 @@ namespace
 constexpr uint32_t kChildrenMetaFlags = 0x41;
 constexpr uint32_t kFatherMetaFlags = 0x1;
 constexpr float kMinimumRotationLength = 1e-5f;
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+constexpr uint32_t kTranslationKind = 1u << kTransformChangeTranslation;
+constexpr uint32_t kRotationKinds = kTranslationKind | (1u << kTransformChangeRotation);
+constexpr uint32_t kScaleKinds = kRotationKinds | (1u << kTransformChangeScale);
+
+constexpr int32_t kReportPosition = kPositionChanged;
+constexpr int32_t kReportRotation = kRotationChanged;
+constexpr int32_t kReportPositionAndRotation = kPositionChanged | kRotationChanged;
+constexpr int32_t kReportScale = kScaleChanged | kRotationChanged | kPositionChanged;
+constexpr int32_t kReportParent = kParentChanged | kReportScale;
+constexpr int32_t kReportLoad = kLoadingOrRectTransformChanged | kReportScale;
 
 // Infinity and NaN have every exponent bit set.
 void ZeroIfNotFinite(float& value)
@@ -33,7 +52,21 @@ void ZeroIfNotFinite(float& value)
 
 void EraseChild(dynamic_array<Transform*>& children, Transform* child)
 {
-    static_cast<void>(EraseFirst(children, child));
+    Transform** found = std::find(children.begin(), children.end(), child);
+    if (found != children.end())
+        children.erase(found);
+}
+
+void SendToGameObject(Transform* transform, const MessageIdentifier& message)
+{
+    if (transform != nullptr && transform->GetGameObjectPtr() != nullptr)
+        transform->GetGameObjectPtr()->SendMessageAny(message, MessageData());
+}
+
+bool HandlesTransformChanged(const Transform& transform)
+{
+    const GameObject* gameObject = transform.GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->WillHandleMessage(kOnTransformChanged);
 }
 } // namespace
 
@@ -57,11 +90,26 @@ void Transform::CleanupBeforeDestroy()
 {
     if (m_Father == nullptr)
         VantoScene::RemoveRootTransform(*this, false);
+    if (m_Hierarchy != nullptr && m_NodeIndex == 0)
+        DestroyTransformHierarchy(m_Hierarchy);
+    SetHierarchyInternal(nullptr, -1);
 }
 
 void Transform::AwakeFromLoad(int32_t awakeMode)
 {
     Component::AwakeFromLoad(awakeMode);
+    if (m_Hierarchy == nullptr)
+        RebuildHierarchy();
+    if (awakeMode == kDefaultAwakeFromLoad)
+    {
+        TransformTRS& trs = m_Hierarchy->localTransforms[m_NodeIndex];
+        trs.t = m_LocalPosition;
+        trs.q = m_LocalRotation;
+        trs.s = m_LocalScale;
+        m_Hierarchy->localTransformTypes[m_NodeIndex] = ComputeLocalTransformType(m_LocalScale);
+        MarkAndReport(kScaleKinds, kReportLoad);
+    }
+
     if (m_SceneRootNode.IsInList() || m_Father != nullptr || IsPersistent())
         return;
     RuntimeSceneManager& manager = GetRuntimeSceneManager();
@@ -97,13 +145,13 @@ void Transform::CheckConsistency()
         Transform* child = m_Children[i];
         if (child == nullptr)
         {
-            EraseAt(m_Children, i);
+            m_Children.erase(m_Children.begin() + i);
             ErrorStringObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
             continue;
         }
         if (child->m_Father != this)
         {
-            EraseAt(m_Children, i);
+            m_Children.erase(m_Children.begin() + i);
             ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
             continue;
         }
@@ -112,7 +160,7 @@ void Transform::CheckConsistency()
         {
             if (m_Children[j] == child)
             {
-                EraseAt(m_Children, j);
+                m_Children.erase(m_Children.begin() + j);
                 erased = true;
             }
             else
@@ -127,6 +175,19 @@ void Transform::CheckConsistency()
         ++i;
     }
 }
+
+int32_t Transform::GetSupportedMessages()
+{
+    return HandlesTransformChanged(*this) ? kTransformChangedSupported : 0;
+}
+
+void Transform::SupportedMessagesDidChange(int32_t supportedMessages)
+{
+    if (m_Hierarchy != nullptr)
+        SetChangeMessageOptIn(*m_Hierarchy, m_NodeIndex, (supportedMessages & kTransformChangedSupported) != 0);
+}
+
+// ---- Links
 
 Transform& Transform::GetRoot()
 {
@@ -150,14 +211,409 @@ int Transform::GetSiblingIndex() const
 {
     if (m_Father == nullptr)
         return 0;
-    const auto& siblings = m_Father->m_Children;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    return static_cast<int>(m_Father->FindChildEntry(this));
+}
+
+size_t Transform::FindChildEntry(const Transform* child) const
+{
+    return static_cast<size_t>(std::find(m_Children.begin(), m_Children.end(), child) - m_Children.begin());
 }
 
 VantoScene* Transform::GetScene()
 {
     return m_SceneRootNode.IsInList() ? m_Scene : GetRoot().m_Scene;
 }
+
+// ---- Hierarchy blocks
+
+void Transform::RebuildHierarchy()
+{
+    Transform& root = GetRoot();
+    const int count = CountTransformsInSubtree(root);
+    TransformHierarchy* hierarchy = CreateTransformHierarchy(static_cast<uint32_t>(count));
+    hierarchy->firstFree = -1;
+
+    dynamic_array<TransformHierarchy*> previousBlocks(kMemTempAlloc);
+    int32_t counter = 0;
+    root.FillHierarchyRecursive(*hierarchy, counter, -1, previousBlocks);
+
+    // A previous block is freed once none of its nodes still lives in it; nodes that a link-only
+    // change took out of this tree keep theirs.
+    for (TransformHierarchy* previous : previousBlocks)
+    {
+        bool inUse = false;
+        int32_t slot = 0;
+        for (uint32_t i = 0; i < previous->deepChildCounts[0] && !inUse; ++i)
+        {
+            const Transform* transform = previous->transforms[slot];
+            inUse = transform->m_Hierarchy == previous && transform->m_NodeIndex == slot;
+            slot = previous->nextIndices[slot];
+        }
+        if (!inUse)
+            DestroyTransformHierarchy(previous);
+    }
+}
+
+void Transform::FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& counter, int32_t parentIndex,
+                                       dynamic_array<TransformHierarchy*>& previousBlocks)
+{
+    const int32_t slot = counter++;
+    TransformHierarchy* previous = m_Hierarchy;
+    const int32_t previousIndex = m_NodeIndex;
+    SetHierarchyInternal(&hierarchy, slot);
+    hierarchy.parentIndices[slot] = parentIndex;
+    hierarchy.transforms[slot] = this;
+    hierarchy.pendingChangeFlags[slot] = 0;
+    if (previous != nullptr)
+    {
+        hierarchy.localTransforms[slot] = previous->localTransforms[previousIndex];
+        hierarchy.localTransformTypes[slot] = previous->localTransformTypes[previousIndex];
+        SetChangeMessageOptIn(hierarchy, slot, GetChangeMessageOptIn(*previous, previousIndex));
+        hierarchy.changedSystems[slot] = previous->changedSystems[previousIndex];
+        hierarchy.interestedSystems[slot] = previous->interestedSystems[previousIndex];
+        if (std::find(previousBlocks.begin(), previousBlocks.end(), previous) == previousBlocks.end())
+            previousBlocks.push_back(previous);
+    }
+    else
+    {
+        TransformTRS& trs = hierarchy.localTransforms[slot];
+        trs = TransformTRS();
+        trs.t = m_LocalPosition;
+        trs.q = m_LocalRotation;
+        trs.s = m_LocalScale;
+        hierarchy.localTransformTypes[slot] = ComputeLocalTransformType(m_LocalScale);
+        SetChangeMessageOptIn(hierarchy, slot, HandlesTransformChanged(*this));
+        hierarchy.changedSystems[slot] = GetHasChangedSystemMask();
+        hierarchy.interestedSystems[slot] = GetHasChangedSystemMask();
+    }
+    for (Transform* child : m_Children)
+        child->FillHierarchyRecursive(hierarchy, counter, slot, previousBlocks);
+    hierarchy.deepChildCounts[slot] = static_cast<uint32_t>(counter - slot);
+}
+
+void Transform::EnsureHierarchy()
+{
+    if (m_Hierarchy == nullptr)
+        RebuildHierarchy();
+}
+
+void Transform::DetachHierarchy()
+{
+    TransformHierarchy* hierarchy = m_Hierarchy;
+    if (hierarchy == nullptr)
+        return;
+    int32_t slot = 0;
+    const uint32_t count = hierarchy->deepChildCounts[0];
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Transform* transform = hierarchy->transforms[slot];
+        transform->SyncSerializedCopy();
+        transform->SetHierarchyInternal(nullptr, -1);
+        slot = hierarchy->nextIndices[slot];
+    }
+    DestroyTransformHierarchy(hierarchy);
+}
+
+void Transform::SetHierarchyCapacity(uint32_t capacity)
+{
+    TransformHierarchy* old = m_Hierarchy;
+    if (old->capacity == capacity)
+        return;
+    TransformHierarchy* hierarchy = CreateTransformHierarchy(capacity);
+    CopySubtreeToNewHierarchy(*old, 0, *hierarchy, GetDispatchInterestMask(1u << kTransformChangeCopiedToNewHierarchy),
+                              false);
+    UpdateTransformsFromHierarchy(*hierarchy, 0);
+    DestroyTransformHierarchy(old);
+    TransformChangeDispatch::QueueHierarchy(*hierarchy);
+}
+
+void Transform::EnsureHierarchyCapacity(uint32_t extra)
+{
+    const uint32_t need = extra + m_Hierarchy->deepChildCounts[0];
+    if (m_Hierarchy->capacity < need)
+        SetHierarchyCapacity(2 * need);
+}
+
+int32_t Transform::GetLastDescendantIndex() const
+{
+    const Transform* transform = this;
+    while (!transform->m_Children.empty())
+        transform = transform->m_Children.back();
+    return transform->m_NodeIndex;
+}
+
+void Transform::SyncSerializedCopy()
+{
+    const TransformTRS& trs = m_Hierarchy->localTransforms[m_NodeIndex];
+    m_LocalPosition = trs.t;
+    m_LocalRotation = trs.q;
+    m_LocalScale = trs.s;
+}
+
+// ---- Local values
+
+Vector3f Transform::GetLocalPosition() const
+{
+    return m_Hierarchy != nullptr ? m_Hierarchy->localTransforms[m_NodeIndex].t : m_LocalPosition;
+}
+
+Quaternionf Transform::GetLocalRotation() const
+{
+    return m_Hierarchy != nullptr ? m_Hierarchy->localTransforms[m_NodeIndex].q : m_LocalRotation;
+}
+
+Vector3f Transform::GetLocalScale() const
+{
+    return m_Hierarchy != nullptr ? m_Hierarchy->localTransforms[m_NodeIndex].s : m_LocalScale;
+}
+
+bool Transform::StoreLocalPosition(const Vector3f& position)
+{
+    VANTO_ASSERT(m_Hierarchy != nullptr);
+    Vector3f& stored = m_Hierarchy->localTransforms[m_NodeIndex].t;
+    const bool changed = stored != position;
+    stored = position;
+    return changed;
+}
+
+bool Transform::StoreLocalRotation(const Quaternionf& rotation)
+{
+    VANTO_ASSERT(m_Hierarchy != nullptr);
+    const Quaternionf normalized = NormalizeStoredRotation(rotation);
+    Quaternionf& stored = m_Hierarchy->localTransforms[m_NodeIndex].q;
+    const bool changed = stored != normalized;
+    stored = normalized;
+    return changed;
+}
+
+bool Transform::StoreLocalScale(const Vector3f& scale)
+{
+    VANTO_ASSERT(m_Hierarchy != nullptr);
+    Vector3f& stored = m_Hierarchy->localTransforms[m_NodeIndex].s;
+    const bool changed = stored != scale;
+    stored = scale;
+    if (changed)
+        m_Hierarchy->localTransformTypes[m_NodeIndex] = ComputeLocalTransformType(scale);
+    return changed;
+}
+
+void Transform::MarkAndReport(uint32_t kinds, int32_t flags)
+{
+    MarkSubtreeChanged(*m_Hierarchy, m_NodeIndex, kinds);
+    SendTransformChanged(*m_Hierarchy, m_NodeIndex, flags);
+    TransformChangeDispatch::QueueHierarchy(*m_Hierarchy);
+}
+
+void Transform::MarkAndSetPending(uint32_t kinds, uint8_t flags)
+{
+    MarkSubtreeChanged(*m_Hierarchy, m_NodeIndex, kinds);
+    m_Hierarchy->pendingChangeFlags[m_NodeIndex] |= flags;
+}
+
+void Transform::SetLocalPosition(const Vector3f& position)
+{
+    if (StoreLocalPosition(position))
+        MarkAndReport(kTranslationKind, kReportPosition);
+}
+
+void Transform::SetLocalRotation(const Quaternionf& rotation)
+{
+    if (StoreLocalRotation(rotation))
+        MarkAndReport(kRotationKinds, kReportRotation);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3f& degrees, int order)
+{
+    SetLocalRotation(EulerToQuaternion(degrees * kDegreesToRadians, order));
+}
+
+void Transform::SetLocalScale(const Vector3f& scale)
+{
+    if (StoreLocalScale(scale))
+        MarkAndReport(kScaleKinds, kReportScale);
+}
+
+void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+    const bool positionChanged = StoreLocalPosition(position);
+    const bool rotationChanged = StoreLocalRotation(rotation);
+    const bool scaleChanged = StoreLocalScale(scale);
+    if (scaleChanged)
+        MarkAndReport(kScaleKinds, kReportScale);
+    else if (rotationChanged)
+        MarkAndReport(kRotationKinds, kReportPositionAndRotation);
+    else if (positionChanged)
+        MarkAndReport(kTranslationKind, kReportPositionAndRotation);
+}
+
+void Transform::SetLocalPositionWithoutNotification(const Vector3f& position)
+{
+    if (StoreLocalPosition(position))
+        MarkAndSetPending(kTranslationKind, kPositionChanged);
+}
+
+void Transform::SetLocalRotationWithoutNotification(const Quaternionf& rotation)
+{
+    if (StoreLocalRotation(rotation))
+        MarkAndSetPending(kRotationKinds, kRotationChanged);
+}
+
+void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
+{
+    if (StoreLocalScale(scale))
+        MarkAndSetPending(kScaleKinds, kScaleChanged);
+}
+
+// ---- World values
+
+Vector3f Transform::GetPosition() const
+{
+    return GetWorldPosition(*m_Hierarchy, m_NodeIndex);
+}
+
+Quaternionf Transform::GetRotation() const
+{
+    return GetWorldRotation(*m_Hierarchy, m_NodeIndex);
+}
+
+void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+{
+    GetWorldPositionAndRotation(*m_Hierarchy, m_NodeIndex, position, rotation);
+}
+
+Vector3f Transform::GetLossyScale() const
+{
+    const Matrix3x3f scale = GetWorldScale();
+    return Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+}
+
+Matrix3x3f Transform::GetWorldScale() const
+{
+    return ::GetWorldScale(*m_Hierarchy, m_NodeIndex);
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrix() const
+{
+    Matrix4x4f out;
+    GetLocalToWorldMatrix(out);
+    return out;
+}
+
+void Transform::GetLocalToWorldMatrix(Matrix4x4f& out) const
+{
+    ::GetLocalToWorldMatrix(*m_Hierarchy, m_NodeIndex, out);
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const
+{
+    Matrix4x4f out;
+    ::GetWorldToLocalMatrix(*m_Hierarchy, m_NodeIndex, out);
+    return out;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f out;
+    out.SetTR(position, rotation);
+    return out;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f out;
+    out.SetTRInverse(position, rotation);
+    return out;
+}
+
+Vector3f Transform::TransformPoint(const Vector3f& point) const
+{
+    return TransformPointInHierarchy(*m_Hierarchy, m_NodeIndex, point);
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
+{
+    return InverseTransformPointRecursive(*m_Hierarchy, m_NodeIndex, point);
+}
+
+Vector3f Transform::TransformDirection(const Vector3f& direction) const
+{
+    return TransformDirectionInHierarchy(*m_Hierarchy, m_NodeIndex, direction);
+}
+
+Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
+{
+    return InverseTransformDirectionRecursive(*m_Hierarchy, m_NodeIndex, direction, false);
+}
+
+uint32_t Transform::GetTransformType() const
+{
+    return GetCombinedTransformType(*m_Hierarchy, m_NodeIndex);
+}
+
+void Transform::SetPosition(const Vector3f& position)
+{
+    const int32_t parent = m_Hierarchy->parentIndices[m_NodeIndex];
+    SetLocalPosition(parent == -1 ? position : InverseTransformPointRecursive(*m_Hierarchy, parent, position));
+}
+
+void Transform::SetRotation(const Quaternionf& rotation)
+{
+    const int32_t parent = m_Hierarchy->parentIndices[m_NodeIndex];
+    SetLocalRotation(parent == -1 ? rotation : InverseTransformRotationRecursive(*m_Hierarchy, parent, rotation));
+}
+
+uint32_t Transform::StoreWorldPose(const Vector3f& position, const Quaternionf& rotation)
+{
+    Vector3f localPosition = position;
+    Quaternionf localRotation = rotation;
+    const int32_t parent = m_Hierarchy->parentIndices[m_NodeIndex];
+    if (parent != -1)
+        WorldToLocalPose(*m_Hierarchy, parent, localPosition, localRotation);
+    const bool positionChanged = StoreLocalPosition(localPosition);
+    const bool rotationChanged = StoreLocalRotation(localRotation);
+    if (rotationChanged)
+        return kRotationKinds;
+    return positionChanged ? kTranslationKind : 0;
+}
+
+void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    if (const uint32_t kinds = StoreWorldPose(position, rotation))
+        MarkAndReport(kinds, kReportPositionAndRotation);
+}
+
+void Transform::SetPositionWithoutNotification(const Vector3f& position)
+{
+    const int32_t parent = m_Hierarchy->parentIndices[m_NodeIndex];
+    if (StoreLocalPosition(parent == -1 ? position : InverseTransformPointRecursive(*m_Hierarchy, parent, position)))
+        MarkSubtreeChanged(*m_Hierarchy, m_NodeIndex, kTranslationKind);
+}
+
+void Transform::SetRotationWithoutNotification(const Quaternionf& rotation)
+{
+    const int32_t parent = m_Hierarchy->parentIndices[m_NodeIndex];
+    if (StoreLocalRotation(parent == -1 ? rotation : InverseTransformRotationRecursive(*m_Hierarchy, parent, rotation)))
+        MarkSubtreeChanged(*m_Hierarchy, m_NodeIndex, kRotationKinds);
+}
+
+void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
+{
+    if (const uint32_t kinds = StoreWorldPose(position, rotation))
+        MarkSubtreeChanged(*m_Hierarchy, m_NodeIndex, kinds);
+}
+
+void Transform::Translate(const Vector3f& worldTarget, const Vector3f& localPoint)
+{
+    SetPosition(GetPosition() + (worldTarget - TransformPoint(localPoint)));
+}
+
+// ---- Structure
 
 bool Transform::SetParent(Transform* parent, uint32_t options)
 {
@@ -181,14 +637,101 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
     if (parent != nullptr && parent->IsChildOf(*this))
         return false;
 
+    const bool moveSlots = (options & kLinksOnly) == 0;
+    const bool keepWorldPose = moveSlots && (options & kWorldPositionStays) != 0;
+    Vector3f worldPosition;
+    Quaternionf worldRotation;
+    Matrix3x3f worldRotationAndScale;
+    if (moveSlots)
+    {
+        EnsureHierarchy();
+        if (parent != nullptr)
+            parent->EnsureHierarchy();
+        SendMessageToHierarchy(kOnBeforeTransformParentChanged, MessageData());
+        if (keepWorldPose)
+        {
+            GetWorldPositionAndRotation(*m_Hierarchy, m_NodeIndex, worldPosition, worldRotation);
+            worldRotationAndScale = GetWorldRotationAndScale(*m_Hierarchy, m_NodeIndex);
+        }
+    }
+
     if (old != nullptr)
         EraseChild(old->m_Children, this);
+    int32_t insertAfter = -1;
     if (parent != nullptr)
+    {
+        if (moveSlots)
+        {
+            if (old == nullptr || old->m_Hierarchy != parent->m_Hierarchy)
+                parent->EnsureHierarchyCapacity(m_Hierarchy->deepChildCounts[m_NodeIndex]);
+            insertAfter = parent->GetLastDescendantIndex();
+        }
         parent->m_Children.push_back(this);
+    }
     m_Father = parent;
 
-    if ((options & kLinksOnly) == 0 && gameObject != nullptr)
-        gameObject->UpdateActiveAfterReparent();
+    if (moveSlots)
+    {
+        TransformHierarchy* source = m_Hierarchy;
+        const int32_t first = m_NodeIndex;
+        const int32_t last = GetLastDescendantIndex();
+        const int32_t count = static_cast<int32_t>(source->deepChildCounts[first]);
+        const uint32_t copiedBits = GetDispatchInterestMask(1u << kTransformChangeCopiedToNewHierarchy);
+        if (old != nullptr && parent != nullptr && source == parent->m_Hierarchy)
+        {
+            UnlinkNodeRun(*source, first, last);
+            AdjustDeepChildCounts(*source, old->m_NodeIndex, -count);
+            LinkNodeAfter(*source, insertAfter, first, last);
+            source->parentIndices[first] = parent->m_NodeIndex;
+            AdjustDeepChildCounts(*source, parent->m_NodeIndex, count);
+        }
+        else if (parent != nullptr)
+        {
+            TransformHierarchy& target = *parent->m_Hierarchy;
+            int32_t copiedFirst = -1;
+            int32_t copiedLast = -1;
+            CopySubtreeIntoHierarchy(*source, first, target, copiedFirst, copiedLast, copiedBits, false);
+            if (old != nullptr)
+            {
+                UnlinkNodeRun(*source, first, last);
+                FreeNodeRun(*source, first, last);
+                AdjustDeepChildCounts(*source, old->m_NodeIndex, -count);
+            }
+            LinkNodeAfter(target, insertAfter, copiedFirst, copiedLast);
+            AdjustDeepChildCounts(target, parent->m_NodeIndex, count);
+            UpdateTransformsFromHierarchy(target, copiedFirst);
+            if (old == nullptr)
+                DestroyTransformHierarchy(source);
+        }
+        else
+        {
+            TransformHierarchy* target = CreateTransformHierarchy(static_cast<uint32_t>(count));
+            CopySubtreeToNewHierarchy(*source, first, *target, copiedBits, false);
+            UnlinkNodeRun(*source, first, last);
+            FreeNodeRun(*source, first, last);
+            AdjustDeepChildCounts(*source, old->m_NodeIndex, -count);
+            UpdateTransformsFromHierarchy(*target, 0);
+        }
+
+        const uint32_t childrenBits = GetDispatchInterestMask(1u << kTransformChangeChildren);
+        if (old != nullptr)
+        {
+            MarkAncestorsChanged(*old->m_Hierarchy, old->m_NodeIndex, childrenBits);
+            TransformChangeDispatch::QueueHierarchy(*old->m_Hierarchy);
+        }
+        if (parent != nullptr)
+            MarkAncestorsChanged(*parent->m_Hierarchy, parent->m_NodeIndex, childrenBits);
+        MarkSubtreeChanged(*m_Hierarchy, m_NodeIndex, kScaleKinds);
+
+        if (keepWorldPose)
+            static_cast<void>(CalculateLocalTRSForNewParent(*m_Hierarchy, m_NodeIndex, worldPosition, worldRotation,
+                                                            worldRotationAndScale));
+
+        TransformChangeDispatch::QueueHierarchy(*m_Hierarchy);
+        SendHierarchyChangeMessages(kReportParent);
+        SendToGameObject(old, kOnTransformChildrenChanged);
+        SendToGameObject(parent, kOnTransformChildrenChanged);
+    }
 
     if (old == nullptr)
         VantoScene::RemoveRootTransform(*this, false);
@@ -203,14 +746,156 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
     return true;
 }
 
-void Transform::RemoveFromParent()
+void Transform::SetSiblingIndex(int index, bool notify)
 {
-    if (m_Father != nullptr)
-        EraseChild(m_Father->m_Children, this);
+    if (m_Father == nullptr)
+        return;
+    dynamic_array<Transform*>& siblings = m_Father->m_Children;
+    const size_t count = siblings.size();
+    const size_t wanted = static_cast<uint32_t>(index);
+    if (wanted < count && siblings[wanted] == this)
+        return;
+    const size_t target = std::min(wanted, count - 1);
+    EraseChild(siblings, this);
+    siblings.insert(siblings.begin() + target, this);
+
+    if (m_Hierarchy == nullptr)
+        return;
+    const int32_t first = m_NodeIndex;
+    const int32_t last = GetLastDescendantIndex();
+    UnlinkNodeRun(*m_Hierarchy, first, last);
+    const int32_t after = target == 0 ? m_Father->m_NodeIndex : siblings[target - 1]->GetLastDescendantIndex();
+    LinkNodeAfter(*m_Hierarchy, after, first, last);
+    if (!notify)
+        return;
+    MarkAncestorsChanged(*m_Hierarchy, m_Father->m_NodeIndex, GetDispatchInterestMask(1u << kTransformChangeChildren));
+    TransformChangeDispatch::QueueHierarchy(*m_Hierarchy);
+    SendHierarchyChangeMessages(kSiblingOrderChanged);
 }
+
+void Transform::RemoveFromParent(bool releaseSlots)
+{
+    Transform* father = m_Father;
+    if (father == nullptr)
+        return;
+    dynamic_array<Transform*>& siblings = father->m_Children;
+    const size_t index = father->FindChildEntry(this);
+    if (index == siblings.size())
+        return;
+    if (index + 1 == siblings.size())
+        siblings.pop_back();
+    else
+        siblings.erase(siblings.begin() + index);
+
+    TransformHierarchy* hierarchy = m_Hierarchy;
+    if (!releaseSlots || hierarchy == nullptr || hierarchy != father->m_Hierarchy)
+        return;
+    const int32_t first = m_NodeIndex;
+    const int32_t last = GetLastDescendantIndex();
+    const int32_t count = static_cast<int32_t>(hierarchy->deepChildCounts[first]);
+    UnlinkNodeRun(*hierarchy, first, last);
+    FreeNodeRun(*hierarchy, first, last);
+    AdjustDeepChildCounts(*hierarchy, father->m_NodeIndex, -count);
+    MarkAncestorsChanged(*hierarchy, father->m_NodeIndex, GetDispatchInterestMask(1u << kTransformChangeChildren));
+    TransformChangeDispatch::QueueHierarchy(*hierarchy);
+    SendToGameObject(father, kOnTransformChildrenChanged);
+}
+
+void Transform::SendMessageToHierarchy(const MessageIdentifier& message, const MessageData& data)
+{
+    TransformHierarchy* hierarchy = m_Hierarchy;
+    if (hierarchy == nullptr)
+        return;
+    // Collected first: a receiver may change the hierarchy.
+    const uint32_t count = hierarchy->deepChildCounts[m_NodeIndex];
+    dynamic_array<GameObject*> receivers(kMemTempAlloc);
+    receivers.reserve(count);
+    int32_t slot = m_NodeIndex;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (GameObject* gameObject = hierarchy->transforms[slot]->GetGameObjectPtr())
+            receivers.push_back(gameObject);
+        slot = hierarchy->nextIndices[slot];
+    }
+    for (GameObject* gameObject : receivers)
+        gameObject->SendMessageAny(message, data);
+}
+
+// ---- Change reporting
+
+bool Transform::GetHasChanged() const
+{
+    return (m_Hierarchy->changedSystems[m_NodeIndex] & GetHasChangedSystemMask()) != 0;
+}
+
+void Transform::SetHasChanged(bool value)
+{
+    const uint32_t bit = GetHasChangedSystemMask();
+    if (value)
+    {
+        m_Hierarchy->changedSystems[m_NodeIndex] |= bit;
+        m_Hierarchy->combinedChangedSystems |= bit;
+    }
+    else
+        m_Hierarchy->changedSystems[m_NodeIndex] &= ~bit;
+}
+
+void Transform::MarkHierarchyChanged(int32_t flags)
+{
+    SendTransformChanged(*m_Hierarchy, m_NodeIndex, flags);
+    TransformChangeDispatch::QueueHierarchy(*m_Hierarchy);
+}
+
+void Transform::FlushPendingTransformChanged()
+{
+    TransformHierarchy& hierarchy = *m_Hierarchy;
+    TransformChangeDispatch::QueueHierarchy(hierarchy);
+    int32_t slot = m_NodeIndex;
+    uint32_t remaining = hierarchy.deepChildCounts[slot];
+    while (remaining > 0)
+    {
+        const uint8_t pending = hierarchy.pendingChangeFlags[slot];
+        if (pending == 0)
+        {
+            slot = hierarchy.nextIndices[slot];
+            --remaining;
+            continue;
+        }
+        // The reported subtree is skipped; its successor is found before the messages go out.
+        const uint32_t subtree = hierarchy.deepChildCounts[slot];
+        int32_t next = slot;
+        for (uint32_t i = 0; i < subtree; ++i)
+            next = hierarchy.nextIndices[next];
+        SendTransformChanged(hierarchy, slot, pending);
+        slot = next;
+        remaining -= subtree;
+    }
+}
+
+void Transform::SendHierarchyChangeMessages(int32_t flags)
+{
+    SendTransformChanged(*m_Hierarchy, m_NodeIndex, flags);
+    if ((flags & kParentChanged) != 0)
+    {
+        if (GameObject* gameObject = GetGameObjectPtr())
+            gameObject->UpdateActiveAfterReparent();
+        SendMessageToHierarchy(kOnTransformParentChanged, MessageData());
+    }
+    else if ((flags & kSiblingOrderChanged) != 0)
+        SendToGameObject(m_Father, kOnTransformChildrenChanged);
+}
+
+// ---- Replacement of one transform component by another
 
 void MergeTransformHierarchy(Transform& from, Transform& to, bool copy)
 {
+    from.EnsureHierarchy();
+    to.EnsureHierarchy();
+    const Vector3f position = from.GetLocalPosition();
+    const Quaternionf rotation = from.GetLocalRotation();
+    const Vector3f scale = from.GetLocalScale();
+    from.DetachHierarchy();
+
     VantoScene* fromScene = from.m_SceneRootNode.IsInList() ? from.m_Scene : nullptr;
     if (fromScene != nullptr && to.GetSceneInternal() != fromScene)
     {
@@ -238,16 +923,24 @@ void MergeTransformHierarchy(Transform& from, Transform& to, bool copy)
     }
     from.m_Children.clear();
 
+    to.RebuildHierarchy();
     if (copy)
     {
-        to.m_LocalPosition = from.m_LocalPosition;
-        to.m_LocalRotation = from.m_LocalRotation;
-        to.m_LocalScale = from.m_LocalScale;
+        to.SetLocalPositionWithoutNotification(position);
+        to.SetLocalRotationWithoutNotification(rotation);
+        to.SetLocalScaleWithoutNotification(scale);
     }
 }
 
+// ---- Transfer
+
 template <class TransferFunction> void Transform::Transfer(TransferFunction& transfer)
 {
+    if constexpr (std::is_same_v<TransferFunction, StreamWriter>)
+    {
+        if (m_Hierarchy != nullptr)
+            SyncSerializedCopy();
+    }
     Component::Transfer(transfer);
     transfer.Transfer(m_LocalRotation, "m_LocalRotation");
     transfer.Transfer(m_LocalPosition, "m_LocalPosition");
@@ -278,3 +971,6 @@ template <class TransferFunction> void Transform::Transfer(TransferFunction& tra
 }
 
 VANTO_IMPLEMENT_TRANSFERS(Transform);
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(Transform, Transform, &TransformChangeDispatch::InitializeClass,
+                                    &TransformChangeDispatch::CleanupClass);

@@ -3,26 +3,34 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Matrix3x3f.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/TransferMacros.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 
+class MessageIdentifier;
 class VantoScene;
+struct MessageData;
 
 // Options of Transform::SetParent.
 enum SetParentOption : uint32_t
 {
     kWorldPositionStays = 1,
     kLocalPositionStays = 2,
-    kLinksOnly = 8, // only the links and the scene membership change
+    kLinksOnly = 8, // only the links and the scene membership change; the caller rebuilds the hierarchies
 };
 
-// The scene-graph component of every game object: parent, ordered children, local values and
-// membership in a scene's list of root transforms. The local values are the serialized copy;
-// the hierarchy blocks that will hold the live values join this class later.
+// The scene-graph component of every game object: parent, ordered children, membership in a
+// scene's list of root transforms, and a slot in the TransformHierarchy of its tree, which holds
+// the live local values. World values are evaluated on demand. The serialized copy of the local
+// values is authoritative only while there is no hierarchy and when synchronised for writing.
+// Main thread only. Setters and evaluations require a hierarchy (EnsureHierarchy).
 class Transform : public Vanto::Component
 {
 public:
@@ -32,17 +40,21 @@ public:
     static const char* GetClassStringStatic() { return "Transform"; }
 
     const TypeRecord* GetType() const override;
-    // Identity rotation, zero position, unit scale.
+    // Identity rotation, zero position, unit scale in the serialized copy.
     void Reset() override;
-    // A root leaves its scene's root list.
+    // A root leaves its scene's root list; the root of a block frees it.
     void CleanupBeforeDestroy() override;
+    // Builds the tree's hierarchy when missing; mode 0 pushes the serialized copy into the slot.
     // A root that is not persistent and in no root list joins the scene being integrated, else
     // the active scene.
     void AwakeFromLoad(int32_t awakeMode) override;
     // Repairs non-finite values, a degenerate rotation and broken parent and child links.
     void CheckConsistency() override;
+    int32_t GetSupportedMessages() override;
+    void SupportedMessagesDidChange(int32_t supportedMessages) override;
     VANTO_DECLARE_TRANSFERS;
 
+    // Links.
     Transform* GetParent() const { return m_Father; }
     size_t GetChildrenCount() const { return m_Children.size(); }
     Transform& GetChild(size_t index) const { return *m_Children[index]; }
@@ -52,19 +64,96 @@ public:
     bool IsChildOf(const Transform& other) const;
     // 0 without a parent; the child count when not found.
     int GetSiblingIndex() const;
+    // The position of `child` in the children, or their count.
+    size_t FindChildEntry(const Transform* child) const;
 
-    // False (nothing changed) when a game object involved is being destroyed or activated, or when
-    // `parent` lies below this transform.
+    // The hierarchy block.
+    TransformHierarchy* GetHierarchy() const { return m_Hierarchy; }
+    int32_t GetNodeIndex() const { return m_NodeIndex; }
+    TransformAccess GetTransformAccess() const { return TransformAccess{m_Hierarchy, m_NodeIndex}; }
+    void SetHierarchyInternal(TransformHierarchy* hierarchy, int32_t nodeIndex)
+    {
+        m_Hierarchy = hierarchy;
+        m_NodeIndex = nodeIndex;
+    }
+    // A fresh block for the whole tree; previous blocks no longer used are freed.
+    void RebuildHierarchy();
+    void EnsureHierarchy();
+    // Every node of this transform's block takes its values into its serialized copy and leaves
+    // the block, which is freed.
+    void DetachHierarchy();
+    void SetHierarchyCapacity(uint32_t capacity);
+    // Grows the block to twice the need when `extra` more nodes would not fit.
+    void EnsureHierarchyCapacity(uint32_t extra);
+    // The slot of the last node of this subtree in list order.
+    int32_t GetLastDescendantIndex() const;
+
+    // Local values (the serialized copy while there is no hierarchy).
+    Vector3f GetLocalPosition() const;
+    Quaternionf GetLocalRotation() const;
+    Vector3f GetLocalScale() const;
+    void SetLocalPosition(const Vector3f& position);
+    void SetLocalRotation(const Quaternionf& rotation);
+    // Degrees; rotation orders as RotationOrder.
+    void SetLocalEulerAngles(const Vector3f& degrees, int order);
+    void SetLocalScale(const Vector3f& scale);
+    void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    // For bulk writers: the change is only recorded as pending, to be reported by
+    // FlushPendingTransformChanged.
+    void SetLocalPositionWithoutNotification(const Vector3f& position);
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation);
+    void SetLocalScaleWithoutNotification(const Vector3f& scale);
+
+    // World values.
+    Vector3f GetPosition() const;
+    Quaternionf GetRotation() const;
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    Vector3f GetLossyScale() const;
+    Matrix3x3f GetWorldScale() const;
+    Matrix4x4f GetLocalToWorldMatrix() const;
+    void GetLocalToWorldMatrix(Matrix4x4f& out) const;
+    Matrix4x4f GetWorldToLocalMatrix() const;
+    Matrix4x4f GetLocalToWorldMatrixNoScale() const;
+    Matrix4x4f GetWorldToLocalMatrixNoScale() const;
+    Vector3f TransformPoint(const Vector3f& point) const;
+    Vector3f InverseTransformPoint(const Vector3f& point) const;
+    Vector3f TransformDirection(const Vector3f& direction) const;
+    Vector3f InverseTransformDirection(const Vector3f& direction) const;
+    uint32_t GetTransformType() const;
+
+    void SetPosition(const Vector3f& position);
+    void SetRotation(const Quaternionf& rotation);
+    void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    // For the navigation agent and the canvas: marks only, no pending flag, message or queue.
+    void SetPositionWithoutNotification(const Vector3f& position);
+    void SetRotationWithoutNotification(const Quaternionf& rotation);
+    void SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // Moves the world position so that `localPoint` lands on `worldTarget`.
+    void Translate(const Vector3f& worldTarget, const Vector3f& localPoint);
+
+    // Structure. SetParent refuses (false, nothing changed) when a game object involved is being
+    // destroyed or activated, or when `parent` is this transform or lies below it.
     [[nodiscard]] bool SetParent(Transform* parent, uint32_t options = kWorldPositionStays);
-    // Erases this transform from its parent's children; its own parent link stays.
-    void RemoveFromParent();
+    // A negative index means the last place.
+    void SetSiblingIndex(int index, bool notify = true);
+    // Erases this transform from its parent's children (its own parent link stays). With
+    // releaseSlots, as when its game object is destroyed, its subtree's slots are freed.
+    void RemoveFromParent(bool releaseSlots = true);
+    void SendMessageToHierarchy(const MessageIdentifier& message, const MessageData& data);
 
-    const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
-    const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
-    const Vector3f& GetLocalScale() const { return m_LocalScale; }
-    void SetLocalPositionWithoutNotification(const Vector3f& position) { m_LocalPosition = position; }
-    void SetLocalRotationWithoutNotification(const Quaternionf& rotation) { m_LocalRotation = rotation; }
-    void SetLocalScaleWithoutNotification(const Vector3f& scale) { m_LocalScale = scale; }
+    // Change reporting.
+    bool GetHasChanged() const;
+    void SetHasChanged(bool value);
+    void MarkHierarchyChanged(int32_t flags);
+    void FlushPendingTransformChanged();
+    void SendHierarchyChangeMessages(int32_t flags);
+
+    // Lookups. Null when nothing matches; ".." names the parent; a path starting with "/" is absolute.
+    Transform* Find(const char* path, bool requireActive = false);
+    Transform* Find(const char* path, size_t length, bool requireActive);
+
+    // Copies the slot's values into the serialized copy.
+    void SyncSerializedCopy();
 
     // The scene of this transform when it is itself a scene root, else the scene of its root.
     VantoScene* GetScene();
@@ -75,7 +164,23 @@ public:
 
 private:
     friend void MergeTransformHierarchy(Transform& from, Transform& to, bool copy);
+    friend void LinkTransformsFromHierarchy(TransformHierarchy& hierarchy, Transform* const* sourceTransforms,
+                                            const int32_t* slotOfSource, int32_t first);
 
+    void FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& counter, int32_t parentIndex,
+                                dynamic_array<TransformHierarchy*>& previousBlocks);
+    // Marks the subtree with `kinds` and reports `flags`.
+    void MarkAndReport(uint32_t kinds, int32_t flags);
+    void MarkAndSetPending(uint32_t kinds, uint8_t flags);
+    // The stores of the local setters: true when the value changed.
+    bool StoreLocalPosition(const Vector3f& position);
+    bool StoreLocalRotation(const Quaternionf& rotation);
+    bool StoreLocalScale(const Vector3f& scale);
+    // Both converted into the parent's space and stored; the kinds to mark, 0 when unchanged.
+    uint32_t StoreWorldPose(const Vector3f& position, const Quaternionf& rotation);
+
+    TransformHierarchy* m_Hierarchy = nullptr;
+    int32_t m_NodeIndex = -1;
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
@@ -89,3 +194,9 @@ private:
 // object: `to` joins `from`'s scene and takes its place under its parent, adopts its children
 // and, with `copy`, its local values.
 void MergeTransformHierarchy(Transform& from, Transform& to, bool copy);
+
+// Absolute lookup among the active game objects (tagged first); a leading "/" is skipped.
+Transform* FindGameObjectByPath(const char* path);
+// The names from below `root` down to `transform`, joined by "/"; up to the top when `root` is
+// not an ancestor.
+EngineString CalculateTransformPath(const Transform& transform, const Transform* root);

@@ -275,3 +275,26 @@ TEST(DynamicArray, MoveTransfersStorage)
     EXPECT_EQ(Contents(target), (std::vector<int>{0, 1, 2}));
 }
 } // namespace
+
+TEST(DynamicArray, EraseAndInsertKeepTheOrder)
+{
+    dynamic_array<int> values(kMemTest);
+    for (int i = 0; i < 5; ++i)
+        values.push_back(i);
+    EXPECT_EQ(values.begin() + 1, values.erase(values.begin() + 1));
+    EXPECT_EQ(values.begin() + 3, values.erase(values.end() - 1));
+    ASSERT_EQ(3u, values.size());
+    EXPECT_EQ(2, values[1]);
+
+    // Inserting an element of the array itself while the insertion grows the storage.
+    values.clear_dealloc();
+    values.push_back(7);
+    values.push_back(9);
+    EXPECT_EQ(values.begin(), values.insert(values.begin(), values[1]));
+    values.insert(values.end(), 11);
+    values.insert(values.begin() + 2, 8);
+    const int expected[] = {9, 7, 8, 9, 11};
+    ASSERT_EQ(5u, values.size());
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(expected[i], values[i]) << i;
+}

@@ -132,6 +132,28 @@ public:
         --m_Size;
     }
 
+    // Order-keeping removal; returns the position of the element that followed.
+    iterator erase(iterator position) noexcept
+    {
+        VANTO_ASSERT(position >= begin() && position < end());
+        std::memmove(static_cast<void*>(position), position + 1, static_cast<size_t>(end() - position - 1) * sizeof(T));
+        --m_Size;
+        return position;
+    }
+
+    // Order-keeping insertion before position; returns the inserted element's position.
+    iterator insert(iterator position, const T& value)
+    {
+        VANTO_ASSERT(position >= begin() && position <= end());
+        const size_t index = static_cast<size_t>(position - begin());
+        // The value may live in this array's own storage, which the growth moves.
+        const T copy = value;
+        push_back(copy);
+        std::memmove(static_cast<void*>(m_Data + index + 1), m_Data + index, (m_Size - index - 1) * sizeof(T));
+        m_Data[index] = copy;
+        return m_Data + index;
+    }
+
     // New elements are left as the storage holds them.
     void resize_uninitialized(size_t n, bool exact = false)
     {
