@@ -7,29 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Graphics/TriangleTestSupport.h"
+
 namespace
 {
-using Triangle = std::array<uint32_t, 3>;
-
-// The same triangle with the same facing, whichever corner it starts at.
-Triangle Canonical(uint32_t a, uint32_t b, uint32_t c)
-{
-    if (b < a && b < c)
-        return {b, c, a};
-    if (c < a && c < b)
-        return {c, a, b};
-    return {a, b, c};
-}
-
-template <typename Index> std::vector<Triangle> SortedTriangles(const Index* list, size_t count)
-{
-    std::vector<Triangle> triangles;
-    for (size_t i = 0; i + 2 < count; i += 3)
-        triangles.push_back(Canonical(list[i], list[i + 1], list[i + 2]));
-    std::sort(triangles.begin(), triangles.end());
-    return triangles;
-}
-
 std::vector<uint16_t> ToStrip16(const dynamic_array<uint32_t>& strip)
 {
     return std::vector<uint16_t>(strip.begin(), strip.end());

@@ -7,28 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Graphics/TriangleTestSupport.h"
+
 namespace
 {
-using Triangle = std::array<uint32_t, 3>;
-
-Triangle Canonical(uint32_t a, uint32_t b, uint32_t c)
-{
-    if (b < a && b < c)
-        return {b, c, a};
-    if (c < a && c < b)
-        return {c, a, b};
-    return {a, b, c};
-}
-
-std::vector<Triangle> SortedListTriangles(const std::vector<uint32_t>& list)
-{
-    std::vector<Triangle> triangles;
-    for (size_t i = 0; i < list.size(); i += 3)
-        triangles.push_back(Canonical(list[i], list[i + 1], list[i + 2]));
-    std::sort(triangles.begin(), triangles.end());
-    return triangles;
-}
-
 // The triangles every strip draws, odd positions swapped, with the facing they are drawn with;
 // degenerate positions draw nothing.
 std::vector<Triangle> SortedStripTriangles(const TriangleStripBuilder& builder)
@@ -78,7 +60,7 @@ TEST(TriangleStripBuilder, EveryTriangleOfAGridIsDrawnOnceWithItsFacing)
     ASSERT_TRUE(builder.Build(list.data(), static_cast<int>(list.size() / 3)));
     EXPECT_GE(builder.GetStripCount(), 1);
     EXPECT_LT(builder.GetStripCount(), 512) << "no triangle was joined to a neighbour";
-    EXPECT_EQ(SortedStripTriangles(builder), SortedListTriangles(list));
+    EXPECT_EQ(SortedStripTriangles(builder), SortedTriangles(list.data(), list.size()));
 }
 
 TEST(TriangleStripBuilder, MixedFacingsStillDrawEveryTriangleOnce)
@@ -92,7 +74,7 @@ TEST(TriangleStripBuilder, MixedFacingsStillDrawEveryTriangleOnce)
     }
     TriangleStripBuilder builder;
     ASSERT_TRUE(builder.Build(list.data(), static_cast<int>(list.size() / 3)));
-    EXPECT_EQ(SortedStripTriangles(builder), SortedListTriangles(list));
+    EXPECT_EQ(SortedStripTriangles(builder), SortedTriangles(list.data(), list.size()));
 }
 
 TEST(TriangleStripBuilder, GridsWithHolesDrawEveryTriangleOnceWithItsFacing)
@@ -110,7 +92,7 @@ TEST(TriangleStripBuilder, GridsWithHolesDrawEveryTriangleOnceWithItsFacing)
         }
         TriangleStripBuilder builder;
         ASSERT_TRUE(builder.Build(list.data(), static_cast<int>(list.size() / 3)));
-        ASSERT_EQ(SortedStripTriangles(builder), SortedListTriangles(list)) << "trial " << trial;
+        ASSERT_EQ(SortedStripTriangles(builder), SortedTriangles(list.data(), list.size())) << "trial " << trial;
     }
 }
 

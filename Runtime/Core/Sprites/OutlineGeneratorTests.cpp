@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Sprites/OutlineGenerator.h"
+#include "Runtime/Core/Sprites/OutlineTestSupport.h"
 
 namespace
 {
@@ -44,18 +45,6 @@ Image Ring(int32_t margin, int32_t hole0, int32_t hole1)
     image.Fill(margin, margin, 12 - margin, 12 - margin, 255);
     image.Fill(hole0, hole0, hole1, hole1, 0);
     return image;
-}
-
-double SignedArea(const OutlinePoints& points)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        const OutlinePoint& a = points[i];
-        const OutlinePoint& b = points[(i + 1) % points.size()];
-        sum += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
-    }
-    return sum * 0.5;
 }
 
 void Generate(OutlineGenerator& generator, const Image& image, int32_t keepHoles = 1, uint32_t extrude = 0,

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Sprites/OutlineGenerator.h"
 #include "Runtime/Core/Sprites/OutlineSimplification.h"
+#include "Runtime/Core/Sprites/OutlineTestSupport.h"
 
 namespace
 {
@@ -47,18 +48,6 @@ OutlinePath MakePath(const OutlinePoints& points, int32_t kind, int32_t imageWid
     path.SetImageSize(imageWidth, imageHeight);
     path.GetSavedPoints() = points;
     return path;
-}
-
-double SignedArea(const OutlinePoints& points)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        const OutlinePoint& a = points[i];
-        const OutlinePoint& b = points[(i + 1) % points.size()];
-        sum += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
-    }
-    return sum * 0.5;
 }
 
 double DistanceToSegment(double px, double py, const OutlinePoint& a, const OutlinePoint& b)
@@ -337,14 +326,7 @@ TEST(OutlineSimplification, SegmentCrossing)
 TEST(OutlineSimplification, OuterOutlinesOnlyGrowAndHolesOnlyShrink)
 {
     const int32_t size = 48;
-    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4, 0);
-    for (int32_t y = 0; y < size; ++y)
-        for (int32_t x = 0; x < size; ++x)
-        {
-            const float r = std::hypot(x - 23.5f, y - 23.5f);
-            if (r < 20.0f && r > 9.0f)
-                pixels[(static_cast<size_t>(y) * size + x) * 4 + 3] = 255;
-        }
+    const std::vector<uint8_t> pixels = RingPixels(size, 9.0f, 20.0f);
     OutlineGenerator generator;
     generator.Generate(pixels.data(), size, size, 0, 1, 0, 1, 0.0f, 0.0f);
     ASSERT_EQ(generator.GetPathCount(), 2u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Sprites/OutlineGenerator.h"
+#include "Runtime/Core/Sprites/OutlineTestSupport.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 namespace
@@ -83,14 +84,7 @@ TEST(OutlineTriangulation, RingLeavesItsHoleOut)
 TEST(OutlineTriangulation, TracedRingMeshCoversTheOutlinesArea)
 {
     const int32_t size = 40;
-    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4, 0);
-    for (int32_t y = 0; y < size; ++y)
-        for (int32_t x = 0; x < size; ++x)
-        {
-            const float r = std::hypot(x - 19.5f, y - 19.5f);
-            if (r < 17.0f && r > 8.0f)
-                pixels[(static_cast<size_t>(y) * size + x) * 4 + 3] = 255;
-        }
+    const std::vector<uint8_t> pixels = RingPixels(size, 8.0f, 17.0f);
     OutlineGenerator generator;
     generator.Generate(pixels.data(), size, size, 0, 1, 1, 1, 0.5f, 1.0f);
     ASSERT_EQ(generator.GetPathCount(), 2u);
