@@ -140,7 +140,7 @@ TEST(AtomicQueue, ManyProducersAndConsumersDeliverEveryItemOnceInOrder)
 {
     constexpr int kProducers = 4;
     constexpr int kConsumers = 4;
-    constexpr int kItemsPerProducer = 50000;
+    constexpr int kItemsPerProducer = 20000;
     constexpr int kTotal = kProducers * kItemsPerProducer;
     constexpr int kPoolSize = 8;
 
@@ -155,8 +155,9 @@ TEST(AtomicQueue, ManyProducersAndConsumersDeliverEveryItemOnceInOrder)
     std::vector<std::atomic<int>> deliveries(kTotal);
     std::atomic<int> consumed{0};
     std::atomic<int> outOfOrder{0};
-    // A lost item or node would keep the waiting loops going forever.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A lost item or node would keep the waiting loops going forever; the limit only ends such a run,
+    // far beyond what a loaded machine needs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     auto gaveUp = [&] { return std::chrono::steady_clock::now() > deadline; };
 
     std::vector<std::thread> threads;

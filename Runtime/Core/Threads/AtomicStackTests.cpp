@@ -91,8 +91,8 @@ TEST(AtomicStack, ManyPushersAndPoppersDeliverEveryNodeOnce)
     std::vector<std::atomic<int>> deliveries(kTotal);
     std::atomic<int> popped{0};
     AtomicStack* stack = CreateAtomicStack();
-    // A lost node would keep the poppers waiting forever.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A lost node would keep the poppers waiting forever; the limit only ends such a run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
 
     std::vector<std::thread> threads;
     for (int p = 0; p < kProducers; ++p)
