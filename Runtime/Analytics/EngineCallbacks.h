@@ -9,6 +9,8 @@ struct EngineCallbacks
 {
     // Every reported message: (message, stripped stack trace, log type, reported on the main thread).
     CallbackArray<const char*, const char*, LogType, bool> logMessage;
+    // True when the player enters the background pause, false when it returns to running.
+    CallbackArray<bool> playerPauseChanged;
 };
 
 // The one static record; all lists are empty from before main.

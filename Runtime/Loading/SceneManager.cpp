@@ -17,6 +17,11 @@ RuntimeSceneManager::RuntimeSceneManager() : m_Scenes(kMemBaseObject), m_Integra
 
 RuntimeSceneManager::~RuntimeSceneManager()
 {
+    UnloadAllScenes();
+}
+
+void RuntimeSceneManager::UnloadAllScenes()
+{
     while (!m_Scenes.empty())
         UnloadScene(m_Scenes.back());
 }

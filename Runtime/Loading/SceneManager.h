@@ -17,6 +17,7 @@ public:
     VantoScene* CreateScene(const char* path);
     // Frees the scene; its roots leave it.
     void UnloadScene(VantoScene* scene);
+    void UnloadAllScenes();
     size_t GetSceneCount() const { return m_Scenes.size(); }
 
     // The active scene, else the last loaded one; null when none is loaded.

@@ -95,6 +95,21 @@ public:
         node.RemoveFromList();
         node.InsertBefore(m_Root);
     }
+    // Moves every node of `other` to the end of this list, keeping their order.
+    void append(List& other)
+    {
+        if (other.empty())
+            return;
+        ListNode<T>* first = other.m_Root.m_Next;
+        ListNode<T>* last = other.m_Root.m_Prev;
+        first->m_Prev = m_Root.m_Prev;
+        m_Root.m_Prev->m_Next = first;
+        last->m_Next = &m_Root;
+        m_Root.m_Prev = last;
+        other.m_Root.m_Next = &other.m_Root;
+        other.m_Root.m_Prev = &other.m_Root;
+    }
+    ListNode<T>& front_node() { return *m_Root.m_Next; }
     T& back() { return *m_Root.m_Prev->GetOwner(); }
     T& front() { return *m_Root.m_Next->GetOwner(); }
     iterator begin() { return iterator(m_Root.m_Next); }

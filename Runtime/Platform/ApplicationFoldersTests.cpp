@@ -58,10 +58,7 @@ protected:
         m_CacheHome.Set(nullptr);
         SetApplicationFolderName("TestApp");
     }
-    void TearDown() override
-    {
-        SetApplicationFolderName("");
-    }
+    void TearDown() override { SetApplicationFolderName(""); }
 
     TemporaryFolder m_TemporaryFolder;
     std::string m_Root;

@@ -9,7 +9,8 @@ namespace
 constinit GlobalCallbackRegistry* s_GlobalCallbacks = nullptr;
 
 // Created on first use; released with the other process-wide objects at clean-up.
-const InitCleanupRegistrar s_ReleaseAtCleanup(nullptr, [](void*) { ReleaseGlobalCallbacks(); }, 0);
+const InitCleanupRegistrar s_ReleaseAtCleanup(
+    nullptr, [](void*) { ReleaseGlobalCallbacks(); }, 0);
 } // namespace
 
 void GlobalCallbackRegistry::InitializeOnce()

@@ -14,11 +14,14 @@ public:
     // 0 gamma, 1 linear.
     int32_t GetActiveColorSpace() const { return m_ActiveColorSpace; }
     void SetActiveColorSpace(int32_t colorSpace) { m_ActiveColorSpace = colorSpace; }
+    bool GetRunInBackground() const { return m_RunInBackground; }
+    void SetRunInBackground(bool runInBackground) { m_RunInBackground = runInBackground; }
 
     VANTO_DECLARE_TRANSFERS;
 
 private:
     int32_t m_ActiveColorSpace = 0;
+    bool m_RunInBackground = false;
 };
 
 // Null before the global managers are loaded.

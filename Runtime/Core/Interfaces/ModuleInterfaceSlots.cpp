@@ -3,6 +3,7 @@
 namespace
 {
 TextRendering::ITextRendering* s_TextRendering = nullptr;
+IAudio* s_Audio = nullptr;
 IVRDevice* s_VRDevice = nullptr;
 IOcclusionCulling* const s_OcclusionCulling = nullptr;
 IPhysicsExtension* const s_PhysicsExtension = nullptr;
@@ -16,6 +17,16 @@ TextRendering::ITextRendering* GetITextRendering()
 void SetITextRendering(TextRendering::ITextRendering* textRendering)
 {
     s_TextRendering = textRendering;
+}
+
+IAudio* GetIAudio()
+{
+    return s_Audio;
+}
+
+void SetIAudio(IAudio* audio)
+{
+    s_Audio = audio;
 }
 
 IVRDevice* GetIVRDevice()

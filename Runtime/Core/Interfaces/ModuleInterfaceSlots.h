@@ -9,12 +9,16 @@ namespace TextRendering
 {
 class ITextRendering;
 }
+class IAudio;
 class IVRDevice;
 class IOcclusionCulling;
 class IPhysicsExtension;
 
 TextRendering::ITextRendering* GetITextRendering();
 void SetITextRendering(TextRendering::ITextRendering* textRendering);
+
+IAudio* GetIAudio();
+void SetIAudio(IAudio* audio);
 
 IVRDevice* GetIVRDevice();
 void SetIVRDevice(IVRDevice* device);

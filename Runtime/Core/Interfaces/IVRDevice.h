@@ -1,0 +1,14 @@
+#pragma once
+
+// What the player runtime asks of a VR device about pausing and running in the background.
+class IVRDevice
+{
+public:
+    virtual ~IVRDevice() = default;
+    // False refuses the change of the player's pause state.
+    virtual bool AcceptPlayerPause(int newState) = 0;
+    // Told when the player enters (true) or leaves (false) the background pause.
+    virtual void PlayerPauseChanged(bool inBackground) = 0;
+    // True when the device takes the run-in-background change over itself.
+    virtual bool ClaimRunInBackground(bool runInBackground) = 0;
+};

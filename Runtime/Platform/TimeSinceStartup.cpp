@@ -1,0 +1,33 @@
+#include "Runtime/Platform/TimeSinceStartup.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace
+{
+double ReadMonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double PlatformTimeSinceStartup()
+{
+    static const double s_Start = ReadMonotonicSeconds();
+    return ReadMonotonicSeconds() - s_Start;
+}
+
+std::atomic<TimeSinceStartupSource> s_Source{nullptr};
+} // namespace
+
+double GetTimeSinceStartup()
+{
+    const TimeSinceStartupSource source = s_Source.load(std::memory_order_acquire);
+    return source != nullptr ? source() : PlatformTimeSinceStartup();
+}
+
+void SetTimeSinceStartupSource(TimeSinceStartupSource source)
+{
+    s_Source.store(source, std::memory_order_release);
+}
