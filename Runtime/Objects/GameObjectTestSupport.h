@@ -5,16 +5,20 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
-// Numbers the classes and creates the active lists, as the start without graphics does.
+// Numbers the classes and creates the active lists and the behaviour managers, as the start without
+// graphics does.
 inline void EnsureGameObjectClassesInitialized()
 {
     EnsureAllTypesInitialized();
     if (GetActiveGameObjectLists() == nullptr)
         GameObject::InitializeClass();
+    if (GetBehaviourManagerPtr() == nullptr)
+        Behaviour::InitializeClass();
 }
 
 // A component that records its awakenings and deactivations in a shared log, as "name:event".

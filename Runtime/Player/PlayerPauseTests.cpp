@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Interfaces/IAudio.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Platform/FrameRateNotification.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+using Log = std::vector<std::string>;
+Log s_Log;
+
+struct FakeAudio final : IAudio
+{
+    void SetPause(bool paused) override { s_Log.push_back(paused ? "audio:pause" : "audio:resume"); }
+    void Quit() override { s_Log.push_back("audio:quit"); }
+};
+
+struct FakeVRDevice final : IVRDevice
+{
+    bool acceptPause = true;
+    bool claimRunInBackground = false;
+    bool AcceptPlayerPause(int newState) override
+    {
+        s_Log.push_back("vr:offer" + std::to_string(newState));
+        return acceptPause;
+    }
+    void PlayerPauseChanged(bool inBackground) override { s_Log.push_back(inBackground ? "vr:background" : "vr:back"); }
+    bool ClaimRunInBackground(bool) override { return claimRunInBackground; }
+};
+
+struct RecordingScreen final : ScreenManager
+{
+    void SetCursorInsideWindow(bool inside) override
+    {
+        ScreenManager::SetCursorInsideWindow(inside);
+        s_Log.push_back(inside ? "cursor:inside" : "cursor:outside");
+    }
+};
+
+void PauseChanged(bool inBackground)
+{
+    s_Log.push_back(inBackground ? "callback:background" : "callback:running");
+}
+
+// Receives the application messages; poses as a component class no other test here registers.
+class ApplicationListener final : public Vanto::Component
+{
+public:
+    explicit ApplicationListener(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::NetworkView; }
+
+    static void RegisterCallbacks(MessageHandler& handler)
+    {
+        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnApplicationFocus, &OnFocus, &TypeOf::Bool);
+        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnApplicationQuit, &OnQuit, nullptr);
+    }
+
+private:
+    static void OnFocus(Object* receiver, int, const MessageData& data)
+    {
+        s_Log.push_back(std::string(static_cast<Component*>(receiver)->GetName()) +
+                        (data.GetData<bool>() ? ":focus" : ":unfocus"));
+    }
+    static void OnQuit(Object* receiver, int, const MessageData&)
+    {
+        s_Log.push_back(std::string(static_cast<Component*>(receiver)->GetName()) + ":quit");
+    }
+};
+
+class PlayerPauseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureGameObjectClassesInitialized();
+        MessageHandler& handler = GetMessageHandler();
+        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
+        ApplicationListener::RegisterCallbacks(handler);
+        handler.ResolveCallbacks();
+
+        SetManagerByIndex(ManagerContext::kBuildSettings, &buildSettings);
+        SetManagerByIndex(ManagerContext::kPlayerSettings, &playerSettings);
+        SetManagerByIndex(ManagerContext::kInputManager, &input);
+        SetManagerByIndex(ManagerContext::kTimeManager, &time);
+        SetIAudio(&audio);
+        SetScreenManager(&screen);
+        GetEngineCallbacks().playerPauseChanged.Register(&PauseChanged);
+        SetPlayerPause(kPlayerRunning);
+        s_Log.clear();
+    }
+
+    void TearDown() override
+    {
+        for (GameObject* gameObject : created)
+            DestroyGameObjectHierarchy(*gameObject);
+        GetEngineCallbacks().playerPauseChanged.Unregister(&PauseChanged);
+        SetIVRDevice(nullptr);
+        SetIAudio(nullptr);
+        SetScreenManager(nullptr);
+        for (int slot : {ManagerContext::kBuildSettings, ManagerContext::kPlayerSettings, ManagerContext::kInputManager,
+                         ManagerContext::kTimeManager})
+            SetManagerByIndex(slot, nullptr);
+        SetPlayerPause(kPlayerRunning);
+    }
+
+    void Listener(const char* name, bool active = true)
+    {
+        GameObject& gameObject = CreateGameObject(name, {});
+        ApplicationListener* listener = VANTO_NEW(ApplicationListener, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(listener);
+        gameObject.AttachComponent(*listener);
+        gameObject.SetActive(active, kNormalDeactivate);
+        created.push_back(&gameObject);
+    }
+
+    GlobalGameManager buildSettings{kMemTest};
+    PlayerSettings playerSettings{kMemTest};
+    InputManager input{kMemTest};
+    TimeManager time{kMemTest};
+    FakeAudio audio;
+    RecordingScreen screen;
+    std::vector<GameObject*> created;
+};
+
+struct Transition
+{
+    int from;
+    int to;
+    bool notify;
+    int expectedState;
+    Log expectedLog;
+};
+
+TEST_F(PlayerPauseTest, TransitionTable)
+{
+    const Transition transitions[] = {
+        {0, 0, true, 0, {}},
+        {0, 1, true, 1, {"audio:pause"}},
+        {0, 2, true, 2, {"audio:pause", "cursor:outside", "callback:background"}},
+        {0, 2, false, 2, {"audio:pause", "cursor:outside"}},
+        {1, 2, true, 2, {"audio:pause", "cursor:outside", "callback:background"}},
+        {1, 0, true, 0, {"audio:resume", "callback:running"}},
+        {2, 0, true, 0, {"audio:resume", "callback:running"}},
+        {2, 1, true, 2, {}},
+    };
+    for (const Transition& test : transitions)
+    {
+        SCOPED_TRACE(std::to_string(test.from) + "->" + std::to_string(test.to));
+        SetPlayerPause(test.from);
+        s_Log.clear();
+        ApplyPlayerPause(test.to, test.notify);
+        EXPECT_EQ(test.expectedState, GetPlayerPause());
+        EXPECT_EQ(test.expectedLog, s_Log);
+    }
+}
+
+TEST_F(PlayerPauseTest, PauseChangeRestartsTheClockWithTheNominalStep)
+{
+    time.ResetTime(true);
+    time.Update();
+    time.Update();
+    const double before = time.GetCurTime();
+    ApplyPlayerPause(kPlayerPausedInBackground, true);
+    ApplyPlayerPause(kPlayerRunning, true);
+    time.Update();
+    EXPECT_NEAR(before + 0.02, time.GetCurTime(), 1e-6);
+}
+
+TEST_F(PlayerPauseTest, VRDeviceMayRefuseAndIsToldOfTheBackground)
+{
+    FakeVRDevice vr;
+    SetIVRDevice(&vr);
+    vr.acceptPause = false;
+    ApplyPlayerPause(kPlayerPausedInBackground, true);
+    EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+    EXPECT_EQ((Log{"vr:offer2"}), s_Log);
+
+    vr.acceptPause = true;
+    s_Log.clear();
+    ApplyPlayerPause(kPlayerPausedInBackground, false);
+    EXPECT_EQ((Log{"vr:offer2", "audio:pause", "cursor:outside"}), s_Log);
+    s_Log.clear();
+    ApplyPlayerPause(kPlayerRunning, true);
+    EXPECT_EQ((Log{"vr:offer0", "audio:resume", "callback:running", "vr:back"}), s_Log);
+}
+
+TEST_F(PlayerPauseTest, NothingHappensBeforeTheBuildSettingsAreLoaded)
+{
+    Listener("A");
+    SetManagerByIndex(ManagerContext::kBuildSettings, nullptr);
+    ApplyPlayerPause(kPlayerPausedInBackground, true);
+    SendApplicationFocus(true);
+    EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+    EXPECT_TRUE(s_Log.empty());
+}
+
+TEST_F(PlayerPauseTest, FocusReachesOnlyActiveGameObjects)
+{
+    Listener("A");
+    Listener("Inactive", false);
+    Listener("B");
+    s_Log.clear();
+    SendApplicationFocus(false);
+    std::sort(s_Log.begin(), s_Log.end());
+    EXPECT_EQ((Log{"A:unfocus", "B:unfocus"}), s_Log);
+}
+
+TEST_F(PlayerPauseTest, QuitTellsTheGameAndTheModulesAndUnloadsScenes)
+{
+    Listener("A");
+    GetRuntimeSceneManager().CreateScene("Assets/First.scene");
+    s_Log.clear();
+    EXPECT_TRUE(NotifyApplicationQuit());
+    EXPECT_EQ((Log{"A:quit", "audio:quit", "cursor:outside"}), s_Log);
+    EXPECT_TRUE(input.GetQuitRequested());
+    EXPECT_TRUE(input.GetUnloadRequested());
+    EXPECT_FALSE(screen.GetAllowCursorLock());
+    EXPECT_EQ(0u, GetRuntimeSceneManager().GetSceneCount());
+}
+
+TEST_F(PlayerPauseTest, QuitWithoutPlayerSettingsDoesNothing)
+{
+    Listener("A");
+    SetManagerByIndex(ManagerContext::kPlayerSettings, nullptr);
+    s_Log.clear();
+    EXPECT_TRUE(NotifyApplicationQuit());
+    EXPECT_TRUE(s_Log.empty());
+    EXPECT_FALSE(input.GetQuitRequested());
+}
+
+TEST_F(PlayerPauseTest, RunInBackgroundResumesAnInactivePause)
+{
+    ApplyPlayerPause(kPlayerPaused, true);
+    ASSERT_EQ(kPlayerPaused, GetPlayerPause());
+    SetRunInBackground(true);
+    EXPECT_TRUE(GetRunInBackground());
+    EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+
+    FakeVRDevice vr;
+    vr.claimRunInBackground = true;
+    SetIVRDevice(&vr);
+    SetRunInBackground(false);
+    EXPECT_TRUE(GetRunInBackground());
+}
+
+int s_NotifiedRate = 0;
+
+TEST_F(PlayerPauseTest, TargetFrameRateIsStoredAndHandedToTheShell)
+{
+    SetFrameRateChangeHandler([](int rate) { s_NotifiedRate = rate; });
+    SetTargetFrameRate(45);
+    EXPECT_EQ(45, GetTargetFrameRate());
+    EXPECT_EQ(45, s_NotifiedRate);
+    SetFrameRateChangeHandler(nullptr);
+    SetTargetFrameRate(-1);
+}
+} // namespace
