@@ -1,5 +1,7 @@
 #include "Runtime/Loading/GlobalManagers.h"
 
+#include "Runtime/Player/BuildSettings.h"
+
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Loading/PreloadData.h"
@@ -53,6 +55,10 @@ EngineString LoadEarlyGlobalManagers(const std::string& managersPath)
         if (manager == nullptr || !HoldsSlotClass(*manager, slot))
             return FailedToLoadMessage(slot);
     }
+    // Data of an engine too old to read is refused here, so that start-up fails instead of the reader
+    // ending the process from wherever a build-settings object is read.
+    if (GetBuildSettings().IsIncompatible())
+        return EngineString("Incompatible build settings.");
     return EngineString();
 }
 

@@ -14,7 +14,10 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Testing/LogCapture.h"
@@ -52,12 +55,9 @@ struct Factory
 // Stand-ins for the classes whose code does not exist yet.
 const Factory kFactories[] = {
     {&TypeOf::TextAsset, &Produce<StandInAsset>},
-    {&TypeOf::InputManager, &Produce<StandInManager<&TypeOf::InputManager>>},
-    {&TypeOf::BuildSettings, &Produce<StandInManager<&TypeOf::BuildSettings>>},
     {&TypeOf::GraphicsSettings, &Produce<StandInManager<&TypeOf::GraphicsSettings>>},
     {&TypeOf::QualitySettings, &Produce<StandInManager<&TypeOf::QualitySettings>>},
     {&TypeOf::RuntimeInitializeOnLoadManager, &Produce<StandInManager<&TypeOf::RuntimeInitializeOnLoadManager>>},
-    {&TypeOf::TimeManager, &Produce<StandInManager<&TypeOf::TimeManager>>},
 };
 
 const char* const kFailedToLoadGraphicsSettings =
@@ -88,7 +88,8 @@ protected:
         ASSERT_TRUE(m_Folder.Create("globalmanagers"));
     }
 
-    void TearDown() override
+    // Destroys what the written files loaded and forgets the files.
+    void UnloadWritten()
     {
         for (const std::string& path : m_Paths)
         {
@@ -99,6 +100,12 @@ protected:
             GetPersistentManager().UnloadStream(path, true);
             static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(path));
         }
+        m_Paths.clear();
+    }
+
+    void TearDown() override
+    {
+        UnloadWritten();
         for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
             EXPECT_EQ(nullptr, GetManagerByIndex(slot)) << slot;
         for (size_t i = 0; i < std::size(kFactories); ++i)
@@ -161,14 +168,16 @@ protected:
     }
 
     // The six managers the early load needs, at local identifier slot + 1.
-    std::vector<StoredObject> EarlyManagers()
+    std::vector<StoredObject> EarlyManagers(const char* buildVersion = kEngineVersionText)
     {
         PlayerSettings* settings = VANTO_NEW(PlayerSettings, kMemTest)(kMemTest);
         settings->SetActiveColorSpace(1);
+        BuildSettings* build = VANTO_NEW(BuildSettings, kMemTest)(kMemTest);
+        build->m_Version = buildVersion;
         return {
             {1, settings},
-            {2, Make<StandInManager<&TypeOf::InputManager>>()},
-            {11, Make<StandInManager<&TypeOf::BuildSettings>>()},
+            {2, Make<InputManager>()},
+            {11, build},
             {7, Make<StandInManager<&TypeOf::GraphicsSettings>>()},
             {12, Make<StandInManager<&TypeOf::QualitySettings>>()},
             {20, Make<StandInManager<&TypeOf::RuntimeInitializeOnLoadManager>>()},
@@ -221,6 +230,23 @@ TEST_F(GlobalManagersTest, EarlyManagersLoadIntoTheirSlots)
     EXPECT_FALSE(HasManagerByIndex(ManagerContext::kTagManager));
 }
 
+TEST_F(GlobalManagersTest, BuildSettingsOfAnOlderEngineFailTheEarlyLoad)
+{
+    struct VersionCase
+    {
+        const char* version;
+        bool accepted;
+    };
+    const VersionCase cases[] = {{BuildSettings::kMinimumVersion, true}, {"4.9.9f9", false}, {"5.0.0", true}};
+    for (const VersionCase& test : cases)
+    {
+        SCOPED_TRACE(test.version);
+        const std::string path = Write(test.accepted ? "accepted" : "refused", EarlyManagers(test.version));
+        EXPECT_EQ(test.accepted ? "" : "Incompatible build settings.", LoadEarlyGlobalManagers(path));
+        UnloadWritten();
+    }
+}
+
 TEST_F(GlobalManagersTest, ManagerOfAnotherClassFailsTheEarlyLoad)
 {
     std::vector<StoredObject> managers = EarlyManagers();
@@ -229,7 +255,7 @@ TEST_F(GlobalManagersTest, ManagerOfAnotherClassFailsTheEarlyLoad)
         if (stored.localIdentifier == 7)
         {
             VantoDelete(stored.object, kMemTest);
-            stored.object = Make<StandInManager<&TypeOf::TimeManager>>();
+            stored.object = Make<TimeManager>();
         }
     }
     const std::string path = Write("globalgamemanagers", managers);
@@ -270,7 +296,7 @@ TEST_F(GlobalManagersTest, AllGlobalManagersAndThePreloadedAssetsLoad)
     managers.push_back({3, tags});
     managers.push_back({15, Make<MasterServerInterface>()});
     // Slot 13 has no object; slot 7's object is of another class.
-    managers.push_back({8, Make<StandInManager<&TypeOf::InputManager>>()});
+    managers.push_back({8, Make<InputManager>()});
     const std::string managersPath = Write("globalgamemanagers", managers);
     // The preload data lists local identifier 2; identifier 3 is loaded with the rest of the file.
     const std::vector<uint8_t> emptyName = {0, 0, 0, 0};

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Serialize/StringElement.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
 namespace
@@ -46,43 +47,6 @@ LabelledString BorrowedKey(const char* name)
     return key;
 }
 
-// One element of a stored list of strings: the characters, then alignment to 4 bytes.
-struct StringElement
-{
-    EngineString text;
-
-    static const char* GetTypeString() { return "string"; }
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        if constexpr (std::is_same_v<TransferFunction, TypeTreeGenerator>)
-        {
-            transfer.BeginArrayTransfer("Array", "Array", 0);
-            char element = 0;
-            transfer.TransferBasic(element, "data");
-            transfer.EndArrayTransfer();
-            transfer.Align();
-        }
-        else if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
-        {
-            // The element's own node is open; its characters are the "Array" inside it.
-            uint32_t count = 0;
-            if (transfer.BeginArrayTransfer("Array", "Array", count) == TypeTreeSafeReader::kNotFound)
-                return;
-            text.resize(count);
-            for (uint32_t i = 0; i < count; ++i)
-                transfer.Transfer(text[i], "data");
-            transfer.EndArrayTransfer();
-        }
-        else
-        {
-            transfer.TransferString(text);
-            transfer.Align();
-        }
-    }
-};
-
-using StringElements = std::vector<StringElement, stl_allocator<StringElement, kMemSerialization>>;
 } // namespace
 
 template <class TransferFunction> void SortingLayerEntry::Transfer(TransferFunction& transfer)

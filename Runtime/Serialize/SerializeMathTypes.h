@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
@@ -120,4 +121,13 @@ template <typename TransferFunction> void Matrix4x4f::Transfer(TransferFunction&
         for (int column = 0; column < 4; ++column)
             transfer.Transfer(Get(row, column), kNames[row * 4 + column]);
     }
+}
+
+template <typename TransferFunction> void Hash128::Transfer(TransferFunction& transfer)
+{
+    static constexpr const char* kNames[16] = {
+        "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+        "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+    for (int i = 0; i < 16; ++i)
+        transfer.Transfer(bytes[i], kNames[i]);
 }

@@ -115,9 +115,10 @@ public:
     void TransferTypelessData(uint32_t count, const void* buffer);
 
     const TypeTreeIterator& GetActiveNode() const { return m_ActiveNode; }
+    // For a composite type that is stored as one scalar under its own type name.
+    void SetActiveByteSize(int32_t size);
 
 private:
-    void SetActiveByteSize(int32_t size);
     TypeTreeNode& ActiveNode();
 
     TypeTree& m_Tree;

@@ -11,4 +11,8 @@ struct Hash128
 
     // 32 lower-case hexadecimal digits, the bytes in memory order.
     EngineString ToString() const;
+
+    static const char* GetTypeString() { return "Hash128"; }
+    // Stored as the 16 bytes in order ("bytes[0]" to "bytes[15]").
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
 };
