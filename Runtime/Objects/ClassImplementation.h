@@ -15,6 +15,7 @@ struct ClassImplementation
     int32_t size;
     TypeCallbackFunction initializeClass;
     TypeCallbackFunction cleanupClass;
+    TypeCallbackFunction postInitializeClass = nullptr;
 };
 
 // Called by static registrars before start-up, so it allocates nothing; the type registration applies
@@ -31,6 +32,9 @@ template <class T> Object* ProduceClass(MemLabelIdentifier label, ObjectCreation
 #define VANTO_REGISTER_CLASS_WITH_CALLBACKS(TypeName, Class, initialize, cleanup)                                      \
     [[maybe_unused]] static const bool s_ClassImplementationOf##TypeName =                                             \
         AddClassImplementation({&TypeOf::TypeName, &ProduceClass<Class>, sizeof(Class), initialize, cleanup})
+#define VANTO_REGISTER_CLASS_WITH_ALL_CALLBACKS(TypeName, Class, initialize, postInitialize, cleanup)                  \
+    [[maybe_unused]] static const bool s_ClassImplementationOf##TypeName = AddClassImplementation(                     \
+        {&TypeOf::TypeName, &ProduceClass<Class>, sizeof(Class), initialize, cleanup, postInitialize})
 #define VANTO_REGISTER_CLASS(TypeName, Class) VANTO_REGISTER_CLASS_WITH_CALLBACKS(TypeName, Class, nullptr, nullptr)
 #define VANTO_REGISTER_ABSTRACT_CLASS(TypeName, Class)                                                                 \
     [[maybe_unused]] static const bool s_ClassImplementationOf##TypeName =                                             \

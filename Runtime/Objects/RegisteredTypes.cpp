@@ -350,6 +350,7 @@ void RegisterAllTypes(TypeRegistry& registry)
         {
             desc.initializeClass = implementation->initializeClass;
             desc.cleanupClass = implementation->cleanupClass;
+            desc.postInitializeClass = implementation->postInitializeClass;
         }
         registry.RegisterType(desc);
     }

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
@@ -130,4 +131,12 @@ template <typename TransferFunction> void Hash128::Transfer(TransferFunction& tr
         "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
     for (int i = 0; i < 16; ++i)
         transfer.Transfer(bytes[i], kNames[i]);
+}
+
+template <typename TransferFunction> void GUID::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(data[0], "data[0]");
+    transfer.Transfer(data[1], "data[1]");
+    transfer.Transfer(data[2], "data[2]");
+    transfer.Transfer(data[3], "data[3]");
 }

@@ -57,3 +57,10 @@ template <class Container> struct StoredMap
             transfer.TransferSTLStyleArray(elements);
     }
 };
+
+// The referenced class of a PPtr field whose class has no code in this build: only its name, for the
+// stored type name "PPtr<Name>".
+template <const char* Name> struct ClassNamed
+{
+    static const char* GetClassStringStatic() { return Name; }
+};
