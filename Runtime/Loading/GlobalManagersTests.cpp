@@ -6,6 +6,8 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/GlobalManagers.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Networking/MasterServerInterface.h"
@@ -55,8 +57,6 @@ struct Factory
 // Stand-ins for the classes whose code does not exist yet.
 const Factory kFactories[] = {
     {&TypeOf::TextAsset, &Produce<StandInAsset>},
-    {&TypeOf::GraphicsSettings, &Produce<StandInManager<&TypeOf::GraphicsSettings>>},
-    {&TypeOf::QualitySettings, &Produce<StandInManager<&TypeOf::QualitySettings>>},
     {&TypeOf::RuntimeInitializeOnLoadManager, &Produce<StandInManager<&TypeOf::RuntimeInitializeOnLoadManager>>},
 };
 
@@ -178,8 +178,8 @@ protected:
             {1, settings},
             {2, Make<InputManager>()},
             {11, build},
-            {7, Make<StandInManager<&TypeOf::GraphicsSettings>>()},
-            {12, Make<StandInManager<&TypeOf::QualitySettings>>()},
+            {7, Make<GraphicsSettings>()},
+            {12, Make<QualitySettings>()},
             {20, Make<StandInManager<&TypeOf::RuntimeInitializeOnLoadManager>>()},
         };
     }
