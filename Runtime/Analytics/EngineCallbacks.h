@@ -11,6 +11,8 @@ struct EngineCallbacks
     CallbackArray<const char*, const char*, LogType, bool> logMessage;
     // True when the player enters the background pause, false when it returns to running.
     CallbackArray<bool> playerPauseChanged;
+    // Each time the loading thread wakes for work or to quit.
+    CallbackArray<> preloadThreadWakeUp;
 };
 
 // The one static record; all lists are empty from before main.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
@@ -17,7 +18,6 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
-#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {

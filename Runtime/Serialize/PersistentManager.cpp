@@ -935,3 +935,21 @@ void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int32_t>& in
     }
     queue.ExtractInstanceIDs(instanceIDs);
 }
+
+bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
+{
+    if (!m_IntegrationMutex.TryLock())
+        return false;
+    auto found = m_ActivationQueue.Find(instanceID);
+    if (found == m_ActivationQueue.end() || !found->second.ready || found->second.object == nullptr)
+    {
+        m_IntegrationMutex.Unlock();
+        return true;
+    }
+    Object* object = found->second.object;
+    m_ActivationQueue.Erase(instanceID);
+    object->RegisterInstanceID();
+    m_IntegrationMutex.Unlock();
+    object->AwakeFromLoad(kDidLoadFromDisk);
+    return true;
+}

@@ -124,6 +124,9 @@ public:
     Object* FindInActivationQueue(int32_t instanceID, bool readyOnly);
     // Main thread: registers and awakes everything queued.
     void IntegrateAllThreadedObjects();
+    // Main thread: registers and awakes one object a loading thread read, when it is queued and
+    // ready. False only when the integration lock is busy, so that a time-sliced caller can come back.
+    bool TryIntegrateThreadedObject(int32_t instanceID);
     void ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, size_t count, AwakeFromLoadQueue& queue);
     // In awake-group order.
     void GetActivationQueueInstanceIDs(dynamic_array<int32_t>& instanceIDs);

@@ -1,0 +1,111 @@
+#include "Runtime/Loading/LoadOperation.h"
+
+#include <chrono>
+
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace
+{
+constexpr uint32_t kObjectQueueFirstBlock = 4096;
+constexpr uint32_t kUploadQueueFirstBlock = 32768;
+constexpr float kLoadedProgress = 0.9f;
+
+uint64_t NowNanoseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+bool WithinBudget(uint64_t start, int budgetMs)
+{
+    return static_cast<int64_t>((NowNanoseconds() - start) / 1000000) < budgetMs;
+}
+
+struct QueueContext
+{
+    IntegrationQueue* objects;
+    float* loadingThreadProgress;
+    PreloadManagerOperation* operation;
+};
+} // namespace
+
+LoadOperation::LoadOperation(MemLabelIdentifier label)
+    : PreloadManagerOperation(label), m_InstanceIDs(kMemSerialization),
+      m_UploadQueue(kUploadQueueFirstBlock, kMemSerialization), m_ObjectQueue(kObjectQueueFirstBlock, kMemSerialization)
+{
+}
+
+void LoadOperation::QueueForIntegration(Object& object, void* userData)
+{
+    QueueContext& context = *static_cast<QueueContext*>(userData);
+    // The persistence manager advances its own record; the shared progress follows it.
+    context.operation->SetProgress(*context.loadingThreadProgress);
+    if (object.IsDerivedFrom(&TypeOf::AnimationClip) || object.IsDerivedFrom(&TypeOf::Texture) ||
+        object.IsDerivedFrom(&TypeOf::Mesh))
+    {
+        const int32_t instanceID = object.GetInstanceID();
+        context.objects->Push(&instanceID, sizeof(instanceID));
+    }
+}
+
+void LoadOperation::Perform()
+{
+    QueueContext context{&m_ObjectQueue, &m_LoadingThreadProgress, this};
+    LoadProgress progress;
+    progress.progress = &m_LoadingThreadProgress;
+    progress.scale = kLoadedProgress;
+    progress.totalItems = static_cast<float>(m_InstanceIDs.size());
+    progress.callbacks.push_back(LoadProgress::CallbackEntry{&QueueForIntegration, &context});
+
+    PersistentManager& persistentManager = GetPersistentManager();
+    persistentManager.LoadObjects(m_InstanceIDs.data(), static_cast<int>(m_InstanceIDs.size()), progress);
+
+    dynamic_array<int32_t> loaded(kMemTempAlloc);
+    persistentManager.GetActivationQueueInstanceIDs(loaded);
+    for (int32_t instanceID : loaded)
+        m_ObjectQueue.Push(&instanceID, sizeof(instanceID));
+
+    m_InstanceIDs.clear();
+    SetProgress(1.0f);
+}
+
+bool LoadOperation::IntegrateObjects(uint64_t start, int budgetMs)
+{
+    PersistentManager& persistentManager = GetPersistentManager();
+    while (WithinBudget(start, budgetMs))
+    {
+        const void* upload = m_UploadQueue.Peek(sizeof(UploadRecord));
+        if (upload == nullptr)
+            break;
+        const UploadRecord& record = *static_cast<const UploadRecord*>(upload);
+        if (!persistentManager.TryIntegrateThreadedObject(record.instanceID))
+            return false;
+        m_UploadQueue.Pop(sizeof(UploadRecord));
+    }
+    while (WithinBudget(start, budgetMs))
+    {
+        const void* entry = m_ObjectQueue.Peek(sizeof(int32_t));
+        if (entry == nullptr)
+            break;
+        if (!persistentManager.TryIntegrateThreadedObject(*static_cast<const int32_t*>(entry)))
+            return false;
+        m_ObjectQueue.Pop(sizeof(int32_t));
+    }
+    return true;
+}
+
+bool LoadOperation::IntegrateSlice(int budgetMs)
+{
+    if (!IntegrateObjects(NowNanoseconds(), budgetMs))
+        return false;
+    return m_UploadQueue.IsEmpty() && m_ObjectQueue.IsEmpty();
+}
+
+void LoadOperation::FinishOnMainThread()
+{
+    m_UploadQueue.Clear();
+    m_ObjectQueue.Clear();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Loading/IntegrationQueue.h"
+#include "Runtime/Loading/PreloadManagerOperation.h"
+
+class Object;
+
+// Loads a list of objects through the persistence manager on the loading thread and integrates them
+// on the main thread in time slices: textures, meshes and clips as soon as each is read, the rest
+// in awake order once everything is read.
+class LoadOperation : public PreloadManagerOperation
+{
+public:
+    // Stands for an asynchronous texture upload until the graphics device has one: 24 bytes.
+    struct UploadRecord
+    {
+        void* command;
+        uint64_t fence;
+        int32_t instanceID;
+    };
+
+    explicit LoadOperation(MemLabelIdentifier label);
+
+    void Perform() override;
+    bool IntegrateSlice(int budgetMs) override;
+    void FinishOnMainThread() override;
+    EngineString GetOperationName() const override { return m_DebugName; }
+
+    dynamic_array<int32_t>& GetInstanceIDs() { return m_InstanceIDs; }
+
+private:
+    static void QueueForIntegration(Object& object, void* userData);
+    // Integrates records while within the budget; false when it has to come back.
+    bool IntegrateObjects(uint64_t start, int budgetMs);
+
+    dynamic_array<int32_t> m_InstanceIDs;
+    IntegrationQueue m_UploadQueue;
+    IntegrationQueue m_ObjectQueue;
+    float m_LoadingThreadProgress = 0.0f;
+    EngineString m_DebugName;
+};
+
+// Resources loaded by path in the background; its creator arrives with the resource manager.
+class LoadResourceOperation final : public LoadOperation
+{
+public:
+    explicit LoadResourceOperation(MemLabelIdentifier label) : LoadOperation(label) {}
+};

@@ -1,0 +1,273 @@
+#include "Runtime/Loading/PreloadManager.h"
+
+#include <chrono>
+#include <climits>
+
+#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Loading/PreloadManagerOperation.h"
+
+namespace
+{
+constexpr size_t kLoadingThreadTempAllocatorSize = 256 * 1024;
+constexpr uint32_t kLoadingThreadStackSize = 128 * 1024;
+
+PreloadManager* s_PreloadManager = nullptr;
+
+// The player's shutdown deletes the manager first; this catches any other way out.
+void DeleteAtCleanup(void*)
+{
+    DeletePreloadManager();
+}
+const InitCleanupRegistrar s_CleanupRegistrar(nullptr, &DeleteAtCleanup, 0);
+
+uint64_t NowNanoseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+float Milliseconds(uint64_t nanoseconds)
+{
+    return static_cast<float>(static_cast<double>(nanoseconds) / 1e6);
+}
+} // namespace
+
+PreloadManager::PreloadManager() : m_Queued(kMemManager), m_Integrating(kMemManager)
+{
+    m_Thread.SetName("VantoPreload");
+    SetThreadPriority(1);
+}
+
+PreloadManager::~PreloadManager()
+{
+    Stop();
+}
+
+void PreloadManager::SetThreadPriority(int priority)
+{
+    m_ThreadPriority = priority;
+    m_Thread.SetPriority(static_cast<ThreadPriority>(priority));
+}
+
+int PreloadManager::BudgetForPriority(int priority)
+{
+    switch (priority)
+    {
+    case 0:
+        return 2;
+    case 2:
+        return 10;
+    case 4:
+        return 50;
+    default:
+        return 4;
+    }
+}
+
+void PreloadManager::QueueOperation(PreloadManagerOperation& operation)
+{
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        operation.AddRef();
+        m_Queued.push_back(&operation);
+    }
+    m_WorkSemaphore.Signal();
+}
+
+bool PreloadManager::HasPendingOperations()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return !m_Queued.empty() || !m_Integrating.empty();
+}
+
+PreloadManagerOperation* PreloadManager::TakeNextOperation()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (m_Queued.empty())
+        return nullptr;
+    size_t best = 0;
+    for (size_t i = 1; i < m_Queued.size(); ++i)
+    {
+        if (m_Queued[i]->GetPriority() > m_Queued[best]->GetPriority())
+            best = i;
+    }
+    PreloadManagerOperation* operation = m_Queued[best];
+    m_Queued.erase(m_Queued.begin() + best);
+    m_Integrating.push_back(operation);
+    return operation;
+}
+
+void* PreloadManager::LoadingThreadMain(void* userData)
+{
+    static_cast<PreloadManager*>(userData)->LoadingThreadBody();
+    return nullptr;
+}
+
+void PreloadManager::LoadingThreadBody()
+{
+    for (;;)
+    {
+        m_WorkSemaphore.WaitForSignal();
+        GetEngineCallbacks().preloadThreadWakeUp.Invoke();
+        if (m_Quit.load(std::memory_order_acquire))
+            return;
+        if (PreloadManagerOperation* operation = TakeNextOperation())
+        {
+            operation->performStart = NowNanoseconds();
+            operation->Perform();
+            operation->performDuration = NowNanoseconds() - operation->performStart;
+            const bool canContinue = operation->CanContinueLoadingBeforeIntegration();
+            operation->SetStatus(PreloadManagerOperation::kPerformed);
+            if (!canContinue)
+                m_IntegrationSemaphore.WaitForSignal();
+        }
+        GetMemoryManager().ThreadFrameMaintenance();
+    }
+}
+
+void PreloadManager::StartThreadIfDue()
+{
+    if (m_Thread.IsRunning())
+        return;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (m_Queued.empty())
+            return;
+    }
+    m_Quit.store(false, std::memory_order_release);
+    m_Thread.SetTempAllocatorSize(kLoadingThreadTempAllocatorSize);
+    m_Thread.Launch(&LoadingThreadMain, this, kLoadingThreadStackSize, 1);
+}
+
+bool PreloadManager::RunPreloadStep(uint32_t flags, int budgetMs)
+{
+    if ((flags & kStepStopping) == 0)
+        StartThreadIfDue();
+
+    PreloadManagerOperation* operation = nullptr;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (!m_Integrating.empty())
+            operation = m_Integrating[0];
+    }
+    if (operation == nullptr)
+        return false;
+
+    // Read before the slice: an operation is finished only once its Perform had returned.
+    const PreloadManagerOperation::Status status = operation->GetStatus();
+    const uint64_t sliceStart = NowNanoseconds();
+    const bool integrated = operation->IntegrateSlice(budgetMs);
+    operation->timeSlicedIntegration += NowNanoseconds() - sliceStart;
+    if (!integrated)
+        return false;
+    const bool forced = (flags & (kStepStopping | kStepWaiting)) != 0;
+    if (status != PreloadManagerOperation::kPerformed || !(forced || operation->GetAllowSceneActivation()))
+        return false;
+
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        m_Integrating.erase(m_Integrating.begin());
+    }
+    const uint64_t finishStart = NowNanoseconds();
+    operation->FinishOnMainThread();
+    const uint64_t finishDuration = NowNanoseconds() - finishStart;
+    if (!operation->CanContinueLoadingBeforeIntegration())
+        m_IntegrationSemaphore.Signal();
+    operation->ReportTimings(Milliseconds(operation->performDuration), Milliseconds(finishDuration),
+                             Milliseconds(operation->timeSlicedIntegration),
+                             Milliseconds(NowNanoseconds() - operation->performStart));
+    operation->SetStatus(PreloadManagerOperation::kDone);
+    operation->InvokeDeferredObjectCallback();
+    operation->Release();
+    return true;
+}
+
+void PreloadManager::UpdatePreloading()
+{
+    bool immediate = false;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        for (PreloadManagerOperation* operation : m_Queued)
+            immediate = immediate || operation->NeedsImmediateCompletion();
+        for (PreloadManagerOperation* operation : m_Integrating)
+            immediate = immediate || operation->NeedsImmediateCompletion();
+    }
+    if (immediate)
+    {
+        WaitForAllOperations();
+        return;
+    }
+
+    const int budget = BudgetForPriority(m_ThreadPriority);
+    const uint64_t start = NowNanoseconds();
+    int remaining = budget;
+    while (RunPreloadStep(0, remaining))
+    {
+        remaining = budget - static_cast<int>((NowNanoseconds() - start) / 1000000);
+        if (remaining <= 0)
+            break;
+    }
+}
+
+void PreloadManager::WaitForAllOperations()
+{
+    const int previous = m_ThreadPriority;
+    SetThreadPriority(4);
+    while (HasPendingOperations())
+    {
+        RunPreloadStep(kStepWaiting, INT_MAX);
+        Thread::Sleep(0.010);
+        Thread::Sleep(0.001);
+    }
+    SetThreadPriority(previous);
+}
+
+void PreloadManager::Stop()
+{
+    m_Quit.store(true, std::memory_order_seq_cst);
+    m_WorkSemaphore.Signal();
+    for (;;)
+    {
+        bool integrating;
+        {
+            Mutex::AutoLock lock(m_Mutex);
+            integrating = !m_Integrating.empty();
+        }
+        if (!m_Thread.IsRunning() && !integrating)
+            break;
+        RunPreloadStep(kStepStopping, INT_MAX);
+        Thread::Sleep(0.010);
+    }
+    m_Thread.WaitForExit(false);
+    m_WorkSemaphore.Reset();
+
+    Mutex::AutoLock lock(m_Mutex);
+    for (PreloadManagerOperation* operation : m_Queued)
+    {
+        operation->CleanupDeferredObjectCallback();
+        operation->Release();
+    }
+    m_Queued.clear();
+}
+
+PreloadManager& GetPreloadManager()
+{
+    if (s_PreloadManager == nullptr)
+        s_PreloadManager = VANTO_NEW(PreloadManager, kMemManager)();
+    return *s_PreloadManager;
+}
+
+void StopPreloadManager()
+{
+    if (s_PreloadManager != nullptr)
+        s_PreloadManager->Stop();
+}
+
+void DeletePreloadManager()
+{
+    VantoDelete(s_PreloadManager, kMemManager);
+    s_PreloadManager = nullptr;
+}
