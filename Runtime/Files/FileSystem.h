@@ -7,8 +7,8 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ReadWriteLock.h"
 #include "Runtime/Files/FileSystemHandler.h"
+#include "Runtime/Files/LocalFileSystemHandler.h"
 
-class LocalFileSystemHandler;
 class LocalFileSystemiPhone;
 class MemoryFileSystem;
 
