@@ -411,9 +411,10 @@ bool MemoryFileSystem::CopyFile(FileSystemEntry& source, FileSystemEntry& destin
     if (to == nullptr)
         return false;
     // The reference is taken before the old one goes, so copying a file onto itself is safe.
-    from->data->AddRef();
+    MemoryFileData* data = from->data;
+    data->AddRef();
     ReleaseData(*to);
-    to->data = from->data;
+    to->data = data;
     from->shared = true;
     to->shared = true;
     return true;
