@@ -98,15 +98,16 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t position, uint64_t size, cons
     while (written < size)
     {
         uint8_t*& block = m_Blocks[index];
+        const uint64_t count = std::min(m_BlockSize - offset, size - written);
         if (block == nullptr)
         {
             block = static_cast<uint8_t*>(VANTO_MALLOC_NULL(GetMemLabel(), m_BlockSize, 16));
             if (block == nullptr)
                 break;
             // Parts of the block outside this write read as zeros.
-            std::memset(block, 0, m_BlockSize);
+            std::memset(block, 0, offset);
+            std::memset(block + offset + count, 0, m_BlockSize - offset - count);
         }
-        const uint64_t count = std::min(m_BlockSize - offset, size - written);
         std::memcpy(block + offset, source + written, count);
         written += count;
         ++index;
