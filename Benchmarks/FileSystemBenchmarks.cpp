@@ -112,15 +112,34 @@ struct MemoryFileSystemUser
     }
 };
 
-// Writes 64 MB into an in-memory file (emptied by each open) in requests of the given size.
+// Writes the 64 MB of the benchmarks' in-memory file.
+bool FillMemoryFile()
+{
+    const std::vector<char> source(1 << 20, 9);
+    FileAccessor accessor;
+    uint64_t written = 0;
+    bool filled = accessor.Open("mem:/bench.bin", kFileModeWrite);
+    for (uint64_t done = 0; filled && done < kMemoryFileSize; done += written)
+        filled = accessor.Write(source.size(), source.data(), &written);
+    return filled;
+}
+
+// Writes 64 MB into an in-memory file in requests of the given size: emptied by each open, so
+// every block is allocated again (range 1 = 1), or overwritten in place (range 1 = 0).
 void BM_MemoryFileWrite(benchmark::State& state)
 {
     MemoryFileSystemUser user;
     const std::vector<char> source(static_cast<size_t>(state.range(0)), 5);
+    const FileMode mode = state.range(1) != 0 ? kFileModeWrite : kFileModeReadWrite;
+    if (mode == kFileModeReadWrite && !FillMemoryFile())
+    {
+        state.SkipWithError("could not fill the file");
+        return;
+    }
     for (auto _ : state)
     {
         FileAccessor accessor;
-        if (!accessor.Open("mem:/bench.bin", kFileModeWrite))
+        if (!accessor.Open("mem:/bench.bin", mode))
         {
             state.SkipWithError("open failed");
             return;
@@ -137,17 +156,30 @@ void BM_MemoryFileWrite(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kMemoryFileSize));
 }
-BENCHMARK(BM_MemoryFileWrite)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryFileWrite)
+    ->Args({64 << 10, 1})
+    ->Args({1 << 20, 1})
+    ->Args({64 << 10, 0})
+    ->Args({1 << 20, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The same bytes copied into one plain buffer of the system allocator, allocated and touched
-// once before timing.
+// The same bytes copied into a buffer of the system allocator: a fresh one each time
+// (range 1 = 1: its pages are touched for the first time, as fresh blocks are), or one
+// allocated and touched once before timing (range 1 = 0).
 void BM_MemcpyWrite(benchmark::State& state)
 {
     const std::vector<char> source(static_cast<size_t>(state.range(0)), 5);
+    const bool fresh = state.range(1) != 0;
     char* destination = static_cast<char*>(std::malloc(kMemoryFileSize));
-    std::memset(destination, 0, kMemoryFileSize);
+    std::memset(destination, 1, kMemoryFileSize); // not 0: malloc and a zero fill become calloc
     for (auto _ : state)
     {
+        if (fresh)
+        {
+            std::free(destination);
+            destination = static_cast<char*>(std::malloc(kMemoryFileSize));
+        }
         for (uint64_t done = 0; done < kMemoryFileSize; done += source.size())
         {
             std::memcpy(destination + done, source.data(), source.size());
@@ -158,24 +190,22 @@ void BM_MemcpyWrite(benchmark::State& state)
     std::free(destination);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kMemoryFileSize));
 }
-BENCHMARK(BM_MemcpyWrite)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyWrite)
+    ->Args({64 << 10, 1})
+    ->Args({1 << 20, 1})
+    ->Args({64 << 10, 0})
+    ->Args({1 << 20, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Reads a 64 MB in-memory file in requests of the given size.
 void BM_MemoryFileRead(benchmark::State& state)
 {
     MemoryFileSystemUser user;
+    if (!FillMemoryFile())
     {
-        const std::vector<char> source(1 << 20, 9);
-        FileAccessor accessor;
-        uint64_t written = 0;
-        bool filled = accessor.Open("mem:/bench.bin", kFileModeWrite);
-        for (uint64_t done = 0; filled && done < kMemoryFileSize; done += written)
-            filled = accessor.Write(source.size(), source.data(), &written);
-        if (!filled)
-        {
-            state.SkipWithError("could not fill the file");
-            return;
-        }
+        state.SkipWithError("could not fill the file");
+        return;
     }
     std::vector<char> buffer(static_cast<size_t>(state.range(0)));
     for (auto _ : state)

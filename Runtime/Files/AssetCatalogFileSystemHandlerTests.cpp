@@ -112,8 +112,8 @@ TEST_F(AssetCatalogTest, IsReadOnlyWithoutFolders)
 
 TEST_F(AssetCatalogTest, NamesThatClimbOutOfTheCatalogueAreRefused)
 {
-    const char* refused[] = {"res:../secret", "res:icons/../../secret", "res:/../secret", "res:icons\\..\\..\\secret",
-                             "res:", "res:.."};
+    const char* refused[] = {
+        "res:../secret", "res:icons/../../secret", "res:/../secret", "res:icons\\..\\..\\secret", "res:", "res:.."};
     for (const char* path : refused)
     {
         FileSystemEntry entry(path);

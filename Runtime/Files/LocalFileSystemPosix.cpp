@@ -94,20 +94,20 @@ bool EnumerateFolder(LocalFileSystemPosix& handler, const char* path, FileEntryI
         const char* name = item->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
+        // A path cut to fit would name another file, which a recursive delete or a copy would
+        // then act on: such items are left out.
+        const size_t nameLength = std::strlen(name);
+        if (folderLength + nameLength > kFileSystemMaxPathLength)
+            continue;
         FileEntryInfo info;
         std::memset(&info, 0, sizeof(info));
-        const size_t nameLength = std::strlen(name);
-        const bool cut = folderLength + nameLength > kFileSystemMaxPathLength;
         std::memcpy(info.path, folder, folderLength);
-        const size_t kept = cut ? kFileSystemMaxPathLength - folderLength : nameLength;
-        std::memcpy(info.path + folderLength, name, kept);
-        info.path[folderLength + kept] = '\0';
+        std::memcpy(info.path + folderLength, name, nameLength + 1);
 
         // Links are followed, so a link reads as what it points to; a dangling one reads as
         // a file without a date.
         struct stat status;
-        const bool known = !cut && StatusOf(info.path, status);
-        if (known)
+        if (StatusOf(info.path, status))
         {
             info.isDirectory = S_ISDIR(status.st_mode) ? 1 : 0;
             info.isSymbolicLink = S_ISLNK(status.st_mode) ? 1 : 0;

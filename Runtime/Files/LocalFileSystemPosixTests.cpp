@@ -375,3 +375,24 @@ TEST(FileSystemDate, SecondsArePackedIntoTheDateLayout)
     EXPECT_EQ(DateTimeFromSeconds(1), 1ull << 32);
     EXPECT_EQ(DateTimeFromSeconds(0x0000123456789ABCll), (0x56789ABCull << 32) | 0x1234u);
 }
+
+TEST_F(LocalFileSystemTest, ItemsWhosePathDoesNotFitAreLeftOutOfListings)
+{
+    // Nested folders up to a few characters below the path limit.
+    std::string folder = m_Folder.GetPath();
+    while (folder.size() + 201 < kFileSystemMaxPathLength - 8)
+    {
+        folder += "/" + std::string(200, 'd');
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    }
+    const size_t room = kFileSystemMaxPathLength - folder.size() - 1;
+    const std::string fits(room, 'f');
+    const std::string tooLong(room + 1, 'f');
+    std::ofstream(folder + "/" + fits) << "fits";
+    std::ofstream(folder + "/" + tooLong) << "too long";
+
+    FileEntryInfoArray items(kMemFile);
+    ASSERT_TRUE(GetFileSystem().Enumerate(folder.c_str(), items, false, 0));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(std::string(items[0].path), folder + "/" + fits);
+}
