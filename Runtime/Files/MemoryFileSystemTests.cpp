@@ -1,7 +1,10 @@
 #include "Runtime/Files/MemoryFileSystem.h"
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -267,4 +270,34 @@ TEST(MemoryFileEntry, WritesIntoAnOwnedBuffer)
     char read[8];
     ASSERT_TRUE(accessor.Read(8, read, &count));
     EXPECT_EQ(std::string(read, count), "growth");
+}
+
+TEST_F(MemoryFileSystemTest, ThreadsShareTheHandlerAndAStore)
+{
+    ASSERT_TRUE(Write("mem:/shared", std::string(50000, 's')));
+    constexpr int kThreads = 4;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int n = 0; n < 100; ++n)
+                {
+                    const std::string path = "mem:/conc/T" + std::to_string(t) + "/" + std::to_string(n % 10);
+                    const std::string text = std::to_string(t * 1000 + n);
+                    if (!Write(path.c_str(), text) || Read(path.c_str()) != text)
+                        ++failures;
+                    if (Read("mem:/shared").size() != 50000)
+                        ++failures;
+                    FileSystemEntry entry(path.c_str());
+                    if (n % 10 == 9 && !entry.Delete(false))
+                        ++failures;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
