@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
+#include "Runtime/Files/LocalFileSystemPosix.h"
 #include "Runtime/Files/MemoryFileSystem.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -216,4 +218,37 @@ TEST_F(EntryCopyMoveTest, AFailedCleanupIsReported)
                               PathOf("no/such/a.txt") + "'."),
               1u);
     EXPECT_EQ(Read("mem:/entry-test/a.txt"), "a");
+}
+
+namespace
+{
+// Serves the files of one folder with sizes 100 bytes larger than they are, reading nothing
+// (and succeeding) at their end as in-memory files do.
+class OverstatingHandler final : public LocalFileSystemPosix
+{
+public:
+    explicit OverstatingHandler(std::string folder) : m_Folder(std::move(folder)) {}
+    bool CanHandle(const char* path) override { return std::string(path).rfind(m_Folder, 0) == 0; }
+    uint64_t GetSize(FileSystemEntry& entry) override { return LocalFileSystemPosix::GetSize(entry) + 100; }
+    bool Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead) override
+    {
+        return LocalFileSystemPosix::Read(entry, size, buffer, bytesRead) || *bytesRead == 0;
+    }
+
+private:
+    std::string m_Folder;
+};
+} // namespace
+
+TEST_F(EntryCopyMoveTest, ASourceThatGivesNothingBeforeItsSizeEndsTheCopy)
+{
+    ASSERT_TRUE(FileSystemEntry(PathOf("lying").c_str()).CreateAsDirectory());
+    Write(PathOf("lying/file.bin"), "short");
+    OverstatingHandler handler(PathOf("lying"));
+    ASSERT_TRUE(GetFileSystem().Mount(&handler));
+    FileSystemEntry source(PathOf("lying/file.bin").c_str());
+    FileSystemEntry destination("mem:/entry-test/copied.bin");
+    EXPECT_EQ(source.GetHandler(), &handler);
+    EXPECT_FALSE(CopyEntry(source, destination, 0)); // instead of waiting for bytes forever
+    GetFileSystem().Unmount(&handler);
 }

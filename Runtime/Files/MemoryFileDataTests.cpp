@@ -257,3 +257,17 @@ TEST(RingBufferMemoryFileData, AConsumerWaitsPastTheEndUntilWaitingIsSwitchedOff
     EXPECT_FALSE(ring->Lock(&view));
     EXPECT_EQ(ring->Clone(), nullptr);
 }
+
+TEST(RingBufferMemoryFileData, AShortLastBlockIsNeverHandedBackAsAFullOne)
+{
+    constexpr uint64_t kBlock = RingBufferMemoryFileData::kBlockSize;
+    Store<RingBufferMemoryFileData> ring;
+    const std::string text = Pattern(kBlock + 100, 8);
+    ASSERT_EQ(ring->Write(0, text.size(), text.data()), text.size());
+    ring->FinishWriting();
+    ring->ReleaseBefore(kBlock * 3); // past everything written
+    EXPECT_EQ(ring->GetSize(), text.size());
+    std::string tail(100, '\0');
+    ASSERT_EQ(ring->Read(kBlock, 100, tail.data()), 100u);
+    EXPECT_EQ(tail, text.substr(kBlock));
+}
