@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <pwd.h>
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -192,6 +193,10 @@ bool LocalFileSystemPosix::ReadAt(FileSystemEntry& entry, uint64_t position, uin
     LocalOpenFile* file = OpenFileOf(entry);
     if (file == nullptr)
         return false;
+    // A seek inside the stream's buffer would keep the buffered bytes: a read at a position
+    // asks the file itself, so it sees what others have written since.
+    std::fflush(file->stream);
+    ::__fpurge(file->stream);
     if (position > static_cast<uint64_t>(LLONG_MAX) ||
         ::fseeko(file->stream, static_cast<off_t>(position), SEEK_SET) != 0)
     {

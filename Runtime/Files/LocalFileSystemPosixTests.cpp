@@ -396,3 +396,19 @@ TEST_F(LocalFileSystemTest, ItemsWhosePathDoesNotFitAreLeftOutOfListings)
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(std::string(items[0].path), folder + "/" + fits);
 }
+
+TEST_F(LocalFileSystemTest, ReadAtSeesWhatOthersWroteSinceTheLastRead)
+{
+    WriteFile("shared.txt", "0123456789");
+    FileAccessor reader;
+    ASSERT_TRUE(reader.Open(PathOf("shared.txt").c_str(), kFileModeRead));
+    char buffer[4];
+    uint64_t count = 0;
+    ASSERT_TRUE(reader.ReadAt(0, 2, buffer, &count)); // the stream buffers the whole file
+    FileAccessor writer;
+    ASSERT_TRUE(writer.Open(PathOf("shared.txt").c_str(), kFileModeReadWrite));
+    ASSERT_TRUE(writer.WriteAt(5, 3, "abc", &count));
+    ASSERT_TRUE(writer.Close());
+    ASSERT_TRUE(reader.ReadAt(5, 3, buffer, &count));
+    EXPECT_EQ(std::string(buffer, count), "abc");
+}
