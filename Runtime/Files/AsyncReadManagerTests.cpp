@@ -26,10 +26,7 @@ protected:
         ASSERT_TRUE(m_TemporaryFolder.Create("vanto-asyncread"));
         m_Folder = m_TemporaryFolder.GetPath();
     }
-    void TearDown() override
-    {
-        m_Manager.reset();
-    }
+    void TearDown() override { m_Manager.reset(); }
 
     EngineString PathOf(const std::string& name) const { return (m_Folder + "/" + name).c_str(); }
 

@@ -20,18 +20,21 @@ File::~File()
 
 bool File::Open(const EngineString& path, FilePermission mode, uint32_t flags)
 {
-    const EngineString absolutePath = GetFileSystem().ToAbsolute(path.c_str());
     Close();
     m_Position = 0;
     m_Path = path;
+    // A path cut at an embedded NUL would name another file.
+    if (path.find('\0') != EngineString::npos)
+        return false;
+    const EngineString absolutePath = GetFileSystem().ToAbsolute(path.c_str());
     m_Entry = VANTO_NEW(FileSystemEntry, kMemResource)(absolutePath.c_str());
     m_Accessor = VANTO_NEW(FileAccessor, kMemResource)();
 
-    bool opened = m_Accessor->Open(*m_Entry, mode, flags);
+    bool opened = m_Accessor->Open(*m_Entry, mode);
     for (int retry = 0; !opened && (flags & kRetryOnOpenFail) != 0 && retry < kOpenRetries; ++retry)
     {
         Thread::Sleep(kOpenRetryDelaySeconds);
-        opened = m_Accessor->Open(*m_Entry, mode, flags);
+        opened = m_Accessor->Open(*m_Entry, mode);
     }
     if (!opened)
         Close();
@@ -65,18 +68,19 @@ bool File::Write(const void* buffer, uint64_t size)
 
 uint64_t File::GetFileLength() const
 {
-    return m_Entry != nullptr ? m_Entry->GetFileLength() : 0;
+    // Through the open file, which counts what it has written but not yet flushed.
+    return m_Accessor != nullptr ? m_Accessor->GetSize() : 0;
 }
 
 bool File::Lock(FileLockMode mode)
 {
-    return m_Entry != nullptr && m_Entry->Lock(mode);
+    return m_Accessor != nullptr && m_Accessor->GetEntry().Lock(mode);
 }
 
 bool File::Close()
 {
     bool result = true;
-    if (m_Accessor != nullptr && m_Accessor->IsOpen() && !m_Accessor->Close())
+    if (m_Accessor != nullptr && !m_Accessor->Close())
     {
         const EngineString message = "Closing file " + m_Path;
         ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, 0, 0, 0);

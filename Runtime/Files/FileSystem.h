@@ -3,35 +3,69 @@
 #include <cstddef>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ReadWriteLock.h"
+#include "Runtime/Files/FileSystemHandler.h"
 #include "Runtime/Files/LocalFileSystemHandler.h"
 
-// The file-system front: finds the handler that serves a path and keeps the current
-// directory. Created by the init table (Files unit); reached through GetFileSystem.
+class LocalFileSystemiPhone;
+class MemoryFileSystem;
+
+// The file-system front: finds the handler that serves a path, from the last mounted handler
+// to the first and then the root handler. Created by the init table (Files unit) and reached
+// through GetFileSystem. Any thread may use it; the lock covers only the walk over the
+// mounted handlers, the chosen handler's operation runs unlocked.
 class FileSystem
 {
 public:
     // The current directory buffer, terminator included.
-    static constexpr size_t kCurrentDirectoryCapacity = 1040;
+    static constexpr size_t kCurrentDirectoryCapacity = kFileSystemPathCapacity;
 
     FileSystem();
+    ~FileSystem();
     FileSystem(const FileSystem&) = delete;
     FileSystem& operator=(const FileSystem&) = delete;
 
-    // Stores the new current directory and returns the previous one. A path that does not
-    // fit the buffer is refused with an error and the current directory stays.
-    EngineString SetCurrentDirectory(const char* path);
-    EngineString GetCurrentDirectory() const;
+    // Never fails: the root handler when no mounted handler claims the path.
+    FileSystemHandler& FindHandler(const char* path);
+    // False for null or a handler already mounted. Mounted handlers are not owned.
+    [[nodiscard]] bool Mount(FileSystemHandler* handler);
+    // False when the handler was not mounted.
+    bool Unmount(FileSystemHandler* handler);
 
-    // The absolute form of the path, from the handler that serves it.
-    EngineString ToAbsolute(const char* path) const;
+    // Unchanged when a mounted handler calls the path absolute; else the local handler's
+    // completion (never the root chain's).
+    EngineString ToAbsolute(const char* path);
+    bool IsAbsolute(const char* path);
 
-    FileSystemHandler& GetHandler(const char* path);
+    [[nodiscard]] bool Delete(const char* path, bool recursive);
+    [[nodiscard]] bool Enumerate(const char* path, FileEntryInfoArray& results, bool recursive, uint32_t filter);
+
+    // The process's current directory, which the local handler completes relative paths
+    // with. Setting returns the previous one; a path that does not fit the buffer is refused
+    // with an error and the current directory stays.
+    static EngineString SetCurrentDirectory(const char* path);
+    static EngineString GetCurrentDirectory();
+
+    // Counts the users of the in-memory handler ("mem:"), which is mounted while any exist.
+    // Its files survive unmounting.
+    MemoryFileSystem* RetainMemoryFileSystem();
+    void ReleaseMemoryFileSystem();
+
+    LocalFileSystemHandler& GetLocalFileSystem();
+    EngineString GetApplicationContentsPath();
+    EngineString GetLastErrorText();
+    [[nodiscard]] bool GetAvailableDiskSpace(const char* path, uint64_t& bytes);
 
 private:
-    mutable ReadWriteLock m_Lock; // readers: ToAbsolute, GetCurrentDirectory
-    LocalFileSystemHandler m_LocalHandler;
-    char m_CurrentDirectory[kCurrentDirectoryCapacity];
+    FileSystemHandler* m_RootHandler;                    // the local handler
+    LocalFileSystemiPhone* m_LocalHandler;               // owned
+    MemoryFileSystem* m_MemoryFileSystem;                // owned
+    dynamic_array<FileSystemHandler*> m_MountedHandlers; // asked last to first
+    ReadWriteLock m_Lock;                                // over m_MountedHandlers
+    Mutex m_MemoryFileSystemMutex;                       // taken before m_Lock, never after
+    int32_t m_MemoryFileSystemUsers = 0;
 };
 
 FileSystem& GetFileSystem();

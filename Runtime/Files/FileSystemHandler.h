@@ -1,22 +1,55 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 
 class FileSystemEntry;
 
-// How a file is opened: read "rb", write "wb", read-write "r+b" (created when missing),
-// append "ab".
-enum FilePermission : int32_t
+// The reason of the last failed operation, kept in the entry.
+enum FileSystemError : int32_t
 {
-    kReadPermission = 0,
-    kWritePermission = 1,
-    kReadWritePermission = 2,
-    kAppendPermission = 3,
+    kFileSystemErrorNone = 0,
+    kFileSystemErrorNotFound = 1,
+    kFileSystemErrorAccessDenied = 9,
+    // A cross-device link, or source and destination served by different handlers.
+    kFileSystemErrorNotInPlace = 10,
+    kFileSystemErrorFailure = 14,
+    kFileSystemErrorNotSupported = 15,
 };
 
-// Lock modes, the values of the platform's flock. Locking never blocks.
+// The one mapping from system error numbers to entry error codes.
+FileSystemError FileSystemErrorFromErrno(int errorNumber);
+
+// How a file is opened: read an existing file, create or empty and write, read and write
+// (created when missing), append (created when missing).
+enum FileMode : int32_t
+{
+    kFileModeRead = 0,
+    kFileModeWrite = 1,
+    kFileModeReadWrite = 2,
+    kFileModeAppend = 3,
+};
+
+// The names File's callers use.
+using FilePermission = FileMode;
+inline constexpr FileMode kReadPermission = kFileModeRead;
+inline constexpr FileMode kWritePermission = kFileModeWrite;
+inline constexpr FileMode kReadWritePermission = kFileModeReadWrite;
+inline constexpr FileMode kAppendPermission = kFileModeAppend;
+
+// Origins of Seek; any other value counts as from the start (the asset-catalogue handler
+// instead puts the position at 0).
+enum FileSeekOrigin : int32_t
+{
+    kFileSeekBegin = 1,
+    kFileSeekCurrent = 2,
+    kFileSeekEnd = 3,
+};
+
+// Advisory lock operations, the values of the platform's flock. Locking never blocks.
 enum FileLockMode : int32_t
 {
     kFileLockShared = 1,
@@ -24,41 +57,139 @@ enum FileLockMode : int32_t
     kFileLockUnlock = 8,
 };
 
-// Attribute bits of SetFileFlags.
-enum FileAttributeFlags : uint32_t
+// The bits of SetFileFlags.
+enum FileFlags : uint32_t
 {
-    kFileFlagReadOnly = 1u << 0,
+    kFileFlagTemporary = 1,
+    kFileFlagHidden = 2,
+    kFileFlagReadOnly = 4,
+    kFileFlagDontBackup = 8,
 };
 
-// Serves the paths of one kind of storage. The open file of an entry lives in the entry
+// Seconds since 1970: bits 32-63 hold the low 32 bits of the seconds, bits 0-15 bits 32-47.
+// 0 stands for no date.
+using DateTime = uint64_t;
+DateTime DateTimeFromSeconds(int64_t seconds);
+
+// Paths are kept in fields of this many characters, terminator included.
+inline constexpr size_t kFileSystemPathCapacity = 1040;
+inline constexpr size_t kFileSystemMaxPathLength = kFileSystemPathCapacity - 1;
+
+// One listed file or folder.
+struct FileEntryInfo
+{
+    char path[kFileSystemPathCapacity];
+    DateTime lastModified;
+    uint8_t isDirectory;
+    uint8_t isSymbolicLink; // local handler only
+    uint8_t isHidden;       // name begins with "."; local handler only
+};
+using FileEntryInfoArray = dynamic_array<FileEntryInfo>;
+
+// Bits of the listing filter; 0 lists everything.
+enum FileEnumerateFilter : uint32_t
+{
+    kFileEnumerateSkipHiddenFiles = 2,
+    kFileEnumerateSkipHiddenFolders = 4,
+    kFileEnumerateSkipVisibleFiles = 8,
+    kFileEnumerateSkipVisibleFolders = 16,
+    // Names beginning with ".", named "cvs" in any case, or ending with "~".
+    kFileEnumerateSkipSpecialNames = 32,
+    // Files (not folders) ending with ".tmp" in any case.
+    kFileEnumerateSkipTemporaryFiles = 64,
+};
+
+// True when the filter leaves the item out; the name tests look at `name`, the item's last
+// path component.
+bool IsFilteredOut(const FileEntryInfo& info, const char* name, uint32_t filter);
+// Copies `path` into the field, cut to kFileSystemMaxPathLength characters.
+void CopyFileSystemPath(char (&field)[kFileSystemPathCapacity], const char* path);
+
+// The last component of a path: after the last "/", else after the last "\", else the
+// whole path.
+const char* FindLastPathComponent(const char* path);
+
+// The answer of ReservedB.
+struct FileReservedInfo
+{
+    uint32_t first = 0;
+    uint32_t second = 0;
+    uint64_t third = 0;
+
+    bool IsZero() const { return first == 0 && second == 0 && third == 0; }
+};
+
+// The operations on an open file. The open-file object lives in the entry
 // (FileSystemEntry::GetOpenFile) and belongs to the handler that opened it.
-class FileSystemHandler
+class FileAccessorHandler
 {
 public:
-    virtual ~FileSystemHandler() = default;
+    FileAccessorHandler() = default;
+    FileAccessorHandler(const FileAccessorHandler&) = delete;
+    FileAccessorHandler& operator=(const FileAccessorHandler&) = delete;
+    virtual ~FileAccessorHandler() = default;
 
-    // `currentDirectory` is the file system's current directory (empty when unset).
-    virtual EngineString ToAbsolute(const char* path, const char* currentDirectory) const = 0;
-
-    virtual bool Open(FileSystemEntry& entry, FilePermission mode, uint32_t flags) = 0;
-    // True when nothing was open.
+    // Stores the open file in the entry, binds the entry to the handler that opened it and
+    // sets the entry's error.
+    [[nodiscard]] virtual bool Open(FileSystemEntry& entry, FileMode mode) = 0;
+    [[nodiscard]] virtual bool ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer,
+                                      uint64_t* bytesRead) = 0;
+    [[nodiscard]] virtual bool Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead) = 0;
+    [[nodiscard]] virtual bool WriteAt(FileSystemEntry& entry, uint64_t position, uint64_t size, const void* data,
+                                       uint64_t* bytesWritten) = 0;
+    [[nodiscard]] virtual bool Write(FileSystemEntry& entry, uint64_t size, const void* data,
+                                     uint64_t* bytesWritten) = 0;
     virtual bool Close(FileSystemEntry& entry) = 0;
-    // Reads at the open file's own position; fewer bytes than asked only at the end.
-    virtual bool Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead) = 0;
-    virtual bool ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer,
-                        uint64_t* bytesRead) = 0;
-    virtual bool Write(FileSystemEntry& entry, uint64_t size, const void* buffer, uint64_t* bytesWritten) = 0;
+    [[nodiscard]] virtual bool Seek(FileSystemEntry& entry, int64_t offset, int32_t origin) = 0;
+    // 0 without an open file.
+    virtual uint64_t GetPosition(FileSystemEntry& entry) = 0;
+    [[nodiscard]] virtual bool SetLength(FileSystemEntry& entry, uint64_t length) = 0;
+    // 0 when the handler cannot tell.
+    virtual uint64_t GetSize(FileSystemEntry& entry) = 0;
+};
 
-    // 0 when the file does not exist.
-    virtual uint64_t Size(const FileSystemEntry& entry) = 0;
-    // `mask` selects the FileAttributeFlags to change, `flags` gives their values.
-    virtual bool SetFlags(const FileSystemEntry& entry, uint32_t mask, uint32_t flags) = 0;
-    virtual bool Exists(const FileSystemEntry& entry) = 0;
-    // For a folder: whether any file inside is locked by someone else.
-    virtual bool IsLocked(const FileSystemEntry& entry) = 0;
-    // Opens the file for the lock when it is not open; unlocking closes it.
-    virtual bool Lock(FileSystemEntry& entry, FileLockMode mode) = 0;
-
-    // The entry goes away: whatever it holds open is closed.
-    virtual void Release(FileSystemEntry& entry) = 0;
+// A handler that serves paths. The defaults below are those of handlers that do not offer an
+// operation: most answer false and set kFileSystemErrorNotSupported.
+class FileSystemHandler : public FileAccessorHandler
+{
+public:
+    // Whether this handler claims the path (asked of mounted handlers).
+    virtual bool CanHandle(const char* path) = 0;
+    virtual EngineString ToAbsolute(const char* path) = 0;
+    virtual bool IsAbsolute(const char* path) = 0;
+    // Binds the entry's handler and file handler to the handler that will serve it.
+    virtual void AttachEntry(FileSystemEntry& entry) = 0;
+    virtual void DetachEntry(FileSystemEntry& entry) = 0;
+    virtual const char* GetName() const = 0;
+    virtual bool GetParent(const char* path, EngineString& parent);
+    // Points into `path`; null when the handler has no answer.
+    virtual const char* GetLastPathComponent(const char* path);
+    virtual bool IsDirectory(FileSystemEntry& entry) = 0;
+    virtual bool IsReadOnly(FileSystemEntry& entry);
+    virtual bool IsSymbolicLink(FileSystemEntry& entry);
+    virtual DateTime GetLastModified(FileSystemEntry& entry);
+    // Another holder keeps the file, or a file below the folder, locked.
+    virtual bool IsLocked(FileSystemEntry& entry);
+    virtual bool ReservedA(FileSystemEntry& entry, uint32_t value);
+    // New flags = flags, plus the old flags outside the mask.
+    [[nodiscard]] virtual bool SetFileFlags(FileSystemEntry& entry, uint32_t mask, uint32_t flags);
+    [[nodiscard]] virtual bool CreateAsFile(FileSystemEntry& entry);
+    [[nodiscard]] virtual bool CreateAsDirectory(FileSystemEntry& entry) = 0;
+    [[nodiscard]] virtual bool Delete(FileSystemEntry& entry, bool recursive) = 0;
+    [[nodiscard]] virtual bool DeleteRecursive(FileSystemEntry& entry);
+    // Points `result` at the real path (links, "." and ".." resolved).
+    [[nodiscard]] virtual bool ResolveRealPath(FileSystemEntry& entry, FileSystemEntry& result);
+    [[nodiscard]] virtual bool Lock(FileSystemEntry& entry, FileLockMode mode);
+    // Both entries served by this handler.
+    [[nodiscard]] virtual bool CopyFile(FileSystemEntry& source, FileSystemEntry& destination);
+    [[nodiscard]] virtual bool Move(FileSystemEntry& source, FileSystemEntry& destination);
+    virtual FileReservedInfo ReservedB(FileSystemEntry& entry);
+    virtual bool ReservedC(FileSystemEntry& entry, bool flag);
+    // Appends the items of the folder (and below it when recursive) that pass the filter.
+    [[nodiscard]] virtual bool Enumerate(FileSystemEntry& entry, FileEntryInfoArray& results, bool recursive,
+                                         uint32_t filter) = 0;
+    // Sets the modification time to now.
+    virtual bool Touch(FileSystemEntry& entry);
+    virtual bool Exists(FileSystemEntry& entry) = 0;
+    virtual void* ReservedD(FileSystemEntry& entry);
 };

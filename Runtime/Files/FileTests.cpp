@@ -240,3 +240,13 @@ TEST_F(FileTest, AFailedCloseIsReportedWithThePath)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(file.Close());
 }
+
+TEST_F(FileTest, APathHoldingANulIsRefused)
+{
+    WriteText(PathOf("real.txt"), "real");
+    File file;
+    EXPECT_FALSE(file.Open(PathOf("real.txt") + EngineString("\0.other", 7), kReadPermission, 0));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.Open(PathOf("new.txt") + EngineString("\0", 1), kWritePermission, 0));
+    EXPECT_FALSE(IsFileCreated(PathOf("new.txt")));
+}

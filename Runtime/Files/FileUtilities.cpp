@@ -4,31 +4,46 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 
+namespace
+{
+// A path cut at an embedded NUL would name another file.
+bool HoldsNul(const EngineString& path)
+{
+    return path.find('\0') != EngineString::npos;
+}
+} // namespace
+
 bool SetFileFlags(const EngineString& path, uint32_t mask, uint32_t flags)
 {
-    const FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
-    return entry.SetFlags(mask, flags);
+    if (HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    return entry.SetFileFlags(mask, flags);
 }
 
 bool IsFileCreated(const EngineString& path)
 {
-    if (path.empty())
+    if (path.empty() || HoldsNul(path))
         return false;
-    const FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
     return entry.Exists();
 }
 
 bool IsFileLockedAtPath(const EngineString& path)
 {
-    const FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    if (HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
     return entry.IsLocked();
 }
 
 bool ReadFromFile(const EngineString& path, void* buffer, uint64_t position, uint64_t length)
 {
+    if (HoldsNul(path))
+        return false;
     FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
     FileAccessor accessor;
-    if (!accessor.Open(entry, kReadPermission, 0))
+    if (!accessor.Open(entry, kReadPermission))
         return false;
     uint64_t bytesRead = 0;
     const bool read = accessor.ReadAt(position, length, buffer, &bytesRead);

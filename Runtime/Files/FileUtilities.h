@@ -7,7 +7,8 @@
 // One-call file operations through the file system; relative paths are taken from the
 // file system's current directory.
 
-// Changes the FileAttributeFlags selected by `mask` to the values in `flags`.
+// Asks the path's handler to change the FileFlags selected by `mask` to the values in `flags`.
+// A path holding a NUL is refused by every function here.
 [[nodiscard]] bool SetFileFlags(const EngineString& path, uint32_t mask, uint32_t flags);
 // False for an empty path.
 bool IsFileCreated(const EngineString& path);

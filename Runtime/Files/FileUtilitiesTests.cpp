@@ -73,22 +73,36 @@ TEST_F(FileUtilitiesTest, ReadFromAMissingFileFailsQuietly)
     EXPECT_EQ(capture.Count(), 0u);
 }
 
-TEST_F(FileUtilitiesTest, SetFileFlagsChangesTheReadOnlyAttribute)
+// The local files keep their permissions: the flags only mean something to the device backup,
+// which Linux does not have.
+TEST_F(FileUtilitiesTest, SetFileFlagsOnLocalFilesChangesNothingAndSucceeds)
 {
     const EngineString path = PathOf("data.bin");
-    struct stat status;
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const uint32_t cases[][2] = {
+        {kFileFlagReadOnly, kFileFlagReadOnly},
+        {kFileFlagTemporary | kFileFlagHidden, kFileFlagTemporary | kFileFlagHidden},
+        {kFileFlagDontBackup | kFileFlagHidden, kFileFlagDontBackup},
+        {kFileFlagDontBackup, 0},
+        {0, 0},
+    };
+    for (const auto& flags : cases)
+    {
+        EXPECT_TRUE(SetFileFlags(path, flags[0], flags[1])) << flags[0] << " " << flags[1];
+        struct stat after;
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_FALSE(SetFileFlags(EngineString("data.bin\0x", 10), kFileFlagTemporary, 0));
+}
 
-    ASSERT_TRUE(SetFileFlags(path, kFileFlagReadOnly, kFileFlagReadOnly));
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH), 0u);
-
-    ASSERT_TRUE(SetFileFlags(path, 0, 0)); // nothing selected, nothing changes
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & S_IWUSR, 0u);
-
-    ASSERT_TRUE(SetFileFlags(path, kFileFlagReadOnly, 0));
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_NE(status.st_mode & S_IWUSR, 0u);
-
-    EXPECT_FALSE(SetFileFlags(PathOf("missing.bin"), kFileFlagReadOnly, kFileFlagReadOnly));
+TEST_F(FileUtilitiesTest, PathsHoldingANulAreRefused)
+{
+    const EngineString cut = PathOf("data.bin") + EngineString("\0/../x", 6);
+    char buffer[4];
+    EXPECT_FALSE(IsFileCreated(cut));
+    EXPECT_FALSE(ReadFromFile(cut, buffer, 0, sizeof(buffer)));
+    EXPECT_FALSE(IsFileLockedAtPath(cut));
+    EXPECT_TRUE(IsFileCreated(PathOf("data.bin")));
 }

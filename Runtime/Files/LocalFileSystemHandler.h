@@ -1,24 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Files/FileSystemHandler.h"
 
-// Serves the paths of the local disk; an entry's open file is a POSIX file descriptor.
-class LocalFileSystemHandler final : public FileSystemHandler
+// The handler of the device's own files: every path no mounted handler claims ends here.
+// Adds the questions about the application's folders and the disk.
+class LocalFileSystemHandler : public FileSystemHandler
 {
 public:
-    EngineString ToAbsolute(const char* path, const char* currentDirectory) const override;
-
-    bool Open(FileSystemEntry& entry, FilePermission mode, uint32_t flags) override;
-    bool Close(FileSystemEntry& entry) override;
-    bool Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead) override;
-    bool ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t* bytesRead) override;
-    bool Write(FileSystemEntry& entry, uint64_t size, const void* buffer, uint64_t* bytesWritten) override;
-
-    uint64_t Size(const FileSystemEntry& entry) override;
-    bool SetFlags(const FileSystemEntry& entry, uint32_t mask, uint32_t flags) override;
-    bool Exists(const FileSystemEntry& entry) override;
-    bool IsLocked(const FileSystemEntry& entry) override;
-    bool Lock(FileSystemEntry& entry, FileLockMode mode) override;
-
-    void Release(FileSystemEntry& entry) override;
+    virtual EngineString GetApplicationPath() = 0;
+    virtual EngineString GetApplicationContentsPath() = 0;
+    virtual EngineString GetManagedFolderPath() = 0;
+    virtual EngineString GetDataFolderPath() = 0;
+    virtual EngineString GetTemporaryCachePath() = 0;
+    virtual EngineString GetUserLibraryPath() = 0;
+    virtual EngineString GetUserConfigFolderPath() = 0;
+    virtual EngineString GetLastErrorText() = 0;
+    virtual uint64_t ReservedE() = 0;
+    // Bytes available to unprivileged users on the volume that holds the path.
+    [[nodiscard]] virtual bool GetAvailableDiskSpace(const char* path, uint64_t& bytes) = 0;
 };
