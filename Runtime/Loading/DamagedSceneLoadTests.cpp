@@ -225,6 +225,40 @@ TEST_F(DamagedSceneLoadTest, AStoredTransformReplacesTheOneAddedForItsGameObject
     EXPECT_EQ(0u, m_Scene->GetRootCount());
 }
 
+// Two stored transforms claim one game object, which lists only the first: the second is merged
+// into it instead of becoming a second transform, and its place and children go to the first.
+TEST_F(DamagedSceneLoadTest, ASecondStoredTransformIsMergedIntoTheListedOne)
+{
+    LogCapture capture;
+    WriteAndLoad({
+        {1, kGameObject, StoredGameObject({2}, "Claimed")},
+        {2, kTransform, StoredTransform(1, {}, 0)},
+        {3, kTransform, StoredTransform(1, {5}, 7)},
+        {4, kGameObject, StoredGameObject({5}, "Child")},
+        {5, kTransform, StoredTransform(4, {}, 3)},
+        {6, kGameObject, StoredGameObject({7}, "Parent")},
+        {7, kTransform, StoredTransform(6, {3}, 0)},
+    });
+
+    EXPECT_EQ(1u, capture.CountOf("GameObject has multiple Transform components! Merged into single one."));
+    EXPECT_EQ(1u, capture.Count());
+    GameObject* claimed = Loaded<GameObject>(1);
+    Transform* listed = Loaded<Transform>(2);
+    Transform* parent = Loaded<Transform>(7);
+    ASSERT_EQ(1u, claimed->GetComponentCount());
+    EXPECT_EQ(listed, claimed->QueryTransform());
+    EXPECT_EQ(nullptr, Loaded<Transform>(3));
+    EXPECT_EQ(parent, listed->GetParent());
+    EXPECT_EQ(std::vector<Transform*>{listed}, ChildrenOf(*parent));
+    EXPECT_EQ(listed, Loaded<Transform>(5)->GetParent());
+    EXPECT_EQ(1u, m_Scene->GetRootCount());
+
+    DestroyObjectWithChecks(Loaded<GameObject>(6));
+    EXPECT_EQ(nullptr, Loaded<GameObject>(1));
+    EXPECT_EQ(nullptr, Loaded<GameObject>(4));
+    EXPECT_EQ(0u, m_Scene->GetRootCount());
+}
+
 // A local identifier just small enough for one identifier range would take every identifier left.
 TEST_F(DamagedSceneLoadTest, AHugeLocalIdentifierCannotExhaustInstanceIdentifiers)
 {
