@@ -15,6 +15,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
@@ -122,8 +123,6 @@ void Transform::AwakeFromLoad(int32_t awakeMode)
 
 void Transform::CheckConsistency()
 {
-    Component::CheckConsistency();
-
     for (float* value :
          {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w, &m_LocalPosition.x,
           &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x, &m_LocalScale.y, &m_LocalScale.z})
@@ -136,6 +135,13 @@ void Transform::CheckConsistency()
     else
         q = Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
 
+    // The links first: attaching to the game object below awakes the transform, which walks its tree.
+    RepairLinks();
+    CheckGameObjectLink();
+}
+
+void Transform::RepairLinks()
+{
     if (m_Father != nullptr &&
         std::find(m_Father->m_Children.begin(), m_Father->m_Children.end(), this) == m_Father->m_Children.end())
         m_Father->m_Children.push_back(this);
@@ -174,6 +180,65 @@ void Transform::CheckConsistency()
         }
         ++i;
     }
+
+    // A parent chain that comes back on itself (a transform that is its own ancestor) would make
+    // every walk up or down the tree endless. Floyd's search finds a cycle above this transform in
+    // bounded steps; the chain is cut where it first enters the cycle.
+    Transform* slow = this;
+    Transform* fast = this;
+    do
+    {
+        if (fast->m_Father == nullptr || fast->m_Father->m_Father == nullptr)
+            return;
+        slow = slow->m_Father;
+        fast = fast->m_Father->m_Father;
+    } while (slow != fast);
+    for (slow = this; slow != fast; slow = slow->m_Father)
+        fast = fast->m_Father;
+    Transform& entry = *slow;
+    EraseChild(entry.m_Father->m_Children, &entry);
+    entry.m_Father = nullptr;
+    ErrorStringObject("CheckConsistency: Transform is its own ancestor; it is detached from its parent",
+                      entry.GetInstanceID());
+}
+
+void Transform::CheckGameObjectLink()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* other =
+        gameObject != nullptr && gameObject->GetComponentIndex(this) == -1 ? gameObject->QueryTransform() : nullptr;
+    if (other == nullptr || other == this)
+    {
+        Component::CheckConsistency();
+        return;
+    }
+
+    // The game object lost this transform from its list and was given a new one by its own check:
+    // this stored transform, which carries the links, takes that one's place.
+    if (other->GetInstanceID() < 0 && other->m_Father == nullptr && other->m_Children.empty())
+    {
+        gameObject->RemoveComponentAtIndex(static_cast<size_t>(gameObject->GetComponentIndex(other)));
+        DestroyAndFreeObject(other);
+        Component::CheckConsistency();
+        static_cast<void>(gameObject->CheckComponentsConsistency(false, false));
+        return;
+    }
+
+    // Two stored transforms claim the game object and it lists the other one: attaching this one
+    // too would give it two transforms, so this one is merged into the listed one and destroyed.
+    if (gameObject->IsPersistent())
+    {
+        ErrorStringObject("Prefab has multiple Transform components! Removing them automatically would not be safe.",
+                          gameObject->GetInstanceID());
+        SetGameObjectInternal(nullptr);
+        return;
+    }
+    ErrorStringObject("GameObject has multiple Transform components! Merged into single one.",
+                      gameObject->GetInstanceID());
+    MergeTransformHierarchy(*this, *other, false);
+    SetGameObjectInternal(nullptr);
+    // Nothing of this transform is touched after it is destroyed.
+    DestroyAndFreeObject(this);
 }
 
 int32_t Transform::GetSupportedMessages()
@@ -317,6 +382,8 @@ void Transform::DetachHierarchy()
 void Transform::SetHierarchyCapacity(uint32_t capacity)
 {
     TransformHierarchy* old = m_Hierarchy;
+    // Every node in use must keep a slot: a smaller request takes exactly the nodes in use.
+    capacity = std::max(capacity, old->deepChildCounts[0]);
     if (old->capacity == capacity)
         return;
     TransformHierarchy* hierarchy = CreateTransformHierarchy(capacity);
@@ -896,22 +963,35 @@ void MergeTransformHierarchy(Transform& from, Transform& to, bool copy)
     const Vector3f scale = from.GetLocalScale();
     from.DetachHierarchy();
 
-    VantoScene* fromScene = from.m_SceneRootNode.IsInList() ? from.m_Scene : nullptr;
-    if (fromScene != nullptr && to.GetSceneInternal() != fromScene)
+    // When a damaged file puts one transform below the other, `to` must not end up its own
+    // ancestor: below `from` it first leaves its parent; above `from` it does not take its place.
+    if (&to != &from && to.IsChildOf(from))
     {
-        VantoScene::RemoveRootTransform(to, false);
-        fromScene->AddRootTransform(to);
+        EraseChild(to.m_Father->m_Children, &to);
+        to.m_Father = nullptr;
     }
 
-    if (Transform* parent = from.m_Father)
+    Transform* parent = from.m_Father;
+    if (parent != nullptr)
     {
-        if (to.m_Father != nullptr)
+        if (to.m_Father != nullptr || parent->IsChildOf(to))
             EraseChild(parent->m_Children, &from);
         else
         {
             std::replace(parent->m_Children.begin(), parent->m_Children.end(), &from, &to);
             to.m_Father = parent;
         }
+        from.m_Father = nullptr;
+    }
+
+    // A transform with a parent is in no root list; a root takes over `from`'s scene.
+    VantoScene* fromScene = from.m_SceneRootNode.IsInList() ? from.m_Scene : nullptr;
+    if (to.m_Father != nullptr)
+        VantoScene::RemoveRootTransform(to, false);
+    else if (fromScene != nullptr && to.GetSceneInternal() != fromScene)
+    {
+        VantoScene::RemoveRootTransform(to, false);
+        fromScene->AddRootTransform(to);
     }
 
     for (Transform* child : from.m_Children)
@@ -924,6 +1004,9 @@ void MergeTransformHierarchy(Transform& from, Transform& to, bool copy)
     from.m_Children.clear();
 
     to.RebuildHierarchy();
+    // The tree `from` left keeps a block even when `to` did not join it.
+    if (parent != nullptr && parent->m_Hierarchy == nullptr)
+        parent->RebuildHierarchy();
     if (copy)
     {
         to.SetLocalPositionWithoutNotification(position);
@@ -964,7 +1047,8 @@ template <class TransferFunction> void Transform::Transfer(TransferFunction& tra
             kIsReadingTransfer<TransferFunction> && (transfer.GetFlags() & kThreadedFlags) == kThreadedFlags;
         m_Children.resize_uninitialized(children.size());
         for (size_t i = 0; i < children.size(); ++i)
-            m_Children[i] = static_cast<Transform*>(ResolveReadReference(children[i].GetInstanceID(), threaded));
+            m_Children[i] = static_cast<Transform*>(ResolveTypedReadReference(
+                children[i].GetInstanceID(), threaded, PPtrDetail::ReferencedType<Transform>(), "m_Children"));
     }
 
     TransferDirectReference(transfer, m_Father, "m_Father", kFatherMetaFlags);

@@ -48,8 +48,13 @@ public:
     // A root that is not persistent and in no root list joins the scene being integrated, else
     // the active scene.
     void AwakeFromLoad(int32_t awakeMode) override;
-    // Repairs non-finite values, a degenerate rotation and broken parent and child links.
+    // Repairs non-finite values, a degenerate rotation and broken parent and child links, then the
+    // link to the game object (a second transform claiming it is merged into the listed one).
     void CheckConsistency() override;
+    // After loading, before anything walks the tree: the parent lists this transform; null, foreign
+    // and repeated children are removed; a parent chain that loops is cut where it enters the loop.
+    // Each repair but the first is reported.
+    void RepairLinks();
     int32_t GetSupportedMessages() override;
     void SupportedMessagesDidChange(int32_t supportedMessages) override;
     VANTO_DECLARE_TRANSFERS;
@@ -82,6 +87,7 @@ public:
     // Every node of this transform's block takes its values into its serialized copy and leaves
     // the block, which is freed.
     void DetachHierarchy();
+    // A capacity below the nodes in use is raised to their number.
     void SetHierarchyCapacity(uint32_t capacity);
     // Grows the block to twice the need when `extra` more nodes would not fit.
     void EnsureHierarchyCapacity(uint32_t extra);
@@ -167,6 +173,8 @@ private:
     friend void LinkTransformsFromHierarchy(TransformHierarchy& hierarchy, Transform* const* sourceTransforms,
                                             const int32_t* slotOfSource, int32_t first);
 
+    // The component part of CheckConsistency, keeping the game object at one transform.
+    void CheckGameObjectLink();
     void FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& counter, int32_t parentIndex,
                                 dynamic_array<TransformHierarchy*>& previousBlocks);
     // Marks the subtree with `kinds` and reports `flags`.

@@ -17,10 +17,12 @@ size_t AlignUp(size_t offset, size_t alignment)
     return (offset + alignment - 1) & ~(alignment - 1);
 }
 
+// Reserves `count` elements at the next aligned offset. Without a base only the offset advances:
+// no pointer is formed from null.
 template <class T> T* Carve(char* base, size_t& offset, size_t count, size_t alignment = alignof(T))
 {
     offset = AlignUp(offset, alignment);
-    T* result = reinterpret_cast<T*>(base + offset);
+    T* result = base != nullptr ? reinterpret_cast<T*>(base + offset) : nullptr;
     offset += sizeof(T) * count;
     return result;
 }
@@ -31,7 +33,7 @@ size_t LayOutArrays(TransformHierarchy* hierarchy, char* base, uint32_t capacity
     TransformHierarchy scratch;
     TransformHierarchy& h = hierarchy != nullptr ? *hierarchy : scratch;
     size_t offset = sizeof(TransformHierarchy);
-    const size_t optInWords = (capacity + 31) / 32;
+    const size_t optInWords = (size_t(capacity) + 31) / 32;
     h.localTransforms = Carve<TransformTRS>(base, offset, capacity, 16);
     h.parentIndices = Carve<int32_t>(base, offset, capacity);
     h.deepChildCounts = Carve<uint32_t>(base, offset, capacity);
@@ -80,7 +82,7 @@ TransformHierarchy* CreateTransformHierarchy(uint32_t capacity)
     hierarchy->dispatchQueueIndex = -1;
     hierarchy->combinedChangedSystems = 0;
     // Opt-in bits are set one by one, so the words must start clear.
-    std::memset(hierarchy->changeMessageOptIn, 0, sizeof(uint32_t) * ((capacity + 31) / 32));
+    std::memset(hierarchy->changeMessageOptIn, 0, sizeof(uint32_t) * ((size_t(capacity) + 31) / 32));
     for (uint32_t i = 0; i < capacity; ++i)
     {
         hierarchy->nextIndices[i] = i + 1 < capacity ? static_cast<int32_t>(i + 1) : -1;

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/AwakeQueueTable.h"
 
 namespace
@@ -76,7 +77,7 @@ void AwakeFromLoadQueue::Reserve(size_t count)
 void AwakeFromLoadQueue::Add(Object& object)
 {
     const TypeRecord* type = object.GetType();
-    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type});
+    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false});
 }
 
 bool AwakeFromLoadQueue::IsEmpty() const
@@ -110,12 +111,30 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
 
 void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
 {
+    for (dynamic_array<Item>& group : m_Groups)
+    {
+        for (Item& item : group)
+            item.registered = FindObjectInRegistry(item.instanceID) == item.object;
+    }
+    const auto destroyed = [](const Item& item)
+    { return item.registered && FindObjectInRegistry(item.instanceID) != item.object; };
+
     if (checkConsistency)
     {
+        // The game objects' checks merge and rebuild hierarchies: every parent and child link of the
+        // loaded transforms is repaired first, so that no walk meets a missing child or a cycle.
+        for (Item& item : m_Groups[kTransformGroup])
+        {
+            if (item.type->IsDerivedFrom(&TypeOf::Transform))
+                static_cast<Transform*>(item.object)->RepairLinks();
+        }
         for (int group : {kGameObjectGroup, kTransformGroup})
         {
             for (Item& item : m_Groups[group])
-                item.object->CheckConsistency();
+            {
+                if (!destroyed(item))
+                    item.object->CheckConsistency();
+            }
         }
     }
 
@@ -136,13 +155,19 @@ void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
         if (checkConsistency && group != kGameObjectGroup && group != kTransformGroup)
         {
             for (Item& item : m_Groups[group])
-                item.object->CheckConsistency();
+            {
+                if (!destroyed(item))
+                    item.object->CheckConsistency();
+            }
         }
         const bool guarded = group == kNovaBehaviourGroup;
         const int32_t previous =
             guarded ? SetDisableImmediateDestruction(GetDisableImmediateDestruction() | kAwakeNovaBehavioursGuard) : 0;
         for (Item& item : m_Groups[group])
-            item.object->AwakeFromLoad(awakeMode);
+        {
+            if (!destroyed(item))
+                item.object->AwakeFromLoad(awakeMode);
+        }
         if (guarded)
             SetDisableImmediateDestruction(previous);
     }

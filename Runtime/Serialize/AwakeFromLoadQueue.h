@@ -26,6 +26,9 @@ public:
         Object* object;
         int32_t instanceID;
         const TypeRecord* type;
+        // Set by AwakeFromLoad: the registry held the object when the pass began, so an object
+        // missing from it later was destroyed by an earlier check or awake and is skipped.
+        bool registered = false;
     };
 
     explicit AwakeFromLoadQueue(MemLabelIdentifier label);
@@ -42,7 +45,9 @@ public:
     // Under the registry lock: caches each object's type index and registers its identifier.
     void RegisterInstanceIDs();
     // Main thread. Groups keep the order of adding, except the scripted behaviours: by execution
-    // order, then by descending identifier.
+    // order, then by descending identifier. With checkConsistency the links of the queued transforms
+    // are repaired before any check can walk a hierarchy. Objects destroyed by an earlier check or
+    // awake of the pass are skipped.
     void AwakeFromLoad(int32_t awakeMode, bool checkConsistency);
     // Main thread. Each group by ascending identifier; objects destroyed meanwhile are skipped.
     void AwakeGroupsSorted(int32_t awakeMode);

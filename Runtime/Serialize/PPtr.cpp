@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
@@ -20,6 +24,39 @@ Object* ResolveReadReference(int32_t instanceID, bool threaded)
         return ResolvePPtr(instanceID);
     PersistentManager* manager = GetPersistentManagerPtr();
     return manager != nullptr ? manager->ReadObjectThreaded(instanceID) : nullptr;
+}
+
+Object* ResolveTypedReadReference(int32_t instanceID, bool threaded, const TypeRecord* type, const char* fieldName)
+{
+    Object* object = ResolveReadReference(instanceID, threaded);
+    // Before the class tree is numbered no derivation can be told; nothing is read that early.
+    if (object == nullptr || type == nullptr || type->descendantCount == 0 || object->GetType()->IsDerivedFrom(type))
+        return object;
+    const EngineString message = Format("The reference \"%s\" names an object of class %s where a %s is expected; "
+                                        "it is read as null.",
+                                        fieldName, object->GetType()->className, type->className);
+    ErrorStringObject(message.c_str(), instanceID);
+    return nullptr;
+}
+
+template <> const TypeRecord* PPtrDetail::ReferencedType<Object>()
+{
+    return nullptr;
+}
+
+template <> const TypeRecord* PPtrDetail::ReferencedType<GameObject>()
+{
+    return &TypeOf::GameObject;
+}
+
+template <> const TypeRecord* PPtrDetail::ReferencedType<Vanto::Component>()
+{
+    return &TypeOf::Component;
+}
+
+template <> const TypeRecord* PPtrDetail::ReferencedType<Transform>()
+{
+    return &TypeOf::Transform;
 }
 
 void InstanceIDToSerializedLocation(int32_t instanceID, int32_t& fileID, int64_t& pathID)

@@ -8,14 +8,25 @@
 
 class Object;
 class EditorExtension;
+class GameObject;
+class Transform;
 class StreamWriter;
 class ReferenceRemapper;
+struct TypeRecord;
+namespace Vanto
+{
+class Component;
+}
 
 // Null for 0; otherwise the registry without its lock (main thread), then loading through the
 // persistence manager. Never checks the object's class.
 Object* ResolvePPtr(int32_t instanceID);
 // With `threaded` the loading thread's path of the persistence manager, else ResolvePPtr.
 Object* ResolveReadReference(int32_t instanceID, bool threaded);
+// As ResolveReadReference for a field that keeps a pointer of one class: an object of another class
+// (a damaged or crafted file) reads as null, with an error naming the field. A null `type` takes any
+// object.
+Object* ResolveTypedReadReference(int32_t instanceID, bool threaded, const TypeRecord* type, const char* fieldName);
 
 // The stored pair of a reference written with TransferFlags::FileIdentifiers: (0, 0) for 0 and
 // for identifiers no file holds; an object of another file adds that file to the written file's
@@ -57,6 +68,14 @@ template <typename TransferFunction> void TransferFields(int32_t& instanceID, Tr
     if constexpr (kIsReadingTransfer<TransferFunction>)
         instanceID = fileIdentifiers ? SerializedLocationToInstanceID(fileID, pathID) : fileID;
 }
+
+// The class a pointer field of type T* may hold, checked when the field is read; null takes any
+// object. Declared for each class that pointer fields refer to.
+template <typename T> const TypeRecord* ReferencedType();
+template <> const TypeRecord* ReferencedType<Object>();
+template <> const TypeRecord* ReferencedType<GameObject>();
+template <> const TypeRecord* ReferencedType<Vanto::Component>();
+template <> const TypeRecord* ReferencedType<Transform>();
 
 template <typename TransferFunction> void TransferInstanceID(int32_t& instanceID, TransferFunction& transfer)
 {
@@ -104,7 +123,8 @@ private:
 
 // A field that keeps the referenced object's address: stored exactly as a PPtr. Reading resolves
 // the identifier at once (loading-thread path under TransferFlags::ThreadedLoad with file
-// identifiers); a remapper that writes back stores the object of the new identifier.
+// identifiers); a remapper that writes back stores the object of the new identifier. An object of
+// another class than T reads as null, so the pointer never holds the wrong type.
 template <typename T, typename TransferFunction>
 void TransferDirectReference(TransferFunction& transfer, T*& pointer, const char* name, uint32_t metaFlags = 0)
 {
@@ -118,5 +138,6 @@ void TransferDirectReference(TransferFunction& transfer, T*& pointer, const char
     constexpr uint32_t kFileIdentifiersAndThreadedLoad = TransferFlags::FileIdentifiers | TransferFlags::ThreadedLoad;
     const bool threaded = (transfer.GetFlags() & kFileIdentifiersAndThreadedLoad) == kFileIdentifiersAndThreadedLoad &&
                           kIsReadingTransfer<TransferFunction>;
-    pointer = static_cast<T*>(ResolveReadReference(reference.GetInstanceID(), threaded));
+    pointer = static_cast<T*>(
+        ResolveTypedReadReference(reference.GetInstanceID(), threaded, PPtrDetail::ReferencedType<T>(), name));
 }

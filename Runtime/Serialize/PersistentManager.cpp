@@ -730,9 +730,16 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
     bool anyNegative = false;
     for (int i = 0; i < count; ++i)
         anyNegative |= localIdentifiers[i] < 0;
-    // A range that would leave the 32-bit identifiers (or take negative local identifiers) falls
-    // back to entering each object in the maps.
+    // A range that would take too many identifiers (or negative local identifiers) falls back to
+    // entering each object in the maps.
     const bool useRange = contiguous && !anyNegative && m_Remapper.SetupContiguousRange(fileIndex, largest);
+    if (contiguous && !anyNegative && !useRange)
+    {
+        const EngineString message = Format("The local identifiers of '%s' (up to %lld) are too large for one range "
+                                            "of instance identifiers; its objects are mapped one by one.",
+                                            path.c_str(), static_cast<long long>(largest));
+        ErrorString(message.c_str());
+    }
 
     dynamic_array<int32_t> identifiers(kMemTempAlloc);
     identifiers.resize_uninitialized(static_cast<size_t>(count));

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Object.h"
@@ -26,7 +27,6 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
-#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -213,18 +213,21 @@ TEST(RemapperTest, ContiguousRangeMapsWithoutEntries)
     EXPECT_FALSE(remapper.InstanceIDToIdentifier(104, identifier));
 }
 
-TEST(RemapperTest, RangesThatWouldLeaveThe32BitIdentifiersAreRefused)
+TEST(RemapperTest, RangesThatWouldTakeMostOfTheFreeIdentifiersAreRefused)
 {
+    const int64_t halfOfTheFree = (int64_t(INT32_MAX) - 102) / 4;
     const struct
     {
         int32_t highest;
         int64_t largest;
         bool accepted;
     } cases[] = {
-        {INT32_MAX - 22, 10, true},     // ends exactly at INT32_MAX
-        {INT32_MAX - 21, 10, false},    // one step too far
-        {100, int64_t(1) << 40, false}, // a 64-bit local identifier
-        {100, -4, false},               // negative identifiers would land below the range
+        {100, halfOfTheFree, true},      // takes half of what is free
+        {100, halfOfTheFree + 1, false}, // one step more
+        {INT32_MAX - 22, 10, false},     // would end at the last identifier
+        {INT32_MAX - 1, 0, false},       // nothing left to start a range at
+        {100, int64_t(1) << 40, false},  // a 64-bit local identifier
+        {100, -4, false},                // negative identifiers would land below the range
     };
     for (const auto& c : cases)
     {
@@ -236,6 +239,24 @@ TEST(RemapperTest, RangesThatWouldLeaveThe32BitIdentifiersAreRefused)
         else
             EXPECT_GT(remapper.GetHighestInstanceID(), 0);
     }
+}
+
+TEST(RemapperTest, ExhaustedIdentifiersAreReportedAndNeverWrap)
+{
+    Remapper remapper;
+    remapper.SetHighestInstanceID(INT32_MAX - 3);
+    LogCapture capture;
+    EXPECT_EQ(INT32_MAX - 1, remapper.IdentifierToInstanceID({3, 5}));
+    EXPECT_EQ(0u, capture.Count());
+    for (int64_t local : {6, 7})
+        EXPECT_EQ(0, remapper.IdentifierToInstanceID({3, local}));
+    EXPECT_EQ(2u, capture.CountOf("No instance identifiers are left for objects stored in files; the object is not "
+                                  "loaded and references to it read as null."));
+    EXPECT_EQ(INT32_MAX - 1, remapper.GetHighestInstanceID());
+    // Identifiers handed out before stay valid.
+    EXPECT_EQ(INT32_MAX - 1, remapper.IdentifierToInstanceID({3, 5}));
+    SerializedObjectIdentifier identifier;
+    EXPECT_FALSE(remapper.InstanceIDToIdentifier(0, identifier));
 }
 
 TEST_F(PersistentManagerTest, PathAndFileIdentifierMapToOneInstanceID)

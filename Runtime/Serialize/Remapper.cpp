@@ -34,6 +34,14 @@ int32_t Remapper::IdentifierToInstanceID(const SerializedObjectIdentifier& ident
     auto found = m_SerializedObjectToInstanceID.find(identifier);
     if (found != m_SerializedObjectToInstanceID.end())
         return found->second;
+    // Stored objects take positive identifiers only: never step past the largest one into the
+    // negative identifiers of runtime objects.
+    if (m_HighestInstanceID > INT32_MAX - 2)
+    {
+        ErrorString("No instance identifiers are left for objects stored in files; the object is not loaded and "
+                    "references to it read as null.");
+        return 0;
+    }
     m_HighestInstanceID += 2;
     m_SerializedObjectToInstanceID.emplace(identifier, m_HighestInstanceID);
     m_InstanceIDToSerializedObject.emplace(m_HighestInstanceID, identifier);
@@ -42,8 +50,10 @@ int32_t Remapper::IdentifierToInstanceID(const SerializedObjectIdentifier& ident
 
 bool Remapper::SetupContiguousRange(int32_t fileIndex, int64_t largestLocalID)
 {
+    // One file may take at most half of the identifiers still free, so that a huge local
+    // identifier in one file cannot exhaust them for every later object.
     const int64_t base = int64_t(m_HighestInstanceID) + 2;
-    if (largestLocalID < 0 || largestLocalID > (int64_t(INT32_MAX) - base) / 2)
+    if (largestLocalID < 0 || base > INT32_MAX || largestLocalID > (int64_t(INT32_MAX) - base) / 4)
         return false;
     m_ContiguousBase = static_cast<int32_t>(base);
     m_ContiguousEnd = static_cast<int32_t>(base + 2 * largestLocalID);

@@ -36,12 +36,13 @@ public:
     // False for identifiers of no file.
     [[nodiscard]] bool InstanceIDToIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const;
     // File -1 gives 0; inside the contiguous range base + 2n; otherwise an identifier seen for the
-    // first time gets the highest one handed out + 2.
+    // first time gets the highest one handed out + 2. When none is left, an error and 0.
     int32_t IdentifierToInstanceID(const SerializedObjectIdentifier& identifier);
 
     // Reserves base = highest + 2 .. base + 2 * largestLocalID for the file and makes the end the
-    // highest. Refused (false, nothing changed) when the range would pass the 32-bit range or the
-    // largest identifier is negative: such a file is mapped object by object instead.
+    // highest. Refused (false, nothing changed) when the range would take more than half of the
+    // identifiers still free or the largest identifier is negative: such a file is mapped object by
+    // object instead.
     [[nodiscard]] bool SetupContiguousRange(int32_t fileIndex, int64_t largestLocalID);
     void ClearContiguousRange();
 
