@@ -40,6 +40,7 @@ void EnsureCoreLibrary()
     FindOrCreateImage("mscorlib.dll");
     RegisterCoreLibrary();
     RegisterCollections();
+    RegisterCoroutines();
     registry.coreRegistering = false;
     registry.coreRegistered = true;
 }

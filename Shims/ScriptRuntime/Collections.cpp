@@ -206,9 +206,9 @@ void Grow(GenericDictionary* dictionary)
     Class* valueClass = dictionary->ValueClass();
     const size_t capacity = dictionary->buckets != nullptr ? dictionary->buckets->Length() : 0;
     const size_t grown = capacity == 0 ? 4 : capacity * 2;
-    auto* buckets = static_cast<TypedArray<int32_t>*>(ArrayNew(ClassFor<int32_t>(), grown));
-    auto* hashes = static_cast<TypedArray<int32_t>*>(ArrayNew(ClassFor<int32_t>(), grown));
-    auto* next = static_cast<TypedArray<int32_t>*>(ArrayNew(ClassFor<int32_t>(), grown));
+    auto* buckets = NewArray<int32_t>(grown);
+    auto* hashes = NewArray<int32_t>(grown);
+    auto* next = NewArray<int32_t>(grown);
     Array* keys = ArrayNew(keyClass, grown);
     Array* values = ArrayNew(valueClass, grown);
     if (buckets == nullptr || hashes == nullptr || next == nullptr || keys == nullptr || values == nullptr)
@@ -287,6 +287,13 @@ Class* GenericDictionaryDefinition()
 {
     EnsureCoreLibrary();
     return g_DictionaryDefinition;
+}
+
+Class* BindConstruct(Class* klass, ConstructFunction construct)
+{
+    std::lock_guard<std::recursive_mutex> lock(GetRegistry().mutex);
+    klass->construct = construct;
+    return klass;
 }
 
 // ---- Registration ---------------------------------------------------------------------------------

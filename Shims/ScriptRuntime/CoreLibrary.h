@@ -96,9 +96,17 @@ Class* GenericListDefinition();
 Class* GenericDictionaryDefinition();
 ManagedObject* ObjectNew(Class* klass);
 
+// Makes objects of a constructed class as the C++ type that C++ code will see them as.
+Class* BindConstruct(Class* klass, ConstructFunction construct);
+
 template <class T> struct ClassOf<List<T>*>
 {
-    static Class* Get() { return MakeGenericClass(GenericListDefinition(), {ClassFor<T>()}); }
+    static Class* Get()
+    {
+        static Class* const klass =
+            BindConstruct(MakeGenericClass(GenericListDefinition(), {ClassFor<T>()}), &ConstructObject<List<T>>);
+        return klass;
+    }
 };
 template <class T> List<T>* List<T>::New()
 {
@@ -141,7 +149,13 @@ public:
 };
 template <class K, class V> struct ClassOf<Dictionary<K, V>*>
 {
-    static Class* Get() { return MakeGenericClass(GenericDictionaryDefinition(), {ClassFor<K>(), ClassFor<V>()}); }
+    static Class* Get()
+    {
+        static Class* const klass =
+            BindConstruct(MakeGenericClass(GenericDictionaryDefinition(), {ClassFor<K>(), ClassFor<V>()}),
+                          &ConstructObject<Dictionary<K, V>>);
+        return klass;
+    }
 };
 template <class K, class V> Dictionary<K, V>* Dictionary<K, V>::New()
 {

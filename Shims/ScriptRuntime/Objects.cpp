@@ -27,9 +27,15 @@ void FinalizeObject(void* object, void*)
     static_cast<ManagedObject*>(object)->Finalize();
 }
 
+// Managed memory starts zeroed; the collector clears only the memory it scans.
 void* AllocateMemory(size_t bytes, bool hasReferences)
 {
-    return hasReferences ? GC_MALLOC(bytes) : GC_MALLOC_ATOMIC(bytes);
+    if (hasReferences)
+        return GC_MALLOC(bytes);
+    void* memory = GC_MALLOC_ATOMIC(bytes);
+    if (memory != nullptr)
+        std::memset(memory, 0, bytes);
+    return memory;
 }
 
 template <class T> T* Finish(T* object, const Class* klass)
@@ -176,6 +182,11 @@ bool StringEquals(const String* a, const String* b)
 
 Array* ArrayNew(Class* elementClass, size_t length)
 {
+    return ArrayNewAs(elementClass, length, nullptr);
+}
+
+Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construct)
+{
     if (elementClass == nullptr)
         return nullptr;
     const uint32_t elementSize = ClassArrayElementSize(elementClass);
@@ -187,7 +198,7 @@ Array* ArrayNew(Class* elementClass, size_t length)
     void* memory = AllocateMemory(Array::kArrayDataOffset + length * elementSize, arrayClass->hasReferences);
     if (memory == nullptr)
         return nullptr;
-    Array* array = new (memory) Array();
+    Array* array = construct != nullptr ? static_cast<Array*>(construct(memory)) : new (memory) Array();
     ObjectAccess::SetArrayLength(array, length);
     return Finish(array, arrayClass);
 }

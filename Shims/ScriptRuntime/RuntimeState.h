@@ -34,6 +34,7 @@ Image* FindOrCreateImage(const char* name);
 void EnsureCoreLibrary();
 void RegisterCoreLibrary(); // CoreLibrary.cpp
 void RegisterCollections(); // Collections.cpp
+void RegisterCoroutines();  // Coroutine.cpp
 // A class that derives from `base` (classes only, no interfaces).
 bool ClassHasParent(const Class* klass, const Class* base);
 bool IsReferenceClass(const Class* klass);

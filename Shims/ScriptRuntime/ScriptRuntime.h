@@ -88,6 +88,12 @@ String* StringNew(const char* utf8);            // NUL-terminated; null gives nu
 std::string StringToUTF8(const String* string); // empty for null
 bool StringEquals(const String* a, const String* b);
 Array* ArrayNew(Class* elementClass, size_t length);
+// The same, built as the C++ type `construct` makes (TypedArray<T>, through NewArray<T>).
+Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construct);
+template <class T> TypedArray<T>* NewArray(size_t length)
+{
+    return static_cast<TypedArray<T>*>(ArrayNewAs(ClassFor<T>(), length, &ConstructObject<TypedArray<T>>));
+}
 
 // ---- Memory ------------------------------------------------------------------------------------
 // Strong handles keep their target alive and are safe from any thread. 0 is no handle.
