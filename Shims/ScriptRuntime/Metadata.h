@@ -196,10 +196,22 @@ template <class T> struct ClassOf
 {
     static Class* Get() { return std::remove_pointer_t<T>::StaticClass(); }
 };
+// Cached without a guarded static: the first call may come from inside the core library's own
+// registration, which must not wait on itself.
 #define SCRIPTRT_CORE_CLASS_OF(CppType, Namespace, Name)                                                               \
     template <> struct ClassOf<CppType>                                                                                \
     {                                                                                                                  \
-        static Class* Get() { return CoreClass(Namespace, Name); }                                                     \
+        static Class* Get()                                                                                            \
+        {                                                                                                              \
+            static std::atomic<Class*> cached{nullptr};                                                                \
+            Class* klass = cached.load(std::memory_order_acquire);                                                     \
+            if (klass == nullptr)                                                                                      \
+            {                                                                                                          \
+                klass = CoreClass(Namespace, Name);                                                                    \
+                cached.store(klass, std::memory_order_release);                                                        \
+            }                                                                                                          \
+            return klass;                                                                                              \
+        }                                                                                                              \
     };
 SCRIPTRT_CORE_CLASS_OF(void, "System", "Void")
 SCRIPTRT_CORE_CLASS_OF(bool, "System", "Boolean")
