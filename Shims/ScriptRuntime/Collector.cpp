@@ -66,6 +66,12 @@ void Initialize(const char* rootDomainName)
     GC_set_finalize_on_demand(1); // finalisers run on the main thread, when asked
     GC_INIT();
     GC_allow_register_threads();
+#if defined(__SANITIZE_THREAD__)
+    // The collector stops threads with signals, which ThreadSanitizer holds back while a thread
+    // waits inside an intercepted call; stopping the world then fails. ThreadSanitizer builds check
+    // the runtime's own concurrency with the heap growing instead of being collected.
+    GC_disable();
+#endif
     EnsureCoreLibrary();
     Registry& registry = GetRegistry();
     {
@@ -79,6 +85,15 @@ void Initialize(const char* rootDomainName)
     mainThread.domain = &registry.domain;
     t_Thread = &mainThread;
     g_Initialized.store(true, std::memory_order_release);
+}
+
+bool CollectionEnabled()
+{
+#if defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool IsInitialized()

@@ -107,6 +107,8 @@ void CollectFull();
 // Runs the finalisers of the objects found unreachable so far; main thread only (does nothing elsewhere).
 size_t RunPendingFinalizers();
 size_t GetHeapSize();
+// False in ThreadSanitizer builds, where the heap only grows (see README.md).
+bool CollectionEnabled();
 
 // Reachability walk (unused-asset collection): from roots and static fields through the field
 // metadata, each object once, with the collector paused. Objects of `filter` or derived from it

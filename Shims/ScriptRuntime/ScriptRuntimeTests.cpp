@@ -581,6 +581,8 @@ constexpr int kStrayAllowance = 10;
 
 TEST_F(ScriptRuntime, ObjectsSurviveThroughHandlesStaticsAndLocalsAndTheRestGo)
 {
+    if (!CollectionEnabled())
+        GTEST_SKIP() << "no collection in this build";
     CollectFull();
     testgame::g_Finalized = 0;
     uint32_t handle = GCHandleNew(NewPlayer("held", 11));
@@ -632,6 +634,8 @@ __attribute__((noinline)) void DestroyBoundObject(NativeObject* native)
 
 TEST_F(ScriptRuntime, WrapperLivesAsLongAsItsEngineObject)
 {
+    if (!CollectionEnabled())
+        GTEST_SKIP() << "no collection in this build";
     constexpr int kObjects = 100;
     NativeObject* natives[kObjects];
     for (NativeObject*& native : natives)
@@ -659,6 +663,8 @@ TEST_F(ScriptRuntime, WrapperLivesAsLongAsItsEngineObject)
 
 TEST_F(ScriptRuntime, FinalisersRunOnTheMainThreadOnly)
 {
+    if (!CollectionEnabled())
+        GTEST_SKIP() << "no collection in this build";
     CollectFull();
     testgame::g_Finalized = 0;
     testgame::g_FinalizedOffMain = false;
