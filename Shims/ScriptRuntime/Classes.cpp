@@ -200,7 +200,7 @@ ClassBuilder& ClassBuilder::Finalizer()
 
 ClassBuilder& ClassBuilder::EnumValue(const char* name, int64_t value)
 {
-    // Literal fields have no storage; the value is kept in the offset slot's stead.
+    // Literal fields have no storage, only their value.
     Field& field = AddField(name, m_Class, 0, kFieldPublic | kFieldStatic | kFieldLiteral, nullptr);
     field.literalValue = value;
     return *this;
