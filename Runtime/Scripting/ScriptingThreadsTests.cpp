@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Scripting/ScriptingThreads.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -137,6 +141,42 @@ TEST_F(ScriptingThreads, OwnEntryIsFoundBeforeAFreeOne)
     first.join();
     secondGo.Open();
     second.join();
+}
+
+struct AllocationRun
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> faults{0};
+};
+
+// An engine thread is registered by the thread-start routine: it allocates without attaching, and
+// what only its stack holds survives the main thread's collections.
+void* AllocateOnEngineThread(void* userData)
+{
+    auto* run = static_cast<AllocationRun*>(userData);
+    for (int round = 0; round < 100; ++round)
+    {
+        auto* list = static_cast<scriptrt::ArrayList*>(scriptrt::ObjectNew(scriptrt::ArrayList::StaticClass()));
+        for (int i = 0; i < 50; ++i)
+            list->Add(scriptrt::StringNew(std::to_string(round * 100 + i).c_str()));
+        for (int i = 0; i < 50; ++i)
+            if (scriptrt::StringToUTF8(static_cast<scriptrt::String*>(list->Get(i))) != std::to_string(round * 100 + i))
+                ++run->faults;
+    }
+    run->done = true;
+    return nullptr;
+}
+
+TEST_F(ScriptingThreads, EngineThreadAllocatesWhileTheMainThreadCollects)
+{
+    AllocationRun run;
+    Thread thread;
+    thread.SetName("ScriptAlloc");
+    thread.Launch(&AllocateOnEngineThread, &run);
+    while (!run.done)
+        scriptrt::CollectALittle();
+    thread.WaitForExit(false);
+    EXPECT_EQ(run.faults.load(), 0);
 }
 
 TEST_F(ScriptingThreads, SlotIsPerThread)
