@@ -35,6 +35,31 @@ function(vanto_add_area name)
   endif()
 endfunction()
 
+# vanto_add_shim(<name> [DEPENDS <libs>...])
+# Builds the sources of the calling folder (recursively, tests excluded) into the STATIC library
+# vanto_<name>, and its *Tests.cpp files into vanto_<name>_tests. Shims sit below the engine: their
+# tests link only the shim and GoogleTest's main, never the engine.
+function(vanto_add_shim name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "Tests\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/TestData/")
+  set(target vanto_${name})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${ARG_DEPENDS})
+
+  if(VANTO_BUILD_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
+    if(tests)
+      add_executable(${target}_tests ${tests})
+      target_link_libraries(${target}_tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
+      gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    endif()
+  endif()
+endfunction()
+
 # Links every engine area and the global operator new/delete into an executable.
 function(vanto_link_engine target)
   target_link_libraries(${target} PRIVATE ${VANTO_ENGINE_AREAS} vanto_new_delete)

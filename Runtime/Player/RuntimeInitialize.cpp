@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
 {
@@ -16,6 +17,9 @@ void RuntimeInitialize()
     s_RuntimeInitialized = true;
     CurrentThread::SetMainThreadID(CurrentThread::GetID());
     MemoryManager::InitializeMainThread();
+    // The collector starts on the main thread before any engine thread, so that the thread-start
+    // routine can register every one of them.
+    scriptrt::Initialize();
 }
 
 void RuntimeCleanup()

@@ -18,7 +18,7 @@ UTF16String::UTF16String(const char* utf8, MemLabelIdentifier label) : m_Label(l
     if (units == nullptr)
         return;
     size_t unitCount = 0;
-    if (!ConvertUTF8ToUTF16(utf8, byteLength, units, unitCount))
+    if (!UTF8ToUTF16(utf8, byteLength, units, unitCount))
     {
         VANTO_FREE(label, units);
         return;

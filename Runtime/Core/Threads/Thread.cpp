@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Shims/ScriptRuntime/ThreadRegistration.h"
 
 namespace
 {
@@ -102,9 +103,12 @@ void* Thread::ThreadEntry(void* argument)
     GetMemoryManager().ThreadInitialize(thread->m_TempAllocatorSize);
     if (thread->m_Name != nullptr)
         NameCurrentThread(thread->m_Name);
+    // Managed references on this thread's stack must keep their objects alive.
+    scriptrt::RegisterEngineThread();
 
     void* result = thread->m_EntryPoint(thread->m_UserData);
 
+    scriptrt::UnregisterEngineThread();
     thread->m_Running.store(false, std::memory_order_seq_cst);
     GetMemoryManager().ThreadCleanup();
     return result;

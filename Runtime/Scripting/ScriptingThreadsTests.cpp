@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Scripting/ScriptingThreads.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace
+{
+class ScriptingThreads : public testing::Test
+{
+protected:
+    void SetUp() override { scriptrt::Initialize(); }
+};
+
+// Holds threads attached until released, so the table stays full while a test looks at it.
+class Gate
+{
+public:
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Condition.wait(lock, [this] { return m_Open; });
+    }
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Open = true;
+        }
+        m_Condition.notify_all();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Condition;
+    bool m_Open = false;
+};
+
+// Runs `body` on a new thread and waits for it.
+template <class F> void OnThread(F body)
+{
+    std::thread thread(body);
+    thread.join();
+}
+
+TEST_F(ScriptingThreads, FifthThreadIsRefusedWhileFourAreAttached)
+{
+    Gate attached[4];
+    Gate release;
+    std::vector<std::thread> holders;
+    for (Gate& gate : attached)
+        holders.emplace_back(
+            [&gate, &release]
+            {
+                EXPECT_NE(AttachCurrentThreadToScripting(scriptrt::DomainGet()), nullptr);
+                gate.Open();
+                release.Wait();
+                EXPECT_TRUE(DetachCurrentThreadFromScripting());
+            });
+    for (Gate& gate : attached)
+        gate.Wait();
+
+    OnThread(
+        []
+        {
+            EXPECT_EQ(AttachCurrentThreadToScripting(scriptrt::DomainGet()), nullptr);
+            EXPECT_EQ(scriptrt::ThreadCurrent(), nullptr);
+            EXPECT_FALSE(DetachCurrentThreadFromScripting());
+        });
+    release.Open();
+    for (std::thread& holder : holders)
+        holder.join();
+
+    // The entries are free again.
+    OnThread(
+        []
+        {
+            EXPECT_NE(AttachCurrentThreadToScripting(scriptrt::DomainGet()), nullptr);
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+        });
+}
+
+TEST_F(ScriptingThreads, AttachingTwiceNeedsTwoDetaches)
+{
+    OnThread(
+        []
+        {
+            ThreadId* first = AttachCurrentThreadToScripting(scriptrt::DomainGet());
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(AttachCurrentThreadToScripting(scriptrt::DomainGet()), first);
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+            EXPECT_NE(scriptrt::ThreadCurrent(), nullptr);
+            EXPECT_NE(scriptrt::StringNew("still attached"), nullptr);
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+            EXPECT_EQ(scriptrt::ThreadCurrent(), nullptr);
+            EXPECT_FALSE(DetachCurrentThreadFromScripting());
+        });
+}
+
+// A free entry ahead of the caller's own must not give the caller a second entry: its first detach
+// would then detach the runtime thread while it still counts as attached.
+TEST_F(ScriptingThreads, OwnEntryIsFoundBeforeAFreeOne)
+{
+    Gate firstAttached;
+    Gate firstLeave;
+    Gate secondAttached;
+    Gate secondGo;
+    std::thread first(
+        [&]
+        {
+            EXPECT_NE(AttachCurrentThreadToScripting(scriptrt::DomainGet()), nullptr);
+            firstAttached.Open();
+            firstLeave.Wait();
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+        });
+    firstAttached.Wait();
+    std::thread second(
+        [&]
+        {
+            ThreadId* entry = AttachCurrentThreadToScripting(scriptrt::DomainGet());
+            EXPECT_NE(entry, nullptr);
+            secondAttached.Open();
+            secondGo.Wait();
+            // The first thread's entry, ahead of this one, is free now.
+            EXPECT_EQ(AttachCurrentThreadToScripting(scriptrt::DomainGet()), entry);
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+            EXPECT_NE(scriptrt::ThreadCurrent(), nullptr);
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+            EXPECT_EQ(scriptrt::ThreadCurrent(), nullptr);
+        });
+    secondAttached.Wait();
+    firstLeave.Open();
+    first.join();
+    secondGo.Open();
+    second.join();
+}
+
+struct AllocationRun
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> faults{0};
+};
+
+// An engine thread is registered by the thread-start routine: it allocates without attaching, and
+// what only its stack holds survives the main thread's collections.
+void* AllocateOnEngineThread(void* userData)
+{
+    auto* run = static_cast<AllocationRun*>(userData);
+    for (int round = 0; round < 100; ++round)
+    {
+        auto* list = static_cast<scriptrt::ArrayList*>(scriptrt::ObjectNew(scriptrt::ArrayList::StaticClass()));
+        for (int i = 0; i < 50; ++i)
+            list->Add(scriptrt::StringNew(std::to_string(round * 100 + i).c_str()));
+        for (int i = 0; i < 50; ++i)
+            if (scriptrt::StringToUTF8(static_cast<scriptrt::String*>(list->Get(i))) != std::to_string(round * 100 + i))
+                ++run->faults;
+    }
+    run->done = true;
+    return nullptr;
+}
+
+TEST_F(ScriptingThreads, EngineThreadAllocatesWhileTheMainThreadCollects)
+{
+    AllocationRun run;
+    Thread thread;
+    thread.SetName("ScriptAlloc");
+    thread.Launch(&AllocateOnEngineThread, &run);
+    while (!run.done)
+        scriptrt::CollectALittle();
+    thread.WaitForExit(false);
+    EXPECT_EQ(run.faults.load(), 0);
+}
+
+TEST_F(ScriptingThreads, SlotIsPerThread)
+{
+    int value = 0;
+    SetThreadLocalScriptingSlot(&value);
+    OnThread(
+        []
+        {
+            EXPECT_EQ(GetThreadLocalScriptingSlot(), nullptr);
+            SetThreadLocalScriptingSlot(reinterpret_cast<void*>(0x10));
+        });
+    EXPECT_EQ(GetThreadLocalScriptingSlot(), &value);
+    SetThreadLocalScriptingSlot(nullptr);
+}
+} // namespace

@@ -1,0 +1,346 @@
+// The collector: start-up, threads, collection, finalisers and the liveness walk.
+
+#define GC_THREADS
+#define GC_NO_THREAD_REDIRECTS
+#include <gc/gc.h>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <unordered_set>
+
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/RuntimeState.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/ThreadRegistration.h"
+
+namespace scriptrt
+{
+struct Thread
+{
+    Domain* domain = nullptr;
+    bool registeredHere = false; // this record registered the thread with the collector
+};
+
+namespace
+{
+std::atomic<bool> g_Initialized{false};
+pthread_t g_MainThread;
+thread_local Thread* t_Thread = nullptr;
+thread_local bool t_EngineRegistered = false;
+
+struct Settings
+{
+    int unhandledExceptionPolicy = 0;
+    std::vector<std::string> arguments;
+    std::string assemblyDirectory;
+    std::string configDirectory;
+};
+
+Settings& GetSettings()
+{
+    static Settings* const settings = new Settings();
+    return *settings;
+}
+
+// Registers the calling thread; true when this call did (false: already known, or refused).
+bool RegisterWithCollector()
+{
+    GC_stack_base base;
+    if (GC_get_stack_base(&base) != GC_SUCCESS)
+        return false;
+    return GC_register_my_thread(&base) == GC_SUCCESS;
+}
+} // namespace
+
+bool IsMainThread()
+{
+    return g_Initialized.load(std::memory_order_acquire) && pthread_equal(pthread_self(), g_MainThread);
+}
+
+void Initialize(const char* rootDomainName)
+{
+    if (g_Initialized.load(std::memory_order_acquire))
+        return;
+    g_MainThread = pthread_self();
+    GC_set_finalize_on_demand(1); // finalisers run on the main thread, when asked
+    GC_INIT();
+    GC_allow_register_threads();
+#if defined(__SANITIZE_THREAD__)
+    // The collector stops threads with signals, which ThreadSanitizer holds back while a thread
+    // waits inside an intercepted call; stopping the world then fails. ThreadSanitizer builds check
+    // the runtime's own concurrency with the heap growing instead of being collected.
+    GC_disable();
+#endif
+    EnsureCoreLibrary();
+    Registry& registry = GetRegistry();
+    {
+        std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+        registry.domain.name = rootDomainName != nullptr ? rootDomainName : "";
+        // Registering may queue more classes (nested ones); walk by index.
+        for (size_t i = 0; i < registry.queued.size(); ++i)
+            registry.queued[i]();
+    }
+    static Thread mainThread;
+    mainThread.domain = &registry.domain;
+    t_Thread = &mainThread;
+    g_Initialized.store(true, std::memory_order_release);
+}
+
+bool CollectionEnabled()
+{
+#if defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool IsInitialized()
+{
+    return g_Initialized.load(std::memory_order_acquire);
+}
+
+void Shutdown()
+{
+    if (IsMainThread())
+        RunPendingFinalizers();
+}
+
+void SetUnhandledExceptionPolicy(int policy)
+{
+    GetSettings().unhandledExceptionPolicy = policy;
+}
+
+void SetCommandLineArguments(int count, const char* const* arguments)
+{
+    GetSettings().arguments.assign(arguments, arguments + count);
+}
+
+void SetDirectories(const char* assemblyDirectory, const char* configDirectory)
+{
+    GetSettings().assemblyDirectory = assemblyDirectory != nullptr ? assemblyDirectory : "";
+    GetSettings().configDirectory = configDirectory != nullptr ? configDirectory : "";
+}
+
+// ---- Threads ---------------------------------------------------------------------------------------
+
+Thread* ThreadCurrent()
+{
+    return t_Thread;
+}
+
+Thread* ThreadAttach(Domain* domain)
+{
+    if (t_Thread != nullptr)
+        return t_Thread;
+    if (!IsInitialized())
+        return nullptr;
+    Thread* thread = new Thread();
+    thread->domain = domain;
+    thread->registeredHere = RegisterWithCollector();
+    t_Thread = thread;
+    return thread;
+}
+
+void ThreadDetach(Thread* thread)
+{
+    if (thread == nullptr || thread != t_Thread || IsMainThread())
+        return;
+    if (thread->registeredHere)
+        GC_unregister_my_thread();
+    t_Thread = nullptr;
+    delete thread;
+}
+
+void RegisterEngineThread()
+{
+    if (!IsInitialized() || t_EngineRegistered)
+        return;
+    t_EngineRegistered = RegisterWithCollector();
+}
+
+void UnregisterEngineThread()
+{
+    if (!t_EngineRegistered)
+        return;
+    // A thread that attached on top of the engine's registration detaches first.
+    if (t_Thread != nullptr && !t_Thread->registeredHere)
+    {
+        delete t_Thread;
+        t_Thread = nullptr;
+    }
+    GC_unregister_my_thread();
+    t_EngineRegistered = false;
+}
+
+// ---- Collection ---------------------------------------------------------------------------------------
+
+size_t RunPendingFinalizers()
+{
+    if (!IsMainThread())
+        return 0;
+    return static_cast<size_t>(GC_invoke_finalizers());
+}
+
+void CollectALittle()
+{
+    GC_collect_a_little();
+    RunPendingFinalizers();
+}
+
+void CollectFull()
+{
+    GC_gcollect();
+    RunPendingFinalizers();
+}
+
+size_t GetHeapSize()
+{
+    return GC_get_heap_size();
+}
+
+// ---- Liveness walk ------------------------------------------------------------------------------------
+
+struct LivenessState
+{
+    Class* filter = nullptr;
+    LivenessReport report = nullptr;
+    void* userData = nullptr;
+    LivenessHook startWorld = nullptr;
+    std::unordered_set<const void*> visited;
+    std::vector<ManagedObject*> pending;
+    std::vector<ManagedObject*> batch;
+};
+
+namespace
+{
+void Flush(LivenessState& state)
+{
+    if (!state.batch.empty())
+        state.report(state.batch.data(), state.batch.size(), state.userData);
+    state.batch.clear();
+}
+
+void Push(LivenessState& state, ManagedObject* object)
+{
+    if (object != nullptr && state.visited.insert(object).second)
+        state.pending.push_back(object);
+}
+
+void ScanValue(LivenessState& state, const uint8_t* value, const Class* valueClass);
+
+// A slot holding a value of `type`: a reference is followed, a struct with references scanned.
+void ScanSlot(LivenessState& state, const uint8_t* slot, const Class* type)
+{
+    if (IsReferenceClass(type) || type->byValue.code == kTypeString || type->byValue.code == kTypeObject)
+        Push(state, *reinterpret_cast<ManagedObject* const*>(slot));
+    else if (type->kind == ClassKind::ValueType && type->hasReferences)
+        ScanValue(state, slot, type);
+}
+
+void ScanValue(LivenessState& state, const uint8_t* value, const Class* valueClass)
+{
+    for (const Field* field : valueClass->fields)
+        if ((field->flags & kFieldStatic) == 0)
+            ScanSlot(state, value + field->offset - 16, field->type->klass);
+}
+
+void ScanObject(LivenessState& state, ManagedObject* object)
+{
+    const Class* klass = object->GetClass();
+    if (klass->kind == ClassKind::Array)
+    {
+        if (!klass->hasReferences)
+            return;
+        const Array* array = static_cast<const Array*>(object);
+        const uint8_t* data = static_cast<const uint8_t*>(array->Data());
+        const size_t size = ClassArrayElementSize(klass->elementClass);
+        for (size_t i = 0; i < array->Length(); ++i)
+            ScanSlot(state, data + i * size, klass->elementClass);
+        return;
+    }
+    if (klass->IsValueType())
+    {
+        if (klass->hasReferences)
+            ScanValue(state, reinterpret_cast<const uint8_t*>(object) + 16, klass);
+        return;
+    }
+    for (const Class* current = klass; current != nullptr; current = current->parent)
+        for (const Field* field : current->fields)
+            if ((field->flags & kFieldStatic) == 0)
+                ScanSlot(state, reinterpret_cast<const uint8_t*>(object) + field->offset, field->type->klass);
+}
+
+void Drain(LivenessState& state)
+{
+    while (!state.pending.empty())
+    {
+        ManagedObject* object = state.pending.back();
+        state.pending.pop_back();
+        if (ClassIsSubclassOf(object->GetClass(), state.filter, false))
+        {
+            state.batch.push_back(object);
+            if (state.batch.size() == kLivenessBatchSize)
+                Flush(state);
+        }
+        ScanObject(state, object);
+    }
+}
+} // namespace
+
+LivenessState* LivenessBegin(Class* filter, size_t expectedCount, LivenessReport report, void* userData,
+                             LivenessHook stopWorld, LivenessHook startWorld)
+{
+    if (report == nullptr)
+        return nullptr;
+    if (stopWorld != nullptr)
+        stopWorld();
+    // Paused: nothing is freed while the walk holds bare pointers outside the collector's sight.
+    GC_disable();
+    auto* state = new LivenessState();
+    state->filter = filter;
+    state->report = report;
+    state->userData = userData;
+    state->startWorld = startWorld;
+    state->visited.reserve(expectedCount);
+    state->batch.reserve(kLivenessBatchSize);
+    return state;
+}
+
+void LivenessFromRoot(ManagedObject* root, LivenessState* state)
+{
+    if (state == nullptr)
+        return;
+    Push(*state, root);
+    Drain(*state);
+}
+
+void LivenessFromStatics(LivenessState* state)
+{
+    if (state == nullptr)
+        return;
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+    for (const Image* image : registry.images)
+        for (const Class* klass : image->classes)
+            for (const Field* field : klass->fields)
+                if ((field->flags & kFieldStatic) != 0 && field->staticAddress != nullptr)
+                {
+                    ScanSlot(*state, static_cast<const uint8_t*>(field->staticAddress), field->type->klass);
+                    Drain(*state);
+                }
+}
+
+void LivenessEnd(LivenessState* state)
+{
+    if (state == nullptr)
+        return;
+    Flush(*state);
+    LivenessHook startWorld = state->startWorld;
+    delete state;
+    GC_enable();
+    if (startWorld != nullptr)
+        startWorld();
+}
+} // namespace scriptrt

@@ -1,0 +1,420 @@
+// The core library "mscorlib.dll": System.Object, the primitive types, String, Array, Enum, Type,
+// DateTime, delegates, the exceptions and the collection interfaces. Registered explicitly (no
+// static registrars), since the runtime is a static archive whose unreferenced objects the linker
+// would drop.
+
+#include <cstring>
+
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/RuntimeState.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace scriptrt
+{
+namespace
+{
+constexpr const char* kCore = "mscorlib.dll";
+
+class PlainObject final : public ManagedObject
+{
+};
+
+class DelegateObject : public ManagedObject
+{
+public:
+    IntPtr method{0};
+    ManagedObject* target = nullptr;
+};
+
+// System.Object members.
+int32_t ObjectGetHashCode(ManagedObject* self)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(self);
+    return static_cast<int32_t>(address ^ (address >> 32));
+}
+
+bool ObjectEquals(ManagedObject* self, ManagedObject* other)
+{
+    if (self == other)
+        return true;
+    if (self == nullptr || other == nullptr || self->GetClass() != other->GetClass())
+        return false;
+    const Class* klass = self->GetClass();
+    if (klass == ClassFor<String*>())
+        return StringEquals(static_cast<String*>(self), static_cast<String*>(other));
+    if (klass->IsValueType())
+        return std::memcmp(ObjectUnbox(self), ObjectUnbox(other), ClassArrayElementSize(klass)) == 0;
+    return false;
+}
+
+String* ObjectToString(ManagedObject* self)
+{
+    char* name = TypeGetName(&self->GetClass()->byValue);
+    String* result = StringNew(name);
+    FreeText(name);
+    return result;
+}
+
+String* ExceptionToString(Exception* self)
+{
+    char* name = TypeGetName(&self->GetClass()->byValue);
+    std::string text = name != nullptr ? name : "";
+    FreeText(name);
+    if (self->message != nullptr && self->message->Length() > 0)
+        text += ": " + StringToUTF8(self->message);
+    return StringNew(text.c_str());
+}
+
+int32_t StringGetLength(String* self)
+{
+    return self->Length();
+}
+
+int32_t ArrayGetLength(Array* self)
+{
+    return static_cast<int32_t>(self->Length());
+}
+
+String* TypeGetFullName(SystemType* self)
+{
+    char* name = TypeGetName(&self->typeClass->byValue);
+    String* result = StringNew(name);
+    FreeText(name);
+    return result;
+}
+
+// DateTime members.
+void DateTimeConstruct(DateTime* self, int64_t ticks)
+{
+    self->ticks = ticks;
+}
+int64_t DateTimeGetTicks(DateTime* self)
+{
+    return self->ticks;
+}
+DateTime DateTimeToUniversalTime(DateTime* self)
+{
+    return *self; // every DateTime here is UTC
+}
+
+Class* Register(const char* nameSpace, const char* name, Class* parent, ClassKind kind, uint32_t size,
+                ConstructFunction construct, bool hasReferences, void (*body)(ClassBuilder&) = nullptr)
+{
+    return RegisterClass({kCore, nameSpace, name, parent, kind, size, construct, hasReferences, nullptr}, body);
+}
+
+Class* RegisterPrimitive(const char* name, TypeCode code, uint32_t size, Class* valueType)
+{
+    Class* klass = Register("System", name, valueType, ClassKind::ValueType, 16 + size, nullptr, false);
+    klass->byValue.code = code;
+    klass->flags |= kTypeSealed | kTypeSerializable;
+    if (size > 0)
+        ClassBuilder(klass).AddField("m_value", klass, 16, kFieldPrivate, nullptr);
+    klass->hasReferences = false;
+    return klass;
+}
+
+Class* RegisterException(const char* name, Class* parent)
+{
+    Class* klass = Register("System", name, parent, ClassKind::Object, parent->instanceSize, parent->construct, true);
+    klass->flags |= kTypeSerializable;
+    return klass;
+}
+
+Class* RegisterInterface(const char* nameSpace, const char* name, void (*body)(ClassBuilder&))
+{
+    return Register(nameSpace, name, nullptr, ClassKind::Interface, 0, nullptr, false, body);
+}
+} // namespace
+
+void RegisterCoreLibrary()
+{
+    Class* object = Register("System", "Object", nullptr, ClassKind::Object, 16, &ConstructObject<PlainObject>, false);
+    object->byValue.code = kTypeObject;
+    Class* valueType = Register("System", "ValueType", object, ClassKind::Object, 16, nullptr, false);
+    valueType->flags |= kTypeAbstract;
+    Class* enumClass = Register("System", "Enum", valueType, ClassKind::Object, 16, nullptr, false);
+    enumClass->flags |= kTypeAbstract;
+
+    Class* voidClass = RegisterPrimitive("Void", kTypeVoid, 0, valueType);
+    RegisterPrimitive("Boolean", kTypeBoolean, 1, valueType);
+    RegisterPrimitive("Char", kTypeChar, 2, valueType);
+    RegisterPrimitive("SByte", kTypeI1, 1, valueType);
+    RegisterPrimitive("Byte", kTypeU1, 1, valueType);
+    RegisterPrimitive("Int16", kTypeI2, 2, valueType);
+    RegisterPrimitive("UInt16", kTypeU2, 2, valueType);
+    RegisterPrimitive("Int32", kTypeI4, 4, valueType);
+    RegisterPrimitive("UInt32", kTypeU4, 4, valueType);
+    RegisterPrimitive("Int64", kTypeI8, 8, valueType);
+    RegisterPrimitive("UInt64", kTypeU8, 8, valueType);
+    RegisterPrimitive("Single", kTypeR4, 4, valueType);
+    RegisterPrimitive("Double", kTypeR8, 8, valueType);
+    RegisterPrimitive("IntPtr", kTypeI, 8, valueType);
+    RegisterPrimitive("UIntPtr", kTypeU, 8, valueType);
+    (void)voidClass;
+
+    Class* string = Register("System", "String", object, ClassKind::Object, 20, nullptr, false);
+    string->byValue.code = kTypeString;
+    string->flags |= kTypeSealed | kTypeSerializable;
+    Class* array = Register("System", "Array", object, ClassKind::Object, 32, nullptr, true);
+    array->flags |= kTypeAbstract | kTypeSerializable;
+    Register("System", "Attribute", object, ClassKind::Object, 16, nullptr, false)->flags |= kTypeAbstract;
+
+    // Members of the classes above need their types, so they are added once all exist.
+    {
+        ClassBuilder builder(object);
+        // Registered by hand: the thunks of Object's members are small enough to write out.
+        auto instance = [&](const char* name, Invoker invoker, std::initializer_list<Class*> parameters, Class* result)
+        {
+            Method& method = builder.AddMethod(name, invoker, kMethodPublic | kMethodVirtual);
+            for (Class* parameter : parameters)
+                method.parameters.push_back(&parameter->byValue);
+            method.returnType = &result->byValue;
+        };
+        instance(
+            "GetHashCode",
+            [](const Method*, void* self, void**) -> ManagedObject*
+            {
+                int32_t hash = ObjectGetHashCode(static_cast<ManagedObject*>(self));
+                return BoxValue(ClassFor<int32_t>(), &hash);
+            },
+            {}, ClassFor<int32_t>());
+        instance(
+            "Equals",
+            [](const Method*, void* self, void** args) -> ManagedObject*
+            {
+                bool equal = ObjectEquals(static_cast<ManagedObject*>(self), static_cast<ManagedObject*>(args[0]));
+                return BoxValue(ClassFor<bool>(), &equal);
+            },
+            {object}, ClassFor<bool>());
+        instance(
+            "ToString",
+            [](const Method*, void* self, void**) -> ManagedObject*
+            { return ObjectToString(static_cast<ManagedObject*>(self)); },
+            {}, string);
+        builder
+            .AddMethod(
+                ".ctor", [](const Method*, void*, void**) -> ManagedObject* { return nullptr; }, kMethodPublic)
+            .returnType = &voidClass->byValue;
+    }
+    ClassBuilder(string)
+        .AddMethod(
+            "get_Length",
+            [](const Method*, void* self, void**) -> ManagedObject*
+            {
+                int32_t length = StringGetLength(static_cast<String*>(self));
+                return BoxValue(ClassFor<int32_t>(), &length);
+            },
+            kMethodPublic)
+        .returnType = &ClassFor<int32_t>()->byValue;
+    ClassBuilder(array)
+        .AddMethod(
+            "get_Length",
+            [](const Method*, void* self, void**) -> ManagedObject*
+            {
+                int32_t length = ArrayGetLength(static_cast<Array*>(self));
+                return BoxValue(ClassFor<int32_t>(), &length);
+            },
+            kMethodPublic)
+        .returnType = &ClassFor<int32_t>()->byValue;
+
+    Class* type = Register("System", "Type", object, ClassKind::Object, sizeof(SystemType), nullptr, false);
+    type->flags |= kTypeAbstract;
+    Class* runtimeType = Register("System", "RuntimeType", type, ClassKind::Object, sizeof(SystemType), nullptr, false);
+    ClassBuilder(runtimeType)
+        .AddMethod(
+            "get_FullName",
+            [](const Method*, void* self, void**) -> ManagedObject*
+            { return TypeGetFullName(static_cast<SystemType*>(self)); },
+            kMethodPublic)
+        .returnType = &string->byValue;
+
+    Class* delegate = Register("System", "Delegate", object, ClassKind::Object, sizeof(DelegateObject), nullptr, true);
+    delegate->flags |= kTypeAbstract;
+    Register("System", "MulticastDelegate", delegate, ClassKind::Object, sizeof(DelegateObject), nullptr, true)
+        ->flags |= kTypeAbstract;
+
+    Class* dateTime =
+        Register("System", "DateTime", valueType, ClassKind::ValueType, 16 + sizeof(DateTime), nullptr, false,
+                 [](ClassBuilder& c)
+                 {
+                     c.AddField("ticks", &DateTime::ticks, kFieldPrivate);
+                     c.Flags(kTypePublic | kTypeSealed | kTypeSerializable);
+                 });
+    {
+        ClassBuilder builder(dateTime);
+        Method& constructor = builder.AddMethod(
+            ".ctor",
+            [](const Method*, void* self, void** args) -> ManagedObject*
+            {
+                DateTimeConstruct(static_cast<DateTime*>(self), *static_cast<int64_t*>(args[0]));
+                return nullptr;
+            },
+            kMethodPublic);
+        constructor.parameters.push_back(&ClassFor<int64_t>()->byValue);
+        constructor.returnType = &voidClass->byValue;
+        builder
+            .AddMethod(
+                "get_Ticks",
+                [](const Method*, void* self, void**) -> ManagedObject*
+                {
+                    int64_t ticks = DateTimeGetTicks(static_cast<DateTime*>(self));
+                    return BoxValue(ClassFor<int64_t>(), &ticks);
+                },
+                kMethodPublic)
+            .returnType = &ClassFor<int64_t>()->byValue;
+        builder
+            .AddMethod(
+                "ToUniversalTime",
+                [](const Method*, void* self, void**) -> ManagedObject*
+                {
+                    DateTime value = DateTimeToUniversalTime(static_cast<DateTime*>(self));
+                    return BoxValue(DateTime::StaticClass(), &value);
+                },
+                kMethodPublic)
+            .returnType = &dateTime->byValue;
+    }
+
+    // Exceptions.
+    Class* exception =
+        Register("System", "Exception", object, ClassKind::Object, sizeof(Exception), &ConstructObject<Exception>, true,
+                 [](ClassBuilder& c)
+                 {
+                     c.AddField("_message", &Exception::message, kFieldPrivate);
+                     c.AddField("_innerException", &Exception::innerException, kFieldPrivate);
+                     c.AddMethod<&Exception::GetMessage>("get_Message", kMethodPublic | kMethodVirtual);
+                 });
+    exception->flags |= kTypeSerializable;
+    ClassBuilder(exception)
+        .AddMethod(
+            "ToString",
+            [](const Method*, void* self, void**) -> ManagedObject*
+            { return ExceptionToString(static_cast<Exception*>(self)); },
+            kMethodPublic | kMethodVirtual)
+        .returnType = &string->byValue;
+
+    Class* system = RegisterException("SystemException", exception);
+    RegisterException("IndexOutOfRangeException", system);
+    RegisterException("NullReferenceException", system);
+    RegisterException("InvalidOperationException", system);
+    RegisterException("InvalidCastException", system);
+    RegisterException("NotSupportedException", system);
+    RegisterException("OutOfMemoryException", system);
+    RegisterException("KeyNotFoundException", system);
+    Class* argument =
+        Register("System", "ArgumentException", system, ClassKind::Object, sizeof(ArgumentException),
+                 &ConstructObject<ArgumentException>, true,
+                 [](ClassBuilder& c) { c.AddField("m_paramName", &ArgumentException::paramName, kFieldPrivate); });
+    argument->flags |= kTypeSerializable;
+    RegisterException("ArgumentNullException", argument);
+    RegisterException("ArgumentOutOfRangeException", argument);
+    Class* missingMember = RegisterException("MissingMemberException", system);
+    RegisterException("MissingMethodException", missingMember);
+    RegisterException("MissingFieldException", missingMember);
+
+    // Interfaces.
+    RegisterInterface("System", "IDisposable",
+                      [](ClassBuilder& c)
+                      { c.AddMethod("Dispose", nullptr, kMethodPublic).returnType = &ClassFor<void>()->byValue; });
+    RegisterInterface("System.Collections", "IEnumerator",
+                      [](ClassBuilder& c)
+                      {
+                          c.AddMethod("MoveNext", nullptr, kMethodPublic).returnType = &ClassFor<bool>()->byValue;
+                          c.AddMethod("get_Current", nullptr, kMethodPublic).returnType =
+                              &ClassFor<ManagedObject*>()->byValue;
+                          c.AddMethod("Reset", nullptr, kMethodPublic).returnType = &ClassFor<void>()->byValue;
+                      });
+    RegisterInterface("System.Collections", "IEnumerable",
+                      [](ClassBuilder& c)
+                      {
+                          c.AddMethod("GetEnumerator", nullptr, kMethodPublic).returnType =
+                              &CoreClass("System.Collections", "IEnumerator")->byValue;
+                      });
+    RegisterInterface("System.Collections", "IDictionaryEnumerator",
+                      [](ClassBuilder& c)
+                      {
+                          c.Interface(CoreClass("System.Collections", "IEnumerator"));
+                          c.AddMethod("get_Key", nullptr, kMethodPublic).returnType =
+                              &ClassFor<ManagedObject*>()->byValue;
+                          c.AddMethod("get_Value", nullptr, kMethodPublic).returnType =
+                              &ClassFor<ManagedObject*>()->byValue;
+                      });
+    RegisterInterface("System.Collections", "ICollection",
+                      [](ClassBuilder& c)
+                      {
+                          c.Interface(CoreClass("System.Collections", "IEnumerable"));
+                          c.AddMethod("get_Count", nullptr, kMethodPublic).returnType = &ClassFor<int32_t>()->byValue;
+                      });
+    RegisterInterface("System.Collections", "IList",
+                      [](ClassBuilder& c)
+                      {
+                          c.Interface(CoreClass("System.Collections", "ICollection"));
+                          Method& getItem = c.AddMethod("get_Item", nullptr, kMethodPublic);
+                          getItem.parameters.push_back(&ClassFor<int32_t>()->byValue);
+                          getItem.returnType = &ClassFor<ManagedObject*>()->byValue;
+                          Method& add = c.AddMethod("Add", nullptr, kMethodPublic);
+                          add.parameters.push_back(&ClassFor<ManagedObject*>()->byValue);
+                          add.returnType = &ClassFor<int32_t>()->byValue;
+                      });
+    RegisterInterface("System.Collections", "IDictionary",
+                      [](ClassBuilder& c)
+                      {
+                          c.Interface(CoreClass("System.Collections", "ICollection"));
+                          Method& add = c.AddMethod("Add", nullptr, kMethodPublic);
+                          add.parameters.push_back(&ClassFor<ManagedObject*>()->byValue);
+                          add.parameters.push_back(&ClassFor<ManagedObject*>()->byValue);
+                          add.returnType = &ClassFor<void>()->byValue;
+                          Method& getItem = c.AddMethod("get_Item", nullptr, kMethodPublic);
+                          getItem.parameters.push_back(&ClassFor<ManagedObject*>()->byValue);
+                          getItem.returnType = &ClassFor<ManagedObject*>()->byValue;
+                      });
+    Register("System.Collections", "DictionaryEntry", valueType, ClassKind::ValueType, 32, nullptr, true,
+             [](ClassBuilder& c)
+             {
+                 c.AddField("_key", ClassFor<ManagedObject*>(), 16, kFieldPrivate, nullptr);
+                 c.AddField("_value", ClassFor<ManagedObject*>(), 24, kFieldPrivate, nullptr);
+             });
+}
+
+Class* Exception::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "Exception");
+    return klass;
+}
+
+Class* ArgumentException::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "ArgumentException");
+    return klass;
+}
+
+Class* SystemType::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "RuntimeType");
+    return klass;
+}
+
+Class* DateTime::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "DateTime");
+    return klass;
+}
+
+Class* IDisposable::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "IDisposable");
+    return klass;
+}
+
+Class* IEnumerator::StaticClass()
+{
+    static Class* const klass = CoreClass("System.Collections", "IEnumerator");
+    return klass;
+}
+
+Class* IEnumerable::StaticClass()
+{
+    static Class* const klass = CoreClass("System.Collections", "IEnumerable");
+    return klass;
+}
+} // namespace scriptrt

@@ -1,0 +1,167 @@
+#pragma once
+
+// C++ classes of the core library ("mscorlib.dll") that game code and the runtime use directly.
+// Their managed names: System.Exception and the exceptions below it, System.RuntimeType,
+// System.DateTime, System.Collections.ArrayList/Hashtable, System.Collections.Generic.List`1 and
+// Dictionary`2, and the collection interfaces.
+
+#include "Shims/ScriptRuntime/Metadata.h"
+
+namespace scriptrt
+{
+class Exception : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Exception)
+public:
+    String* message = nullptr;
+    Exception* innerException = nullptr;
+    String* GetMessage() { return message; }
+};
+
+class ArgumentException : public Exception
+{
+    SCRIPTRT_MANAGED_CLASS(ArgumentException)
+public:
+    String* paramName = nullptr;
+};
+
+class SystemType final : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SystemType)
+public:
+    Class* typeClass = nullptr;
+};
+
+struct DateTime
+{
+    SCRIPTRT_MANAGED_CLASS(DateTime)
+    int64_t ticks = 0; // 100 ns units since 0001-01-01, UTC
+};
+
+// Interfaces: empty bases, recorded in the metadata.
+struct IDisposable
+{
+    SCRIPTRT_MANAGED_CLASS(IDisposable)
+};
+struct IEnumerator
+{
+    SCRIPTRT_MANAGED_CLASS(IEnumerator)
+};
+struct IEnumerable
+{
+    SCRIPTRT_MANAGED_CLASS(IEnumerable)
+};
+
+// List`1 and ArrayList: the items array is the second field (after the DefaultCapacity constant)
+// and the 32-bit count lies right after it.
+class GenericList : public ManagedObject
+{
+public:
+    Array* items = nullptr;
+    int32_t size = 0;
+    int32_t version = 0;
+
+    int32_t Count() const { return size; }
+    // The element class of the items (Object for ArrayList).
+    Class* ElementClass() const;
+    // `value` points to the element's value (value types) or is the object itself (references).
+    void AddElement(const void* value);
+    void* ElementAddress(int32_t index); // raises IndexOutOfRangeException when out of range
+};
+
+class ArrayList final : public GenericList
+{
+    SCRIPTRT_MANAGED_CLASS(ArrayList)
+public:
+    int32_t Add(ManagedObject* value);
+    ManagedObject* Get(int32_t index) { return *static_cast<ManagedObject**>(ElementAddress(index)); }
+};
+
+// A List`1 of T, typed for C++ callers; the runtime maps List<T>* to the constructed class.
+template <class T> class List : public GenericList
+{
+public:
+    void Add(const T& value)
+    {
+        if constexpr (std::is_pointer_v<T>)
+            AddElement(value);
+        else
+            AddElement(&value);
+    }
+    T& operator[](int32_t index) { return *static_cast<T*>(ElementAddress(index)); }
+    static List* New(); // an empty list (items allocated on first Add)
+};
+
+Class* GenericListDefinition();
+Class* GenericDictionaryDefinition();
+ManagedObject* ObjectNew(Class* klass);
+
+// Makes objects of a constructed class as the C++ type that C++ code will see them as.
+Class* BindConstruct(Class* klass, ConstructFunction construct);
+
+template <class T> struct ClassOf<List<T>*>
+{
+    static Class* Get()
+    {
+        static Class* const klass =
+            BindConstruct(MakeGenericClass(GenericListDefinition(), {ClassFor<T>()}), &ConstructObject<List<T>>);
+        return klass;
+    }
+};
+template <class T> List<T>* List<T>::New()
+{
+    return static_cast<List<T>*>(ObjectNew(ClassOf<List<T>*>::Get()));
+}
+
+// Dictionary`2 and Hashtable: chained hash buckets over parallel arrays.
+class GenericDictionary : public ManagedObject
+{
+public:
+    TypedArray<int32_t>* buckets = nullptr; // 1-based entry index, 0 for empty
+    TypedArray<int32_t>* hashes = nullptr;
+    TypedArray<int32_t>* next = nullptr; // 1-based, 0 ends the chain
+    Array* keySlots = nullptr;
+    Array* valueSlots = nullptr;
+    int32_t count = 0;
+    int32_t version = 0;
+
+    int32_t Count() const { return count; }
+    Class* KeyClass() const;
+    Class* ValueClass() const;
+    // Keys and values as in GenericList::AddElement. Add raises ArgumentException for a key that
+    // is present; Set replaces.
+    void AddEntry(const void* key, const void* value, bool replace);
+    void* FindValue(const void* key); // null when absent
+};
+
+class Hashtable final : public GenericDictionary
+{
+    SCRIPTRT_MANAGED_CLASS(Hashtable)
+public:
+    void Add(ManagedObject* key, ManagedObject* value) { AddEntry(key, value, false); }
+    ManagedObject* Get(ManagedObject* key);
+};
+
+template <class K, class V> class Dictionary : public GenericDictionary
+{
+public:
+    static Dictionary* New();
+};
+template <class K, class V> struct ClassOf<Dictionary<K, V>*>
+{
+    static Class* Get()
+    {
+        static Class* const klass =
+            BindConstruct(MakeGenericClass(GenericDictionaryDefinition(), {ClassFor<K>(), ClassFor<V>()}),
+                          &ConstructObject<Dictionary<K, V>>);
+        return klass;
+    }
+};
+template <class K, class V> Dictionary<K, V>* Dictionary<K, V>::New()
+{
+    return static_cast<Dictionary<K, V>*>(ObjectNew(ClassOf<Dictionary<K, V>*>::Get()));
+}
+
+// Raises System.<name> with the message (printf-style, cut at 5120 bytes).
+[[noreturn]] void RaiseCoreException(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
+} // namespace scriptrt

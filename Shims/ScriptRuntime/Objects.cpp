@@ -1,0 +1,372 @@
+// Objects, strings, arrays, boxes, handles, invocation and exceptions.
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include <gc/gc.h>
+
+#include "Runtime/Core/Strings/UnicodeConversion.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/RuntimeState.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace scriptrt
+{
+static_assert(sizeof(ManagedObject) == 16, "the object header is two words");
+static_assert(sizeof(Array) == Array::kArrayDataOffset, "array elements follow a 32-byte header");
+static_assert(sizeof(IntPtr) == 8);
+
+namespace
+{
+void FinalizeObject(void* object, void*)
+{
+    static_cast<ManagedObject*>(object)->Finalize();
+}
+
+// Managed memory starts zeroed; the collector clears only the memory it scans.
+void* AllocateMemory(size_t bytes, bool hasReferences)
+{
+    if (hasReferences)
+        return GC_MALLOC(bytes);
+    void* memory = GC_MALLOC_ATOMIC(bytes);
+    if (memory != nullptr)
+        std::memset(memory, 0, bytes);
+    return memory;
+}
+
+template <class T> T* Finish(T* object, const Class* klass)
+{
+    ObjectAccess::SetClass(object, klass);
+    if (klass->hasFinalizer)
+        GC_REGISTER_FINALIZER_NO_ORDER(object, &FinalizeObject, nullptr, nullptr, nullptr);
+    return object;
+}
+} // namespace
+
+Class* ClassOfObject(const ManagedObject* object)
+{
+    return object != nullptr ? const_cast<Class*>(object->GetClass()) : nullptr;
+}
+
+Class* ObjectGetClass(const ManagedObject* object)
+{
+    return ClassOfObject(object);
+}
+
+ManagedObject* ObjectNew(Class* klass)
+{
+    if (klass == nullptr || klass->construct == nullptr || (klass->flags & kTypeAbstract) != 0 ||
+        klass->kind == ClassKind::GenericDefinition)
+        return nullptr;
+    void* memory = AllocateMemory(klass->instanceSize, klass->hasReferences);
+    if (memory == nullptr)
+        return nullptr;
+    return Finish(klass->construct(memory), klass);
+}
+
+void ObjectInit(ManagedObject* object, ManagedObject** exception)
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    if (object == nullptr)
+        return;
+    for (const Class* klass = object->GetClass(); klass != nullptr; klass = klass->parent)
+    {
+        if (Method* constructor = ClassGetMethodFromName(klass, ".ctor", 0))
+        {
+            RuntimeInvoke(constructor, object, nullptr, exception);
+            return;
+        }
+    }
+}
+
+ManagedObject* BoxValue(Class* klass, const void* value)
+{
+    if (klass == nullptr)
+        return nullptr;
+    if (IsReferenceClass(klass))
+        return *static_cast<ManagedObject* const*>(value);
+    const size_t size = ClassArrayElementSize(klass);
+    void* memory = AllocateMemory(16 + size, klass->hasReferences);
+    if (memory == nullptr)
+        return nullptr;
+    Boxed* boxed = new (memory) Boxed();
+    std::memcpy(boxed->Value(), value, size);
+    return Finish(boxed, klass);
+}
+
+ManagedObject* ValueBox(Class* klass, const void* value)
+{
+    return BoxValue(klass, value);
+}
+
+void* ObjectUnbox(ManagedObject* boxed)
+{
+    return reinterpret_cast<uint8_t*>(boxed) + 16;
+}
+
+// ---- Strings --------------------------------------------------------------------------------------
+
+String* StringNewUTF16(const char16_t* units, size_t count)
+{
+    if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2 - 32))
+        return nullptr;
+    void* memory = GC_MALLOC_ATOMIC(ObjectAccess::kStringCharsOffset + (count + 1) * sizeof(char16_t));
+    if (memory == nullptr)
+        return nullptr;
+    String* string = new (memory) String();
+    ObjectAccess::SetStringLength(string, static_cast<int32_t>(count));
+    if (count > 0)
+        std::memcpy(string->Chars(), units, count * sizeof(char16_t));
+    string->Chars()[count] = 0;
+    return Finish(string, ClassFor<String*>());
+}
+
+String* StringNewLen(const char* utf8, size_t byteLength)
+{
+    if (utf8 == nullptr)
+        return nullptr;
+    if (byteLength > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2 - 32))
+        return nullptr;
+    // No sequence gives more units than bytes, and each refused byte gives one unit.
+    char16_t stackUnits[512];
+    char16_t* units = byteLength <= 512 ? stackUnits : static_cast<char16_t*>(GC_MALLOC_ATOMIC(byteLength * 2));
+    if (units == nullptr)
+        return nullptr;
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(utf8);
+    const uint8_t* const end = source + byteLength;
+    char16_t* target = units;
+    while (ConvertUTF8toUTF16(&source, end, &target, units + byteLength, true) != ConversionOK)
+    {
+        *target++ = 0xFFFD;
+        ++source;
+    }
+    String* string = StringNewUTF16(units, static_cast<size_t>(target - units));
+    if (units != stackUnits)
+        GC_FREE(units);
+    return string;
+}
+
+String* StringNew(const char* utf8)
+{
+    return utf8 != nullptr ? StringNewLen(utf8, std::strlen(utf8)) : nullptr;
+}
+
+std::string StringToUTF8(const String* string)
+{
+    std::string result;
+    if (string == nullptr || string->Length() == 0)
+        return result;
+    result.resize(static_cast<size_t>(string->Length()) * 3);
+    size_t bytes = 0;
+    if (!UTF16ToUTF8(string->Chars(), static_cast<size_t>(string->Length()), result.data(), bytes))
+        bytes = 0;
+    result.resize(bytes);
+    return result;
+}
+
+bool StringEquals(const String* a, const String* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr || a->Length() != b->Length())
+        return false;
+    return std::memcmp(a->Chars(), b->Chars(), static_cast<size_t>(a->Length()) * sizeof(char16_t)) == 0;
+}
+
+// ---- Arrays ---------------------------------------------------------------------------------------
+
+Array* ArrayNew(Class* elementClass, size_t length)
+{
+    return ArrayNewAs(elementClass, length, nullptr);
+}
+
+Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construct)
+{
+    if (elementClass == nullptr)
+        return nullptr;
+    const uint32_t elementSize = ClassArrayElementSize(elementClass);
+    if (elementSize == 0xFFFFFFFFu)
+        return nullptr;
+    if (elementSize != 0 && length > (std::numeric_limits<size_t>::max() / 2 - Array::kArrayDataOffset) / elementSize)
+        return nullptr;
+    Class* arrayClass = GetArrayClass(elementClass, 1);
+    void* memory = AllocateMemory(Array::kArrayDataOffset + length * elementSize, arrayClass->hasReferences);
+    if (memory == nullptr)
+        return nullptr;
+    Array* array = construct != nullptr ? static_cast<Array*>(construct(memory)) : new (memory) Array();
+    ObjectAccess::SetArrayLength(array, length);
+    return Finish(array, arrayClass);
+}
+
+// ---- Handles --------------------------------------------------------------------------------------
+// Slots live in pages that the collector scans and that never move, so a target is read without a
+// lock. Handle = page * kPageSize + slot + 1.
+
+namespace
+{
+constexpr uint32_t kPageSize = 4096;
+constexpr uint32_t kMaxPages = 4096;
+
+struct HandleTable
+{
+    std::mutex mutex;
+    std::atomic<ManagedObject**> pages[kMaxPages] = {};
+    uint32_t used = 0;              // slots handed out so far (free ones are on the free list)
+    std::vector<uint32_t> freeList; // freed slot indices
+};
+
+HandleTable& GetHandleTable()
+{
+    static HandleTable* const table = new HandleTable();
+    return *table;
+}
+} // namespace
+
+uint32_t GCHandleNew(ManagedObject* object)
+{
+    if (object == nullptr)
+        return 0;
+    HandleTable& table = GetHandleTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    uint32_t index;
+    if (!table.freeList.empty())
+    {
+        index = table.freeList.back();
+        table.freeList.pop_back();
+    }
+    else
+    {
+        if (table.used == kPageSize * kMaxPages)
+            return 0;
+        index = table.used;
+        const uint32_t page = index / kPageSize;
+        if (table.pages[page].load(std::memory_order_relaxed) == nullptr)
+        {
+            auto* slots = static_cast<ManagedObject**>(GC_MALLOC_UNCOLLECTABLE(kPageSize * sizeof(ManagedObject*)));
+            if (slots == nullptr)
+                return 0;
+            table.pages[page].store(slots, std::memory_order_release);
+        }
+        ++table.used;
+    }
+    table.pages[index / kPageSize].load(std::memory_order_relaxed)[index % kPageSize] = object;
+    return index + 1;
+}
+
+void GCHandleFree(uint32_t handle)
+{
+    if (handle == 0)
+        return;
+    HandleTable& table = GetHandleTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    const uint32_t index = handle - 1;
+    if (index >= table.used)
+        return;
+    ManagedObject** slot = &table.pages[index / kPageSize].load(std::memory_order_relaxed)[index % kPageSize];
+    if (*slot == nullptr)
+        return;
+    *slot = nullptr;
+    table.freeList.push_back(index);
+}
+
+ManagedObject* GCHandleGetTarget(uint32_t handle)
+{
+    if (handle == 0 || handle > kPageSize * kMaxPages)
+        return nullptr;
+    const uint32_t index = handle - 1;
+    ManagedObject** page = GetHandleTable().pages[index / kPageSize].load(std::memory_order_acquire);
+    return page != nullptr ? page[index % kPageSize] : nullptr;
+}
+
+// ---- Exceptions and invocation ------------------------------------------------------------------
+
+ManagedException::ManagedException(ManagedObject* exception) : m_Handle(GCHandleNew(exception)) {}
+
+ManagedException::ManagedException(const ManagedException& other) : m_Handle(GCHandleNew(other.Object())) {}
+
+ManagedException::~ManagedException()
+{
+    GCHandleFree(m_Handle);
+}
+
+ManagedObject* ManagedException::Object() const
+{
+    return GCHandleGetTarget(m_Handle);
+}
+
+void Raise(ManagedObject* exception)
+{
+    throw ManagedException(exception);
+}
+
+ManagedObject* ExceptionFromNameMessage(const Image* image, const char* nameSpace, const char* name,
+                                        const char* message)
+{
+    Class* klass = ClassFromName(image, nameSpace, name);
+    if (klass == nullptr || !ClassHasParent(klass, Exception::StaticClass()))
+        return nullptr;
+    auto* exception = static_cast<Exception*>(ObjectNew(klass));
+    if (exception != nullptr)
+        exception->message = StringNew(message != nullptr ? message : "");
+    return exception;
+}
+
+ManagedObject* ArgumentNullException(const char* parameterName)
+{
+    auto* exception = static_cast<ArgumentException*>(
+        ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "ArgumentNullException", "Value cannot be null."));
+    if (exception != nullptr)
+        exception->paramName = StringNew(parameterName != nullptr ? parameterName : "");
+    return exception;
+}
+
+void RaiseCoreException(const char* name, const char* format, ...)
+{
+    char message[5120];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof(message), format, arguments);
+    va_end(arguments);
+    Raise(ExceptionFromNameMessage(GetCoreLibraryImage(), "System", name, message));
+}
+
+void RaiseMissingMethod(const char* signature)
+{
+    Raise(ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "MissingMethodException", signature));
+}
+
+ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, ManagedObject** exception)
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    ManagedObject* caught = nullptr;
+    try
+    {
+        if (method->invoker == nullptr && self != nullptr && !method->klass->IsValueType())
+            method = ObjectGetVirtualMethod(static_cast<ManagedObject*>(self), method);
+        if (method->invoker == nullptr)
+            RaiseMissingMethod(method->name.c_str());
+        return method->invoker(method, self, args);
+    }
+    catch (const ManagedException& raised)
+    {
+        caught = raised.Object();
+    }
+    catch (const std::exception& error)
+    {
+        caught = ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "Exception", error.what());
+    }
+    catch (...)
+    {
+        caught = ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "Exception", "Unknown native exception");
+    }
+    if (exception != nullptr)
+        *exception = caught;
+    return nullptr;
+}
+} // namespace scriptrt

@@ -1,0 +1,42 @@
+#pragma once
+
+// Runtime-internal state shared by the runtime's source files.
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Shims/ScriptRuntime/Metadata.h"
+
+namespace scriptrt
+{
+struct Domain
+{
+    std::string name;
+};
+
+struct Registry
+{
+    // Recursive: registering a class registers its base and member classes on the way.
+    std::recursive_mutex mutex;
+    std::vector<Image*> images; // in registration order; images[0] is the core library
+    std::vector<Class* (*)()> queued;
+    std::unordered_map<std::string, void*> internalCalls;
+    bool coreRegistering = false;
+    bool coreRegistered = false;
+    Domain domain;
+};
+
+Registry& GetRegistry();
+Image* FindOrCreateImage(const char* name);
+// Registers the core library (mscorlib.dll) once; CoreClass calls it on first use.
+void EnsureCoreLibrary();
+void RegisterCoreLibrary(); // CoreLibrary.cpp
+void RegisterCollections(); // Collections.cpp
+void RegisterCoroutines();  // Coroutine.cpp
+// A class that derives from `base` (classes only, no interfaces).
+bool ClassHasParent(const Class* klass, const Class* base);
+bool IsReferenceClass(const Class* klass);
+bool IsMainThread();
+} // namespace scriptrt

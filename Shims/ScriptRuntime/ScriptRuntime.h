@@ -1,0 +1,139 @@
+#pragma once
+
+// The managed runtime stand-in: classes registered by C++ code, objects on a collected heap
+// (bdwgc), strings, arrays, exceptions, handles, threads. The engine's scripting layer calls
+// these operations; game code writes managed classes in C++ (see README.md beside this file).
+//
+// Threads: every call runs on the main thread (the one that called Initialize) or on a thread
+// known to the collector (an engine thread, or one attached with ThreadAttach).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Shims/ScriptRuntime/ManagedObject.h"
+#include "Shims/ScriptRuntime/Metadata.h"
+
+namespace scriptrt
+{
+struct Domain;
+struct Thread;
+
+// ---- Start-up and shut-down -----------------------------------------------------------------
+// Starts the collector and registers the core library and every queued class; main thread, before
+// any engine thread starts. Safe to call again (does nothing).
+void Initialize(const char* rootDomainName = "Vanto");
+bool IsInitialized();
+// Clears the runtime's own roots; objects stay where they are (the collector cannot be stopped).
+void Shutdown();
+void SetUnhandledExceptionPolicy(int policy);
+void SetCommandLineArguments(int count, const char* const* arguments);
+void SetDirectories(const char* assemblyDirectory, const char* configDirectory);
+// Registers a native under its signature text ("Namespace.Class::Method(args)"); a later one
+// replaces it.
+void AddInternalCall(const char* signature, void* function);
+// Full signature first, then the text before '('; raises the missing-method exception (with the
+// signature as its message) when neither is registered.
+void* ResolveInternalCall(const char* signature);
+
+// ---- Images and classes ---------------------------------------------------------------------
+Domain* DomainGet();
+// An assembly is a named group of registered classes ("mscorlib.dll", "VantoEngine.dll", ...);
+// null when no class names it. Images and assemblies are the same record here.
+Image* OpenAssembly(const char* name);
+Image* GetCoreLibraryImage();
+const char* ImageGetName(const Image* image);
+Class* ClassFromName(const Image* image, const char* nameSpace, const char* name);
+Class* ClassFromSystemType(const ManagedObject* systemType); // null for null
+ManagedObject* TypeGetSystemType(const Type* type);          // made once per class, never collected
+Type* ClassGetType(Class* klass);
+bool ClassIsSubclassOf(const Class* klass, const Class* base, bool checkInterfaces); // true for klass == base
+bool ClassHasAttribute(const Class* klass, const Class* attribute);
+// 1, 2, 4, 8 by kind; an enum's underlying size; a struct's value size; 0 for void; 0xFFFFFFFF for
+// classes that cannot be array elements (open generic definitions).
+uint32_t ClassArrayElementSize(const Class* klass);
+Field* ClassGetFieldFromName(const Class* klass, const char* name); // bases too
+Type* ClassEnumBaseType(const Class* klass);
+// Methods with the name and argument count (-1: any), this class only.
+Method* ClassGetMethodFromName(const Class* klass, const char* name, int argumentCount);
+// The implementation of `method` for the object's class: overrides of virtual methods and
+// implementations of interface methods (by name, or "Interface.Full.Name.Method"); others as given.
+const Method* ObjectGetVirtualMethod(const ManagedObject* object, const Method* method);
+bool MethodHasAttribute(const Method* method, const Class* attribute);
+bool FieldHasAttribute(const Field* field, const Class* attribute);
+// "Namespace.Outer/Inner", constructed generics as "Name[Args]", arrays with "[]"; malloc'd copy
+// that the caller releases with FreeText.
+char* TypeGetName(const Type* type);
+void FreeText(char* text);
+
+// ---- Objects -------------------------------------------------------------------------------------
+Class* ObjectGetClass(const ManagedObject* object);
+// Allocates and builds the C++ object without the managed constructor; null when the allocation
+// raised (out of memory, abstract class, interface).
+ManagedObject* ObjectNew(Class* klass);
+// Runs the default constructor (".ctor" without arguments, when the class registered one).
+void ObjectInit(ManagedObject* object, ManagedObject** exception);
+ManagedObject* ValueBox(Class* klass, const void* value);
+void* ObjectUnbox(ManagedObject* boxed);
+// Calls `method` on `self` (null for static methods; a value's address for value types) with
+// `args`. A managed exception, and any std::exception wrapped as System.Exception, comes back
+// through `exception` (which may be null: the exception is then dropped) and never escapes.
+ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, ManagedObject** exception);
+
+// ---- Strings and arrays ----------------------------------------------------------------------
+String* StringNewUTF16(const char16_t* units, size_t count);
+// Malformed UTF-8 never fails: each byte that cannot start a legal sequence becomes U+FFFD.
+String* StringNewLen(const char* utf8, size_t byteLength);
+String* StringNew(const char* utf8);            // NUL-terminated; null gives null
+std::string StringToUTF8(const String* string); // empty for null
+bool StringEquals(const String* a, const String* b);
+Array* ArrayNew(Class* elementClass, size_t length);
+// The same, built as the C++ type `construct` makes (TypedArray<T>, through NewArray<T>).
+Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construct);
+template <class T> TypedArray<T>* NewArray(size_t length)
+{
+    return static_cast<TypedArray<T>*>(ArrayNewAs(ClassFor<T>(), length, &ConstructObject<TypedArray<T>>));
+}
+
+// ---- Memory ------------------------------------------------------------------------------------
+// Strong handles keep their target alive and are safe from any thread. 0 is no handle.
+uint32_t GCHandleNew(ManagedObject* object);
+void GCHandleFree(uint32_t handle);
+ManagedObject* GCHandleGetTarget(uint32_t handle);
+// One small increment of collection; on the main thread, then runs the pending finalisers.
+void CollectALittle();
+// A full collection; on the main thread, then runs the pending finalisers.
+void CollectFull();
+// Runs the finalisers of the objects found unreachable so far; main thread only (does nothing elsewhere).
+size_t RunPendingFinalizers();
+size_t GetHeapSize();
+// False in ThreadSanitizer builds, where the heap only grows (see README.md).
+bool CollectionEnabled();
+
+// Reachability walk (unused-asset collection): from roots and static fields through the field
+// metadata, each object once, with the collector paused. Objects of `filter` or derived from it
+// are reported to `report` in batches of at most kLivenessBatchSize.
+constexpr size_t kLivenessBatchSize = 1024;
+struct LivenessState;
+using LivenessReport = void (*)(ManagedObject** objects, size_t count, void* userData);
+using LivenessHook = void (*)();
+LivenessState* LivenessBegin(Class* filter, size_t expectedCount, LivenessReport report, void* userData,
+                             LivenessHook stopWorld, LivenessHook startWorld);
+void LivenessFromRoot(ManagedObject* root, LivenessState* state);
+void LivenessFromStatics(LivenessState* state);
+void LivenessEnd(LivenessState* state); // reports what is left and frees the walk
+
+// ---- Threads -----------------------------------------------------------------------------------
+Thread* ThreadCurrent();              // null when the calling thread is not attached
+Thread* ThreadAttach(Domain* domain); // registers the calling thread with the collector
+void ThreadDetach(Thread* thread);    // the calling thread's own record only
+
+// ---- Exceptions ---------------------------------------------------------------------------------
+// A new exception of the named class (deriving from System.Exception) with the message; null when
+// the class is missing.
+ManagedObject* ExceptionFromNameMessage(const Image* image, const char* nameSpace, const char* name,
+                                        const char* message);
+ManagedObject* ArgumentNullException(const char* parameterName);
+// Throws up to the nearest RuntimeInvoke; native frames in between must be exception-safe.
+[[noreturn]] void Raise(ManagedObject* exception);
+} // namespace scriptrt
