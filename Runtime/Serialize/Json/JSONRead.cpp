@@ -1,6 +1,8 @@
 #include "Runtime/Serialize/Json/JSONRead.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,12 +26,16 @@ constexpr size_t kPoolChunkSize = 64 * 1024;
 constexpr size_t kParseStackCapacity = 1024;
 constexpr size_t kReservedStackEntries = 64;
 
-// Iterative: the text may come from anywhere, and nesting depth must not grow the call stack.
 // NaN and the infinities are the writer's own forms, so the reader takes them back. The text is always
 // parsed in place (the copying constructor parses a copy), so that strings are not copied one by one;
 // numbers arrive as their text and are converted here, doubles correctly rounded.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag |
-                                 rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned kBaseParseFlags =
+    rapidjson::kParseNanAndInfFlag | rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+// The text may come from anywhere, and nesting depth must not grow the call stack without bound: the
+// faster recursive parser runs only while the nesting stays shallow, else the iterative one.
+constexpr unsigned kRecursiveParseFlags = kBaseParseFlags;
+constexpr unsigned kIterativeParseFlags = kBaseParseFlags | rapidjson::kParseIterativeFlag;
+constexpr unsigned kMaxRecursiveDepth = 128;
 
 // Out of the double range after a syntax check by the parser: an overflow when the first significant
 // digit stands at a positive power of ten, an underflow otherwise.
@@ -74,34 +80,75 @@ bool DecimalOverflows(const char* text, const char* end)
     return significant && position + (negative ? -exponent : exponent) > 0;
 }
 
-// A decimal whose significand and power of ten are both exact doubles converts with one correctly
-// rounded multiplication or division; false for anything else.
-bool ExactDecimal(const char* p, const char* end, double* value)
+double ToDouble(const char* text, const char* end, bool minus)
+{
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(text, end, value);
+    if (result.ec == std::errc::result_out_of_range)
+    {
+        value = DecimalOverflows(text, end) ? std::numeric_limits<double>::infinity() : 0.0;
+        if (minus)
+            value = -value;
+    }
+    return value;
+}
+
+// The number kinds of the parser's own conversion: an integer literal is held as the first of signed
+// 32-bit (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it;
+// anything else, or a larger integer, as a double. One pass over the digits serves the integers and
+// the decimals whose significand and power of ten are both exact doubles, which then convert with one
+// correctly rounded multiplication or division; the rest go to the general conversion.
+bool AddNumber(JSONDocument& document, const char* text, size_t length)
 {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr uint64_t kExactLimit = uint64_t(1) << 53;
-    uint64_t significand = 0;
-    int exponent = 0;
+    const char* const end = text + length;
+    const bool minus = *text == '-';
+    const char* p = text + (minus ? 1 : 0);
+    if (*p == 'N')
+        return document.Double(std::numeric_limits<double>::quiet_NaN());
+    if (*p == 'I')
+        return document.Double(minus ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity());
+    uint64_t magnitude = 0;
     for (; p != end && *p >= '0' && *p <= '9'; ++p)
     {
-        significand = significand * 10 + static_cast<unsigned>(*p - '0');
-        if (significand >= kExactLimit)
-            return false;
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (magnitude > (UINT64_MAX - digit) / 10)
+            return document.Double(ToDouble(text, end, minus));
+        magnitude = magnitude * 10 + digit;
     }
-    if (p != end && *p == '.')
+    if (p == end)
+    {
+        if (minus)
+        {
+            if (magnitude <= 0x80000000ull)
+                return document.Int(static_cast<int32_t>(~static_cast<uint32_t>(magnitude) + 1));
+            if (magnitude <= 0x8000000000000000ull)
+                return document.Int64(static_cast<int64_t>(~magnitude + 1));
+            return document.Double(ToDouble(text, end, minus));
+        }
+        if (magnitude <= UINT32_MAX)
+            return document.Uint(static_cast<uint32_t>(magnitude));
+        return document.Uint64(magnitude);
+    }
+    if (magnitude >= kExactLimit)
+        return document.Double(ToDouble(text, end, minus));
+    int exponent = 0;
+    if (*p == '.')
     {
         for (++p; p != end && *p >= '0' && *p <= '9'; ++p)
         {
-            significand = significand * 10 + static_cast<unsigned>(*p - '0');
-            if (significand >= kExactLimit)
-                return false;
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+            if (magnitude >= kExactLimit)
+                return document.Double(ToDouble(text, end, minus));
             --exponent;
         }
     }
     if (p != end)
     {
-        // An exponent: [eE][+-]digits
+        // The exponent: [eE][+-]digits, already checked by the parser.
         ++p;
         bool negative = false;
         if (p != end && (*p == '+' || *p == '-'))
@@ -111,75 +158,33 @@ bool ExactDecimal(const char* p, const char* end, double* value)
         {
             written = written * 10 + (*p - '0');
             if (written > 400)
-                return false;
+                return document.Double(ToDouble(text, end, minus));
         }
         exponent += negative ? -written : written;
     }
     if (exponent < -22 || exponent > 22)
-        return false;
-    const double exact = static_cast<double>(significand);
-    *value = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
-    return true;
+        return document.Double(ToDouble(text, end, minus));
+    const double exact = static_cast<double>(magnitude);
+    const double value = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
+    return document.Double(minus ? -value : value);
 }
 
-// The number kinds of the parser's own conversion: an integer literal is held as the first of signed
-// 32-bit (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it;
-// anything else, or a larger integer, as a double.
-bool AddNumber(JSONDocument& document, const char* text, size_t length)
-{
-    const char* const end = text + length;
-    const bool minus = *text == '-';
-    const char* digits = text + (minus ? 1 : 0);
-    if (*digits == 'N')
-        return document.Double(std::numeric_limits<double>::quiet_NaN());
-    if (*digits == 'I')
-        return document.Double(minus ? -std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::infinity());
-    uint64_t magnitude = 0;
-    bool integral = true;
-    for (const char* p = digits; p != end; ++p)
-    {
-        const unsigned digit = static_cast<unsigned>(*p - '0');
-        if (digit > 9 || magnitude > (UINT64_MAX - digit) / 10)
-        {
-            integral = false;
-            break;
-        }
-        magnitude = magnitude * 10 + digit;
-    }
-    if (integral)
-    {
-        if (minus)
-        {
-            if (magnitude <= 0x80000000ull)
-                return document.Int(static_cast<int32_t>(~static_cast<uint32_t>(magnitude) + 1));
-            if (magnitude <= 0x8000000000000000ull)
-                return document.Int64(static_cast<int64_t>(~magnitude + 1));
-        }
-        else
-        {
-            if (magnitude <= UINT32_MAX)
-                return document.Uint(static_cast<uint32_t>(magnitude));
-            return document.Uint64(magnitude);
-        }
-    }
-    double value = 0.0;
-    if (ExactDecimal(digits, end, &value))
-        return document.Double(minus ? -value : value);
-    const std::from_chars_result result = std::from_chars(text, end, value);
-    if (result.ec == std::errc::result_out_of_range)
-    {
-        value = DecimalOverflows(text, end) ? std::numeric_limits<double>::infinity() : 0.0;
-        if (minus)
-            value = -value;
-    }
-    return document.Double(value);
-}
-
-// Builds the document from the parser's events; only numbers need converting on the way.
+// Builds the document from the parser's events; only numbers need converting on the way. With a depth
+// limit, stops the parse when the nesting goes deeper.
 struct DocumentBuilder
 {
     JSONDocument& document;
+    unsigned depthLimit;
+    unsigned depth = 0;
+    bool tooDeep = false;
+
+    bool Enter()
+    {
+        if (++depth <= depthLimit)
+            return true;
+        tooDeep = true;
+        return false;
+    }
 
     bool Null() { return document.Null(); }
     bool Bool(bool b) { return document.Bool(b); }
@@ -190,11 +195,19 @@ struct DocumentBuilder
     bool Double(double d) { return document.Double(d); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return AddNumber(document, text, length); }
     bool String(const char* text, rapidjson::SizeType length, bool copy) { return document.String(text, length, copy); }
-    bool StartObject() { return document.StartObject(); }
+    bool StartObject() { return Enter() && document.StartObject(); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document.Key(text, length, copy); }
-    bool EndObject(rapidjson::SizeType count) { return document.EndObject(count); }
-    bool StartArray() { return document.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return document.EndArray(count); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --depth;
+        return document.EndObject(count);
+    }
+    bool StartArray() { return Enter() && document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --depth;
+        return document.EndArray(count);
+    }
 };
 
 // Numbers that are not held as the field's 32-bit kind go through double: truncated toward zero and
@@ -282,6 +295,21 @@ inline bool IsName(const char* member, size_t length, const char* name)
     return name[length] == '\0';
 }
 
+// The first member of an object called name, or null.
+inline const JSONValue* FindMember(const JSONValue& node, const char* name)
+{
+    const rapidjson::SizeType count = node.MemberCount();
+    if (count == 0)
+        return nullptr;
+    const auto* members = &*node.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < count; ++i)
+    {
+        if (IsName(members[i].name.GetString(), members[i].name.GetStringLength(), name))
+            return &members[i].value;
+    }
+    return nullptr;
+}
+
 bool IsDecimalDigits(const char* text, size_t length)
 {
     if (length == 0)
@@ -305,7 +333,7 @@ struct JSONRead::Storage
 JSONRead::JSONRead(const char* text, uint32_t options, MemLabelIdentifier label) : m_Options(options), m_Label(label)
 {
     InitializeState();
-    ParseCopy(text);
+    ParseCopy(text, std::strlen(text) + 1);
 }
 
 JSONRead::JSONRead(char* text, uint32_t options, MemLabelIdentifier label, bool inPlace)
@@ -315,7 +343,7 @@ JSONRead::JSONRead(char* text, uint32_t options, MemLabelIdentifier label, bool 
     if (inPlace)
         ParseInPlace(text);
     else
-        ParseCopy(text);
+        ParseCopy(text, std::strlen(text) + 1);
 }
 
 void JSONRead::InitializeState()
@@ -327,32 +355,43 @@ void JSONRead::InitializeState()
     m_ArrayPositions.push_back(0);
 }
 
-void JSONRead::ParseCopy(const char* text)
+void JSONRead::ParseCopy(const char* text, size_t size)
 {
     // One copy of the whole text in the document's pool, parsed in place, costs less than copying
     // each string on its own; the strings then live as long as the document.
-    const size_t size = std::strlen(text) + 1;
     char* copy = static_cast<char*>(m_Storage->pool.Malloc(size));
     std::memcpy(copy, text, size);
-    ParseInPlace(copy);
+    if (Parse<kRecursiveParseFlags>(copy, kMaxRecursiveDepth))
+        return;
+    // Deeper than the recursive parser may go: again from a fresh copy, since parsing in place
+    // changed it.
+    std::memcpy(copy, text, size);
+    Parse<kIterativeParseFlags>(copy, UINT_MAX);
 }
 
 void JSONRead::ParseInPlace(char* text)
+{
+    // The caller's buffer cannot be parsed twice.
+    Parse<kIterativeParseFlags>(text, UINT_MAX);
+}
+
+template <unsigned kFlags> bool JSONRead::Parse(char* text, unsigned depthLimit)
 {
     Storage& storage = *m_Storage;
     rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JSONAllocator> reader(&storage.base,
                                                                                                  kParseStackCapacity);
     rapidjson::InsituStringStream stream(text);
+    DocumentBuilder builder{storage.document, depthLimit};
     int errorCode = 0;
-    auto generate = [&](JSONDocument& document)
+    auto generate = [&](JSONDocument&)
     {
-        DocumentBuilder builder{document};
-        errorCode = static_cast<int>(reader.Parse<kParseFlags>(stream, builder).Code());
+        errorCode = static_cast<int>(reader.Parse<kFlags>(stream, builder).Code());
         return errorCode == 0;
     };
     storage.document.Populate(generate);
     m_ParseErrorCode = errorCode;
     m_CurrentNode = &storage.document;
+    return !builder.tooDeep;
 }
 
 JSONRead::~JSONRead()
@@ -376,12 +415,7 @@ const JSONValue* JSONRead::FindNode(const JSONValue& node, const char* name)
     }
     if (!node.IsObject() || name == nullptr)
         return nullptr;
-    for (auto member = node.MemberBegin(); member != node.MemberEnd(); ++member)
-    {
-        if (IsName(member->name.GetString(), member->name.GetStringLength(), name))
-            return &member->value;
-    }
-    return nullptr;
+    return FindMember(node, name);
 }
 
 const JSONValue* JSONRead::FindNodeWithConversion(const JSONValue& node, const char* name)
@@ -390,6 +424,11 @@ const JSONValue* JSONRead::FindNodeWithConversion(const JSONValue& node, const c
         return found;
     if (m_CurrentTypeName == nullptr || name == nullptr)
         return nullptr;
+    return FindOldName(node, name);
+}
+
+const JSONValue* JSONRead::FindOldName(const JSONValue& node, const char* name)
+{
     const AllowNameConversionTable* tables[] = {m_NameConversion, GetAllowNameConversionTable()};
     for (const AllowNameConversionTable* table : tables)
     {
@@ -417,9 +456,21 @@ bool JSONRead::BeginField(const char* name, const char* typeName, uint32_t metaF
     m_DidReadLastProperty = false;
     if ((metaFlags & kMetaFlagSkippable) != 0 && IsFlagSet(kSkipFlaggedFields))
         return false;
-    if (m_CurrentNode == nullptr || (name != nullptr && !m_CurrentNode->IsObject()))
+    const JSONValue* node = m_CurrentNode;
+    if (node == nullptr)
         return false;
-    const JSONValue* member = FindNodeWithConversion(*m_CurrentNode, name);
+    const JSONValue* member;
+    if (name != nullptr)
+    {
+        // The common case, without the general lookup's detours.
+        if (!node->IsObject())
+            return false;
+        member = FindMember(*node, name);
+        if (member == nullptr && m_CurrentTypeName != nullptr)
+            member = FindOldName(*node, name);
+    }
+    else
+        member = FindNode(*node, nullptr);
     if (member == nullptr)
         return false;
     state.node = m_CurrentNode;

@@ -115,9 +115,13 @@ private:
             return nullptr;
     }
 
+    // The old names registered for (current type name, name), looked up in order.
+    const JSONValue* FindOldName(const JSONValue& node, const char* name);
     void InitializeState();
     void ParseInPlace(char* text);
-    void ParseCopy(const char* text);
+    void ParseCopy(const char* text, size_t size);
+    // False when the nesting went deeper than depthLimit, which stops the parse.
+    template <unsigned kFlags> bool Parse(char* text, unsigned depthLimit);
     // Looks the member up and, when found, makes it current; false when the field is not read.
     bool BeginField(const char* name, const char* typeName, uint32_t metaFlags, FieldState& state);
     void EndField(const FieldState& state);

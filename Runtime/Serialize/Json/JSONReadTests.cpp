@@ -647,6 +647,32 @@ TEST(CreateJSONReaderForScripting, DeepNestingNeitherCrashesNorLosesTheError)
     DestroyJSONReader(reader);
 }
 
+TEST(JSONRead, DeepNestingReadsTheSameFromACopy)
+{
+    // Deeper than the recursive parser goes: parsed again from the caller's text, which the first
+    // attempt must not have changed (its escapes were already decoded in the copy).
+    for (const size_t depth : {size_t(100), size_t(129), size_t(300000)})
+    {
+        const std::string text = "{\"s\":\"a\\\"b\\u00e9\",\"values\":[" + std::string(depth, '[') +
+                                 std::string(depth, ']') + ",7],\"n\":\"x\\ty\"}";
+        JSONRead reader(text.c_str(), 0, kMemTest);
+        ASSERT_EQ(0, reader.GetParseErrorCode()) << depth;
+        EngineString s;
+        EngineString n;
+        reader.Transfer(s, "s");
+        reader.Transfer(n, "n");
+        EXPECT_EQ("a\"b\xc3\xa9", s) << depth;
+        EXPECT_EQ("x\ty", n) << depth;
+        ArrayField<dynamic_array<int32_t>> field{dynamic_array<int32_t>(kMemTest)};
+        field.Transfer(reader);
+        EXPECT_EQ((std::vector<int32_t>{0, 7}), std::vector<int32_t>(field.values.begin(), field.values.end()));
+
+        // An error past the deep part is still found.
+        const std::string broken = "{\"values\":[" + std::string(depth, '[') + std::string(depth, ']') + ",}";
+        EXPECT_EQ(3, JSONRead(broken.c_str(), 0, kMemTest).GetParseErrorCode()) << depth;
+    }
+}
+
 TEST(CreateJSONReaderForScripting, ReadsAnObjectWithTheGameObjectLinkLeftOut)
 {
     std::string text = "{\"number\":12}";
