@@ -387,4 +387,23 @@ void BM_RapidJSONParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_RapidJSONParse)->Unit(benchmark::kMillisecond);
+
+// The same with the library's full-precision option, for a user who needs doubles read back exactly
+// (which that option does not always achieve in this version of the library).
+void BM_RapidJSONParseFullPrecision(benchmark::State& state)
+{
+    const EngineString& text = GetText();
+    for (auto _ : state)
+    {
+        rapidjson::CrtAllocator base;
+        rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator> pool(64 * 1024, &base);
+        rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>,
+                                   rapidjson::CrtAllocator>
+            document(&pool, 1024, &base);
+        document.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
+        benchmark::DoNotOptimize(document.IsObject());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJSONParseFullPrecision)->Unit(benchmark::kMillisecond);
 } // namespace
