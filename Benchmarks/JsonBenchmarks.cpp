@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +16,20 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+// Each case runs beside the library a user would otherwise pick, the library on the system allocator.
+// Ratios: reading = BM_RapidJSONParse / BM_JSONRead; writing = BM_RapidJSONWrite / BM_JSONWrite.
 namespace
 {
+// glibc moves its mmap threshold up when a mapped block is freed, so large blocks would be mapped or
+// not depending on which case ran before; a fixed threshold (and trim threshold) keeps every case
+// independent of the order.
+const bool s_FixedMallocThresholds = []
+{
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    return true;
+}();
+
 // One placed item of a scene-like document: strings, nested value types and small arrays.
 struct Item
 {
@@ -115,6 +129,117 @@ const EngineString& GetText()
     return s_Text;
 }
 
+// The library's writer straight into its string buffer, with the same member lists: what a user who
+// does not need a document would write.
+using ReferenceWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void WriteReference(ReferenceWriter& writer, const Vector3f& v)
+{
+    writer.StartObject();
+    writer.Key("x");
+    writer.Double(v.x);
+    writer.Key("y");
+    writer.Double(v.y);
+    writer.Key("z");
+    writer.Double(v.z);
+    writer.EndObject();
+}
+
+void WriteReference(ReferenceWriter& writer, const Item& item)
+{
+    writer.StartObject();
+    writer.Key("name");
+    writer.String(item.name.c_str(), static_cast<rapidjson::SizeType>(item.name.size()));
+    writer.Key("id");
+    writer.Int(item.id);
+    writer.Key("active");
+    writer.Bool(item.active);
+    writer.Key("position");
+    WriteReference(writer, item.position);
+    writer.Key("rotation");
+    writer.StartObject();
+    writer.Key("x");
+    writer.Double(item.rotation.x);
+    writer.Key("y");
+    writer.Double(item.rotation.y);
+    writer.Key("z");
+    writer.Double(item.rotation.z);
+    writer.Key("w");
+    writer.Double(item.rotation.w);
+    writer.EndObject();
+    writer.Key("bounds");
+    writer.StartObject();
+    writer.Key("m_Center");
+    WriteReference(writer, item.bounds.m_Center);
+    writer.Key("m_Extent");
+    WriteReference(writer, item.bounds.m_Extent);
+    writer.EndObject();
+    writer.Key("tint");
+    writer.StartObject();
+    writer.Key("r");
+    writer.Double(item.tint.r);
+    writer.Key("g");
+    writer.Double(item.tint.g);
+    writer.Key("b");
+    writer.Double(item.tint.b);
+    writer.Key("a");
+    writer.Double(item.tint.a);
+    writer.EndObject();
+    writer.Key("marker");
+    writer.StartObject();
+    writer.Key("r");
+    writer.Uint(item.marker.r);
+    writer.Key("g");
+    writer.Uint(item.marker.g);
+    writer.Key("b");
+    writer.Uint(item.marker.b);
+    writer.Key("a");
+    writer.Uint(item.marker.a);
+    writer.EndObject();
+    writer.Key("path");
+    writer.StartArray();
+    for (const Vector3f& point : item.path)
+        WriteReference(writer, point);
+    writer.EndArray();
+    writer.Key("tags");
+    writer.StartArray();
+    for (const EngineString& tag : item.tags)
+        writer.String(tag.c_str(), static_cast<rapidjson::SizeType>(tag.size()));
+    writer.EndArray();
+    writer.EndObject();
+}
+
+void WriteReference(ReferenceWriter& writer, const Scene& scene)
+{
+    static const char* const kMatrixNames[] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+    writer.StartObject();
+    writer.Key("title");
+    writer.String(scene.title.c_str(), static_cast<rapidjson::SizeType>(scene.title.size()));
+    writer.Key("seed");
+    writer.Int64(scene.seed);
+    writer.Key("cameras");
+    writer.StartArray();
+    for (const Matrix4x4f& camera : scene.cameras)
+    {
+        writer.StartObject();
+        for (int e = 0; e < 16; ++e)
+        {
+            writer.Key(kMatrixNames[e]);
+            writer.Double(camera.Get(e / 4, e % 4));
+        }
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.Key("items");
+    writer.StartArray();
+    for (const Item& item : scene.items)
+        WriteReference(writer, item);
+    writer.EndArray();
+    writer.EndObject();
+}
+
+// Writing: building the document from transfer calls and printing it.
 void BM_JSONWrite(benchmark::State& state)
 {
     Scene scene = GetScene();
@@ -132,7 +257,36 @@ void BM_JSONWrite(benchmark::State& state)
 }
 BENCHMARK(BM_JSONWrite)->Unit(benchmark::kMillisecond);
 
-// The two halves of writing: building the document from transfer calls, and printing it.
+void BM_RapidJSONWrite(benchmark::State& state)
+{
+    const Scene& scene = GetScene();
+    {
+        // The reference must write the same text, or the comparison means nothing.
+        rapidjson::CrtAllocator base;
+        rapidjson::StringBuffer buffer(&base);
+        ReferenceWriter writer(buffer, &base);
+        WriteReference(writer, scene);
+        if (GetText() != buffer.GetString())
+        {
+            state.SkipWithError("the reference text differs from the engine's");
+            return;
+        }
+    }
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        rapidjson::CrtAllocator base;
+        rapidjson::StringBuffer buffer(&base);
+        ReferenceWriter writer(buffer, &base);
+        WriteReference(writer, scene);
+        bytes += buffer.GetSize();
+        benchmark::DoNotOptimize(buffer.GetString());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_RapidJSONWrite)->Unit(benchmark::kMillisecond);
+
+// The two halves of writing.
 void BM_JSONWriteBuild(benchmark::State& state)
 {
     Scene scene = GetScene();
@@ -163,49 +317,93 @@ void BM_JSONWritePrint(benchmark::State& state)
 }
 BENCHMARK(BM_JSONWritePrint)->Unit(benchmark::kMillisecond);
 
+// Reading: parsing the text and filling a new scene from it. Freeing the scene afterwards is not part
+// of reading and is left out of the timing.
 void BM_JSONRead(benchmark::State& state)
 {
     const EngineString& text = GetText();
     for (auto _ : state)
     {
-        JSONRead reader(text.c_str(), 0, kMemSerialization);
-        Scene scene;
-        scene.Transfer(reader);
-        benchmark::DoNotOptimize(scene.items.data());
+        Scene* scene = new Scene;
+        {
+            JSONRead reader(text.c_str(), 0, kMemSerialization);
+            scene->Transfer(reader);
+        }
+        benchmark::DoNotOptimize(scene->items.data());
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_JSONRead)->Unit(benchmark::kMillisecond);
 
-// The library alone: parsing the same text into its own document, and printing that document.
+// The parse alone, for finding where reading spends its time.
+void BM_JSONReadParse(benchmark::State& state)
+{
+    const EngineString& text = GetText();
+    for (auto _ : state)
+    {
+        JSONRead reader(text.c_str(), 0, kMemSerialization);
+        benchmark::DoNotOptimize(reader.GetParseErrorCode());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JSONReadParse)->Unit(benchmark::kMillisecond);
+
+// Filling alone, from a document parsed once.
+void BM_JSONReadFill(benchmark::State& state)
+{
+    const EngineString& text = GetText();
+    JSONRead reader(text.c_str(), 0, kMemSerialization);
+    for (auto _ : state)
+    {
+        Scene* scene = new Scene;
+        scene->Transfer(reader);
+        benchmark::DoNotOptimize(scene->items.data());
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JSONReadFill)->Unit(benchmark::kMillisecond);
+
+// The library alone: parsing the same text into its own document with its default options, every
+// allocation from the C library.
 void BM_RapidJSONParse(benchmark::State& state)
 {
     const EngineString& text = GetText();
     for (auto _ : state)
     {
-        rapidjson::Document document;
-        document.Parse<rapidjson::kParseNanAndInfFlag>(text.c_str());
+        rapidjson::CrtAllocator base;
+        rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator> pool(64 * 1024, &base);
+        rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>,
+                                   rapidjson::CrtAllocator>
+            document(&pool, 1024, &base);
+        document.Parse(text.c_str());
         benchmark::DoNotOptimize(document.IsObject());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_RapidJSONParse)->Unit(benchmark::kMillisecond);
 
-void BM_RapidJSONPrint(benchmark::State& state)
+// The same with the library's full-precision option, for a user who needs doubles read back exactly
+// (which that option does not always achieve in this version of the library).
+void BM_RapidJSONParseFullPrecision(benchmark::State& state)
 {
     const EngineString& text = GetText();
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseNanAndInfFlag>(text.c_str());
-    size_t bytes = 0;
     for (auto _ : state)
     {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        document.Accept(writer);
-        bytes += buffer.GetSize();
-        benchmark::DoNotOptimize(buffer.GetString());
+        rapidjson::CrtAllocator base;
+        rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator> pool(64 * 1024, &base);
+        rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>,
+                                   rapidjson::CrtAllocator>
+            document(&pool, 1024, &base);
+        document.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
+        benchmark::DoNotOptimize(document.IsObject());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_RapidJSONPrint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJSONParseFullPrecision)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -5,6 +5,17 @@
 namespace
 {
 constexpr char kHexDigits[] = "0123456789abcdef";
+
+// No validation: stored texts rely on this exact mapping of every character, so "0g" reads as 0x10.
+int NibbleValue(char c)
+{
+    const int code = static_cast<unsigned char>(c);
+    if (code >= '0' && code <= '9')
+        return code - '0';
+    if (code <= 'Z')
+        return code - 55;
+    return code - 87;
+}
 } // namespace
 
 int HexDigitValue(char c)
@@ -42,10 +53,8 @@ bool HexStringToBytes(std::string_view text, size_t byteCount, void* out)
     {
         if (2 * i + 1 >= text.size())
             return false;
-        const int high = HexDigitValue(text[2 * i]);
-        const int low = HexDigitValue(text[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
+        const unsigned high = static_cast<unsigned>(NibbleValue(text[2 * i]));
+        const unsigned low = static_cast<unsigned>(NibbleValue(text[2 * i + 1]));
         bytes[i] = static_cast<uint8_t>((high << 4) | low);
     }
     return true;

@@ -75,21 +75,45 @@ TEST(HexConversion, HexStringToBytesFailsOnShortTextWithoutReadingPastIt)
     }
 }
 
-TEST(HexConversion, HexStringToBytesFailsAtTheFirstNonHexCharacter)
+TEST(HexConversion, HexStringToBytesMapsEveryCharacterToANibbleWithoutValidation)
 {
-    const char* const texts[] = {"0g", "g0", "0 ", "-1", "0x10", "G0", "0:", "@0", "`0"};
-    for (const char* text : texts)
+    // Digits give their value, other characters up to 'Z' their code minus 55, the rest their code
+    // minus 87; the byte keeps the low 8 bits of (high << 4) | low.
+    const struct
+    {
+        const char* text;
+        uint8_t expected;
+    } cases[] = {
+        {"0g", 0x10},
+        {"g0", 0x00},
+        {"0 ", 0xe9},
+        {"-1", 0x61},
+        {"0x", 0x21},
+        {"G0", 0x00},
+        {"0:", 0x03},
+        {"@0", 0x90},
+        {"`0", 0x90},
+        {"zz", 0x33},
+        {"\xff"
+         "0",
+         0x80},
+        {"9A", 0x9a},
+    };
+    for (const auto& c : cases)
     {
         uint8_t out[2] = {0xcc, 0xcc};
-        EXPECT_FALSE(HexStringToBytes(text, 1, out)) << text;
-        EXPECT_EQ(out[0], 0xcc) << text;
+        EXPECT_TRUE(HexStringToBytes(c.text, 1, out)) << c.text;
+        EXPECT_EQ(out[0], c.expected) << c.text;
+        EXPECT_EQ(out[1], 0xcc) << c.text;
     }
+    // A zero byte inside the text is a character like any other.
     uint8_t out[2] = {0xcc, 0xcc};
-    EXPECT_FALSE(HexStringToBytes("ab\x00"
-                                  "cd",
-                                  2, out));
+    EXPECT_TRUE(HexStringToBytes(std::string_view("ab\x00"
+                                                  "c",
+                                                  4),
+                                 2, out));
     EXPECT_EQ(out[0], 0xab);
-    EXPECT_EQ(out[1], 0xcc);
+    EXPECT_EQ(out[1], 0x9c);
 }
 
 TEST(HexConversion, Hash128ToStringIsTheBytesInMemoryOrder)

@@ -1,5 +1,8 @@
 #include "Runtime/Serialize/Json/JSONRead.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -23,9 +26,189 @@ constexpr size_t kPoolChunkSize = 64 * 1024;
 constexpr size_t kParseStackCapacity = 1024;
 constexpr size_t kReservedStackEntries = 64;
 
-// Iterative: the text may come from anywhere, and nesting depth must not grow the call stack.
-// NaN and the infinities are the writer's own forms, so the reader takes them back.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
+// NaN and the infinities are the writer's own forms, so the reader takes them back. The text is always
+// parsed in place (the copying constructor parses a copy), so that strings are not copied one by one;
+// numbers arrive as their text and are converted here, doubles correctly rounded.
+constexpr unsigned kBaseParseFlags =
+    rapidjson::kParseNanAndInfFlag | rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+// The text may come from anywhere, and nesting depth must not grow the call stack without bound: the
+// faster recursive parser runs only while the nesting stays shallow, else the iterative one.
+constexpr unsigned kRecursiveParseFlags = kBaseParseFlags;
+constexpr unsigned kIterativeParseFlags = kBaseParseFlags | rapidjson::kParseIterativeFlag;
+constexpr unsigned kMaxRecursiveDepth = 128;
+
+// Out of the double range after a syntax check by the parser: an overflow when the first significant
+// digit stands at a positive power of ten, an underflow otherwise.
+bool DecimalOverflows(const char* text, const char* end)
+{
+    const char* p = text;
+    if (p != end && *p == '-')
+        ++p;
+    // Decimal exponent of the first significant digit, plus one.
+    int64_t position = 0;
+    bool significant = false;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    {
+        if (significant || *p != '0')
+        {
+            significant = true;
+            ++position;
+        }
+    }
+    if (p != end && *p == '.')
+    {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p)
+        {
+            if (significant)
+                continue;
+            if (*p == '0')
+                --position;
+            else
+                significant = true;
+        }
+    }
+    int64_t exponent = 0;
+    bool negative = false;
+    if (p != end && (*p == 'e' || *p == 'E'))
+    {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        for (; p != end && *p >= '0' && *p <= '9' && exponent < 1000000; ++p)
+            exponent = exponent * 10 + (*p - '0');
+    }
+    return significant && position + (negative ? -exponent : exponent) > 0;
+}
+
+double ToDouble(const char* text, const char* end, bool minus)
+{
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(text, end, value);
+    if (result.ec == std::errc::result_out_of_range)
+    {
+        value = DecimalOverflows(text, end) ? std::numeric_limits<double>::infinity() : 0.0;
+        if (minus)
+            value = -value;
+    }
+    return value;
+}
+
+// The number kinds of the parser's own conversion: an integer literal is held as the first of signed
+// 32-bit (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it;
+// anything else, or a larger integer, as a double. One pass over the digits serves the integers and
+// the decimals whose significand and power of ten are both exact doubles, which then convert with one
+// correctly rounded multiplication or division; the rest go to the general conversion.
+bool AddNumber(JSONDocument& document, const char* text, size_t length)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr uint64_t kExactLimit = uint64_t(1) << 53;
+    const char* const end = text + length;
+    const bool minus = *text == '-';
+    const char* p = text + (minus ? 1 : 0);
+    if (*p == 'N')
+        return document.Double(std::numeric_limits<double>::quiet_NaN());
+    if (*p == 'I')
+        return document.Double(minus ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity());
+    uint64_t magnitude = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    {
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (magnitude > (UINT64_MAX - digit) / 10)
+            return document.Double(ToDouble(text, end, minus));
+        magnitude = magnitude * 10 + digit;
+    }
+    if (p == end)
+    {
+        if (minus)
+        {
+            if (magnitude <= 0x80000000ull)
+                return document.Int(static_cast<int32_t>(~static_cast<uint32_t>(magnitude) + 1));
+            if (magnitude <= 0x8000000000000000ull)
+                return document.Int64(static_cast<int64_t>(~magnitude + 1));
+            return document.Double(ToDouble(text, end, minus));
+        }
+        if (magnitude <= UINT32_MAX)
+            return document.Uint(static_cast<uint32_t>(magnitude));
+        return document.Uint64(magnitude);
+    }
+    if (magnitude >= kExactLimit)
+        return document.Double(ToDouble(text, end, minus));
+    int exponent = 0;
+    if (*p == '.')
+    {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p)
+        {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+            if (magnitude >= kExactLimit)
+                return document.Double(ToDouble(text, end, minus));
+            --exponent;
+        }
+    }
+    if (p != end)
+    {
+        // The exponent: [eE][+-]digits, already checked by the parser.
+        ++p;
+        bool negative = false;
+        if (p != end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        int written = 0;
+        for (; p != end; ++p)
+        {
+            written = written * 10 + (*p - '0');
+            if (written > 400)
+                return document.Double(ToDouble(text, end, minus));
+        }
+        exponent += negative ? -written : written;
+    }
+    if (exponent < -22 || exponent > 22)
+        return document.Double(ToDouble(text, end, minus));
+    const double exact = static_cast<double>(magnitude);
+    const double value = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
+    return document.Double(minus ? -value : value);
+}
+
+// Builds the document from the parser's events; only numbers need converting on the way. With a depth
+// limit, stops the parse when the nesting goes deeper.
+struct DocumentBuilder
+{
+    JSONDocument& document;
+    unsigned depthLimit;
+    unsigned depth = 0;
+    bool tooDeep = false;
+
+    bool Enter()
+    {
+        if (++depth <= depthLimit)
+            return true;
+        tooDeep = true;
+        return false;
+    }
+
+    bool Null() { return document.Null(); }
+    bool Bool(bool b) { return document.Bool(b); }
+    bool Int(int i) { return document.Int(i); }
+    bool Uint(unsigned u) { return document.Uint(u); }
+    bool Int64(int64_t i) { return document.Int64(i); }
+    bool Uint64(uint64_t u) { return document.Uint64(u); }
+    bool Double(double d) { return document.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return AddNumber(document, text, length); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) { return document.String(text, length, copy); }
+    bool StartObject() { return Enter() && document.StartObject(); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document.Key(text, length, copy); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --depth;
+        return document.EndObject(count);
+    }
+    bool StartArray() { return Enter() && document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --depth;
+        return document.EndArray(count);
+    }
+};
 
 // Numbers that are not held as the field's 32-bit kind go through double: truncated toward zero and
 // clamped to 0..4294967295, then narrowed to the field like the direct case.
@@ -99,6 +282,34 @@ template <typename T> T ReadFloatingPoint(const JSONValue& value)
     return 0;
 }
 
+// Whether the member name (length bytes, possibly holding zeros) equals the zero-terminated name.
+// Names are short and most differ in their first byte: a loop beats strlen and memcmp, and it stops at
+// the name's terminator so it never reads past it.
+inline bool IsName(const char* member, size_t length, const char* name)
+{
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (member[i] != name[i] || name[i] == '\0')
+            return false;
+    }
+    return name[length] == '\0';
+}
+
+// The first member of an object called name, or null.
+inline const JSONValue* FindMember(const JSONValue& node, const char* name)
+{
+    const rapidjson::SizeType count = node.MemberCount();
+    if (count == 0)
+        return nullptr;
+    const auto* members = &*node.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < count; ++i)
+    {
+        if (IsName(members[i].name.GetString(), members[i].name.GetStringLength(), name))
+            return &members[i].value;
+    }
+    return nullptr;
+}
+
 bool IsDecimalDigits(const char* text, size_t length)
 {
     if (length == 0)
@@ -122,8 +333,7 @@ struct JSONRead::Storage
 JSONRead::JSONRead(const char* text, uint32_t options, MemLabelIdentifier label) : m_Options(options), m_Label(label)
 {
     InitializeState();
-    m_Storage->document.Parse<kParseFlags>(text);
-    FinishParse();
+    ParseCopy(text, std::strlen(text) + 1);
 }
 
 JSONRead::JSONRead(char* text, uint32_t options, MemLabelIdentifier label, bool inPlace)
@@ -131,10 +341,9 @@ JSONRead::JSONRead(char* text, uint32_t options, MemLabelIdentifier label, bool 
 {
     InitializeState();
     if (inPlace)
-        m_Storage->document.ParseInsitu<kParseFlags>(text);
+        ParseInPlace(text);
     else
-        m_Storage->document.Parse<kParseFlags>(text);
-    FinishParse();
+        ParseCopy(text, std::strlen(text) + 1);
 }
 
 void JSONRead::InitializeState()
@@ -142,12 +351,47 @@ void JSONRead::InitializeState()
     m_Storage = VANTO_NEW(Storage, kMemTempAlloc)();
     m_MetaFlags.reserve(kReservedStackEntries);
     m_MetaFlags.push_back({-1, 0});
+    m_ArrayPositions.reserve(kReservedStackEntries);
+    m_ArrayPositions.push_back(0);
 }
 
-void JSONRead::FinishParse()
+void JSONRead::ParseCopy(const char* text, size_t size)
 {
-    m_ParseErrorCode = static_cast<int>(m_Storage->document.GetParseError());
-    m_CurrentNode = &m_Storage->document;
+    // One copy of the whole text in the document's pool, parsed in place, costs less than copying
+    // each string on its own; the strings then live as long as the document.
+    char* copy = static_cast<char*>(m_Storage->pool.Malloc(size));
+    std::memcpy(copy, text, size);
+    if (Parse<kRecursiveParseFlags>(copy, kMaxRecursiveDepth))
+        return;
+    // Deeper than the recursive parser may go: again from a fresh copy, since parsing in place
+    // changed it.
+    std::memcpy(copy, text, size);
+    Parse<kIterativeParseFlags>(copy, UINT_MAX);
+}
+
+void JSONRead::ParseInPlace(char* text)
+{
+    // The caller's buffer cannot be parsed twice.
+    Parse<kIterativeParseFlags>(text, UINT_MAX);
+}
+
+template <unsigned kFlags> bool JSONRead::Parse(char* text, unsigned depthLimit)
+{
+    Storage& storage = *m_Storage;
+    rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JSONAllocator> reader(&storage.base,
+                                                                                                 kParseStackCapacity);
+    rapidjson::InsituStringStream stream(text);
+    DocumentBuilder builder{storage.document, depthLimit};
+    int errorCode = 0;
+    auto generate = [&](JSONDocument&)
+    {
+        errorCode = static_cast<int>(reader.Parse<kFlags>(stream, builder).Code());
+        return errorCode == 0;
+    };
+    storage.document.Populate(generate);
+    m_ParseErrorCode = errorCode;
+    m_CurrentNode = &storage.document;
+    return !builder.tooDeep;
 }
 
 JSONRead::~JSONRead()
@@ -160,25 +404,31 @@ bool JSONRead::IsRootObject() const
     return m_Storage->document.IsObject();
 }
 
-const JSONValue* JSONRead::FindNode(const JSONValue& node, const char* name) const
+const JSONValue* JSONRead::FindNode(const JSONValue& node, const char* name)
 {
-    if (!node.IsObject())
-        return nullptr;
-    const size_t length = std::strlen(name);
-    for (auto member = node.MemberBegin(); member != node.MemberEnd(); ++member)
+    if (node.IsArray())
     {
-        if (member->name.GetStringLength() == length && std::memcmp(member->name.GetString(), name, length) == 0)
-            return &member->value;
+        uint32_t& position = m_ArrayPositions.back();
+        if (position >= node.Size())
+            return nullptr;
+        return &node[position++];
     }
-    return nullptr;
+    if (!node.IsObject() || name == nullptr)
+        return nullptr;
+    return FindMember(node, name);
 }
 
-const JSONValue* JSONRead::FindNodeWithConversion(const JSONValue& node, const char* name) const
+const JSONValue* JSONRead::FindNodeWithConversion(const JSONValue& node, const char* name)
 {
     if (const JSONValue* found = FindNode(node, name))
         return found;
-    if (m_CurrentTypeName == nullptr)
+    if (m_CurrentTypeName == nullptr || name == nullptr)
         return nullptr;
+    return FindOldName(node, name);
+}
+
+const JSONValue* JSONRead::FindOldName(const JSONValue& node, const char* name)
+{
     const AllowNameConversionTable* tables[] = {m_NameConversion, GetAllowNameConversionTable()};
     for (const AllowNameConversionTable* table : tables)
     {
@@ -196,20 +446,31 @@ const JSONValue* JSONRead::FindNodeWithConversion(const JSONValue& node, const c
     return nullptr;
 }
 
-const JSONValue* JSONRead::HasNode(const char* name) const
+const JSONValue* JSONRead::HasNode(const char* name)
 {
     return m_CurrentNode != nullptr ? FindNode(*m_CurrentNode, name) : nullptr;
 }
 
 bool JSONRead::BeginField(const char* name, const char* typeName, uint32_t metaFlags, FieldState& state)
 {
-    VANTO_ASSERT(name != nullptr);
     m_DidReadLastProperty = false;
     if ((metaFlags & kMetaFlagSkippable) != 0 && IsFlagSet(kSkipFlaggedFields))
         return false;
-    if (m_CurrentNode == nullptr || !m_CurrentNode->IsObject())
+    const JSONValue* node = m_CurrentNode;
+    if (node == nullptr)
         return false;
-    const JSONValue* member = FindNodeWithConversion(*m_CurrentNode, name);
+    const JSONValue* member;
+    if (name != nullptr)
+    {
+        // The common case, without the general lookup's detours.
+        if (!node->IsObject())
+            return false;
+        member = FindMember(*node, name);
+        if (member == nullptr && m_CurrentTypeName != nullptr)
+            member = FindOldName(*node, name);
+    }
+    else
+        member = FindNode(*node, nullptr);
     if (member == nullptr)
         return false;
     state.node = m_CurrentNode;
@@ -217,6 +478,7 @@ bool JSONRead::BeginField(const char* name, const char* typeName, uint32_t metaF
     m_CurrentNode = member;
     m_CurrentTypeName = typeName;
     PushMetaFlags(metaFlags);
+    m_ArrayPositions.push_back(0);
     return true;
 }
 
@@ -224,13 +486,9 @@ void JSONRead::EndField(const FieldState& state)
 {
     m_DidReadLastProperty = true;
     PopMetaFlags();
+    m_ArrayPositions.pop_back();
     m_CurrentNode = state.node;
     m_CurrentTypeName = state.typeName;
-}
-
-void JSONRead::PushMetaFlags(uint32_t metaFlags)
-{
-    m_MetaFlags.push_back({-1, metaFlags | CurrentMetaFlags()});
 }
 
 int64_t JSONRead::BeginArray() const
@@ -250,6 +508,19 @@ void JSONRead::EnterElement(const JSONValue* array, size_t index, const char* ty
     m_CurrentNode = &(*array)[static_cast<rapidjson::SizeType>(index)];
     m_CurrentTypeName = typeName;
     PushMetaFlags(0);
+    m_ArrayPositions.push_back(0);
+}
+
+void JSONRead::TransferInstanceID(int32_t& instanceID, const char* name, uint32_t metaFlags)
+{
+    FieldState state;
+    if (!BeginField(name, nullptr, metaFlags, state))
+        return;
+    // Finds nothing unless the member is an object holding "instanceID".
+    int32_t value = 0;
+    Transfer(value, "instanceID");
+    instanceID = DidReadLastProperty() ? value : 0;
+    EndField(state);
 }
 
 int JSONRead::GetDataVersion()

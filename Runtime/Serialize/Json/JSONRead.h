@@ -45,7 +45,8 @@ public:
     bool IsFlagSet(uint32_t flag) const { return (m_Options & flag) != 0; }
     MemLabelIdentifier GetMemLabel() const { return m_Label; }
 
-    // Reads the member called name of the current object into data.
+    // Reads the member called name of the current object into data. With a null name the value is the
+    // next element of the current node when that node is an array, and nothing is read otherwise.
     template <typename T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0);
     // A container field: an array member fills it, null empties it, anything else is reported.
     template <typename Container> void TransferSTLStyleArray(Container& data, const char* name, uint32_t metaFlags = 0)
@@ -55,6 +56,17 @@ public:
     template <typename String> void TransferString(String& data, const char* name, uint32_t metaFlags = 0)
     {
         Transfer(data, name, metaFlags);
+    }
+    // An object reference inside an engine value type, written {"instanceID": identifier}: the identifier
+    // is taken unchanged; a member that is not such an object clears the reference to 0, and an absent
+    // member leaves it as it was.
+    void TransferInstanceID(int32_t& instanceID, const char* name, uint32_t metaFlags = 0);
+    template <typename Reference>
+    void TransferInstanceIDReference(Reference& reference, const char* name, uint32_t metaFlags = 0)
+    {
+        int32_t instanceID = reference.GetInstanceID();
+        TransferInstanceID(instanceID, name, metaFlags);
+        reference.SetInstanceID(instanceID);
     }
     // The text form has no padding.
     void Align() {}
@@ -67,17 +79,18 @@ public:
     // The version of the data being read: the current object's "serializedVersion", 1 without one.
     int GetDataVersion();
 
-    // The member of the current object with that name, or null.
-    const JSONValue* HasNode(const char* name) const;
+    // The member of the current object with that name (or the next element when the current node is an
+    // array), or null.
+    const JSONValue* HasNode(const char* name);
     // Whether the last Transfer found its member; callers commit values read into temporaries by it.
     bool DidReadLastProperty() const { return m_DidReadLastProperty; }
 
-    // The first member of that name (byte comparison), or null for no such member or a node that is
-    // not an object.
-    const JSONValue* FindNode(const JSONValue& node, const char* name) const;
+    // For an object, the first member of that name (byte comparison); for an array, the element at the
+    // top of the array-position stack, which then advances; null otherwise.
+    const JSONValue* FindNode(const JSONValue& node, const char* name);
     // As FindNode; when nothing is found, the old names registered for (current type name, name) are
     // tried, the reader's own table before the global one.
-    const JSONValue* FindNodeWithConversion(const JSONValue& node, const char* name) const;
+    const JSONValue* FindNodeWithConversion(const JSONValue& node, const char* name);
     // Consulted before the global table; not owned, null for none.
     void SetNameConversionTable(const AllowNameConversionTable* table) { m_NameConversion = table; }
 
@@ -102,12 +115,17 @@ private:
             return nullptr;
     }
 
+    // The old names registered for (current type name, name), looked up in order.
+    const JSONValue* FindOldName(const JSONValue& node, const char* name);
     void InitializeState();
-    void FinishParse();
+    void ParseInPlace(char* text);
+    void ParseCopy(const char* text, size_t size);
+    // False when the nesting went deeper than depthLimit, which stops the parse.
+    template <unsigned kFlags> bool Parse(char* text, unsigned depthLimit);
     // Looks the member up and, when found, makes it current; false when the field is not read.
     bool BeginField(const char* name, const char* typeName, uint32_t metaFlags, FieldState& state);
     void EndField(const FieldState& state);
-    void PushMetaFlags(uint32_t metaFlags);
+    void PushMetaFlags(uint32_t metaFlags) { m_MetaFlags.push_back({-1, metaFlags | CurrentMetaFlags()}); }
     void PopMetaFlags() { m_MetaFlags.pop_back(); }
     uint32_t CurrentMetaFlags() const { return m_MetaFlags.back().metaFlags; }
 
@@ -118,6 +136,11 @@ private:
     // Array length of the current node, -1 for null and -2 (reported) for any other kind.
     int64_t BeginArray() const;
     void EnterElement(const JSONValue* array, size_t index, const char* typeName);
+    void LeaveElement()
+    {
+        PopMetaFlags();
+        m_ArrayPositions.pop_back();
+    }
 
     void ReadScalar(bool& data);
     void ReadScalar(int8_t& data);
@@ -141,6 +164,8 @@ private:
     const char* m_CurrentTypeName = nullptr;
     bool m_DidReadLastProperty = false;
     dynamic_array<MetaFlagEntry> m_MetaFlags{kMemTempAlloc};
+    // The next element to read of each node entered, for reads with a null name.
+    dynamic_array<uint32_t> m_ArrayPositions{kMemTempAlloc};
     const AllowNameConversionTable* m_NameConversion = nullptr;
 };
 
@@ -195,7 +220,7 @@ template <typename Container> void JSONRead::ReadArray(Container& data)
     {
         EnterElement(array, i, StructureTypeName<Element>());
         ReadValue(data[i]);
-        PopMetaFlags();
+        LeaveElement();
     }
     m_CurrentNode = array;
     m_CurrentTypeName = typeName;

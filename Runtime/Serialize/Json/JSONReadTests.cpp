@@ -1,16 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
+#include "Runtime/Serialize/Json/JSONDocument.h"
 #include "Runtime/Serialize/Json/JSONRead.h"
+#include "Runtime/Serialize/Json/JSONWrite.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -120,6 +132,10 @@ TEST(JSONReadConversion, SixtyFourBitIntegers)
                                  {"\"\"", 0, hex},
                                  {"5", 5, hex}});
     ExpectConversions<int64_t>({{"\"ffffffffffffffff\"", -1, hex}});
+    // Characters that are not hexadecimal digits still map to nibbles, as stored texts expect.
+    ExpectConversions<uint64_t>({{"\"0g00000000000000\"", 0x10, hex},
+                                 {"\"zz00000000000001\"", 0x0100000000000033ull, hex},
+                                 {"\"0g0\"", 0x10, hex}});
 }
 
 TEST(JSONReadConversion, FloatingPoint)
@@ -143,6 +159,143 @@ TEST(JSONReadConversion, FloatingPoint)
                                {"[0.5]", 0.0}});
     EXPECT_TRUE(std::isnan(ReadMember<double>("NaN")));
     EXPECT_EQ(-std::numeric_limits<float>::infinity(), ReadMember<float>("-Infinity"));
+}
+
+uint64_t BitsOf(double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+TEST(JSONReadConversion, DoublesAreCorrectlyRounded)
+{
+    const struct
+    {
+        const char* member;
+        double expected;
+    } cases[] = {
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+        {"2.4703282292062327e-324", 0.0}, // just below half the smallest subnormal
+        {"2.4703282292062328e-324", 4.9406564584124654e-324},
+        {"1.00000000000000011102230246251565404236316680908203125", 1.0},
+        {"1.00000000000000011102230246251565404236316680908203126", 1.0000000000000002},
+        {"7.3177701707893310e+15", 7.3177701707893310e+15},
+        {"0.1", 0.1},
+        {"-0.0", -0.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"-18446744073709551616", -18446744073709551616.0},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"10e308", std::numeric_limits<double>::infinity()},
+        {"-99e307", -std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BitsOf(c.expected), BitsOf(ReadMember<double>(c.member))) << c.member;
+}
+
+template <typename T> struct Values
+{
+    dynamic_array<T> values{kMemTest};
+    dynamic_array<uint64_t> bits{kMemTest};
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(values, "values");
+        transfer.TransferSTLStyleArray(bits, "bits", JSONRead::kMetaFlagHex64);
+    }
+};
+
+TEST(JSONRead, RandomDoublesReadBackBitExact)
+{
+    std::mt19937_64 random(17);
+    Values<double> written;
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Random bit patterns, every fourth one subnormal; the non-finite ones are left out.
+        uint64_t bits = random();
+        if (i % 4 == 0)
+            bits &= 0x800FFFFFFFFFFFFFull;
+        double value;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (std::isfinite(value))
+            written.values.push_back(value);
+    }
+    JSONWrite writer;
+    written.Transfer(writer);
+    EngineString text;
+    writer.OutputToString(text);
+
+    JSONRead reader(text.c_str(), 0, kMemTest);
+    ASSERT_EQ(0, reader.GetParseErrorCode());
+    Values<double> read;
+    read.Transfer(reader);
+    ASSERT_EQ(written.values.size(), read.values.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < written.values.size(); ++i)
+    {
+        if (BitsOf(written.values[i]) != BitsOf(read.values[i]) && ++wrong <= 5)
+            ADD_FAILURE() << "wrote " << written.values[i] << " read " << read.values[i];
+    }
+    EXPECT_EQ(0u, wrong);
+}
+
+// The folder of this source file. A compiler cache may have made __FILE__ relative to the build folder
+// the compiler ran in, which is an ancestor of the test executable's folder.
+std::filesystem::path SourceFolder()
+{
+    const std::filesystem::path file(__FILE__);
+    if (file.is_absolute())
+        return file.parent_path();
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe", error).parent_path();
+    for (; !folder.empty(); folder = folder.parent_path())
+    {
+        const std::filesystem::path candidate = folder / file.parent_path();
+        if (std::filesystem::exists(candidate / "TestData", error))
+            return candidate;
+        if (folder == folder.root_path())
+            break;
+    }
+    return file.parent_path();
+}
+
+std::string ReadTestData(const char* name)
+{
+    std::ifstream file(SourceFolder() / "TestData" / name, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+TEST(JSONRead, NumbersWrittenByPythonReadBackBitExact)
+{
+    // Made by TestData/make-python-doubles.py: each number as Python's json module writes it, beside
+    // its bits in memory order.
+    const std::string text = ReadTestData("python-doubles.json");
+    ASSERT_FALSE(text.empty());
+    JSONRead reader(text.c_str(), 0, kMemTest);
+    ASSERT_EQ(0, reader.GetParseErrorCode());
+    Values<double> read;
+    read.Transfer(reader);
+    ASSERT_GT(read.values.size(), 2000u);
+    ASSERT_EQ(read.bits.size(), read.values.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < read.values.size(); ++i)
+    {
+        if (BitsOf(read.values[i]) != read.bits[i] && ++wrong <= 5)
+            ADD_FAILURE() << "value " << i << " read as " << read.values[i];
+    }
+    EXPECT_EQ(0u, wrong);
+
+    // Python writes non-finite numbers as the same bare words as the engine.
+    dynamic_array<double> nonFinite(kMemTest);
+    dynamic_array<uint64_t> nonFiniteBits(kMemTest);
+    reader.TransferSTLStyleArray(nonFinite, "nonFinite");
+    reader.TransferSTLStyleArray(nonFiniteBits, "nonFiniteBits", JSONRead::kMetaFlagHex64);
+    ASSERT_EQ(3u, nonFinite.size());
+    ASSERT_EQ(3u, nonFiniteBits.size());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(nonFiniteBits[i], BitsOf(nonFinite[i])) << i;
 }
 
 TEST(JSONReadConversion, Booleans)
@@ -494,6 +647,32 @@ TEST(CreateJSONReaderForScripting, DeepNestingNeitherCrashesNorLosesTheError)
     DestroyJSONReader(reader);
 }
 
+TEST(JSONRead, DeepNestingReadsTheSameFromACopy)
+{
+    // Deeper than the recursive parser goes: parsed again from the caller's text, which the first
+    // attempt must not have changed (its escapes were already decoded in the copy).
+    for (const size_t depth : {size_t(100), size_t(129), size_t(300000)})
+    {
+        const std::string text = "{\"s\":\"a\\\"b\\u00e9\",\"values\":[" + std::string(depth, '[') +
+                                 std::string(depth, ']') + ",7],\"n\":\"x\\ty\"}";
+        JSONRead reader(text.c_str(), 0, kMemTest);
+        ASSERT_EQ(0, reader.GetParseErrorCode()) << depth;
+        EngineString s;
+        EngineString n;
+        reader.Transfer(s, "s");
+        reader.Transfer(n, "n");
+        EXPECT_EQ("a\"b\xc3\xa9", s) << depth;
+        EXPECT_EQ("x\ty", n) << depth;
+        ArrayField<dynamic_array<int32_t>> field{dynamic_array<int32_t>(kMemTest)};
+        field.Transfer(reader);
+        EXPECT_EQ((std::vector<int32_t>{0, 7}), std::vector<int32_t>(field.values.begin(), field.values.end()));
+
+        // An error past the deep part is still found.
+        const std::string broken = "{\"values\":[" + std::string(depth, '[') + std::string(depth, ']') + ",}";
+        EXPECT_EQ(3, JSONRead(broken.c_str(), 0, kMemTest).GetParseErrorCode()) << depth;
+    }
+}
+
 TEST(CreateJSONReaderForScripting, ReadsAnObjectWithTheGameObjectLinkLeftOut)
 {
     std::string text = "{\"number\":12}";
@@ -507,5 +686,220 @@ TEST(CreateJSONReaderForScripting, ReadsAnObjectWithTheGameObjectLinkLeftOut)
     outer.Transfer(*reader);
     EXPECT_EQ(12, outer.number);
     DestroyJSONReader(reader);
+}
+// Reads its fields as the successive elements of an array.
+struct Positional
+{
+    int32_t a = -1;
+    int32_t b = -1;
+    int32_t c = -1;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(a, nullptr);
+        transfer.Transfer(b, nullptr);
+        transfer.Transfer(c, nullptr);
+    }
+};
+
+struct PositionalPair
+{
+    Positional first;
+    Positional second;
+    int32_t after = -1;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, nullptr);
+        transfer.Transfer(second, nullptr);
+        transfer.Transfer(after, nullptr);
+    }
+};
+
+TEST(JSONRead, ANullNameReadsTheNextElementOfAnArray)
+{
+    const struct
+    {
+        const char* text;
+        int32_t a, b, c;
+    } cases[] = {
+        {"{\"v\":[1,2,3,4]}", 1, 2, 3}, {"{\"v\":[5,\"6\"]}", 5, 6, -1},           // nothing once the array is used up
+        {"{\"v\":[]}", -1, -1, -1},     {"{\"v\":{\"a\":1,\"b\":2}}", -1, -1, -1}, // an object has no next element
+        {"{\"v\":7}", -1, -1, -1},
+    };
+    for (const auto& c : cases)
+    {
+        JSONRead reader(c.text, 0, kMemTest);
+        Field<Positional> field{};
+        field.Transfer(reader);
+        EXPECT_EQ(c.a, field.value.a) << c.text;
+        EXPECT_EQ(c.b, field.value.b) << c.text;
+        EXPECT_EQ(c.c, field.value.c) << c.text;
+    }
+    // At the root, an object, a null name finds nothing.
+    JSONRead reader("{\"a\":1}", 0, kMemTest);
+    int32_t value = 9;
+    reader.Transfer(value, nullptr);
+    EXPECT_EQ(9, value);
+    EXPECT_FALSE(reader.DidReadLastProperty());
+}
+
+TEST(JSONRead, EachArrayEnteredKeepsItsOwnPosition)
+{
+    JSONRead reader("{\"v\":[[1,2,3],[4,5],6,7]}", 0, kMemTest);
+    Field<PositionalPair> field{};
+    field.Transfer(reader);
+    EXPECT_EQ(1, field.value.first.a);
+    EXPECT_EQ(3, field.value.first.c);
+    EXPECT_EQ(4, field.value.second.a);
+    EXPECT_EQ(5, field.value.second.b);
+    EXPECT_EQ(-1, field.value.second.c);
+    EXPECT_EQ(6, field.value.after);
+
+    // Container elements that are arrays are read the same way, each from its start.
+    JSONRead list("{\"values\":[[1,2,3],[4],[]]}", 0, kMemTest);
+    ArrayField<std::vector<Positional>> elements;
+    elements.Transfer(list);
+    ASSERT_EQ(3u, elements.values.size());
+    EXPECT_EQ(3, elements.values[0].c);
+    EXPECT_EQ(4, elements.values[1].a);
+    EXPECT_EQ(-1, elements.values[1].b);
+    EXPECT_EQ(-1, elements.values[2].a);
+
+    // HasNode on an array gives the next element too, and moves past it.
+    JSONRead nodes("{\"v\":[10,20]}", 0, kMemTest);
+    struct Probe
+    {
+        std::vector<int> seen;
+        void Transfer(JSONRead& reader)
+        {
+            while (const JSONValue* node = reader.HasNode(nullptr))
+                seen.push_back(node->GetInt());
+        }
+    } probe;
+    nodes.Transfer(probe, "v");
+    EXPECT_EQ((std::vector<int>{10, 20}), probe.seen);
+}
+
+struct StyleReference
+{
+    PPtr<Object> font;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferInstanceIDReference(font, "m_Font");
+    }
+};
+
+TEST(JSONRead, InstanceIDReferencesInsideValueTypes)
+{
+    const struct
+    {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"{\"m_Font\":{\"instanceID\":1234}}", 1234},
+        {"{\"m_Font\":{\"instanceID\":-12,\"other\":3}}", -12},
+        {"{\"m_Font\":{\"instanceID\":\"42\"}}", 42},
+        {"{\"m_Font\":1234}", 0},
+        {"{\"m_Font\":{\"m_FileID\":5}}", 0},
+        {"{\"m_Font\":null}", 0},
+        {"{}", 77}, // absent: kept
+    };
+    for (const auto& c : cases)
+    {
+        JSONRead reader(c.text, TransferFlags::FileIdentifiers, kMemTest);
+        StyleReference style;
+        style.font.SetInstanceID(77);
+        style.Transfer(reader);
+        EXPECT_EQ(c.expected, style.font.GetInstanceID()) << c.text;
+    }
+
+    // Written in the same form whatever the flags, and read back.
+    for (const uint32_t flags : {0u, static_cast<uint32_t>(TransferFlags::FileIdentifiers)})
+    {
+        StyleReference style;
+        style.font.SetInstanceID(-40);
+        JSONWrite writer(flags);
+        style.Transfer(writer);
+        EngineString text;
+        writer.OutputToString(text);
+        EXPECT_EQ("{\"m_Font\":{\"instanceID\":-40}}", text);
+        JSONRead reader(text.c_str(), flags, kMemTest);
+        StyleReference read;
+        read.Transfer(reader);
+        EXPECT_EQ(-40, read.font.GetInstanceID());
+    }
+}
+
+struct ManagedReference
+{
+    PPtr<Object> reference;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(reference, "m_Reference");
+    }
+};
+
+class JSONReadReferences : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        m_Path = "json-read-tests/" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_FileIndex = GetPersistentManager().InsertPathName(m_Path, true);
+        m_Previous = GetPersistentManager().SetActiveReadingNameSpace(m_FileIndex);
+    }
+    void TearDown() override
+    {
+        GetPersistentManager().SetActiveReadingNameSpace(m_Previous);
+        static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(m_Path));
+    }
+
+    static int32_t Read(const char* text, uint32_t flags)
+    {
+        JSONRead reader(text, flags, kMemTest);
+        ManagedReference holder;
+        holder.reference.SetInstanceID(12345);
+        holder.Transfer(reader);
+        return holder.reference.GetInstanceID();
+    }
+
+    std::string m_Path;
+    int32_t m_FileIndex = -1;
+    int32_t m_Previous = -1;
+};
+
+TEST_F(JSONReadReferences, WithoutFileIdentifiersTheFileIDIsTheInstanceID)
+{
+    EXPECT_EQ(42, Read("{\"m_Reference\":{\"m_FileID\":42,\"m_PathID\":0}}", 0));
+    // The path identifier is read and ignored.
+    EXPECT_EQ(-40, Read("{\"m_Reference\":{\"m_FileID\":-40,\"m_PathID\":9}}", 0));
+    EXPECT_EQ(0, Read("{\"m_Reference\":{\"m_FileID\":0,\"m_PathID\":5}}", 0));
+    // A missing "m_FileID", or a missing reference, keeps the value.
+    EXPECT_EQ(12345, Read("{\"m_Reference\":{\"m_PathID\":5}}", 0));
+    EXPECT_EQ(12345, Read("{}", 0));
+}
+
+TEST_F(JSONReadReferences, WithFileIdentifiersThePairGoesThroughTheFileMapping)
+{
+    const int32_t local5 = GetPersistentManager().GetInstanceIDFromPathAndFileID(m_Path, 5);
+    ASSERT_NE(0, local5);
+    const uint32_t flags = TransferFlags::FileIdentifiers;
+    EXPECT_EQ(local5, Read("{\"m_Reference\":{\"m_FileID\":0,\"m_PathID\":5}}", flags));
+    EXPECT_EQ(local5, Read("{\"m_Reference\":{\"m_PathID\":\"5\",\"m_FileID\":0}}", flags));
+    // Path identifier 0 is the null reference; a file identifier the file does not list gives 0.
+    EXPECT_EQ(0, Read("{\"m_Reference\":{\"m_FileID\":0,\"m_PathID\":0}}", flags));
+    EXPECT_EQ(0, Read("{\"m_Reference\":{\"m_FileID\":3,\"m_PathID\":5}}", flags));
+
+    // What the writer maps from the file being written reads back to the same object.
+    const int32_t previous = GetPersistentManager().SetActiveWritingNameSpace(m_FileIndex);
+    ManagedReference holder;
+    holder.reference.SetInstanceID(local5);
+    JSONWrite writer(flags);
+    holder.Transfer(writer);
+    GetPersistentManager().SetActiveWritingNameSpace(previous);
+    EngineString text;
+    writer.OutputToString(text);
+    EXPECT_EQ("{\"m_Reference\":{\"m_FileID\":0,\"m_PathID\":5}}", text);
+    EXPECT_EQ(local5, Read(text.c_str(), flags));
 }
 } // namespace

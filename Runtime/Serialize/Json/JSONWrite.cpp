@@ -1,148 +1,316 @@
 #include "Runtime/Serialize/Json/JSONWrite.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Strings/HexConversion.h"
 #include "Runtime/Serialize/Json/JSONDocument.h"
+#include "Runtime/Serialize/Json/JSONUTF8.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/writer.h>
 
 namespace
 {
-constexpr size_t kPoolChunkSize = 64 * 1024;
 constexpr size_t kReservedStackEntries = 64;
 
-// Prints straight into the caller's string, which grows geometrically.
+enum EntryKind : uint8_t
+{
+    kPending,
+    kStartObject,
+    kEndObject,
+    kStartArray,
+    kEndArray,
+    kKey,
+    kString,
+    kFalse,
+    kTrue,
+    kInt,
+    kUint,
+    kInt64,
+    kUint64,
+    kDouble,
+};
+
+// Prints straight into the caller's string: the printer reserves room before each token and then puts
+// its characters without further checks.
 class EngineStringStream
 {
 public:
     using Ch = char;
-    explicit EngineStringStream(EngineString& out) : m_Out(out) {}
-    void Put(char c) { m_Out.push_back(c); }
+    EngineStringStream(EngineString& out, size_t expectedSize) : m_Out(out)
+    {
+        m_Out.clear();
+        Grow(expectedSize);
+    }
+    void Put(char c)
+    {
+        if (m_Cursor == m_End)
+            Grow(1);
+        *m_Cursor++ = c;
+    }
+    void Reserve(size_t count)
+    {
+        if (static_cast<size_t>(m_End - m_Cursor) < count)
+            Grow(count);
+    }
+    void PutUnsafe(char c) { *m_Cursor++ = c; }
     void Flush() {}
+    void Finish() { m_Out.resize(static_cast<size_t>(m_Cursor - m_Out.data())); }
 
 private:
+    void Grow(size_t count)
+    {
+        const size_t used = m_Cursor != nullptr ? static_cast<size_t>(m_Cursor - m_Out.data()) : 0;
+        m_Out.resize(std::max(used + count, 2 * m_Out.size()));
+        m_Cursor = m_Out.data() + used;
+        m_End = m_Out.data() + m_Out.size();
+    }
+
     EngineString& m_Out;
+    char* m_Cursor = nullptr;
+    char* m_End = nullptr;
 };
 
-template <typename Writer> void Print(const JSONDocument& document, EngineString& out)
+// Found by argument-dependent lookup in place of the library's one-character-at-a-time defaults.
+inline void PutReserve(EngineStringStream& stream, size_t count)
 {
-    out.clear();
-    EngineStringStream stream(out);
+    stream.Reserve(count);
+}
+inline void PutUnsafe(EngineStringStream& stream, char c)
+{
+    stream.PutUnsafe(c);
+}
+
+template <typename Writer>
+void Print(const JSONWrite::Entry* entry, const JSONWrite::Entry* end, const char* text, Writer& writer)
+{
+    writer.StartObject();
+    for (; entry != end; ++entry)
+    {
+        switch (entry->kind)
+        {
+        case kStartObject:
+            writer.StartObject();
+            break;
+        case kEndObject:
+            writer.EndObject();
+            break;
+        case kStartArray:
+            writer.StartArray();
+            break;
+        case kEndArray:
+            writer.EndArray();
+            break;
+        case kKey:
+            writer.Key(text + entry->offset, static_cast<rapidjson::SizeType>(entry->length));
+            break;
+        case kString:
+            writer.String(text + entry->offset, static_cast<rapidjson::SizeType>(entry->length));
+            break;
+        case kFalse:
+            writer.Bool(false);
+            break;
+        case kTrue:
+            writer.Bool(true);
+            break;
+        case kInt:
+            writer.Int(static_cast<int>(entry->i));
+            break;
+        case kUint:
+            writer.Uint(static_cast<unsigned>(entry->u));
+            break;
+        case kInt64:
+            writer.Int64(entry->i);
+            break;
+        case kUint64:
+            writer.Uint64(entry->u);
+            break;
+        case kDouble:
+            writer.Double(entry->d);
+            break;
+        default:
+            VANTO_ASSERT(false);
+            break;
+        }
+    }
+    writer.EndObject();
+}
+
+template <typename Writer>
+void PrintInto(EngineString& out, const JSONWrite::Entry* begin, const JSONWrite::Entry* end, const char* text,
+               size_t textSize)
+{
+    // Most values print in a few characters beside their names and strings.
+    EngineStringStream stream(out, 2 + textSize + 12 * static_cast<size_t>(end - begin));
     JSONAllocator allocator;
     Writer writer(stream, &allocator);
-    document.Accept(writer);
+    Print(begin, end, text, writer);
+    stream.Finish();
 }
 } // namespace
 
-struct JSONWrite::Storage
+JSONWrite::JSONWrite(uint32_t flags) : m_Flags(flags)
 {
-    JSONAllocator base;
-    JSONPoolAllocator pool{kPoolChunkSize, &base};
-    JSONDocument document{&pool, 256, &base};
-};
-
-JSONWrite::JSONWrite(uint32_t flags) : m_Storage(VANTO_NEW(Storage, kMemTempAlloc)()), m_Flags(flags)
-{
-    m_MetaFlags.reserve(kReservedStackEntries);
-    m_MetaFlags.push_back(0);
-    m_Storage->document.SetObject();
-    m_CurrentNode = &m_Storage->document;
+    m_Frames.reserve(kReservedStackEntries);
+    // The root: an object from the start, with meta flags 0.
+    m_Frames.push_back({0, 0, 0, NodeKind::Object, false});
 }
 
-JSONWrite::~JSONWrite()
-{
-    for (JSONValue* value : m_ValuesInProgress)
-        VantoDelete(value, kMemTempAlloc);
-    VantoDelete(m_Storage, kMemTempAlloc);
-}
+JSONWrite::~JSONWrite() = default;
 
-JSONValue* JSONWrite::BeginValue(uint32_t metaFlags)
+bool JSONWrite::OpenChild(const char* name)
 {
-    const size_t depth = m_MetaFlags.size() - 1;
-    m_MetaFlags.push_back(metaFlags | CurrentMetaFlags());
-    if (depth == m_ValuesInProgress.size())
-        m_ValuesInProgress.push_back(VANTO_NEW(JSONValue, kMemTempAlloc)());
-    JSONValue* value = m_ValuesInProgress[depth];
-    value->SetObject();
-    JSONValue* parent = m_CurrentNode;
-    m_CurrentNode = value;
-    return parent;
-}
-
-void JSONWrite::EndValue(JSONValue* parent, const char* name)
-{
-    AppendToParent(*parent, name, *m_CurrentNode);
-    m_MetaFlags.pop_back();
-    m_CurrentNode = parent;
-}
-
-void JSONWrite::AppendToParent(JSONValue& parent, const char* name, JSONValue& value)
-{
-    JSONPoolAllocator& pool = m_Storage->pool;
-    if (parent.IsObject())
+    Frame& parent = m_Frames.back();
+    switch (parent.kind)
     {
-        JSONValue key(name, static_cast<rapidjson::SizeType>(std::strlen(name)), pool);
-        parent.AddMember(key, value, pool);
+    case NodeKind::Pending:
+        m_Entries[parent.placeholder].kind = kStartObject;
+        parent.kind = NodeKind::Object;
+        [[fallthrough]];
+    case NodeKind::Object:
+        AppendText(kKey, name, std::strlen(name));
+        return true;
+    case NodeKind::Array:
+        return true;
+    case NodeKind::Scalar:
+        break;
     }
-    else if (parent.IsArray())
-        parent.PushBack(value, pool);
-    else
+    return false;
+}
+
+void JSONWrite::BeginValue(const char* name, uint32_t metaFlags)
+{
+    const size_t begin = m_Entries.size();
+    const uint32_t flags = metaFlags | CurrentMetaFlags();
+    const bool orphan = !OpenChild(name);
+    const size_t placeholder = m_Entries.size();
+    Entry entry;
+    entry.kind = kPending;
+    entry.length = 0;
+    entry.u = 0;
+    m_Entries.push_back(entry);
+    m_Frames.push_back({placeholder, begin, flags, NodeKind::Pending, orphan});
+}
+
+void JSONWrite::EndValue()
+{
+    const Frame frame = m_Frames.back();
+    m_Frames.pop_back();
+    Entry end;
+    end.length = 0;
+    end.u = 0;
+    switch (frame.kind)
+    {
+    case NodeKind::Pending:
+        m_Entries[frame.placeholder].kind = kStartObject;
+        end.kind = kEndObject;
+        m_Entries.push_back(end);
+        break;
+    case NodeKind::Object:
+        end.kind = kEndObject;
+        m_Entries.push_back(end);
+        break;
+    case NodeKind::Array:
+        end.kind = kEndArray;
+        m_Entries.push_back(end);
+        break;
+    case NodeKind::Scalar:
+        break;
+    }
+    if (frame.orphan)
+    {
+        m_Entries.resize_uninitialized(frame.begin);
         ErrorString("Unexpected node type.");
+    }
+}
+
+void JSONWrite::SetScalar(uint8_t kind, uint64_t bits)
+{
+    Entry& entry = Placeholder();
+    entry.kind = kind;
+    entry.u = bits;
+    m_Frames.back().kind = NodeKind::Scalar;
+}
+
+void JSONWrite::AppendText(uint8_t kind, const char* text, size_t length)
+{
+    const size_t offset = m_Text.size();
+    const size_t written = AppendValidUTF8(text, length, m_Text);
+    VANTO_ASSERT(written <= UINT32_MAX);
+    Entry entry;
+    entry.kind = kind;
+    entry.length = static_cast<uint32_t>(written);
+    entry.offset = offset;
+    m_Entries.push_back(entry);
 }
 
 void JSONWrite::BeginArray()
 {
-    m_CurrentNode->SetArray();
+    Placeholder().kind = kStartArray;
+    m_Frames.back().kind = NodeKind::Array;
 }
 
 void JSONWrite::SetVersion(int version)
 {
-    const EngineString text = Format("%d", version);
-    JSONValue value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), m_Storage->pool);
-    AppendToParent(*m_CurrentNode, "serializedVersion", value);
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof(digits), "%d", version);
+    if (!OpenChild("serializedVersion"))
+    {
+        ErrorString("Unexpected node type.");
+        return;
+    }
+    AppendText(kString, digits, static_cast<size_t>(length));
+}
+
+void JSONWrite::TransferInstanceID(int32_t instanceID, const char* name, uint32_t metaFlags)
+{
+    if ((metaFlags & kMetaFlagSkippable) != 0 && IsFlagSet(kSkipFlaggedFields))
+        return;
+    BeginValue(name, metaFlags);
+    Transfer(instanceID, "instanceID");
+    EndValue();
 }
 
 void JSONWrite::WriteScalar(bool data)
 {
-    m_CurrentNode->SetBool(data);
+    SetScalar(data ? kTrue : kFalse, 0);
 }
 
 void JSONWrite::WriteScalar(int8_t data)
 {
-    m_CurrentNode->SetInt(data);
+    WriteScalar(static_cast<int32_t>(data));
 }
 
 void JSONWrite::WriteScalar(uint8_t data)
 {
     if ((CurrentMetaFlags() & kMetaFlagBooleanByte) != 0)
-        m_CurrentNode->SetBool(data != 0);
+        WriteScalar(data != 0);
     else
-        m_CurrentNode->SetUint(data);
+        WriteScalar(static_cast<uint32_t>(data));
 }
 
 void JSONWrite::WriteScalar(int16_t data)
 {
-    m_CurrentNode->SetInt(data);
+    WriteScalar(static_cast<int32_t>(data));
 }
 
 void JSONWrite::WriteScalar(uint16_t data)
 {
-    m_CurrentNode->SetUint(data);
+    WriteScalar(static_cast<uint32_t>(data));
 }
 
 void JSONWrite::WriteScalar(int32_t data)
 {
-    m_CurrentNode->SetInt(data);
+    SetScalar(kInt, static_cast<uint64_t>(static_cast<int64_t>(data)));
 }
 
 void JSONWrite::WriteScalar(uint32_t data)
 {
-    m_CurrentNode->SetUint(data);
+    SetScalar(kUint, data);
 }
 
 void JSONWrite::WriteScalar(int64_t data)
@@ -151,10 +319,12 @@ void JSONWrite::WriteScalar(int64_t data)
     {
         char hex[2 * sizeof(data)];
         BytesToHex(&data, sizeof(data), hex);
-        m_CurrentNode->SetString(hex, sizeof(hex), m_Storage->pool);
+        m_Entries.pop_back();
+        AppendText(kString, hex, sizeof(hex));
+        m_Frames.back().kind = NodeKind::Scalar;
     }
     else
-        m_CurrentNode->SetInt64(data);
+        SetScalar(kInt64, static_cast<uint64_t>(data));
 }
 
 void JSONWrite::WriteScalar(uint64_t data)
@@ -163,34 +333,46 @@ void JSONWrite::WriteScalar(uint64_t data)
     {
         char hex[2 * sizeof(data)];
         BytesToHex(&data, sizeof(data), hex);
-        m_CurrentNode->SetString(hex, sizeof(hex), m_Storage->pool);
+        m_Entries.pop_back();
+        AppendText(kString, hex, sizeof(hex));
+        m_Frames.back().kind = NodeKind::Scalar;
     }
     else
-        m_CurrentNode->SetUint64(data);
+        SetScalar(kUint64, data);
 }
 
 void JSONWrite::WriteScalar(float data)
 {
-    m_CurrentNode->SetDouble(static_cast<double>(data));
+    WriteScalar(static_cast<double>(data));
 }
 
 void JSONWrite::WriteScalar(double data)
 {
-    m_CurrentNode->SetDouble(data);
+    uint64_t bits;
+    std::memcpy(&bits, &data, sizeof(bits));
+    SetScalar(kDouble, bits);
 }
 
 void JSONWrite::WriteScalar(const EngineString& data)
 {
-    // The text ends at its first zero byte.
+    // The text ends at its first zero byte. The placeholder is the last entry: no member follows a
+    // scalar, so the string takes its place.
     const char* text = data.c_str();
-    m_CurrentNode->SetString(text, static_cast<rapidjson::SizeType>(std::strlen(text)), m_Storage->pool);
+    m_Entries.pop_back();
+    AppendText(kString, text, std::strlen(text));
+    m_Frames.back().kind = NodeKind::Scalar;
 }
 
 void JSONWrite::OutputToString(EngineString& out, bool pretty) const
 {
+    // A value still being written (printing from inside a transfer) is not part of the document yet.
+    const size_t end = m_Frames.size() > 1 ? m_Frames[1].begin : m_Entries.size();
+    const Entry* first = m_Entries.data();
     using Encoding = rapidjson::UTF8<char>;
     if (pretty)
-        Print<rapidjson::PrettyWriter<EngineStringStream, Encoding, Encoding, JSONAllocator>>(m_Storage->document, out);
+        PrintInto<rapidjson::PrettyWriter<EngineStringStream, Encoding, Encoding, JSONAllocator>>(
+            out, first, first + end, m_Text.data(), m_Text.size());
     else
-        Print<rapidjson::Writer<EngineStringStream, Encoding, Encoding, JSONAllocator>>(m_Storage->document, out);
+        PrintInto<rapidjson::Writer<EngineStringStream, Encoding, Encoding, JSONAllocator>>(
+            out, first, first + end, m_Text.data(), m_Text.size());
 }

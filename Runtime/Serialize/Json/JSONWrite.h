@@ -5,12 +5,15 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Serialize/Json/JSONTypes.h"
 
 // The transfer kind that turns transfer calls into a JSON document: every named field becomes a member
 // of the current object, in transfer order, every structure a nested object and every container an
 // array. The document is built in memory and printed at the end; printing does not change it, and
 // writing after printing appends to the same document.
+//
+// The document is held as a flat record of the values in document order (a key before each member, a
+// start and an end around each object and array) with the text of names and strings beside it, so that
+// building it appends to two arrays and printing walks it once.
 class JSONWrite
 {
 public:
@@ -40,26 +43,66 @@ public:
     {
         Transfer(data, name, metaFlags);
     }
+    // An object reference inside an engine value type: {"instanceID": identifier}, whatever the flags.
+    void TransferInstanceID(int32_t instanceID, const char* name, uint32_t metaFlags = 0);
+    template <typename Reference>
+    void TransferInstanceIDReference(const Reference& reference, const char* name, uint32_t metaFlags = 0)
+    {
+        TransferInstanceID(reference.GetInstanceID(), name, metaFlags);
+    }
     // The text form has no padding.
     void Align() {}
     // Adds flags to the meta flags of the value being written.
-    void AddMetaFlag(uint32_t flags) { m_MetaFlags.back() |= flags; }
+    void AddMetaFlag(uint32_t flags) { m_Frames.back().metaFlags |= flags; }
 
     // Adds "serializedVersion" as a string of decimal digits; value types call it before their fields.
     void SetVersion(int version);
 
     // Compact: no white space at all. Pretty: 4-space indentation, one member or element per line.
+    // Text that is not valid UTF-8 was written with one U+FFFD for each invalid sequence, so the
+    // output is always valid JSON text apart from the words NaN, Infinity and -Infinity.
     void OutputToString(EngineString& out, bool pretty = false) const;
 
-private:
-    struct Storage;
+    // One recorded value; the printer turns each into its text.
+    struct Entry
+    {
+        uint8_t kind;
+        uint32_t length; // bytes of a key or a string
+        union
+        {
+            int64_t i;
+            uint64_t u;
+            double d;
+            size_t offset; // of a key or a string in the text array
+        };
+    };
 
-    // Opens a fresh value (an empty object) as the current node; returns the node to go back to.
-    JSONValue* BeginValue(uint32_t metaFlags);
-    // Appends the finished value to parent under name and makes parent current again.
-    void EndValue(JSONValue* parent, const char* name);
-    void AppendToParent(JSONValue& parent, const char* name, JSONValue& value);
-    uint32_t CurrentMetaFlags() const { return m_MetaFlags.back(); }
+private:
+    // What the value being written has become so far; a value starts as an empty object.
+    enum class NodeKind : uint8_t
+    {
+        Pending,
+        Object,
+        Array,
+        Scalar,
+    };
+    struct Frame
+    {
+        size_t placeholder; // entry that becomes the value's start or the scalar itself
+        size_t begin;       // first entry of the member (its key), for dropping it
+        uint32_t metaFlags; // the value's own flags or-ed with those of every enclosing value
+        NodeKind kind;
+        bool orphan; // its parent cannot hold members: dropped when finished
+    };
+
+    void BeginValue(const char* name, uint32_t metaFlags);
+    void EndValue();
+    // Prepares the current value to receive one more member or element; false when it is a scalar.
+    bool OpenChild(const char* name);
+    uint32_t CurrentMetaFlags() const { return m_Frames.back().metaFlags; }
+    Entry& Placeholder() { return m_Entries[m_Frames.back().placeholder]; }
+    void SetScalar(uint8_t kind, uint64_t bits);
+    void AppendText(uint8_t kind, const char* text, size_t length);
 
     template <typename T> void WriteValue(T& data);
     void BeginArray();
@@ -77,21 +120,19 @@ private:
     void WriteScalar(double data);
     void WriteScalar(const EngineString& data);
 
-    Storage* m_Storage;
     uint32_t m_Flags;
-    dynamic_array<uint32_t> m_MetaFlags{kMemTempAlloc};
-    JSONValue* m_CurrentNode = nullptr;
-    // One reusable value per nesting depth, filled before it is moved into its parent.
-    dynamic_array<JSONValue*> m_ValuesInProgress{kMemTempAlloc};
+    dynamic_array<Frame> m_Frames{kMemTempAlloc};
+    dynamic_array<Entry> m_Entries{kMemTempAlloc};
+    dynamic_array<char> m_Text{kMemTempAlloc};
 };
 
 template <typename T> void JSONWrite::Transfer(T& data, const char* name, uint32_t metaFlags)
 {
     if ((metaFlags & kMetaFlagSkippable) != 0 && IsFlagSet(kSkipFlaggedFields))
         return;
-    JSONValue* parent = BeginValue(metaFlags);
+    BeginValue(name, metaFlags);
     WriteValue(data);
-    EndValue(parent, name);
+    EndValue();
 }
 
 template <typename T> void JSONWrite::WriteValue(T& data)

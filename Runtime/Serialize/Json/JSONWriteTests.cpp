@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Serialize/Json/JSONDocument.h"
 #include "Runtime/Serialize/Json/JSONRead.h"
 #include "Runtime/Serialize/Json/JSONWrite.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -77,6 +79,82 @@ TEST(JSONWrite, StringsAreCutAtZeroAndEscaped)
     EXPECT_EQ("{\"v\":\"ab\"}", WriteOne(EngineString("ab\0cd", 5)));
     const EngineString text("\"\\/\b\f\n\r\t\x01\x0b\x1f\x7f\xc3\xa9");
     EXPECT_EQ("{\"v\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u000B\\u001F\x7f\xc3\xa9\"}", WriteOne(text));
+}
+
+TEST(JSONWrite, InvalidUTF8IsWrittenAsOneReplacementCharacterPerInvalidSequence)
+{
+    // Each maximal start of a broken sequence, and each byte that cannot start one, becomes U+FFFD
+    // (EF BF BD), as decoders that replace do; well-formed text passes unchanged.
+    const std::string r = "\xef\xbf\xbd";
+    const struct
+    {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"a\xff"
+         "b",
+         "a" + r + "b"},
+        {"\xc3", r},        // cut off at the end
+        {"\xc3(", r + "("}, // a missing continuation byte
+        {"\xe2\x82", r},    // one replacement for the whole broken start
+        {"\xe2\x82(", r + "("},
+        {"\xf0\x9f\x98", r},
+        {"\xc0\xaf", r + r},                 // overlong: C0 never starts a sequence
+        {"\xe0\x80\x80", r + r + r},         // overlong three-byte form
+        {"\xed\xa0\x80", r + r + r},         // a surrogate
+        {"\xf4\x90\x80\x80", r + r + r + r}, // above U+10FFFF
+        {"\xf8\x88\x80\x80\x80", r + r + r + r + r},
+        {"\x80", r},
+        {"\xf1\x80\x80\xe1\x80\xc2", r + r + r},
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : cases)
+    {
+        const EngineString value(c.in.c_str(), c.in.size());
+        EXPECT_EQ("{\"v\":\"" + c.out + "\"}", std::string(WriteOne(value).c_str())) << c.in;
+    }
+    // Names are written the same way.
+    JSONWrite writer;
+    int32_t value = 1;
+    writer.Transfer(value, "n\xff");
+    EXPECT_EQ("{\"n" + r + "\":1}", std::string(Compact(writer).c_str()));
+}
+
+struct NonFinite
+{
+    double values[3] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity()};
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(values[0], "nan");
+        transfer.Transfer(values[1], "up");
+        transfer.Transfer(values[2], "down");
+    }
+};
+
+TEST(JSONWrite, NonFiniteNumbersAreBareWordsThatOnlyTolerantParsersAccept)
+{
+    NonFinite written;
+    JSONWrite writer;
+    written.Transfer(writer);
+    const EngineString text = Compact(writer);
+    EXPECT_EQ("{\"nan\":NaN,\"up\":Infinity,\"down\":-Infinity}", text);
+
+    // The words are no JSON tokens: a strict parser stops at the first one.
+    rapidjson::Document strict;
+    strict.Parse(text.c_str());
+    EXPECT_EQ(rapidjson::kParseErrorValueInvalid, strict.GetParseError());
+    EXPECT_EQ(7u, strict.GetErrorOffset());
+
+    // The engine's reader takes them back.
+    JSONRead reader(text.c_str(), 0, kMemTest);
+    ASSERT_EQ(0, reader.GetParseErrorCode());
+    NonFinite read;
+    read.values[0] = read.values[1] = read.values[2] = 0.0;
+    read.Transfer(reader);
+    EXPECT_TRUE(std::isnan(read.values[0]));
+    EXPECT_EQ(written.values[1], read.values[1]);
+    EXPECT_EQ(written.values[2], read.values[2]);
 }
 
 struct Empty
