@@ -359,9 +359,10 @@ float LinearToSRGB(float f)
     return f <= 0.0031308f ? f * 12.92f : 1.055f * static_cast<float>(std::pow(f, 1 / 2.4f)) - 0.055f;
 }
 
+// A NaN (a colour divided by a vanishing alpha) becomes 0, so integer encoding stays defined.
 float Saturate(float x)
 {
-    if (x < 0)
+    if (!(x > 0))
         return 0;
     if (x > 1)
         return 1;
