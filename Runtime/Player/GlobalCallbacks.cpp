@@ -1,22 +1,29 @@
 #include "Runtime/Player/GlobalCallbacks.h"
 
 #include "Runtime/Core/Init/InitCleanup.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Init/RuntimeStatic.h"
+#include "Runtime/Core/Init/StaticModules.h"
 
 namespace
 {
-// The memory manager raises every alignment to at least 16, the holder's alignment.
-constinit GlobalCallbackRegistry* s_GlobalCallbacks = nullptr;
+// Held in a function so that a static initialiser of another unit may reach the registry
+// before this unit's statics are constructed.
+RuntimeStatic<GlobalCallbackRegistry>& Holder()
+{
+    static RuntimeStatic<GlobalCallbackRegistry> holder(nullptr, nullptr, kRuntimeStaticCreateOnFirstUse, 0,
+                                                        kMemManager);
+    return holder;
+}
 
-// Created on first use; released with the other process-wide objects at clean-up.
-const InitCleanupRegistrar s_ReleaseAtCleanup(
-    nullptr, [](void*) { ReleaseGlobalCallbacks(); }, 0);
+// Sets the holder up before main, so that its release is registered among the unit statics.
+[[maybe_unused]] RuntimeStatic<GlobalCallbackRegistry>& s_HolderSetUp = Holder();
 } // namespace
 
 void GlobalCallbackRegistry::InitializeOnce()
 {
     if (m_InitializedOnce)
         return;
+    RegisterStaticModules();
     RunInitCallbacks();
     preInitialize.Invoke(this);
     m_InitializedOnce = true;
@@ -24,13 +31,10 @@ void GlobalCallbackRegistry::InitializeOnce()
 
 GlobalCallbackRegistry& GetGlobalCallbacks()
 {
-    if (s_GlobalCallbacks == nullptr)
-        s_GlobalCallbacks = VANTO_NEW(GlobalCallbackRegistry, kMemManager)();
-    return *s_GlobalCallbacks;
+    return Holder().GetOrCreate();
 }
 
 void ReleaseGlobalCallbacks()
 {
-    VantoDelete(s_GlobalCallbacks, kMemManager);
-    s_GlobalCallbacks = nullptr;
+    Holder().Destroy();
 }

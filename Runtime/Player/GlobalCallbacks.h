@@ -11,15 +11,17 @@ struct GlobalCallbackRegistry
     CallbackArray<> cleanup;     // invoked by engine clean-up
     CallbackArray<GlobalCallbackRegistry*> preInitialize;
 
-    // The first time only: runs the pending init functions of the init and cleanup
-    // registry, then invokes preInitialize with this registry.
+    // The first time only: runs every module's static registration (RegisterStaticModules),
+    // then the pending init functions of the init and cleanup registry, then invokes
+    // preInitialize with this registry.
     void InitializeOnce();
 
 private:
     bool m_InitializedOnce = false;
 };
 
-// The process-wide registry, created on first use.
+// The process-wide registry, created on first use (from a module registration or from
+// start-up) and released by the init and cleanup registry's clean-up phase.
 GlobalCallbackRegistry& GetGlobalCallbacks();
-// Frees the registry; the next GetGlobalCallbacks creates a fresh one.
+// Frees the registry now; the next GetGlobalCallbacks creates a fresh one.
 void ReleaseGlobalCallbacks();

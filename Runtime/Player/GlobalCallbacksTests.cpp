@@ -4,12 +4,41 @@
 
 #include <vector>
 
+#include "Runtime/Core/Init/StaticModules.h"
+
 namespace
 {
 std::vector<GlobalCallbackRegistry*> s_PreInitializeCalls;
 std::vector<void*> s_UserDataSeen;
 
 void ModuleInitialize() {}
+
+// A module as the engine's modules are: its static registration adds a no-op to
+// `registered`, its initialise and its clean-up function, in that order.
+int s_ModuleRegistrations = 0;
+int s_ModuleInitializeCalls = 0;
+int s_ModuleCleanupCalls = 0;
+GlobalCallbackRegistry* s_RegistryAtRegistration = nullptr;
+
+void TestModuleRegistered() {}
+void TestModuleInitialize()
+{
+    ++s_ModuleInitializeCalls;
+}
+void TestModuleCleanup()
+{
+    ++s_ModuleCleanupCalls;
+}
+void RegisterTestModule()
+{
+    ++s_ModuleRegistrations;
+    GlobalCallbackRegistry& registry = GetGlobalCallbacks();
+    s_RegistryAtRegistration = &registry;
+    registry.registered.Register(&TestModuleRegistered);
+    registry.initialized.Register(&TestModuleInitialize);
+    registry.cleanup.Register(&TestModuleCleanup);
+}
+const StaticModuleRegistrar s_TestModule(&RegisterTestModule, 0);
 
 // What a module registration does: hooks its initialise function into the registry.
 void RegisterModule(GlobalCallbackRegistry* registry)
@@ -56,6 +85,63 @@ TEST_F(GlobalCallbacksTest, PreInitializeWithUserDataGetsTheUserDataFirst)
 
     EXPECT_EQ(s_UserDataSeen, std::vector<void*>{&userData});
     EXPECT_EQ(s_PreInitializeCalls, std::vector<GlobalCallbackRegistry*>{&registry});
+}
+
+// Swaps a fresh process-wide registry in for one test and puts the engine's back after it.
+class FreshGlobalCallbacksTest : public GlobalCallbacksTest
+{
+protected:
+    void SetUp() override
+    {
+        GlobalCallbacksTest::SetUp();
+        m_Saved = GetGlobalCallbacks();
+        ReleaseGlobalCallbacks();
+        s_ModuleRegistrations = 0;
+        s_ModuleInitializeCalls = 0;
+        s_ModuleCleanupCalls = 0;
+        s_RegistryAtRegistration = nullptr;
+    }
+    void TearDown() override { GetGlobalCallbacks() = m_Saved; }
+
+    GlobalCallbackRegistry m_Saved;
+};
+
+TEST_F(FreshGlobalCallbacksTest, StartUpRunsTheModuleRegistrationsOnceIntoTheSameRegistry)
+{
+    GlobalCallbackRegistry& registry = GetGlobalCallbacks();
+    registry.InitializeOnce();
+    registry.InitializeOnce(); // a second start-up step adds nothing
+
+    EXPECT_EQ(s_ModuleRegistrations, 1);
+    EXPECT_EQ(s_RegistryAtRegistration, &registry);
+    EXPECT_EQ(&GetGlobalCallbacks(), &registry);
+    EXPECT_EQ(registry.registered.GetCount(), 1u);
+    registry.initialized.Invoke();
+    EXPECT_EQ(s_ModuleInitializeCalls, 1);
+}
+
+TEST_F(FreshGlobalCallbacksTest, CleanUpWithoutStartUpCreatesInitialisesAndCleansUp)
+{
+    // What engine clean-up does when start-up never ran: the registry is created by the
+    // first use, initialised once, and its clean-up list invoked.
+    GlobalCallbackRegistry& registry = GetGlobalCallbacks();
+    EXPECT_EQ(registry.cleanup.GetCount(), 0u);
+    registry.InitializeOnce();
+    registry.cleanup.Invoke();
+
+    EXPECT_EQ(s_ModuleRegistrations, 1);
+    EXPECT_EQ(s_ModuleCleanupCalls, 1);
+    EXPECT_EQ(s_ModuleInitializeCalls, 0);
+}
+
+TEST_F(GlobalCallbacksTest, TheEnginesRegistryHeldTheTestModuleSinceStartUp)
+{
+    // The test program's main ran the one-time initialisation before any test.
+    GlobalCallbackRegistry& registry = GetGlobalCallbacks();
+    const int registrations = s_ModuleRegistrations;
+    registry.InitializeOnce();
+    EXPECT_EQ(s_ModuleRegistrations, registrations);
+    EXPECT_GE(registry.initialized.GetCount(), 1u);
 }
 
 TEST_F(GlobalCallbacksTest, GetGlobalCallbacksReturnsOneRegistry)

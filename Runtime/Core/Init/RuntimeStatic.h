@@ -11,6 +11,7 @@ enum RuntimeStaticCreationMode : int32_t
 {
     kRuntimeStaticCreateAtRegistration = 0,
     kRuntimeStaticCreateAtInit = 1,
+    kRuntimeStaticCreateOnFirstUse = 2, // by GetOrCreate; only the cleanup is registered
 };
 
 // The name fields and the registration of RuntimeStatic, independent of the object type.
@@ -29,8 +30,8 @@ protected:
     RuntimeStaticBase(MemLabelIdentifier label, uint32_t alignment) : m_Label(label), m_Alignment(alignment) {}
 
     // Copies the names (cut to 31 characters; null counts as empty), creates the object at
-    // once in mode 0, and registers `create` as init in mode 1 and `destroy` as cleanup,
-    // both with this holder (as a RuntimeStaticBase) as user data.
+    // once in mode 0, and registers `create` as init in mode 1 only and `destroy` as cleanup
+    // in every mode, both with this holder (as a RuntimeStaticBase) as user data.
     void Register(const char* areaName, const char* objectName, int32_t mode, int32_t order, InitCleanupFunction create,
                   InitCleanupFunction destroy);
 
@@ -66,6 +67,13 @@ public:
         void* memory = AllocateWithLabel(sizeof(T), m_Alignment, m_Label, kAllocateOptionNone, "", __LINE__);
         if (memory != nullptr)
             m_Object = new (memory) T();
+    }
+
+    // The object, created first when it does not exist yet.
+    T& GetOrCreate()
+    {
+        Create();
+        return *Get();
     }
 
     // Destroys and frees the object; nothing happens when it was never created.

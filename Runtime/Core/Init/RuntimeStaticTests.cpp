@@ -88,3 +88,26 @@ TEST(RuntimeStatic, DestroyWithoutInitDoesNothing)
     EXPECT_EQ(neverCreated.Get(), nullptr);
     EXPECT_EQ(NeverCreated::s_Destroyed, 0);
 }
+
+TEST(RuntimeStatic, ModeTwoCreatesOnFirstUseOnlyAndRegistersJustTheRelease)
+{
+    using OnFirstUse = CountedObject<2>;
+    static RuntimeStatic<OnFirstUse> holder("Tests", "OnFirstUse", kRuntimeStaticCreateOnFirstUse, 0, kMemTest);
+
+    // The init pass leaves it alone: no init function was registered for it.
+    RunInitCallbacks();
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_EQ(OnFirstUse::s_Constructed, 0);
+
+    OnFirstUse& first = holder.GetOrCreate();
+    EXPECT_EQ(&holder.GetOrCreate(), &first);
+    EXPECT_EQ(OnFirstUse::s_Constructed, 1);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&first) % 16, 0u);
+
+    // The release frees it; the next use creates a new one, which the final cleanup frees.
+    holder.Destroy();
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_EQ(OnFirstUse::s_Destroyed, 1);
+    holder.GetOrCreate();
+    EXPECT_EQ(OnFirstUse::s_Constructed, 2);
+}

@@ -25,3 +25,21 @@ inline uint16_t FloatToHalf(float value)
     return static_cast<uint16_t>(g_FloatToHalfBase[exponent] | ((bits >> 16) & 0x8000) |
                                  (mantissa >> g_FloatToHalfShift[exponent]) | nanQuiet);
 }
+
+// The exact path, on a float's bit pattern: the mantissa is rounded (a tie rounds away from
+// zero), values from 65520 up become infinity and raise the floating-point overflow flag,
+// values below 2^-24 flush to a signed zero, and a NaN keeps the top 10 bits of its payload
+// (a payload held only in the dropped bits gives the quiet NaN 0x7E00, with the sign).
+// Unlike FloatToHalf(float) above, which truncates for the table-driven fast path.
+uint16_t FloatToHalf(uint32_t floatBits);
+
+// Half-to-float bit patterns, one per half value, and float-to-half exponent bases indexed by
+// sign (bit 8) and float exponent (bits 0 to 7): (e - 112) << 10 for float exponents 113 to
+// 141, with 0x8000 in the negative half, and 0 elsewhere. Filled once by InitHalfTables at
+// start-up (through the init registry), only read afterwards; g_HalfTablesReady marks them.
+extern uint32_t g_HalfToFloatTable[65536];
+extern uint16_t g_HalfBaseTable[512];
+extern bool g_HalfTablesReady;
+
+// Fills the half tables; calling it again is harmless.
+void InitHalfTables();

@@ -16,6 +16,11 @@ int StrICmp(const char* a, const char* b);
 // As StrICmp over at most `count` bytes.
 int StrNICmp(const char* a, const char* b, size_t count);
 
+// Prefix tests on bytes; an empty prefix matches every text. The second folds only the
+// ASCII letters 'A' to 'Z' to lower case.
+bool BeginsWith(std::string_view text, std::string_view prefix);
+bool BeginsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
 bool EndsWith(const char* text, size_t textLength, const char* suffix, size_t suffixLength);
 bool EndsWithCaseInsensitive(const char* text, size_t textLength, const char* suffix, size_t suffixLength);
 

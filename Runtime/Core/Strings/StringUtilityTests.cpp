@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "Runtime/Core/Strings/StringUtility.h"
 
@@ -82,6 +83,36 @@ TEST(StringUtility, EndsWith)
         EXPECT_EQ(EndsWith(c.text, textLength, c.suffix, suffixLength), c.exact) << c.text << " " << c.suffix;
         EXPECT_EQ(EndsWithCaseInsensitive(c.text, textLength, c.suffix, suffixLength), c.ignoringCase)
             << c.text << " " << c.suffix;
+    }
+}
+
+TEST(StringUtility, BeginsWith)
+{
+    struct Case
+    {
+        std::string_view text, prefix;
+        bool exact, ignoringCase;
+    };
+    const Case cases[] = {
+        {"MeshCollider", "Mesh", true, true},
+        {"MeshCollider", "", true, true},
+        {"", "", true, true},
+        {"", "a", false, false},
+        {"Mesh", "MeshCollider", false, false},
+        {"MeshCollider", "mESH", false, true},
+        {"Mesh", "Mesi", false, false},
+        {"[x", "{x", false, false}, // '[' and '{' are not a case pair
+        {"\xC4"
+         "b",
+         "\xE4"
+         "b",
+         false, false}, // only ASCII letters fold
+        {std::string_view("a\0b", 3), std::string_view("a\0", 2), true, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(BeginsWith(c.text, c.prefix), c.exact) << c.text << " / " << c.prefix;
+        EXPECT_EQ(BeginsWithIgnoreCase(c.text, c.prefix), c.ignoringCase) << c.text << " / " << c.prefix;
     }
 }
 

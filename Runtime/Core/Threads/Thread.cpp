@@ -181,3 +181,8 @@ void Thread::Join()
     }
     m_HasThread = false;
 }
+
+void SleepOneFrameSlice()
+{
+    Thread::Sleep(0.01);
+}

@@ -89,3 +89,6 @@ inline void SpinPause()
     __asm__ __volatile__("yield");
 #endif
 }
+
+// The idle step of a polling thread: sleeps 0.01 s.
+void SleepOneFrameSlice();
