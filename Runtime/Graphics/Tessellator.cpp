@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -205,6 +206,19 @@ bool BuildOutputs(TessellatorState& state, int vertexSize)
     }
     return true;
 }
+// GLU's sweep cannot order an infinity or a NaN and crashes on one, so such input is refused before it.
+bool AreInputsFinite(TessellatorState& state, const float* normal)
+{
+    for (size_t i = 0; i < state.vertices.Size(); ++i)
+    {
+        for (double coordinate : state.vertices[i].coords)
+        {
+            if (!std::isfinite(coordinate))
+                return false;
+        }
+    }
+    return normal == nullptr || (std::isfinite(normal[0]) && std::isfinite(normal[1]) && std::isfinite(normal[2]));
+}
 } // namespace
 
 Tessellator* Tessellator::Create(const TessellatorAllocHooks* hooks)
@@ -284,7 +298,7 @@ int Tessellator::Tessellate(int windingRule, int elementType, int polygonSize, i
     VANTO_ASSERT(vertexSize == 2 || vertexSize == 3);
     TessellatorState& state = *m_State;
     ClearOutputs(state);
-    if (state.failed)
+    if (state.failed || !AreInputsFinite(state, normal))
         return 0;
 
     // Vertices that GLU combines at crossings are appended after the contour points.

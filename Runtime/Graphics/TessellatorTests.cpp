@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,30 @@ TEST(Tessellator, RunsAgainWithTheSameContours)
     ASSERT_EQ(t->Tessellate(1, 0, 3, 2, nullptr), 1);
     EXPECT_EQ(t->GetElementCount(), 2);
     EXPECT_EQ(t->GetVertexCount(), 5);
+}
+
+// GLU crashes on an infinity or a NaN: such points (or normal) fail the run before GLU sees them, and leave
+// the outputs empty.
+TEST(Tessellator, NonFiniteInputFailsTheRunWithoutReachingGlu)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float bad : {inf, -inf, nan})
+    {
+        SCOPED_TRACE(bad);
+        const Point2 square[] = {{0, 0}, {4, 0}, {4, bad}, {0, 4}, {1, 2}, {bad, 1}};
+        TessellatorPtr t(Tessellator::Create(nullptr));
+        t->AddContour(2, square, sizeof(Point2), 6);
+        EXPECT_EQ(t->Tessellate(1, 0, 3, 2, nullptr), 0);
+        EXPECT_EQ(t->GetElementCount(), 0);
+        EXPECT_EQ(t->GetVertexCount(), 0);
+
+        const float normal[3] = {0.0f, bad, 1.0f};
+        TessellatorPtr withNormal(Tessellator::Create(nullptr));
+        withNormal->AddContour(2, kOuter, sizeof(Point2), 4);
+        EXPECT_EQ(withNormal->Tessellate(1, 0, 3, 2, normal), 0);
+        EXPECT_EQ(withNormal->GetElementCount(), 0);
+    }
 }
 
 TEST(Tessellator, NoContoursGiveNoTriangles)

@@ -1,5 +1,8 @@
 #include "Runtime/Graphics/TextureFormat.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace
 {
 constexpr int kTextureFormatCount = 62;
@@ -92,7 +95,11 @@ int GetBytesPerPixelOfFormat(int format)
 
 int GetTextureFormatRowBytes(int width, int format)
 {
-    return width * GetBytesPerPixelOfFormat(format);
+    // Widths come from files: a row that no int can hold (or a negative width) has no size.
+    const int64_t bytes = static_cast<int64_t>(width) * GetBytesPerPixelOfFormat(format);
+    if (bytes < 0 || bytes > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(bytes);
 }
 
 bool IsValidTextureFormat(int format)

@@ -32,7 +32,7 @@ struct TexturePixelLayout
 
 // 0 for compressed, reserved and unknown codes.
 int GetBytesPerPixelOfFormat(int format);
-// width × bytes per pixel: 0 for compressed and unknown codes.
+// width × bytes per pixel: 0 for compressed and unknown codes, a negative width and a row beyond int.
 int GetTextureFormatRowBytes(int width, int format);
 bool IsValidTextureFormat(int format);
 // Edge of the pixel blocks the format is stored in: 4 for block-compressed codes, else 1.

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 
 #include <climits>
+#include <limits>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,19 @@ TEST(TextureFormat, CompressedFormatsHaveNoRowBytes)
     EXPECT_EQ(GetTextureFormatRowBytes(256, 47), 0);
     EXPECT_EQ(GetTextureFormatRowBytes(256, 5), 1024);
     EXPECT_EQ(GetTextureFormatRowBytes(0, 20), 0);
+}
+
+// Widths read from files can be anything: a row beyond int (format 20 has 16 bytes per pixel) or a negative
+// width has no size instead of an overflowed one.
+TEST(TextureFormat, RowBytesThatDoNotFitAnIntAreZero)
+{
+    const int largest = std::numeric_limits<int>::max();
+    EXPECT_EQ(GetTextureFormatRowBytes(largest / 16, 20), (largest / 16) * 16);
+    EXPECT_EQ(GetTextureFormatRowBytes(largest / 16 + 1, 20), 0);
+    EXPECT_EQ(GetTextureFormatRowBytes(largest, 5), 0);
+    EXPECT_EQ(GetTextureFormatRowBytes(largest, 1), largest);
+    EXPECT_EQ(GetTextureFormatRowBytes(-1, 5), 0);
+    EXPECT_EQ(GetTextureFormatRowBytes(std::numeric_limits<int>::min(), 20), 0);
 }
 
 TEST(TextureFormat, UnknownCodesFromFilesAnswerAsUnsupported)

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Memory/SanitizerBuild.h"
+
 // A sparse bitmap of live block addresses, one bit per 16-byte granule, for the general
 // heap's ownership test. Up to kRegionCount distinct 4 GiB regions (keyed by the upper
 // 32 bits of the address); within a region a four-level tree whose nodes are created on
@@ -11,7 +13,7 @@
 class AddressPresenceMap
 {
 public:
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VANTO_SANITIZED_HEAP)
     // Sanitizer heaps give every size class its own distant range: some fifty regions.
     static constexpr int kRegionCount = 64;
 #else

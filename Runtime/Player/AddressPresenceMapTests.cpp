@@ -5,6 +5,10 @@
 
 #include "Runtime/Player/AddressPresenceMap.h"
 
+// The sanitizers' runtimes define these; weak references stay null in a build without them.
+extern "C" void __asan_init() __attribute__((weak));
+extern "C" void __tsan_init() __attribute__((weak));
+
 // Every address here is synthetic: the map only computes with it, so none is ever a real block.
 namespace
 {
@@ -176,3 +180,12 @@ TEST(AddressPresenceMap, DestructionFreesLiveNodes)
     EXPECT_GT(map.GetNodeBytes(), 0u);
 }
 } // namespace
+
+// The sanitizers' heap spreads its size classes over some fifty regions; the table must be sized for it
+// whenever their runtime serves the heap, whichever compiler built the code.
+TEST(AddressPresenceMap, SanitizerBuildIsDetectedUnderEveryCompiler)
+{
+    const bool sanitizerRuntime = &__asan_init != nullptr || &__tsan_init != nullptr;
+    EXPECT_EQ(sanitizerRuntime, kVantoSanitizedHeap);
+    EXPECT_EQ(sanitizerRuntime ? 64 : 5, AddressPresenceMap::kRegionCount);
+}

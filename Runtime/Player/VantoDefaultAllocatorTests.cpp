@@ -19,11 +19,7 @@ constexpr size_t kBlockOverhead = 23;
 constexpr size_t kFullPathBytes = AddressPresenceMap::kRootNodeBytes + AddressPresenceMap::kLevel2NodeBytes +
                                   AddressPresenceMap::kLevel3NodeBytes + AddressPresenceMap::kLeafNodeBytes;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizedHeap = true;
-#else
-constexpr bool kSanitizedHeap = false;
-#endif
+constexpr bool kSanitizedHeap = kVantoSanitizedHeap;
 
 struct Statistics
 {

@@ -6,6 +6,11 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
+namespace
+{
+uint8_t s_EmptyBlock[1];
+}
+
 CachedReader::~CachedReader()
 {
     if (m_Block != -1)
@@ -20,10 +25,15 @@ void CachedReader::InitRead(CacheReaderBase& cache, size_t position, size_t size
     m_LowerBound = position;
     m_UpperBound = position + size;
     m_OutOfData = false;
+    // A start past the data leaves the reader out of data at once, so no pointer is computed beyond the
+    // (then empty) block.
+    CheckBounds(position, 0);
     LockBlock(static_cast<int>(position / m_BlockSize));
-    if (m_BlockStart != nullptr)
-        m_BlockEnd = std::min(m_BlockEnd, m_BlockStart + (m_UpperBound - BlockOffset()));
-    m_Current = m_BlockStart + (position - BlockOffset());
+    const size_t upperInBlock = m_UpperBound - BlockOffset();
+    if (upperInBlock < static_cast<size_t>(m_BlockEnd - m_BlockStart))
+        m_BlockEnd = m_BlockStart + upperInBlock;
+    const size_t inBlock = position - BlockOffset();
+    m_Current = m_BlockStart + std::min(inBlock, static_cast<size_t>(m_BlockEnd - m_BlockStart));
 }
 
 size_t CachedReader::End()
@@ -39,6 +49,13 @@ void CachedReader::LockBlock(int block)
 {
     m_Block = block;
     m_Cache->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
+    // A block past the data (any block of an empty memory cache) comes back as null; an empty range at a
+    // real address keeps every pointer computed from it defined.
+    if (m_BlockStart == nullptr)
+    {
+        m_BlockStart = s_EmptyBlock;
+        m_BlockEnd = s_EmptyBlock;
+    }
 }
 
 void CachedReader::UnlockBlock()
@@ -112,7 +129,8 @@ void CachedReader::Read(void* destination, size_t n)
 
 void CachedReader::ReadDirect(void* destination, size_t n)
 {
-    if (m_Current + n <= m_BlockEnd)
+    // Compared as sizes: a damaged count must not move a pointer past its block.
+    if (n <= BytesLeftInBlock())
     {
         std::memcpy(destination, m_Current, n);
         m_Current += n;
@@ -155,7 +173,7 @@ void CachedReader::ReadDirect(void* destination, size_t n)
 
 void CachedReader::Skip(size_t n)
 {
-    if (m_Current + n > m_BlockEnd)
+    if (n > BytesLeftInBlock())
         SetPosition(GetPosition() + n);
     else
         m_Current += n;

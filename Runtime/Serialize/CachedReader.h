@@ -26,7 +26,7 @@ public:
 
     template <typename T> void ReadValue(T& value)
     {
-        if (m_Current + sizeof(T) <= m_BlockEnd)
+        if (sizeof(T) <= BytesLeftInBlock())
         {
             std::memcpy(&value, m_Current, sizeof(T));
             m_Current += sizeof(T);
@@ -41,7 +41,9 @@ public:
     template <typename T> void ReadValueAt(T& value, size_t position)
     {
         const size_t offset = BlockOffset();
-        if (position < offset || position + sizeof(T) > offset + static_cast<size_t>(m_BlockEnd - m_BlockStart))
+        const size_t blockBytes = static_cast<size_t>(m_BlockEnd - m_BlockStart);
+        // Without additions, so that a damaged position cannot wrap into the block.
+        if (position < offset || position - offset > blockBytes || blockBytes - (position - offset) < sizeof(T))
         {
             SetPosition(position);
             Read(&value, sizeof(T));
@@ -68,6 +70,8 @@ public:
     CacheReaderBase* GetCacheReader() const { return m_Cache; }
 
 private:
+    // Align may leave the cursor a few bytes past the end of a short last block.
+    size_t BytesLeftInBlock() const { return m_Current < m_BlockEnd ? static_cast<size_t>(m_BlockEnd - m_Current) : 0; }
     size_t BlockOffset() const { return static_cast<size_t>(m_Block) * m_BlockSize; }
     void CheckBounds(size_t position, size_t n);
     void LockBlock(int block);

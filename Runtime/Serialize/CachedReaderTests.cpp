@@ -150,3 +150,90 @@ TEST(CachedReader, RangeInsideTheCacheStartsAtItsLowerBound)
     EXPECT_EQ(1u, log.Count());
     EXPECT_EQ(308u, reader.End());
 }
+
+// An empty memory cache has no block at all: every read is out of data, with one report, and no pointer is
+// computed from a null block (the sanitizer build stops on that).
+TEST(CachedReader, EmptyMemoryCacheReadsZerosWithOneReport)
+{
+    const dynamic_array<uint8_t> data(kMemDefault);
+    MemoryCacheReader cache(data);
+    CachedReader reader;
+    LogCapture log;
+    reader.InitRead(cache, 0, 0);
+    uint32_t value = ~0u;
+    reader.ReadUInt32(value);
+    EXPECT_EQ(0u, value);
+    uint64_t at = ~0ull;
+    reader.ReadUInt64At(at, 0);
+    EXPECT_EQ(0u, at);
+    uint8_t bytes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    reader.ReadDirect(bytes, sizeof(bytes));
+    EXPECT_EQ(0, bytes[7]);
+    reader.Skip(3);
+    reader.Align();
+    EXPECT_TRUE(reader.IsOutOfData());
+    EXPECT_EQ(1u, log.CountOf(kCorrupted));
+    EXPECT_EQ(1u, log.Count());
+    EXPECT_EQ(0u, reader.End());
+}
+
+// A damaged position or count far beyond the data must not wrap a pointer back into the block.
+TEST(CachedReader, HugePositionsAndCountsStayOutOfTheBlock)
+{
+    const dynamic_array<uint8_t> data = Counting(64);
+    MemoryCacheReader cache(data);
+    CachedReader reader;
+    reader.InitRead(cache, 0, data.size());
+    LogCapture log;
+    uint32_t value = ~0u;
+    reader.ReadUInt32At(value, ~size_t(0) - 1);
+    EXPECT_EQ(0u, value);
+    uint8_t byte = 1;
+    reader.ReadDirect(&byte, 1);
+    EXPECT_EQ(0, byte);
+    EXPECT_EQ(1u, log.CountOf(kCorrupted));
+    reader.End();
+
+    CachedReader skipping;
+    skipping.InitRead(cache, 0, data.size());
+    skipping.Skip(~size_t(0) - 8);
+    EXPECT_TRUE(skipping.IsOutOfData());
+    skipping.End();
+}
+
+// A range that starts past the data is out of data from the start.
+TEST(CachedReader, RangeStartingPastTheDataIsOutOfDataAtOnce)
+{
+    const dynamic_array<uint8_t> data = Counting(300);
+    MemoryCacheReader cache(data);
+    CachedReader reader;
+    LogCapture log;
+    reader.InitRead(cache, 1000, 8);
+    EXPECT_TRUE(reader.IsOutOfData());
+    uint64_t value = ~0ull;
+    reader.ReadUInt64(value);
+    EXPECT_EQ(0u, value);
+    EXPECT_EQ(1u, log.Count());
+    reader.End();
+}
+
+// Aligning in a last block whose length is not a multiple of 4 leaves the cursor past the block's end; the
+// next read must see that nothing is left rather than read past the data.
+TEST(CachedReader, ReadAfterAligningPastAShortLastBlockIsOutOfData)
+{
+    const dynamic_array<uint8_t> data = Counting(150);
+    MemoryCacheReader cache(data);
+    CachedReader reader;
+    reader.InitRead(cache, 0, data.size());
+    reader.SetPosition(149);
+    LogCapture log;
+    reader.Align();
+    uint32_t value = ~0u;
+    reader.ReadUInt32(value);
+    EXPECT_EQ(0u, value);
+    uint8_t bytes[2] = {1, 1};
+    reader.ReadDirect(bytes, sizeof(bytes));
+    EXPECT_EQ(0, bytes[0]);
+    EXPECT_EQ(1u, log.CountOf(kCorrupted));
+    reader.End();
+}

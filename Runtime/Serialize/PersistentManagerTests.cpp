@@ -583,6 +583,32 @@ TEST_F(PersistentManagerTest, DestroyedObjectsStayDestroyedWhileTheirFileIsOpen)
     EXPECT_NE(nullptr, Manager().ReadAndActivateObject(again));
 }
 
+// Mode 0 only unbinds: unlike mode 1 the stored object is not marked destroyed, so it loads again, as a
+// new object under a new identifier, while the unbound one lives on unpersistent.
+TEST_F(PersistentManagerTest, UnbindingWithoutDestroyingLeavesTheStoredObjectLoadable)
+{
+    const std::string path = WriteFile("unbound", {{1, 11, 0, 0}});
+    const int32_t instanceID = Manager().GetInstanceIDFromPathAndFileID(path, 1);
+    Object* object = Manager().ReadAndActivateObject(instanceID);
+    ASSERT_NE(nullptr, object);
+    ASSERT_TRUE(object->IsPersistent());
+
+    Manager().MakeObjectUnpersistent(instanceID, 0);
+    EXPECT_FALSE(object->IsPersistent());
+    SerializedObjectIdentifier identifier;
+    EXPECT_FALSE(Manager().InstanceIDToSerializedObjectIdentifier(instanceID, identifier));
+    EXPECT_EQ(object, FindObjectInRegistry(instanceID));
+
+    const int32_t again = Manager().GetInstanceIDFromPathAndFileID(path, 1);
+    EXPECT_NE(instanceID, again);
+    EXPECT_TRUE(Manager().IsObjectAvailable(again));
+    Object* reloaded = Manager().ReadAndActivateObject(again);
+    ASSERT_NE(nullptr, reloaded);
+    EXPECT_NE(object, reloaded);
+    EXPECT_EQ(11, static_cast<TestAsset*>(reloaded)->m_Value);
+    DestroyAndFreeObject(object);
+}
+
 TEST_F(PersistentManagerTest, ReloadFromDiskRestoresTheStoredData)
 {
     const std::string path = WriteFile("reload", {{1, 11, 0, 0}});

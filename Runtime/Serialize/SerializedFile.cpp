@@ -9,6 +9,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Serialize/CachedReader.h"
@@ -20,7 +21,6 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
-#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
@@ -870,18 +870,15 @@ void SerializedFile::ReportLayoutMismatch(const SerializedType& type, uint32_t e
         const EngineString script = s_ScriptClassNameLookup != nullptr && s_ScriptClassNameLookup(object, scriptName)
                                         ? Format("probably %s?", scriptName.c_str())
                                         : EngineString("script unknown or not yet loaded");
-        ErrorStringObject(Format("A script behaviour (%s) has a different serialization layout when loading. (Read %d "
-                                 "bytes but expected %d bytes)\nDid you #ifdef VANTO_EDITOR a section of your "
-                                 "serialized properties in any of your scripts?",
-                                 script.c_str(), readBytes, expectedBytes)
-                              .c_str(),
-                          object.GetInstanceID());
+        ErrorString(Format("A script behaviour (%s) has a different serialization layout when loading. (Read %d "
+                           "bytes but expected %d bytes)\nDid you #ifdef VANTO_EDITOR a section of your "
+                           "serialized properties in any of your scripts?",
+                           script.c_str(), readBytes, expectedBytes)
+                        .c_str());
         return;
     }
     const char* className = type.m_Type != nullptr ? type.m_Type->className : object.GetClassName();
-    ErrorStringObject(
-        Format("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)", className,
-               readBytes, expectedBytes)
-            .c_str(),
-        object.GetInstanceID());
+    ErrorString(Format("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
+                       className, readBytes, expectedBytes)
+                    .c_str());
 }

@@ -1093,9 +1093,10 @@ TEST_F(SerializedFileTest, LayoutMismatchesAreReported)
                                      "your scripts?"
                                : "Mismatched serialization in the builtin class 'TextAsset'. " + sizes;
             EXPECT_EQ(1u, log.CountOf(expected));
+            // Reported as a file error, without the object's instance identifier.
             bool found = false;
             for (const LogCapture::Message& message : log.Messages())
-                found = found || (message.text == expected && message.instanceID == 42);
+                found = found || (message.text == expected && message.instanceID == 0);
             EXPECT_TRUE(found);
         }
     }

@@ -65,7 +65,8 @@ TEST(TransferUtility, WriteThenReadCopiesFields)
     EXPECT_EQ(0u, log.Count());
 }
 
-TEST(TransferUtility, ReadingTruncatedDataReportsBothErrors)
+// The reader stops at the end of the data, so a read cut short is the corrupted-file error alone.
+TEST(TransferUtility, ReadingTruncatedDataReportsTheCorruptionAndReadsZeros)
 {
     SampledPtr source = MakeSampled();
     source->m_Name = "abc";
@@ -83,6 +84,29 @@ TEST(TransferUtility, ReadingTruncatedDataReportsBothErrors)
     EXPECT_EQ(1u, log.CountOf("The file 'MemoryStream' is corrupted! Remove it and launch vanto again!\n"
                               "[Position out of bounds!]"));
     EXPECT_EQ(0u, log.CountOf("Error while reading serialized data."));
+}
+
+// Data cut inside the padding after the name: aligning moves the reader past the end, so it ends beyond the
+// data and both errors are reported.
+TEST(TransferUtility, ReadingDataCutInsideThePaddingReportsBothErrors)
+{
+    SampledPtr source = MakeSampled();
+    source->m_Name = "abc";
+    source->m_Extra = 7;
+    dynamic_array<uint8_t> data(kMemDefault);
+    WriteObjectToVector(*source, data, 0);
+    data.resize_uninitialized(4 + 4 + 3);
+
+    LogCapture log;
+    SampledPtr copy = MakeSampled();
+    copy->m_Extra = 5;
+    ReadObjectFromVector(*copy, data, 0);
+    EXPECT_EQ("abc", copy->m_Name);
+    EXPECT_EQ(0u, copy->m_Extra);
+    EXPECT_EQ(1u, log.CountOf("The file 'MemoryStream' is corrupted! Remove it and launch vanto again!\n"
+                              "[Position out of bounds!]"));
+    EXPECT_EQ(1u, log.CountOf("Error while reading serialized data."));
+    EXPECT_EQ(2u, log.Count());
 }
 
 namespace

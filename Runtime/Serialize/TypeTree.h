@@ -91,8 +91,9 @@ public:
     const dynamic_array<uint32_t>& GetByteOffsets() const { return m_ByteOffsets; }
 
     // Reads the stored form the file format version uses (blob for 10 and 12 and above, recursive
-    // otherwise; swap: the stored integers are big-endian). On success the cursor is left just after
-    // the tree; on failure the tree and the cursor are unchanged.
+    // otherwise; swap: the stored integers are big-endian). The blob form replaces the tree; the recursive
+    // form fills the tree's existing root and adds the stored children after the nodes it holds. On success
+    // the cursor is left just after the tree; on failure the tree and the cursor are unchanged.
     [[nodiscard]] static bool ReadFromFile(TypeTree& tree, const uint8_t*& cursor, const uint8_t* end,
                                            int formatVersion, bool swap);
 

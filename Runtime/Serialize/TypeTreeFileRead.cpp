@@ -190,8 +190,9 @@ bool TypeTree::ReadFromFile(TypeTree& tree, const uint8_t*& cursor, const uint8_
     if (IsBlobFormat(formatVersion))
         return ReadBlob(tree, cursor, end, swap);
 
-    // Read into a fresh tree so that a failure leaves the caller's tree as it was.
-    TypeTree scratch(tree.GetMemLabel());
+    // The stored root fills the tree's existing root and its children are added after the nodes the
+    // tree already holds. The read works on a copy so that a failure leaves the caller's tree as it was.
+    TypeTree scratch(tree);
     RecursiveTreeReader reader(cursor, end, formatVersion, swap);
     if (!reader.ReadNode(scratch, 0, 0))
         return false;

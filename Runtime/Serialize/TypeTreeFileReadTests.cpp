@@ -241,6 +241,35 @@ TEST(TypeTreeFileRead, RecursiveFormRenamesSizedIntegerTypes)
               std::string(tree.GetStringBuffer().data(), tree.GetStringBuffer().size()));
 }
 
+TEST(TypeTreeFileRead, RecursiveFormFillsTheExistingRootAndAddsChildrenAfterTheTreesNodes)
+{
+    // The caller's tree already holds a child, an own name and a byte offset.
+    TypeTree tree(kMemTest);
+    TypeTreeNode& root = tree.GetNodes()[0];
+    tree.SetString(root.m_TypeStrOffset, "Prior");
+    tree.SetString(root.m_NameStrOffset, "Base");
+    const TypeTreeIterator kept = tree.AddChild(tree.Root());
+    tree.SetString(tree.GetNodes()[kept.GetPosition()].m_NameStrOffset, "m_Kept");
+    tree.SetByteOffset(1, 8);
+
+    Bytes bytes;
+    bytes.Node("Counters", "Base", -1, 2).Node("int", "m_Value", 4, 0, 1).Node("Tally", "m_Tally", 4, 0, 2);
+    ASSERT_TRUE(Read(tree, bytes.data, 9, false));
+
+    ASSERT_EQ(4u, tree.GetNodes().size());
+    EXPECT_STREQ("Counters", tree.Root().GetType());
+    EXPECT_STREQ("m_Kept", TypeTreeIterator(&tree, 1).GetName());
+    EXPECT_STREQ("m_Value", TypeTreeIterator(&tree, 2).GetName());
+    EXPECT_STREQ("m_Tally", TypeTreeIterator(&tree, 3).GetName());
+    EXPECT_STREQ("Tally", TypeTreeIterator(&tree, 3).GetType());
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(1, tree.GetNodes()[i].m_Level);
+    // Own names the tree held stay where they were; new ones are appended.
+    EXPECT_EQ(std::string("Prior\0m_Kept\0Counters\0m_Value\0Tally\0m_Tally\0", 44),
+              std::string(tree.GetStringBuffer().data(), tree.GetStringBuffer().size()));
+    EXPECT_EQ(8u, TypeTreeIterator(&tree, 1).GetByteOffset());
+}
+
 TEST(TypeTreeFileRead, RecursiveLimitsOfChildrenAndDepth)
 {
     struct Case

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Jobs/WorkerJobQueue.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Platform/ProcessorCount.h"
 
@@ -551,7 +552,7 @@ void ReportToStandardError(const char* text, int, const char*, int, int, int, in
 
 TEST(JobSystemDeathTest, FailedRecordAllocationIsReportedAndAborts)
 {
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if defined(VANTO_SANITIZED_HEAP)
     GTEST_SKIP() << "the sanitizers' allocators stop the process on an impossible size instead of failing it";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -202,29 +202,29 @@ void DispatchLogEntry(const LogEntry& entry)
     DispatchInsideReporter(entry);
 }
 
-void ErrorString(const char* message, std::source_location where)
+void ErrorString(const char* message, int line)
 {
-    ReportLogMessage(message, 0, "", static_cast<int>(where.line()), kLogModeError, 0, 0, 0);
+    ReportLogMessage(message, 0, "", line, kLogModeError, 0, 0, 0);
 }
 
-void ErrorStringObject(const char* message, int instanceID, std::source_location where)
+void ErrorStringObject(const char* message, int instanceID, int line)
 {
-    ReportLogMessage(message, 0, "", static_cast<int>(where.line()), kLogModeError, instanceID, 0, 0);
+    ReportLogMessage(message, 0, "", line, kLogModeError, instanceID, 0, 0);
 }
 
-void WarningString(const char* message, std::source_location where)
+void WarningString(const char* message, int line)
 {
-    ReportLogMessage(message, 0, "", static_cast<int>(where.line()), kLogModeWarning, 0, 0, 0);
+    ReportLogMessage(message, 0, "", line, kLogModeWarning, 0, 0, 0);
 }
 
-void WarningStringObject(const char* message, int instanceID, std::source_location where)
+void WarningStringObject(const char* message, int instanceID, int line)
 {
-    ReportLogMessage(message, 0, "", static_cast<int>(where.line()), kLogModeWarning, instanceID, 0, 0);
+    ReportLogMessage(message, 0, "", line, kLogModeWarning, instanceID, 0, 0);
 }
 
-void LogString(const char* message, std::source_location where)
+void LogString(const char* message, int line)
 {
-    ReportLogMessage(message, 0, "", static_cast<int>(where.line()), kLogModeLog, 0, 0, 0);
+    ReportLogMessage(message, 0, "", line, kLogModeLog, 0, 0, 0);
 }
 
 LogType LogTypeFromMode(int mode)

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdint>
-#include <source_location>
 
 // Mode words of ReportLogMessage. The reporter derives the log type and the console
 // channel from these bits; the others reach the observer hook unchanged.
@@ -60,14 +59,13 @@ void ReportLogEntry(const LogEntry& entry);
 // A report made from inside the reporter on the same thread is dropped.
 void DispatchLogEntry(const LogEntry& entry);
 
-// Shorthands for the common reports: empty file text, the caller's line.
-void ErrorString(const char* message, std::source_location where = std::source_location::current());
-void ErrorStringObject(const char* message, int instanceID,
-                       std::source_location where = std::source_location::current());
-void WarningString(const char* message, std::source_location where = std::source_location::current());
-void WarningStringObject(const char* message, int instanceID,
-                         std::source_location where = std::source_location::current());
-void LogString(const char* message, std::source_location where = std::source_location::current());
+// Shorthands for the common reports: empty file text, the caller's line (taken by the builtin that g++ and
+// every clang have; std::source_location needs a newer clang than the fuzz build uses).
+void ErrorString(const char* message, int line = __builtin_LINE());
+void ErrorStringObject(const char* message, int instanceID, int line = __builtin_LINE());
+void WarningString(const char* message, int line = __builtin_LINE());
+void WarningStringObject(const char* message, int instanceID, int line = __builtin_LINE());
+void LogString(const char* message, int line = __builtin_LINE());
 
 LogType LogTypeFromMode(int mode);
 

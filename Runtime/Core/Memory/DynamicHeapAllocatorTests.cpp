@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, DynamicHeapDirectBlock, testing::Values(1, 
 
 TEST_F(DynamicHeap, SystemHeapFailureProbesFourTimes)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VANTO_SANITIZED_HEAP)
     GTEST_SKIP() << "the sanitizers' allocators stop the process on an impossible request";
 #endif
     constexpr unsigned long long kSize = 1ull << 62;

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/DebugAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Testing/LogCapture.h"
 
@@ -271,3 +278,68 @@ TEST(MemoryManager, LabelNames)
     EXPECT_STREQ(GetMemLabelName(128), "Custom");
 }
 } // namespace
+
+// The allocator set is chosen once, from the process's command line, before any test runs; so each case
+// starts this test program again with the option, running only the check below, which reports the mode the
+// child's manager installed.
+namespace
+{
+constexpr const char* kExpectedModeVariable = "VANTO_EXPECTED_DEBUG_ALLOCATOR_MODE";
+}
+
+TEST(MemoryManagerDebugAllocatorChild, InstalledModeIsTheExpectedOne)
+{
+    const char* expected = std::getenv(kExpectedModeVariable);
+    if (expected == nullptr)
+        GTEST_SKIP() << "run by MemoryManager.DebugAllocatorModeComesFromTheCommandLine";
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemDefault);
+    ASSERT_STREQ("ALLOC_DEBUG", allocator->GetName());
+    EXPECT_EQ(std::atoi(expected), static_cast<DebugAllocator*>(allocator)->GetProtectionMode());
+    // Every label but the per-thread temporary one is served by it.
+    EXPECT_EQ(allocator, GetMemoryManager().GetAllocator(kMemString));
+    void* block = VANTO_MALLOC(kMemDefault, 100);
+    ASSERT_NE(nullptr, block);
+    EXPECT_TRUE(allocator->Contains(block));
+    VANTO_FREE(kMemDefault, block);
+}
+
+TEST(MemoryManager, DebugAllocatorModeComesFromTheCommandLine)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        int mode;
+    };
+    const Case cases[] = {
+        {{"-debugallocator", "0"}, 0},
+        {{"-debugallocator", "1"}, 1},
+        // The option's name is not case-sensitive; without a value the guard is inaccessible.
+        {{"-DebugAllocator"}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.options.size() > 1 ? c.options[1] : c.options[0]);
+        std::string filter = "--gtest_filter=MemoryManagerDebugAllocatorChild.*";
+        std::vector<std::string> arguments = {"/proc/self/exe", filter};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::string variable = std::string(kExpectedModeVariable) + "=" + std::to_string(c.mode);
+        std::vector<char*> environment = {variable.data(), nullptr};
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The child's report stays out of this test's output.
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(0, spawned);
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status));
+    }
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -102,7 +103,7 @@ void* JoinSelf(void* userData)
 
 TEST(Thread, JoiningItselfLogsBothErrorsAndDoesNotBlock)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(VANTO_THREAD_SANITIZER)
     GTEST_SKIP() << "ThreadSanitizer forgets a thread once a join of it was tried, so it cannot be reclaimed";
 #endif
     LogCapture capture;

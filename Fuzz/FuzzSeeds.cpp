@@ -1,0 +1,282 @@
+// Writes the seed corpus of every fuzz target with the engine's own writers:
+//   vanto_fuzz_seeds OUTPUT_FOLDER
+// creates OUTPUT_FOLDER/<target>/ with small valid inputs (serialized files of every format generation,
+// scenes of healthy and repairable hierarchies, the stored form of every producible class, JSON documents).
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Fuzz/FuzzEngine.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/TypeRegistry.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Tools/Serialize/SerializedFileWriter.h"
+
+namespace
+{
+std::string s_Output;
+int s_Written = 0;
+bool s_Failed = false;
+
+void Seed(const char* target, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::string folder = s_Output + "/" + target;
+    mkdir(folder.c_str(), 0755);
+    if (!WriteWholeFile(folder + "/" + name, bytes.data(), bytes.size()))
+    {
+        std::fprintf(stderr, "vanto_fuzz_seeds: cannot write %s/%s\n", folder.c_str(), name.c_str());
+        s_Failed = true;
+    }
+    ++s_Written;
+}
+
+struct FreeObject
+{
+    void operator()(Object* object) const { DestroyAndFreeObject(object); }
+};
+using ObjectPtr = std::unique_ptr<Object, FreeObject>;
+
+ObjectPtr Produce(int32_t classID)
+{
+    return ObjectPtr(
+        Object::Produce(GetTypeRegistry().FindTypeByPersistentID(classID), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// Every class a stored object can name and the engine can produce, in identifier order.
+std::vector<int32_t> ProducibleClasses()
+{
+    dynamic_array<int32_t> all(kMemDefault);
+    GetTypeRegistry().FindAllDerivedClassIDs(TypeOf::Object.persistentTypeID, all, true);
+    std::vector<int32_t> result;
+    for (int32_t classID : all)
+    {
+        if (Produce(classID) != nullptr)
+            result.push_back(classID);
+    }
+    return result;
+}
+
+std::vector<uint8_t> StoredForm(Object& object, bool bigEndian)
+{
+    SerializedFileWriter writer(17, bigEndian);
+    SerializedFileWriter::Type type;
+    type.classID = object.GetType()->persistentTypeID;
+    const dynamic_array<uint8_t>& data = writer.AddObject(1, writer.AddType(type), object).data;
+    return std::vector<uint8_t>(data.begin(), data.end());
+}
+
+// A serialized file of the given generation holding one default object of each class.
+std::vector<uint8_t> SerializedFileOf(const std::vector<int32_t>& classes, int version, bool bigEndian, bool typeTrees)
+{
+    std::vector<ObjectPtr> objects;
+    std::vector<std::unique_ptr<TypeTree>> trees;
+    SerializedFileWriter writer(version, bigEndian);
+    writer.SetEngineVersion(kEngineVersionText);
+    writer.SetHasTypeTrees(typeTrees);
+    int64_t pathID = 1;
+    for (int32_t classID : classes)
+    {
+        ObjectPtr object = Produce(classID);
+        if (object == nullptr)
+            continue;
+        SerializedFileWriter::Type type;
+        type.classID = classID;
+        if (typeTrees)
+        {
+            trees.push_back(std::make_unique<TypeTree>(kMemDefault));
+            GenerateTypeTree(*object, *trees.back(), 0);
+            type.tree = trees.back().get();
+        }
+        writer.AddObject(pathID++, writer.AddType(type), *object);
+        objects.push_back(std::move(object));
+    }
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    writer.Write(bytes);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Stored forms of the scene classes, as the object model stores them; references are (file 0, local id).
+class Stored
+{
+public:
+    template <class T> Stored& Put(T value)
+    {
+        const uint8_t* raw = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), raw, raw + sizeof(T));
+        return *this;
+    }
+    Stored& Reference(int64_t localIdentifier) { return Put<int32_t>(0).Put<int64_t>(localIdentifier); }
+    Stored& Name(const char* name)
+    {
+        Put(static_cast<int32_t>(std::strlen(name)));
+        bytes.insert(bytes.end(), name, name + std::strlen(name));
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        return *this;
+    }
+    std::vector<uint8_t> bytes;
+};
+
+FuzzSceneObject GameObjectRecord(int64_t id, std::initializer_list<int64_t> components, const char* name)
+{
+    Stored stored;
+    stored.Put<int32_t>(static_cast<int32_t>(components.size()));
+    for (int64_t component : components)
+        stored.Reference(component);
+    stored.Put<uint32_t>(0).Name(name).Put<uint16_t>(0).Put<uint8_t>(1);
+    return {id, TypeOf::GameObject.persistentTypeID, stored.bytes};
+}
+
+FuzzSceneObject TransformRecord(int64_t id, int64_t gameObject, std::initializer_list<int64_t> children, int64_t father)
+{
+    Stored stored;
+    stored.Reference(gameObject);
+    for (float value : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 2.0f, 3.0f, 1.0f, 1.0f, 1.0f})
+        stored.Put(value);
+    stored.Put<int32_t>(static_cast<int32_t>(children.size()));
+    for (int64_t child : children)
+        stored.Reference(child);
+    stored.Reference(father);
+    return {id, TypeOf::Transform.persistentTypeID, stored.bytes};
+}
+
+FuzzSceneObject ComponentRecord(int64_t id, int32_t classID, int64_t gameObject, std::vector<uint8_t> bytes = {})
+{
+    Stored reference;
+    reference.Reference(gameObject);
+    // A component's stored form starts with its game object reference.
+    if (bytes.size() >= reference.bytes.size())
+        std::memcpy(bytes.data(), reference.bytes.data(), reference.bytes.size());
+    else
+        bytes = reference.bytes;
+    return {id, classID, bytes};
+}
+
+void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
+{
+    const std::vector<int32_t> mixed = {TypeOf::TextAsset.persistentTypeID, TypeOf::GameObject.persistentTypeID,
+                                        TypeOf::Transform.persistentTypeID, TypeOf::PreloadData.persistentTypeID};
+    struct Generation
+    {
+        int version;
+        bool bigEndian;
+        bool typeTrees;
+    };
+    // Blob trees (17, 15, 10), recursive trees (11, 9, 5), metadata at the end (8, 5), no trees, both orders.
+    const Generation generations[] = {{17, false, false}, {17, false, true}, {17, true, true},
+                                      {15, false, true},  {11, true, true},  {10, false, true},
+                                      {9, false, true},   {8, false, true},  {5, true, true}};
+    for (const Generation& generation : generations)
+    {
+        Seed("serialized_file",
+             "mixed_v" + std::to_string(generation.version) + (generation.bigEndian ? "_big" : "_little") +
+                 (generation.typeTrees ? "_trees" : ""),
+             SerializedFileOf(mixed, generation.version, generation.bigEndian, generation.typeTrees));
+    }
+    for (int32_t classID : classes)
+        Seed("serialized_file", "class_" + std::to_string(classID), SerializedFileOf({classID}, 17, false, true));
+}
+
+void WriteSceneSeeds(const std::vector<int32_t>& classes)
+{
+    const int32_t component = TypeOf::Component.persistentTypeID;
+    Seed("scene_load", "hierarchy",
+         EncodeFuzzScene({GameObjectRecord(1, {2, 3}, "Root"), TransformRecord(2, 1, {5}, 0),
+                          ComponentRecord(3, component, 1), GameObjectRecord(4, {5}, "Child"),
+                          TransformRecord(5, 4, {7}, 2), GameObjectRecord(6, {7}, "Grandchild"),
+                          TransformRecord(7, 6, {}, 5)}));
+    // What load repairs: a duplicate entry and no transform; another object's component; a transform after
+    // a plain component.
+    Seed("scene_load", "repairs",
+         EncodeFuzzScene({GameObjectRecord(1, {2, 3}, "Root"), TransformRecord(2, 1, {}, 0),
+                          ComponentRecord(3, component, 1), GameObjectRecord(6, {7, 7}, "Broken"),
+                          ComponentRecord(7, component, 6), GameObjectRecord(8, {3, 10, 9}, "Thief"),
+                          TransformRecord(9, 8, {}, 0), ComponentRecord(10, component, 8)}));
+    Seed("scene_load", "lone_objects",
+         EncodeFuzzScene({GameObjectRecord(1, {}, "Empty"), TransformRecord(2, 0, {}, 0)}));
+    // Every producible component on a game object of its own, in its default stored form.
+    for (int32_t classID : classes)
+    {
+        const TypeRecord* type = GetTypeRegistry().FindTypeByPersistentID(classID);
+        if (!type->IsDerivedFrom(&TypeOf::Component) || type == &TypeOf::Transform)
+            continue;
+        ObjectPtr object = Produce(classID);
+        Seed("scene_load", "component_" + std::to_string(classID),
+             EncodeFuzzScene({GameObjectRecord(1, {2, 3}, "Holder"), TransformRecord(2, 1, {}, 0),
+                              ComponentRecord(3, classID, 1, StoredForm(*object, false))}));
+    }
+}
+
+void WriteStreamSeeds(const std::vector<int32_t>& classes)
+{
+    for (int32_t classID : classes)
+    {
+        ObjectPtr object = Produce(classID);
+        for (bool bigEndian : {false, true})
+        {
+            std::vector<uint8_t> input = {static_cast<uint8_t>(classID & 0xFF), static_cast<uint8_t>(classID >> 8),
+                                          static_cast<uint8_t>(bigEndian ? 1 : 0)};
+            const std::vector<uint8_t> stored = StoredForm(*object, bigEndian);
+            input.insert(input.end(), stored.begin(), stored.end());
+            Seed("stream_reader", "class_" + std::to_string(classID) + (bigEndian ? "_big" : "_little"), input);
+        }
+    }
+}
+
+void WriteJSONSeeds()
+{
+    const char* documents[] = {
+        ("{\"flag\":true,\"tiny\":-3,\"byteFlag\":true,\"small\":-300,\"smallUnsigned\":65535,\"number\":-7,"
+         "\"count\":4000000000,\"big\":-9007199254740993,\"bigUnsigned\":18446744073709551615,"
+         "\"hash\":\"0123456789abcdef\",\"ratio\":0.1,\"precise\":2.2250738585072014e-308,"
+         "\"name\":\"Ship\\u00e9\",\"offset\":{\"x\":1,\"y\":2.5,\"z\":-3e10},\"values\":[1,\"2\",3.5,true,null],"
+         "\"tags\":[\"a\",\"\"],\"elements\":[{\"serializedVersion\":2,\"id\":1,\"label\":\"one\","
+         "\"position\":{\"x\":1},\"weights\":[0.5,1e-45]},{\"id\":2}],\"points\":[{\"x\":3},{\"z\":1}],"
+         "\"grid\":[[1,2],[],[3]],\"skipped\":9}"),
+        ("{\"serializedVersion\":3,\"values\":{\"a\":1},\"elements\":5,\"name\":12,\"ratio\":\"NaN\","
+         "\"precise\":\"-Infinity\",\"hash\":\"0g\"}"),
+        "{\"grid\":[[[[[[1]]]]]],\"tags\":[[\"x\"]],\"offset\":[1,2,3]}",
+        "{}",
+    };
+    int index = 0;
+    for (const char* document : documents)
+    {
+        for (uint8_t mode : {0, 1, 2, 4})
+        {
+            std::vector<uint8_t> input = {mode};
+            input.insert(input.end(), document, document + std::strlen(document));
+            Seed("json_read", "document_" + std::to_string(index) + "_mode" + std::to_string(mode), input);
+        }
+        ++index;
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: vanto_fuzz_seeds OUTPUT_FOLDER\n");
+        return 2;
+    }
+    InitializeEngineForFuzzing();
+    s_Output = argv[1];
+    mkdir(s_Output.c_str(), 0755);
+    const std::vector<int32_t> classes = ProducibleClasses();
+    WriteSerializedFileSeeds(classes);
+    WriteSceneSeeds(classes);
+    WriteStreamSeeds(classes);
+    WriteJSONSeeds();
+    if (s_Failed)
+        return 1;
+    std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());
+    return 0;
+}
