@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cstring>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -41,13 +42,14 @@ struct ArchiveStorageReader::BlockCacheEntry
 {
     uint32_t blockIndex = kNoBlock;
     uint32_t pieceStart = 0;
-    ArchiveVector<uint8_t> data;
+    // Filled by the decoder or a raw read before use, so never zeroed.
+    dynamic_array<uint8_t> data{kMemFile};
     std::atomic<int32_t> users{0};
     std::atomic<int32_t> busy{0};
     uint32_t useStamp = 0;
     void* streamState = nullptr;
     uint32_t streamType = 0; // the decompressor type that owns streamState
-    ArchiveVector<uint8_t> input;
+    dynamic_array<uint8_t> input{kMemFile};
     uint32_t inputPosition = 0;
     uint32_t inputTotal = 0;
 
@@ -441,7 +443,7 @@ int ArchiveStorageReader::DecompressWholeBlock(BlockCacheEntry& entry)
     IDecompressor* decompressor = GetDecompressor(info.GetCompression());
     if (decompressor == nullptr)
         return -1;
-    entry.data.resize(info.unpackedSize);
+    entry.data.resize_uninitialized(info.unpackedSize);
     uint64_t start = m_CompressedStarts[entry.blockIndex];
     uint64_t read = 0;
     if (info.unpackedSize == info.storedSize)
@@ -453,7 +455,7 @@ int ArchiveStorageReader::DecompressWholeBlock(BlockCacheEntry& entry)
     }
     else
     {
-        entry.input.resize(info.storedSize);
+        entry.input.resize_uninitialized(info.storedSize);
         if (!ReadCompressedData(start, info.storedSize, entry.input.data(), read))
             return -2;
         if (read < info.storedSize)
@@ -463,7 +465,6 @@ int ArchiveStorageReader::DecompressWholeBlock(BlockCacheEntry& entry)
         bool ok = decompressor->DecompressBlock(entry.input.data(), srcSize, entry.data.data(), dstSize) &&
                   dstSize == info.unpackedSize;
         entry.input.clear();
-        entry.input.shrink_to_fit();
         if (!ok)
             return -1;
     }
@@ -479,7 +480,7 @@ int ArchiveStorageReader::DecompressNextPiece(BlockCacheEntry& entry)
         return -1;
     entry.pieceStart += static_cast<uint32_t>(entry.data.size());
     uint32_t pieceLength = std::min<uint32_t>(kPieceSize, info.unpackedSize - entry.pieceStart);
-    entry.data.resize(pieceLength);
+    entry.data.resize_uninitialized(pieceLength);
     uint32_t produced = 0;
     int result = 0;
     while (produced < pieceLength)
@@ -487,7 +488,7 @@ int ArchiveStorageReader::DecompressNextPiece(BlockCacheEntry& entry)
         if (entry.inputPosition == entry.input.size() && entry.inputTotal < info.storedSize)
         {
             uint32_t count = std::min<uint32_t>(kPieceSize, info.storedSize - entry.inputTotal);
-            entry.input.resize(count);
+            entry.input.resize_uninitialized(count);
             uint64_t read = 0;
             if (!ReadCompressedData(m_CompressedStarts[entry.blockIndex] + entry.inputTotal, count, entry.input.data(),
                                     read))
@@ -495,7 +496,7 @@ int ArchiveStorageReader::DecompressNextPiece(BlockCacheEntry& entry)
                 result = -2;
                 break;
             }
-            entry.input.resize(read);
+            entry.input.resize_uninitialized(read);
             entry.inputTotal += static_cast<uint32_t>(read);
             entry.inputPosition = 0;
         }
@@ -524,7 +525,7 @@ int ArchiveStorageReader::DecompressNextPiece(BlockCacheEntry& entry)
         entry.inputPosition += static_cast<uint32_t>(srcSize);
         produced += static_cast<uint32_t>(dstSize);
     }
-    entry.data.resize(produced);
+    entry.data.resize_uninitialized(produced);
     if (result < 0)
         return result;
     return produced == pieceLength && pieceLength != 0 ? 0 : 1;
