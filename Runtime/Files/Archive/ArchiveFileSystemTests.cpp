@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/Archive/ArchiveFileSystem.h"
+#include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
 #include "Runtime/Files/FileAccessor.h"
@@ -135,4 +137,31 @@ TEST_F(ArchiveFileSystemTest, PlayerDataArchiveIsReadThroughTheFront)
     EXPECT_TRUE(plain.GetHandler()->Exists(plain));
 
     front.MountPlayerDataArchive(m_Folder.GetPath().c_str(), m_ArchivePath.c_str());
+}
+
+TEST_F(ArchiveFileSystemTest, LaterArchivesWinAndRemovalDropsTheirKeys)
+{
+    ArchiveFileSystem fs("archive:");
+    ArchiveStorageReader* first = VANTO_NEW(ArchiveStorageReader, kMemFile)();
+    ArchiveStorageReader* second = VANTO_NEW(ArchiveStorageReader, kMemFile)();
+    ASSERT_EQ(first->Initialize(m_ArchivePath.c_str(), 0), 0);
+    ASSERT_EQ(second->Initialize(m_ArchivePath.c_str(), 0), 0);
+    EXPECT_TRUE(fs.AddArchive(first));
+    EXPECT_TRUE(fs.AddArchive(second));
+    FileSystemEntry entry;
+    entry.SetPathUnconverted("archive:/a/x");
+    fs.AttachEntry(entry);
+    ASSERT_TRUE(fs.Open(entry, kFileModeRead));
+    EXPECT_EQ(second->GetRefCount(), 2);
+    EXPECT_EQ(first->GetRefCount(), 1);
+    EXPECT_TRUE(fs.Close(entry));
+    EXPECT_TRUE(fs.RemoveArchive(second));
+    EXPECT_FALSE(fs.Exists(entry)); // the key was shared and is gone for both
+    EXPECT_TRUE(fs.HasArchives());
+    EXPECT_TRUE(fs.RemoveArchive(first));
+    EXPECT_FALSE(fs.HasArchives());
+    first->CloseArchiveFile();
+    second->CloseArchiveFile();
+    first->Release();
+    second->Release();
 }

@@ -432,3 +432,86 @@ TEST_F(ArchiveReaderTest, CorruptedBlocksFailTheirReads)
         reader->Release();
     }
 }
+
+TEST_F(ArchiveReaderTest, WebStreamsSkipTheLzmaSizeAndFindTheirDirectoryWhileRead)
+{
+    Bytes payload;
+    Put32(payload, 1);
+    PutText(payload, "sharedassets0.assets");
+    Put32(payload, 64);
+    Put32(payload, 100000);
+    payload.resize(64, 0);
+    Bytes body = Compressible(100000, 12);
+    payload.insert(payload.end(), body.begin(), body.end());
+    Bytes packed = LzmaEncode(payload.data(), payload.size());
+    Bytes stream(packed.begin(), packed.begin() + 5);
+    Put64(stream, payload.size());
+    stream.insert(stream.end(), packed.begin() + 5, packed.end());
+
+    Bytes web;
+    PutText(web, "VantoWeb");
+    Put32(web, 3);
+    PutText(web, "5.x.x");
+    PutText(web, "5.6.1f1");
+    Put32(web, 0);
+    uint32_t headerSize = static_cast<uint32_t>(web.size() + 4 + 8 + 8 + 4 + 4);
+    Put32(web, headerSize);
+    Put32(web, 1);
+    Put32(web, 1);
+    Put32(web, static_cast<uint32_t>(stream.size()));
+    Put32(web, static_cast<uint32_t>(payload.size()));
+    Put32(web, static_cast<uint32_t>(headerSize + stream.size()));
+    Put32(web, 0);
+    web.insert(web.end(), stream.begin(), stream.end());
+
+    ArchiveStorageReader* reader = Open(WriteFile("web", web));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->IsDirectoryRead());
+    EXPECT_TRUE(reader->HasStreamedCompressedBlocks());
+    EXPECT_EQ(reader->GetBlocks()[0].storedSize, stream.size() - 8);
+    Bytes buffer(payload.size());
+    uint64_t read = 0;
+    ASSERT_TRUE(reader->Read(0, 10, buffer.data(), &read));
+    EXPECT_FALSE(reader->IsDirectoryRead()); // the directory is not whole yet
+    ASSERT_TRUE(reader->Read(10, payload.size() - 10, buffer.data() + 10, &read));
+    EXPECT_EQ(buffer, payload);
+    ASSERT_TRUE(reader->IsDirectoryRead());
+    ASSERT_EQ(reader->GetNodes().size(), 1u);
+    EXPECT_EQ(reader->GetNodes()[0].path, "sharedassets0.assets");
+    EXPECT_EQ(reader->GetNodes()[0].flags, uint32_t(kNodeSerializedFile));
+    reader->CloseArchiveFile();
+    reader->Release();
+}
+
+TEST_F(ArchiveReaderTest, WriterRefusesMisuseWithItsMessages)
+{
+    std::string path = PathOf("misuse");
+    ArchiveWriter writer;
+    ASSERT_TRUE(writer.Initialize(path.c_str()));
+    LogCapture log;
+    uint8_t byte = 1;
+    EXPECT_FALSE(writer.AddData(&byte, 1));
+    EXPECT_TRUE(log.Contains("BeginBlock must be called before adding any data to the archive '" + path + "'!"));
+    EXPECT_FALSE(writer.BeginBlock(false, kStoreLzma, 1, 100));
+    EXPECT_TRUE(log.Contains("Compressing this format (1) is not supported on this platform."));
+    ASSERT_TRUE(writer.BeginBlock(false, kStoreRaw, 1, 100));
+    ASSERT_TRUE(writer.AddData(Compressible(250, 1).data(), 250));
+    EXPECT_TRUE(writer.AddNode("a", 0, 0, 100));
+    EXPECT_FALSE(writer.AddNode("a", 0, 100, 10));
+    EXPECT_TRUE(log.Contains("Node 'a' already exists in the archive"));
+    EXPECT_FALSE(writer.AddNode("b", 0, 99, 10));
+    EXPECT_TRUE(log.Contains("Node 'b' overlaps with existing node 'a' in the archive"));
+    EXPECT_TRUE(writer.AddNode("c", 0, 100, 150));
+    uint32_t crc = 0;
+    ASSERT_TRUE(writer.Finalize(crc));
+    ASSERT_EQ(writer.GetBlocks().size(), 3u);
+    EXPECT_EQ(writer.GetBlocks()[2].unpackedSize, 50u); // the last, shorter block
+
+    ArchiveStorageReader* reader = Open(path);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->GetNodes().size(), 2u);
+    EXPECT_EQ(reader->GetNodes()[1].path, "c");
+    EXPECT_EQ(reader->GetHeader().flags, uint32_t(kBlockInfoAtEnd | kDirectoryInBlockInfo));
+    reader->CloseArchiveFile();
+    reader->Release();
+}
