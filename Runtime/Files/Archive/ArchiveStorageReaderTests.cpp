@@ -515,3 +515,49 @@ TEST_F(ArchiveReaderTest, WriterRefusesMisuseWithItsMessages)
     reader->CloseArchiveFile();
     reader->Release();
 }
+
+TEST_F(ArchiveReaderTest, RandomlyDamagedArchivesNeverCrashTheReader)
+{
+    Bytes data = RandomData(40000, 51);
+    const Bytes sources[] = {
+        ReadFile(WriteArchive("mutation-lz4", data, false, kStoreLz4, 8192, 10000)),
+        BuildFS(data, 16384, kStoreLzma, true, {{"x", 0, 40000}}, kStoreLz4),
+        BuildFS(data, 16384, kStoreLzma, false, {{"x", 0, 40000}}, kStoreLzma, true),
+    };
+    std::mt19937 random(77);
+    Bytes buffer(data.size());
+    int accepted = 0;
+    for (const Bytes& source : sources)
+    {
+        for (int round = 0; round < 300; ++round)
+        {
+            Bytes damaged = source;
+            int flips = 1 + random() % 4;
+            for (int i = 0; i < flips; ++i)
+                damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+            if (random() % 4 == 0)
+                damaged.resize(random() % damaged.size());
+            ArchiveMemorySource memory(damaged.data(), damaged.size());
+            ArchiveContents contents;
+            if (ReadArchiveContents(memory, 0, contents) != kArchiveReadOk)
+                continue;
+            ++accepted;
+            LogCapture quiet;
+            ArchiveStorageReader* reader = VANTO_NEW(ArchiveStorageReader, kMemFile)();
+            if (reader->Initialize(WriteFile("mutated", damaged).c_str(), 0) == 0)
+            {
+                uint64_t total = reader->GetUncompressedDataSize();
+                for (uint64_t offset = 0; offset < total; offset += buffer.size())
+                {
+                    uint64_t read = 0;
+                    if (!reader->Read(offset, std::min<uint64_t>(buffer.size(), total - offset), buffer.data(), &read))
+                        break;
+                }
+                reader->CloseArchiveFile();
+            }
+            reader->Release();
+        }
+    }
+    // Most single flips land in block data, which the header read cannot see.
+    EXPECT_GT(accepted, 0);
+}
