@@ -41,14 +41,13 @@ FileSystem::~FileSystem()
 
 FileSystemHandler& FileSystem::FindHandler(const char* path)
 {
+    ReadWriteLock::AutoReadLock lock(m_Lock);
+    for (size_t i = m_MountedHandlers.size(); i-- > 0;)
     {
-        ReadWriteLock::AutoReadLock lock(m_Lock);
-        for (size_t i = m_MountedHandlers.size(); i-- > 0;)
-        {
-            if (m_MountedHandlers[i]->CanHandle(path))
-                return *m_MountedHandlers[i];
-        }
+        if (m_MountedHandlers[i]->CanHandle(path))
+            return *m_MountedHandlers[i];
     }
+    // Read under the lock: mounting the player data archive replaces it.
     return *m_RootHandler;
 }
 
