@@ -7,7 +7,9 @@
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Files/Archive/ArchiveFileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
+#include "Runtime/Files/HandlerChain.h"
 #include "Runtime/Files/LocalFileSystemiPhone.h"
 #include "Runtime/Files/MemoryFileSystem.h"
 
@@ -29,20 +31,23 @@ FileSystem::FileSystem() : m_MountedHandlers(kMemFile)
 
 FileSystem::~FileSystem()
 {
+    if (m_RootChain != nullptr)
+        VantoDelete(m_RootChain, kMemFile);
+    if (m_ArchiveHandler != nullptr)
+        VantoDelete(m_ArchiveHandler, kMemFile);
     VantoDelete(m_MemoryFileSystem, kMemFile);
     VantoDelete(m_LocalHandler, kMemFile);
 }
 
 FileSystemHandler& FileSystem::FindHandler(const char* path)
 {
+    ReadWriteLock::AutoReadLock lock(m_Lock);
+    for (size_t i = m_MountedHandlers.size(); i-- > 0;)
     {
-        ReadWriteLock::AutoReadLock lock(m_Lock);
-        for (size_t i = m_MountedHandlers.size(); i-- > 0;)
-        {
-            if (m_MountedHandlers[i]->CanHandle(path))
-                return *m_MountedHandlers[i];
-        }
+        if (m_MountedHandlers[i]->CanHandle(path))
+            return *m_MountedHandlers[i];
     }
+    // Read under the lock: mounting the player data archive replaces it.
     return *m_RootHandler;
 }
 
@@ -172,4 +177,30 @@ FileSystem& GetFileSystem()
     FileSystem* fileSystem = s_FileSystem.Get();
     VANTO_ASSERT(fileSystem != nullptr);
     return *fileSystem;
+}
+
+void FileSystem::MountPlayerDataArchive(const char* dataFolder, const char* archivePath)
+{
+    FileSystemEntry archive(archivePath);
+    if (archive.GetHandler() == nullptr || !archive.GetHandler()->Exists(archive))
+        return;
+    if (m_ArchiveHandler != nullptr)
+    {
+        PrintfConsole("Player data archive is already mounted!");
+        return;
+    }
+    ArchiveFileSystem* handler = VANTO_NEW(ArchiveFileSystem, kMemFile)(dataFolder);
+    if (!handler->MountArchive(archivePath, nullptr))
+    {
+        PrintfConsole("Failed to install Player data archive: %s!", archivePath);
+        VantoDelete(handler, kMemFile);
+        return;
+    }
+    HandlerChain* chain = VANTO_NEW(HandlerChain, kMemFile)();
+    chain->AddHandler(m_LocalHandler);
+    chain->AddHandler(handler);
+    ReadWriteLock::AutoWriteLock lock(m_Lock);
+    m_ArchiveHandler = handler;
+    m_RootChain = chain;
+    m_RootHandler = chain;
 }

@@ -9,6 +9,8 @@
 #include "Runtime/Files/FileSystemHandler.h"
 #include "Runtime/Files/LocalFileSystemHandler.h"
 
+class ArchiveFileSystem;
+class HandlerChain;
 class LocalFileSystemiPhone;
 class MemoryFileSystem;
 
@@ -53,6 +55,13 @@ public:
     MemoryFileSystem* RetainMemoryFileSystem();
     void ReleaseMemoryFileSystem();
 
+    // Mounts a packed player data file under the data folder: paths no mounted handler claims
+    // are then offered to the archive before the local folder. Does nothing when the file is
+    // missing or an archive is mounted already.
+    void MountPlayerDataArchive(const char* dataFolder, const char* archivePath);
+    // Null until a player data archive is mounted.
+    ArchiveFileSystem* GetPlayerDataArchive() { return m_ArchiveHandler; }
+
     LocalFileSystemHandler& GetLocalFileSystem();
     EngineString GetApplicationContentsPath();
     EngineString GetLastErrorText();
@@ -62,6 +71,8 @@ private:
     FileSystemHandler* m_RootHandler;                    // the local handler
     LocalFileSystemiPhone* m_LocalHandler;               // owned
     MemoryFileSystem* m_MemoryFileSystem;                // owned
+    ArchiveFileSystem* m_ArchiveHandler = nullptr;       // owned; the player data archive
+    HandlerChain* m_RootChain = nullptr;                 // owned; local and archive handlers
     dynamic_array<FileSystemHandler*> m_MountedHandlers; // asked last to first
     ReadWriteLock m_Lock;                                // over m_MountedHandlers
     Mutex m_MemoryFileSystemMutex;                       // taken before m_Lock, never after

@@ -1,0 +1,217 @@
+#include <benchmark/benchmark.h>
+#include <lz4.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Runtime/Files/Archive/ArchiveFileSystem.h"
+#include "Runtime/Files/Archive/ArchiveWriter.h"
+#include "Runtime/Files/Archive/Lz4Compression.h"
+#include "Runtime/Files/FileAccessor.h"
+#include "Runtime/Files/FileSystemEntry.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace
+{
+constexpr size_t kBlockSize = 128 * 1024;
+constexpr uint64_t kArchiveDataSize = 64ull << 20;
+constexpr size_t kReadChunk = 1 << 20;
+
+// Words from a small vocabulary with numbers between them: compresses about as well as
+// serialized asset data (roughly 2-3 to 1 with LZ4).
+std::vector<uint8_t> AssetLikeData(size_t size, uint32_t seed)
+{
+    static const char* const words[] = {"m_Name",   "m_GameObject", "m_Enabled", "m_Script", "position",
+                                        "rotation", "scale",        "children",  "material", "mesh",
+                                        "fileID",   "pathID",       "guid"};
+    std::mt19937 random(seed);
+    std::vector<uint8_t> data;
+    data.reserve(size + 64);
+    while (data.size() < size)
+    {
+        const char* word = words[random() % (sizeof(words) / sizeof(words[0]))];
+        data.insert(data.end(), word, word + std::strlen(word));
+        uint32_t number = random();
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<uint8_t>(number >> (8 * i)));
+    }
+    data.resize(size);
+    return data;
+}
+
+const std::vector<uint8_t>& BlockData()
+{
+    static const std::vector<uint8_t> data = AssetLikeData(kBlockSize, 1);
+    return data;
+}
+
+const std::vector<uint8_t>& CompressedBlock()
+{
+    static const std::vector<uint8_t> packed = []
+    {
+        std::vector<uint8_t> out(LZ4_compressBound(kBlockSize));
+        int size = LZ4_compress_default(reinterpret_cast<const char*>(BlockData().data()),
+                                        reinterpret_cast<char*>(out.data()), kBlockSize, static_cast<int>(out.size()));
+        out.resize(size);
+        return out;
+    }();
+    return packed;
+}
+
+void BM_Lz4Encode_Engine(benchmark::State& state)
+{
+    Lz4Compressor compressor;
+    std::vector<uint8_t> out(compressor.MaxOutputSize(kBlockSize));
+    for (auto _ : state)
+    {
+        uint64_t size = out.size();
+        bool ok = compressor.CompressBlock(BlockData().data(), kBlockSize, out.data(), size, 1);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBlockSize);
+}
+BENCHMARK(BM_Lz4Encode_Engine);
+
+void BM_Lz4Encode_Library(benchmark::State& state)
+{
+    std::vector<uint8_t> out(LZ4_compressBound(kBlockSize));
+    for (auto _ : state)
+    {
+        int size = LZ4_compress_default(reinterpret_cast<const char*>(BlockData().data()),
+                                        reinterpret_cast<char*>(out.data()), kBlockSize, static_cast<int>(out.size()));
+        benchmark::DoNotOptimize(size);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBlockSize);
+}
+BENCHMARK(BM_Lz4Encode_Library);
+
+void BM_Lz4Decode_Engine(benchmark::State& state)
+{
+    Lz4Decompressor decompressor;
+    std::vector<uint8_t> out(kBlockSize);
+    const std::vector<uint8_t>& packed = CompressedBlock();
+    for (auto _ : state)
+    {
+        uint64_t srcSize = packed.size();
+        uint64_t dstSize = out.size();
+        bool ok = decompressor.DecompressBlock(packed.data(), srcSize, out.data(), dstSize);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBlockSize);
+}
+BENCHMARK(BM_Lz4Decode_Engine);
+
+void BM_Lz4Decode_Library(benchmark::State& state)
+{
+    std::vector<uint8_t> out(kBlockSize);
+    const std::vector<uint8_t>& packed = CompressedBlock();
+    for (auto _ : state)
+    {
+        int size =
+            LZ4_decompress_safe(reinterpret_cast<const char*>(packed.data()), reinterpret_cast<char*>(out.data()),
+                                static_cast<int>(packed.size()), kBlockSize);
+        benchmark::DoNotOptimize(size);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBlockSize);
+}
+BENCHMARK(BM_Lz4Decode_Library);
+
+// A 64 MB LZ4 archive with one node, and the same bytes as a plain file, written once.
+struct ArchiveFiles
+{
+    TemporaryFolder folder;
+    std::string archivePath;
+    std::string plainPath;
+    bool ready = false;
+};
+
+const ArchiveFiles& Files()
+{
+    static ArchiveFiles files;
+    if (files.ready || !files.folder.Create("vanto-bench-archive"))
+        return files;
+    std::vector<uint8_t> data = AssetLikeData(kArchiveDataSize, 2);
+    files.archivePath = files.folder.GetPath() + "/bench.vanto3d";
+    files.plainPath = files.folder.GetPath() + "/bench.bin";
+    ArchiveWriter writer;
+    uint32_t crc = 0;
+    if (!writer.Initialize(files.archivePath.c_str()) || !writer.BeginBlock(false, kStoreLz4, 1, kBlockSize) ||
+        !writer.AddData(data.data(), data.size()) || !writer.AddNode("data", 0, 0, data.size()) ||
+        !writer.Finalize(crc))
+        return files;
+    FILE* stream = std::fopen(files.plainPath.c_str(), "wb");
+    if (stream == nullptr)
+        return files;
+    bool written = std::fwrite(data.data(), 1, data.size(), stream) == data.size();
+    files.ready = std::fclose(stream) == 0 && written;
+    return files;
+}
+
+void ReadWhole(benchmark::State& state, FileSystemEntry& entry)
+{
+    std::vector<uint8_t> buffer(kReadChunk);
+    FileAccessor accessor;
+    if (!accessor.Open(entry, kFileModeRead))
+    {
+        state.SkipWithError("open failed");
+        return;
+    }
+    uint64_t total = 0;
+    uint64_t read = 0;
+    while (accessor.Read(buffer.size(), buffer.data(), &read) && read != 0)
+        total += read;
+    (void)accessor.Close();
+    if (total != kArchiveDataSize)
+        state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+void BM_SequentialRead_Lz4Archive(benchmark::State& state)
+{
+    const ArchiveFiles& files = Files();
+    if (!files.ready)
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
+    ArchiveFileSystem fs("bench:");
+    if (!fs.MountArchive(files.archivePath.c_str(), nullptr))
+    {
+        state.SkipWithError("mount failed");
+        return;
+    }
+    for (auto _ : state)
+    {
+        FileSystemEntry entry;
+        entry.SetPathUnconverted("bench:/data");
+        fs.AttachEntry(entry);
+        ReadWhole(state, entry);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
+}
+BENCHMARK(BM_SequentialRead_Lz4Archive)->Unit(benchmark::kMillisecond);
+
+void BM_SequentialRead_UncompressedFile(benchmark::State& state)
+{
+    const ArchiveFiles& files = Files();
+    if (!files.ready)
+    {
+        state.SkipWithError("file not written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        FileSystemEntry entry(files.plainPath.c_str());
+        ReadWhole(state, entry);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
+}
+BENCHMARK(BM_SequentialRead_UncompressedFile)->Unit(benchmark::kMillisecond);
+} // namespace
