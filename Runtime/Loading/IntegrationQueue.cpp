@@ -6,7 +6,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 
 IntegrationQueue::IntegrationQueue(uint32_t firstBlockBytes, MemLabelIdentifier label, uint32_t byteLimit)
-    : m_FirstBlockBytes(firstBlockBytes), m_Label(label), m_ByteLimit(byteLimit)
+    : m_Label(label), m_ByteLimit(byteLimit)
 {
     m_Head = m_Tail = NewBlock(firstBlockBytes);
 }

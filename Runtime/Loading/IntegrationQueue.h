@@ -43,7 +43,6 @@ private:
     void FreeBlock(Block* block);
     void AppendBlock();
 
-    uint32_t m_FirstBlockBytes;
     MemLabelIdentifier m_Label;
     uint32_t m_ByteLimit;
     std::atomic<int32_t> m_TotalCapacity{0};

@@ -69,7 +69,7 @@ public:
 
 private:
     friend struct ObjectAccess;
-    void* m_Bounds = nullptr; // null: one dimension, zero-based
+    [[maybe_unused]] void* m_Bounds = nullptr; // null: one dimension, zero-based; part of the stored layout
     uint64_t m_Length = 0;
 };
 
