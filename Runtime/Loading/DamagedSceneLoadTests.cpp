@@ -259,6 +259,27 @@ TEST_F(DamagedSceneLoadTest, ASecondStoredTransformIsMergedIntoTheListedOne)
     EXPECT_EQ(0u, m_Scene->GetRootCount());
 }
 
+// A game object that lists a transform another game object owns must let go of it before the owner's
+// check merges that transform away and frees it.
+TEST_F(DamagedSceneLoadTest, AForeignEntryIsDroppedBeforeItsTransformIsMergedAway)
+{
+    LogCapture capture;
+    WriteAndLoad({
+        {1, kGameObject, StoredGameObject({2, 3}, "Owner")},
+        {2, kTransform, StoredTransform(1, {}, 0)},
+        {3, kTransform, StoredTransform(1, {}, 0)},
+        {4, kGameObject, StoredGameObject({5, 3}, "Borrower")},
+        {5, kTransform, StoredTransform(4, {}, 0)},
+    });
+
+    EXPECT_EQ(1u, capture.CountOf("GameObject has multiple Transform components! Merged into single one."));
+    EXPECT_EQ(1u, capture.CountOf("Failed to load component (Transform)! Removing it!"));
+    EXPECT_EQ(nullptr, Loaded<Transform>(3));
+    ASSERT_EQ(1u, Loaded<GameObject>(4)->GetComponentCount());
+    EXPECT_EQ(Loaded<Transform>(5), Loaded<GameObject>(4)->QueryTransform());
+    EXPECT_EQ(Loaded<Transform>(2), Loaded<GameObject>(1)->QueryTransform());
+}
+
 // A local identifier just small enough for one identifier range would take every identifier left.
 TEST_F(DamagedSceneLoadTest, AHugeLocalIdentifierCannotExhaustInstanceIdentifiers)
 {

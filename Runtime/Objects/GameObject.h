@@ -109,6 +109,10 @@ public:
     bool WillHandleMessage(const MessageIdentifier& identifier) const;
 
     static void CopyBasicState(const GameObject& source, GameObject& destination);
+    // The first repair after loading: drops duplicate, missing and foreign component entries and
+    // adopts components that name no game object. Loading runs it on every game object before any
+    // consistency check may destroy a component.
+    void RemoveDuplicateAndForeignEntries();
     bool IsStatic() const { return false; }
     bool IsInActiveList() const { return m_ActiveListNode.IsInList(); }
 
@@ -117,7 +121,6 @@ private:
     void UpdateActiveList();
     // The number of transforms found (see CheckComponentsConsistency).
     int MakeTransformUnique(bool transformReplaces, bool allowPersistent);
-    void RemoveDuplicateAndForeignEntries();
 
     Container m_Component;
     uint32_t m_Layer = 0;

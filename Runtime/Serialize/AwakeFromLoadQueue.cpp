@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
+#include "Runtime/Objects/GameObject.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -127,6 +129,13 @@ void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
         {
             if (item.type->IsDerivedFrom(&TypeOf::Transform))
                 static_cast<Transform*>(item.object)->RepairLinks();
+        }
+        // A check may destroy a component (a merged transform); a component listed by a game
+        // object that does not own it must be gone from every list before any check runs.
+        for (Item& item : m_Groups[kGameObjectGroup])
+        {
+            if (item.type->IsDerivedFrom(&TypeOf::GameObject))
+                static_cast<GameObject*>(item.object)->RemoveDuplicateAndForeignEntries();
         }
         for (int group : {kGameObjectGroup, kTransformGroup})
         {
