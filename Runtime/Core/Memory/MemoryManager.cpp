@@ -35,8 +35,7 @@ void* ArenaAllocate(size_t size, size_t align)
     return s_Arena + offset;
 }
 
-template <typename T, typename... Args>
-T* ArenaNew(Args&&... args)
+template <typename T, typename... Args> T* ArenaNew(Args&&... args)
 {
     return new (ArenaAllocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
 }
@@ -75,13 +74,62 @@ void ReportOverflow(int options, int errorLine, int warningLine)
 }
 
 const char kOutOfMemoryHeadline[] = "Could not allocate memory: System out of memory!\n";
+} // namespace
+
+namespace
+{
+// Label 1 straight to the calling thread's stack, without the forwarding calls: null when
+// the manager is not routing yet, the thread owns no stack or its region cannot hold the
+// block (the routed path then decides). Requests the overflow check would refuse are left
+// to the routed path too.
+inline void* AllocateFromThreadStack(size_t size, size_t align)
+{
+    StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+    if (stack == nullptr || s_MemoryManager == nullptr || !s_MemoryManager->IsActive())
+        return nullptr;
+    // The common request, spelled out with constants: a non-zero size the stack header can
+    // hold (far from the overflow margin) at the default alignment.
+    if (size - 1 < 0x7FFFFFFF && align <= 16)
+        return stack->AllocateInRegion(size, 16);
+    if (size == 0)
+        size = 1;
+    align = AdjustAlignment(align);
+    if (SizeOverflows(size, align))
+        return nullptr;
+    return stack->AllocateInRegion(size, align);
 }
+
+// True when the block lay in the calling thread's stack region and was freed there.
+inline bool DeallocateFromThreadStack(void* p)
+{
+    StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+    return stack != nullptr && s_MemoryManager != nullptr && s_MemoryManager->IsActive() &&
+           stack->DeallocateInRegion(p);
+}
+} // namespace
+
+namespace
+{
+[[gnu::cold, gnu::noinline]] MemoryManager& CreateMemoryManager()
+{
+    s_MemoryManager = ArenaNew<MemoryManager>();
+    return *s_MemoryManager;
+}
+
+// Out of line so that the entry points keep their label-1 path free of register saves and
+// reach the manager by a tail call.
+[[gnu::noinline]] void* AllocateRouted(size_t size, size_t align, MemLabelIdentifier label, int options,
+                                       const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+}
+} // namespace
 
 MemoryManager& GetMemoryManager()
 {
     // The first call happens during static initialisation, on one thread.
-    if (s_MemoryManager == nullptr)
-        s_MemoryManager = ArenaNew<MemoryManager>();
+    if (s_MemoryManager == nullptr) [[unlikely]]
+        return CreateMemoryManager();
     return *s_MemoryManager;
 }
 
@@ -126,6 +174,12 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelIdentifier labe
     {
         ReportOverflow(options, 1081, 1085);
         return nullptr;
+    }
+
+    if (label == kMemTempAlloc)
+    {
+        if (void* p = AllocateFromThreadStack(size, align))
+            return p;
     }
 
     BaseAllocator* allocator = m_IsActive ? GetAllocator(label) : m_BootstrapAllocator;
@@ -218,6 +272,8 @@ void MemoryManager::Deallocate(void* p, MemLabelIdentifier label)
     }
     if (label == kMemTempAlloc)
     {
+        if (DeallocateFromThreadStack(p))
+            return;
         if (!m_Labels[kMemTempAlloc]->TryDeallocate(p))
             Deallocate(p, kMemTempOverflow);
         return;
@@ -247,7 +303,8 @@ BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* p) const
         Mutex::AutoLock lock(m_CustomAllocatorMutex);
         for (uintptr_t slot : m_CustomAllocators)
         {
-            if (slot > static_cast<uintptr_t>(kMemCustomLabelCount) && reinterpret_cast<BaseAllocator*>(slot)->Contains(p))
+            if (slot > static_cast<uintptr_t>(kMemCustomLabelCount) &&
+                reinterpret_cast<BaseAllocator*>(slot)->Contains(p))
                 return reinterpret_cast<BaseAllocator*>(slot);
         }
     }
@@ -318,8 +375,8 @@ void MemoryManager::SetupStandardAllocators()
     BaseAllocator* profilerAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(profilerAllocator);
 
-    for (MemLabelIdentifier label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
-                                     kMemBatchedGeometry, kMemTexture})
+    for (MemLabelIdentifier label :
+         {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
         m_Labels[label] = gfxAllocator;
     m_Labels[kMemBaseObject] = gameObjectAllocator;
     for (MemLabelIdentifier label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
@@ -338,8 +395,8 @@ void MemoryManager::ThreadInitialize(size_t tempAllocatorSize)
     void* storage = Allocate(sizeof(StackAllocator), 16, kMemManager, kAllocateOptionNone, "", __LINE__);
     if (storage == nullptr)
         return; // reported; the thread's label-1 requests go to label 3
-    StackAllocator* stack = new (storage) StackAllocator(
-        tempAllocatorSize, isMainThread ? kMemTempJobAlloc : kMemTempOverflow, "ALLOC_TEMP_THREAD");
+    StackAllocator* stack = new (storage)
+        StackAllocator(tempAllocatorSize, isMainThread ? kMemTempJobAlloc : kMemTempOverflow, "ALLOC_TEMP_THREAD");
     m_ThreadTempAllocator->ThreadInitialize(stack);
 }
 
@@ -427,11 +484,10 @@ void MemoryManager::OutOfMemoryError(size_t size, size_t align, MemLabelIdentifi
         {
             const BaseAllocator* allocator = m_Allocators[i];
             char lineBuffer[256];
-            int lineLength = std::snprintf(lineBuffer, sizeof(lineBuffer),
-                                           "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
-                                           allocator->GetName(), allocator->GetAllocatedMemorySize(),
-                                           allocator->GetPeakAllocatedMemorySize(),
-                                           allocator->GetReservedMemorySize());
+            int lineLength =
+                std::snprintf(lineBuffer, sizeof(lineBuffer), "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
+                              allocator->GetName(), allocator->GetAllocatedMemorySize(),
+                              allocator->GetPeakAllocatedMemorySize(), allocator->GetReservedMemorySize());
             if (lineLength < 0 || lineLength >= static_cast<int>(sizeof(lineBuffer)))
                 continue;
             if (static_cast<size_t>(lineLength) >= capacity - used)
@@ -449,7 +505,12 @@ void MemoryManager::OutOfMemoryError(size_t size, size_t align, MemLabelIdentifi
 
 void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+    if (label == kMemTempAlloc)
+    {
+        if (void* p = AllocateFromThreadStack(size, align))
+            return p;
+    }
+    return AllocateRouted(size, align, label, options, file, line);
 }
 
 void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line)
@@ -465,6 +526,8 @@ void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier
 
 void FreeWithLabel(void* p, MemLabelIdentifier label)
 {
+    if (label == kMemTempAlloc && p != nullptr && DeallocateFromThreadStack(p))
+        return;
     GetMemoryManager().Deallocate(p, label);
 }
 

@@ -24,7 +24,8 @@ public:
     // The cores of the labelled entry points below. `file` and `line` locate the caller
     // for the out-of-memory report; options bit 0 means the caller handles null.
     void* Allocate(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
-    void* Reallocate(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+    void* Reallocate(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                     int line);
     void Deallocate(void* p, MemLabelIdentifier label);
     void DeallocateFromAnyAllocator(void* p);
 
@@ -84,7 +85,8 @@ MemoryManager& GetMemoryManager();
 
 void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
 void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line);
-void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                          int line);
 void FreeWithLabel(void* p, MemLabelIdentifier label);
 void DeleteWithLabel(void* p, MemLabelIdentifier label) noexcept;
 // The lock-free stacks and queues are freed with the "Thread" label.
@@ -92,17 +94,19 @@ void FreeWithThreadLabel(void* p);
 
 // Source files carry no file text in reports; only the caller's line number is kept.
 #define VANTO_MALLOC(label, size) AllocateWithLabel((size), 16, (label), kAllocateOptionNone, "", __LINE__)
-#define VANTO_MALLOC_ALIGNED(label, size, align) AllocateWithLabel((size), (align), (label), kAllocateOptionNone, "", __LINE__)
-#define VANTO_MALLOC_NULL(label, size, align) AllocateWithLabel((size), (align), (label), kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__)
-#define VANTO_REALLOC(label, p, size, align) ReallocateWithLabel((p), (size), (align), (label), kAllocateOptionNone, "", __LINE__)
+#define VANTO_MALLOC_ALIGNED(label, size, align)                                                                       \
+    AllocateWithLabel((size), (align), (label), kAllocateOptionNone, "", __LINE__)
+#define VANTO_MALLOC_NULL(label, size, align)                                                                          \
+    AllocateWithLabel((size), (align), (label), kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__)
+#define VANTO_REALLOC(label, p, size, align)                                                                           \
+    ReallocateWithLabel((p), (size), (align), (label), kAllocateOptionNone, "", __LINE__)
 #define VANTO_FREE(label, p) FreeWithLabel((p), (label))
 
 // Labelled object creation: VANTO_NEW(Type, label)(constructor arguments).
 #define VANTO_NEW(Type, label) new (NewWithLabel(sizeof(Type), (label), alignof(Type), "", __LINE__)) Type
 
 // Runs the destructor, then frees the object's memory with the label it was created with.
-template <typename T>
-void VantoDelete(T* object, MemLabelIdentifier label)
+template <typename T> void VantoDelete(T* object, MemLabelIdentifier label)
 {
     if (object == nullptr)
         return;

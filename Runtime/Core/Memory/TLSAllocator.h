@@ -39,9 +39,13 @@ public:
     void ThreadCleanup() override;
     void FrameMaintenance(bool cleanup) override;
 
-    static StackAllocator* GetCurrentThreadAllocator();
+    // Inline so that the memory manager's label-1 path reaches the stack without a call.
+    static StackAllocator* GetCurrentThreadAllocator() { return s_CurrentThreadAllocator; }
 
 private:
+    // The calling thread's allocator; constinit so that reading it needs no TLS wrapper call.
+    static constinit thread_local StackAllocator* s_CurrentThreadAllocator;
+
     template <typename Accessor> size_t SumOverThreads(Accessor accessor) const;
 
     // The live per-thread allocators, for statistics; a thread beyond the table works

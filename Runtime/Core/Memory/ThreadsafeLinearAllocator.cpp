@@ -50,6 +50,9 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBl
     : BaseAllocator(name), m_BlockSize(static_cast<uint32_t>(blockSize)), m_MaxBlocks(maxBlocks)
 {
     VANTO_ASSERT(maxBlocks > 0 && maxBlocks <= static_cast<int>(kBlockIndexMask) + 1);
+    // A full block's offset runs past its end by at most one request per racing thread;
+    // it must stay clear of the user count above it.
+    VANTO_ASSERT(blockSize <= (size_t(1) << 26));
     m_Blocks = static_cast<Block*>(LowLevelAllocator::Malloc(sizeof(Block) * static_cast<size_t>(maxBlocks)));
     if (m_Blocks == nullptr)
         m_MaxBlocks = 0; // everything goes to label 3
@@ -68,15 +71,27 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
     LowLevelAllocator::Free(m_Blocks);
 }
 
+bool ThreadsafeLinearAllocator::RestartIfUnused(Block& block)
+{
+    uint64_t state = block.state.load();
+    // A thread still holding an old index may become a user at any moment: the reset must
+    // not swallow it.
+    while (UserCountOf(state) == 0)
+    {
+        if (block.state.compare_exchange_weak(state, 0))
+            return true;
+    }
+    return false;
+}
+
 bool ThreadsafeLinearAllocator::SelectFreeBlock()
 {
     int count = m_BlockCount.load();
     int current = m_CurrentBlock.load();
     for (int i = 0; i < count; ++i)
     {
-        if (i != current && m_Blocks[i].userCount.load() == 0)
+        if (i != current && RestartIfUnused(m_Blocks[i]))
         {
-            m_Blocks[i].usedOffset.store(0);
             m_CurrentBlock.store(i);
             return true;
         }
@@ -88,8 +103,7 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock()
         return false;
     Block* block = new (&m_Blocks[count]) Block;
     block->memory = memory;
-    block->usedOffset.store(0);
-    block->userCount.store(0);
+    block->state.store(0);
     m_BlockCount.store(count + 1);
     m_CurrentBlock.store(count);
     return true;
@@ -97,15 +111,12 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock()
 
 void ThreadsafeLinearAllocator::ReleaseUser(int index)
 {
-    if (m_Blocks[index].userCount.fetch_sub(1) != 1 || m_CurrentBlock.load() != -1)
+    if (UserCountOf(m_Blocks[index].state.fetch_sub(kOneUser)) != 1 || m_CurrentBlock.load() != -1)
         return;
     Mutex::AutoLock lock(m_Mutex);
     // Checked again under the lock: meanwhile the block may have come back into use.
-    if (m_CurrentBlock.load() == -1 && m_Blocks[index].userCount.load() == 0)
-    {
-        m_Blocks[index].usedOffset.store(0);
+    if (m_CurrentBlock.load() == -1 && RestartIfUnused(m_Blocks[index]))
         m_CurrentBlock.store(index);
-    }
 }
 
 void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, size_t align, uint64_t blockIndex,
@@ -134,8 +145,7 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
     while (index != -1)
     {
         Block& block = m_Blocks[index];
-        block.userCount.fetch_add(1);
-        uint32_t end = block.usedOffset.fetch_add(static_cast<uint32_t>(need)) + static_cast<uint32_t>(need);
+        uint32_t end = UsedOffsetOf(block.state.fetch_add(kOneUser + need)) + static_cast<uint32_t>(need);
         if (end <= m_BlockSize)
             return PlaceAllocation(block.memory + end - need, size, alignment, static_cast<uint64_t>(index), false);
 
@@ -147,16 +157,13 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
             // meanwhile it is fresh and stays current. A block that is not current is then
             // always full, so a thread still holding its old index can never reserve space
             // in it that a later recycling would hand out again.
-            if (m_CurrentBlock.load() == index && block.usedOffset.load() > m_BlockSize && !SelectFreeBlock())
+            if (m_CurrentBlock.load() == index && UsedOffsetOf(block.state.load()) > m_BlockSize && !SelectFreeBlock())
             {
                 m_CurrentBlock.store(-1);
                 // Every allocation in it may have been freed while this thread held it; no
                 // later free would then bring it back, so it is recycled here.
-                if (block.userCount.load() == 0)
-                {
-                    block.usedOffset.store(0);
+                if (RestartIfUnused(block))
                     m_CurrentBlock.store(index);
-                }
             }
         }
         index = m_CurrentBlock.load();
@@ -251,8 +258,9 @@ size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
     for (int i = 0; i < count; ++i)
     {
         // A full block's offset runs past its end.
-        if (m_Blocks[i].userCount.load() > 0)
-            used += std::min(m_Blocks[i].usedOffset.load(), m_BlockSize);
+        const uint64_t state = m_Blocks[i].state.load();
+        if (UserCountOf(state) > 0)
+            used += std::min(UsedOffsetOf(state), m_BlockSize);
     }
     return used;
 }
@@ -278,7 +286,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     int count = m_BlockCount.load();
     for (int i = 0; i < count; ++i)
     {
-        if (m_Blocks[i].userCount.load() > 0)
+        if (UserCountOf(m_Blocks[i].state.load()) > 0)
         {
             ReportLogMessage("Internal: There are remaining Allocations on the JobTempAlloc. This is a leak, and will "
                              "impact performance",

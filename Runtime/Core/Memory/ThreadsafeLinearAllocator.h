@@ -43,12 +43,18 @@ public:
     int GetOverflowCount() const { return m_OverflowCount.load(); }
 
 private:
+    // The used offset (low 32 bits) and the user count (high 32 bits) share one atomic word,
+    // so that reserving space and becoming a user is a single atomic step.
     struct Block
     {
         char* memory;
-        std::atomic<uint32_t> usedOffset;
-        std::atomic<uint32_t> userCount;
+        std::atomic<uint64_t> state;
     };
+    static constexpr uint64_t kOneUser = uint64_t(1) << 32;
+    static uint32_t UsedOffsetOf(uint64_t state) { return static_cast<uint32_t>(state); }
+    static uint32_t UserCountOf(uint64_t state) { return static_cast<uint32_t>(state >> 32); }
+    // Resets a block without users to offset 0; false when a user arrived meanwhile.
+    static bool RestartIfUnused(Block& block);
 
     static constexpr int kFrameCount = 4;
 
