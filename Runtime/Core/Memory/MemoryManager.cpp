@@ -74,54 +74,11 @@ void ReportOverflow(int options, int errorLine, int warningLine)
 }
 
 const char kOutOfMemoryHeadline[] = "Could not allocate memory: System out of memory!\n";
-} // namespace
 
-namespace
-{
-// Label 1 straight to the calling thread's stack, without the forwarding calls: null when
-// the manager is not routing yet, the thread owns no stack or its region cannot hold the
-// block (the routed path then decides). Requests the overflow check would refuse are left
-// to the routed path too.
-inline void* AllocateFromThreadStack(size_t size, size_t align)
-{
-    StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
-    if (stack == nullptr || s_MemoryManager == nullptr || !s_MemoryManager->IsActive())
-        return nullptr;
-    // The common request, spelled out with constants: a non-zero size the stack header can
-    // hold (far from the overflow margin) at the default alignment.
-    if (size - 1 < 0x7FFFFFFF && align <= 16)
-        return stack->AllocateInRegion(size, 16);
-    if (size == 0)
-        size = 1;
-    align = AdjustAlignment(align);
-    if (SizeOverflows(size, align))
-        return nullptr;
-    return stack->AllocateInRegion(size, align);
-}
-
-// True when the block lay in the calling thread's stack region and was freed there.
-inline bool DeallocateFromThreadStack(void* p)
-{
-    StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
-    return stack != nullptr && s_MemoryManager != nullptr && s_MemoryManager->IsActive() &&
-           stack->DeallocateInRegion(p);
-}
-} // namespace
-
-namespace
-{
 [[gnu::cold, gnu::noinline]] MemoryManager& CreateMemoryManager()
 {
     s_MemoryManager = ArenaNew<MemoryManager>();
     return *s_MemoryManager;
-}
-
-// Out of line so that the entry points keep their label-1 path free of register saves and
-// reach the manager by a tail call.
-[[gnu::noinline]] void* AllocateRouted(size_t size, size_t align, MemLabelIdentifier label, int options,
-                                       const char* file, int line)
-{
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
 }
 } // namespace
 
@@ -176,10 +133,15 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelIdentifier labe
         return nullptr;
     }
 
-    if (label == kMemTempAlloc)
+    // Label 1 straight to the calling thread's stack, without the forwarding calls; what
+    // its region cannot hold takes the routed path.
+    if (label == kMemTempAlloc && m_IsActive)
     {
-        if (void* p = AllocateFromThreadStack(size, align))
-            return p;
+        if (StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator())
+        {
+            if (void* p = stack->AllocateInRegion(size, align))
+                return p;
+        }
     }
 
     BaseAllocator* allocator = m_IsActive ? GetAllocator(label) : m_BootstrapAllocator;
@@ -272,7 +234,8 @@ void MemoryManager::Deallocate(void* p, MemLabelIdentifier label)
     }
     if (label == kMemTempAlloc)
     {
-        if (DeallocateFromThreadStack(p))
+        StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+        if (stack != nullptr && stack->DeallocateInRegion(p))
             return;
         if (!m_Labels[kMemTempAlloc]->TryDeallocate(p))
             Deallocate(p, kMemTempOverflow);
@@ -503,14 +466,10 @@ void MemoryManager::OutOfMemoryError(size_t size, size_t align, MemLabelIdentifi
         Deallocate(buffer, kMemTempAlloc);
 }
 
-void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line)
+void* AllocateWithLabelRouted(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                              int line)
 {
-    if (label == kMemTempAlloc)
-    {
-        if (void* p = AllocateFromThreadStack(size, align))
-            return p;
-    }
-    return AllocateRouted(size, align, label, options, file, line);
+    return GetMemoryManager().Allocate(size, align, label, options, file, line);
 }
 
 void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line)
@@ -524,10 +483,8 @@ void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier
     return GetMemoryManager().Reallocate(p, size, align, label, options, file, line);
 }
 
-void FreeWithLabel(void* p, MemLabelIdentifier label)
+void FreeWithLabelRouted(void* p, MemLabelIdentifier label)
 {
-    if (label == kMemTempAlloc && p != nullptr && DeallocateFromThreadStack(p))
-        return;
     GetMemoryManager().Deallocate(p, label);
 }
 

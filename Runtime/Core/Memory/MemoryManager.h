@@ -4,6 +4,8 @@
 #include <new>
 
 #include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
 class BaseAllocator;
@@ -83,11 +85,43 @@ private:
 
 MemoryManager& GetMemoryManager();
 
-void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+// MemoryManager::Allocate and Deallocate on the manager; the entry points below add the
+// label-1 path at the call site.
+void* AllocateWithLabelRouted(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                              int line);
+void FreeWithLabelRouted(void* p, MemLabelIdentifier label);
+
+// Label 1 (the calling thread's stack) is served at the call site when the request is the
+// common one: a non-zero size at an alignment of at most 16, which the manager would raise
+// to 16 anyway. Everything else, and what the stack region cannot hold, is routed.
+inline void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                               int line)
+{
+    if (label == kMemTempAlloc && size != 0 && align <= 16)
+    {
+        if (StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator())
+        {
+            if (void* p = stack->AllocateInRegion(size, 16))
+                return p;
+        }
+    }
+    return AllocateWithLabelRouted(size, align, label, options, file, line);
+}
+
+inline void FreeWithLabel(void* p, MemLabelIdentifier label)
+{
+    if (label == kMemTempAlloc && p != nullptr)
+    {
+        StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+        if (stack != nullptr && stack->DeallocateInRegion(p))
+            return;
+    }
+    FreeWithLabelRouted(p, label);
+}
+
 void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line);
 void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
                           int line);
-void FreeWithLabel(void* p, MemLabelIdentifier label);
 void DeleteWithLabel(void* p, MemLabelIdentifier label) noexcept;
 // The lock-free stacks and queues are freed with the "Thread" label.
 void FreeWithThreadLabel(void* p);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -95,7 +94,8 @@ inline void* StackAllocator::AllocateInRegion(size_t size, size_t align)
     ++m_NumAllocations;
     m_TotalAllocatedBytes += size;
     m_BookKeepingMemoryUsage += kHeaderSize;
-    m_PeakAllocatedBytes = std::max(m_PeakAllocatedBytes, m_TotalAllocatedBytes);
+    if (m_TotalAllocatedBytes > m_PeakAllocatedBytes)
+        m_PeakAllocatedBytes = m_TotalAllocatedBytes;
     return user;
 }
 

@@ -39,7 +39,9 @@ public:
     void ThreadCleanup() override;
     void FrameMaintenance(bool cleanup) override;
 
-    // Inline so that the memory manager's label-1 path reaches the stack without a call.
+    // Inline so that the label-1 entry points reach the stack without a call. A thread
+    // owns a stack only while the memory manager routes labels: the manager binds it after
+    // its set-up and takes the main thread's away before it stops routing.
     static StackAllocator* GetCurrentThreadAllocator() { return s_CurrentThreadAllocator; }
 
 private:

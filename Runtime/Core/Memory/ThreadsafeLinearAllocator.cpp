@@ -44,6 +44,53 @@ uint64_t MarkerOf(uint64_t word)
 {
     return (word >> kMarkerShift) & kMarkerMask;
 }
+
+// Each live thread that allocates job temporaries owns one row index of every allocator's
+// frame-count table; an exiting thread hands its index back, and its counts stay behind
+// for the next owner to add to (only the sums mean anything).
+constexpr int kThreadRowCount = 64;
+constexpr int kNoThreadRow = -1;
+static_assert(kThreadRowCount == 64, "the taken rows are one 64-bit mask");
+std::atomic<uint64_t> s_TakenThreadRows{0};
+constinit thread_local int t_ThreadRow = kNoThreadRow;
+constinit thread_local bool t_ThreadRowTried = false;
+
+struct ThreadRowRelease
+{
+    ~ThreadRowRelease()
+    {
+        const int row = t_ThreadRow;
+        // Frees later on this thread go to the shared row.
+        t_ThreadRow = kNoThreadRow;
+        if (row != kNoThreadRow)
+            s_TakenThreadRows.fetch_and(~(uint64_t(1) << row));
+    }
+};
+
+[[gnu::noinline]] int TakeThreadRow()
+{
+    t_ThreadRowTried = true;
+    uint64_t taken = s_TakenThreadRows.load();
+    while (taken != ~uint64_t(0))
+    {
+        const int row = __builtin_ctzll(~taken);
+        if (s_TakenThreadRows.compare_exchange_weak(taken, taken | (uint64_t(1) << row)))
+        {
+            thread_local ThreadRowRelease release;
+            static_cast<void>(release);
+            t_ThreadRow = row;
+            return row;
+        }
+    }
+    return kNoThreadRow;
+}
+
+int CurrentThreadRow()
+{
+    if (t_ThreadRow == kNoThreadRow && !t_ThreadRowTried) [[unlikely]]
+        return TakeThreadRow();
+    return t_ThreadRow;
+}
 } // namespace
 
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBlocks, const char* name)
@@ -56,6 +103,13 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBl
     m_Blocks = static_cast<Block*>(LowLevelAllocator::Malloc(sizeof(Block) * static_cast<size_t>(maxBlocks)));
     if (m_Blocks == nullptr)
         m_MaxBlocks = 0; // everything goes to label 3
+    // Without the table every thread counts in the shared row.
+    if (void* rows = LowLevelAllocator::Malloc(sizeof(FrameCounts) * kThreadRowCount))
+    {
+        m_ThreadFrameCounts = static_cast<FrameCounts*>(rows);
+        for (int row = 0; row < kThreadRowCount; ++row)
+            new (&m_ThreadFrameCounts[row]) FrameCounts;
+    }
     Mutex::AutoLock lock(m_Mutex);
     static_cast<void>(SelectFreeBlock());
 }
@@ -69,6 +123,31 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
         m_Blocks[i].~Block();
     }
     LowLevelAllocator::Free(m_Blocks);
+    LowLevelAllocator::Free(m_ThreadFrameCounts);
+}
+
+void ThreadsafeLinearAllocator::CountFrameAllocation(uint64_t frame, int32_t delta)
+{
+    const int row = CurrentThreadRow();
+    if (row == kNoThreadRow || m_ThreadFrameCounts == nullptr)
+    {
+        m_FrameAllocations[frame].fetch_add(delta);
+        return;
+    }
+    // Only this thread writes its row; the frame maintenance reads it.
+    std::atomic<int32_t>& count = m_ThreadFrameCounts[row].live[frame];
+    count.store(count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+int32_t ThreadsafeLinearAllocator::LiveAllocationsOfFrame(uint32_t frame) const
+{
+    int32_t live = m_FrameAllocations[frame].load();
+    if (m_ThreadFrameCounts != nullptr)
+    {
+        for (int row = 0; row < kThreadRowCount; ++row)
+            live += m_ThreadFrameCounts[row].live[frame].load(std::memory_order_relaxed);
+    }
+    return live;
 }
 
 bool ThreadsafeLinearAllocator::RestartIfUnused(Block& block)
@@ -130,7 +209,7 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, si
     header->word = blockIndex | (overflowed ? kOverflowBit : 0) |
                    (static_cast<uint64_t>(user - reserved) << kDistanceShift) | (kLiveMarker << kMarkerShift) |
                    (frame << kFrameShift);
-    m_FrameAllocations[frame].fetch_add(1);
+    CountFrameAllocation(frame, 1);
     return user;
 }
 
@@ -215,7 +294,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         return;
     }
 
-    m_FrameAllocations[(word >> kFrameShift) % kFrameCount].fetch_sub(1);
+    CountFrameAllocation((word >> kFrameShift) % kFrameCount, -1);
     if ((word & kOverflowBit) != 0)
     {
         char* reserved = static_cast<char*>(p) - ((word >> kDistanceShift) & kDistanceMask);
@@ -275,7 +354,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     uint32_t next = (m_FrameIndex.load() + 1) % kFrameCount;
     // The counter is read, not reset: the old blocks still decrement it when they are
     // freed, and a reset would leave it below zero, hiding later leaks of that frame index.
-    if (m_FrameAllocations[next].load() > 0)
+    if (LiveAllocationsOfFrame(next) > 0)
         ReportLogMessage("Internal: JobTempAlloc has allocations that are more than 4 frames old - this is not allowed "
                          "and likely a leak",
                          0, "", 370, kLogModeWarning, 0, 0, 0);
