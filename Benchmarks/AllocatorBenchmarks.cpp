@@ -198,21 +198,3 @@ BENCHMARK(BM_TempLabelLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_SystemMallocLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_TempJobLabel)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_SystemMallocJobPattern)->Threads(1)->Threads(4)->UseRealTime();
-namespace
-{
-alignas(16) char g_Scratch[4096];
-[[gnu::noinline]] void* FloorAlloc(size_t size)
-{
-    benchmark::DoNotOptimize(size);
-    return g_Scratch;
-}
-[[gnu::noinline]] void FloorFree(void* p)
-{
-    benchmark::DoNotOptimize(p);
-}
-void BM_FloorLastInFirstOut(benchmark::State& state)
-{
-    LastInFirstOut(state, FloorAlloc, FloorFree);
-}
-} // namespace
-BENCHMARK(BM_FloorLastInFirstOut)->Threads(1)->UseRealTime();
