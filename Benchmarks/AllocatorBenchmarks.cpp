@@ -1,6 +1,15 @@
-// Allocation throughput with random sizes of 16 to 256 bytes: the label-routed memory
-// manager, the TLSF-pooled heap on its own, and the system malloc, on 1 and 4 threads.
+// Allocation throughput with random sizes of 16 to 256 bytes, each engine path beside the
+// system heap in the same program: the label-routed memory manager (default and new/delete
+// labels), the TLSF-pooled heap on its own, the per-thread stack (label 1, last in first
+// out) and the job-temporary allocator (label 2). The reference calls ::malloc and ::free
+// directly, never the engine's operator new.
+//
+// glibc moves its mmap threshold up whenever a mapped block is freed, so a case could run
+// against a different system heap depending on which cases ran before it. The threshold
+// (and the trim threshold) are fixed before main, which turns that adjustment off: the
+// 1 MB pools, 1 MB stack region and 256 KB job blocks always come from the heap proper.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <random>
@@ -8,61 +17,136 @@
 
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
+#include "Runtime/Core/Threads/ThreadId.h"
 
 namespace
 {
-constexpr int kLiveBlocks = 1024;
+const bool s_FixedSystemHeapThresholds = []
+{
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
 
-std::vector<size_t> RandomSizes(int seed)
+constexpr int kLiveBlocks = 1024;
+// Job temporaries live briefly: a small window of live blocks.
+constexpr int kLiveJobBlocks = 64;
+// Depth of the nested temporaries of the last-in-first-out pattern.
+constexpr int kStackDepth = 16;
+
+std::vector<size_t> RandomSizes(int seed, int count)
 {
     std::mt19937 random(static_cast<unsigned>(seed));
     std::uniform_int_distribution<size_t> size(16, 256);
-    std::vector<size_t> sizes(kLiveBlocks);
+    std::vector<size_t> sizes(static_cast<size_t>(count));
     for (size_t& s : sizes)
         s = size(random);
     return sizes;
 }
 
-// Each iteration frees and reallocates every slot of a window of live blocks, so the
-// heap sees a steady mix of sizes rather than a stack pattern.
-template <typename Allocate, typename Free>
-void Churn(benchmark::State& state, Allocate allocate, Free release)
+// Both the total and the per-thread rate of allocate+free pairs.
+void ReportPairs(benchmark::State& state, int64_t pairsPerIteration)
 {
-    std::vector<size_t> sizes = RandomSizes(state.thread_index() + 1);
-    std::vector<void*> blocks(kLiveBlocks);
-    for (int i = 0; i < kLiveBlocks; ++i)
+    const double pairs = static_cast<double>(state.iterations() * pairsPerIteration);
+    state.SetItemsProcessed(state.iterations() * pairsPerIteration);
+    state.counters["pairs_per_thread"] = benchmark::Counter(pairs, benchmark::Counter::kAvgThreadsRate);
+}
+
+// Each iteration frees and reallocates every slot of a window of live blocks, so the heap
+// sees a steady mix of sizes rather than a stack pattern.
+template <typename Allocate, typename Free>
+void Churn(benchmark::State& state, int liveBlocks, Allocate allocate, Free release)
+{
+    std::vector<size_t> sizes = RandomSizes(state.thread_index() + 1, liveBlocks);
+    std::vector<void*> blocks(static_cast<size_t>(liveBlocks));
+    for (int i = 0; i < liveBlocks; ++i)
         blocks[i] = allocate(sizes[i]);
     for (auto _ : state)
     {
-        for (int i = 0; i < kLiveBlocks; ++i)
+        for (int i = 0; i < liveBlocks; ++i)
         {
-            int slot = (i * 7919) % kLiveBlocks;
+            int slot = (i * 7919) % liveBlocks;
             release(blocks[slot]);
-            blocks[slot] = allocate(sizes[(i + slot) % kLiveBlocks]);
+            blocks[slot] = allocate(sizes[(i + slot) % liveBlocks]);
         }
         benchmark::ClobberMemory();
     }
     for (void* block : blocks)
         release(block);
-    state.SetItemsProcessed(state.iterations() * kLiveBlocks);
+    ReportPairs(state, liveBlocks);
+}
+
+// Nested temporaries: kStackDepth blocks taken, then freed in reverse order.
+template <typename Allocate, typename Free>
+void LastInFirstOut(benchmark::State& state, Allocate allocate, Free release)
+{
+    std::vector<size_t> sizes = RandomSizes(state.thread_index() + 1, 256);
+    void* blocks[kStackDepth];
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kStackDepth; ++i)
+        {
+            blocks[i] = allocate(sizes[next]);
+            next = (next + 1) & 255;
+        }
+        benchmark::ClobberMemory();
+        for (int i = kStackDepth - 1; i >= 0; --i)
+            release(blocks[i]);
+    }
+    ReportPairs(state, kStackDepth);
+}
+
+// Benchmark threads other than the main one are not engine threads; give them the
+// per-thread stack an engine thread would own, so label 1 is measured, not its overflow.
+class EngineThreadScope
+{
+public:
+    EngineThreadScope() : m_Owns(TLSAllocator::GetCurrentThreadAllocator() == nullptr && !CurrentThread::IsMainThread())
+    {
+        if (m_Owns)
+            GetMemoryManager().ThreadInitialize(64 * 1024);
+    }
+    ~EngineThreadScope()
+    {
+        if (m_Owns)
+            GetMemoryManager().ThreadCleanup();
+    }
+    EngineThreadScope(const EngineThreadScope&) = delete;
+    EngineThreadScope& operator=(const EngineThreadScope&) = delete;
+
+private:
+    bool m_Owns;
+};
+
+void* SystemMalloc(size_t size)
+{
+    return ::malloc(size);
+}
+
+void SystemFree(void* p)
+{
+    ::free(p);
 }
 
 void BM_MemoryManagerDefaultLabel(benchmark::State& state)
 {
     Churn(
-        state, [](size_t size) { return VANTO_MALLOC(kMemDefault, size); },
+        state, kLiveBlocks, [](size_t size) { return VANTO_MALLOC(kMemDefault, size); },
         [](void* p) { VANTO_FREE(kMemDefault, p); });
 }
 
 void BM_MemoryManagerNewDeleteLabel(benchmark::State& state)
 {
     Churn(
-        state, [](size_t size) { return VANTO_MALLOC(kMemNewDelete, size); },
+        state, kLiveBlocks, [](size_t size) { return VANTO_MALLOC(kMemNewDelete, size); },
         [](void* p) { VANTO_FREE(kMemNewDelete, p); });
 }
 
 DynamicHeapAllocator& SharedTlsfHeap()
 {
+    // Locking on, as in the bootstrap heap.
     static DynamicHeapAllocator heap(0x100000, 0, true, "BENCH_TLSF");
     return heap;
 }
@@ -71,17 +155,46 @@ void BM_TlsfHeap(benchmark::State& state)
 {
     DynamicHeapAllocator& heap = SharedTlsfHeap();
     Churn(
-        state, [&heap](size_t size) { return heap.Allocate(size, 16); }, [&heap](void* p) { heap.Deallocate(p); });
+        state, kLiveBlocks, [&heap](size_t size) { return heap.Allocate(size, 16); },
+        [&heap](void* p) { heap.Deallocate(p); });
 }
 
 void BM_SystemMalloc(benchmark::State& state)
 {
+    Churn(state, kLiveBlocks, SystemMalloc, SystemFree);
+}
+
+void BM_TempLabelLastInFirstOut(benchmark::State& state)
+{
+    EngineThreadScope engineThread;
+    LastInFirstOut(
+        state, [](size_t size) { return VANTO_MALLOC(kMemTempAlloc, size); },
+        [](void* p) { VANTO_FREE(kMemTempAlloc, p); });
+}
+
+void BM_SystemMallocLastInFirstOut(benchmark::State& state)
+{
+    LastInFirstOut(state, SystemMalloc, SystemFree);
+}
+
+void BM_TempJobLabel(benchmark::State& state)
+{
     Churn(
-        state, [](size_t size) { return std::malloc(size); }, [](void* p) { std::free(p); });
+        state, kLiveJobBlocks, [](size_t size) { return VANTO_MALLOC(kMemTempJobAlloc, size); },
+        [](void* p) { VANTO_FREE(kMemTempJobAlloc, p); });
 }
+
+void BM_SystemMallocJobPattern(benchmark::State& state)
+{
+    Churn(state, kLiveJobBlocks, SystemMalloc, SystemFree);
 }
+} // namespace
 
 BENCHMARK(BM_MemoryManagerDefaultLabel)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_MemoryManagerNewDeleteLabel)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_TlsfHeap)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_SystemMalloc)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_TempLabelLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_SystemMallocLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_TempJobLabel)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_SystemMallocJobPattern)->Threads(1)->Threads(4)->UseRealTime();

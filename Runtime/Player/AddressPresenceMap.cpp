@@ -3,8 +3,9 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 
-// Every node keeps the number of live blocks beneath it, so a node whose count reaches
-// zero has no children left and can be freed.
+// A leaf counts its set bits, every other node its children, so a node whose count reaches
+// zero has nothing beneath it and can be freed. Recording or clearing a block touches only
+// its leaf unless a node comes or goes.
 struct AddressPresenceMap::LeafNode
 {
     // One word per 512 bytes of address space; only the low 32 bits (one per granule) are used.
@@ -142,58 +143,64 @@ AddressPresenceMap::RegisterResult AddressPresenceMap::Register(uintptr_t addres
     const TreePath path = PathOf(lowBits);
     RootNode* root = region->root;
     Level2Node*& level2 = root->children[path.root];
-    if (level2 == nullptr && (level2 = CreateNode<Level2Node>(m_NodeBytes)) == nullptr)
+    if (level2 == nullptr)
     {
-        ReleaseEmptyNodes(*region, lowBits);
-        return RegisterResult::NoMemory;
+        if ((level2 = CreateNode<Level2Node>(m_NodeBytes)) == nullptr)
+        {
+            ReleaseEmptyNodes(*region, lowBits);
+            return RegisterResult::NoMemory;
+        }
+        ++root->count;
     }
     Level3Node*& level3 = level2->children[path.level2];
-    if (level3 == nullptr && (level3 = CreateNode<Level3Node>(m_NodeBytes)) == nullptr)
+    if (level3 == nullptr)
     {
-        ReleaseEmptyNodes(*region, lowBits);
-        return RegisterResult::NoMemory;
+        if ((level3 = CreateNode<Level3Node>(m_NodeBytes)) == nullptr)
+        {
+            ReleaseEmptyNodes(*region, lowBits);
+            return RegisterResult::NoMemory;
+        }
+        ++level2->count;
     }
     LeafNode*& leaf = level3->children[path.level3];
-    if (leaf == nullptr && (leaf = CreateNode<LeafNode>(m_NodeBytes)) == nullptr)
+    if (leaf == nullptr)
     {
-        ReleaseEmptyNodes(*region, lowBits);
-        return RegisterResult::NoMemory;
+        if ((leaf = CreateNode<LeafNode>(m_NodeBytes)) == nullptr)
+        {
+            ReleaseEmptyNodes(*region, lowBits);
+            return RegisterResult::NoMemory;
+        }
+        ++level3->count;
     }
 
     VANTO_ASSERT((leaf->words[path.word] & path.bit) == 0);
     leaf->words[path.word] |= path.bit;
     ++leaf->count;
-    ++level3->count;
-    ++level2->count;
-    ++root->count;
     return RegisterResult::Recorded;
 }
 
-void AddressPresenceMap::Unregister(uintptr_t address)
+bool AddressPresenceMap::Unregister(uintptr_t address)
 {
     const uint32_t lowBits = static_cast<uint32_t>(address);
     Region* region = FindRegion(HighBitsOf(address));
     if (region == nullptr)
-        return;
+        return false;
     const TreePath path = PathOf(lowBits);
-    RootNode* root = region->root;
-    Level2Node* level2 = root->children[path.root];
+    Level2Node* level2 = region->root->children[path.root];
     if (level2 == nullptr)
-        return;
+        return false;
     Level3Node* level3 = level2->children[path.level2];
     if (level3 == nullptr)
-        return;
+        return false;
     LeafNode* leaf = level3->children[path.level3];
     // A clear bit means the block was never recorded (its region had no entry then).
     if (leaf == nullptr || (leaf->words[path.word] & path.bit) == 0)
-        return;
+        return false;
 
     leaf->words[path.word] &= ~path.bit;
-    --leaf->count;
-    --level3->count;
-    --level2->count;
-    --root->count;
-    ReleaseEmptyNodes(*region, lowBits);
+    if (--leaf->count == 0)
+        ReleaseEmptyNodes(*region, lowBits);
+    return true;
 }
 
 bool AddressPresenceMap::Contains(uintptr_t address) const
@@ -223,12 +230,21 @@ void AddressPresenceMap::ReleaseEmptyNodes(Region& region, uint32_t lowBits)
         {
             LeafNode*& leaf = level3->children[path.level3];
             if (leaf != nullptr && leaf->count == 0)
+            {
                 FreeNode(leaf, m_NodeBytes);
+                --level3->count;
+            }
             if (level3->count == 0)
+            {
                 FreeNode(level3, m_NodeBytes);
+                --level2->count;
+            }
         }
         if (level2->count == 0)
+        {
             FreeNode(level2, m_NodeBytes);
+            --region.root->count;
+        }
     }
     if (region.root->count == 0)
         FreeNode(region.root, m_NodeBytes);

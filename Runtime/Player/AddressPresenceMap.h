@@ -41,8 +41,9 @@ public:
 
     // The address must not already be recorded. When it cannot be recorded nothing changes.
     [[nodiscard]] RegisterResult Register(uintptr_t address);
-    // An address that is not recorded (including one Register refused) changes nothing.
-    void Unregister(uintptr_t address);
+    // An address that is not recorded (including one Register refused) changes nothing;
+    // true when the address was recorded (and now is not).
+    bool Unregister(uintptr_t address);
     // Never dereferences the address.
     bool Contains(uintptr_t address) const;
 

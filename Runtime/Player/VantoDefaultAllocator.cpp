@@ -28,11 +28,21 @@ size_t GapFor(const char* raw, size_t align)
 // Lays out gap, gap length and header in front of the user block; returns the user block.
 char* WriteBlock(char* raw, size_t size, size_t gap)
 {
-    std::memset(raw, kGapFill, gap);
-    if (gap != 0)
+    if (gap == 8)
     {
-        const uint32_t gapLength = static_cast<uint32_t>(gap);
-        std::memcpy(raw + gap - sizeof(gapLength), &gapLength, sizeof(gapLength));
+        // The usual case (a 16-byte aligned request on the system heap's 16-byte blocks),
+        // written as two stores: four fill bytes, then the gap length.
+        const uint64_t fillAndLength = 0xAAAAAAAAu | (uint64_t{8} << 32);
+        std::memcpy(raw, &fillAndLength, sizeof(fillAndLength));
+    }
+    else
+    {
+        std::memset(raw, kGapFill, gap);
+        if (gap != 0)
+        {
+            const uint32_t gapLength = static_cast<uint32_t>(gap);
+            std::memcpy(raw + gap - sizeof(gapLength), &gapLength, sizeof(gapLength));
+        }
     }
     const uint64_t header = (static_cast<uint64_t>(size) << 1) | (gap != 0 ? 1u : 0u);
     std::memcpy(raw + gap, &header, sizeof(header));
@@ -120,6 +130,24 @@ void VantoDefaultAllocator::Deallocate(void* p)
     const BlockInfo info = ReadBlock(p);
     UnregisterBlock(p, info.size);
     LowLevelAllocator::Free(static_cast<char*>(p) - kHeaderSize - info.gap);
+}
+
+bool VantoDefaultAllocator::TryDeallocate(void* p)
+{
+    BlockInfo info;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        const size_t nodeBytes = m_Blocks.GetNodeBytes();
+        if (!m_Blocks.Unregister(reinterpret_cast<uintptr_t>(p)))
+            return false;
+        // Recorded, so the header is ours to read; the block is returned only below.
+        info = ReadBlock(p);
+        RegisterDeallocation(info.size, kBlockOverhead);
+        m_TotalReservedBytes -= info.size + kBlockOverhead;
+        m_BookKeepingMemoryUsage -= nodeBytes - m_Blocks.GetNodeBytes();
+    }
+    LowLevelAllocator::Free(static_cast<char*>(p) - kHeaderSize - info.gap);
+    return true;
 }
 
 bool VantoDefaultAllocator::Contains(const void* p) const

@@ -17,6 +17,8 @@ public:
     // A failed resize returns null and leaves the old block as it was.
     void* Reallocate(void* p, size_t size, int align) override;
     void Deallocate(void* p) override;
+    // The ownership test and the release under one lock.
+    bool TryDeallocate(void* p) override;
     bool Contains(const void* p) const override;
     size_t GetPtrSize(const void* p) const override;
 

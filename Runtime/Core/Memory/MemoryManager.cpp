@@ -35,8 +35,7 @@ void* ArenaAllocate(size_t size, size_t align)
     return s_Arena + offset;
 }
 
-template <typename T, typename... Args>
-T* ArenaNew(Args&&... args)
+template <typename T, typename... Args> T* ArenaNew(Args&&... args)
 {
     return new (ArenaAllocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
 }
@@ -75,13 +74,19 @@ void ReportOverflow(int options, int errorLine, int warningLine)
 }
 
 const char kOutOfMemoryHeadline[] = "Could not allocate memory: System out of memory!\n";
+
+[[gnu::cold, gnu::noinline]] MemoryManager& CreateMemoryManager()
+{
+    s_MemoryManager = ArenaNew<MemoryManager>();
+    return *s_MemoryManager;
 }
+} // namespace
 
 MemoryManager& GetMemoryManager()
 {
     // The first call happens during static initialisation, on one thread.
-    if (s_MemoryManager == nullptr)
-        s_MemoryManager = ArenaNew<MemoryManager>();
+    if (s_MemoryManager == nullptr) [[unlikely]]
+        return CreateMemoryManager();
     return *s_MemoryManager;
 }
 
@@ -126,6 +131,17 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelIdentifier labe
     {
         ReportOverflow(options, 1081, 1085);
         return nullptr;
+    }
+
+    // Label 1 straight to the calling thread's stack, without the forwarding calls; what
+    // its region cannot hold takes the routed path.
+    if (label == kMemTempAlloc && m_IsActive)
+    {
+        if (StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator())
+        {
+            if (void* p = stack->AllocateInRegion(size, align))
+                return p;
+        }
     }
 
     BaseAllocator* allocator = m_IsActive ? GetAllocator(label) : m_BootstrapAllocator;
@@ -218,6 +234,9 @@ void MemoryManager::Deallocate(void* p, MemLabelIdentifier label)
     }
     if (label == kMemTempAlloc)
     {
+        StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+        if (stack != nullptr && stack->DeallocateInRegion(p))
+            return;
         if (!m_Labels[kMemTempAlloc]->TryDeallocate(p))
             Deallocate(p, kMemTempOverflow);
         return;
@@ -247,7 +266,8 @@ BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* p) const
         Mutex::AutoLock lock(m_CustomAllocatorMutex);
         for (uintptr_t slot : m_CustomAllocators)
         {
-            if (slot > static_cast<uintptr_t>(kMemCustomLabelCount) && reinterpret_cast<BaseAllocator*>(slot)->Contains(p))
+            if (slot > static_cast<uintptr_t>(kMemCustomLabelCount) &&
+                reinterpret_cast<BaseAllocator*>(slot)->Contains(p))
                 return reinterpret_cast<BaseAllocator*>(slot);
         }
     }
@@ -318,8 +338,8 @@ void MemoryManager::SetupStandardAllocators()
     BaseAllocator* profilerAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(profilerAllocator);
 
-    for (MemLabelIdentifier label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
-                                     kMemBatchedGeometry, kMemTexture})
+    for (MemLabelIdentifier label :
+         {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
         m_Labels[label] = gfxAllocator;
     m_Labels[kMemBaseObject] = gameObjectAllocator;
     for (MemLabelIdentifier label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
@@ -338,8 +358,8 @@ void MemoryManager::ThreadInitialize(size_t tempAllocatorSize)
     void* storage = Allocate(sizeof(StackAllocator), 16, kMemManager, kAllocateOptionNone, "", __LINE__);
     if (storage == nullptr)
         return; // reported; the thread's label-1 requests go to label 3
-    StackAllocator* stack = new (storage) StackAllocator(
-        tempAllocatorSize, isMainThread ? kMemTempJobAlloc : kMemTempOverflow, "ALLOC_TEMP_THREAD");
+    StackAllocator* stack = new (storage)
+        StackAllocator(tempAllocatorSize, isMainThread ? kMemTempJobAlloc : kMemTempOverflow, "ALLOC_TEMP_THREAD");
     m_ThreadTempAllocator->ThreadInitialize(stack);
 }
 
@@ -427,11 +447,10 @@ void MemoryManager::OutOfMemoryError(size_t size, size_t align, MemLabelIdentifi
         {
             const BaseAllocator* allocator = m_Allocators[i];
             char lineBuffer[256];
-            int lineLength = std::snprintf(lineBuffer, sizeof(lineBuffer),
-                                           "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
-                                           allocator->GetName(), allocator->GetAllocatedMemorySize(),
-                                           allocator->GetPeakAllocatedMemorySize(),
-                                           allocator->GetReservedMemorySize());
+            int lineLength =
+                std::snprintf(lineBuffer, sizeof(lineBuffer), "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
+                              allocator->GetName(), allocator->GetAllocatedMemorySize(),
+                              allocator->GetPeakAllocatedMemorySize(), allocator->GetReservedMemorySize());
             if (lineLength < 0 || lineLength >= static_cast<int>(sizeof(lineBuffer)))
                 continue;
             if (static_cast<size_t>(lineLength) >= capacity - used)
@@ -447,7 +466,8 @@ void MemoryManager::OutOfMemoryError(size_t size, size_t align, MemLabelIdentifi
         Deallocate(buffer, kMemTempAlloc);
 }
 
-void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line)
+void* AllocateWithLabelRouted(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                              int line)
 {
     return GetMemoryManager().Allocate(size, align, label, options, file, line);
 }
@@ -463,7 +483,7 @@ void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier
     return GetMemoryManager().Reallocate(p, size, align, label, options, file, line);
 }
 
-void FreeWithLabel(void* p, MemLabelIdentifier label)
+void FreeWithLabelRouted(void* p, MemLabelIdentifier label)
 {
     GetMemoryManager().Deallocate(p, label);
 }

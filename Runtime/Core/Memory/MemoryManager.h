@@ -4,6 +4,8 @@
 #include <new>
 
 #include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
 class BaseAllocator;
@@ -24,7 +26,8 @@ public:
     // The cores of the labelled entry points below. `file` and `line` locate the caller
     // for the out-of-memory report; options bit 0 means the caller handles null.
     void* Allocate(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
-    void* Reallocate(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+    void* Reallocate(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                     int line);
     void Deallocate(void* p, MemLabelIdentifier label);
     void DeallocateFromAnyAllocator(void* p);
 
@@ -82,27 +85,62 @@ private:
 
 MemoryManager& GetMemoryManager();
 
-void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
+// MemoryManager::Allocate and Deallocate on the manager; the entry points below add the
+// label-1 path at the call site.
+void* AllocateWithLabelRouted(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                              int line);
+void FreeWithLabelRouted(void* p, MemLabelIdentifier label);
+
+// Label 1 (the calling thread's stack) is served at the call site when the request is the
+// common one: a non-zero size at an alignment of at most 16, which the manager would raise
+// to 16 anyway. Everything else, and what the stack region cannot hold, is routed.
+inline void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                               int line)
+{
+    if (label == kMemTempAlloc && size != 0 && align <= 16)
+    {
+        if (StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator())
+        {
+            if (void* p = stack->AllocateInRegion(size, 16))
+                return p;
+        }
+    }
+    return AllocateWithLabelRouted(size, align, label, options, file, line);
+}
+
+inline void FreeWithLabel(void* p, MemLabelIdentifier label)
+{
+    if (label == kMemTempAlloc && p != nullptr)
+    {
+        StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+        if (stack != nullptr && stack->DeallocateInRegion(p))
+            return;
+    }
+    FreeWithLabelRouted(p, label);
+}
+
 void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line);
-void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file, int line);
-void FreeWithLabel(void* p, MemLabelIdentifier label);
+void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                          int line);
 void DeleteWithLabel(void* p, MemLabelIdentifier label) noexcept;
 // The lock-free stacks and queues are freed with the "Thread" label.
 void FreeWithThreadLabel(void* p);
 
 // Source files carry no file text in reports; only the caller's line number is kept.
 #define VANTO_MALLOC(label, size) AllocateWithLabel((size), 16, (label), kAllocateOptionNone, "", __LINE__)
-#define VANTO_MALLOC_ALIGNED(label, size, align) AllocateWithLabel((size), (align), (label), kAllocateOptionNone, "", __LINE__)
-#define VANTO_MALLOC_NULL(label, size, align) AllocateWithLabel((size), (align), (label), kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__)
-#define VANTO_REALLOC(label, p, size, align) ReallocateWithLabel((p), (size), (align), (label), kAllocateOptionNone, "", __LINE__)
+#define VANTO_MALLOC_ALIGNED(label, size, align)                                                                       \
+    AllocateWithLabel((size), (align), (label), kAllocateOptionNone, "", __LINE__)
+#define VANTO_MALLOC_NULL(label, size, align)                                                                          \
+    AllocateWithLabel((size), (align), (label), kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__)
+#define VANTO_REALLOC(label, p, size, align)                                                                           \
+    ReallocateWithLabel((p), (size), (align), (label), kAllocateOptionNone, "", __LINE__)
 #define VANTO_FREE(label, p) FreeWithLabel((p), (label))
 
 // Labelled object creation: VANTO_NEW(Type, label)(constructor arguments).
 #define VANTO_NEW(Type, label) new (NewWithLabel(sizeof(Type), (label), alignof(Type), "", __LINE__)) Type
 
 // Runs the destructor, then frees the object's memory with the label it was created with.
-template <typename T>
-void VantoDelete(T* object, MemLabelIdentifier label)
+template <typename T> void VantoDelete(T* object, MemLabelIdentifier label)
 {
     if (object == nullptr)
         return;

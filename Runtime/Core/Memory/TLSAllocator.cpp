@@ -10,7 +10,6 @@
 
 namespace
 {
-thread_local StackAllocator* s_ThreadAllocator = nullptr;
 std::atomic<int> s_InstanceCount{0};
 // Guards every instance's table: a thread's cleanup destroys its allocator while other
 // threads may be summing statistics over the table.
@@ -31,49 +30,46 @@ TLSAllocator::~TLSAllocator()
     s_InstanceCount.fetch_sub(1);
 }
 
-StackAllocator* TLSAllocator::GetCurrentThreadAllocator()
-{
-    return s_ThreadAllocator;
-}
+constinit thread_local StackAllocator* TLSAllocator::s_CurrentThreadAllocator = nullptr;
 
 void* TLSAllocator::Allocate(size_t size, int align)
 {
-    return s_ThreadAllocator != nullptr ? s_ThreadAllocator->Allocate(size, align) : nullptr;
+    return s_CurrentThreadAllocator != nullptr ? s_CurrentThreadAllocator->Allocate(size, align) : nullptr;
 }
 
 void* TLSAllocator::Reallocate(void* p, size_t size, int align)
 {
-    return s_ThreadAllocator != nullptr ? s_ThreadAllocator->Reallocate(p, size, align) : nullptr;
+    return s_CurrentThreadAllocator != nullptr ? s_CurrentThreadAllocator->Reallocate(p, size, align) : nullptr;
 }
 
 void TLSAllocator::Deallocate(void* p)
 {
-    VANTO_ASSERT(s_ThreadAllocator != nullptr);
-    s_ThreadAllocator->Deallocate(p);
+    VANTO_ASSERT(s_CurrentThreadAllocator != nullptr);
+    s_CurrentThreadAllocator->Deallocate(p);
 }
 
 bool TLSAllocator::TryDeallocate(void* p)
 {
-    if (s_ThreadAllocator == nullptr)
+    if (s_CurrentThreadAllocator == nullptr)
         return false;
-    s_ThreadAllocator->Deallocate(p);
+    s_CurrentThreadAllocator->Deallocate(p);
     return true;
 }
 
 bool TLSAllocator::Contains(const void* p) const
 {
-    return s_ThreadAllocator != nullptr && s_ThreadAllocator->Contains(p);
+    return s_CurrentThreadAllocator != nullptr && s_CurrentThreadAllocator->Contains(p);
 }
 
 size_t TLSAllocator::GetPtrSize(const void* p) const
 {
-    VANTO_ASSERT(s_ThreadAllocator != nullptr);
-    return s_ThreadAllocator->GetPtrSize(p);
+    VANTO_ASSERT(s_CurrentThreadAllocator != nullptr);
+    return s_CurrentThreadAllocator->GetPtrSize(p);
 }
 
 bool TLSAllocator::IsAssigned() const
 {
-    return s_ThreadAllocator != nullptr;
+    return s_CurrentThreadAllocator != nullptr;
 }
 
 template <typename Accessor> size_t TLSAllocator::SumOverThreads(Accessor accessor) const
@@ -105,13 +101,13 @@ size_t TLSAllocator::GetOverheadMemorySize() const
 
 void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 {
-    s_ThreadAllocator = static_cast<StackAllocator*>(allocator);
+    s_CurrentThreadAllocator = static_cast<StackAllocator*>(allocator);
     Mutex::AutoLock lock(s_TableMutex);
     for (StackAllocator*& entry : m_ThreadAllocators)
     {
         if (entry == nullptr)
         {
-            entry = s_ThreadAllocator;
+            entry = s_CurrentThreadAllocator;
             return;
         }
     }
@@ -119,10 +115,10 @@ void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 
 void TLSAllocator::ThreadCleanup()
 {
-    StackAllocator* allocator = s_ThreadAllocator;
+    StackAllocator* allocator = s_CurrentThreadAllocator;
     if (allocator == nullptr)
         return;
-    s_ThreadAllocator = nullptr;
+    s_CurrentThreadAllocator = nullptr;
     {
         Mutex::AutoLock lock(s_TableMutex);
         for (StackAllocator*& entry : m_ThreadAllocators)
@@ -139,6 +135,6 @@ void TLSAllocator::ThreadCleanup()
 
 void TLSAllocator::FrameMaintenance(bool cleanup)
 {
-    if (s_ThreadAllocator != nullptr)
-        s_ThreadAllocator->FrameMaintenance(cleanup);
+    if (s_CurrentThreadAllocator != nullptr)
+        s_CurrentThreadAllocator->FrameMaintenance(cleanup);
 }

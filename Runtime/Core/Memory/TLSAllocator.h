@@ -39,9 +39,15 @@ public:
     void ThreadCleanup() override;
     void FrameMaintenance(bool cleanup) override;
 
-    static StackAllocator* GetCurrentThreadAllocator();
+    // Inline so that the label-1 entry points reach the stack without a call. A thread
+    // owns a stack only while the memory manager routes labels: the manager binds it after
+    // its set-up and takes the main thread's away before it stops routing.
+    static StackAllocator* GetCurrentThreadAllocator() { return s_CurrentThreadAllocator; }
 
 private:
+    // The calling thread's allocator; constinit so that reading it needs no TLS wrapper call.
+    static constinit thread_local StackAllocator* s_CurrentThreadAllocator;
+
     template <typename Accessor> size_t SumOverThreads(Accessor accessor) const;
 
     // The live per-thread allocators, for statistics; a thread beyond the table works

@@ -150,4 +150,77 @@ TEST(TLSAllocator, SecondInstanceIsReportedAndSharesTheThreadSlot)
     }
     EXPECT_TRUE(ThreadTempAllocator().IsAssigned());
 }
+// Label 1 is served at the call site for the common requests and by the manager for the
+// rest; both must leave the same block, header and statistics.
+struct LabelOneRequest
+{
+    size_t size;
+    size_t align;
+};
+
+class LabelOnePaths : public testing::TestWithParam<LabelOneRequest>
+{
+};
+
+TEST_P(LabelOnePaths, CallSiteAndManagerAgree)
+{
+    StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+    ASSERT_NE(stack, nullptr);
+    const LabelOneRequest request = GetParam();
+    const size_t expectedSize = request.size == 0 ? 1 : request.size;
+    const size_t expectedAlign = request.align < 16 ? 16 : request.align;
+    const char* start = stack->GetFreePosition();
+    const size_t allocatedBefore = stack->GetAllocatedMemorySize();
+    const uint32_t countBefore = stack->GetNumberOfAllocations();
+
+    void* atCallSite = AllocateWithLabel(request.size, request.align, kMemTempAlloc, kAllocateOptionNone, "", __LINE__);
+    FreeWithLabel(atCallSite, kMemTempAlloc);
+    void* throughManager =
+        GetMemoryManager().Allocate(request.size, request.align, kMemTempAlloc, kAllocateOptionNone, "", __LINE__);
+
+    EXPECT_EQ(atCallSite, throughManager);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(throughManager) % expectedAlign, 0u);
+    EXPECT_EQ(stack->GetPtrSize(throughManager), expectedSize);
+    EXPECT_EQ(stack->GetAllocatedMemorySize(), allocatedBefore + expectedSize);
+    EXPECT_EQ(stack->GetNumberOfAllocations(), countBefore + 1);
+    EXPECT_EQ(stack->GetFreePosition(), static_cast<char*>(throughManager) + expectedSize);
+
+    GetMemoryManager().Deallocate(throughManager, kMemTempAlloc);
+    EXPECT_EQ(stack->GetFreePosition(), start);
+    EXPECT_EQ(stack->GetAllocatedMemorySize(), allocatedBefore);
+    EXPECT_EQ(stack->GetNumberOfAllocations(), countBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndAlignments, LabelOnePaths,
+                         testing::Values(LabelOneRequest{0, 16}, LabelOneRequest{1, 1}, LabelOneRequest{1, 16},
+                                         LabelOneRequest{15, 8}, LabelOneRequest{17, 4}, LabelOneRequest{256, 16},
+                                         LabelOneRequest{100, 32}, LabelOneRequest{100, 64}));
+
+TEST(TLSAllocator, CallSitePathFreesOutOfOrderAndHandsForeignBlocksOn)
+{
+    StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+    ASSERT_NE(stack, nullptr);
+    const char* start = stack->GetFreePosition();
+    char* a = static_cast<char*>(VANTO_MALLOC(kMemTempAlloc, 40));
+    char* b = static_cast<char*>(VANTO_MALLOC(kMemTempAlloc, 40));
+    char* c = static_cast<char*>(VANTO_MALLOC(kMemTempAlloc, 40));
+    VANTO_FREE(kMemTempAlloc, b);
+    EXPECT_EQ(stack->GetFreePosition(), c + 40);
+    VANTO_FREE(kMemTempAlloc, c);
+    EXPECT_EQ(stack->GetFreePosition(), a + 40);
+    VANTO_FREE(kMemTempAlloc, a);
+    EXPECT_EQ(stack->GetFreePosition(), start);
+
+    // Larger than the region: served through the overflow label (the main thread's goes on
+    // to label 3, its blocks being too small), and freed there through label 1.
+    BaseAllocator* labelThree = GetMemoryManager().GetAllocator(kMemTempOverflow);
+    const uint32_t labelThreeCount = labelThree->GetNumberOfAllocations();
+    void* large = VANTO_MALLOC(kMemTempAlloc, 4 * 1024 * 1024);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(stack->GetFreePosition(), start);
+    EXPECT_EQ(labelThree->GetNumberOfAllocations(), labelThreeCount + 1);
+    VANTO_FREE(kMemTempAlloc, large);
+    EXPECT_EQ(labelThree->GetNumberOfAllocations(), labelThreeCount);
+    VANTO_FREE(kMemTempAlloc, nullptr);
+}
 } // namespace

@@ -44,15 +44,72 @@ uint64_t MarkerOf(uint64_t word)
 {
     return (word >> kMarkerShift) & kMarkerMask;
 }
+
+// Each live thread that allocates job temporaries owns one row index of every allocator's
+// frame-count table; an exiting thread hands its index back, and its counts stay behind
+// for the next owner to add to (only the sums mean anything).
+constexpr int kThreadRowCount = 64;
+constexpr int kNoThreadRow = -1;
+static_assert(kThreadRowCount == 64, "the taken rows are one 64-bit mask");
+std::atomic<uint64_t> s_TakenThreadRows{0};
+constinit thread_local int t_ThreadRow = kNoThreadRow;
+constinit thread_local bool t_ThreadRowTried = false;
+
+struct ThreadRowRelease
+{
+    ~ThreadRowRelease()
+    {
+        const int row = t_ThreadRow;
+        // Frees later on this thread go to the shared row.
+        t_ThreadRow = kNoThreadRow;
+        if (row != kNoThreadRow)
+            s_TakenThreadRows.fetch_and(~(uint64_t(1) << row));
+    }
+};
+
+[[gnu::noinline]] int TakeThreadRow()
+{
+    t_ThreadRowTried = true;
+    uint64_t taken = s_TakenThreadRows.load();
+    while (taken != ~uint64_t(0))
+    {
+        const int row = __builtin_ctzll(~taken);
+        if (s_TakenThreadRows.compare_exchange_weak(taken, taken | (uint64_t(1) << row)))
+        {
+            thread_local ThreadRowRelease release;
+            static_cast<void>(release);
+            t_ThreadRow = row;
+            return row;
+        }
+    }
+    return kNoThreadRow;
+}
+
+int CurrentThreadRow()
+{
+    if (t_ThreadRow == kNoThreadRow && !t_ThreadRowTried) [[unlikely]]
+        return TakeThreadRow();
+    return t_ThreadRow;
+}
 } // namespace
 
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBlocks, const char* name)
     : BaseAllocator(name), m_BlockSize(static_cast<uint32_t>(blockSize)), m_MaxBlocks(maxBlocks)
 {
     VANTO_ASSERT(maxBlocks > 0 && maxBlocks <= static_cast<int>(kBlockIndexMask) + 1);
+    // A full block's offset runs past its end by at most one request per racing thread;
+    // it must stay clear of the user count above it.
+    VANTO_ASSERT(blockSize <= (size_t(1) << 26));
     m_Blocks = static_cast<Block*>(LowLevelAllocator::Malloc(sizeof(Block) * static_cast<size_t>(maxBlocks)));
     if (m_Blocks == nullptr)
         m_MaxBlocks = 0; // everything goes to label 3
+    // Without the table every thread counts in the shared row.
+    if (void* rows = LowLevelAllocator::Malloc(sizeof(FrameCounts) * kThreadRowCount))
+    {
+        m_ThreadFrameCounts = static_cast<FrameCounts*>(rows);
+        for (int row = 0; row < kThreadRowCount; ++row)
+            new (&m_ThreadFrameCounts[row]) FrameCounts;
+    }
     Mutex::AutoLock lock(m_Mutex);
     static_cast<void>(SelectFreeBlock());
 }
@@ -66,6 +123,44 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
         m_Blocks[i].~Block();
     }
     LowLevelAllocator::Free(m_Blocks);
+    LowLevelAllocator::Free(m_ThreadFrameCounts);
+}
+
+void ThreadsafeLinearAllocator::CountFrameAllocation(uint64_t frame, int32_t delta)
+{
+    const int row = CurrentThreadRow();
+    if (row == kNoThreadRow || m_ThreadFrameCounts == nullptr)
+    {
+        m_FrameAllocations[frame].fetch_add(delta);
+        return;
+    }
+    // Only this thread writes its row; the frame maintenance reads it.
+    std::atomic<int32_t>& count = m_ThreadFrameCounts[row].live[frame];
+    count.store(count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+int32_t ThreadsafeLinearAllocator::LiveAllocationsOfFrame(uint32_t frame) const
+{
+    int32_t live = m_FrameAllocations[frame].load();
+    if (m_ThreadFrameCounts != nullptr)
+    {
+        for (int row = 0; row < kThreadRowCount; ++row)
+            live += m_ThreadFrameCounts[row].live[frame].load(std::memory_order_relaxed);
+    }
+    return live;
+}
+
+bool ThreadsafeLinearAllocator::RestartIfUnused(Block& block)
+{
+    uint64_t state = block.state.load();
+    // A thread still holding an old index may become a user at any moment: the reset must
+    // not swallow it.
+    while (UserCountOf(state) == 0)
+    {
+        if (block.state.compare_exchange_weak(state, 0))
+            return true;
+    }
+    return false;
 }
 
 bool ThreadsafeLinearAllocator::SelectFreeBlock()
@@ -74,9 +169,8 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock()
     int current = m_CurrentBlock.load();
     for (int i = 0; i < count; ++i)
     {
-        if (i != current && m_Blocks[i].userCount.load() == 0)
+        if (i != current && RestartIfUnused(m_Blocks[i]))
         {
-            m_Blocks[i].usedOffset.store(0);
             m_CurrentBlock.store(i);
             return true;
         }
@@ -88,8 +182,7 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock()
         return false;
     Block* block = new (&m_Blocks[count]) Block;
     block->memory = memory;
-    block->usedOffset.store(0);
-    block->userCount.store(0);
+    block->state.store(0);
     m_BlockCount.store(count + 1);
     m_CurrentBlock.store(count);
     return true;
@@ -97,15 +190,12 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock()
 
 void ThreadsafeLinearAllocator::ReleaseUser(int index)
 {
-    if (m_Blocks[index].userCount.fetch_sub(1) != 1 || m_CurrentBlock.load() != -1)
+    if (UserCountOf(m_Blocks[index].state.fetch_sub(kOneUser)) != 1 || m_CurrentBlock.load() != -1)
         return;
     Mutex::AutoLock lock(m_Mutex);
     // Checked again under the lock: meanwhile the block may have come back into use.
-    if (m_CurrentBlock.load() == -1 && m_Blocks[index].userCount.load() == 0)
-    {
-        m_Blocks[index].usedOffset.store(0);
+    if (m_CurrentBlock.load() == -1 && RestartIfUnused(m_Blocks[index]))
         m_CurrentBlock.store(index);
-    }
 }
 
 void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, size_t align, uint64_t blockIndex,
@@ -119,7 +209,7 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, si
     header->word = blockIndex | (overflowed ? kOverflowBit : 0) |
                    (static_cast<uint64_t>(user - reserved) << kDistanceShift) | (kLiveMarker << kMarkerShift) |
                    (frame << kFrameShift);
-    m_FrameAllocations[frame].fetch_add(1);
+    CountFrameAllocation(frame, 1);
     return user;
 }
 
@@ -134,8 +224,7 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
     while (index != -1)
     {
         Block& block = m_Blocks[index];
-        block.userCount.fetch_add(1);
-        uint32_t end = block.usedOffset.fetch_add(static_cast<uint32_t>(need)) + static_cast<uint32_t>(need);
+        uint32_t end = UsedOffsetOf(block.state.fetch_add(kOneUser + need)) + static_cast<uint32_t>(need);
         if (end <= m_BlockSize)
             return PlaceAllocation(block.memory + end - need, size, alignment, static_cast<uint64_t>(index), false);
 
@@ -147,16 +236,13 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
             // meanwhile it is fresh and stays current. A block that is not current is then
             // always full, so a thread still holding its old index can never reserve space
             // in it that a later recycling would hand out again.
-            if (m_CurrentBlock.load() == index && block.usedOffset.load() > m_BlockSize && !SelectFreeBlock())
+            if (m_CurrentBlock.load() == index && UsedOffsetOf(block.state.load()) > m_BlockSize && !SelectFreeBlock())
             {
                 m_CurrentBlock.store(-1);
                 // Every allocation in it may have been freed while this thread held it; no
                 // later free would then bring it back, so it is recycled here.
-                if (block.userCount.load() == 0)
-                {
-                    block.usedOffset.store(0);
+                if (RestartIfUnused(block))
                     m_CurrentBlock.store(index);
-                }
             }
         }
         index = m_CurrentBlock.load();
@@ -208,7 +294,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         return;
     }
 
-    m_FrameAllocations[(word >> kFrameShift) % kFrameCount].fetch_sub(1);
+    CountFrameAllocation((word >> kFrameShift) % kFrameCount, -1);
     if ((word & kOverflowBit) != 0)
     {
         char* reserved = static_cast<char*>(p) - ((word >> kDistanceShift) & kDistanceMask);
@@ -251,8 +337,9 @@ size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
     for (int i = 0; i < count; ++i)
     {
         // A full block's offset runs past its end.
-        if (m_Blocks[i].userCount.load() > 0)
-            used += std::min(m_Blocks[i].usedOffset.load(), m_BlockSize);
+        const uint64_t state = m_Blocks[i].state.load();
+        if (UserCountOf(state) > 0)
+            used += std::min(UsedOffsetOf(state), m_BlockSize);
     }
     return used;
 }
@@ -267,7 +354,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     uint32_t next = (m_FrameIndex.load() + 1) % kFrameCount;
     // The counter is read, not reset: the old blocks still decrement it when they are
     // freed, and a reset would leave it below zero, hiding later leaks of that frame index.
-    if (m_FrameAllocations[next].load() > 0)
+    if (LiveAllocationsOfFrame(next) > 0)
         ReportLogMessage("Internal: JobTempAlloc has allocations that are more than 4 frames old - this is not allowed "
                          "and likely a leak",
                          0, "", 370, kLogModeWarning, 0, 0, 0);
@@ -278,7 +365,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     int count = m_BlockCount.load();
     for (int i = 0; i < count; ++i)
     {
-        if (m_Blocks[i].userCount.load() > 0)
+        if (UserCountOf(m_Blocks[i].state.load()) > 0)
         {
             ReportLogMessage("Internal: There are remaining Allocations on the JobTempAlloc. This is a leak, and will "
                              "impact performance",

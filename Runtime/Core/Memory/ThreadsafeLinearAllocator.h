@@ -43,12 +43,18 @@ public:
     int GetOverflowCount() const { return m_OverflowCount.load(); }
 
 private:
+    // The used offset (low 32 bits) and the user count (high 32 bits) share one atomic word,
+    // so that reserving space and becoming a user is a single atomic step.
     struct Block
     {
         char* memory;
-        std::atomic<uint32_t> usedOffset;
-        std::atomic<uint32_t> userCount;
+        std::atomic<uint64_t> state;
     };
+    static constexpr uint64_t kOneUser = uint64_t(1) << 32;
+    static uint32_t UsedOffsetOf(uint64_t state) { return static_cast<uint32_t>(state); }
+    static uint32_t UserCountOf(uint64_t state) { return static_cast<uint32_t>(state >> 32); }
+    // Resets a block without users to offset 0; false when a user arrived meanwhile.
+    static bool RestartIfUnused(Block& block);
 
     static constexpr int kFrameCount = 4;
 
@@ -68,6 +74,18 @@ private:
     Mutex m_Mutex;
     // Written only by the frame maintenance (main thread); read by every allocation.
     std::atomic<uint32_t> m_FrameIndex{0};
-    // Live allocations by the frame index at their allocation.
+    // Live allocations by the frame index at their allocation: the sum of this shared row
+    // and every thread's own row. A thread changes only its own row (no atomic read-modify-
+    // write); blocks freed on another thread simply count down there. Threads beyond the
+    // table, or all of them when the table could not be had, use the shared row.
+    struct FrameCounts
+    {
+        std::atomic<int32_t> live[kFrameCount] = {};
+        // Keeps the rows of different threads off each other's cache lines.
+        char padding[48];
+    };
+    void CountFrameAllocation(uint64_t frame, int32_t delta);
+    int32_t LiveAllocationsOfFrame(uint32_t frame) const;
     std::atomic<int32_t> m_FrameAllocations[kFrameCount] = {};
+    FrameCounts* m_ThreadFrameCounts = nullptr;
 };

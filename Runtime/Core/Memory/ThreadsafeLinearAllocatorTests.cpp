@@ -324,3 +324,40 @@ TEST_P(ThreadsafeLinearAllocatorThreads, BlocksSwitchAndRecycleUnderChurn)
 
 INSTANTIATE_TEST_SUITE_P(Workers, ThreadsafeLinearAllocatorThreads, testing::Values(1, 8));
 } // namespace
+
+namespace
+{
+// Each thread counts its frames in a row of its own: a block allocated on one thread and
+// freed on another must balance, and a thread that ended must leave its live blocks counted.
+TEST(ThreadsafeLinearAllocator, FrameCountsFollowBlocksAcrossThreads)
+{
+    ThreadsafeLinearAllocator allocator(kSmallBlock, 4, "ALLOC_TEST");
+    LogCapture capture;
+    void* freedElsewhere = nullptr;
+    void* leftLive = nullptr;
+    std::thread worker(
+        [&]
+        {
+            freedElsewhere = allocator.Allocate(32, 16);
+            leftLive = allocator.Allocate(32, 16);
+        });
+    worker.join();
+    ASSERT_NE(freedElsewhere, nullptr);
+    ASSERT_NE(leftLive, nullptr);
+    allocator.Deallocate(freedElsewhere);
+
+    for (int frame = 1; frame <= 3; ++frame)
+        allocator.FrameMaintenance(false);
+    EXPECT_EQ(capture.Count(), 0u);
+    allocator.FrameMaintenance(false);
+    EXPECT_EQ(capture.CountOf(kFourFramesOld), 1u);
+
+    // Freed on a thread of its own after all: the next round of that frame index is quiet.
+    std::thread freer([&] { allocator.Deallocate(leftLive); });
+    freer.join();
+    capture.Clear();
+    for (int frame = 0; frame < 8; ++frame)
+        allocator.FrameMaintenance(false);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+} // namespace

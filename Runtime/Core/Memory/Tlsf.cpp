@@ -9,6 +9,8 @@
 
 namespace
 {
+// The list and split helpers are forced inline: allocation and release are a handful of
+// them each, and a call per helper cost more than the work inside.
 constexpr int kAlignLog2 = 3;
 constexpr size_t kAlignSize = size_t(1) << kAlignLog2;
 constexpr int kSecondLevelLog2 = 5;
@@ -164,7 +166,7 @@ size_t AdjustRequest(size_t size, size_t align)
     return std::max(aligned, kBlockSizeMin);
 }
 
-void MapInsert(size_t size, int& firstLevel, int& secondLevel)
+[[gnu::always_inline]] inline void MapInsert(size_t size, int& firstLevel, int& secondLevel)
 {
     if (size < kSmallBlockSize)
     {
@@ -179,7 +181,7 @@ void MapInsert(size_t size, int& firstLevel, int& secondLevel)
 
 // Rounds the size up to the next class boundary so that every block of the found list
 // fits. False when that class is beyond the largest.
-bool MapSearch(size_t size, int& firstLevel, int& secondLevel)
+[[gnu::always_inline]] inline bool MapSearch(size_t size, int& firstLevel, int& secondLevel)
 {
     if (size >= 32)
         size += (size_t(1) << (HighestBit(size) - kSecondLevelLog2)) - 1;
@@ -187,7 +189,7 @@ bool MapSearch(size_t size, int& firstLevel, int& secondLevel)
     return firstLevel < kFirstLevelCount;
 }
 
-BlockHeader* FindSuitable(Control* control, int& firstLevel, int& secondLevel)
+[[gnu::always_inline]] inline BlockHeader* FindSuitable(Control* control, int& firstLevel, int& secondLevel)
 {
     uint32_t secondMap = control->secondLevelBitmap[firstLevel] & (~0u << secondLevel);
     if (secondMap == 0)
@@ -202,7 +204,7 @@ BlockHeader* FindSuitable(Control* control, int& firstLevel, int& secondLevel)
     return control->blocks[firstLevel][secondLevel];
 }
 
-void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
+[[gnu::always_inline]] inline void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
 {
     BlockHeader* prev = block->prevFree;
     BlockHeader* next = block->nextFree;
@@ -218,7 +220,7 @@ void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int second
         control->firstLevelBitmap &= ~(1u << firstLevel);
 }
 
-void InsertFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
+[[gnu::always_inline]] inline void InsertFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
 {
     BlockHeader* head = control->blocks[firstLevel][secondLevel];
     block->nextFree = head;
@@ -229,14 +231,14 @@ void InsertFree(Control* control, BlockHeader* block, int firstLevel, int second
     control->secondLevelBitmap[firstLevel] |= 1u << secondLevel;
 }
 
-void RemoveBlock(Control* control, BlockHeader* block)
+[[gnu::always_inline]] inline void RemoveBlock(Control* control, BlockHeader* block)
 {
     int firstLevel, secondLevel;
     MapInsert(BlockSize(block), firstLevel, secondLevel);
     RemoveFree(control, block, firstLevel, secondLevel);
 }
 
-void InsertBlock(Control* control, BlockHeader* block)
+[[gnu::always_inline]] inline void InsertBlock(Control* control, BlockHeader* block)
 {
     int firstLevel, secondLevel;
     MapInsert(BlockSize(block), firstLevel, secondLevel);
@@ -249,7 +251,7 @@ bool CanSplit(const BlockHeader* block, size_t size)
 }
 
 // Cuts `block` to `size`; the rest becomes a free block that is not in any list yet.
-BlockHeader* Split(BlockHeader* block, size_t size)
+[[gnu::always_inline]] inline BlockHeader* Split(BlockHeader* block, size_t size)
 {
     BlockHeader* rest = AtOffset(ToUser(block), static_cast<ptrdiff_t>(size - kBlockOverhead));
     rest->size = BlockSize(block) - (size + kBlockOverhead);
@@ -258,14 +260,14 @@ BlockHeader* Split(BlockHeader* block, size_t size)
     return rest;
 }
 
-BlockHeader* Absorb(BlockHeader* prev, BlockHeader* block)
+[[gnu::always_inline]] inline BlockHeader* Absorb(BlockHeader* prev, BlockHeader* block)
 {
     prev->size += BlockSize(block) + kBlockOverhead;
     LinkNext(prev);
     return prev;
 }
 
-BlockHeader* MergePrev(Control* control, BlockHeader* block)
+[[gnu::always_inline]] inline BlockHeader* MergePrev(Control* control, BlockHeader* block)
 {
     if (!IsPrevFree(block))
         return block;
@@ -274,7 +276,7 @@ BlockHeader* MergePrev(Control* control, BlockHeader* block)
     return Absorb(prev, block);
 }
 
-BlockHeader* MergeNext(Control* control, BlockHeader* block)
+[[gnu::always_inline]] inline BlockHeader* MergeNext(Control* control, BlockHeader* block)
 {
     BlockHeader* next = NextBlock(block);
     if (!IsFree(next))
@@ -284,7 +286,7 @@ BlockHeader* MergeNext(Control* control, BlockHeader* block)
 }
 
 // `block` is free and out of the lists; its next block is in use.
-void TrimFree(Control* control, BlockHeader* block, size_t size)
+[[gnu::always_inline]] inline void TrimFree(Control* control, BlockHeader* block, size_t size)
 {
     if (!CanSplit(block, size))
         return;
@@ -307,7 +309,7 @@ void TrimUsed(Control* control, BlockHeader* block, size_t size)
 
 // Cuts `gap` bytes off the front of a free block as a free block of their own and returns
 // the part behind them, whose user pointer is `gap` bytes further.
-BlockHeader* TrimFreeLeading(Control* control, BlockHeader* block, size_t gap)
+[[gnu::always_inline]] inline BlockHeader* TrimFreeLeading(Control* control, BlockHeader* block, size_t gap)
 {
     VANTO_ASSERT(CanSplit(block, gap));
     BlockHeader* rest = Split(block, gap - kBlockOverhead);
@@ -317,7 +319,7 @@ BlockHeader* TrimFreeLeading(Control* control, BlockHeader* block, size_t gap)
     return rest;
 }
 
-BlockHeader* LocateFree(Control* control, size_t size)
+[[gnu::always_inline]] inline BlockHeader* LocateFree(Control* control, size_t size)
 {
     int firstLevel, secondLevel;
     if (!MapSearch(size, firstLevel, secondLevel))
@@ -329,7 +331,7 @@ BlockHeader* LocateFree(Control* control, size_t size)
     return block;
 }
 
-void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
+[[gnu::always_inline]] inline void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
 {
     TrimFree(control, block, size);
     MarkUsed(block);
