@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Object.h"
@@ -26,7 +27,6 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
-#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {

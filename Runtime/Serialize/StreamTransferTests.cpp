@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -513,4 +515,78 @@ TEST(StreamTransfer, ScalarArraysOfEveryWidthAreStoredElementForElementInBothByt
     swapped.lead = 0;
     EXPECT_EQ(reversed.size(), Read<SwappedStreamReader>(swapped, reversed));
     ExpectSameArrays(written, swapped);
+}
+
+namespace
+{
+struct Part
+{
+    EngineString name;
+    dynamic_array<int16_t> values{kMemDefault};
+    int32_t scratch = 0; // not stored: a read element starts from the default
+
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferString(name);
+        transfer.Align();
+        transfer.TransferSTLStyleArray(values);
+        transfer.Align();
+    }
+};
+
+struct Assembly
+{
+    std::vector<Part, stl_allocator<Part>> parts;
+    EngineString title;
+
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(parts);
+        transfer.TransferString(title);
+        transfer.Align();
+    }
+};
+
+Assembly MakeAssembly(size_t partCount, const char* prefix, int16_t valueBase)
+{
+    Assembly a;
+    for (size_t i = 0; i < partCount; ++i)
+    {
+        Part part;
+        part.name = (std::string(prefix) + " part number " + std::to_string(i)).c_str();
+        for (size_t v = 0; v < (i * 5) % 11; ++v)
+            part.values.push_back(static_cast<int16_t>(valueBase + v));
+        part.scratch = 42;
+        a.parts.push_back(part);
+    }
+    a.title = (std::string(prefix) + " title").c_str();
+    return a;
+}
+} // namespace
+
+// Reading into an object that already holds data reuses its storage; the result must be what a read into a
+// fresh object gives, whether the arrays shrink or grow.
+TEST(StreamTransfer, ReadingAgainIntoAFilledObjectGivesWhatAFreshReadGives)
+{
+    for (size_t storedParts : {size_t(0), size_t(3), size_t(7)})
+    {
+        Assembly source = MakeAssembly(storedParts, "stored", 100);
+        dynamic_array<uint8_t> bytes(kMemDefault);
+        Write(source, bytes);
+        for (size_t heldParts : {size_t(0), size_t(2), size_t(3), size_t(12)})
+        {
+            Assembly read = MakeAssembly(heldParts, "previously held, and longer than that", -7);
+            EXPECT_EQ(bytes.size(), Read<StreamReader>(read, bytes));
+            ASSERT_EQ(source.parts.size(), read.parts.size()) << storedParts << " over " << heldParts;
+            for (size_t i = 0; i < source.parts.size(); ++i)
+            {
+                EXPECT_EQ(source.parts[i].name, read.parts[i].name);
+                ASSERT_EQ(source.parts[i].values.size(), read.parts[i].values.size());
+                EXPECT_EQ(0, std::memcmp(source.parts[i].values.data(), read.parts[i].values.data(),
+                                         source.parts[i].values.size() * sizeof(int16_t)));
+                EXPECT_EQ(0, read.parts[i].scratch);
+            }
+            EXPECT_EQ(source.title, read.title);
+        }
+    }
 }

@@ -351,6 +351,29 @@ int TypeTreeSafeReader::BeginArrayTransfer(const char* name, const char* typeNam
                                   ~size_t(0)});
     return kMatchesType;
 }
+size_t TypeTreeSafeReader::FindScalarRun(const char* typeName, size_t elementSize)
+{
+    PositionEntry& entry = m_Positions.back();
+    if (m_Arrays.empty() || entry.node.GetNode().m_IsArray == 0 || entry.cachedPosition != entry.position)
+        return kNoRun;
+    const TypeTreeIterator size = entry.cachedChild;
+    if (size.IsNull() || size != entry.node.FirstChild() || !IsSkippedBySize(size.GetNode()) ||
+        !SameText(size.GetName(), "size"))
+        return kNoRun;
+    const TypeTreeIterator element = size.Next();
+    if (element.IsNull() || !IsFixedSize(element.GetNode()) ||
+        static_cast<size_t>(element.GetNode().m_ByteSize) != elementSize || !SameText(element.GetName(), "data") ||
+        !SameText(element.GetType(), typeName))
+        return kNoRun;
+    // What the lookup does: skip "size", cache "data" and count the first element.
+    entry.cachedChild = element;
+    entry.cachedPosition =
+        AlignedAfter(size.GetNode(), entry.position + static_cast<size_t>(size.GetNode().m_ByteSize));
+    ++m_Arrays.back().index;
+    m_DidReadLastProperty = true;
+    return entry.cachedPosition + size_t(m_Arrays.back().index - 1) * elementSize;
+}
+
 void TypeTreeSafeReader::EndArrayTransfer()
 {
     RememberArrayEnd(m_Arrays.back(), m_Positions.back());

@@ -179,6 +179,11 @@ private:
     // A count that cannot fit in the rest of the stored range is reported and read as 0.
     uint32_t BoundCount(uint32_t count, const TypeTreeIterator& array);
     void PushPosition(const TypeTreeIterator& node, const char* requestedType, size_t position);
+    static constexpr size_t kNoRun = ~size_t(0);
+    // In the usual stored form of an array of scalars (a fixed-size "size" first, then "data" of the type,
+    // fixed size and no alignment) returns the first element's position, leaving the reader as looking
+    // up and closing the first element would; kNoRun for any other form.
+    size_t FindScalarRun(const char* typeName, size_t elementSize);
 
     template <typename Container> void TransferContainer(Container& data, const char* name, const char* typeName)
     {
@@ -204,6 +209,17 @@ private:
             {
                 ResizeForRead(data, 0, m_Label);
                 return;
+            }
+            if constexpr (!std::is_same_v<Element, bool>)
+            {
+                const size_t run = FindScalarRun(TypeTreeTypeName<Element>(), sizeof(Element));
+                if (run != kNoRun)
+                {
+                    ResizeForRead(data, count, m_Label, true);
+                    ReadScalarRun(&data[0], count, run);
+                    m_Arrays.back().index = count;
+                    return;
+                }
             }
             const int result = BeginTransfer("data", TypeTreeTypeName<Element>(), nullptr, false);
             if (result == kNotFound)
