@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Object.h"
@@ -27,6 +26,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {
