@@ -65,7 +65,8 @@ public:
     // the range bounds need checking for them.
     [[nodiscard]] bool EnsureAvailable(size_t n)
     {
-        if (!m_OutOfData && n <= static_cast<size_t>(m_BlockEnd - m_Current))
+        // Align may leave the current pointer just past the block end.
+        if (!m_OutOfData && m_Current <= m_BlockEnd && n <= static_cast<size_t>(m_BlockEnd - m_Current))
         {
             const size_t position = GetPosition();
             if (position >= m_LowerBound && position <= m_UpperBound && n <= m_UpperBound - position)

@@ -89,8 +89,10 @@ TEST(CachedWriter, LongWritesLockEveryBlockOnceInOrder)
             expected.push_back({block, -1});
         }
         EXPECT_EQ(expected, cache.m_Events) << c.head << " + " << c.length;
-        EXPECT_EQ(0, std::memcmp(cache.m_Bytes.data(), head.data(), head.size()));
-        EXPECT_EQ(0, std::memcmp(cache.m_Bytes.data() + c.head, body.data(), body.size()));
+        const std::vector<uint8_t> written(cache.m_Bytes.begin(), cache.m_Bytes.begin() + c.head + c.length);
+        std::vector<uint8_t> expectedBytes = head;
+        expectedBytes.insert(expectedBytes.end(), body.begin(), body.end());
+        EXPECT_EQ(expectedBytes, written);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -581,9 +582,8 @@ TEST(StreamTransfer, ReadingAgainIntoAFilledObjectGivesWhatAFreshReadGives)
             for (size_t i = 0; i < source.parts.size(); ++i)
             {
                 EXPECT_EQ(source.parts[i].name, read.parts[i].name);
-                ASSERT_EQ(source.parts[i].values.size(), read.parts[i].values.size());
-                EXPECT_EQ(0, std::memcmp(source.parts[i].values.data(), read.parts[i].values.data(),
-                                         source.parts[i].values.size() * sizeof(int16_t)));
+                EXPECT_TRUE(std::equal(source.parts[i].values.begin(), source.parts[i].values.end(),
+                                       read.parts[i].values.begin(), read.parts[i].values.end()));
                 EXPECT_EQ(0, read.parts[i].scratch);
             }
             EXPECT_EQ(source.title, read.title);
