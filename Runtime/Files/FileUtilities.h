@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Runtime/Core/Containers/EngineString.h"
 
@@ -16,5 +17,9 @@ bool IsFileCreated(const EngineString& path);
 bool IsFileLockedAtPath(const EngineString& path);
 // True only when all `length` bytes at `position` were read.
 [[nodiscard]] bool ReadFromFile(const EngineString& path, void* buffer, uint64_t position, uint64_t length);
+// The SHA-1 digest of the file's bytes as 40 lowercase hexadecimal digits, read and hashed a chunk at a
+// time so that a file of any size costs one chunk of memory. False, with the digest untouched, when the
+// file cannot be opened or a read fails.
+[[nodiscard]] bool ComputeFileSHA1HexDigest(const EngineString& path, std::string& digest);
 // The engine start-up sets the data folder, the shutdown the empty text.
 void SetCurrentDirectory(const EngineString& path);

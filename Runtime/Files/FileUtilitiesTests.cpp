@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Utilities/SHA1.h"
 #include "Runtime/Files/FileSystemHandler.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -70,6 +72,37 @@ TEST_F(FileUtilitiesTest, ReadFromAMissingFileFailsQuietly)
     char buffer[4];
     EXPECT_FALSE(ReadFromFile(PathOf("missing.bin"), buffer, 0, sizeof(buffer)));
     EXPECT_FALSE(IsFileLockedAtPath(PathOf("missing.bin")));
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+TEST_F(FileUtilitiesTest, FileDigestAgreesWithTheOneShotDigestAcrossChunkBoundaries)
+{
+    constexpr size_t kChunk = 128 * 1024;
+    std::mt19937 rng(3134);
+    std::string bytes(3 * kChunk + 5, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(rng());
+    for (size_t length : {size_t(0), size_t(10), kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, bytes.size()})
+    {
+        const std::string name = "hashed" + std::to_string(length);
+        {
+            std::ofstream file(m_Folder + "/" + name, std::ios::binary);
+            file.write(bytes.data(), static_cast<std::streamsize>(length));
+        }
+        std::string digest;
+        ASSERT_TRUE(ComputeFileSHA1HexDigest(PathOf(name.c_str()), digest)) << length << " bytes";
+        EXPECT_EQ(digest, ComputeSHA1HexDigest(bytes.data(), length)) << length << " bytes";
+    }
+}
+
+TEST_F(FileUtilitiesTest, FileDigestFailsForWhatCannotBeRead)
+{
+    LogCapture capture;
+    std::string digest = "untouched";
+    EXPECT_FALSE(ComputeFileSHA1HexDigest(PathOf("missing.bin"), digest));
+    // A folder opens but its reads fail: no digest of nothing.
+    EXPECT_FALSE(ComputeFileSHA1HexDigest(m_Folder.c_str(), digest));
+    EXPECT_EQ(digest, "untouched");
     EXPECT_EQ(capture.Count(), 0u);
 }
 

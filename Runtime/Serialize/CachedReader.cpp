@@ -81,7 +81,7 @@ void CachedReader::CheckBounds(size_t position, size_t n)
     m_OutOfData = true;
 }
 
-bool CachedReader::EnsureAvailable(size_t n)
+bool CachedReader::CheckAvailable(size_t n)
 {
     CheckBounds(GetPosition(), n);
     return !m_OutOfData;

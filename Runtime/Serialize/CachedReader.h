@@ -63,8 +63,19 @@ public:
     size_t GetPosition() const { return static_cast<size_t>(m_Current - m_BlockStart) + BlockOffset(); }
 
     // Checks that n more bytes lie inside the range before a caller sizes a container by a stored count;
-    // a failure counts as a read past the end.
-    [[nodiscard]] bool EnsureAvailable(size_t n);
+    // a failure counts as a read past the end. Bytes inside the locked block exist in the back-end, so only
+    // the range bounds need checking for them.
+    [[nodiscard]] bool EnsureAvailable(size_t n)
+    {
+        // Align may leave the current pointer just past the block end.
+        if (!m_OutOfData && m_Current <= m_BlockEnd && n <= static_cast<size_t>(m_BlockEnd - m_Current))
+        {
+            const size_t position = GetPosition();
+            if (position >= m_LowerBound && position <= m_UpperBound && n <= m_UpperBound - position)
+                return true;
+        }
+        return CheckAvailable(n);
+    }
 
     bool IsOutOfData() const { return m_OutOfData; }
     CacheReaderBase* GetCacheReader() const { return m_Cache; }
@@ -74,6 +85,7 @@ private:
     size_t BytesLeftInBlock() const { return m_Current < m_BlockEnd ? static_cast<size_t>(m_BlockEnd - m_Current) : 0; }
     size_t BlockOffset() const { return static_cast<size_t>(m_Block) * m_BlockSize; }
     void CheckBounds(size_t position, size_t n);
+    bool CheckAvailable(size_t n);
     void LockBlock(int block);
     void UnlockBlock();
 

@@ -1,7 +1,5 @@
 #include "Runtime/Serialize/CachedWriter.h"
 
-#include <algorithm>
-
 #include "Runtime/Core/Assert.h"
 
 void CachedWriter::InitWrite(CacheWriterBase& cache)
@@ -9,8 +7,7 @@ void CachedWriter::InitWrite(CacheWriterBase& cache)
     m_Cache = &cache;
     m_BlockSize = cache.GetCacheSize();
     m_Block = 0;
-    m_Cache->LockCacheBlock(0, &m_BlockStart, &m_BlockEnd);
-    m_Current = m_BlockStart;
+    LockBlock();
 }
 
 bool CachedWriter::CompleteWriting()
@@ -21,34 +18,41 @@ bool CachedWriter::CompleteWriting()
     return m_Cache->CompleteWriting(size);
 }
 
+// Fills the locked block, then each following block in turn. A write that ends exactly at a block end
+// already locks the next block, so the position always lies inside the locked block.
 void CachedWriter::WriteAcrossBlocks(const uint8_t* source, size_t n)
 {
-    while (n > 0)
+    for (;;)
     {
-        const size_t piece = std::min(n, m_BlockSize);
-        if (m_Current + piece < m_BlockEnd)
+        const size_t room = static_cast<size_t>(m_BlockEnd - m_Current);
+        if (n < room)
         {
-            std::memcpy(m_Current, source, piece);
-            m_Current += piece;
+            std::memcpy(m_Current, source, n);
+            m_Current += n;
+            return;
         }
-        else
-            SwitchBlock(source, piece);
-        source += piece;
-        n -= piece;
+        std::memcpy(m_Current, source, room);
+        source += room;
+        n -= room;
+        NextBlock();
+        if (n == 0)
+            return;
     }
 }
 
-// A piece that ends exactly at the block end already locks the next block.
-void CachedWriter::SwitchBlock(const uint8_t* source, size_t n)
+void CachedWriter::NextBlock()
 {
-    const size_t position = GetPosition();
-    const size_t fits = static_cast<size_t>(m_BlockEnd - m_Current);
-    std::memcpy(m_Current, source, fits);
     m_Cache->UnlockCacheBlock(m_Block);
-    m_Block = static_cast<int>((position + n) / m_BlockSize);
+    ++m_Block;
+    LockBlock();
+}
+
+// Back-ends hand out whole blocks; positions count on it.
+void CachedWriter::LockBlock()
+{
     m_Cache->LockCacheBlock(m_Block, &m_BlockStart, &m_BlockEnd);
-    m_Current = m_BlockStart + (position + n - static_cast<size_t>(m_Block) * m_BlockSize);
-    std::memcpy(m_Current - (n - fits), source + fits, n - fits);
+    VANTO_ASSERT(static_cast<size_t>(m_BlockEnd - m_BlockStart) == m_BlockSize);
+    m_Current = m_BlockStart;
 }
 
 void CachedWriter::Align()

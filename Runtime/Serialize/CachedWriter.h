@@ -39,7 +39,8 @@ public:
 
 private:
     void WriteAcrossBlocks(const uint8_t* source, size_t n);
-    void SwitchBlock(const uint8_t* source, size_t n);
+    void NextBlock();
+    void LockBlock();
 
     uint8_t* m_Current = nullptr;
     uint8_t* m_BlockStart = nullptr;

@@ -12,13 +12,7 @@ MemoryCacheWriter::~MemoryCacheWriter()
 bool MemoryCacheWriter::CompleteWriting(size_t size)
 {
     m_Data.resize_uninitialized(size);
-    if (m_Data.owns_data() && m_Data.capacity() != size)
-    {
-        dynamic_array<uint8_t> exact(m_Data.get_label());
-        exact.reserve(size);
-        exact.assign(m_Data.data(), m_Data.data() + size);
-        m_Data = std::move(exact);
-    }
+    m_Data.shrink_to_fit();
     return true;
 }
 

@@ -63,9 +63,11 @@ public:
     {
         using Element = std::remove_reference_t<decltype(data[0])>;
         constexpr size_t kMinimumElementBytes = kIsStreamScalar<Element> ? sizeof(Element) : 1;
+        constexpr bool kBulk = kIsStreamScalar<Element> && !kSwapped && !std::is_same_v<Element, bool>;
         const uint32_t count = ReadCount(kMinimumElementBytes);
-        ResizeForRead(data, count, m_Label);
-        if constexpr (kIsStreamScalar<Element> && !kSwapped && !std::is_same_v<Element, bool>)
+        // ReadDirect writes every byte it is asked for (zeros once out of data), so no zeroing first.
+        ResizeForRead(data, count, m_Label, kBulk);
+        if constexpr (kBulk)
         {
             if (count != 0)
                 m_Cache.ReadDirect(&data[0], size_t(count) * sizeof(Element));

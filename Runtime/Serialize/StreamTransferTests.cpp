@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -360,4 +367,226 @@ TEST(StreamTransfer, DamagedBoolBytesReadAsTrue)
     EXPECT_FALSE(values[0]);
     EXPECT_TRUE(values[1]);
     EXPECT_TRUE(values[2]);
+}
+
+namespace
+{
+enum class Shade : uint16_t
+{
+    Dark = 1,
+    Light = 0xBEEF,
+};
+
+// One array of every scalar width behind a single byte, so that every array starts off a 4-byte boundary
+// and the longer ones cross several 256-byte blocks.
+struct EveryScalarArray
+{
+    uint8_t lead = 0x5A;
+    dynamic_array<bool> flags{kMemDefault};
+    dynamic_array<int8_t> s8{kMemDefault};
+    dynamic_array<uint8_t> u8{kMemDefault};
+    dynamic_array<int16_t> s16{kMemDefault};
+    std::vector<Shade> shades;
+    dynamic_array<uint16_t> u16{kMemDefault};
+    dynamic_array<int32_t> s32{kMemDefault};
+    std::vector<uint32_t> u32;
+    dynamic_array<float> f{kMemDefault};
+    dynamic_array<int64_t> s64{kMemDefault};
+    dynamic_array<uint64_t> u64{kMemDefault};
+    dynamic_array<double> d{kMemDefault};
+
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(lead, "lead");
+        transfer.TransferSTLStyleArray(flags);
+        transfer.TransferSTLStyleArray(s8);
+        transfer.TransferSTLStyleArray(u8);
+        transfer.TransferSTLStyleArray(s16);
+        transfer.TransferSTLStyleArray(shades);
+        transfer.TransferSTLStyleArray(u16);
+        transfer.TransferSTLStyleArray(s32);
+        transfer.TransferSTLStyleArray(u32);
+        transfer.TransferSTLStyleArray(f);
+        transfer.TransferSTLStyleArray(s64);
+        transfer.TransferSTLStyleArray(u64);
+        transfer.TransferSTLStyleArray(d);
+    }
+
+    // Every array in declaration order, as (element bytes, data, count).
+    template <typename Visit> void ForEachArray(Visit visit) const
+    {
+        visit(sizeof(bool), flags.data(), flags.size());
+        visit(1, s8.data(), s8.size());
+        visit(1, u8.data(), u8.size());
+        visit(2, s16.data(), s16.size());
+        visit(2, shades.data(), shades.size());
+        visit(2, u16.data(), u16.size());
+        visit(4, s32.data(), s32.size());
+        visit(4, u32.data(), u32.size());
+        visit(4, f.data(), f.size());
+        visit(8, s64.data(), s64.size());
+        visit(8, u64.data(), u64.size());
+        visit(8, d.data(), d.size());
+    }
+};
+
+EveryScalarArray MakeEveryScalarArray()
+{
+    EveryScalarArray a;
+    for (int i = 0; i < 3; ++i)
+        a.flags.push_back(i != 1);
+    for (int i = 0; i < 301; ++i)
+        a.s8.push_back(static_cast<int8_t>(i * 37));
+    a.u8.push_back(0xFE);
+    for (int i = 0; i < 200; ++i)
+        a.s16.push_back(static_cast<int16_t>(i * -163));
+    a.shades = {Shade::Dark, Shade::Light, Shade::Light};
+    for (int i = 0; i < 129; ++i)
+        a.u16.push_back(static_cast<uint16_t>(0x8000 + i * 3));
+    for (int i = 0; i < 64; ++i)
+        a.s32.push_back(-1000003 * i);
+    for (uint32_t i = 0; i < 150; ++i)
+        a.u32.push_back(0xA0B0C0D0u + i);
+    for (int i = 0; i < 70; ++i)
+        a.f.push_back(static_cast<float>(i) * -0.375f);
+    for (int64_t i = 0; i < 33; ++i)
+        a.s64.push_back(i * -0x123456789ll);
+    for (uint64_t i = 0; i < 96; ++i)
+        a.u64.push_back(0x0102030405060708ull * (i + 1));
+    for (int i = 0; i < 40; ++i)
+        a.d.push_back(static_cast<double>(i) / 7.0);
+    return a;
+}
+
+// The stored form written out by hand: the lead byte, then per array a 32-bit count and the element bytes,
+// each value in native order or reversed.
+dynamic_array<uint8_t> ExpectedBytes(const EveryScalarArray& a, bool reversed)
+{
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    bytes.push_back(a.lead);
+    auto append = [&](size_t width, const void* data, size_t count)
+    {
+        const uint8_t* source = static_cast<const uint8_t*>(data);
+        const uint32_t count32 = static_cast<uint32_t>(count);
+        const uint8_t* countBytes = reinterpret_cast<const uint8_t*>(&count32);
+        for (size_t b = 0; b < 4; ++b)
+            bytes.push_back(countBytes[reversed ? 3 - b : b]);
+        for (size_t i = 0; i < count; ++i)
+            for (size_t b = 0; b < width; ++b)
+                bytes.push_back(source[i * width + (reversed ? width - 1 - b : b)]);
+    };
+    a.ForEachArray(append);
+    return bytes;
+}
+
+void ExpectSameArrays(const EveryScalarArray& expected, const EveryScalarArray& actual)
+{
+    EXPECT_EQ(expected.lead, actual.lead);
+    std::vector<std::pair<const void*, size_t>> wanted;
+    expected.ForEachArray([&](size_t width, const void* data, size_t count)
+                          { wanted.emplace_back(data, width * count); });
+    size_t index = 0;
+    actual.ForEachArray(
+        [&](size_t width, const void* data, size_t count)
+        {
+            ASSERT_EQ(wanted[index].second, width * count) << "array " << index;
+            EXPECT_EQ(0, std::memcmp(wanted[index].first, data, width * count)) << "array " << index;
+            ++index;
+        });
+}
+} // namespace
+
+TEST(StreamTransfer, ScalarArraysOfEveryWidthAreStoredElementForElementInBothByteOrders)
+{
+    EveryScalarArray written = MakeEveryScalarArray();
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    Write(written, bytes);
+    const dynamic_array<uint8_t> native = ExpectedBytes(written, false);
+    ASSERT_EQ(native.size(), bytes.size());
+    EXPECT_EQ(0, std::memcmp(native.data(), bytes.data(), bytes.size()));
+
+    EveryScalarArray read;
+    read.lead = 0;
+    EXPECT_EQ(bytes.size(), Read<StreamReader>(read, bytes));
+    ExpectSameArrays(written, read);
+
+    // The same values stored in the opposite byte order read back through the swapped reader.
+    const dynamic_array<uint8_t> reversed = ExpectedBytes(written, true);
+    EveryScalarArray swapped;
+    swapped.lead = 0;
+    EXPECT_EQ(reversed.size(), Read<SwappedStreamReader>(swapped, reversed));
+    ExpectSameArrays(written, swapped);
+}
+
+namespace
+{
+struct Part
+{
+    EngineString name;
+    dynamic_array<int16_t> values{kMemDefault};
+    int32_t scratch = 0; // not stored: a read element starts from the default
+
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferString(name);
+        transfer.Align();
+        transfer.TransferSTLStyleArray(values);
+        transfer.Align();
+    }
+};
+
+struct Assembly
+{
+    std::vector<Part, stl_allocator<Part>> parts;
+    EngineString title;
+
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(parts);
+        transfer.TransferString(title);
+        transfer.Align();
+    }
+};
+
+Assembly MakeAssembly(size_t partCount, const char* prefix, int16_t valueBase)
+{
+    Assembly a;
+    for (size_t i = 0; i < partCount; ++i)
+    {
+        Part part;
+        part.name = (std::string(prefix) + " part number " + std::to_string(i)).c_str();
+        for (size_t v = 0; v < (i * 5) % 11; ++v)
+            part.values.push_back(static_cast<int16_t>(valueBase + v));
+        part.scratch = 42;
+        a.parts.push_back(part);
+    }
+    a.title = (std::string(prefix) + " title").c_str();
+    return a;
+}
+} // namespace
+
+// Reading into an object that already holds data reuses its storage; the result must be what a read into a
+// fresh object gives, whether the arrays shrink or grow.
+TEST(StreamTransfer, ReadingAgainIntoAFilledObjectGivesWhatAFreshReadGives)
+{
+    for (size_t storedParts : {size_t(0), size_t(3), size_t(7)})
+    {
+        Assembly source = MakeAssembly(storedParts, "stored", 100);
+        dynamic_array<uint8_t> bytes(kMemDefault);
+        Write(source, bytes);
+        for (size_t heldParts : {size_t(0), size_t(2), size_t(3), size_t(12)})
+        {
+            Assembly read = MakeAssembly(heldParts, "previously held, and longer than that", -7);
+            EXPECT_EQ(bytes.size(), Read<StreamReader>(read, bytes));
+            ASSERT_EQ(source.parts.size(), read.parts.size()) << storedParts << " over " << heldParts;
+            for (size_t i = 0; i < source.parts.size(); ++i)
+            {
+                EXPECT_EQ(source.parts[i].name, read.parts[i].name);
+                EXPECT_TRUE(std::equal(source.parts[i].values.begin(), source.parts[i].values.end(),
+                                       read.parts[i].values.begin(), read.parts[i].values.end()));
+                EXPECT_EQ(0, read.parts[i].scratch);
+            }
+            EXPECT_EQ(source.title, read.title);
+        }
+    }
 }

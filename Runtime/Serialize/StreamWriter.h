@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <type_traits>
 
 #include "Runtime/Serialize/CachedWriter.h"
 #include "Runtime/Serialize/TransferBase.h"
@@ -35,9 +38,19 @@ public:
 
     template <typename Container> void TransferSTLStyleArray(Container& data, const char* = "", uint32_t = 0)
     {
+        using Element = std::remove_cvref_t<decltype(*data.begin())>;
         WriteCount(data.size());
-        for (auto& element : data)
-            Transfer(element, "data");
+        // Scalars in contiguous storage are stored exactly as they lie in memory: one write for them all.
+        if constexpr (kIsStreamScalar<Element> && std::contiguous_iterator<decltype(data.begin())>)
+        {
+            if (data.size() != 0)
+                m_Cache.Write(std::to_address(data.begin()), data.size() * sizeof(Element));
+        }
+        else
+        {
+            for (auto& element : data)
+                Transfer(element, "data");
+        }
     }
 
     void TransferTypeless(uint32_t& count, const char* = "", uint32_t = 0) { TransferBasic(count); }

@@ -40,17 +40,40 @@ template <typename T> inline T SwapBytes(T value)
     return value;
 }
 
-// Empties a container a reader fills and gives it `count` zeroed elements. An empty labelled container
-// takes the reader's label first, so what a read allocates is counted where the reader says.
-template <typename Container, typename Label> void ResizeForRead(Container& data, uint32_t count, Label label)
+// Gives a container a reader fills `count` elements: zeroed scalars, or elements equal to a default one.
+// An empty labelled container takes the reader's label first, so what a read allocates is counted where the
+// reader says. Elements already there are set to a default element by assignment, which keeps the storage
+// their strings and arrays own, so reading an object again into itself allocates only for what grew.
+// With `filledByCaller` the caller writes every element itself and scalars are not zeroed first.
+template <typename Container, typename Label>
+void ResizeForRead(Container& data, uint32_t count, Label label, bool filledByCaller = false)
 {
-    data.clear();
+    using Element = typename Container::value_type;
     if constexpr (requires { data.resize_initialized(count, {}, true); })
     {
+        data.clear();
         if (data.capacity() == 0 && data.get_label() != label)
             data = Container(label);
-        data.resize_initialized(count, {}, true);
+        if (filledByCaller)
+            data.resize_uninitialized(count, true);
+        else
+            data.resize_initialized(count, {}, true);
+    }
+    else if constexpr (!kIsStreamScalar<Element> && std::is_default_constructible_v<Element> &&
+                       std::is_copy_assignable_v<Element>)
+    {
+        const size_t kept = data.size() < count ? data.size() : count;
+        if (kept != 0)
+        {
+            const Element fresh{};
+            for (size_t i = 0; i < kept; ++i)
+                data[i] = fresh;
+        }
+        data.resize(count);
     }
     else
+    {
+        data.clear();
         data.resize(count);
+    }
 }

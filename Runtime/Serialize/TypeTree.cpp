@@ -73,39 +73,6 @@ void TypeTree::SetByteOffset(size_t position, uint32_t value)
     m_ByteOffsets[position] = value;
 }
 
-const char* TypeTree::GetString(uint32_t reference) const
-{
-    if ((reference & kCommonStringFlag) != 0)
-    {
-        const uint32_t offset = reference & ~kCommonStringFlag;
-        return offset < kCommonStringBufferSize ? GetCommonStringBuffer() + offset : "";
-    }
-    return reference < m_StringBuffer.size() ? m_StringBuffer.data() + reference : "";
-}
-
-TypeTreeIterator TypeTreeIterator::FirstChild() const
-{
-    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
-    const size_t next = m_Position + 1;
-    if (next < nodes.size() && nodes[next].m_Level == nodes[m_Position].m_Level + 1)
-        return TypeTreeIterator(m_Tree, next);
-    return TypeTreeIterator();
-}
-
-TypeTreeIterator TypeTreeIterator::Next() const
-{
-    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
-    const uint8_t level = nodes[m_Position].m_Level;
-    for (size_t i = m_Position + 1; i < nodes.size(); ++i)
-    {
-        if (nodes[i].m_Level == level)
-            return TypeTreeIterator(m_Tree, i);
-        if (nodes[i].m_Level < level)
-            break;
-    }
-    return TypeTreeIterator();
-}
-
 TypeTreeIterator TypeTreeIterator::Father() const
 {
     const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
@@ -128,21 +95,6 @@ TypeTreeIterator TypeTreeIterator::LastChild() const
     for (TypeTreeIterator next = child.Next(); !next.IsNull(); next = next.Next())
         child = next;
     return child;
-}
-
-const TypeTreeNode& TypeTreeIterator::GetNode() const
-{
-    return m_Tree->GetNodes()[m_Position];
-}
-
-const char* TypeTreeIterator::GetName() const
-{
-    return m_Tree->GetString(GetNode().m_NameStrOffset);
-}
-
-const char* TypeTreeIterator::GetType() const
-{
-    return m_Tree->GetString(GetNode().m_TypeStrOffset);
 }
 
 uint32_t TypeTreeIterator::GetByteOffset() const

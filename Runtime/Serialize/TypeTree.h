@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Serialize/CommonString.h"
 
 // One field of a type tree. This exact 24-byte layout is also the stored blob form.
 struct TypeTreeNode
@@ -34,6 +35,7 @@ public:
     const TypeTree* GetTree() const { return m_Tree; }
     size_t GetPosition() const { return m_Position; }
 
+    // The readers walk trees field by field, so the steps they take are inline (defined below).
     TypeTreeIterator FirstChild() const;
     TypeTreeIterator Next() const;
     TypeTreeIterator Father() const;
@@ -81,7 +83,15 @@ public:
     // Grows the offsets to position + 1 entries, filling with 0xFFFFFFFF.
     void SetByteOffset(size_t position, uint32_t value);
     // Resolves both kinds of reference; "" for an own offset outside the buffer.
-    const char* GetString(uint32_t reference) const;
+    const char* GetString(uint32_t reference) const
+    {
+        if ((reference & kCommonStringFlag) != 0)
+        {
+            const uint32_t offset = reference & ~kCommonStringFlag;
+            return offset < kCommonStringBufferSize ? GetCommonStringBuffer() + offset : "";
+        }
+        return reference < m_StringBuffer.size() ? m_StringBuffer.data() + reference : "";
+    }
 
     dynamic_array<TypeTreeNode>& GetNodes() { return m_Nodes; }
     const dynamic_array<TypeTreeNode>& GetNodes() const { return m_Nodes; }
@@ -105,6 +115,44 @@ private:
     dynamic_array<char> m_StringBuffer;
     dynamic_array<uint32_t> m_ByteOffsets;
 };
+
+inline const TypeTreeNode& TypeTreeIterator::GetNode() const
+{
+    return m_Tree->GetNodes()[m_Position];
+}
+
+inline const char* TypeTreeIterator::GetName() const
+{
+    return m_Tree->GetString(GetNode().m_NameStrOffset);
+}
+
+inline const char* TypeTreeIterator::GetType() const
+{
+    return m_Tree->GetString(GetNode().m_TypeStrOffset);
+}
+
+inline TypeTreeIterator TypeTreeIterator::FirstChild() const
+{
+    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
+    const size_t next = m_Position + 1;
+    if (next < nodes.size() && nodes[next].m_Level == nodes[m_Position].m_Level + 1)
+        return TypeTreeIterator(m_Tree, next);
+    return TypeTreeIterator();
+}
+
+inline TypeTreeIterator TypeTreeIterator::Next() const
+{
+    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
+    const uint8_t level = nodes[m_Position].m_Level;
+    for (size_t i = m_Position + 1; i < nodes.size(); ++i)
+    {
+        if (nodes[i].m_Level == level)
+            return TypeTreeIterator(m_Tree, i);
+        if (nodes[i].m_Level < level)
+            break;
+    }
+    return TypeTreeIterator();
+}
 
 // Same byte size, version, names, 0x4000 meta bit and children, recursively.
 bool IsTypeTreeEqual(const TypeTreeIterator& a, const TypeTreeIterator& b);

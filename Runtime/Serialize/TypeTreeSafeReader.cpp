@@ -18,6 +18,28 @@ bool IsFixedSize(const TypeTreeNode& node)
     return node.m_ByteSize >= 0 && (node.m_MetaFlag & kAlignFlags) == 0;
 }
 
+// Skipping such a node adds its byte size (and aligns); any other node is walked.
+bool IsSkippedBySize(const TypeTreeNode& node)
+{
+    return node.m_ByteSize >= 0 && (node.m_MetaFlag & TransferMetaFlags::ChildAligns) == 0;
+}
+
+size_t AlignedAfter(const TypeTreeNode& node, size_t position)
+{
+    return (node.m_MetaFlag & TransferMetaFlags::AlignAfter) != 0 ? (position + 3) & ~size_t(3) : position;
+}
+
+// Field and type names are short: an inline compare beats the library call.
+bool SameText(const char* a, const char* b)
+{
+    while (*a != '\0' && *a == *b)
+    {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 bool Contains(const AllowNameConversionTable::OldNames* names, const char* name)
 {
     return names != nullptr && names->count(name) != 0;
@@ -61,7 +83,7 @@ TypeTreeIterator TypeTreeSafeReader::FindChild(PositionEntry& entry, const char*
     position = entry.cachedPosition;
     for (TypeTreeIterator child = entry.cachedChild; !child.IsNull(); child = child.Next())
     {
-        if (std::strcmp(child.GetName(), name) == 0)
+        if (SameText(child.GetName(), name))
             return child;
         Skip(child, position);
     }
@@ -76,7 +98,7 @@ TypeTreeIterator TypeTreeSafeReader::FindChild(PositionEntry& entry, const char*
     for (TypeTreeIterator child = entry.node.FirstChild(); !child.IsNull(); child = child.Next())
     {
         const char* childName = child.GetName();
-        if (std::strcmp(childName, name) == 0 || Contains(local, childName) || Contains(global, childName))
+        if (SameText(childName, name) || Contains(local, childName) || Contains(global, childName))
             return child;
         Skip(child, position);
     }
@@ -126,6 +148,7 @@ int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, Co
                 Skip(match, position);
             array.cachedIndex = index;
             array.cachedPosition = position;
+            array.elementNode = match.GetPosition();
         }
         ++array.index;
     }
@@ -133,7 +156,7 @@ int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, Co
     // `entry` may move when the stack grows.
     PushPosition(match, typeName, position);
 
-    if (!allowOtherType && std::strcmp(match.GetType(), typeName) != 0)
+    if (!allowOtherType && !SameText(match.GetType(), typeName))
     {
         if (converter != nullptr)
             *converter = FindConverter(match.GetType(), typeName);
@@ -144,8 +167,70 @@ int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, Co
 
 void TypeTreeSafeReader::EndTransfer()
 {
+    RememberEnd(m_Positions.back());
     m_Positions.pop_back();
     m_DidReadLastProperty = true;
+}
+
+// Field ends are remembered only from what is known without reading: reading here could report damage in
+// data the class never asks for.
+bool TypeTreeSafeReader::FindKnownEnd(const TypeTreeIterator& node, size_t& position) const
+{
+    const TypeTreeNode& stored = node.GetNode();
+    if (IsSkippedBySize(stored))
+    {
+        position = AlignedAfter(stored, position + static_cast<size_t>(stored.m_ByteSize));
+        return true;
+    }
+    const SkipMemo& memo = m_SkipMemo[node.GetPosition() % kSkipMemoSize];
+    if (memo.node != node.GetPosition() || memo.start != position)
+        return false;
+    position = memo.end;
+    return true;
+}
+
+void TypeTreeSafeReader::Remember(const TypeTreeIterator& node, size_t start, size_t end)
+{
+    m_SkipMemo[node.GetPosition() % kSkipMemoSize] = SkipMemo{node.GetPosition(), start, end};
+}
+
+// A field whose search has reached its last stored child ends one skip after that child.
+void TypeTreeSafeReader::RememberEnd(const PositionEntry& entry)
+{
+    const TypeTreeNode& node = entry.node.GetNode();
+    if (IsSkippedBySize(node) || node.m_IsArray != 0 || entry.cachedChild.IsNull() || m_Cache.IsOutOfData())
+        return;
+    if (!entry.cachedChild.Next().IsNull())
+        return;
+    size_t end = entry.cachedPosition;
+    if (FindKnownEnd(entry.cachedChild, end))
+        Remember(entry.node, entry.position, AlignedAfter(node, end));
+}
+
+// An array whose stored count was read in place ends after its count and its elements: fixed-size
+// elements by arithmetic, others one skip after the last element once that one's position is known.
+void TypeTreeSafeReader::RememberArrayEnd(const ArrayEntry& array, const PositionEntry& entry)
+{
+    const TypeTreeNode& node = entry.node.GetNode();
+    if (!array.countReadInPlace || node.m_IsArray == 0 || IsSkippedBySize(node) || m_Cache.IsOutOfData())
+        return;
+    size_t end = entry.position + sizeof(uint32_t);
+    const TypeTreeIterator element = ElementOf(entry.node);
+    if (!element.IsNull() && array.count != 0)
+    {
+        if (IsFixedSize(element.GetNode()))
+            end += size_t(array.count) * static_cast<size_t>(element.GetNode().m_ByteSize);
+        else
+        {
+            if (array.cachedIndex != array.count - 1 || array.elementNode != element.GetPosition())
+                return;
+            // Skipping stops once past the stored range, as Skip does.
+            end = array.cachedPosition;
+            if (end <= m_End && !FindKnownEnd(element, end))
+                return;
+        }
+    }
+    Remember(entry.node, entry.position, AlignedAfter(node, end));
 }
 
 uint32_t TypeTreeSafeReader::ReadCountAt(size_t position)
@@ -158,9 +243,29 @@ uint32_t TypeTreeSafeReader::ReadCountAt(size_t position)
 void TypeTreeSafeReader::Skip(const TypeTreeIterator& node, size_t& position)
 {
     const TypeTreeNode& stored = node.GetNode();
-    if (stored.m_ByteSize >= 0 && (stored.m_MetaFlag & TransferMetaFlags::ChildAligns) == 0)
-        position += static_cast<size_t>(stored.m_ByteSize);
-    else if (stored.m_IsArray != 0)
+    if (IsSkippedBySize(stored))
+    {
+        position = AlignedAfter(stored, position + static_cast<size_t>(stored.m_ByteSize));
+        return;
+    }
+    // Once out of data, reads outside the locked block give zeros, so a remembered end may no longer be
+    // what skipping again would give.
+    if (m_Cache.IsOutOfData())
+    {
+        SkipVariable(node, position);
+        return;
+    }
+    const size_t start = position;
+    if (FindKnownEnd(node, position))
+        return;
+    SkipVariable(node, position);
+    if (!m_Cache.IsOutOfData())
+        Remember(node, start, position);
+}
+void TypeTreeSafeReader::SkipVariable(const TypeTreeIterator& node, size_t& position)
+{
+    const TypeTreeNode& stored = node.GetNode();
+    if (stored.m_IsArray != 0)
     {
         const uint32_t count = ReadCountAt(position);
         position += sizeof(uint32_t);
@@ -211,24 +316,67 @@ int TypeTreeSafeReader::BeginArrayTransfer(const char* name, const char* typeNam
     if (BeginTransfer(name, typeName, nullptr, false) == kNotFound)
         return kNotFound;
 
-    ConversionFunction converter = nullptr;
-    const int sizeResult = BeginTransfer("size", "int", &converter, false);
-    if (sizeResult != kNotFound)
+    const size_t arrayPosition = m_Positions.back().position;
+    // Whether the count was read where a skip of this array reads it.
+    bool countReadInPlace = false;
+    const TypeTreeIterator first = m_Positions.back().cachedChild;
+    if (!first.IsNull() && IsSkippedBySize(first.GetNode()) && SameText(first.GetName(), "size") &&
+        SameText(first.GetType(), "int"))
     {
-        if (sizeResult != kNeedsConversion)
-            TransferBasic(count);
-        else if (converter != nullptr)
-            converter(&count, *this);
-        EndTransfer();
+        // The usual stored form: read in place, as opening and closing "size" would.
+        count = ReadCountAt(arrayPosition);
+        countReadInPlace = true;
+        m_DidReadLastProperty = true;
         count = BoundCount(count, m_Positions.back().node);
     }
-    m_Arrays.push_back(
-        ArrayEntry{0, std::numeric_limits<size_t>::max(), static_cast<uint32_t>(std::numeric_limits<int32_t>::max())});
+    else
+    {
+        ConversionFunction converter = nullptr;
+        const int sizeResult = BeginTransfer("size", "int", &converter, false);
+        if (sizeResult != kNotFound)
+        {
+            if (sizeResult != kNeedsConversion)
+            {
+                TransferBasic(count);
+                countReadInPlace = m_Positions.back().position == arrayPosition;
+            }
+            else if (converter != nullptr)
+                converter(&count, *this);
+            EndTransfer();
+            count = BoundCount(count, m_Positions.back().node);
+        }
+    }
+    m_Arrays.push_back(ArrayEntry{0, std::numeric_limits<size_t>::max(),
+                                  static_cast<uint32_t>(std::numeric_limits<int32_t>::max()), count, countReadInPlace,
+                                  ~size_t(0)});
     return kMatchesType;
+}
+size_t TypeTreeSafeReader::FindScalarRun(const char* typeName, size_t elementSize)
+{
+    PositionEntry& entry = m_Positions.back();
+    if (m_Arrays.empty() || entry.node.GetNode().m_IsArray == 0 || entry.cachedPosition != entry.position)
+        return kNoRun;
+    const TypeTreeIterator size = entry.cachedChild;
+    if (size.IsNull() || size != entry.node.FirstChild() || !IsSkippedBySize(size.GetNode()) ||
+        !SameText(size.GetName(), "size"))
+        return kNoRun;
+    const TypeTreeIterator element = size.Next();
+    if (element.IsNull() || !IsFixedSize(element.GetNode()) ||
+        static_cast<size_t>(element.GetNode().m_ByteSize) != elementSize || !SameText(element.GetName(), "data") ||
+        !SameText(element.GetType(), typeName))
+        return kNoRun;
+    // What the lookup does: skip "size", cache "data" and count the first element.
+    entry.cachedChild = element;
+    entry.cachedPosition =
+        AlignedAfter(size.GetNode(), entry.position + static_cast<size_t>(size.GetNode().m_ByteSize));
+    ++m_Arrays.back().index;
+    m_DidReadLastProperty = true;
+    return entry.cachedPosition + size_t(m_Arrays.back().index - 1) * elementSize;
 }
 
 void TypeTreeSafeReader::EndArrayTransfer()
 {
+    RememberArrayEnd(m_Arrays.back(), m_Positions.back());
     m_Arrays.pop_back();
     EndTransfer();
 }

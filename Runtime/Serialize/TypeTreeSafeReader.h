@@ -138,22 +138,52 @@ private:
         size_t cachedPosition;
     };
 
+    // Where the data of a variable-size node that starts at `start` ends, for recently skipped or read
+    // fields (one slot per node index modulo the size). Reading in stored order skips each field to find
+    // the next one, each array element to find the next element, and a whole field again when a field
+    // the data lacks is searched for; the data does not change while it is read, so a known end is reused.
+    // Ends are learnt by skipping, or when a field's or array's last stored part has been reached.
+    struct SkipMemo
+    {
+        size_t node = ~size_t(0);
+        size_t start = 0;
+        size_t end = 0;
+    };
+    static constexpr size_t kSkipMemoSize = 32;
+
     struct ArrayEntry
     {
         uint32_t index;
         // The last element visited among variable-size elements.
         size_t cachedPosition;
         uint32_t cachedIndex;
+        uint32_t count;
+        // The count was read directly at the array's first byte, where a skip reads it.
+        bool countReadInPlace;
+        // The stored node of the variable-size elements visited.
+        size_t elementNode;
     };
 
     int StoredVersion() const { return m_Positions.back().node.GetNode().m_Version; }
     TypeTreeIterator FindChild(PositionEntry& entry, const char* name, size_t& position);
     // Advances position past the stored data of node.
     void Skip(const TypeTreeIterator& node, size_t& position);
+    // The same for a node of variable size, without the memo.
+    void SkipVariable(const TypeTreeIterator& node, size_t& position);
+    // Advances position past node when that needs no read: a fixed size or a remembered end.
+    bool FindKnownEnd(const TypeTreeIterator& node, size_t& position) const;
+    void Remember(const TypeTreeIterator& node, size_t start, size_t end);
+    void RememberEnd(const PositionEntry& entry);
+    void RememberArrayEnd(const ArrayEntry& array, const PositionEntry& entry);
     uint32_t ReadCountAt(size_t position);
     // A count that cannot fit in the rest of the stored range is reported and read as 0.
     uint32_t BoundCount(uint32_t count, const TypeTreeIterator& array);
     void PushPosition(const TypeTreeIterator& node, const char* requestedType, size_t position);
+    static constexpr size_t kNoRun = ~size_t(0);
+    // In the usual stored form of an array of scalars (a fixed-size "size" first, then "data" of the type,
+    // fixed size and no alignment) returns the first element's position, leaving the reader as looking
+    // up and closing the first element would; kNoRun for any other form.
+    size_t FindScalarRun(const char* typeName, size_t elementSize);
 
     template <typename Container> void TransferContainer(Container& data, const char* name, const char* typeName)
     {
@@ -163,27 +193,47 @@ private:
         uint32_t count = 0;
         if (BeginArrayTransfer("Array", "Array", count) != kNotFound)
         {
-            ResizeForRead(data, count, m_Label);
-            if (count != 0)
-                TransferElements(data, count);
+            TransferElements(data, count);
             EndArrayTransfer();
         }
         EndTransfer();
     }
 
+    // Sizes the container to count and reads the elements.
     template <typename Container> void TransferElements(Container& data, uint32_t count)
     {
         using Element = std::remove_reference_t<decltype(data[0])>;
         if constexpr (kIsStreamScalar<Element>)
         {
+            if (count == 0)
+            {
+                ResizeForRead(data, 0, m_Label);
+                return;
+            }
+            if constexpr (!std::is_same_v<Element, bool>)
+            {
+                const size_t run = FindScalarRun(TypeTreeTypeName<Element>(), sizeof(Element));
+                if (run != kNoRun)
+                {
+                    ResizeForRead(data, count, m_Label, true);
+                    ReadScalarRun(&data[0], count, run);
+                    m_Arrays.back().index = count;
+                    return;
+                }
+            }
             const int result = BeginTransfer("data", TypeTreeTypeName<Element>(), nullptr, false);
             if (result == kNotFound)
+            {
+                ResizeForRead(data, count, m_Label);
                 return;
+            }
             const size_t first = m_Positions.back().position;
             const size_t stride = static_cast<size_t>(m_Positions.back().node.GetNode().m_ByteSize);
             EndTransfer();
             if (result == kFastPathMatchesType && stride == sizeof(Element) && !std::is_same_v<Element, bool>)
             {
+                // The run writes every element (zeros once out of data), so they are not zeroed first.
+                ResizeForRead(data, count, m_Label, true);
                 ReadScalarRun(&data[0], count, first);
                 m_Arrays.back().index = count;
                 return;
@@ -191,6 +241,7 @@ private:
             // The probe counted as the first element.
             m_Arrays.back().index = 0;
         }
+        ResizeForRead(data, count, m_Label);
         for (uint32_t i = 0; i < count; ++i)
             Transfer(data[i], "data");
     }
@@ -221,4 +272,5 @@ private:
     dynamic_array<ArrayEntry> m_Arrays;
     const AllowNameConversionTable* m_NameTable = nullptr;
     bool m_DidReadLastProperty = false;
+    SkipMemo m_SkipMemo[kSkipMemoSize];
 };

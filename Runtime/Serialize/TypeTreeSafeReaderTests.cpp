@@ -410,6 +410,95 @@ TEST_P(TypeTreeSafeReaderTest, ArrayOfVariableSizeElementsRoundTrips)
     EXPECT_EQ(99, read.list.after);
 }
 
+// The running layout knows a field the data lacks, asked for between the array and the field after it, or
+// reads the field after the array first. Lookups then skip the whole array, by the end remembered while it
+// was read where they can, and must land where skipping it element by element lands.
+template <bool kAfterFirst> struct NamedListWithGap
+{
+    std::vector<Named, stl_allocator<Named>> items;
+    int32_t missing = 5;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "NamedList"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (kAfterFirst)
+            transfer.Transfer(after, "after");
+        transfer.TransferSTLStyleArray(items, "items");
+        transfer.Transfer(missing, "missing");
+        if constexpr (!kAfterFirst)
+            transfer.Transfer(after, "after");
+    }
+};
+
+template <bool kAfterFirst> class NamedListGapObject : public Object
+{
+public:
+    NamedListGapObject() : Object(kMemDefault) {}
+    const TypeRecord* GetType() const override { return &NamedListObject::s_Type; }
+    void TransferSafeRead(TypeTreeSafeReader& transfer) override { Transfer(transfer); }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer) { transfer.Transfer(list, "list"); }
+
+    NamedListWithGap<kAfterFirst> list;
+};
+
+template <bool kAfterFirst> void ExpectRereadsMatchTheStoredList(bool swapped)
+{
+    NamedListObject source;
+    for (int i = 0; i < 40; ++i)
+        source.list.items.push_back({EngineString(static_cast<size_t>(i % 23), char('a' + i % 26)), i * 3});
+    source.list.after = 99;
+    StoredObject stored;
+    Store(stored, source, swapped);
+
+    // The same reader kind reads into a fresh object, then again into one holding fewer or more elements.
+    NamedListGapObject<kAfterFirst> read;
+    for (size_t held : {size_t(0), size_t(0), size_t(3), size_t(64)})
+    {
+        read.list.items.resize(held, Named{"a stale name, longer than the inline buffer", -1});
+        LogCapture log;
+        EXPECT_TRUE(stored.MakeReader(swapped ? TransferFlags::SwapEndianness : 0)->ReadObject(read));
+        EXPECT_EQ(0u, log.Count());
+        ASSERT_EQ(40u, read.list.items.size());
+        for (size_t i = 0; i < 40; ++i)
+        {
+            EXPECT_EQ(source.list.items[i].name, read.list.items[i].name) << i;
+            EXPECT_EQ(source.list.items[i].value, read.list.items[i].value) << i;
+        }
+        EXPECT_EQ(5, read.list.missing);
+        EXPECT_EQ(99, read.list.after);
+    }
+}
+
+TEST_P(TypeTreeSafeReaderTest, FieldsAroundAVariableSizeArrayAreFoundInAnyOrderAndOnRereads)
+{
+    ExpectRereadsMatchTheStoredList<false>(Swapped());
+    ExpectRereadsMatchTheStoredList<true>(Swapped());
+}
+
+// Elements kept from an earlier read start again from the default: a field the data lacks is the element's
+// default, not what the element held before.
+TEST_P(TypeTreeSafeReaderTest, RereadElementsStartFromTheirDefaults)
+{
+    OldSample old;
+    FillOld(old);
+    StoredObject stored;
+    Store(stored, old, Swapped());
+
+    NewSample read;
+    for (size_t held : {size_t(2), size_t(3), size_t(9)})
+    {
+        read.m_Elements.assign(held, NewElement{"stale label", 4.0, 8});
+        EXPECT_TRUE(stored.MakeReader(Flags())->ReadObject(read));
+        ASSERT_EQ(3u, read.m_Elements.size());
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ("unset", read.m_Elements[i].label);
+            EXPECT_EQ(old.m_Elements[i].id, read.m_Elements[i].id);
+            EXPECT_EQ(double(old.m_Elements[i].weight), read.m_Elements[i].weight);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ByteOrder, TypeTreeSafeReaderTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Swapped" : "Native"; });
 

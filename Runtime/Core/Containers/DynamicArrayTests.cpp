@@ -95,6 +95,28 @@ TEST(DynamicArray, ReserveIsExactAndNeverShrinks)
     EXPECT_EQ(Contents(array), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(DynamicArray, ShrinkToFitMakesOwnedStorageExactAndLeavesBorrowedAlone)
+{
+    dynamic_array<int> array = MakeSequence(5);
+    array.reserve(64);
+    array.resize_uninitialized(3);
+    array.shrink_to_fit();
+    EXPECT_EQ(array.capacity(), 3u);
+    EXPECT_EQ(Contents(array), (std::vector<int>{0, 1, 2}));
+
+    array.clear();
+    array.shrink_to_fit();
+    EXPECT_EQ(array.data(), nullptr);
+    EXPECT_EQ(array.capacity(), 0u);
+
+    std::array<int, 8> buffer{1, 2};
+    array.assign_borrowed(buffer.data(), 2, 8);
+    array.shrink_to_fit();
+    EXPECT_FALSE(array.owns_data());
+    EXPECT_EQ(array.data(), buffer.data());
+    EXPECT_EQ(array.capacity(), 8u);
+}
+
 TEST(DynamicArray, ResizeInitializedFillsOnlyNewElements)
 {
     dynamic_array<int> array = MakeSequence(3);

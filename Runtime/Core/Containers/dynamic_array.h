@@ -111,6 +111,24 @@ public:
         m_Capacity = n;
     }
 
+    // Reallocates owned storage to exactly the size, in place where the heap allows (freed when empty);
+    // borrowed memory is left as it is.
+    void shrink_to_fit()
+    {
+        if (!owns_data() || capacity() == m_Size)
+            return;
+        if (m_Size == 0)
+        {
+            clear_dealloc();
+            return;
+        }
+        T* shrunk = static_cast<T*>(
+            ReallocateWithLabel(m_Data, m_Size * sizeof(T), Align, m_Label, kAllocateOptionNone, "", __LINE__));
+        VANTO_ASSERT(shrunk != nullptr);
+        m_Data = shrunk;
+        m_Capacity = m_Size;
+    }
+
     // Doubles the capacity (from 1) when full.
     void push_back(const T& value)
     {

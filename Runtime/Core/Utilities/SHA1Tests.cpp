@@ -1,5 +1,7 @@
 #include "Runtime/Core/Utilities/SHA1.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -86,4 +88,45 @@ TEST(SHA1, AgreesWithSha1sumOnRandomFiles)
         ASSERT_EQ(expected.size(), 40u) << "sha1sum did not run";
         EXPECT_EQ(ComputeSHA1HexDigest(bytes.data(), bytes.size()), expected) << length << " bytes";
     }
+}
+
+TEST(SHA1, IncrementalDigestAgreesWithOneShotWhereverThePiecesAreCut)
+{
+    std::mt19937 rng(2134);
+    std::vector<uint8_t> bytes(1000);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(rng());
+    // Piece sizes that cut inside, at and across the 64-byte block and its 56-byte padding limit.
+    for (size_t piece : {size_t(1), size_t(3), size_t(55), size_t(56), size_t(63), size_t(64), size_t(65), size_t(999)})
+    {
+        for (size_t length : {size_t(0), size_t(55), size_t(64), size_t(119), size_t(128), size_t(1000)})
+        {
+            SHA1Context context;
+            for (size_t at = 0; at < length; at += piece)
+                context.Update(bytes.data() + at, std::min(piece, length - at));
+            uint8_t digest[SHA1Context::kDigestBytes];
+            context.Final(digest);
+            EXPECT_EQ(FormatSHA1HexDigest(digest), ComputeSHA1HexDigest(bytes.data(), length))
+                << length << " bytes in pieces of " << piece;
+        }
+    }
+}
+
+TEST(SHA1, InitStartsOverAndEmptyUpdatesChangeNothing)
+{
+    SHA1Context context;
+    context.Update("stale", 5);
+    context.Init();
+    context.Update(nullptr, 0);
+    context.Update("ab", 2);
+    context.Update(nullptr, 0);
+    context.Update("c", 1);
+    uint8_t digest[SHA1Context::kDigestBytes];
+    context.Final(digest);
+    EXPECT_EQ(FormatSHA1HexDigest(digest), "a9993e364706816aba3e25717850c26c9cd0d89d");
+
+    // The same context serves a second digest after Init.
+    context.Init();
+    context.Final(digest);
+    EXPECT_EQ(FormatSHA1HexDigest(digest), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }
