@@ -1,5 +1,7 @@
 #include "Runtime/Files/FileUtilities.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Utilities/SHA1.h"
 
@@ -59,22 +61,29 @@ bool ComputeFileSHA1HexDigest(const EngineString& path, std::string& digest)
     // Large enough that the read calls cost little beside the hashing, small enough to stay in the cache
     // between the read and the hash.
     constexpr size_t kChunkBytes = 128 * 1024;
+    if (HoldsNul(path))
+        return false;
     FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
     FileAccessor accessor;
-    if (!accessor.Open(entry, kReadPermission, 0))
+    if (!accessor.Open(entry, kReadPermission))
         return false;
+    // Reading stops at the size the file has when opened: a read at the end answers false like a
+    // failure, so the end is never asked for.
+    const uint64_t size = accessor.GetSize();
     dynamic_array<uint8_t> chunk(kMemFile);
     chunk.resize_uninitialized(kChunkBytes);
     SHA1Context context;
-    for (;;)
+    for (uint64_t done = 0; done < size;)
     {
+        const uint64_t wanted = std::min<uint64_t>(kChunkBytes, size - done);
         uint64_t bytesRead = 0;
-        if (!accessor.Read(kChunkBytes, chunk.data(), &bytesRead))
+        if (!accessor.Read(wanted, chunk.data(), &bytesRead) || bytesRead != wanted)
+        {
+            static_cast<void>(accessor.Close());
             return false;
+        }
         context.Update(chunk.data(), static_cast<size_t>(bytesRead));
-        // The handler fills the whole chunk unless the file ends.
-        if (bytesRead < kChunkBytes)
-            break;
+        done += bytesRead;
     }
     if (!accessor.Close())
         return false;
