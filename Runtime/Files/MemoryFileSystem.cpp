@@ -171,32 +171,6 @@ bool MemoryFileSystem::Open(FileSystemEntry& entry, FileMode mode)
     return true;
 }
 
-bool MemoryFileSystem::ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer,
-                              uint64_t* bytesRead)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->ReadAt(position, size, buffer, bytesRead);
-}
-
-bool MemoryFileSystem::Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Read(size, buffer, bytesRead);
-}
-
-bool MemoryFileSystem::WriteAt(FileSystemEntry& entry, uint64_t position, uint64_t size, const void* data,
-                               uint64_t* bytesWritten)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->WriteAt(position, size, data, bytesWritten);
-}
-
-bool MemoryFileSystem::Write(FileSystemEntry& entry, uint64_t size, const void* data, uint64_t* bytesWritten)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Write(size, data, bytesWritten);
-}
-
 bool MemoryFileSystem::Close(FileSystemEntry& entry)
 {
     MemoryFile* file = FileOf(entry);
@@ -210,24 +184,6 @@ bool MemoryFileSystem::Close(FileSystemEntry& entry)
     if (node != nullptr && (node->data == nullptr || node->data->GetRefCount() == 1))
         node->state = MemoryFileNode::kClosed;
     return true;
-}
-
-bool MemoryFileSystem::Seek(FileSystemEntry& entry, int64_t offset, int32_t origin)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Seek(offset, origin);
-}
-
-uint64_t MemoryFileSystem::GetPosition(FileSystemEntry& entry)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr ? file->GetPosition() : 0;
-}
-
-bool MemoryFileSystem::SetLength(FileSystemEntry& entry, uint64_t length)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->SetLength(length);
 }
 
 uint64_t MemoryFileSystem::GetSize(FileSystemEntry& entry)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Files/FileSystemHandler.h"
+#include "Runtime/Files/IFileForwarding.h"
 
 class MemoryFileData;
 
@@ -35,22 +36,14 @@ struct MemoryFileNode
 // ignore case and the prefix; the first spelling is kept for listings. A path with a ".."
 // component is refused: it names nothing and nothing can be made there. One recursive mutex
 // guards the nodes for the whole of each path operation; open files run outside it.
-class MemoryFileSystem final : public FileSystemHandler
+class MemoryFileSystem final : public IFileForwarding<FileSystemHandler>
 {
 public:
     explicit MemoryFileSystem(const char* prefix);
     ~MemoryFileSystem() override;
 
     bool Open(FileSystemEntry& entry, FileMode mode) override;
-    bool ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t* bytesRead) override;
-    bool Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead) override;
-    bool WriteAt(FileSystemEntry& entry, uint64_t position, uint64_t size, const void* data,
-                 uint64_t* bytesWritten) override;
-    bool Write(FileSystemEntry& entry, uint64_t size, const void* data, uint64_t* bytesWritten) override;
     bool Close(FileSystemEntry& entry) override;
-    bool Seek(FileSystemEntry& entry, int64_t offset, int32_t origin) override;
-    uint64_t GetPosition(FileSystemEntry& entry) override;
-    bool SetLength(FileSystemEntry& entry, uint64_t length) override;
     uint64_t GetSize(FileSystemEntry& entry) override;
 
     bool CanHandle(const char* path) override;

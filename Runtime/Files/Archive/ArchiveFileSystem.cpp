@@ -91,11 +91,6 @@ const ArchiveFileSystem::NodeRef* ArchiveFileSystem::FindNode(const char* path) 
     return found != m_Nodes.end() ? &found->second : nullptr;
 }
 
-IFile* ArchiveFileSystem::GetFile(FileSystemEntry& entry) const
-{
-    return static_cast<IFile*>(entry.GetOpenFile());
-}
-
 bool ArchiveFileSystem::Open(FileSystemEntry& entry, FileMode mode)
 {
     if (mode != kFileModeRead)
@@ -119,53 +114,15 @@ bool ArchiveFileSystem::Open(FileSystemEntry& entry, FileMode mode)
     return true;
 }
 
-bool ArchiveFileSystem::ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer,
-                               uint64_t* bytesRead)
-{
-    IFile* file = GetFile(entry);
-    return file != nullptr && file->ReadAt(position, size, buffer, bytesRead);
-}
-
-bool ArchiveFileSystem::Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead)
-{
-    IFile* file = GetFile(entry);
-    return file != nullptr && file->Read(size, buffer, bytesRead);
-}
-
-bool ArchiveFileSystem::WriteAt(FileSystemEntry& entry, uint64_t position, uint64_t size, const void* data,
-                                uint64_t* bytesWritten)
-{
-    IFile* file = GetFile(entry);
-    return file != nullptr && file->WriteAt(position, size, data, bytesWritten);
-}
-
-bool ArchiveFileSystem::Write(FileSystemEntry& entry, uint64_t size, const void* data, uint64_t* bytesWritten)
-{
-    IFile* file = GetFile(entry);
-    return file != nullptr && file->Write(size, data, bytesWritten);
-}
-
 bool ArchiveFileSystem::Close(FileSystemEntry& entry)
 {
-    IFile* file = GetFile(entry);
+    IFile* file = OpenIFileOf(entry);
     if (file == nullptr)
         return false;
     VantoDelete(file, kMemFile);
     entry.SetError(kFileSystemErrorNone);
     entry.SetOpenFile(nullptr);
     return true;
-}
-
-bool ArchiveFileSystem::Seek(FileSystemEntry& entry, int64_t offset, int32_t origin)
-{
-    IFile* file = GetFile(entry);
-    return file != nullptr && file->Seek(offset, origin);
-}
-
-uint64_t ArchiveFileSystem::GetPosition(FileSystemEntry& entry)
-{
-    IFile* file = GetFile(entry);
-    return file != nullptr ? file->GetPosition() : 0;
 }
 
 bool ArchiveFileSystem::SetLength(FileSystemEntry&, uint64_t)
@@ -175,7 +132,7 @@ bool ArchiveFileSystem::SetLength(FileSystemEntry&, uint64_t)
 
 uint64_t ArchiveFileSystem::GetSize(FileSystemEntry& entry)
 {
-    IFile* file = GetFile(entry);
+    IFile* file = OpenIFileOf(entry);
     if (file != nullptr)
         return file->GetSize();
     // Under the lock: the node map changes whenever archives come and go.

@@ -6,11 +6,12 @@
 #include "Runtime/Files/Archive/ArchiveFormat.h"
 #include "Runtime/Files/FileSystemHandler.h"
 #include "Runtime/Files/IFile.h"
+#include "Runtime/Files/IFileForwarding.h"
 
 class ArchiveStorageReader;
 
 // Makes the nodes of mounted archives readable under a path prefix. Read-only.
-class ArchiveFileSystem final : public FileSystemHandler
+class ArchiveFileSystem final : public IFileForwarding<FileSystemHandler>
 {
 public:
     explicit ArchiveFileSystem(const char* prefix);
@@ -26,14 +27,7 @@ public:
     bool HasArchives();
 
     bool Open(FileSystemEntry& entry, FileMode mode) override;
-    bool ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t* bytesRead) override;
-    bool Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t* bytesRead) override;
-    bool WriteAt(FileSystemEntry& entry, uint64_t position, uint64_t size, const void* data,
-                 uint64_t* bytesWritten) override;
-    bool Write(FileSystemEntry& entry, uint64_t size, const void* data, uint64_t* bytesWritten) override;
     bool Close(FileSystemEntry& entry) override;
-    bool Seek(FileSystemEntry& entry, int64_t offset, int32_t origin) override;
-    uint64_t GetPosition(FileSystemEntry& entry) override;
     bool SetLength(FileSystemEntry& entry, uint64_t length) override;
     uint64_t GetSize(FileSystemEntry& entry) override;
 
@@ -79,7 +73,6 @@ private:
     void Publish(ArchiveStorageReader* reader);
     // Under m_Lock.
     const NodeRef* FindNode(const char* path) const;
-    class IFile* GetFile(FileSystemEntry& entry) const;
 
     EngineString m_Prefix;
     ArchiveVector<ArchiveStorageReader*> m_Readers;
