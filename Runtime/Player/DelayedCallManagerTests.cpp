@@ -231,5 +231,7 @@ TEST_F(DelayedCallManagerTest, CancelByEitherOfTwoCallbacks)
     calls.CancelCallDelayed2(targetID, &Record, nullptr);
     EXPECT_EQ((Log{"cleanup:a"}), s_Log);
     EXPECT_EQ(1u, calls.GetCallCount());
+    calls.ClearAll(); // while the tags still live
+    EXPECT_EQ((Log{"cleanup:a", "cleanup:b"}), s_Log);
 }
 } // namespace
