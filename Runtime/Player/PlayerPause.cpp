@@ -4,6 +4,7 @@
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -103,6 +104,7 @@ bool NotifyApplicationQuit()
     ShutdownManagerOnQuit(ManagerContext::kNetworkManager);
     ShutdownManagerOnQuit(ManagerContext::kMasterServerInterface);
     ReleaseCursor();
+    StopPreloadManager();
     GetRuntimeSceneManager().UnloadAllScenes();
     return true;
 }

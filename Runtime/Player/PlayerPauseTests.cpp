@@ -8,6 +8,8 @@
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/Loading/PreloadManagerOperation.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -234,6 +236,28 @@ TEST_F(PlayerPauseTest, QuitTellsTheGameAndTheModulesAndUnloadsScenes)
     EXPECT_TRUE(input.GetUnloadRequested());
     EXPECT_FALSE(screen.GetAllowCursorLock());
     EXPECT_EQ(0u, GetRuntimeSceneManager().GetSceneCount());
+}
+
+// An operation that only waits: its loading-thread part does nothing.
+class WaitingOperation final : public PreloadManagerOperation
+{
+public:
+    explicit WaitingOperation(MemLabelIdentifier label) : PreloadManagerOperation(label) {}
+    void Perform() override {}
+};
+
+TEST_F(PlayerPauseTest, QuitStopsThePreloadManager)
+{
+    GetPreloadManager().WaitForAllOperations();
+    GetPreloadManager().Stop(); // no loading thread: nothing queued now ever runs
+    WaitingOperation* operation = VANTO_NEW(WaitingOperation, kMemTest)(kMemTest);
+    GetPreloadManager().QueueOperation(*operation);
+    ASSERT_TRUE(GetPreloadManager().HasPendingOperations());
+    EXPECT_TRUE(NotifyApplicationQuit());
+    EXPECT_FALSE(GetPreloadManager().HasPendingOperations());
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(1, operation->GetRefCount());
+    operation->Release();
 }
 
 TEST_F(PlayerPauseTest, QuitWithoutPlayerSettingsDoesNothing)
