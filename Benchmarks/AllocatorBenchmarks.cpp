@@ -4,12 +4,9 @@
 // out) and the job-temporary allocator (label 2). The reference calls ::malloc and ::free
 // directly, never the engine's operator new.
 //
-// glibc moves its mmap threshold up whenever a mapped block is freed, so a case could run
-// against a different system heap depending on which cases ran before it. The threshold
-// (and the trim threshold) are fixed before main, which turns that adjustment off: the
-// 1 MB pools, 1 MB stack region and 256 KB job blocks always come from the heap proper.
+// glibc's thresholds are fixed by the benchmark main, so the 1 MB pools, 1 MB stack region and
+// 256 KB job blocks always come from the heap proper.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <random>
@@ -22,13 +19,6 @@
 
 namespace
 {
-const bool s_FixedSystemHeapThresholds = []
-{
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    return true;
-}();
-
 constexpr int kLiveBlocks = 1024;
 // Job temporaries live briefly: a small window of live blocks.
 constexpr int kLiveJobBlocks = 64;

@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,16 +18,6 @@
 // Ratios: reading = BM_RapidJSONParse / BM_JSONRead; writing = BM_RapidJSONWrite / BM_JSONWrite.
 namespace
 {
-// glibc moves its mmap threshold up when a mapped block is freed, so large blocks would be mapped or
-// not depending on which case ran before; a fixed threshold (and trim threshold) keeps every case
-// independent of the order.
-const bool s_FixedMallocThresholds = []
-{
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    return true;
-}();
-
 // One placed item of a scene-like document: strings, nested value types and small arrays.
 struct Item
 {

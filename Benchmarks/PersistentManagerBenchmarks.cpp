@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -19,7 +20,6 @@
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
-#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {

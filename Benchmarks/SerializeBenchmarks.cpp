@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
+#include "Benchmarks/TemporaryDataFile.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -27,16 +27,6 @@
 
 namespace
 {
-// glibc raises its mmap threshold (up to 32 MB, trim threshold twice that) whenever a large block is freed,
-// so whether a large block comes from fresh pages or from the heap would depend on the cases run before.
-// Starting in that steady state keeps every case independent of the order; the engine's heaps sit on
-// malloc too, so both sides see the same system allocator.
-bool FixMallocThresholds()
-{
-    return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
-}
-[[maybe_unused]] const bool s_MallocThresholdsFixed = FixMallocThresholds();
-
 // Reference buffers on the system allocator, touched before timing.
 struct SystemBytes
 {
@@ -418,49 +408,9 @@ BENCHMARK(BM_MemcpyMixedObjectBytes)->Unit(benchmark::kMicrosecond);
 
 constexpr size_t kFileSize = 16u << 20;
 
-// A 16 MB file in a private temporary folder, written on first use and removed at exit.
-class TemporaryFile
-{
-public:
-    TemporaryFile()
-    {
-        char pattern[] = "/tmp/vanto-bench-serialize-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            return;
-        m_Folder = pattern;
-        const std::string path = m_Folder + "/data.bin";
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
-            return;
-        std::vector<uint8_t> bytes(kFileSize);
-        for (size_t i = 0; i < kFileSize; ++i)
-            bytes[i] = static_cast<uint8_t>(i * 31 + i / 4096);
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (std::fclose(file) == 0 && written)
-            m_Path = path;
-    }
-    ~TemporaryFile()
-    {
-        if (!m_Folder.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_Folder, ignored);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    // Empty when the file could not be written.
-    const std::string& GetPath() const { return m_Path; }
-
-private:
-    std::string m_Folder;
-    std::string m_Path;
-};
-
 const std::string& SharedFilePath()
 {
-    static TemporaryFile file;
+    static TemporaryDataFile file("serialize", kFileSize);
     return file.GetPath();
 }
 

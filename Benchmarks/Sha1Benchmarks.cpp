@@ -4,28 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <malloc.h>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <openssl/evp.h>
 
+#include "Benchmarks/TemporaryDataFile.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Utilities/SHA1.h"
 #include "Runtime/Files/FileUtilities.h"
 
 namespace
 {
-// glibc raises its mmap threshold (up to 32 MB, trim threshold twice that) whenever a large block is freed,
-// so whether a large block comes from fresh pages or from the heap would depend on the cases run before.
-// Starting in that steady state keeps every case independent of the order.
-bool FixMallocThresholds()
-{
-    return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
-}
-[[maybe_unused]] const bool s_MallocThresholdsFixed = FixMallocThresholds();
-
 constexpr size_t kBufferBytes = size_t(64) << 20;
 
 void BM_ComputeSHA1HexDigest(benchmark::State& state)
@@ -42,55 +33,9 @@ BENCHMARK(BM_ComputeSHA1HexDigest)->Unit(benchmark::kMillisecond);
 
 constexpr size_t kFileBytes = size_t(256) << 20;
 
-// A 256 MB file of random bytes in a private temporary folder, written on first use (so it sits in the
-// page cache for every case) and removed at exit.
-class TemporaryFile
-{
-public:
-    TemporaryFile()
-    {
-        char pattern[] = "/tmp/vanto-bench-sha1-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            return;
-        m_Folder = pattern;
-        const std::string path = m_Folder + "/data.bin";
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
-            return;
-        std::vector<uint32_t> chunk(1 << 18);
-        std::mt19937 rng(1134);
-        bool written = true;
-        for (size_t done = 0; done < kFileBytes && written; done += chunk.size() * sizeof(uint32_t))
-        {
-            for (uint32_t& word : chunk)
-                word = rng();
-            written = std::fwrite(chunk.data(), sizeof(uint32_t), chunk.size(), file) == chunk.size();
-        }
-        if (std::fclose(file) == 0 && written)
-            m_Path = path;
-    }
-    ~TemporaryFile()
-    {
-        if (!m_Folder.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_Folder, ignored);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    // Empty when the file could not be written.
-    const std::string& GetPath() const { return m_Path; }
-
-private:
-    std::string m_Folder;
-    std::string m_Path;
-};
-
 const std::string& SharedFilePath()
 {
-    static TemporaryFile file;
+    static TemporaryDataFile file("sha1", kFileBytes);
     return file.GetPath();
 }
 
