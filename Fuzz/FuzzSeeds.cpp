@@ -12,6 +12,8 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Files/Archive/ArchiveWriter.h"
+#include "Runtime/Files/Archive/Compression.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -258,6 +260,40 @@ void WriteJSONSeeds()
         ++index;
     }
 }
+// Archives of every layout the writer produces, over data that compresses and data that does not.
+void WriteArchiveSeeds()
+{
+    std::vector<uint8_t> data(20000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i < data.size() / 2 ? i / 64 : i * 2654435761u >> 24);
+    const std::string scratch = FuzzScratchPath("archive-seed");
+    const std::pair<const char*, uint32_t> kinds[] = {{"raw", kStoreRaw}, {"lz4", kStoreLz4}};
+    for (const auto& [name, compression] : kinds)
+    {
+        for (bool streamed : {false, true})
+        {
+            ArchiveWriter writer;
+            // The writer streams only uncompressed blocks.
+            if (!writer.Initialize(scratch.c_str()) || !writer.BeginBlock(streamed, compression, 1, 8192))
+                continue;
+            bool written = writer.AddData(data.data(), data.size());
+            written = written && writer.AddNode("folder/first", 4, 0, 12000) &&
+                      writer.AddNode("second", 0, 12000, data.size() - 12000);
+            uint32_t crc = 0;
+            if (!written || !writer.Finalize(crc))
+                continue;
+            std::FILE* file = std::fopen(scratch.c_str(), "rb");
+            if (file == nullptr)
+                continue;
+            std::vector<uint8_t> bytes;
+            uint8_t chunk[4096];
+            for (size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+                bytes.insert(bytes.end(), chunk, chunk + got);
+            std::fclose(file);
+            Seed("archive", std::string(name) + (streamed ? "_streamed" : "_blocks"), bytes);
+        }
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -275,6 +311,7 @@ int main(int argc, char** argv)
     WriteSceneSeeds(classes);
     WriteStreamSeeds(classes);
     WriteJSONSeeds();
+    WriteArchiveSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());
