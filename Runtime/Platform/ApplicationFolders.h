@@ -10,7 +10,8 @@ EngineString GetApplicationContentsPath();
 EngineString GetDataFolderPath();
 EngineString GetStreamingAssetsPath();
 
-// The application's own folders under the user's data and cache homes; not created here.
+// The application's own folders under the user's data and cache homes (or under the folder
+// root given on the command line, Shims/OS/Folders.h); not created here.
 EngineString GetDocumentsFolderPath();
 EngineString GetCachesFolderPath();
 

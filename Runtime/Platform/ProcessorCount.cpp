@@ -1,8 +1,8 @@
 #include "Runtime/Platform/ProcessorCount.h"
 
-#include <unistd.h>
-
 #include <atomic>
+
+#include "Shims/OS/Device.h"
 
 namespace
 {
@@ -14,8 +14,9 @@ int GetProcessorCountAlias()
     int count = s_ProcessorCount.load(std::memory_order_relaxed);
     if (count != 0)
         return count;
-    long online = sysconf(_SC_NPROCESSORS_ONLN);
-    count = online < 1 ? 1 : static_cast<int>(online);
+    count = osshim::GetProcessorCount();
+    if (count < 1)
+        count = 1;
     s_ProcessorCount.store(count, std::memory_order_relaxed);
     return count;
 }
