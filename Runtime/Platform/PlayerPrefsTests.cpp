@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Platform/PlayerPrefs.h"
+#include "Shims/OS/UserDefaults.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -252,6 +253,94 @@ TEST_F(PlayerPrefsFile, UnwritableFolderFailsWithAReport)
               "Failed to write the player preferences to '" + m_Path + "': Not a directory.");
     // The values stay in memory for a later attempt.
     EXPECT_EQ(Str(PlayerPrefs::GetString("volume")), "5");
+}
+
+// Reads are strict about what was stored: no conversion between integers, floats and strings.
+TEST_F(PlayerPrefsFile, TypedReadsGiveTheDefaultForAnotherKind)
+{
+    ASSERT_TRUE(PlayerPrefs::SetInt("int", 42));
+    ASSERT_TRUE(PlayerPrefs::SetFloat("float", 2.5f));
+    ASSERT_TRUE(PlayerPrefs::SetString("string", "7"));
+    ASSERT_TRUE(PlayerPrefs::SetFloat("whole float", 3.0f));
+    ASSERT_TRUE(osshim::UserDefaults::SetDouble("double", 0.25));
+    ASSERT_TRUE(osshim::UserDefaults::SetBool("bool", true));
+    ASSERT_TRUE(osshim::UserDefaults::SetInteger("wide", 0x100000005ll));
+
+    const struct
+    {
+        const char* key;
+        int32_t asInt;     // GetInt with default -1
+        float asFloat;     // GetFloat with default -1
+        const char* asStr; // GetString with default "dflt"
+    } cases[] = {
+        {"int", 42, -1.0f, "dflt"},        {"float", -1, 2.5f, "dflt"},
+        {"whole float", -1, 3.0f, "dflt"}, {"double", -1, 0.25f, "dflt"},
+        {"bool", 1, -1.0f, "dflt"},        {"wide", 5, -1.0f, "dflt"}, // a wider integer keeps its low 32 bits
+        {"string", -1, -1.0f, "7"},        {"absent", -1, -1.0f, "dflt"},
+    };
+    // Once from memory, once after the file was written and read back.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.key << ", pass " << pass);
+            EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.asInt);
+            EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1.0f), c.asFloat);
+            EXPECT_EQ(Str(PlayerPrefs::GetString(c.key, "dflt")), c.asStr);
+            EXPECT_EQ(PlayerPrefs::HasKey(c.key), std::string(c.key) != "absent");
+        }
+        ASSERT_TRUE(PlayerPrefs::Sync());
+        Reload();
+    }
+}
+
+TEST_F(PlayerPrefsFile, MissingStringGivesTheDefaultUnchanged)
+{
+    EXPECT_EQ(Str(PlayerPrefs::GetString("absent", "")), "");
+    EXPECT_EQ(Str(PlayerPrefs::GetString("absent", std::string("a\0b", 3))), std::string("a\0b", 3));
+}
+
+TEST_F(PlayerPrefsFile, KeysDifferingByAtAndUnderscoreNameOneEntry)
+{
+    EXPECT_EQ(Str(PlayerPrefs::ToStoreKey("user@host@@x_y")), "user_host__x_y");
+    ASSERT_TRUE(PlayerPrefs::SetInt("score@level1", 10));
+    EXPECT_EQ(PlayerPrefs::GetInt("score_level1", -1), 10);
+    ASSERT_TRUE(PlayerPrefs::SetString("score_level1", "replaced"));
+    EXPECT_EQ(Str(PlayerPrefs::GetString("score@level1")), "replaced");
+    EXPECT_TRUE(PlayerPrefs::HasKey("score@level1"));
+    PlayerPrefs::DeleteKey("score@level1");
+    EXPECT_FALSE(PlayerPrefs::HasKey("score_level1"));
+    // The file holds the store's key.
+    ASSERT_TRUE(PlayerPrefs::SetInt("a@b", 1));
+    ASSERT_TRUE(PlayerPrefs::Sync());
+    EXPECT_NE(ReadFile(m_Path).find("a_b"), std::string::npos);
+    EXPECT_EQ(ReadFile(m_Path).find("a@b"), std::string::npos);
+}
+
+TEST_F(PlayerPrefsFile, DeleteRemovesAnyKindAndIsHarmlessForMissingKeys)
+{
+    ASSERT_TRUE(PlayerPrefs::SetInt("int", 1));
+    ASSERT_TRUE(PlayerPrefs::SetFloat("float", 1.0f));
+    ASSERT_TRUE(PlayerPrefs::SetString("string", "1"));
+    ASSERT_TRUE(PlayerPrefs::Sync());
+    for (const char* key : {"int", "float", "string", "absent"})
+        PlayerPrefs::DeleteKey(key);
+    ASSERT_TRUE(PlayerPrefs::Sync());
+    Reload();
+    for (const char* key : {"int", "float", "string"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+}
+
+TEST_F(PlayerPrefsFile, RefusedWriteIsLoggedAndReportedToTheCaller)
+{
+    ASSERT_TRUE(PlayerPrefs::SetString("big", "kept"));
+    LogCapture capture;
+    EXPECT_FALSE(PlayerPrefs::SetString("big", std::string(osshim::UserDefaults::kMaxFileSize, 'x')));
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(capture.Messages()[0].text,
+              "Failed to store the player preference 'big': the preferences file would grow past its size limit.");
+    EXPECT_EQ(capture.Messages()[0].mode, 1);
+    EXPECT_EQ(Str(PlayerPrefs::GetString("big")), "kept");
 }
 
 // Sets an environment variable for the lifetime of the object.
