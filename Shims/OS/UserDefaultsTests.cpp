@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -173,5 +174,43 @@ TEST_F(UserDefaultsFile, WriteThatWouldOutgrowTheFileLimitIsRefusedAndReported)
     // Removing an entry makes room again.
     osshim::UserDefaults::RemoveObjectForKey("first half");
     EXPECT_TRUE(osshim::UserDefaults::SetString("second half", half));
+}
+TEST_F(UserDefaultsFile, WritersOnSeveralThreadsAndConcurrentSynchronizeLoseNothing)
+{
+    constexpr int kThreads = 4;
+    constexpr int kKeysPerThread = 200;
+    {
+        std::vector<std::jthread> writers;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            writers.emplace_back(
+                [t]
+                {
+                    for (int i = 0; i < kKeysPerThread; ++i)
+                    {
+                        const std::string key = std::to_string(t) + "/" + std::to_string(i);
+                        if (!osshim::UserDefaults::SetInteger(key, t * 1000 + i))
+                            return;
+                        const auto value = osshim::UserDefaults::ValueForKey(key);
+                        if (!value || value->integer != t * 1000 + i)
+                            return;
+                    }
+                });
+        }
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(osshim::UserDefaults::Synchronize());
+    } // the writers are joined here
+    ASSERT_TRUE(osshim::UserDefaults::Synchronize());
+    Reload();
+    for (int t = 0; t < kThreads; ++t)
+    {
+        for (int i = 0; i < kKeysPerThread; ++i)
+        {
+            const auto value = osshim::UserDefaults::ValueForKey(std::to_string(t) + "/" + std::to_string(i));
+            ASSERT_TRUE(value.has_value()) << t << "/" << i;
+            EXPECT_EQ(value->integer, t * 1000 + i);
+        }
+    }
+    EXPECT_TRUE(m_Reports.empty());
 }
 } // namespace
