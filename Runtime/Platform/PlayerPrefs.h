@@ -42,8 +42,9 @@ public:
     static EngineString ToStoreKey(std::string_view key);
 
     // The file; by default "prefs" in the preferences folder (Shims/OS/Folders.h): the
-    // application's folder under $XDG_CONFIG_HOME (or ~/.config). Choosing a file drops the values held in memory, written or not; the next
-    // access reads the chosen file. Empty text restores the default.
+    // application's folder under $XDG_CONFIG_HOME (or ~/.config). Choosing a file drops the
+    // values held in memory, written or not; the next access reads the chosen file. Empty text
+    // restores the default.
     static void SetFilePath(std::string_view path);
     static EngineString GetFilePath();
 };
