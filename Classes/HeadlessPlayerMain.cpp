@@ -12,6 +12,8 @@
 #include "Runtime/Analytics/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -89,6 +91,8 @@ int main(int argc, char** argv)
     if (!PlayerInitEngineGraphics())
         QuitAfterFailedStart("PlayerInitEngineGraphics");
     static_cast<void>(LoadFirstScene(false));
+    if (VantoScene* scene = GetRuntimeSceneManager().GetActiveScene())
+        std::printf("vanto: loaded %s with %zu root game objects\n", scene->GetPath(), scene->GetRootCount());
 
     long ran = 0;
     while ((frames == 0 || ran < frames) && !QuitRequested())

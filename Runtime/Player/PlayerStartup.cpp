@@ -24,6 +24,7 @@
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -41,6 +42,7 @@
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -55,6 +57,8 @@ constexpr uint32_t kAllGlobalManagers = (1u << ManagerContext::kGlobalManagerCou
 
 bool s_EngineCoreInitialized = false;
 bool s_EngineGraphicsInitialized = false;
+// InitializeEngine has run since the last CleanupEngine (a tool may run it before the start-up does).
+bool s_EngineInitialized = false;
 bool s_EngineClassesRegistered = false;
 EngineString s_DataFolder;
 // The screen manager start-up made when the shell registered none; owned here.
@@ -161,8 +165,24 @@ void StartFirstSceneLoad()
     const std::string sharedAssets = DataFilePath("sharedassets0.assets");
     if (IsFileCreated(EngineString(sharedAssets.c_str())))
         static_cast<void>(persistentManager.LoadFileCompletely(sharedAssets));
+    // The scene's objects are read as one range of instance identifiers, not bound to the file, so that
+    // they belong to the scene; then they are checked and awoken with the scene being integrated.
     const std::string level = DataFilePath("level0");
-    const int result = persistentManager.LoadFileCompletely(level);
+    dynamic_array<int64_t> localIdentifiers(kMemTempAlloc);
+    static_cast<void>(persistentManager.InsertPathName(level, true));
+    persistentManager.GetLoadableLocalIDsOfFile(level, localIdentifiers, nullptr);
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    instanceIDs.resize_initialized(localIdentifiers.size(), 0);
+    LoadProgress progress;
+    const int result = persistentManager.LoadFileCompletelyThreaded(
+        level, localIdentifiers.data(), instanceIDs.data(), static_cast<int>(localIdentifiers.size()), true, progress);
+    if (result == 0)
+    {
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        persistentManager.ExtractAwakeFromLoadQueue(instanceIDs.data(), instanceIDs.size(), queue);
+        queue.RegisterInstanceIDs();
+        queue.AwakeFromLoad(kDidLoadFromDisk, true);
+    }
     scenes.PopIntegratingScene();
     if (result != 0)
     {
@@ -217,6 +237,9 @@ bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineStri
 void InitializeEngine()
 {
     CurrentThread::SetMainThreadID(CurrentThread::GetID());
+    if (s_EngineInitialized)
+        return;
+    s_EngineInitialized = true;
     RegisterEngineClasses();
     if (GetAsyncReadManagerPtr() == nullptr)
         CreateAsyncReadManager();
@@ -312,6 +335,7 @@ void CleanupEngine()
     GetGlobalCallbacks().InitializeOnce();
     GetGlobalCallbacks().cleanup.Invoke();
     s_EngineGraphicsInitialized = false;
+    s_EngineInitialized = false;
     if (s_OwnScreenManager != nullptr)
     {
         if (GetScreenManagerPtr() == s_OwnScreenManager)

@@ -20,6 +20,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -47,8 +48,25 @@ public:
     explicit FileObjects(std::string path) : m_Path(std::move(path)) {}
     FileObjects(const FileObjects&) = delete;
     FileObjects& operator=(const FileObjects&) = delete;
-    // The objects stay until the engine's shutdown destroys every object; only the path is forgotten.
-    ~FileObjects() { static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(m_Path)); }
+    // Destroys what was made (scene hierarchies from their roots) and forgets the file.
+    ~FileObjects()
+    {
+        for (const Entry& entry : m_Objects)
+        {
+            Object* object = FindObjectInRegistry(entry.instanceID);
+            if (object == nullptr || object->GetType() != &TypeOf::GameObject)
+                continue;
+            const Transform* transform = static_cast<GameObject*>(object)->QueryTransform();
+            if (transform == nullptr || transform->GetParent() == nullptr)
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        }
+        for (const Entry& entry : m_Objects)
+        {
+            if (Object* object = FindObjectInRegistry(entry.instanceID))
+                DestroyAndFreeObjectNoUnbind(object);
+        }
+        static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(m_Path));
+    }
 
     // Null when the class cannot be produced.
     Object* Make(const TypeRecord* type, int64_t pathID)
