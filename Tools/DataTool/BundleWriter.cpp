@@ -168,8 +168,7 @@ bool ReadVector(const rapidjson::Value& object, const char* name, float (&out)[3
     if (member == object.MemberEnd())
         return true;
     const rapidjson::Value& value = member->value;
-    if (!value.IsArray() || value.Size() != 3 || !value[0].IsNumber() || !value[1].IsNumber() ||
-        !value[2].IsNumber())
+    if (!value.IsArray() || value.Size() != 3 || !value[0].IsNumber() || !value[1].IsNumber() || !value[2].IsNumber())
     {
         error = std::string("\"") + name + "\" must be an array of three numbers";
         return false;
@@ -239,7 +238,8 @@ struct SceneWriter
         }
         gameObject->SetName(description.name.c_str());
         gameObject->AttachComponent(*transform);
-        transform->SetLocalPosition(Vector3f(description.position[0], description.position[1], description.position[2]));
+        transform->SetLocalPosition(
+            Vector3f(description.position[0], description.position[1], description.position[2]));
         transform->SetLocalScale(Vector3f(description.scale[0], description.scale[1], description.scale[2]));
         if (parent != nullptr && !transform->SetParent(parent, kLocalPositionStays))
         {
@@ -371,8 +371,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             {
                 BuildSettings& build = *static_cast<BuildSettings*>(manager);
                 build.scenes.push_back(MakeScenePath(m_ScenePath.c_str()));
-                build.m_Version = m_Faults.buildSettingsVersion.empty() ? kEngineVersionText
-                                                                         : m_Faults.buildSettingsVersion.c_str();
+                build.m_Version =
+                    m_Faults.buildSettingsVersion.empty() ? kEngineVersionText : m_Faults.buildSettingsVersion.c_str();
             }
             else if (type == &TypeOf::TimeManager)
             {

@@ -22,11 +22,11 @@ public:
     // Damage that start-up must notice, for reproducing each of its failures.
     struct Faults
     {
-        bool omitGlobalGameManagers = false;      // no Data/globalgamemanagers at all
-        std::vector<int> omittedManagers;         // indices written as missing
-        std::vector<int> wrongClassManagers;      // indices holding an object of another manager class
-        bool omitPreloadData = false;             // globalgamemanagers.assets without its preload data
-        std::string buildSettingsVersion;         // non-empty: the version stored in the build settings
+        bool omitGlobalGameManagers = false; // no Data/globalgamemanagers at all
+        std::vector<int> omittedManagers;    // indices written as missing
+        std::vector<int> wrongClassManagers; // indices holding an object of another manager class
+        bool omitPreloadData = false;        // globalgamemanagers.assets without its preload data
+        std::string buildSettingsVersion;    // non-empty: the version stored in the build settings
     };
 
     // False with the reason in `error` when the text is not a valid description.

@@ -14,15 +14,14 @@ namespace
 {
 void PrintUsage()
 {
-    std::fprintf(stderr,
-                 "usage: vanto-data [options] DESCRIPTION.json BUNDLE_FOLDER\n"
-                 "Writes the bundle folder the player starts from. DESCRIPTION may be '-' for the defaults.\n"
-                 "Options that damage the data, so that each start-up failure can be reproduced:\n"
-                 "  --omit-globalgamemanagers      write no Data/globalgamemanagers\n"
-                 "  --omit-manager INDEX           leave manager INDEX out of globalgamemanagers\n"
-                 "  --wrong-class INDEX            store a manager of another class at INDEX\n"
-                 "  --omit-preload-data            write globalgamemanagers.assets without its preload data\n"
-                 "  --build-settings-version TEXT  store TEXT as the build settings' engine version\n");
+    std::fprintf(stderr, "usage: vanto-data [options] DESCRIPTION.json BUNDLE_FOLDER\n"
+                         "Writes the bundle folder the player starts from. DESCRIPTION may be '-' for the defaults.\n"
+                         "Options that damage the data, so that each start-up failure can be reproduced:\n"
+                         "  --omit-globalgamemanagers      write no Data/globalgamemanagers\n"
+                         "  --omit-manager INDEX           leave manager INDEX out of globalgamemanagers\n"
+                         "  --wrong-class INDEX            store a manager of another class at INDEX\n"
+                         "  --omit-preload-data            write globalgamemanagers.assets without its preload data\n"
+                         "  --build-settings-version TEXT  store TEXT as the build settings' engine version\n");
 }
 
 bool ParseIndex(const char* text, int& index)
