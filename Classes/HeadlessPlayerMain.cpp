@@ -3,6 +3,7 @@
 // N frames are run (0, the default: until the game asks to quit or the process is interrupted).
 // Nothing is drawn yet: the graphics device is the null device.
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,7 @@ bool QuitRequested()
 
 int main(int argc, char** argv)
 {
+    const auto started = std::chrono::steady_clock::now();
     const char* bundle = nullptr;
     long frames = 0;
     for (int i = 1; i < argc; ++i)
@@ -99,7 +101,11 @@ int main(int argc, char** argv)
     {
         SetRenderingEnabled(true);
         PlayerLoop();
-        ++ran;
+        if (++ran == 1)
+        {
+            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
+            std::printf("vanto: first frame done %.3f ms after start\n", elapsed.count());
+        }
     }
     const TimeManager* time = GetTimeManagerPtr();
     std::printf("vanto: ran %ld frames; the time manager counted %d\n", ran,
