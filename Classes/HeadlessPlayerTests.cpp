@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,7 +109,10 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
 
     const RunResult played = Play("12");
     EXPECT_EQ(0, played.exitCode) << played.err;
-    EXPECT_EQ(0u, played.out.find(kVersionLine)) << played.out;
+    // The version, a blank and the build's 12-digit lower-case hexadecimal revision.
+    EXPECT_TRUE(
+        std::regex_search(played.out, std::regex("^Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
+        << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n"))
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;

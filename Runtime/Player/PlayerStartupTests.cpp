@@ -11,9 +11,13 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectEventList.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Testing/TemporaryFolder.h"
@@ -161,10 +165,38 @@ void MissingBuildSettingsStopTheStart()
     findings.Finish();
 }
 
+void CleanupWithoutDataDestroysEveryObject()
+{
+    Findings findings;
+    EngineCoreInitialize();
+    InitializeEngine();
+    GameObject& scene = CreateGameObject("Scene", {"Transform"});
+    GameObject& child = CreateGameObject("Child", {"Transform"});
+    findings.Check(child.QueryTransform()->SetParent(scene.QueryTransform(), kLocalPositionStays), "no parent");
+    GameObject& kept = CreateGameObject("Kept", {"Transform"});
+    kept.SetHideFlags(4);
+    const int32_t ids[] = {scene.GetInstanceID(), child.GetInstanceID(), kept.GetInstanceID(),
+                           scene.QueryTransform()->GetInstanceID()};
+
+    // No player settings: the quit notice is skipped and the teardown still runs.
+    findings.Check(PlayerCleanup(false), "the clean-up failed");
+    for (int32_t id : ids)
+        findings.Check(FindObjectInRegistry(id) == nullptr, "object " + std::to_string(id) + " survived");
+    EngineCoreShutdown();
+    findings.Check(!IsEngineCoreInitialized(), "the core is still initialised");
+    findings.Finish();
+}
+
 TEST(PlayerStartup, StartsFromTheToolsFolderRunsFramesAndShutsDownInOrder)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartAndStopInOrder(), testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartup, CleanupWithoutDataDestroysEveryObject)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CleanupWithoutDataDestroysEveryObject(), testing::ExitedWithCode(0), "");
 }
 
 TEST(PlayerStartup, MissingManagerStopsTheStartWithTheEarlierManagersSet)
