@@ -199,8 +199,10 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
             text += "}]";
         return text + "}";
     }();
+    const std::string hugeNesting = std::string(200000, '[') + std::string(200000, ']');
     const Case cases[] = {
         {"{\"scene\": ", "invalid JSON at offset"},
+        {hugeNesting.c_str(), "the description must be a JSON object"},
         {"[1, 2]", "the description must be a JSON object"},
         {R"({"scene": 3})", "\"scene\" must be a string"},
         {R"({"time": {"fixedTimestep": 0}})", "time steps must be positive"},

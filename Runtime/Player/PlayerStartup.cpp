@@ -147,7 +147,7 @@ void RegisterEngineClasses()
 
 void StartFirstSceneLoad()
 {
-    // Pending handles of the scene manager: its scene loads are all synchronous so far.
+    // The scene manager keeps no pending scene handles yet: its loads are all synchronous.
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
     BuildSettings* buildSettings = GetBuildSettingsPtr();

@@ -259,7 +259,8 @@ struct SceneWriter
 bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    // Iterative, so that deeply nested input cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError())
     {
         error = std::string("invalid JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
