@@ -38,6 +38,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/GlobalCallbacks.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/RuntimeInitialize.h"
@@ -336,6 +337,7 @@ void CleanupEngine()
     GetGlobalCallbacks().cleanup.Invoke();
     s_EngineGraphicsInitialized = false;
     s_EngineInitialized = false;
+    DestroyCursorSettings();
     if (s_OwnScreenManager != nullptr)
     {
         if (GetScreenManagerPtr() == s_OwnScreenManager)
