@@ -1,5 +1,6 @@
 // vanto: starts the engine on a bundle folder, runs frames without a window and shuts down.
-//   vanto BUNDLE_FOLDER [--frames N]
+//   vanto [BUNDLE_FOLDER] [--frames N]
+// Without a folder the executable's own folder is the bundle (its data in "Data" beside it).
 // N frames are run (0, the default: until the game asks to quit or the process is interrupted).
 // Nothing is drawn yet: the graphics device is the null device.
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Platform/ApplicationFolders.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -31,7 +33,7 @@ void OnInterrupt(int)
 
 void PrintUsage()
 {
-    std::fprintf(stderr, "usage: vanto BUNDLE_FOLDER [--frames N]\n");
+    std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N]\n");
 }
 
 // A failed start ends the process at once: the engine is half built and is not torn down.
@@ -74,18 +76,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (bundle == nullptr)
-    {
-        PrintUsage();
-        return 2;
-    }
 
     std::signal(SIGINT, &OnInterrupt);
     std::signal(SIGTERM, &OnInterrupt);
 
     ParseCommandLine(argc, argv);
     EngineCoreInitialize();
-    const EngineString bundlePath(bundle);
+    const EngineString bundlePath = bundle != nullptr ? EngineString(bundle) : GetApplicationContentsPath();
     if (!PlayerInitEngineNoGraphics(AppendPathName(bundlePath, "Data"), bundlePath))
         QuitAfterFailedStart("PlayerInitEngineNoGraphics");
     if (!CreateGfxDevice())
