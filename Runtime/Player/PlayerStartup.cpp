@@ -122,13 +122,12 @@ template <class Filter> void DeleteObjects(Filter filter)
     }
 }
 
+// Deletes the manager in the slot and clears the slot; its file binding went before the registry lock.
 void DestroyManager(int slot)
 {
     Object* manager = GetManagerByIndex(slot);
     if (manager == nullptr)
         return;
-    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
-        persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
     DeleteObjectInternal(manager);
     SetManagerByIndex(slot, nullptr);
 }
@@ -352,6 +351,17 @@ void DestroyAllObjects()
     GetEngineCallbacks().beforeObjectsDestroyed.Invoke();
     DestroyRootGameObjects([](Object& object) { return (object.GetHideFlags() & kHideFlagDontSave) == 0; });
     DestroyRootGameObjects([](Object&) { return true; });
+
+    // The persistent manager takes its own lock before the registry's: the managers leave their files
+    // before the registry lock is taken, so that the two locks are never taken the other way round.
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+    {
+        for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+        {
+            if (Object* manager = GetManagerByIndex(slot))
+                persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        }
+    }
 
     LockObjectRegistry();
     DeleteObjects([](Object& object)

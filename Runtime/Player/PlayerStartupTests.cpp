@@ -190,18 +190,18 @@ void CleanupWithoutDataDestroysEveryObject()
 TEST(PlayerStartup, StartsFromTheToolsFolderRunsFramesAndShutsDownInOrder)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(StartAndStopInOrder(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(StartAndStopInOrder(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PlayerStartup, CleanupWithoutDataDestroysEveryObject)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(CleanupWithoutDataDestroysEveryObject(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(CleanupWithoutDataDestroysEveryObject(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PlayerStartup, MissingManagerStopsTheStartWithTheEarlierManagersSet)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(MissingBuildSettingsStopTheStart(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(MissingBuildSettingsStopTheStart(), testing::ExitedWithCode(0), "^$");
 }
 } // namespace
