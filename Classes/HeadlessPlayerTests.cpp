@@ -79,6 +79,7 @@ protected:
     RunResult WriteBundle(std::vector<std::string> options)
     {
         const std::string description = WriteDescription(R"({
+          "bundleIdentifier": "org.vanto.\"quoted\"",
           "scene": "Assets/Scenes/Test.vanto",
           "tags": ["Enemy"],
           "gameObjects": [
@@ -106,6 +107,7 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
     ASSERT_EQ(0, written.exitCode) << written.err;
     for (const char* file : {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets"})
         EXPECT_FALSE(ReadFile(Bundle() + "/Data/" + file).empty()) << file;
+    EXPECT_NE(std::string::npos, ReadFile(Bundle() + "/Info.json").find(R"("org.vanto.\"quoted\"")"));
 
     const RunResult played = Play("12");
     EXPECT_EQ(0, played.exitCode) << played.err;

@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -187,10 +188,35 @@ void CleanupWithoutDataDestroysEveryObject()
     findings.Finish();
 }
 
+void InsufficientGPUStopsTheGraphicsStep()
+{
+    Findings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("playerstartup"), "no temporary folder");
+    EngineCoreInitialize();
+    InitializeEngine();
+    std::string error;
+    findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
+    const EngineString bundle(folder.GetPath().c_str());
+    findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
+    findings.Check(CreateGfxDevice(), "no graphics device");
+    GetGraphicsCaps().shaderCapsLevel = 20;
+    findings.Check(!PlayerInitEngineGraphics(), "the graphics step accepted a device below the minimum");
+    // The check comes before the remaining managers are loaded.
+    findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "managers were loaded after the GPU check");
+    findings.Finish();
+}
+
 TEST(PlayerStartup, StartsFromTheToolsFolderRunsFramesAndShutsDownInOrder)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartAndStopInOrder(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, InsufficientGPUStopsTheGraphicsStep)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(InsufficientGPUStopsTheGraphicsStep(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PlayerStartup, CleanupWithoutDataDestroysEveryObject)

@@ -8,6 +8,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -334,9 +336,22 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     }
 
     {
+        // Written through the JSON writer so that any text of the description comes out escaped.
+        rapidjson::StringBuffer text;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> json(text);
+        json.StartObject();
+        json.Key("bundleIdentifier");
+        json.String(m_BundleIdentifier.c_str(), static_cast<rapidjson::SizeType>(m_BundleIdentifier.size()));
+        json.Key("bundleVersion");
+        json.String(m_BundleVersion.c_str(), static_cast<rapidjson::SizeType>(m_BundleVersion.size()));
+        json.Key("orientations");
+        json.StartArray();
+        json.String("landscapeLeft");
+        json.String("landscapeRight");
+        json.EndArray();
+        json.EndObject();
         std::ofstream info(bundle / "Info.json", std::ios::trunc);
-        info << "{\n  \"bundleIdentifier\": \"" << m_BundleIdentifier << "\",\n  \"bundleVersion\": \""
-             << m_BundleVersion << "\",\n  \"orientations\": [\"landscapeLeft\", \"landscapeRight\"]\n}\n";
+        info << text.GetString() << "\n";
         if (!info)
         {
             error = "cannot write Info.json";
