@@ -13,6 +13,16 @@ struct EngineCallbacks
     CallbackArray<bool> playerPauseChanged;
     // Each time the loading thread wakes for work or to quit.
     CallbackArray<> preloadThreadWakeUp;
+
+    // Player start-up and shutdown, in the order they happen.
+    CallbackArray<> initializedEngineNoGraphics;
+    CallbackArray<> initializedEngineGraphicsModules;
+    CallbackArray<> initializedEngineGraphics;
+    CallbackArray<> beforeFirstSceneLoad;
+    CallbackArray<> levelUnloaded; // after a single-scene load unloaded the previous scene
+    CallbackArray<> playerQuit;
+    CallbackArray<> beforeObjectsDestroyed;
+    CallbackArray<> objectsDestroyed; // under the object registry's lock, managers still alive
 };
 
 // The one static record; all lists are empty from before main.

@@ -2,10 +2,20 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/EngineString.h"
+
 // What the current graphics device can do. The device fills it after creation; until then
 // every flag is false and every level 0.
 struct GraphicsCaps
 {
+    // The least a device must offer for the player to run on it (see CheckGPUSupport).
+    static constexpr int32_t kMinimumShaderCapsLevel = 30; // programmable vertex and fragment stages
+    static constexpr int32_t kMinimumTextureSize = 2048;   // pixels along one side
+
+    // Programmable-stage level: 0 none, 20 fixed-precision fragment programs, 30 and above full programs.
+    int32_t shaderCapsLevel = 0;
+    int32_t maxTextureSize = 0;       // pixels along one side
+    int32_t maxRenderTextureSize = 0; // pixels along one side
     // Non-power-of-two texture support: 0 none, 1 restricted (clamped, no mip maps), 2 full.
     int32_t npotSupport = 0;
     bool hasHalfFloatTextureFiltering = false;
@@ -15,3 +25,6 @@ struct GraphicsCaps
 
 // The process-wide record; writable so that device creation (and tests) can fill it.
 GraphicsCaps& GetGraphicsCaps();
+
+// The GPU support check over the capabilities: empty when the device suffices, else the reason.
+EngineString CheckGPUSupport(const GraphicsCaps& caps);

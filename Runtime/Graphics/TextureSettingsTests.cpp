@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -23,7 +24,7 @@ struct TextureParamsCall
     int compareMode;
 };
 
-class RecordingDevice : public GfxDevice
+class RecordingDevice : public NullGfxDevice
 {
 public:
     void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,

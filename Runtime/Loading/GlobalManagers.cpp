@@ -51,9 +51,10 @@ EngineString LoadEarlyGlobalManagers(const std::string& managersPath)
     for (const int slot : kEarlyManagerSlots)
     {
         Object* manager = LoadManager(managersPath, slot);
-        SetManagerByIndex(slot, manager);
+        // Code reaches a manager by a cast on its slot: an object of another class must not sit there.
         if (manager == nullptr || !HoldsSlotClass(*manager, slot))
             return FailedToLoadMessage(slot);
+        SetManagerByIndex(slot, manager);
     }
     // Data of an engine too old to read is refused here, so that start-up fails instead of the reader
     // ending the process from wherever a build-settings object is read.

@@ -260,9 +260,9 @@ TEST_F(GlobalManagersTest, ManagerOfAnotherClassFailsTheEarlyLoad)
     }
     const std::string path = Write("globalgamemanagers", managers);
     EXPECT_EQ(kFailedToLoadGraphicsSettings, LoadEarlyGlobalManagers(path));
-    // The slot keeps what was found; the slots after it were never loaded.
-    ASSERT_NE(nullptr, GetManagerByIndex(ManagerContext::kGraphicsSettings));
-    EXPECT_TRUE(GetManagerByIndex(ManagerContext::kGraphicsSettings)->IsDerivedFrom(&TypeOf::TimeManager));
+    // The slot stays empty rather than hold an object of another class; the slots after it were never loaded.
+    EXPECT_FALSE(HasManagerByIndex(ManagerContext::kGraphicsSettings));
+    EXPECT_TRUE(HasManagerByIndex(ManagerContext::kBuildSettings));
     EXPECT_FALSE(HasManagerByIndex(ManagerContext::kQualitySettings));
 }
 

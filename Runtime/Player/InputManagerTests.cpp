@@ -251,11 +251,17 @@ void TwoControllers(std::vector<EngineString>& names)
 
 TEST_F(InputManagerTest, JoystickIndicesCountThePlatformNamesFirst)
 {
+    // Registered names stay for the process: each run registers names of its own, after those of earlier runs.
+    static int s_Run = 0;
+    ++s_Run;
+    const std::string wheel = "Wheel" + std::to_string(s_Run);
+    const std::string stick = "Stick" + std::to_string(s_Run);
     SetJoystickNamesSource(&TwoControllers);
-    EXPECT_EQ(-1, JoystickNames::GetJoystickIndex("Wheel", false));
-    EXPECT_EQ(2, JoystickNames::GetJoystickIndex("Wheel", true));
-    EXPECT_EQ(2, JoystickNames::GetJoystickIndex("Wheel", false));
-    EXPECT_EQ(3, JoystickNames::GetJoystickIndex("Stick", true));
+    EXPECT_EQ(-1, JoystickNames::GetJoystickIndex(wheel.c_str(), false));
+    const int wheelIndex = JoystickNames::GetJoystickIndex(wheel.c_str(), true);
+    EXPECT_LE(2, wheelIndex);
+    EXPECT_EQ(wheelIndex, JoystickNames::GetJoystickIndex(wheel.c_str(), false));
+    EXPECT_EQ(wheelIndex + 1, JoystickNames::GetJoystickIndex(stick.c_str(), true));
     SetJoystickNamesSource(nullptr);
 }
 

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Testing/TemporaryFolder.h"
+
+// The player and the data tool as a user runs them: the tool writes a bundle folder (damaged on
+// request), the player starts on it, and its console output and exit code are checked.
+namespace
+{
+struct RunResult
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class HeadlessPlayerTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.Create("headlessplayer")); }
+
+    // Runs the program with its output in files of the test's folder.
+    RunResult Run(const std::vector<std::string>& arguments)
+    {
+        const std::string outPath = m_Folder.GetPath() + "/stdout";
+        const std::string errPath = m_Folder.GetPath() + "/stderr";
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+
+        RunResult result;
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+                _exit(126);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (child < 0)
+            return result;
+        int status = 0;
+        if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+        return result;
+    }
+
+    std::string Bundle() const { return m_Folder.GetPath() + "/bundle"; }
+
+    std::string WriteDescription(const std::string& json)
+    {
+        const std::string path = m_Folder.GetPath() + "/description.json";
+        std::ofstream(path, std::ios::trunc) << json;
+        return path;
+    }
+
+    RunResult WriteBundle(std::vector<std::string> options)
+    {
+        const std::string description = WriteDescription(R"({
+          "bundleIdentifier": "org.vanto.\"quoted\"",
+          "scene": "Assets/Scenes/Test.vanto",
+          "tags": ["Enemy"],
+          "gameObjects": [
+            { "name": "World", "children": [ { "name": "Ground", "scale": [10, 1, 10] } ] },
+            { "name": "Camera", "position": [0, 1, -10] },
+            { "name": "Light" }
+          ]
+        })");
+        options.insert(options.begin(), VANTO_DATA_PROGRAM);
+        options.push_back(description);
+        options.push_back(Bundle());
+        return Run(options);
+    }
+
+    RunResult Play(const char* frames) { return Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", frames}); }
+
+    TemporaryFolder m_Folder;
+};
+
+const char* const kVersionLine = "Initialize engine version: 5.6.1f1 (";
+
+TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
+{
+    const RunResult written = WriteBundle({});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    for (const char* file : {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets"})
+        EXPECT_FALSE(ReadFile(Bundle() + "/Data/" + file).empty()) << file;
+    EXPECT_NE(std::string::npos, ReadFile(Bundle() + "/Info.json").find(R"("org.vanto.\"quoted\"")"));
+
+    const RunResult played = Play("12");
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    // The version, a blank and the build's 12-digit lower-case hexadecimal revision.
+    EXPECT_TRUE(
+        std::regex_search(played.out, std::regex("^Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
+        << played.out;
+    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n"))
+        << played.out;
+    EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;
+    EXPECT_EQ("", played.err);
+}
+
+TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
+{
+    const std::string kCorrupted = ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor and "
+                                   "platform support versions.\n";
+    struct Case
+    {
+        std::vector<std::string> options;
+        std::string message; // the whole console output after the version line, if any
+        const char* failedStep;
+    };
+    const Case cases[] = {
+        {{"--omit-globalgamemanagers"},
+         "No GlobalGameManagers file was found, quitting player!\n",
+         "PlayerInitEngineNoGraphics"},
+        {{"--omit-manager", "10"},
+         "PlayerInitEngineNoGraphics settings: Failed to load BuildSettings (internal index #10" + kCorrupted,
+         "PlayerInitEngineNoGraphics"},
+        {{"--wrong-class", "10"},
+         "PlayerInitEngineNoGraphics settings: Failed to load BuildSettings (internal index #10" + kCorrupted,
+         "PlayerInitEngineNoGraphics"},
+        {{"--omit-manager", "0"},
+         "PlayerInitEngineNoGraphics settings: Failed to load PlayerSettings (internal index #0" + kCorrupted,
+         "PlayerInitEngineNoGraphics"},
+        {{"--wrong-class", "19"},
+         "PlayerInitEngineNoGraphics settings: Failed to load RuntimeInitializeOnLoadManager (internal index #19" +
+             kCorrupted,
+         "PlayerInitEngineNoGraphics"},
+        {{"--build-settings-version", "4.9.9f9"},
+         "PlayerInitEngineNoGraphics settings: Incompatible build settings.\n",
+         "PlayerInitEngineNoGraphics"},
+        {{"--omit-preload-data"},
+         "PlayerInitEngineGraphics: PreloadData is missing. It should always be there.\n",
+         "PlayerInitEngineGraphics"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.options[0]);
+        const RunResult written = WriteBundle(c.options);
+        ASSERT_EQ(0, written.exitCode) << written.err;
+        const RunResult played = Play("3");
+        EXPECT_EQ(1, played.exitCode);
+        std::string output = played.out;
+        // Only the graphics step prints the version line before its checks.
+        if (output.find(kVersionLine) == 0)
+            output.erase(0, output.find('\n') + 1);
+        EXPECT_EQ(c.message, output);
+        EXPECT_EQ(std::string("vanto: ") + c.failedStep + " failed; quitting.\n", played.err);
+    }
+}
+
+TEST_F(HeadlessPlayerTest, ArchiveThatCannotBeOpenedIsReportedAndTheStartContinues)
+{
+    ASSERT_EQ(0, WriteBundle({}).exitCode);
+    const std::string archive = Bundle() + "/Data/data.vanto3d";
+    std::ofstream(archive, std::ios::binary) << "not an archive at all";
+
+    const RunResult played = Play("2");
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_NE(std::string::npos, played.out.find("Failed to install Player data archive: " + archive + "!"))
+        << played.out;
+    EXPECT_NE(std::string::npos, played.out.find("vanto: ran 2 frames; the time manager counted 2\n")) << played.out;
+}
+
+TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
+{
+    struct Case
+    {
+        const char* json;
+        const char* reason;
+    };
+    const std::string deep = []
+    {
+        std::string text = R"({"gameObjects": )";
+        for (int i = 0; i < 100; ++i)
+            text += R"([{"name": "x", "children": )";
+        text += "[]";
+        for (int i = 0; i < 100; ++i)
+            text += "}]";
+        return text + "}";
+    }();
+    const std::string hugeNesting = std::string(200000, '[') + std::string(200000, ']');
+    const Case cases[] = {
+        {"{\"scene\": ", "invalid JSON at offset"},
+        {hugeNesting.c_str(), "the description must be a JSON object"},
+        {"[1, 2]", "the description must be a JSON object"},
+        {R"({"scene": 3})", "\"scene\" must be a string"},
+        {R"({"time": {"fixedTimestep": 0}})", "time steps must be positive"},
+        {R"({"gameObjects": [{"position": [1, 2]}]})", "\"position\" must be an array of three numbers"},
+        {R"({"tags": ["a", 1]})", "\"tags\" must be an array of strings"},
+        {deep.c_str(), "game objects are nested too deeply"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.json);
+        const std::string description = WriteDescription(c.json);
+        const RunResult written = Run({VANTO_DATA_PROGRAM, description, Bundle()});
+        EXPECT_EQ(1, written.exitCode);
+        EXPECT_NE(std::string::npos, written.err.find(c.reason)) << written.err;
+    }
+}
+} // namespace

@@ -1,0 +1,412 @@
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Log/LogMessageStore.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Loading/BackgroundWorker.h"
+#include "Runtime/Loading/GlobalManagers.h"
+#include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/BuiltinPathRemaps.h"
+#include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/GlobalCallbacks.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace
+{
+// The source revision this engine was built from; a build constant shown beside the version.
+constexpr char kEngineRevision[] = "5d3f1c08a9be";
+// Hide flag 4: objects that live outside scenes and go only in the last sweep.
+constexpr uint32_t kHideFlagDontSave = 4;
+// Every global manager index 0..23.
+constexpr uint32_t kAllGlobalManagers = (1u << ManagerContext::kGlobalManagerCount) - 1u;
+
+bool s_EngineCoreInitialized = false;
+bool s_EngineGraphicsInitialized = false;
+// InitializeEngine has run since the last CleanupEngine (a tool may run it before the start-up does).
+bool s_EngineInitialized = false;
+bool s_EngineClassesRegistered = false;
+EngineString s_DataFolder;
+// The screen manager start-up made when the shell registered none; owned here.
+ScreenManager* s_OwnScreenManager = nullptr;
+
+std::string DataFilePath(const char* name)
+{
+    const EngineString path = AppendPathName(s_DataFolder, name);
+    return std::string(path.data(), path.size());
+}
+
+// Instance identifiers of every object in the registry, taken under its lock, so that deleting
+// while walking the list cannot disturb the walk.
+dynamic_array<int32_t> SnapshotInstanceIDs()
+{
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
+    instanceIDs.reserve(table.Size());
+    for (auto it = table.begin(); it != table.end(); ++it)
+        instanceIDs.push_back(it->first);
+    return instanceIDs;
+}
+
+bool IsGlobalGameManager(const Object& object)
+{
+    return object.IsDerivedFrom(&TypeOf::GlobalGameManager);
+}
+
+bool IsRootGameObject(Object& object)
+{
+    if (object.GetType() != &TypeOf::GameObject)
+        return false;
+    const Transform* transform = static_cast<GameObject&>(object).QueryTransform();
+    return transform == nullptr || transform->GetParent() == nullptr;
+}
+
+// Destroys, as a script would, the root game objects that are not persistent and pass the filter.
+template <class Filter> void DestroyRootGameObjects(Filter filter)
+{
+    const dynamic_array<int32_t> instanceIDs = SnapshotInstanceIDs();
+    for (int32_t instanceID : instanceIDs)
+    {
+        // Children went with an earlier root: look every identifier up again.
+        Object* object = FindObjectInRegistry(instanceID);
+        if (object == nullptr || object->IsPersistent() || !IsRootGameObject(*object) || !filter(*object))
+            continue;
+        DestroyObjectWithChecks(object);
+    }
+}
+
+// Deletes at once every registered object that passes the filter; the registry lock is held.
+template <class Filter> void DeleteObjects(Filter filter)
+{
+    const dynamic_array<int32_t> instanceIDs = SnapshotInstanceIDs();
+    for (int32_t instanceID : instanceIDs)
+    {
+        Object* object = FindObjectInRegistry(instanceID);
+        if (object != nullptr && filter(*object))
+            DeleteObjectInternal(object);
+    }
+}
+
+// Deletes the manager in the slot and clears the slot; its file binding went before the registry lock.
+void DestroyManager(int slot)
+{
+    Object* manager = GetManagerByIndex(slot);
+    if (manager == nullptr)
+        return;
+    DeleteObjectInternal(manager);
+    SetManagerByIndex(slot, nullptr);
+}
+
+void RegisterEngineClasses()
+{
+    // Registration and numbering are once per process: the registry outlives a restart of the player.
+    if (s_EngineClassesRegistered || GetTypeRegistry().GetRuntimeTypeCount() != 0)
+    {
+        s_EngineClassesRegistered = true;
+        return;
+    }
+    RegisterAllTypes(GetTypeRegistry());
+    GetTypeRegistry().InitializeAllTypes();
+    s_EngineClassesRegistered = true;
+}
+
+void StartFirstSceneLoad()
+{
+    // The scene manager keeps no pending scene handles yet: its loads are all synchronous.
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime(true);
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    const EngineString scenePath = buildSettings != nullptr ? buildSettings->GetScenePathAt(0) : EngineString();
+    if (scenePath.empty())
+    {
+        ErrorString("No scene is listed in the build settings: nothing to load at start-up.");
+        return;
+    }
+
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    VantoScene* scene = scenes.CreateScene(scenePath.c_str());
+    scenes.PushIntegratingScene(*scene);
+    PersistentManager& persistentManager = GetPersistentManager();
+    const std::string sharedAssets = DataFilePath("sharedassets0.assets");
+    if (IsFileCreated(EngineString(sharedAssets.c_str())))
+        static_cast<void>(persistentManager.LoadFileCompletely(sharedAssets));
+    // The scene's objects are read as one range of instance identifiers, not bound to the file, so that
+    // they belong to the scene; then they are checked and awoken with the scene being integrated.
+    const std::string level = DataFilePath("level0");
+    dynamic_array<int64_t> localIdentifiers(kMemTempAlloc);
+    static_cast<void>(persistentManager.InsertPathName(level, true));
+    persistentManager.GetLoadableLocalIDsOfFile(level, localIdentifiers, nullptr);
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    instanceIDs.resize_initialized(localIdentifiers.size(), 0);
+    LoadProgress progress;
+    const int result = persistentManager.LoadFileCompletelyThreaded(
+        level, localIdentifiers.data(), instanceIDs.data(), static_cast<int>(localIdentifiers.size()), true, progress);
+    if (result == 0)
+    {
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        persistentManager.ExtractAwakeFromLoadQueue(instanceIDs.data(), instanceIDs.size(), queue);
+        queue.RegisterInstanceIDs();
+        queue.AwakeFromLoad(kDidLoadFromDisk, true);
+    }
+    scenes.PopIntegratingScene();
+    if (result != 0)
+    {
+        ErrorString(Format("Failed to load the first scene from '%s'.", level.c_str()).c_str());
+        scenes.UnloadScene(scene);
+        return;
+    }
+    scenes.SetActiveScene(scene);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->NotifyLevelLoaded();
+}
+} // namespace
+
+void EngineCoreInitialize()
+{
+    if (s_EngineCoreInitialized)
+        return;
+    CurrentThread::SetMainThreadID(CurrentThread::GetID());
+    s_EngineCoreInitialized = true;
+    // The main thread's temporary allocator ("ALLOC_TEMP_THREAD", 1 MiB) and the collector.
+    RuntimeInitialize();
+    // The file system is one of the init functions (Files unit), as are the object registry and the
+    // persistent manager.
+    RunInitCallbacks();
+}
+
+bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& bundlePath)
+{
+    s_DataFolder = dataFolder;
+    InstallBuiltinPathRemaps(bundlePath);
+    InitializeEngine();
+
+    const std::string archive = DataFilePath("data.vanto3d");
+    GetFileSystem().MountPlayerDataArchive(s_DataFolder.c_str(), archive.c_str());
+
+    const std::string managers = DataFilePath("globalgamemanagers");
+    if (!IsFileCreated(EngineString(managers.c_str())))
+    {
+        PrintConsoleError("No GlobalGameManagers file was found, quitting player!\n");
+        return false;
+    }
+    const EngineString error = LoadEarlyGlobalManagers(managers);
+    if (!error.empty())
+    {
+        PrintConsoleError("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    GetEngineCallbacks().initializedEngineNoGraphics.Invoke();
+    return true;
+}
+
+void InitializeEngine()
+{
+    CurrentThread::SetMainThreadID(CurrentThread::GetID());
+    if (s_EngineInitialized)
+        return;
+    s_EngineInitialized = true;
+    RegisterEngineClasses();
+    if (GetAsyncReadManagerPtr() == nullptr)
+        CreateAsyncReadManager();
+    GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
+    InitializeManagerTypes();
+    GetGlobalCallbacks().InitializeOnce();
+    GetGlobalCallbacks().initialized.Invoke();
+    if (GetScreenManagerPtr() == nullptr)
+    {
+        s_OwnScreenManager = VANTO_NEW(ScreenManager, kMemManager)();
+        SetScreenManager(s_OwnScreenManager);
+    }
+    GetTypeRegistry().CallInitializeClass();
+    RegisterCorePlayerLoopSlots();
+}
+
+bool PlayerInitEngineGraphics()
+{
+    InitializeEngineGraphics();
+    const EngineString reason = CheckGPUSupport(GetGraphicsCaps());
+    if (!reason.empty())
+    {
+        PrintConsoleError("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
+        return false;
+    }
+    const EngineString error = LoadGlobalManagersAndPreloadData(
+        DataFilePath("globalgamemanagers"), DataFilePath("globalgamemanagers.assets"), kAllGlobalManagers);
+    if (!error.empty())
+    {
+        PrintConsoleError("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    GetEngineCallbacks().initializedEngineGraphics.Invoke();
+    return true;
+}
+
+void InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return;
+    PrintfConsole("Initialize engine version: %s\n", GetEngineVersionWithRevision());
+    if (!HasJobQueue())
+        CreateJobSystem();
+    GetBackgroundWorker();
+    GetTypeRegistry().CallPostInitializeClass();
+    GetMessageHandler().ResolveCallbacks();
+    s_EngineGraphicsInitialized = true;
+    GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
+}
+
+AsyncOperation* LoadFirstScene(bool /*asynchronous*/)
+{
+    GetEngineCallbacks().beforeFirstSceneLoad.Invoke();
+    StartFirstSceneLoad();
+    return nullptr;
+}
+
+void ResetLevelState()
+{
+    GetEngineCallbacks().levelUnloaded.Invoke();
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->InvalidateState();
+    ClearLogMessagesOnce();
+    scriptrt::CollectFull();
+    if (PlayerLoopFunction updateRenderers = GetPlayerLoopSlots().frame[kUpdateSceneRenderers])
+        updateRenderers();
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->Update(kAfterLoadingCompleted);
+}
+
+bool PlayerCleanup(bool /*forced*/)
+{
+    SetPlayerPause(kPlayerPausedInBackground);
+    NotifyApplicationQuit();
+    GetEngineCallbacks().playerQuit.Invoke();
+    DeletePreloadManager();
+    static_cast<void>(PlayerPrefs::Sync());
+    CleanupEngine();
+    scriptrt::Shutdown();
+    DestroyJobSystem();
+    // The persistent manager and the asynchronous read manager go with the init table's cleanup
+    // (EngineCoreShutdown), after the last object that could reach them.
+    return true;
+}
+
+void CleanupEngine()
+{
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->Finish();
+    DestroyAllObjects();
+    GetMessageHandler().Cleanup();
+    GetTypeRegistry().CallCleanupClass();
+    GetGlobalCallbacks().InitializeOnce();
+    GetGlobalCallbacks().cleanup.Invoke();
+    s_EngineGraphicsInitialized = false;
+    s_EngineInitialized = false;
+    DestroyCursorSettings();
+    if (s_OwnScreenManager != nullptr)
+    {
+        if (GetScreenManagerPtr() == s_OwnScreenManager)
+            SetScreenManager(nullptr);
+        VantoDelete(s_OwnScreenManager, kMemManager);
+        s_OwnScreenManager = nullptr;
+    }
+}
+
+void DestroyAllObjects()
+{
+    GetEngineCallbacks().beforeObjectsDestroyed.Invoke();
+    DestroyRootGameObjects([](Object& object) { return (object.GetHideFlags() & kHideFlagDontSave) == 0; });
+    DestroyRootGameObjects([](Object&) { return true; });
+
+    // The persistent manager takes its own lock before the registry's: the managers leave their files
+    // before the registry lock is taken, so that the two locks are never taken the other way round.
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+    {
+        for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+        {
+            if (Object* manager = GetManagerByIndex(slot))
+                persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        }
+    }
+
+    LockObjectRegistry();
+    DeleteObjects([](Object& object)
+                  { return (object.GetHideFlags() & kHideFlagDontSave) == 0 && !IsGlobalGameManager(object); });
+    GetEngineCallbacks().objectsDestroyed.Invoke();
+    DeleteObjects([](Object& object) { return !IsGlobalGameManager(object); });
+    // The player settings answer questions other managers ask while they go: they go last.
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+        DestroyManager(slot);
+    DeleteObjects([](Object&) { return true; });
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        SetManagerByIndex(slot, nullptr);
+    UnlockObjectRegistry();
+}
+
+void EngineCoreShutdown()
+{
+    if (!s_EngineCoreInitialized)
+        return;
+    s_EngineCoreInitialized = false;
+    RunCleanupCallbacks();
+    s_DataFolder = EngineString();
+    RuntimeCleanup();
+}
+
+bool IsEngineCoreInitialized()
+{
+    return s_EngineCoreInitialized;
+}
+
+bool IsEngineGraphicsInitialized()
+{
+    return s_EngineGraphicsInitialized;
+}
+
+const EngineString& GetPlayerDataFolder()
+{
+    return s_DataFolder;
+}
+
+const char* GetEngineVersionWithRevision()
+{
+    // Built without the engine's heap, so that it outlives the memory manager.
+    static char text[64] = {};
+    if (text[0] == '\0')
+        std::snprintf(text, sizeof(text), "%s (%s)", kEngineVersionText, kEngineRevision);
+    return text;
+}

@@ -1,0 +1,233 @@
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectEventList.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Testing/TemporaryFolder.h"
+#include "Tools/DataTool/BundleWriter.h"
+
+// Start-up and shutdown run once per process, so each case runs in a child process of its own
+// (a death test that is expected to exit with 0) and reports what it found wrong on stderr.
+namespace
+{
+int s_CountedInits = 0;
+const InitCleanupRegistrar s_CountingRegistrar([](void*) { ++s_CountedInits; }, nullptr, 100);
+
+std::vector<int> s_DestroyedManagers;
+
+void RecordManagerDestroyed(void* userData, Object*, int32_t eventKind)
+{
+    if (eventKind == kObjectEventDestroy)
+        s_DestroyedManagers.push_back(static_cast<int>(reinterpret_cast<intptr_t>(userData)));
+}
+
+class Findings
+{
+public:
+    void Check(bool condition, const std::string& what)
+    {
+        if (!condition)
+            m_Text += what + "\n";
+    }
+    // Ends the child: exit code 0 when nothing was found wrong.
+    [[noreturn]] void Finish()
+    {
+        std::fputs(m_Text.c_str(), stderr);
+        std::fflush(nullptr);
+        std::_Exit(m_Text.empty() ? 0 : 1);
+    }
+
+private:
+    std::string m_Text;
+};
+
+const char* const kDescription = R"({
+  "scene": "Assets/Scenes/Test.vanto",
+  "time": { "fixedTimestep": 0.02 },
+  "gameObjects": [
+    { "name": "World", "children": [ { "name": "Ground", "position": [0, -1, 0] } ] },
+    { "name": "Camera", "position": [0, 1, -10] }
+  ]
+})";
+
+// Writes the bundle with the engine's classes registered, as the data tool does.
+bool WriteBundle(const std::string& folder, const BundleWriter::Faults& faults, std::string& error)
+{
+    BundleWriter writer;
+    writer.SetFaults(faults);
+    return writer.ParseDescription(kDescription, error) && writer.Write(folder, error);
+}
+
+void StartAndStopInOrder()
+{
+    Findings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("playerstartup"), "no temporary folder");
+
+    EngineCoreInitialize();
+    EngineCoreInitialize();
+    findings.Check(IsEngineCoreInitialized(), "the core is not initialised");
+    findings.Check(s_CountedInits == 1, "the init functions ran " + std::to_string(s_CountedInits) + " times");
+
+    InitializeEngine();
+    std::string error;
+    findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
+
+    const EngineString bundle(folder.GetPath().c_str());
+    findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
+    for (int slot : {0, 1, 10, 6, 11, 19})
+        findings.Check(HasManagerByIndex(slot), "manager " + std::to_string(slot) + " is missing");
+    findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "the time manager came before the graphics step");
+
+    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
+    findings.Check(IsEngineGraphicsInitialized(), "graphics not marked initialised");
+    TimeManager* time = GetTimeManagerPtr();
+    findings.Check(time != nullptr, "no time manager after the graphics step");
+    if (time != nullptr)
+        findings.Check(time->GetFixedDeltaTime() == 0.02f, "the time manager's fixed step was not read");
+
+    findings.Check(LoadFirstScene(true) == nullptr, "the first scene load handed back an operation");
+    VantoScene* scene = GetRuntimeSceneManager().GetActiveScene();
+    findings.Check(scene != nullptr && scene->GetRootCount() == 2, "the first scene has not its two roots");
+
+    const int kFrames = 6;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        SetRenderingEnabled(true);
+        PlayerLoop();
+    }
+    if (time != nullptr)
+        findings.Check(time->GetFrameCount() == kFrames,
+                       "the time manager counted " + std::to_string(time->GetFrameCount()) + " frames");
+
+    std::vector<int> presentManagers;
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 0; --slot)
+    {
+        if (Object* manager = GetManagerByIndex(slot))
+        {
+            presentManagers.push_back(slot);
+            ObjectEventList::AddEvent(manager->GetEventList(), &RecordManagerDestroyed,
+                                      reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        }
+    }
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    // From index 27 down, the player settings (0) after every other manager.
+    findings.Check(s_DestroyedManagers == presentManagers, "the managers were not destroyed from the top down");
+    findings.Check(!s_DestroyedManagers.empty() && s_DestroyedManagers.back() == 0,
+                   "the player settings were not destroyed last");
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        findings.Check(!HasManagerByIndex(slot), "manager " + std::to_string(slot) + " survived the clean-up");
+    findings.Check(!IsEngineGraphicsInitialized(), "graphics still marked initialised");
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Check(!IsEngineCoreInitialized(), "the core is still initialised");
+    findings.Check(GetPlayerDataFolder().empty(), "the data folder was kept");
+    findings.Finish();
+}
+
+void MissingBuildSettingsStopTheStart()
+{
+    Findings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("playerstartup"), "no temporary folder");
+    EngineCoreInitialize();
+    InitializeEngine();
+    BundleWriter::Faults faults;
+    faults.omittedManagers.push_back(ManagerContext::kBuildSettings);
+    std::string error;
+    findings.Check(WriteBundle(folder.GetPath(), faults, error), "bundle not written: " + error);
+
+    const EngineString bundle(folder.GetPath().c_str());
+    findings.Check(!PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start succeeded without index 10");
+    // The managers loaded before index 10 stay; the ones after it were never read.
+    findings.Check(HasManagerByIndex(ManagerContext::kPlayerSettings), "manager 0 is not set");
+    findings.Check(HasManagerByIndex(ManagerContext::kInputManager), "manager 1 is not set");
+    findings.Check(!HasManagerByIndex(ManagerContext::kBuildSettings), "manager 10 is set");
+    findings.Check(!HasManagerByIndex(ManagerContext::kGraphicsSettings), "manager 6 was loaded after the failure");
+    findings.Finish();
+}
+
+void CleanupWithoutDataDestroysEveryObject()
+{
+    Findings findings;
+    EngineCoreInitialize();
+    InitializeEngine();
+    GameObject& scene = CreateGameObject("Scene", {"Transform"});
+    GameObject& child = CreateGameObject("Child", {"Transform"});
+    findings.Check(child.QueryTransform()->SetParent(scene.QueryTransform(), kLocalPositionStays), "no parent");
+    GameObject& kept = CreateGameObject("Kept", {"Transform"});
+    kept.SetHideFlags(4);
+    const int32_t ids[] = {scene.GetInstanceID(), child.GetInstanceID(), kept.GetInstanceID(),
+                           scene.QueryTransform()->GetInstanceID()};
+
+    // No player settings: the quit notice is skipped and the teardown still runs.
+    findings.Check(PlayerCleanup(false), "the clean-up failed");
+    for (int32_t id : ids)
+        findings.Check(FindObjectInRegistry(id) == nullptr, "object " + std::to_string(id) + " survived");
+    EngineCoreShutdown();
+    findings.Check(!IsEngineCoreInitialized(), "the core is still initialised");
+    findings.Finish();
+}
+
+void InsufficientGPUStopsTheGraphicsStep()
+{
+    Findings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("playerstartup"), "no temporary folder");
+    EngineCoreInitialize();
+    InitializeEngine();
+    std::string error;
+    findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
+    const EngineString bundle(folder.GetPath().c_str());
+    findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
+    findings.Check(CreateGfxDevice(), "no graphics device");
+    GetGraphicsCaps().shaderCapsLevel = 20;
+    findings.Check(!PlayerInitEngineGraphics(), "the graphics step accepted a device below the minimum");
+    // The check comes before the remaining managers are loaded.
+    findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "managers were loaded after the GPU check");
+    findings.Finish();
+}
+
+TEST(PlayerStartup, StartsFromTheToolsFolderRunsFramesAndShutsDownInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartAndStopInOrder(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, InsufficientGPUStopsTheGraphicsStep)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(InsufficientGPUStopsTheGraphicsStep(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, CleanupWithoutDataDestroysEveryObject)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CleanupWithoutDataDestroysEveryObject(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, MissingManagerStopsTheStartWithTheEarlierManagersSet)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(MissingBuildSettingsStopTheStart(), testing::ExitedWithCode(0), "^$");
+}
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/StlAllocator.h"
+#include "Runtime/Objects/GameManager.h"
+
+// The build's table of static methods to run around the first scene's wake-up: manager 19, loaded
+// by the start without graphics. This class stores the table as the build wrote it; running the
+// methods needs the scripting classes and arrives with them.
+class RuntimeInitializeOnLoadManager final : public GlobalGameManager
+{
+public:
+    template <class T> using Vector = std::vector<T, stl_allocator<T, kMemManager>>;
+
+    struct ClassInfo
+    {
+        int32_t m_AssemblyNameIndex = 0; // into m_AssemblyNames
+        int32_t m_NamespaceIndex = 0;    // into m_NamespaceNames
+        EngineString m_ClassName;
+        int32_t m_NumOfMethods = 0;
+        int32_t m_MethodIndex = 0;
+        bool m_IsVantoClass = false;
+
+        static const char* GetTypeString() { return "ClassInfo"; }
+        template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    };
+
+    struct ClassMethodInfo
+    {
+        int32_t m_ClassIndex = 0; // into m_ClassInfos
+        EngineString m_MethodName;
+        int32_t m_OrderNumber = 0;
+
+        static const char* GetTypeString() { return "ClassMethodInfo"; }
+        template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    };
+
+    explicit RuntimeInitializeOnLoadManager(MemLabelIdentifier label) : GlobalGameManager(label) {}
+    const TypeRecord* GetType() const override;
+    void AwakeFromLoad(int32_t) override {}
+
+    Vector<EngineString> m_AssemblyNames;
+    Vector<EngineString> m_NamespaceNames;
+    Vector<ClassInfo> m_ClassInfos;
+    Vector<ClassMethodInfo> m_ClassMethodInfos;
+    // Indices into m_ClassMethodInfos, in calling order.
+    Vector<int32_t> m_BeforeVantoMethodExecutionOrders;
+    Vector<int32_t> m_AfterVantoMethodExecutionOrders;
+    Vector<int32_t> m_BeforeMethodExecutionOrders;
+    Vector<int32_t> m_AfterMethodExecutionOrders;
+
+    VANTO_DECLARE_TRANSFERS;
+};

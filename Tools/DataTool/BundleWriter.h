@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Writes a complete bundle folder for the player from a small JSON description, with the engine's
+// own classes and writers: Info.json, Data/globalgamemanagers, Data/globalgamemanagers.assets (its
+// preload data), Data/level0 and Data/sharedassets0.assets (the first scene and its preload data),
+// and the empty Data/Managed and Data/Raw folders. The engine's classes must be registered first
+// (InitializeEngine).
+//
+// The description (every member optional):
+//   { "productName": "Sample", "companyName": "Vanto", "bundleIdentifier": "org.vanto.sample",
+//     "bundleVersion": "1.0", "scene": "Assets/Scenes/Sample.vanto",
+//     "time": { "fixedTimestep": 0.02, "maximumTimestep": 0.3333, "timeScale": 1 },
+//     "tags": [ "Player" ],
+//     "gameObjects": [ { "name": "World", "position": [0, 0, 0], "scale": [1, 1, 1],
+//                        "children": [ ... ] } ] }
+class BundleWriter
+{
+public:
+    // Damage that start-up must notice, for reproducing each of its failures.
+    struct Faults
+    {
+        bool omitGlobalGameManagers = false; // no Data/globalgamemanagers at all
+        std::vector<int> omittedManagers;    // indices written as missing
+        std::vector<int> wrongClassManagers; // indices holding an object of another manager class
+        bool omitPreloadData = false;        // globalgamemanagers.assets without its preload data
+        std::string buildSettingsVersion;    // non-empty: the version stored in the build settings
+    };
+
+    // False with the reason in `error` when the text is not a valid description.
+    [[nodiscard]] bool ParseDescription(const std::string& json, std::string& error);
+    void SetFaults(const Faults& faults) { m_Faults = faults; }
+
+    // Writes every file under bundleFolder (created when missing). False with the reason in `error`.
+    [[nodiscard]] bool Write(const std::string& bundleFolder, std::string& error);
+
+    struct GameObjectDescription
+    {
+        std::string name;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        float scale[3] = {1.0f, 1.0f, 1.0f};
+        std::vector<GameObjectDescription> children;
+    };
+
+private:
+    std::string m_ProductName = "Vanto Sample";
+    std::string m_CompanyName = "Vanto";
+    std::string m_BundleIdentifier = "org.vanto.sample";
+    std::string m_BundleVersion = "1.0";
+    std::string m_ScenePath = "Assets/Scenes/Sample.vanto";
+    float m_FixedTimestep = 0.02f;
+    float m_MaximumTimestep = 1.0f / 3.0f;
+    float m_TimeScale = 1.0f;
+    std::vector<std::string> m_Tags;
+    std::vector<GameObjectDescription> m_GameObjects;
+    Faults m_Faults;
+};

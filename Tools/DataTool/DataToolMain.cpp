@@ -1,0 +1,121 @@
+// vanto-data: writes the player's bundle folder from a JSON description.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Tools/DataTool/BundleWriter.h"
+
+namespace
+{
+void PrintUsage()
+{
+    std::fprintf(stderr, "usage: vanto-data [options] DESCRIPTION.json BUNDLE_FOLDER\n"
+                         "Writes the bundle folder the player starts from. DESCRIPTION may be '-' for the defaults.\n"
+                         "Options that damage the data, so that each start-up failure can be reproduced:\n"
+                         "  --omit-globalgamemanagers      write no Data/globalgamemanagers\n"
+                         "  --omit-manager INDEX           leave manager INDEX out of globalgamemanagers\n"
+                         "  --wrong-class INDEX            store a manager of another class at INDEX\n"
+                         "  --omit-preload-data            write globalgamemanagers.assets without its preload data\n"
+                         "  --build-settings-version TEXT  store TEXT as the build settings' engine version\n");
+}
+
+bool ParseIndex(const char* text, int& index)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 27)
+        return false;
+    index = static_cast<int>(value);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BundleWriter::Faults faults;
+    const char* positional[2] = {nullptr, nullptr};
+    int positionalCount = 0;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        int index = 0;
+        if (argument == "--omit-globalgamemanagers")
+            faults.omitGlobalGameManagers = true;
+        else if (argument == "--omit-preload-data")
+            faults.omitPreloadData = true;
+        else if ((argument == "--omit-manager" || argument == "--wrong-class") && hasValue &&
+                 ParseIndex(argv[i + 1], index))
+        {
+            (argument == "--omit-manager" ? faults.omittedManagers : faults.wrongClassManagers).push_back(index);
+            ++i;
+        }
+        else if (argument == "--build-settings-version" && hasValue && argv[i + 1][0] != '\0')
+            faults.buildSettingsVersion = argv[++i];
+        else if (argument == "--help" || argument == "-h")
+        {
+            PrintUsage();
+            return 0;
+        }
+        else if (argument.size() > 1 && argument[0] == '-' && argument != "-")
+        {
+            std::fprintf(stderr, "vanto-data: unknown or incomplete option %s\n", argument.c_str());
+            PrintUsage();
+            return 2;
+        }
+        else if (positionalCount < 2)
+            positional[positionalCount++] = argv[i];
+        else
+        {
+            PrintUsage();
+            return 2;
+        }
+    }
+    if (positionalCount != 2)
+    {
+        PrintUsage();
+        return 2;
+    }
+
+    std::string description = "{}";
+    if (std::strcmp(positional[0], "-") != 0)
+    {
+        std::ifstream file(positional[0], std::ios::binary);
+        if (!file)
+        {
+            std::fprintf(stderr, "vanto-data: cannot read %s\n", positional[0]);
+            return 1;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        description = text.str();
+    }
+
+    ParseCommandLine(argc, argv);
+    EngineCoreInitialize();
+    InitializeEngine();
+    int result = 0;
+    {
+        BundleWriter writer;
+        std::string error;
+        writer.SetFaults(faults);
+        if (!writer.ParseDescription(description, error))
+        {
+            std::fprintf(stderr, "vanto-data: %s: %s\n", positional[0], error.c_str());
+            result = 1;
+        }
+        else if (!writer.Write(positional[1], error))
+        {
+            std::fprintf(stderr, "vanto-data: %s\n", error.c_str());
+            result = 1;
+        }
+    }
+    static_cast<void>(PlayerCleanup(true));
+    EngineCoreShutdown();
+    return result;
+}
