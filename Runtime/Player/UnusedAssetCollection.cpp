@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 
 #include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -13,6 +12,8 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // One loaded object of the collection: bits 0 to 28 its persistent class identifier, then the
@@ -141,23 +142,11 @@ int32_t LiveObjectCount()
     return static_cast<int32_t>(GetObjectRegistry().GetTable().Size());
 }
 
-// The engine object behind a managed object derived from the managed root class: its pointer
-// follows the 16-byte header (the runtime's fixed layout); null once the object is gone.
-int32_t ManagedToInstanceID(scriptrt::ManagedObject* managed)
-{
-    if (managed == nullptr)
-        return 0;
-    Object* native = nullptr;
-    std::memcpy(&native, reinterpret_cast<const uint8_t*>(managed) + 16, sizeof(native));
-    return native != nullptr ? native->GetInstanceID() : 0;
-}
-
+// The managed class bound to the native root class: every managed object standing for an engine
+// object derives from it.
 scriptrt::Class* ManagedRootClass()
 {
-    if (!scriptrt::IsInitialized())
-        return nullptr;
-    scriptrt::Image* image = scriptrt::OpenAssembly("VantoEngine.dll");
-    return image != nullptr ? scriptrt::ClassFromName(image, "VantoEngine", "Object") : nullptr;
+    return scriptrt::IsInitialized() ? GetScriptingClassForNativeType(TypeOf::Object) : nullptr;
 }
 } // namespace
 
@@ -222,7 +211,7 @@ void GenericSlowGarbageCollector::ReportManaged(scriptrt::ManagedObject** object
 {
     GenericSlowGarbageCollector& collector = *static_cast<GenericSlowGarbageCollector*>(userData);
     for (size_t i = 0; i < count; ++i)
-        collector.MarkInstanceID(ManagedToInstanceID(objects[i]));
+        collector.MarkInstanceID(ScriptingObjectToInstanceID(objects[i]));
 }
 
 void GenericSlowGarbageCollector::MarkInstanceID(int32_t instanceID)
@@ -269,6 +258,19 @@ void GenericSlowGarbageCollector::ScanObject(uint32_t index)
             MarkInstanceID(transform.GetParent()->GetInstanceID());
         return;
     }
+    case kNovaBehaviourID:
+        if (m_Walk != nullptr)
+        {
+            // A behaviour's script fields are managed: walk from its managed object.
+            if (persistent)
+                static_cast<Vanto::Component&>(object).MarkReferencesForCollection(*this);
+            object.TransferRemap(m_Remapper);
+            if (ScriptingObject* managed = GetOrCreateScriptingWrapper(&object))
+                scriptrt::LivenessFromRoot(managed, m_Walk);
+            return;
+        }
+        object.TransferRemap(m_Remapper);
+        return;
     default:
         // Every reference the class transfers reaches GenerateInstanceID.
         object.TransferRemap(m_Remapper);

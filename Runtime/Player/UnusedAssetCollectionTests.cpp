@@ -12,17 +12,26 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
 namespace collectiontest
 {
-// Stands for the managed root class: the engine object's pointer right after the header.
+// Stands for a managed engine class: the engine object's pointer right after the header.
 class EngineObject : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(EngineObject)
 public:
     void* cachedPtr = nullptr;
+};
+
+// A script class: a field referring to another engine object's managed object.
+class BehaviourScript : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(BehaviourScript)
+public:
+    EngineObject* target = nullptr;
 };
 
 class StaticHolder : public scriptrt::ManagedObject
@@ -34,12 +43,18 @@ public:
 EngineObject* StaticHolder::s_Kept = nullptr;
 } // namespace collectiontest
 
+using collectiontest::BehaviourScript;
 using collectiontest::EngineObject;
 using collectiontest::StaticHolder;
 
-SCRIPTRT_CLASS(EngineObject, "VantoEngine.dll", "VantoEngine", "Object", ::scriptrt::ManagedObject)
+SCRIPTRT_CLASS(EngineObject, "CollectionTests.dll", "Tests", "EngineObject", ::scriptrt::ManagedObject)
 {
     c.AddField("m_CachedPtr", &EngineObject::cachedPtr, ::scriptrt::kFieldPrivate);
+}
+
+SCRIPTRT_CLASS(BehaviourScript, "CollectionTests.dll", "Tests", "BehaviourScript", EngineObject)
+{
+    c.AddField("target", &BehaviourScript::target);
 }
 
 SCRIPTRT_CLASS(StaticHolder, "CollectionTests.dll", "Tests", "StaticHolder", ::scriptrt::ManagedObject)
@@ -113,6 +128,8 @@ protected:
     {
         EnsureGameObjectClassesInitialized();
         scriptrt::Initialize();
+        // Managed objects of this class stand for engine objects.
+        SetScriptingClassForNativeType(TypeOf::Object, EngineObject::StaticClass());
         s_Console.clear();
         m_PreviousConsole = SetConsolePrintOverride(&CaptureConsole);
     }
@@ -120,6 +137,7 @@ protected:
     {
         SetConsolePrintOverride(m_PreviousConsole);
         StaticHolder::s_Kept = nullptr;
+        ClearLoadedScriptingAssemblies();
         for (int32_t instanceID : m_Created)
         {
             if (Object* object = FindObjectInRegistry(instanceID))
@@ -318,4 +336,27 @@ TEST_F(UnusedAssetCollectionTest, ModulesMarkWhatTheyKeepAndLoadingDuringMarking
     EXPECT_EQ(log.CountOf("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks "
                           "or crashes."),
               1u);
+}
+
+TEST_F(UnusedAssetCollectionTest, ABehavioursManagedFieldsKeepAssetsWhenIncluded)
+{
+    const int32_t texture = NewAsset(TypeOf::Texture2D).GetInstanceID();
+    const int32_t material = NewAsset(TypeOf::Material, {texture}).GetInstanceID();
+    GameObject& scene = NewSceneObject("Scene");
+    ScriptableObject& behaviour = Track(VANTO_NEW(ScriptableObject, kMemBaseObject)(kMemBaseObject));
+    scene.AttachComponent(behaviour);
+    auto* script = static_cast<BehaviourScript*>(scriptrt::ObjectNew(BehaviourScript::StaticClass()));
+    ASSERT_EQ(ConnectScriptingWrapper(script, &behaviour), script);
+    auto* target = static_cast<EngineObject*>(scriptrt::ObjectNew(EngineObject::StaticClass()));
+    target->cachedPtr = FindObjectInRegistry(material);
+    script->target = target;
+
+    UnloadUnusedAssets(true);
+    EXPECT_TRUE(Alive(material));
+    EXPECT_TRUE(Alive(texture));
+    UnloadUnusedAssets(false);
+    EXPECT_FALSE(Alive(material));
+    EXPECT_FALSE(Alive(texture));
+    EXPECT_TRUE(Alive(behaviour.GetInstanceID()));
+    target->cachedPtr = nullptr;
 }
