@@ -138,6 +138,16 @@ protected:
         SetConsolePrintOverride(m_PreviousConsole);
         StaticHolder::s_Kept = nullptr;
         ClearLoadedScriptingAssemblies();
+        // Game objects with their hierarchy first, then whatever is left.
+        for (int32_t instanceID : m_Created)
+        {
+            Object* object = FindObjectInRegistry(instanceID);
+            if (object != nullptr && object->GetType() == &TypeOf::GameObject)
+            {
+                object->SetIsPersistent(false);
+                DestroyObjectWithChecks(object);
+            }
+        }
         for (int32_t instanceID : m_Created)
         {
             if (Object* object = FindObjectInRegistry(instanceID))
@@ -201,7 +211,7 @@ TEST_F(UnusedAssetCollectionTest, SceneReferencesKeepAssetsAndTheRestIsFreed)
     EXPECT_FALSE(Alive(unusedMaterial));
 
     // Once the component is gone, the next collection frees what it referred to.
-    DestroyAndFreeObject(&component);
+    DestroyObjectWithChecks(&component);
     UnloadUnusedAssets(false);
     EXPECT_FALSE(Alive(material));
     EXPECT_FALSE(Alive(texture));
@@ -245,17 +255,20 @@ TEST_F(UnusedAssetCollectionTest, PersistentPrefabReachedThroughAReferenceSurviv
         object->SetIsPersistent(true);
     const int32_t holder = NewAsset(TypeOf::Material, {root.GetInstanceID()}).GetInstanceID();
     FindObjectInRegistry(holder)->SetHideFlags(32);
+    const std::vector<int32_t> prefab = {root.GetInstanceID(),          child.GetInstanceID(),
+                                         rootTransform.GetInstanceID(), childTransform.GetInstanceID(),
+                                         component.GetInstanceID(),     texture};
 
     UnloadUnusedAssets(false);
-    for (int32_t instanceID : {root.GetInstanceID(), child.GetInstanceID(), rootTransform.GetInstanceID(),
-                               childTransform.GetInstanceID(), component.GetInstanceID(), texture})
+    for (int32_t instanceID : prefab)
         EXPECT_TRUE(Alive(instanceID)) << instanceID;
 
     // Unreferenced, the persistent prefab goes whole.
     FindObjectInRegistry(holder)->SetHideFlags(0);
     UnloadUnusedAssets(false);
-    for (int32_t instanceID : {root.GetInstanceID(), child.GetInstanceID(), texture, holder})
+    for (int32_t instanceID : prefab)
         EXPECT_FALSE(Alive(instanceID)) << instanceID;
+    EXPECT_FALSE(Alive(holder));
 }
 
 TEST_F(UnusedAssetCollectionTest, ManagedStaticFieldsKeepAssetsWhenIncluded)
