@@ -3,6 +3,9 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Platform/CallbackArray.h"
 
+class GenericSlowGarbageCollector;
+class Object;
+
 // The engine-wide callback lists that modules subscribe to. Each subsystem adds the
 // member for the event it owns.
 struct EngineCallbacks
@@ -23,6 +26,14 @@ struct EngineCallbacks
     CallbackArray<> playerQuit;
     CallbackArray<> beforeObjectsDestroyed;
     CallbackArray<> objectsDestroyed; // under the object registry's lock, managers still alive
+
+    // Once per unused-asset collection: each module marks what it keeps alive.
+    CallbackArray<GenericSlowGarbageCollector&> unusedAssetCollection;
+    // A scripted behaviour the unused-asset collection is about to destroy, before anything of
+    // that collection is destroyed (its script hears "OnDisable").
+    CallbackArray<Object*> behaviourCollecting;
+    // After the scene's game objects were destroyed for a single-mode load.
+    CallbackArray<> sceneObjectsUnloaded;
 };
 
 // The one static record; all lists are empty from before main.

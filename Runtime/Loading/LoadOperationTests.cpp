@@ -116,7 +116,7 @@ int s_CollectedFlag = -1;
 
 TEST_F(LoadOperationTest, UnusedAssetOperationClosesFilesThenCollectsOnTheMainThread)
 {
-    SetUnusedAssetCollector([](uint8_t flag) { s_CollectedFlag = flag; });
+    SetUnusedAssetCollector([](bool flag) { s_CollectedFlag = flag ? 1 : 0; });
     LogCapture log;
     UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation(1);
     EXPECT_FALSE(operation->CanContinueLoadingBeforeIntegration());

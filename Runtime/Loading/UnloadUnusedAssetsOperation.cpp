@@ -12,7 +12,7 @@ void UnloadUnusedAssetsOperation::Perform()
 
 void UnloadUnusedAssetsOperation::FinishOnMainThread()
 {
-    UnloadUnusedAssets(m_CollectorFlag);
+    UnloadUnusedAssets(m_CollectorFlag != 0);
     SetProgress(1.0f);
 }
 

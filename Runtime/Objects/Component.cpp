@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
 
 namespace
 {
@@ -45,6 +46,11 @@ void Component::SetEnabled(bool)
 int32_t Component::GetGameObjectInstanceID() const
 {
     return m_GameObject != nullptr ? m_GameObject->GetInstanceID() : 0;
+}
+
+void Component::MarkReferencesForCollection(GenerateIDFunctor& collector) const
+{
+    collector.GenerateInstanceID(GetGameObjectInstanceID(), 0);
 }
 
 void Component::SendMessageAny(const MessageIdentifier& identifier, const MessageData& data)

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/TransferMacros.h"
 
 class GameObject;
+class GenerateIDFunctor;
 class MessageIdentifier;
 struct MessageData;
 
@@ -64,6 +65,8 @@ public:
     // Only the game object's component list keeps this link in step.
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
     int32_t GetGameObjectInstanceID() const;
+    // Marks the game object (0 when detached) for the unused-asset collector.
+    void MarkReferencesForCollection(GenerateIDFunctor& collector) const;
 
     // Reaches every component of the game object; nothing while detached.
     void SendMessageAny(const MessageIdentifier& identifier, const MessageData& data);

@@ -15,6 +15,7 @@
 #include "Runtime/Player/ComponentRules.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
 
 using Vanto::Component;
 
@@ -78,6 +79,12 @@ void GameObject::Reset()
 {
     m_Layer = 0;
     m_Tag = 0;
+}
+
+void GameObject::MarkReferencesForCollection(GenerateIDFunctor& collector) const
+{
+    for (const ComponentPair& pair : m_Component)
+        collector.GenerateInstanceID(pair.component->GetInstanceID(), 0);
 }
 
 void GameObject::SetName(const char* name)

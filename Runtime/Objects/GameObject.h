@@ -10,6 +10,7 @@
 #include "Runtime/Objects/TransferMacros.h"
 
 class AwakeFromLoadQueue;
+class GenerateIDFunctor;
 class Transform;
 
 // The scene object: a named, ordered list of components whose first entry is its Transform, with
@@ -68,6 +69,9 @@ public:
     size_t GetComponentCount() const { return m_Component.size(); }
     Vanto::Component& GetComponentAtIndex(size_t index) const { return *m_Component[index].component; }
     int32_t GetComponentTypeIndexAtIndex(size_t index) const { return m_Component[index].typeIndex; }
+    // Marks every component for the unused-asset collector (which receives identifiers as a
+    // reference functor).
+    void MarkReferencesForCollection(GenerateIDFunctor& collector) const;
     // Appends, sets the hide flags and the supported messages, then awakes the component.
     void AttachComponent(Vanto::Component& component);
     // Appends and links only.
