@@ -428,12 +428,21 @@ Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID
 
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames)
 {
+    return CreateGameObjectWithHideFlags(name, true, 0, componentClassNames);
+}
+
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, uint32_t hideFlags,
+                                          std::initializer_list<const char*> componentClassNames)
+{
     GameObject* gameObject = VANTO_NEW(GameObject, kMemBaseObject)(kMemBaseObject);
     Object::AssignNewInstanceID(gameObject);
+    if (hideFlags != 0)
+        gameObject->SetHideFlags(hideFlags);
     gameObject->Reset();
     gameObject->SetName(name);
     gameObject->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    gameObject->Activate();
+    if (activate)
+        gameObject->Activate();
     for (const char* className : componentClassNames)
     {
         EngineString error;

@@ -24,6 +24,9 @@ Vanto::Component* AddComponentInternal(GameObject& gameObject, int32_t persisten
 
 // A new active game object with the named components added in order; each refusal is reported.
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames);
+// As CreateGameObject, with the hide flags set first; without `activate` the game object stays inactive.
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, uint32_t hideFlags,
+                                          std::initializer_list<const char*> componentClassNames);
 // A game object named `name` ("New Game Object" for null) holding a Transform.
 GameObject& CreateGameObjectFromScript(const char* name);
 

@@ -24,6 +24,17 @@ public:
     static Object* Produce(MemLabelIdentifier label, ObjectCreationMode) { return VANTO_NEW(StandIn, label)(label); }
 };
 
+class RectTransformStandIn : public Transform
+{
+public:
+    explicit RectTransformStandIn(MemLabelIdentifier label) : Transform(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::RectTransform; }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+    {
+        return VANTO_NEW(RectTransformStandIn, label)(label);
+    }
+};
+
 struct StandInFactory
 {
     TypeRecord* type;
@@ -41,6 +52,8 @@ const StandInFactory kStandIns[] = {
     {&TypeOf::BoxCollider, &StandIn<TypeOf::BoxCollider>::Produce},
     {&TypeOf::Rigidbody2D, &StandIn<TypeOf::Rigidbody2D>::Produce},
     {&TypeOf::AudioEchoFilter, &StandIn<TypeOf::AudioEchoFilter>::Produce},
+    {&TypeOf::Canvas, &StandIn<TypeOf::Canvas>::Produce},
+    {&TypeOf::RectTransform, &RectTransformStandIn::Produce},
 };
 
 class GameObjectUtilityTest : public testing::Test
@@ -452,5 +465,44 @@ TEST_F(GameObjectUtilityTest, DelayedDestroyRunsAfterThePhysicsCallbackEnds)
     EXPECT_EQ(nullptr, FindObjectInRegistry(gameObjectID));
     EXPECT_EQ(1u, capture.Count());
     SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+}
+
+TEST_F(GameObjectUtilityTest, CanvasBringsARectTransformThatReplacesTheTransform)
+{
+    GameObject& gameObject = Make("Panel", {"Transform", "Camera"});
+    Transform* plain = gameObject.QueryTransform();
+    ASSERT_TRUE(plain->SetParent(Make("Parent").QueryTransform()));
+    const int32_t plainID = plain->GetInstanceID();
+
+    Vanto::Component* canvas = AddComponent(gameObject, 223, nullptr);
+    ASSERT_NE(nullptr, canvas);
+    EXPECT_EQ(&TypeOf::Canvas, canvas->GetType());
+    EXPECT_EQ((std::vector<std::string>{"RectTransform", "Camera", "Canvas"}), ClassNames(gameObject));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(plainID));
+    // The new transform took the old one's place in the hierarchy.
+    ASSERT_NE(nullptr, gameObject.QueryTransform()->GetParent());
+    EXPECT_STREQ("Parent", gameObject.QueryTransform()->GetParent()->GetGameObject().GetName());
+
+    EngineString error;
+    EXPECT_EQ(nullptr, AddComponent(gameObject, 224, &error));
+    EXPECT_STREQ("Can't add component 'RectTransform' to Panel because such a component is already added to the game "
+                 "object!",
+                 error.c_str());
+}
+
+TEST_F(GameObjectUtilityTest, CreateWithHideFlagsActivatesOnlyWhenAsked)
+{
+    LogCapture capture;
+    for (bool activate : {true, false})
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags("Hidden", activate, 1, {"Transform", "Camera"});
+        m_Created.push_back(&gameObject);
+        m_CreatedIDs.push_back(gameObject.GetInstanceID());
+        EXPECT_EQ(activate, gameObject.IsActive());
+        EXPECT_EQ(1u, gameObject.GetHideFlags());
+        EXPECT_STREQ("Hidden", gameObject.GetName());
+        EXPECT_EQ((std::vector<std::string>{"Transform", "Camera"}), ClassNames(gameObject));
+    }
+    EXPECT_EQ(0u, capture.Count());
 }
 } // namespace
