@@ -80,6 +80,11 @@ void GameObject::Reset()
     m_Tag = 0;
 }
 
+void GameObject::CleanupBeforeDestroy()
+{
+    m_ActiveListNode.RemoveFromList();
+}
+
 void GameObject::SetName(const char* name)
 {
     m_Name.Assign(name, GetMemoryLabel());
