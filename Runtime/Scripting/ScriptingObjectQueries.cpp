@@ -166,7 +166,7 @@ ScriptingObject* CollectResult(const ScriptingComponentQuery& query, const Searc
     scriptrt::GenericList& list = *query.resultList;
     if (GetScriptingArrayLength(list.items) < count)
         list.items = CreateScriptingArray(elementClass, sizeof(ScriptingObject*), count);
-    const size_t capacity = ScriptingArrayGetLength(list.items);
+    const size_t capacity = GetScriptingArrayLength(list.items);
     for (size_t i = 0; i < capacity; ++i)
         SetScriptingArrayElement(list.items, i, i < count ? GetOrCreateScriptingWrapper(matches[i]) : nullptr);
     list.size = static_cast<int32_t>(count);

@@ -320,6 +320,13 @@ TEST_F(ScriptingObjectQueriesTest, ResultListAndArrayTypes)
     EXPECT_EQ(EngineComponent::StaticClass(), scriptrt::ObjectGetClass(empty->items)->elementClass);
     EXPECT_EQ(&collider, ScriptingObjectToNativePtr(GetScriptingArrayElement(empty->items, 2)));
 
+    // No match and no item array yet: the list stays empty.
+    scriptrt::List<EngineComponent*>* untouched = scriptrt::List<EngineComponent*>::New();
+    query.resultList = untouched;
+    query.systemType = TypeOf_(EngineTexture::StaticClass());
+    EXPECT_EQ(nullptr, GetComponentsImplementation(query));
+    EXPECT_EQ(0, untouched->size);
+
     query.resultList = nullptr;
     query.systemType = nullptr;
     try
