@@ -87,6 +87,11 @@ void GameObject::MarkReferencesForCollection(GenerateIDFunctor& collector) const
         collector.GenerateInstanceID(pair.component->GetInstanceID(), 0);
 }
 
+void GameObject::CleanupBeforeDestroy()
+{
+    m_ActiveListNode.RemoveFromList();
+}
+
 void GameObject::SetName(const char* name)
 {
     m_Name.Assign(name, GetMemoryLabel());

@@ -57,6 +57,8 @@ public:
     void AwakeFromLoad(int32_t awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
+    // Leaves the active lists on the main thread: the destructor may run on the delete thread.
+    void CleanupBeforeDestroy() override;
     const TypeRecord* GetType() const override;
     const char* GetName() const override { return m_Name.c_str(); }
     void SetName(const char* name) override;

@@ -142,6 +142,8 @@ void Object::PrepareForDestruction(Object* object)
     }
 
     GetObjectRegistry().GetTable().Erase(object->m_InstanceID);
+    if (ObjectDestroyedHook hook = GetObjectDestroyedHook())
+        hook(object->m_InstanceID);
     object->CleanupBeforeDestroy();
     object->m_InstanceID = 0;
     if (object->m_CachedScriptingObject != nullptr)

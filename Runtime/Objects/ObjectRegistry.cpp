@@ -9,6 +9,7 @@ namespace
 {
 ObjectRegistry* s_ObjectRegistry = nullptr;
 PersistentManagerHooks s_PersistentManagerHooks;
+ObjectDestroyedHook s_ObjectDestroyedHook = nullptr;
 int32_t s_DisableImmediateDestruction = 0;
 
 // The object unit comes first: everything else may create objects.
@@ -52,6 +53,22 @@ ObjectRegistry& GetObjectRegistry()
 void SetPersistentManagerHooks(const PersistentManagerHooks& hooks)
 {
     s_PersistentManagerHooks = hooks;
+}
+
+void MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
+{
+    if (s_PersistentManagerHooks.makeObjectUnpersistent != nullptr)
+        s_PersistentManagerHooks.makeObjectUnpersistent(instanceID, mode);
+}
+
+void SetObjectDestroyedHook(ObjectDestroyedHook hook)
+{
+    s_ObjectDestroyedHook = hook;
+}
+
+ObjectDestroyedHook GetObjectDestroyedHook()
+{
+    return s_ObjectDestroyedHook;
 }
 
 void LockObjectRegistry()

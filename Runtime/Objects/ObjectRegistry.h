@@ -62,6 +62,13 @@ struct PersistentManagerHooks
     void (*makeObjectUnpersistent)(int32_t instanceID, int32_t mode) = nullptr;
 };
 void SetPersistentManagerHooks(const PersistentManagerHooks& hooks);
+// Unbinds the identifier from its file through the persistence manager (nothing without one).
+void MakeObjectUnpersistent(int32_t instanceID, int32_t mode);
+
+// Told the identifier of every object that leaves the registry to be destroyed; null for none.
+using ObjectDestroyedHook = void (*)(int32_t instanceID);
+void SetObjectDestroyedHook(ObjectDestroyedHook hook);
+ObjectDestroyedHook GetObjectDestroyedHook();
 
 void LockObjectRegistry();
 void UnlockObjectRegistry();

@@ -12,7 +12,9 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Player/ComponentRules.h"
+#include "Runtime/Player/DelayedCallManager.h"
 
 using Vanto::Component;
 
@@ -194,25 +196,84 @@ Component* AddSingle(GameObject& gameObject, const TypeRecord* type, EngineStrin
     return component;
 }
 
-// The objects of the hierarchy below `gameObject`, parents before children; game objects being
-// activated or deactivated are reported and left out with their descendants.
-void CollectHierarchy(GameObject& gameObject, dynamic_array<GameObject*>& result)
+WillDestroyGameObjectHook s_WillDestroyGameObjectHook = nullptr;
+
+bool RefuseWhileActivating(const GameObject& gameObject)
 {
-    if (gameObject.IsActivating())
+    if (!gameObject.IsActivating())
+        return false;
+    ErrorStringObject("Cannot destroy GameObject while it is being activated or deactivated.",
+                      gameObject.GetInstanceID());
+    return true;
+}
+
+// Parents before children: marks each game object as being destroyed and tells its components.
+// Handlers may destroy objects of the hierarchy, so children are reached through their
+// identifiers, looked up again after each call. Returns the number of objects marked.
+uint32_t MarkHierarchyForDestruction(GameObject& gameObject)
+{
+    if (RefuseWhileActivating(gameObject))
+        return 0;
+    const int32_t instanceID = gameObject.GetInstanceID();
+    if (s_WillDestroyGameObjectHook != nullptr)
     {
-        ErrorStringObject("Cannot destroy GameObject while it is being activated or deactivated.",
-                          gameObject.GetInstanceID());
-        return;
+        s_WillDestroyGameObjectHook(gameObject);
+        if (FindObjectInRegistry(instanceID) != &gameObject)
+            return 0;
     }
-    result.push_back(&gameObject);
+    gameObject.WillDestroyGameObject();
+    if (FindObjectInRegistry(instanceID) != &gameObject)
+        return 0;
+    uint32_t count = static_cast<uint32_t>(gameObject.GetComponentCount()) + 1;
+
+    const Transform* transform = gameObject.QueryTransform();
+    if (transform == nullptr || transform->GetChildrenCount() == 0)
+        return count;
+    dynamic_array<int32_t> children(kMemTempAlloc);
+    children.reserve(transform->GetChildrenCount());
+    for (const Transform* child : transform->GetChildren())
+    {
+        if (const GameObject* childObject = child->GetGameObjectPtr())
+            children.push_back(childObject->GetInstanceID());
+    }
+    for (int32_t childID : children)
+    {
+        Object* child = FindObjectInRegistry(childID);
+        if (child != nullptr)
+            count += MarkHierarchyForDestruction(*static_cast<GameObject*>(child));
+    }
+    return count;
+}
+
+// Children before their parent, each game object after its components. Nothing runs handlers
+// here, so the hierarchy holds still.
+void AddHierarchyToBatch(GameObject& gameObject, BatchDelete& batch)
+{
+    if (RefuseWhileActivating(gameObject))
+        return;
     if (const Transform* transform = gameObject.QueryTransform())
     {
         for (Transform* child : transform->GetChildren())
         {
-            if (child->GetGameObjectPtr() != nullptr)
-                CollectHierarchy(*child->GetGameObjectPtr(), result);
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                AddHierarchyToBatch(*childObject, batch);
         }
     }
+    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    {
+        if (pair.component == nullptr)
+            continue;
+        static_cast<void>(CheckDestroyAllowed(*pair.component));
+        AddToBatchDelete(pair.component, batch);
+    }
+    static_cast<void>(CheckDestroyAllowed(gameObject));
+    AddToBatchDelete(&gameObject, batch);
+}
+
+bool DestroyWhenDue(Object* object, void*)
+{
+    DestroyObjectWithChecks(object, false);
+    return true;
 }
 
 void DestroyComponentWithChecks(Component& component, bool skipDependencyCheck)
@@ -367,12 +428,21 @@ Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID
 
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames)
 {
+    return CreateGameObjectWithHideFlags(name, true, 0, componentClassNames);
+}
+
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, uint32_t hideFlags,
+                                          std::initializer_list<const char*> componentClassNames)
+{
     GameObject* gameObject = VANTO_NEW(GameObject, kMemBaseObject)(kMemBaseObject);
     Object::AssignNewInstanceID(gameObject);
+    if (hideFlags != 0)
+        gameObject->SetHideFlags(hideFlags);
     gameObject->Reset();
     gameObject->SetName(name);
     gameObject->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    gameObject->Activate();
+    if (activate)
+        gameObject->Activate();
     for (const char* className : componentClassNames)
     {
         EngineString error;
@@ -438,24 +508,33 @@ bool CanRemoveComponent(const Component& component, EngineString& error)
 
 void DestroyGameObjectHierarchy(GameObject& gameObject)
 {
+    const int32_t instanceID = gameObject.GetInstanceID();
     gameObject.Deactivate(kWillDestroyGameObjectDeactivate);
+    if (FindObjectInRegistry(instanceID) != &gameObject)
+        return;
 
-    dynamic_array<GameObject*> hierarchy(kMemTempAlloc);
-    CollectHierarchy(gameObject, hierarchy);
-    for (GameObject* each : hierarchy)
-        each->WillDestroyGameObject();
+    const uint32_t count = MarkHierarchyForDestruction(gameObject);
+    if (FindObjectInRegistry(instanceID) != &gameObject)
+        return;
     if (Transform* transform = gameObject.QueryTransform())
         transform->RemoveFromParent();
+    if (count == 0)
+        return;
 
-    // Children before their parents, each game object after its components. Nothing reads a
-    // component list once its game object is marked as being destroyed.
-    for (size_t i = hierarchy.size(); i-- > 0;)
-    {
-        GameObject* each = hierarchy[i];
-        for (size_t j = 0; j < each->GetComponentCount(); ++j)
-            DestroyAndFreeObject(each->GetComponentContainer()[j].component);
-        DestroyAndFreeObject(each);
-    }
+    BatchDelete batch = BeginBatchDelete(count);
+    AddHierarchyToBatch(gameObject, batch);
+    CommitBatchDelete(batch);
+}
+
+void DestroyObjectDelayed(Object* object, float delay)
+{
+    GetDelayedCallManager().CallDelayed(&DestroyWhenDue, object != nullptr ? object->GetInstanceID() : 0, nullptr,
+                                        nullptr, kRunFixedFrameRate | kRunDynamicFrameRate | kRunOnClearAll, delay);
+}
+
+void SetWillDestroyGameObjectHook(WillDestroyGameObjectHook hook)
+{
+    s_WillDestroyGameObjectHook = hook;
 }
 
 void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck)

@@ -24,6 +24,9 @@ Vanto::Component* AddComponentInternal(GameObject& gameObject, int32_t persisten
 
 // A new active game object with the named components added in order; each refusal is reported.
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames);
+// As CreateGameObject, with the hide flags set first; without `activate` the game object stays inactive.
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, uint32_t hideFlags,
+                                          std::initializer_list<const char*> componentClassNames);
 // A game object named `name` ("New Game Object" for null) holding a Transform.
 GameObject& CreateGameObjectFromScript(const char* name);
 
@@ -34,5 +37,13 @@ void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck = false);
 [[nodiscard]] bool CanRemoveComponent(const Vanto::Component& component, EngineString& error);
 // False, with an error report, for objects whose hide flags forbid destruction now.
 [[nodiscard]] bool CheckDestroyAllowed(const Object& object);
-// Destroys the game object with its components and all its descendants.
+// Destroys the game object with its components and all its descendants: they leave the registry at
+// once and are freed by the batch-deletion thread.
 void DestroyGameObjectHierarchy(GameObject& gameObject);
+// Schedules DestroyObjectWithChecks for the first fixed-step or frame pass after `delay` seconds;
+// the call also runs when all delayed calls are cleared while the object exists.
+void DestroyObjectDelayed(Object* object, float delay);
+
+// Called, when set, for each game object of a hierarchy being destroyed before it is marked.
+using WillDestroyGameObjectHook = void (*)(GameObject& gameObject);
+void SetWillDestroyGameObjectHook(WillDestroyGameObjectHook hook);

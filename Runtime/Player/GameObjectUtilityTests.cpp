@@ -5,8 +5,11 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Testing/LogCapture.h"
 
@@ -19,6 +22,17 @@ public:
     explicit StandIn(MemLabelIdentifier label) : Component(label) {}
     const TypeRecord* GetType() const override { return &Type; }
     static Object* Produce(MemLabelIdentifier label, ObjectCreationMode) { return VANTO_NEW(StandIn, label)(label); }
+};
+
+class RectTransformStandIn : public Transform
+{
+public:
+    explicit RectTransformStandIn(MemLabelIdentifier label) : Transform(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::RectTransform; }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+    {
+        return VANTO_NEW(RectTransformStandIn, label)(label);
+    }
 };
 
 struct StandInFactory
@@ -38,6 +52,8 @@ const StandInFactory kStandIns[] = {
     {&TypeOf::BoxCollider, &StandIn<TypeOf::BoxCollider>::Produce},
     {&TypeOf::Rigidbody2D, &StandIn<TypeOf::Rigidbody2D>::Produce},
     {&TypeOf::AudioEchoFilter, &StandIn<TypeOf::AudioEchoFilter>::Produce},
+    {&TypeOf::Canvas, &StandIn<TypeOf::Canvas>::Produce},
+    {&TypeOf::RectTransform, &RectTransformStandIn::Produce},
 };
 
 class GameObjectUtilityTest : public testing::Test
@@ -46,6 +62,10 @@ protected:
     void SetUp() override
     {
         EnsureGameObjectClassesInitialized();
+        // Hierarchies go through the delete thread, as in the player.
+        m_StartedDeleteThread = !IsBatchDeleteThreadRunning();
+        if (m_StartedDeleteThread)
+            StartBatchDeleteThread();
         for (const StandInFactory& standIn : kStandIns)
         {
             m_PreviousFactories.push_back(standIn.type->factory);
@@ -60,6 +80,9 @@ protected:
             if (FindObjectInRegistry(m_CreatedIDs[i]) == m_Created[i])
                 DestroyGameObjectHierarchy(*m_Created[i]);
         }
+        // Stopping waits until the stand-ins are destroyed, before their factories go.
+        if (m_StartedDeleteThread)
+            StopBatchDeleteThread();
         for (size_t i = 0; i < std::size(kStandIns); ++i)
             kStandIns[i].type->factory = m_PreviousFactories[i];
     }
@@ -80,6 +103,7 @@ protected:
         return names;
     }
 
+    bool m_StartedDeleteThread = false;
     std::vector<ObjectFactoryFunction> m_PreviousFactories;
     std::vector<GameObject*> m_Created;
     std::vector<int32_t> m_CreatedIDs;
@@ -287,5 +311,198 @@ TEST_F(GameObjectUtilityTest, DestroyDuringDeactivationIsRefused)
     EXPECT_EQ("Cannot destroy GameObject while it is being activated or deactivated.", messages[0].text);
     EXPECT_EQ(gameObject.GetInstanceID(), messages[0].instanceID);
     EXPECT_EQ(&gameObject, FindObjectInRegistry(gameObject.GetInstanceID()));
+}
+
+TEST_F(GameObjectUtilityTest, HierarchyOf300ObjectsGoesOutInTwoBatches)
+{
+    // 100 game objects, each with a Transform and a Camera.
+    GameObject& root = Make("Root", {"Transform", "Camera"});
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 99; ++i)
+    {
+        GameObject& child = Make("Child", {"Transform", "Camera"});
+        Transform* parent = i < 50 ? root.QueryTransform() : m_Created[1 + i - 50]->QueryTransform();
+        ASSERT_TRUE(child.QueryTransform()->SetParent(parent));
+    }
+    for (GameObject* each : m_Created)
+    {
+        ids.push_back(each->GetInstanceID());
+        for (size_t i = 0; i < each->GetComponentCount(); ++i)
+            ids.push_back(each->GetComponentAtIndex(i).GetInstanceID());
+    }
+    ASSERT_EQ(300u, ids.size());
+
+    const BatchDeleteCounters before = GetBatchDeleteCounters();
+    LogCapture capture;
+    DestroyObjectWithChecks(&root);
+    const BatchDeleteCounters after = GetBatchDeleteCounters();
+    EXPECT_EQ(2u, after.batchesCommitted - before.batchesCommitted);
+    // The second batch holds 44 objects and 212 null slots.
+    EXPECT_EQ(512u, after.slotsCommitted - before.slotsCommitted);
+    EXPECT_EQ(300u, after.objectsCommitted - before.objectsCommitted);
+    for (int32_t id : ids)
+        EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+    EXPECT_EQ(0u, capture.Count());
+}
+
+// Destroys its own game object's next sibling (by identifier) when told it will be destroyed.
+class SiblingKiller : public Vanto::Component
+{
+public:
+    explicit SiblingKiller(MemLabelIdentifier label) : Component(label) {}
+    void WillDestroyComponent() override
+    {
+        if (Object* victim = FindObjectInRegistry(victimID))
+            DestroyObjectWithChecks(victim);
+    }
+    int32_t victimID = 0;
+};
+
+TEST_F(GameObjectUtilityTest, ChildDestroyedByAWillDestroyHandlerIsNotVisitedAgain)
+{
+    GameObject& root = Make("Root");
+    GameObject& first = Make("First");
+    GameObject& second = Make("Second", {"Transform", "Camera"});
+    ASSERT_TRUE(first.QueryTransform()->SetParent(root.QueryTransform()));
+    ASSERT_TRUE(second.QueryTransform()->SetParent(root.QueryTransform()));
+    SiblingKiller* killer = VANTO_NEW(SiblingKiller, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(killer);
+    killer->victimID = second.GetInstanceID();
+    first.AttachComponent(*killer);
+    const int32_t secondCameraID = second.GetComponentAtIndex(1).GetInstanceID();
+
+    const BatchDeleteCounters before = GetBatchDeleteCounters();
+    LogCapture capture;
+    DestroyObjectWithChecks(&root);
+    // Root (2) and First (3) in one batch, Second (3) in its own, each object once.
+    EXPECT_EQ(8u, GetBatchDeleteCounters().objectsCommitted - before.objectsCommitted);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(secondCameraID));
+    EXPECT_EQ(0u, capture.Count());
+}
+
+int s_HookedCount = 0;
+void CountHooked(GameObject&)
+{
+    ++s_HookedCount;
+}
+
+TEST_F(GameObjectUtilityTest, WillDestroyHookSeesEveryGameObjectOfTheHierarchy)
+{
+    GameObject& root = Make("Root");
+    GameObject& child = Make("Child");
+    ASSERT_TRUE(child.QueryTransform()->SetParent(root.QueryTransform()));
+    s_HookedCount = 0;
+    SetWillDestroyGameObjectHook(&CountHooked);
+    DestroyObjectWithChecks(&root);
+    SetWillDestroyGameObjectHook(nullptr);
+    EXPECT_EQ(2, s_HookedCount);
+}
+
+// Destroys itself (once) from its own disable handler.
+class SelfDestroyingOnDisable : public Vanto::Component
+{
+public:
+    explicit SelfDestroyingOnDisable(MemLabelIdentifier label, int& destructions)
+        : Component(label), m_Destructions(destructions)
+    {
+    }
+    ~SelfDestroyingOnDisable() override { ++m_Destructions; }
+    void Deactivate(DeactivateOperation) override
+    {
+        if (m_Fired)
+            return;
+        m_Fired = true;
+        DestroyObjectWithChecks(this);
+    }
+
+private:
+    int& m_Destructions;
+    bool m_Fired = false;
+};
+
+TEST_F(GameObjectUtilityTest, ComponentDestroyedByItsOwnDisableHandlerIsFreedOnce)
+{
+    GameObject& gameObject = Make("Host");
+    int destructions = 0;
+    auto* component = VANTO_NEW(SelfDestroyingOnDisable, kMemBaseObject)(kMemBaseObject, destructions);
+    Object::AssignNewInstanceID(component);
+    gameObject.AttachComponent(*component);
+
+    LogCapture capture;
+    DestroyObjectWithChecks(component);
+    EXPECT_EQ(1, destructions);
+    EXPECT_EQ(1u, gameObject.GetComponentCount());
+    EXPECT_EQ(0u, capture.Count());
+}
+
+TEST_F(GameObjectUtilityTest, DelayedDestroyRunsAfterThePhysicsCallbackEnds)
+{
+    DelayedCallManager calls{kMemTest};
+    SetManagerByIndex(ManagerContext::kDelayedCallManager, &calls);
+    GameObject& gameObject = Make("Body", {"Transform", "BoxCollider", "BoxCollider"});
+    Vanto::Component& collider = gameObject.GetComponentAtIndex(2);
+    const int32_t colliderID = collider.GetInstanceID();
+
+    LogCapture capture;
+    const int32_t previous = SetDisableImmediateDestruction(1);
+    DestroyObjectWithChecks(&collider);
+    DestroyObjectDelayed(&collider, 0.0f);
+    SetDisableImmediateDestruction(previous);
+    EXPECT_EQ(1u, capture.CountOf("Destroying components immediately is not permitted during physics "
+                                  "trigger/contact, animation event callbacks or OnValidate. You must use Destroy "
+                                  "instead."));
+    EXPECT_EQ(3u, gameObject.GetComponentCount());
+
+    calls.Update(kRunFixedFrameRate);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(colliderID));
+    EXPECT_EQ(2u, gameObject.GetComponentCount());
+    // A destruction not yet due still runs when every call is cleared.
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    DestroyObjectDelayed(&gameObject, 100.0f);
+    calls.Update(kRunFixedFrameRate | kRunDynamicFrameRate);
+    EXPECT_NE(nullptr, FindObjectInRegistry(gameObjectID));
+    calls.ClearAll();
+    EXPECT_EQ(nullptr, FindObjectInRegistry(gameObjectID));
+    EXPECT_EQ(1u, capture.Count());
+    SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+}
+
+TEST_F(GameObjectUtilityTest, CanvasBringsARectTransformThatReplacesTheTransform)
+{
+    GameObject& gameObject = Make("Panel", {"Transform", "Camera"});
+    Transform* plain = gameObject.QueryTransform();
+    ASSERT_TRUE(plain->SetParent(Make("Parent").QueryTransform()));
+    const int32_t plainID = plain->GetInstanceID();
+
+    Vanto::Component* canvas = AddComponent(gameObject, 223, nullptr);
+    ASSERT_NE(nullptr, canvas);
+    EXPECT_EQ(&TypeOf::Canvas, canvas->GetType());
+    EXPECT_EQ((std::vector<std::string>{"RectTransform", "Camera", "Canvas"}), ClassNames(gameObject));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(plainID));
+    // The new transform took the old one's place in the hierarchy.
+    ASSERT_NE(nullptr, gameObject.QueryTransform()->GetParent());
+    EXPECT_STREQ("Parent", gameObject.QueryTransform()->GetParent()->GetGameObject().GetName());
+
+    EngineString error;
+    EXPECT_EQ(nullptr, AddComponent(gameObject, 224, &error));
+    EXPECT_STREQ("Can't add component 'RectTransform' to Panel because such a component is already added to the game "
+                 "object!",
+                 error.c_str());
+}
+
+TEST_F(GameObjectUtilityTest, CreateWithHideFlagsActivatesOnlyWhenAsked)
+{
+    LogCapture capture;
+    for (bool activate : {true, false})
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags("Hidden", activate, 1, {"Transform", "Camera"});
+        m_Created.push_back(&gameObject);
+        m_CreatedIDs.push_back(gameObject.GetInstanceID());
+        EXPECT_EQ(activate, gameObject.IsActive());
+        EXPECT_EQ(1u, gameObject.GetHideFlags());
+        EXPECT_STREQ("Hidden", gameObject.GetName());
+        EXPECT_EQ((std::vector<std::string>{"Transform", "Camera"}), ClassNames(gameObject));
+    }
+    EXPECT_EQ(0u, capture.Count());
 }
 } // namespace
