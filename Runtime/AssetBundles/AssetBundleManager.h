@@ -77,8 +77,8 @@ private:
         size_t operator()(const EngineString& key) const noexcept;
     };
     using BundleByString = DenseHashTable<EngineString, AssetBundle*, StringHash>;
-    using InstanceIDSet = std::unordered_set<int32_t, std::hash<int32_t>, std::equal_to<int32_t>,
-                                             stl_allocator<int32_t, kMemManager>>;
+    using InstanceIDSet =
+        std::unordered_set<int32_t, std::hash<int32_t>, std::equal_to<int32_t>, stl_allocator<int32_t, kMemManager>>;
 
     void CollectDependencyPreload(const AssetBundle* bundle, const DependencyNames& dependencies,
                                   const dynamic_array<int32_t>& instanceIDs, InstanceIDSet& done, bool lockHeld);

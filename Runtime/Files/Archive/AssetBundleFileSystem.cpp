@@ -19,8 +19,8 @@ struct AssetBundleFileSystemHolder
     AssetBundleFileSystem fileSystem{kAssetBundlePrefix};
 };
 
-RuntimeStatic<AssetBundleFileSystemHolder> s_Instance("Files", "AssetBundleFileSystem",
-                                                      kRuntimeStaticCreateOnFirstUse, 0, kMemFile);
+RuntimeStatic<AssetBundleFileSystemHolder> s_Instance("Files", "AssetBundleFileSystem", kRuntimeStaticCreateOnFirstUse,
+                                                      0, kMemFile);
 Mutex s_CreationMutex;
 } // namespace
 
