@@ -94,10 +94,12 @@ TEST_F(AssetBundleFileSystemTest, PathsAndName)
 
 TEST_F(AssetBundleFileSystemTest, ServesBundleFilesOnlyWhileArchivesAreAdded)
 {
-    // Before any bundle: the local handler takes the entry and finds nothing.
+    // Before any bundle (the shared instance keeps its inner handler once made, so a fresh one): the
+    // local handler takes the entry and finds nothing.
+    AssetBundleFileSystem fresh("archive:/");
     FileSystemEntry early;
     early.SetPathUnconverted("archive:/CAB-1/CAB-1");
-    GetAssetBundleFileSystem()->AttachEntry(early);
+    fresh.AttachEntry(early);
     EXPECT_EQ(&GetFileSystem().GetLocalFileSystem(), early.GetHandler());
     EXPECT_FALSE(early.Exists());
     EXPECT_STRNE("ArchiveRedirect", GetFileSystem().FindHandler("archive:/CAB-1/CAB-1").GetName());
