@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/AssetBundles/AssetBundle.h"
@@ -361,5 +363,49 @@ TEST_F(AssetBundleManagerTest, ExpandedListIsInLoadOrder)
     dynamic_array<int32_t> list = List({secondFileLate});
     Manager().ExpandPreloadList(nullptr, Names({"ordered"}), list, false);
     EXPECT_EQ((std::vector<int32_t>{nowhere, firstFileLate, secondFileEarly, secondFileLate}), Of(list));
+}
+
+// The loading thread asks while the main thread registers: readers see a bundle whole or not at all.
+TEST_F(AssetBundleManagerTest, LookupsRunBesideRegistrations)
+{
+    AssetBundle& maps = MakeSceneBundle("maps", {"Assets/Maps/Level1.vanto"});
+    AssetBundle& units = MakeBundle("units", "units", {});
+    Name(units, kBase + 1, {kBase + 2});
+    AssetBundle& user = MakeBundle("user", "user", {"units"});
+    Name(user, kBase + 3, {kBase + 1});
+    Register(user);
+
+    constexpr int kReaders = 3;
+    constexpr int kRounds = 2000;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r)
+    {
+        readers.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    AssetBundle* bundle = SceneBundle("Level1");
+                    if (bundle != nullptr && bundle != &maps)
+                        ++wrong;
+                    dynamic_array<int32_t> list = List({kBase + 3, kBase + 1});
+                    Manager().PrepareOperationPreload(user.GetInstanceID(), list);
+                    // With the dependency loaded the run of kBase + 1 is followed, else it is not.
+                    if (list.size() != 2 && list.size() != 3)
+                        ++wrong;
+                }
+            });
+    }
+    for (int i = 0; i < kRounds; ++i)
+    {
+        Manager().RegisterAssetBundle(&maps);
+        Manager().RegisterAssetBundle(&units);
+        Manager().UnregisterAssetBundle(&maps);
+        Manager().UnregisterAssetBundle(&units);
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(0, wrong.load());
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/SceneLoadTestSupport.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Testing/LogCapture.h"
@@ -441,5 +442,46 @@ TEST_F(SceneManagerTest, ScenesLoadOutOfABundle)
     static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(levelFile));
     GetAssetBundleFileSystem()->RemoveArchive(reader);
     reader->Release();
+}
+
+// Stands for a scene's render settings as a level file holds them.
+class StoredRenderSettings final : public LevelGameManager
+{
+public:
+    explicit StoredRenderSettings(MemLabelIdentifier label) : LevelGameManager(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::RenderSettings; }
+};
+
+TEST_F(SceneManagerTest, TheFirstLevelManagerOfAClassWinsAndIsInstalled)
+{
+    RuntimeSceneManager& manager = GetRuntimeSceneManager();
+    Object* previous = GetManagerByIndex(ManagerContext::kRenderSettings);
+    VantoScene* scene = manager.CreateScene("Assets/Managers.vanto");
+    Object* first = Object::AssignNewInstanceID(VANTO_NEW(StoredRenderSettings, kMemTest)(kMemTest));
+    Object* second = Object::AssignNewInstanceID(VANTO_NEW(StoredRenderSettings, kMemTest)(kMemTest));
+    AwakeFromLoadQueue queue(kMemTest);
+    queue.Add(*first);
+    queue.Add(*second);
+
+    {
+        LogCapture capture;
+        manager.AwakeScene(*scene, queue, kLoadSceneAdditive);
+        EXPECT_EQ(1u, capture.CountOf("Multiple managers are loaded of type: RenderSettings"));
+        EXPECT_EQ(first->GetInstanceID(), scene->GetLevelManagerID(ManagerContext::kRenderSettings));
+        // An additive load installs nothing.
+        EXPECT_EQ(previous, GetManagerByIndex(ManagerContext::kRenderSettings));
+    }
+    {
+        LogCapture capture;
+        manager.AwakeScene(*scene, queue, kLoadSceneSingle);
+        EXPECT_EQ(1u, capture.CountOf("Multiple managers are loaded of type: RenderSettings"));
+        EXPECT_EQ(first, GetManagerByIndex(ManagerContext::kRenderSettings));
+        EXPECT_EQ(first, scene->GetLevelManager(ManagerContext::kRenderSettings));
+    }
+
+    SetManagerByIndex(ManagerContext::kRenderSettings, previous);
+    DestroyAndFreeObject(first);
+    DestroyAndFreeObject(second);
+    manager.UnloadScene(scene);
 }
 } // namespace
