@@ -23,13 +23,6 @@ bool WithinBudget(uint64_t start, int budgetMs)
 {
     return static_cast<int64_t>((NowNanoseconds() - start) / 1000000) < budgetMs;
 }
-
-struct QueueContext
-{
-    IntegrationQueue* objects;
-    float* loadingThreadProgress;
-    PreloadManagerOperation* operation;
-};
 } // namespace
 
 LoadOperation::LoadOperation(MemLabelIdentifier label)
@@ -38,27 +31,23 @@ LoadOperation::LoadOperation(MemLabelIdentifier label)
 {
 }
 
-void LoadOperation::QueueForIntegration(Object& object, void* userData)
+void LoadOperation::QueueForIntegration(Object& object, void* operation)
 {
-    QueueContext& context = *static_cast<QueueContext*>(userData);
+    LoadOperation& self = *static_cast<LoadOperation*>(operation);
     // The persistence manager advances its own record; the shared progress follows it.
-    context.operation->SetProgress(*context.loadingThreadProgress);
+    self.SetProgress(self.m_LoadingThreadProgress);
     if (object.IsDerivedFrom(&TypeOf::AnimationClip) || object.IsDerivedFrom(&TypeOf::Texture) ||
         object.IsDerivedFrom(&TypeOf::Mesh))
-    {
-        const int32_t instanceID = object.GetInstanceID();
-        context.objects->Push(&instanceID, sizeof(instanceID));
-    }
+        self.PushForIntegration(object.GetInstanceID());
 }
 
 void LoadOperation::Perform()
 {
-    QueueContext context{&m_ObjectQueue, &m_LoadingThreadProgress, this};
     LoadProgress progress;
     progress.progress = &m_LoadingThreadProgress;
     progress.scale = kLoadedProgress;
     progress.totalItems = static_cast<float>(m_InstanceIDs.size());
-    progress.callbacks.push_back(LoadProgress::CallbackEntry{&QueueForIntegration, &context});
+    progress.callbacks.push_back(LoadProgress::CallbackEntry{&QueueForIntegration, this});
 
     PersistentManager& persistentManager = GetPersistentManager();
     persistentManager.LoadObjects(m_InstanceIDs.data(), static_cast<int>(m_InstanceIDs.size()), progress);

@@ -31,8 +31,15 @@ public:
 
     dynamic_array<int32_t>& GetInstanceIDs() { return m_InstanceIDs; }
 
+protected:
+    // Loading thread: the per-object callback of a load; the user data is the operation. Follows the
+    // persistence manager's progress and queues textures, meshes and clips at once.
+    static void QueueForIntegration(Object& object, void* operation);
+    // Loading thread: queues an object read by this load for time-sliced integration.
+    void PushForIntegration(int32_t instanceID) { m_ObjectQueue.Push(&instanceID, sizeof(instanceID)); }
+    float* GetLoadingThreadProgress() { return &m_LoadingThreadProgress; }
+
 private:
-    static void QueueForIntegration(Object& object, void* userData);
     // Integrates records while within the budget; false when it has to come back.
     bool IntegrateObjects(uint64_t start, int budgetMs);
 

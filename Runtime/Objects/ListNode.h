@@ -95,6 +95,12 @@ public:
         node.RemoveFromList();
         node.InsertBefore(m_Root);
     }
+    // Unlinks the node from any list it is in first.
+    void push_front(ListNode<T>& node)
+    {
+        node.RemoveFromList();
+        node.InsertBefore(*m_Root.m_Next);
+    }
     // Moves every node of `other` to the end of this list, keeping their order.
     void append(List& other)
     {
