@@ -1,5 +1,7 @@
 // Reads the input as an archive arriving from a download: the header and directory from the bytes, then,
 // when they are accepted, every byte of the archive's data through the storage reader, block by block.
+// Then the same bytes go through the streaming converter in chunks of sizes drawn from the input's
+// hash, rewritten or copied as the hash chooses.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/Archive/ArchiveFormat.h"
+#include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 
 namespace
@@ -16,6 +19,69 @@ namespace
 // Blocks above this unpacked size are legal but would only measure the allocator: the fuzzer's
 // allocation limit would stop the run on them.
 constexpr uint32_t kLargestBlockRead = 16u << 20;
+// Data a conversion may write; more only fills the disk.
+constexpr uint64_t kLargestConversion = 64u << 20;
+
+class ConvertListener final : public IArchiveStorageConverterListener
+{
+public:
+    ConvertListener(const std::string& path, uint32_t target) : m_Path(path), m_Target(target) {}
+    bool OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
+    {
+        (void)converter.GetRequiredDiskSpace();
+        return converter.BeginOutput(m_Path.c_str(), m_Target, 131072);
+    }
+    bool OnDirectoryRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
+    {
+        return converter.GetNodes() != nullptr;
+    }
+
+private:
+    const std::string& m_Path;
+    uint32_t m_Target;
+};
+
+// Blocks as the converter will see them, or false when they are too large to fuzz.
+bool FitsConversion(const uint8_t* data, size_t size)
+{
+    ArchiveMemorySource memory(data, size);
+    ArchiveContents contents;
+    if (ReadArchiveContents(memory, 0, contents, ArchiveSourceState::kStillArriving) != kArchiveReadOk)
+        return true; // refused by the converter before any block is read
+    uint64_t total = 0;
+    for (const ArchiveBlock& block : contents.blocks)
+    {
+        if (block.unpackedSize > kLargestBlockRead)
+            return false;
+        total += block.unpackedSize;
+    }
+    return total <= kLargestConversion;
+}
+
+void Convert(const uint8_t* data, size_t size)
+{
+    if (!FitsConversion(data, size))
+        return;
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+    static const std::string path = FuzzScratchPath("archive-converted");
+    ConvertListener listener(path, (hash & 1) != 0 ? kStoreLz4 : kStoreRaw);
+    ArchiveStorageConverter converter(&listener, false);
+    for (size_t position = 0; position < size;)
+    {
+        hash = hash * 6364136223846793005ull + 1442695040888963407ull;
+        // Mostly small chunks, now and then one of up to 64 KiB.
+        const size_t chunk =
+            std::min<size_t>(size - position, (hash >> 60) < 12 ? (hash >> 33) % 97 + 1 : (hash >> 33) % 65536 + 1);
+        if (converter.Feed(data + position, chunk) < 0)
+            break;
+        position += chunk;
+    }
+    uint32_t crc = 0;
+    (void)converter.Finish(crc);
+    (void)converter.GetProgress();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -26,6 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Convert(data, size);
     ArchiveMemorySource memory(data, size);
     ArchiveContents contents;
     if (ReadArchiveContents(memory, 0, contents) != kArchiveReadOk)

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/Compression.h"
+#include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -293,6 +294,17 @@ void WriteArchiveSeeds()
             Seed("archive", std::string(name) + (streamed ? "_streamed" : "_blocks"), bytes);
         }
     }
+    // Layouts the writer does not produce, over more than the converter's 32 KiB ring block so that
+    // streams are read while still arriving.
+    using namespace archive_test;
+    const Bytes mixed = Compressible(70000, 3);
+    const std::vector<Node> nodes = {{"first", 0, 30000, 4}, {"second", 30000, 40000, 0}};
+    Seed("archive", "lzma_front", BuildFS(mixed, 32768, kStoreLzma, false, nodes));
+    Seed("archive", "lz4_info_at_end", BuildFS(mixed, 16384, kStoreLz4, false, nodes, kStoreLz4, true));
+    Seed("archive", "lzma_streamed", BuildFS(mixed, 70000, kStoreLzma, true, nodes));
+    const Bytes payload = LegacyPayload({{"level0", Compressible(40000, 4)}, {"data.bin", Bytes(data)}});
+    Seed("archive", "legacy_web", BuildLegacy(true, payload));
+    Seed("archive", "legacy_raw", BuildLegacy(false, payload));
 }
 } // namespace
 

@@ -47,7 +47,7 @@ void Object::SetCachedScriptingObject(ScriptingObject* wrapper)
     }
     if (m_CachedScriptingObject == nullptr)
         return;
-    ScriptingWrapperSetNativePointer(m_CachedScriptingObject, nullptr);
+    SetScriptingObjectNativePtr(m_CachedScriptingObject, nullptr);
     ScriptingGCHandleFree(m_ScriptingGCHandle);
     m_ScriptingGCHandle = kScriptingGCHandleNone;
     m_CachedScriptingObject = nullptr;

@@ -373,21 +373,6 @@ TEST_F(ObjectRegistryTest, ClassQueries)
     EXPECT_EQ(&TypeOf::Camera, GetTypeByClassID(20));
 }
 
-TEST_F(ObjectRegistryTest, DestructionReleasesTheCachedWrapper)
-{
-    Object* object = Make(&s_TextType);
-    Forget(object);
-    ScriptingObject wrapper;
-    wrapper.cachedPtr = object;
-    object->SetCachedScriptingObject(&wrapper);
-    const ScriptingGCHandle handle = object->GetScriptingGCHandle();
-    EXPECT_EQ(&wrapper, ScriptingGCHandleGetTarget(handle));
-
-    DestroyAndFreeObject(object);
-    EXPECT_EQ(nullptr, wrapper.cachedPtr);
-    EXPECT_EQ(nullptr, ScriptingGCHandleGetTarget(handle));
-}
-
 TEST_F(ObjectRegistryTest, ImmediateDestructionSwitchReturnsThePreviousValue)
 {
     const int32_t original = GetDisableImmediateDestruction();

@@ -1,67 +1,192 @@
 #include "Runtime/Scripting/ScriptingObject.h"
 
-#include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Init/RuntimeStatic.h"
+#include <cstring>
+
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+static_assert(sizeof(scriptrt::ManagedObject) == kScriptingNativePointerOffset,
+              "the native pointer of engine classes follows the 16-byte header");
 
 namespace
 {
-// Slots of freed handles are reused; a free slot holds null.
-struct GCHandleTable
+// Until the scripting manager reports managed exceptions with their traces, a constructor's
+// exception is logged as its class and message.
+void LogConstructorException(ScriptingObject* exception)
 {
-    Mutex mutex;
-    dynamic_array<ScriptingObject*> targets{kMemDefault};
-    dynamic_array<ScriptingGCHandle> freeSlots{kMemDefault};
-};
-
-RuntimeStatic<GCHandleTable> s_GCHandleTable("Scripting", "GCHandleTable", kRuntimeStaticCreateAtInit, 0, kMemDefault);
-
-GCHandleTable& GetGCHandleTable()
-{
-    return *s_GCHandleTable.Get();
+    if (exception == nullptr)
+        return;
+    const scriptrt::Class* klass = scriptrt::ObjectGetClass(exception);
+    EngineString message;
+    if (!klass->nameSpace.empty())
+        message.append(klass->nameSpace.c_str()).append(".");
+    message.append(klass->name.c_str());
+    if (scriptrt::ClassIsSubclassOf(klass, scriptrt::Exception::StaticClass(), false))
+    {
+        const EngineString text = ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(exception)->message);
+        if (!text.empty())
+            message.append(": ").append(text);
+    }
+    ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError | kLogModeException, 0, 0, 0);
 }
 } // namespace
 
+int32_t ScriptingObjectToInstanceID(const ScriptingObject* object)
+{
+    const Object* native = ScriptingObjectToNativePtr(object);
+    return native != nullptr ? native->GetInstanceID() : 0;
+}
+
+// Runtime handles count from 1 (0 is none); engine handles from 0 (-1 is none).
 ScriptingGCHandle ScriptingGCHandleNew(ScriptingObject* object)
 {
     if (object == nullptr)
         return kScriptingGCHandleNone;
-    GCHandleTable& table = GetGCHandleTable();
-    Mutex::AutoLock lock(table.mutex);
-    if (!table.freeSlots.empty())
-    {
-        const ScriptingGCHandle handle = table.freeSlots.back();
-        table.freeSlots.pop_back();
-        table.targets[handle] = object;
-        return handle;
-    }
-    table.targets.push_back(object);
-    return static_cast<ScriptingGCHandle>(table.targets.size() - 1);
+    return static_cast<ScriptingGCHandle>(scriptrt::GCHandleNew(object)) - 1;
 }
 
 void ScriptingGCHandleFree(ScriptingGCHandle handle)
 {
-    if (handle == kScriptingGCHandleNone)
+    if (handle < 0)
         return;
-    GCHandleTable& table = GetGCHandleTable();
-    Mutex::AutoLock lock(table.mutex);
-    if (handle < 0 || static_cast<size_t>(handle) >= table.targets.size() || table.targets[handle] == nullptr)
-        return;
-    table.targets[handle] = nullptr;
-    table.freeSlots.push_back(handle);
+    scriptrt::GCHandleFree(static_cast<uint32_t>(handle) + 1);
 }
 
 ScriptingObject* ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
 {
-    GCHandleTable& table = GetGCHandleTable();
-    Mutex::AutoLock lock(table.mutex);
-    if (handle < 0 || static_cast<size_t>(handle) >= table.targets.size())
+    if (handle < 0)
         return nullptr;
-    return table.targets[handle];
+    return scriptrt::GCHandleGetTarget(static_cast<uint32_t>(handle) + 1);
 }
 
-void ScriptingWrapperSetNativePointer(ScriptingObject* wrapper, Object* native)
+ScriptingClass* ScriptingObjectGetClass(const ScriptingObject* object)
 {
-    if (wrapper != nullptr)
-        wrapper->cachedPtr = native;
+    return scriptrt::ObjectGetClass(object);
+}
+
+ScriptingObject* CreateScriptingObject(ScriptingClass* klass)
+{
+    return scriptrt::ObjectNew(klass);
+}
+
+ScriptingObject* CreateScriptingObjectWithConstructor(ScriptingClass* klass, ScriptingObject** exception)
+{
+    ScriptingObject* object = scriptrt::ObjectNew(klass);
+    if (object != nullptr)
+        scriptrt::ObjectInit(object, exception);
+    return object;
+}
+
+ScriptingObject* InstantiateScriptingObject(ScriptingClass* klass)
+{
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* object = CreateScriptingObjectWithConstructor(klass, &exception);
+    LogConstructorException(exception);
+    return object;
+}
+
+void ScriptingObjectInit(ScriptingObject* object)
+{
+    scriptrt::ObjectInit(object, nullptr);
+}
+
+void ScriptingObjectInitWithException(ScriptingObject* object, ScriptingObject** exception)
+{
+    scriptrt::ObjectInit(object, exception);
+}
+
+void ScriptingObjectInitLogException(ScriptingObject* object)
+{
+    ScriptingObject* exception = nullptr;
+    scriptrt::ObjectInit(object, &exception);
+    LogConstructorException(exception);
+}
+
+void* ScriptingObjectUnbox(ScriptingObject* boxed)
+{
+    return scriptrt::ObjectUnbox(boxed);
+}
+
+ScriptingObject* ScriptingValueBox(ScriptingClass* klass, const void* value)
+{
+    return scriptrt::ValueBox(klass, value);
+}
+
+ScriptingObject* ConnectScriptingWrapper(ScriptingObject* object, Object* native)
+{
+    Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    if (ScriptingObject* existing = native->GetCachedScriptingObject())
+        return existing;
+    SetScriptingObjectNativePtr(object, native);
+    native->SetCachedScriptingObject(object);
+    return object;
+}
+
+ScriptingObject* CreateScriptingWrapper(ScriptingClass* klass, Object* native)
+{
+    ScriptingObject* object = scriptrt::ObjectNew(klass);
+    if (object == nullptr)
+        return nullptr;
+    return ConnectScriptingWrapper(object, native);
+}
+
+ScriptingObject* CreateScriptingObjectForNative(ScriptingClass* klass, Object* native, ScriptingObject** exception)
+{
+    ScriptingObject* object = CreateScriptingWrapper(klass, native);
+    if (object != nullptr)
+        scriptrt::ObjectInit(object, exception);
+    return object;
+}
+
+ScriptingObject* GetOrCreateScriptingWrapper(Object* native)
+{
+    if (native == nullptr)
+        return nullptr;
+    if (ScriptingObject* existing = native->GetCachedScriptingObject())
+        return existing;
+    const TypeRecord* type = native->GetType();
+    // A behaviour whose script class could not be found has no managed side.
+    if (type == &TypeOf::NovaBehaviour)
+        return nullptr;
+    ScriptingClass* klass = nullptr;
+    for (; type != nullptr && type != &TypeOf::Object && klass == nullptr; type = type->base)
+        klass = GetScriptingClassForNativeType(*type);
+    if (klass == nullptr)
+        return nullptr;
+    return CreateScriptingWrapper(klass, native);
+}
+
+ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    return GetOrCreateScriptingWrapper(ResolvePPtr(instanceID));
+}
+
+ScriptingObject* GetOrCreateTrackedWrapper(void* record, ScriptingClass* klass)
+{
+    if (record == nullptr)
+        return nullptr;
+    ScriptingGCHandle& handle = *static_cast<ScriptingGCHandle*>(record);
+    if (handle != kScriptingGCHandleNone)
+    {
+        if (ScriptingObject* alive = ScriptingGCHandleGetTarget(handle))
+            return alive;
+        ScriptingGCHandleFree(handle);
+        handle = kScriptingGCHandleNone;
+    }
+    ScriptingObject* object = scriptrt::ObjectNew(klass);
+    if (object == nullptr)
+        return nullptr;
+    handle = ScriptingGCHandleNew(object);
+    std::memcpy(reinterpret_cast<uint8_t*>(object) + kScriptingNativePointerOffset, &record, sizeof(record));
+    return object;
 }

@@ -1,17 +1,73 @@
 #pragma once
 
+// The handle types through which the engine reaches the managed runtime, the managed objects that
+// stand for engine objects, and the garbage-collector handles that keep managed objects alive from
+// engine memory. Every handle is a plain reference owned by the runtime: copying one keeps nothing
+// alive.
+
+#include <cstddef>
 #include <cstdint>
+
+namespace scriptrt
+{
+class ManagedObject;
+class Array;
+class String;
+struct Class;
+struct Field;
+struct Image;
+struct Method;
+struct Type;
+} // namespace scriptrt
 
 class Object;
 
-// The scripting-side wrapper of an engine object, as far as the engine reaches into it: the
-// pointer back to the native object, cleared when the native object lets go of the wrapper.
-struct ScriptingObject
+using ScriptingObject = scriptrt::ManagedObject; // any managed object, boxed values included
+using ScriptingArray = scriptrt::Array;
+using ScriptingString = scriptrt::String;
+using ScriptingClass = scriptrt::Class;
+using ScriptingField = scriptrt::Field;
+using ScriptingType = scriptrt::Type;
+using ScriptingImage = scriptrt::Image;
+
+// A method with the instance flag that lookups filtering on static/instance fill in (0 otherwise).
+struct ScriptingMethod
 {
-    Object* cachedPtr = nullptr;
+    const scriptrt::Method* method = nullptr;
+    uint8_t isInstance = 0;
+
+    bool IsNull() const { return method == nullptr; }
 };
 
-// A strong handle that keeps a scripting object alive while the engine holds it.
+// Managed objects of engine classes (derived from VantoEngine.Object) keep the engine object they
+// stand for right after the 16-byte header; null when there is none or it was destroyed.
+constexpr size_t kScriptingNativePointerOffset = 16;
+
+// The C++ layout of a managed engine class: the scripting API's VantoEngine.Object derives from it.
+struct ScriptingEngineObjectLayout
+{
+    void* classWord;
+    void* monitorWord;
+    Object* cachedPtr;
+};
+static_assert(offsetof(ScriptingEngineObjectLayout, cachedPtr) == kScriptingNativePointerOffset);
+
+// Null for null. The object must be of an engine class.
+inline Object* ScriptingObjectToNativePtr(const ScriptingObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    return *reinterpret_cast<Object* const*>(reinterpret_cast<const uint8_t*>(object) + kScriptingNativePointerOffset);
+}
+// The object must not be null and must be of an engine class.
+inline void SetScriptingObjectNativePtr(ScriptingObject* object, Object* native)
+{
+    *reinterpret_cast<Object**>(reinterpret_cast<uint8_t*>(object) + kScriptingNativePointerOffset) = native;
+}
+// 0 for null and for an object without engine object.
+int32_t ScriptingObjectToInstanceID(const ScriptingObject* object);
+
+// A strong handle that keeps a managed object alive while the engine holds it; safe from any thread.
 using ScriptingGCHandle = int32_t;
 constexpr ScriptingGCHandle kScriptingGCHandleNone = -1;
 
@@ -22,4 +78,35 @@ void ScriptingGCHandleFree(ScriptingGCHandle handle);
 // Null for -1 and for freed handles.
 ScriptingObject* ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 
-void ScriptingWrapperSetNativePointer(ScriptingObject* wrapper, Object* native);
+// ---- Objects ----------------------------------------------------------------------------------------
+ScriptingClass* ScriptingObjectGetClass(const ScriptingObject* object);
+// No constructor runs; null when the runtime raised during the allocation (abstract class, out of memory).
+ScriptingObject* CreateScriptingObject(ScriptingClass* klass);
+// Runs the default constructor; its exception comes back through `exception`.
+ScriptingObject* CreateScriptingObjectWithConstructor(ScriptingClass* klass, ScriptingObject** exception);
+// Runs the default constructor; an exception is logged and the object is still returned.
+ScriptingObject* InstantiateScriptingObject(ScriptingClass* klass);
+void ScriptingObjectInit(ScriptingObject* object);
+void ScriptingObjectInitWithException(ScriptingObject* object, ScriptingObject** exception);
+void ScriptingObjectInitLogException(ScriptingObject* object);
+void* ScriptingObjectUnbox(ScriptingObject* boxed);
+ScriptingObject* ScriptingValueBox(ScriptingClass* klass, const void* value);
+
+// ---- Binding managed objects to engine objects --------------------------------------------------------
+// Under the object registry lock: when `native` already caches a managed object that one is kept and
+// returned; otherwise `object` is bound to `native` and returned.
+ScriptingObject* ConnectScriptingWrapper(ScriptingObject* object, Object* native);
+// Allocates an object of `klass` (no constructor) and binds it.
+ScriptingObject* CreateScriptingWrapper(ScriptingClass* klass, Object* native);
+// Allocates, binds, then runs the default constructor.
+ScriptingObject* CreateScriptingObjectForNative(ScriptingClass* klass, Object* native, ScriptingObject** exception);
+// The managed object of an engine object, made on first request from the class that stands for its
+// type (or its nearest base type that has one). Null for null, for a behaviour whose script class is
+// missing, and for types without a managed class.
+ScriptingObject* GetOrCreateScriptingWrapper(Object* native);
+// 0 gives null; otherwise the object is resolved (loaded if needed) and wrapped.
+ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID);
+// `record` is a native structure whose first word is a ScriptingGCHandle. A live target is returned;
+// otherwise a new object of `klass` is made, held by a new handle stored in the record, and given
+// the record as its native pointer. Null record gives null.
+ScriptingObject* GetOrCreateTrackedWrapper(void* record, ScriptingClass* klass);

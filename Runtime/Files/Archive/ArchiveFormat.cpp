@@ -173,10 +173,9 @@ bool IsSerializedFileName(const EngineString& path)
            std::strcmp(extension, "sharedAssets") == 0;
 }
 
-ArchiveReadResult ReadFSHeader(ArchiveByteSource& source, SourceCursor& cursor, uint64_t offset,
-                               ArchiveContents& contents)
+// The fixed fields of a "VantoFS" header, after its signature.
+ArchiveReadResult ReadFSHeaderFields(SourceCursor& cursor, ArchiveHeader& header)
 {
-    ArchiveHeader& header = contents.header;
     if (!cursor.U32(header.formatVersion))
         return kArchiveUnreadable;
     if (header.formatVersion > kArchiveFormatVersion)
@@ -188,6 +187,15 @@ ArchiveReadResult ReadFSHeader(ArchiveByteSource& source, SourceCursor& cursor, 
         return kArchiveRefused;
     if (!cursor.U32(header.flags))
         return kArchiveUnreadable;
+    return kArchiveReadOk;
+}
+
+ArchiveReadResult ReadFSHeader(ArchiveByteSource& source, SourceCursor& cursor, uint64_t offset,
+                               ArchiveContents& contents)
+{
+    ArchiveHeader& header = contents.header;
+    if (ArchiveReadResult result = ReadFSHeaderFields(cursor, header); result != kArchiveReadOk)
+        return result;
 
     int64_t position = BlockInfoPosition(header);
     uint64_t fileSize = source.GetSize();
@@ -227,22 +235,32 @@ ArchiveReadResult ReadFSHeader(ArchiveByteSource& source, SourceCursor& cursor, 
     return kArchiveReadOk;
 }
 
-ArchiveReadResult ReadLegacyStreamHeader(SourceCursor& cursor, bool web, ArchiveContents& contents)
+// A "VantoWeb"/"VantoRaw" header up to and with its header size (the offset of the data).
+bool ReadLegacyHeaderSize(SourceCursor& cursor, ArchiveHeader& header, uint32_t& headerSize)
+{
+    uint32_t ignored = 0;
+    if (!cursor.U32(header.formatVersion) || !cursor.Text(header.engineGeneration) ||
+        !cursor.Text(header.engineVersion))
+        return false;
+    if (header.formatVersion >= 4 && (!cursor.Skip(16) || !cursor.U32(ignored)))
+        return false;
+    return cursor.U32(ignored) && cursor.U32(headerSize);
+}
+
+ArchiveReadResult ReadLegacyStreamHeader(SourceCursor& cursor, uint64_t start, bool web, ArchiveContents& contents)
 {
     ArchiveHeader& header = contents.header;
     uint32_t ignored = 0;
     uint32_t headerSize = 0;
     uint32_t levelMinimum = 0;
     uint32_t levelCount = 0;
-    if (!cursor.U32(header.formatVersion) || !cursor.Text(header.engineGeneration) ||
-        !cursor.Text(header.engineVersion))
-        return kArchiveUnreadable;
-    if (header.formatVersion >= 4 && (!cursor.Skip(16) || !cursor.U32(ignored)))
-        return kArchiveUnreadable;
-    if (!cursor.U32(ignored) || !cursor.U32(headerSize) || !cursor.U32(levelMinimum) || !cursor.U32(levelCount))
+    if (!ReadLegacyHeaderSize(cursor, header, headerSize) || !cursor.U32(levelMinimum) || !cursor.U32(levelCount))
         return kArchiveUnreadable;
     if (levelCount < levelMinimum || levelCount == 0)
         return kArchiveUnreadable;
+    // The level table is part of the header, which ends where the data begins.
+    if (8ull * (levelCount - 1) > headerSize)
+        return kArchiveRefused;
     uint32_t compressedEnd = 0;
     uint32_t uncompressedEnd = 0;
     if (!cursor.Skip(8ull * (levelCount - 1)) || !cursor.U32(compressedEnd) || !cursor.U32(uncompressedEnd))
@@ -252,6 +270,8 @@ ArchiveReadResult ReadLegacyStreamHeader(SourceCursor& cursor, bool web, Archive
         return kArchiveUnreadable;
     if (header.formatVersion >= 3 && !cursor.U32(ignored))
         return kArchiveUnreadable;
+    if (cursor.Position() - start > headerSize)
+        return kArchiveRefused;
 
     header.size = fileSize;
     header.storedBlockInfoSize = headerSize;
@@ -398,8 +418,10 @@ bool ArchiveMemorySource::ReadAt(uint64_t position, uint64_t size, void* buffer,
     return true;
 }
 
-ArchiveReadResult ReadArchiveContents(ArchiveByteSource& source, uint64_t offset, ArchiveContents& contents)
+ArchiveReadResult ReadArchiveContents(ArchiveByteSource& source, uint64_t offset, ArchiveContents& contents,
+                                      ArchiveSourceState state)
 {
+    const bool arriving = state == ArchiveSourceState::kStillArriving;
     contents = ArchiveContents();
     SourceCursor cursor(source, offset);
     ArchiveHeader& header = contents.header;
@@ -428,20 +450,22 @@ ArchiveReadResult ReadArchiveContents(ArchiveByteSource& source, uint64_t offset
         }
         else
         {
-            result = ReadLegacyStreamHeader(cursor, web, contents);
+            result = ReadLegacyStreamHeader(cursor, offset, web, contents);
             if (result == kArchiveReadOk && !web)
             {
                 // The directory is the first bytes of the raw data.
                 uint64_t dataStart = offset + DataPosition(header);
                 uint64_t available = source.GetSize() > dataStart ? source.GetSize() - dataStart : 0;
                 uint64_t dataSize = contents.blocks[0].unpackedSize;
-                ArchiveVector<uint8_t> head(
-                    std::min<uint64_t>(std::min<uint64_t>(available, dataSize), kMaxBlockInfoSize));
+                const uint64_t limit = std::min<uint64_t>(dataSize, kMaxBlockInfoSize);
+                ArchiveVector<uint8_t> head(std::min<uint64_t>(available, limit));
                 uint64_t read = 0;
-                if (!source.ReadAt(dataStart, head.size(), head.data(), read) ||
-                    !ParseLegacyDirectory(head.data(), read, dataSize, contents.nodes))
+                if (!source.ReadAt(dataStart, head.size(), head.data(), read))
                     return kArchiveUnreadable;
-                contents.directoryRead = true;
+                if (ParseLegacyDirectory(head.data(), read, dataSize, contents.nodes))
+                    contents.directoryRead = true;
+                else if (!arriving || read >= limit)
+                    return kArchiveUnreadable;
             }
         }
     }
@@ -458,8 +482,67 @@ ArchiveReadResult ReadArchiveContents(ArchiveByteSource& source, uint64_t offset
         contents.blocks[0].storedSize -= 8;
         contents.legacyLzmaMapping = true;
     }
-    if (!ContentsFitSource(contents, offset, source.GetSize()))
+    // A stream still arriving is held to the size its header states (when it states one).
+    uint64_t sourceSize = source.GetSize();
+    if (arriving)
+        sourceSize = header.size != 0 && header.size <= UINT64_MAX - offset ? offset + header.size : UINT64_MAX;
+    if (!ContentsFitSource(contents, offset, sourceSize))
         return kArchiveRefused;
+    return kArchiveReadOk;
+}
+
+ArchiveReadResult ReadArchiveBytesNeeded(ArchiveByteSource& source, uint64_t& needed)
+{
+    needed = 0;
+    SourceCursor cursor(source, 0);
+    EngineString signature;
+    if (!cursor.Text(signature))
+    {
+        // Too few bytes to end the text, or a text longer than any signature.
+        return source.GetSize() > sizeof(kArchiveSignatureArchive) ? kArchiveRefused : kArchiveUnreadable;
+    }
+    ArchiveHeader header;
+    bool fs = signature == kArchiveSignatureFS;
+    if (signature == kArchiveSignatureWeb)
+    {
+        uint8_t version[4];
+        uint64_t read = 0;
+        if (!source.ReadAt(cursor.Position(), 4, version, read) || read != 4)
+            return kArchiveUnreadable;
+        fs = ReadBigEndian32(version) == kArchiveFormatVersion;
+    }
+    else if (!fs && signature != kArchiveSignatureRaw)
+    {
+        return kArchiveRefused;
+    }
+
+    if (fs)
+    {
+        header.signature = kArchiveSignatureFS;
+        if (ArchiveReadResult result = ReadFSHeaderFields(cursor, header); result != kArchiveReadOk)
+            return result;
+        if (header.fullBlockInfoSize > kMaxBlockInfoSize)
+            return kArchiveRefused;
+        const int64_t position = BlockInfoPosition(header);
+        if (position < 0)
+        {
+            // Block information at the end of an archive whose size is not stated: no
+            // amount of bytes can be named.
+            return (header.flags & kBlockInfoAtEnd) != 0 && header.size == 0 ? kArchiveReadOk : kArchiveRefused;
+        }
+        needed = static_cast<uint64_t>(position) + header.storedBlockInfoSize;
+        if (needed < HeaderLength(header))
+            return kArchiveRefused;
+        return kArchiveReadOk;
+    }
+
+    uint32_t headerSize = 0;
+    if (!ReadLegacyHeaderSize(cursor, header, headerSize))
+        return kArchiveUnreadable;
+    // The rest of the header (at least the level counts) lies before the data.
+    if (headerSize < cursor.Position() + 8 || headerSize > kMaxBlockInfoSize)
+        return kArchiveRefused;
+    needed = headerSize;
     return kArchiveReadOk;
 }
 

@@ -120,11 +120,29 @@ private:
     size_t m_Size;
 };
 
+// How much of the archive the source holds.
+enum class ArchiveSourceState
+{
+    kComplete,
+    // A stream still arriving: later bytes may follow, so the blocks are checked against the
+    // size the header states instead of the source's size, and a "VantoRaw" directory that is
+    // not there yet is left unread (collected later from the data) instead of refused.
+    kStillArriving,
+};
+
 // Reads the archive that starts at `offset` of the source into `contents`: the header of its
 // layout, the block information and, where the layout has it there, the directory. Every
 // count, size and offset is checked against the source before use.
 [[nodiscard]] ArchiveReadResult ReadArchiveContents(ArchiveByteSource& source, uint64_t offset,
-                                                    ArchiveContents& contents);
+                                                    ArchiveContents& contents,
+                                                    ArchiveSourceState state = ArchiveSourceState::kComplete);
+
+// For a stream arriving from its first byte: how many bytes must be there before the header
+// and the block information can be read. Ok with `needed` 0 when the header cannot tell yet
+// (block information at the end of an archive whose size is not stated); unreadable while
+// the header itself is incomplete; refused for a layout that cannot be read as a stream
+// ("VantoArchive", whose tables may lie anywhere) or a damaged header.
+[[nodiscard]] ArchiveReadResult ReadArchiveBytesNeeded(ArchiveByteSource& source, uint64_t& needed);
 
 // Parses a "VantoWeb"/"VantoRaw" directory from the first bytes of the data; false while
 // the bytes are too few or when the directory does not fit in `dataSize`.

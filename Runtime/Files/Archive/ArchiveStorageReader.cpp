@@ -80,13 +80,18 @@ int ArchiveStorageReader::Initialize(const char* path, uint64_t offset)
 
 int ArchiveStorageReader::Initialize(const FileSystemEntry& entry, uint64_t offset)
 {
+    return Initialize(entry, offset, ArchiveSourceState::kComplete);
+}
+
+int ArchiveStorageReader::Initialize(const FileSystemEntry& entry, uint64_t offset, ArchiveSourceState state)
+{
     m_ArchiveEntry = entry;
     if (!OpenArchiveFile())
     {
         CloseArchiveFile();
         return kArchiveRefused;
     }
-    int result = ReadArchive(offset);
+    int result = ReadArchive(offset, state);
     if (result == kArchiveRefused)
         ErrorString(Format("Unable to read header from archive file: %s", m_ArchiveEntry.GetPath()).c_str());
     if (result != kArchiveReadOk)
@@ -98,10 +103,10 @@ int ArchiveStorageReader::Initialize(const FileSystemEntry& entry, uint64_t offs
     return kArchiveReadOk;
 }
 
-int ArchiveStorageReader::ReadArchive(uint64_t offset)
+int ArchiveStorageReader::ReadArchive(uint64_t offset, ArchiveSourceState state)
 {
     AccessorSource source(m_Accessor, m_FileMutex);
-    ArchiveReadResult result = ReadArchiveContents(source, offset, m_Contents);
+    ArchiveReadResult result = ReadArchiveContents(source, offset, m_Contents, state);
     if (result != kArchiveReadOk)
         return result;
     m_DataOffset = offset + DataPosition(m_Contents.header);
@@ -182,6 +187,28 @@ size_t ArchiveStorageReader::GetCachedBlockCount()
     return m_CachedBlocks.size();
 }
 
+uint64_t ArchiveStorageReader::GetStoredPosition(uint64_t offset) const
+{
+    const ArchiveVector<ArchiveBlock>& blocks = m_Contents.blocks;
+    if (blocks.empty() || offset >= GetUncompressedDataSize())
+        return m_DataOffset + m_CompressedStarts.back();
+    size_t block =
+        static_cast<size_t>(std::upper_bound(m_UncompressedStarts.begin(), m_UncompressedStarts.end(), offset) -
+                            m_UncompressedStarts.begin() - 1);
+    const ArchiveBlock& info = blocks[block];
+    if (info.GetCompression() == kStoreRaw)
+        return m_DataOffset + m_CompressedStarts[block] + (offset - m_UncompressedStarts[block]);
+    if (info.IsStreamed())
+        return UINT64_MAX;
+    return m_DataOffset + m_CompressedStarts[block];
+}
+
+void ArchiveStorageReader::CollectDirectoryBytes(uint64_t offset, const uint8_t* data, uint64_t size)
+{
+    if (size > 0 && !IsDirectoryRead())
+        CollectLegacyDirectory(offset, data, size);
+}
+
 bool ArchiveStorageReader::HasStreamedCompressedBlocks() const
 {
     for (const ArchiveBlock& block : m_Contents.blocks)
@@ -239,8 +266,10 @@ int64_t ArchiveStorageReader::ReadFromBlock(uint32_t block, uint64_t inBlockOffs
     int result = 0;
     if (entry == nullptr)
         entry = AcquireCacheEntry(block, result);
+    // A whole block whose stored bytes are cut short yields nothing: the read ends early
+    // rather than fails, so a stream still arriving can be read again once they are there.
     if (entry == nullptr)
-        return result < 0 ? result : -1;
+        return result < 0 ? result : 0;
 
     uint64_t copied = 0;
     result = 0;

@@ -23,6 +23,9 @@ public:
     // stays open, the caller closes it), -1 refused or not openable, 1 unreadable.
     [[nodiscard]] int Initialize(const char* path, uint64_t offset);
     [[nodiscard]] int Initialize(const FileSystemEntry& entry, uint64_t offset);
+    // For a stream still arriving (the converter's ring): later bytes may follow, and a short
+    // block is "not yet" rather than damage.
+    [[nodiscard]] int Initialize(const FileSystemEntry& entry, uint64_t offset, ArchiveSourceState state);
 
     // Counted: the first opener opens the file, the last closer closes it and frees the cache.
     [[nodiscard]] bool OpenArchiveFile();
@@ -31,6 +34,15 @@ public:
     // Copies uncompressed bytes from `offset`; fewer at the end of the data. The caller holds
     // the file open.
     [[nodiscard]] bool Read(uint64_t offset, uint64_t size, void* buffer, uint64_t* bytesRead);
+
+    // The file position from which the stored bytes for uncompressed `offset` are read
+    // again, or UINT64_MAX when the block is streamed and compressed (its reading moves only
+    // forward, from input the cache already holds). Bytes before it are never read again.
+    uint64_t GetStoredPosition(uint64_t offset) const;
+    uint64_t GetDataOffset() const { return m_DataOffset; }
+    // Offers data bytes read another way (a stream copied unchanged) to the collector of a
+    // directory stored at the start of the data.
+    void CollectDirectoryBytes(uint64_t offset, const uint8_t* data, uint64_t size);
 
     bool HasStreamedCompressedBlocks() const;
     const ArchiveHeader& GetHeader() const { return m_Contents.header; }
@@ -51,7 +63,7 @@ private:
 
     ~ArchiveStorageReader() override;
 
-    int ReadArchive(uint64_t offset);
+    int ReadArchive(uint64_t offset, ArchiveSourceState state);
     void BuildBlockTables();
     int64_t ReadFromBlock(uint32_t block, uint64_t inBlockOffset, uint64_t length, uint8_t* buffer);
     [[nodiscard]] bool ReadCompressedData(uint64_t offset, uint64_t length, void* buffer, uint64_t& bytesRead);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Files/Archive/ArchiveFormat.h"
@@ -132,6 +133,56 @@ inline Bytes BuildFS(const Bytes& data, uint32_t blockSize, uint32_t type, bool 
     out.insert(out.end(), stored.begin(), stored.end());
     if (infoAtEnd)
         out.insert(out.end(), infoStored.begin(), infoStored.end());
+    return out;
+}
+// The data of a "VantoWeb"/"VantoRaw" stream: its directory, then the nodes' bytes.
+inline Bytes LegacyPayload(const std::vector<std::pair<std::string, Bytes>>& files)
+{
+    uint64_t directory = 4;
+    for (const auto& file : files)
+        directory += file.first.size() + 1 + 8;
+    Bytes out;
+    Put32(out, static_cast<uint32_t>(files.size()));
+    uint64_t offset = directory;
+    for (const auto& file : files)
+    {
+        PutText(out, file.first);
+        Put32(out, static_cast<uint32_t>(offset));
+        Put32(out, static_cast<uint32_t>(file.second.size()));
+        offset += file.second.size();
+    }
+    for (const auto& file : files)
+        out.insert(out.end(), file.second.begin(), file.second.end());
+    return out;
+}
+
+// A "VantoWeb" (LZMA, 13-byte header form) or "VantoRaw" stream of format version 3 over the
+// payload.
+inline Bytes BuildLegacy(bool web, const Bytes& payload)
+{
+    Bytes stream = payload;
+    if (web)
+    {
+        Bytes packed = LzmaEncode(payload.data(), payload.size());
+        stream.assign(packed.begin(), packed.begin() + 5);
+        Put64(stream, payload.size());
+        stream.insert(stream.end(), packed.begin() + 5, packed.end());
+    }
+    Bytes out;
+    PutText(out, web ? "VantoWeb" : "VantoRaw");
+    Put32(out, 3);
+    PutText(out, "5.x.x");
+    PutText(out, "5.6.1f1");
+    Put32(out, 0);
+    const uint32_t headerSize = static_cast<uint32_t>(out.size() + 4 + 8 + 8 + 4 + 4);
+    Put32(out, headerSize);
+    Put32(out, 1);
+    Put32(out, 1);
+    Put32(out, static_cast<uint32_t>(stream.size()));
+    Put32(out, static_cast<uint32_t>(payload.size()));
+    Put32(out, static_cast<uint32_t>(headerSize + stream.size()));
+    Put32(out, 0);
+    out.insert(out.end(), stream.begin(), stream.end());
     return out;
 }
 } // namespace archive_test

@@ -1,0 +1,108 @@
+#pragma once
+
+// Test fixtures of the scripting layer: a managed engine class bound to a native test class, and a
+// fixture that loads the test assembly "ScriptingTests.dll" as the engine assembly.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace scriptingtests
+{
+constexpr const char* kTestAssembly = "ScriptingTests.dll";
+
+// Stands for a managed engine class: the native pointer right after the header. Registered as
+// VantoEngine.BoundObject of "ScriptingTests.dll" (ScriptingObjectTests.cpp).
+class BoundObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(BoundObject)
+public:
+    void* cachedPtr = nullptr; // the engine object (an IntPtr field)
+};
+
+// An engine class in TextAsset's place in the class tree.
+class NativeTestObject : public EditorExtension
+{
+public:
+    explicit NativeTestObject(MemLabelIdentifier label) : EditorExtension(label) {}
+    const TypeRecord* GetType() const override { return Type(); }
+
+    static TypeRecord* Type()
+    {
+        static TypeRecord s_Type;
+        return &s_Type;
+    }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+    {
+        return VANTO_NEW(NativeTestObject, label)(label);
+    }
+
+    std::string name;
+    float position[3] = {};
+};
+
+// "Namespace.Class: message"; empty for null.
+inline std::string ManagedExceptionText(ScriptingObject* exception)
+{
+    if (exception == nullptr)
+        return "";
+    const scriptrt::Class* klass = scriptrt::ObjectGetClass(exception);
+    std::string text = klass->nameSpace + "." + klass->name + ": ";
+    if (scriptrt::ClassIsSubclassOf(klass, scriptrt::Exception::StaticClass(), false))
+        text += ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(exception)->message).c_str();
+    return text;
+}
+
+class ScriptingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        scriptrt::Initialize();
+        *NativeTestObject::Type() = TypeOf::TextAsset;
+        NativeTestObject::Type()->factory = &NativeTestObject::Produce;
+        ScriptingImage* image = scriptrt::OpenAssembly(kTestAssembly);
+        ASSERT_NE(image, nullptr);
+        SetLoadedScriptingImages(&image, 1);
+        SetScriptingClassForNativeType(TypeOf::TextAsset, BoundObject::StaticClass());
+    }
+
+    void TearDown() override
+    {
+        for (Object* object : m_Objects)
+            DestroyAndFreeObject(object);
+        ClearLoadedScriptingAssemblies();
+    }
+
+    NativeTestObject* MakeObject()
+    {
+        auto* object = static_cast<NativeTestObject*>(
+            Object::Produce(NativeTestObject::Type(), 0, kMemTest, kCreateObjectDefault));
+        m_Objects.push_back(object);
+        return object;
+    }
+
+    void DestroyObject(Object* object)
+    {
+        std::erase(m_Objects, object);
+        DestroyAndFreeObject(object);
+    }
+
+    static ScriptingObject* WrapperOf(Object* object) { return GetOrCreateScriptingWrapper(object); }
+
+private:
+    std::vector<Object*> m_Objects;
+};
+} // namespace scriptingtests
