@@ -349,7 +349,40 @@ ConnectionQueues& GetConnectionQueues()
     return queues;
 }
 
-// One transfer handle per worker thread, so that connections to a host are reused.
+// Open connections and name lookups are shared by every worker, so that a request reuses a kept-alive
+// connection whichever worker runs it.
+std::mutex s_ShareLocks[CURL_LOCK_DATA_LAST];
+
+void LockShare(CURL*, curl_lock_data data, curl_lock_access, void*)
+{
+    s_ShareLocks[data].lock();
+}
+
+void UnlockShare(CURL*, curl_lock_data data, void*)
+{
+    s_ShareLocks[data].unlock();
+}
+
+CURLSH* GetTransferShare()
+{
+    // Never cleaned up: handles of detached workers use it until the process ends.
+    static CURLSH* share = []
+    {
+        CURLSH* created = curl_share_init();
+        if (created != nullptr)
+        {
+            curl_share_setopt(created, CURLSHOPT_LOCKFUNC, &LockShare);
+            curl_share_setopt(created, CURLSHOPT_UNLOCKFUNC, &UnlockShare);
+            curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        }
+        return created;
+    }();
+    return share;
+}
+
+// One transfer handle per worker thread.
 CURL* GetThreadTransferHandle()
 {
     thread_local struct Handle
@@ -523,6 +556,8 @@ int VantoWWWConnectionDelegate::ProgressCallback(void* userData, curl_off_t, cur
 void VantoWWWConnectionDelegate::ConfigureTransfer(CURL* easy, struct curl_slist*& headerList, bool offerCredentials)
 {
     curl_easy_reset(easy);
+    if (CURLSH* share = GetTransferShare())
+        curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_URL, m_Url.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L); // redirects are checked and followed here
