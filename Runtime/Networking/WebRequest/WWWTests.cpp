@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Jobs/WorkerJobQueue.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Networking/WebRequest/WebRequestModule.h"
 #include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
 #include "Runtime/Networking/WebRequest/iPhoneWWW.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -168,6 +170,24 @@ TEST_F(WWWTest, DisposeWithCancelAbortsOffTheCallingThread)
     while (request->GetRefCount() != 1)
         std::this_thread::yield();
     request->Release();
+}
+
+TEST_F(WWWTest, ModuleShutdownAbortsRunningRequestsAndStopsItsQueue)
+{
+    WWW* running = WWW::Create(m_Server.Url("/stall").c_str(), nullptr, 0, {});
+    WWW* finished = Fetch(m_Server.Url("/echo"));
+    WebRequestModuleInitialized();
+    ASSERT_NE(nullptr, GetWebRequestJobQueue());
+    EXPECT_EQ(16, GetWebRequestJobQueue()->GetWorkerCount());
+    EXPECT_STREQ("VantoWebRequestJobs", GetWebRequestJobQueue()->GetName());
+    EXPECT_FALSE(running->IsDone());
+    WebRequestModuleCleanup();
+    EXPECT_EQ(nullptr, GetWebRequestJobQueue());
+    EXPECT_TRUE(running->IsDone());
+    EXPECT_EQ(17, static_cast<iPhoneWWW*>(running)->GetErrorCode());
+    EXPECT_EQ(0, static_cast<iPhoneWWW*>(finished)->GetErrorCode()); // finished ones are left alone
+    running->Release();
+    finished->Release();
 }
 
 TEST(WWWEta, RemainingOverRate)

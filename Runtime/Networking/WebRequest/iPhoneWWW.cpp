@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Networking/WebRequest/DownloadHandler.h"
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
+#include "Runtime/Networking/WebRequest/WebRequestModule.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
 
 // The body, reporting upload progress to its request.
@@ -62,6 +63,7 @@ iPhoneWWW::iPhoneWWW(const char* url, const uint8_t* body, int32_t bodyLength, c
     if (body != nullptr && bodyLength >= 1)
         m_UploadHandler = VANTO_NEW(iPhoneWWWUploadHandler, kMemWebRequest)(*this, body, bodyLength);
     m_DownloadBuffer = VANTO_NEW(iPhoneWWWDownloadBuffer, kMemWebRequest)(*this);
+    RegisterRunningWebRequest(this);
     m_Request.Start(m_Url.c_str(), -1,
                     m_UploadHandler != nullptr ? IOSWebRequest::kMethodPost : IOSWebRequest::kMethodGet, nullptr,
                     &m_Headers, m_UploadHandler, m_DownloadBuffer, &m_Status, false);
@@ -69,6 +71,7 @@ iPhoneWWW::iPhoneWWW(const char* url, const uint8_t* body, int32_t bodyLength, c
 
 iPhoneWWW::~iPhoneWWW()
 {
+    UnregisterRunningWebRequest(this);
     // A running download is waited for unless it was cancelled first.
     m_Request.WaitAndAbort();
     ReleaseUploadHandler(m_UploadHandler);
