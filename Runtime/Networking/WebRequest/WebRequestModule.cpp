@@ -7,6 +7,7 @@
 #include "Runtime/Core/Jobs/WorkerJobQueue.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Networking/WebRequest/ManagedDownloadHandler.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -30,10 +31,6 @@ std::vector<WWW*>& RunningRequests()
 }
 
 void NoOp() {}
-
-// The web-request slot of the frame: delivers data to handlers implemented in script code. No
-// request of the engine streams into such a handler, so there is nothing pending to deliver.
-void UpdateManagedDownloadHandlers() {}
 
 void RegisterWebRequestModule()
 {
