@@ -10,6 +10,8 @@
 #include "Runtime/Networking/WebRequest/ResponseHeaders.h"
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
 #include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Shims/WebConnection/WebConnection.h"
 
 namespace
@@ -196,6 +198,19 @@ TEST_F(IOSWebRequestTest, AbortWhileRunningSetsSeventeenAndTakesNoMoreData)
     EXPECT_LE(length, 5u);
     EXPECT_EQ(kWebRequestErrorAborted, rig.request->Start(m_Server.Url("/echo").c_str(), -1, 0, nullptr, nullptr,
                                                           nullptr, rig.download, &rig.status, false));
+}
+
+TEST_F(IOSWebRequestTest, PlayerSettingCanForbidPlainHttp)
+{
+    PlayerSettings settings(kMemTest);
+    settings.iosAllowHTTPDownload = false;
+    SetManagerByIndex(ManagerContext::kPlayerSettings, &settings);
+    RequestRig rig;
+    rig.Run(m_Server.Url("/echo"), IOSWebRequest::kMethodGet);
+    SetManagerByIndex(ManagerContext::kPlayerSettings, nullptr);
+    EXPECT_EQ(kWebErrorSecureConnectionRequired, rig.status.GetStatusCode());
+    EXPECT_EQ(kWebRequestErrorUnknown, rig.request->GetErrorCode());
+    EXPECT_TRUE(m_Server.Requests().empty());
 }
 
 TEST(WebRequestErrors, PlatformCodesMapToEngineNumbers)

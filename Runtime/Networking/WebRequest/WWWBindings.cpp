@@ -84,6 +84,8 @@ ScriptingArray* WWW_Get_Custom_PropBytes(ScriptingObject* self)
     ScriptingClass* byteClass = scriptrt::ClassFor<uint8_t>();
     if (request.GetError().empty() && !request.IsDone())
         return CreateScriptingArray(byteClass, 1, 0);
+    // A failed request may still be receiving its error page: the buffer is read only once it is whole.
+    request.BlockUntilDone();
     const size_t size = request.GetData() != nullptr ? request.GetSize() : 0;
     ScriptingArray* bytes = CreateScriptingArray(byteClass, 1, size);
     if (size != 0)
