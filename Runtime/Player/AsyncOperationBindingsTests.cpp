@@ -38,13 +38,14 @@ using asyncbindingtests::ManagedAsyncOperation;
 SCRIPTRT_CLASS(ManagedAsyncOperation, "PlayerTests.dll", "VantoEngine", "AsyncOperation", ManagedObject)
 {
     c.AddField("m_Ptr", &ManagedAsyncOperation::operation, scriptrt::kFieldPrivate);
-    c.AddInternalCall<void (*)(ManagedAsyncOperation*)>("InternalDestroy",
-                                                        "VantoEngine.AsyncOperation::InternalDestroy()");
-    c.AddInternalCall<bool (*)(ManagedAsyncOperation*)>("get_isDone", "VantoEngine.AsyncOperation::get_isDone()");
-    c.AddInternalCall<float (*)(ManagedAsyncOperation*)>("get_progress", "VantoEngine.AsyncOperation::get_progress()");
-    c.AddInternalCall<int32_t (*)(ManagedAsyncOperation*)>("get_priority",
-                                                           "VantoEngine.AsyncOperation::get_priority()");
-    c.AddInternalCall<void (*)(ManagedAsyncOperation*, int32_t)>(
+    c.AddInternalCall<void (*)(scriptrt::ManagedObject*)>("InternalDestroy",
+                                                          "VantoEngine.AsyncOperation::InternalDestroy()");
+    c.AddInternalCall<bool (*)(scriptrt::ManagedObject*)>("get_isDone", "VantoEngine.AsyncOperation::get_isDone()");
+    c.AddInternalCall<float (*)(scriptrt::ManagedObject*)>("get_progress",
+                                                           "VantoEngine.AsyncOperation::get_progress()");
+    c.AddInternalCall<int32_t (*)(scriptrt::ManagedObject*)>("get_priority",
+                                                             "VantoEngine.AsyncOperation::get_priority()");
+    c.AddInternalCall<void (*)(scriptrt::ManagedObject*, int32_t)>(
         "set_priority", "VantoEngine.AsyncOperation::set_priority(System.Int32)");
 }
 

@@ -26,17 +26,18 @@ using wwwbindingtests::ManagedWWW;
 
 SCRIPTRT_CLASS(ManagedWWW, "WebRequestTests.dll", "VantoEngine", "WWW", ManagedObject)
 {
+    // The natives' own parameter types, so that each is called through its exact function type.
     using scriptrt::String;
-    using scriptrt::TypedArray;
     c.AddField("m_Ptr", &ManagedWWW::request, scriptrt::kFieldPrivate);
-    c.AddInternalCall<void (*)(ManagedWWW*, ICallString, TypedArray<uint8_t>*, TypedArray<String*>*)>(
+    c.AddInternalCall<void (*)(scriptrt::ManagedObject*, ICallString, scriptrt::Array*, scriptrt::Array*)>(
         "InitWWW", "VantoEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])");
-    c.AddInternalCall<void (*)(ManagedWWW*, bool)>("DestroyWWW", "VantoEngine.WWW::DestroyWWW(System.Boolean)");
-    c.AddInternalCall<String* (*)(ManagedWWW*)>("get_responseHeadersString",
-                                                "VantoEngine.WWW::get_responseHeadersString()");
-    c.AddInternalCall<TypedArray<uint8_t>* (*)(ManagedWWW*)>("get_bytes", "VantoEngine.WWW::get_bytes()");
-    c.AddInternalCall<String* (*)(ManagedWWW*)>("get_error", "VantoEngine.WWW::get_error()");
-    c.AddInternalCall<bool (*)(ManagedWWW*)>("get_isDone", "VantoEngine.WWW::get_isDone()");
+    c.AddInternalCall<void (*)(scriptrt::ManagedObject*, bool)>("DestroyWWW",
+                                                                "VantoEngine.WWW::DestroyWWW(System.Boolean)");
+    c.AddInternalCall<String* (*)(scriptrt::ManagedObject*)>("get_responseHeadersString",
+                                                             "VantoEngine.WWW::get_responseHeadersString()");
+    c.AddInternalCall<scriptrt::Array* (*)(scriptrt::ManagedObject*)>("get_bytes", "VantoEngine.WWW::get_bytes()");
+    c.AddInternalCall<String* (*)(scriptrt::ManagedObject*)>("get_error", "VantoEngine.WWW::get_error()");
+    c.AddInternalCall<bool (*)(scriptrt::ManagedObject*)>("get_isDone", "VantoEngine.WWW::get_isDone()");
 }
 
 namespace
