@@ -306,6 +306,21 @@ void WriteArchiveSeeds()
     Seed("archive", "legacy_web", BuildLegacy(true, payload));
     Seed("archive", "legacy_raw", BuildLegacy(false, payload));
 }
+
+// Response heads as servers send them, and a few shapes the readers must refuse.
+void WriteHttpHeadSeeds()
+{
+    const char* heads[][2] = {
+        {"ok", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello"},
+        {"redirect", "HTTP/1.1 302 Found\r\nLocation: /next?a=1\r\nContent-Length: 0\r\n\r\n"},
+        {"continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nSet-Cookie: a\r\nset-cookie: b\r\n\r\n"},
+        {"challenge", "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nX-Empty:\r\n\r\n"},
+        {"folded", "HTTP/1.1 200 OK\r\nX-A: one\r\n two\r\n\r\n"},
+        {"bare_lf", "HTTP/2 204\nStatus: HTTP/1.1 204 No Content\nServer: test\n\n"},
+    };
+    for (const auto& [name, text] : heads)
+        Seed("http_head", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -324,6 +339,7 @@ int main(int argc, char** argv)
     WriteStreamSeeds(classes);
     WriteJSONSeeds();
     WriteArchiveSeeds();
+    WriteHttpHeadSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

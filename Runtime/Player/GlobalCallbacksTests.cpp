@@ -110,12 +110,15 @@ TEST_F(FreshGlobalCallbacksTest, StartUpRunsTheModuleRegistrationsOnceIntoTheSam
 {
     GlobalCallbackRegistry& registry = GetGlobalCallbacks();
     registry.InitializeOnce();
+    // Every module linked into the program registers one no-op, this test's among them.
+    const size_t registered = registry.registered.GetCount();
     registry.InitializeOnce(); // a second start-up step adds nothing
 
     EXPECT_EQ(s_ModuleRegistrations, 1);
     EXPECT_EQ(s_RegistryAtRegistration, &registry);
     EXPECT_EQ(&GetGlobalCallbacks(), &registry);
-    EXPECT_EQ(registry.registered.GetCount(), 1u);
+    EXPECT_GE(registered, 1u);
+    EXPECT_EQ(registry.registered.GetCount(), registered);
     registry.initialized.Invoke();
     EXPECT_EQ(s_ModuleInitializeCalls, 1);
 }

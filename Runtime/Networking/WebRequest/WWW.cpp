@@ -1,0 +1,135 @@
+#include "Runtime/Networking/WebRequest/WWW.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Networking/WebRequest/iPhoneWWW.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Player/DelayedCallManager.h"
+
+namespace
+{
+// One coroutine waiting on a request (CallWhenDone).
+struct WWWWaitRecord
+{
+    WWW* request;
+    WWW::WaitCallback callback;
+    int32_t waitingInstanceID;
+    void* userData;
+    WWW::WaitCleanup cleanup;
+};
+
+bool SameRecord(void* userData, void* record)
+{
+    return userData == record;
+}
+
+// Tested every frame until the request is done.
+bool WWWWaitForDone(Object* object, void* userData)
+{
+    auto* record = static_cast<WWWWaitRecord*>(userData);
+    if (record->request == nullptr || record->request->IsDone())
+    {
+        record->callback(object, record->userData);
+        // Removing the call runs WWWWaitCleanup, which frees the record: touch it no more.
+        GetDelayedCallManager().CancelCallDelayed(record->waitingInstanceID, &WWWWaitForDone, &SameRecord, record);
+    }
+    return true;
+}
+
+void WWWWaitCleanup(void* userData)
+{
+    auto* record = static_cast<WWWWaitRecord*>(userData);
+    if (record->request != nullptr)
+        record->request->Release();
+    if (record->cleanup != nullptr)
+        record->cleanup(record->userData);
+    VantoDelete(record, kMemWebRequest);
+}
+
+void CancelAndRelease(void* userData)
+{
+    WWW* request = static_cast<WWW*>(userData);
+    request->Cancel();
+    request->Release();
+}
+} // namespace
+
+WWW::WWW(bool cached, uint64_t hashLow, uint64_t hashHigh, uint32_t expectedCRC)
+    : m_Cached(cached), m_CacheHashLow(hashLow), m_CacheHashHigh(hashHigh), m_ExpectedCRC(expectedCRC)
+{
+}
+
+WWW* WWW::Create(const char* url, const uint8_t* body, int32_t bodyLength, const WebHeaderMap& headers, bool cached,
+                 uint64_t hashLow, uint64_t hashHigh, uint32_t expectedCRC)
+{
+    WebHeaderMap copy = headers;
+    // Case-sensitive on purpose: "https" qualifies, "HTTP" does not.
+    if (url != nullptr && std::strncmp(url, "http", 4) == 0)
+        copy[EngineString(kVersionHeader)] = GetEngineVersionText();
+    return VANTO_NEW(iPhoneWWW, kMemWebRequest)(url != nullptr ? url : "", body, bodyLength, copy, cached, hashLow,
+                                                hashHigh, expectedCRC);
+}
+
+void WWW::Release()
+{
+    if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
+    {
+        this->~WWW();
+        FreeWithLabel(this, kMemWebRequest);
+    }
+}
+
+void WWW::Dispose(bool cancel)
+{
+    if (!cancel)
+    {
+        Release();
+        return;
+    }
+    if (!HasJobQueue())
+    {
+        CancelAndRelease(this);
+        return;
+    }
+    JobFence fence;
+    ScheduleJob(fence, &CancelAndRelease, this);
+}
+
+void WWW::CallWhenDone(WaitCallback callback, Object* waiting, void* userData, WaitCleanup cleanup)
+{
+    Retain();
+    const int32_t instanceID = waiting != nullptr ? waiting->GetInstanceID() : 0;
+    WWWWaitRecord* record = VANTO_NEW(WWWWaitRecord, kMemWebRequest){this, callback, instanceID, userData, cleanup};
+    GetDelayedCallManager().CallDelayed(&WWWWaitForDone, instanceID, record, &WWWWaitCleanup,
+                                        kRunDynamicFrameRate | kWaitForNextFrame, 0.0f, -1.0f);
+}
+
+EngineString WWW::GetError()
+{
+    Mutex::AutoLock lock(m_ErrorLock);
+    return m_Error;
+}
+
+void WWW::SetError(const EngineString& error)
+{
+    Mutex::AutoLock lock(m_ErrorLock);
+    m_Error = error;
+}
+
+EngineString WWW::GetResponseHeaders()
+{
+    return m_ResponseHeaders;
+}
+
+double WWW::CalculateEta(uint64_t received, uint64_t expectedTotal, double startTime)
+{
+    const double elapsed = std::max(GetTimeSinceStartup() - startTime, 0.1);
+    const double rate = static_cast<double>(received) / elapsed;
+    const double remaining = expectedTotal > received ? static_cast<double>(expectedTotal - received) : 0.0;
+    return rate > 0.0 ? remaining / rate : 0.0;
+}

@@ -1,0 +1,185 @@
+#include "Runtime/Networking/WebRequest/WWWBindings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace wwwbindingtests
+{
+// The managed WWW as the scripting API declares it: the native request right after the header.
+class ManagedWWW : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedWWW)
+public:
+    void* request = nullptr;
+};
+} // namespace wwwbindingtests
+using wwwbindingtests::ManagedWWW;
+
+SCRIPTRT_CLASS(ManagedWWW, "WebRequestTests.dll", "VantoEngine", "WWW", ManagedObject)
+{
+    // The natives' own parameter types, so that each is called through its exact function type.
+    using scriptrt::String;
+    c.AddField("m_Ptr", &ManagedWWW::request, scriptrt::kFieldPrivate);
+    c.AddInternalCall<void (*)(scriptrt::ManagedObject*, ICallString, scriptrt::Array*, scriptrt::Array*)>(
+        "InitWWW", "VantoEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])");
+    c.AddInternalCall<void (*)(scriptrt::ManagedObject*, bool)>("DestroyWWW",
+                                                                "VantoEngine.WWW::DestroyWWW(System.Boolean)");
+    c.AddInternalCall<String* (*)(scriptrt::ManagedObject*)>("get_responseHeadersString",
+                                                             "VantoEngine.WWW::get_responseHeadersString()");
+    c.AddInternalCall<scriptrt::Array* (*)(scriptrt::ManagedObject*)>("get_bytes", "VantoEngine.WWW::get_bytes()");
+    c.AddInternalCall<String* (*)(scriptrt::ManagedObject*)>("get_error", "VantoEngine.WWW::get_error()");
+    c.AddInternalCall<bool (*)(scriptrt::ManagedObject*)>("get_isDone", "VantoEngine.WWW::get_isDone()");
+}
+
+namespace
+{
+using web_test::LoopbackHttpServer;
+
+class WWWBindingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scriptrt::Initialize();
+        ASSERT_NE(nullptr, scriptrt::OpenAssembly("WebRequestTests.dll"));
+        RegisterAllInternalCalls();
+        m_Self = static_cast<ManagedWWW*>(CreateScriptingObject(ManagedWWW::StaticClass()));
+    }
+
+    void TearDown() override
+    {
+        // A test that failed half-way may leave its request behind.
+        if (m_Self->request != nullptr)
+            Call("DestroyWWW", {&m_False});
+    }
+
+    // Invokes a native on m_Self; the exception text lands in `exception` when given.
+    ScriptingObject* Call(const char* name, std::vector<void*> args, std::string* exception = nullptr)
+    {
+        args.insert(args.begin(), m_Self);
+        const scriptrt::Method* method = scriptrt::ClassGetMethodFromName(ManagedWWW::StaticClass(), name, -1);
+        EXPECT_NE(nullptr, method) << name;
+        ScriptingObject* raised = nullptr;
+        ScriptingObject* result = scriptrt::RuntimeInvoke(method, nullptr, args.data(), &raised);
+        std::string text;
+        if (raised != nullptr)
+        {
+            text = scriptrt::ObjectGetClass(raised)->name + ": " +
+                   ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(raised)->message).c_str();
+        }
+        if (exception != nullptr)
+            *exception = text;
+        else
+            EXPECT_EQ("", text) << name;
+        return result;
+    }
+
+    void Init(const std::string& url, ScriptingArray* postData, const std::vector<const char*>& headers,
+              bool nullHeaders = false)
+    {
+        ScriptingArray* headerArray = nullptr;
+        if (!nullHeaders)
+        {
+            headerArray = CreateScriptingArray(scriptrt::ClassFor<scriptrt::String*>(), sizeof(void*), headers.size());
+            for (size_t i = 0; i < headers.size(); ++i)
+                SetScriptingArrayElement(headerArray, i, CreateScriptingStringFromCString(headers[i]));
+        }
+        Call("InitWWW", {CreateScriptingStringFromCString(url.c_str()), postData, headerArray});
+    }
+
+    std::string Bytes()
+    {
+        auto* array = static_cast<ScriptingArray*>(Call("get_bytes", {}));
+        if (array == nullptr)
+            return "<null>";
+        return std::string(reinterpret_cast<const char*>(GetScriptingArrayStart<uint8_t>(array)),
+                           GetScriptingArrayLength(array));
+    }
+
+    static ScriptingArray* ByteArray(const std::string& text)
+    {
+        ScriptingArray* array = CreateScriptingArray(scriptrt::ClassFor<uint8_t>(), 1, text.size());
+        std::memcpy(GetScriptingArrayStart<uint8_t>(array), text.data(), text.size());
+        return array;
+    }
+
+    WWW& Request() { return *static_cast<WWW*>(m_Self->request); }
+
+    LoopbackHttpServer m_Server{&web_test::EngineRoute};
+    ManagedWWW* m_Self = nullptr;
+    bool m_False = false;
+    bool m_True = true;
+};
+
+TEST_F(WWWBindingsTest, PostsBodyAndHeaderPairsAndReadsTheReply)
+{
+    Init(m_Server.Url("/echo"), ByteArray("a=1"), {"X-One", "1", "X-Two", "2", "X-One", "again", "X-Odd"});
+    Request().BlockUntilDone();
+    EXPECT_TRUE(*static_cast<bool*>(ScriptingObjectUnbox(Call("get_isDone", {}))));
+    EXPECT_EQ("POST:a=1", Bytes());
+    EXPECT_EQ(nullptr, Call("get_error", {}));
+    const EngineString headers =
+        ScriptingStringToUTF8(static_cast<ScriptingString*>(Call("get_responseHeadersString", {})));
+    EXPECT_NE(std::string::npos, std::string(headers.c_str()).find("X-Reply: yes\r\n"));
+    Call("DestroyWWW", {&m_False});
+
+    const std::vector<web_test::HttpRequest> requests = m_Server.Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("again", requests[0].Header("X-One"));
+    EXPECT_EQ("2", requests[0].Header("X-Two"));
+    EXPECT_FALSE(requests[0].HasHeader("X-Odd"));
+}
+
+TEST_F(WWWBindingsTest, ThreeHeaderElementsGiveOneHeaderAndNoArrayGivesGet)
+{
+    Init(m_Server.Url("/echo"), nullptr, {"X-A", "a", "X-B"});
+    Request().BlockUntilDone();
+    EXPECT_EQ("GET:", Bytes());
+    Call("DestroyWWW", {&m_False});
+    Init(m_Server.Url("/echo"), nullptr, {}, true);
+    Request().BlockUntilDone();
+    Call("DestroyWWW", {&m_False});
+    const std::vector<web_test::HttpRequest> requests = m_Server.Requests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ("a", requests[0].Header("X-A"));
+    EXPECT_FALSE(requests[0].HasHeader("X-B"));
+}
+
+TEST_F(WWWBindingsTest, ErrorTextAndBytesWhileRunning)
+{
+    Init(m_Server.Url("/stall"), nullptr, {});
+    EXPECT_EQ("", Bytes()); // running, no error: an empty array, not null
+    EXPECT_FALSE(*static_cast<bool*>(ScriptingObjectUnbox(Call("get_isDone", {}))));
+    Call("DestroyWWW", {&m_True}); // cancels without waiting for the stalled reply
+
+    Init(m_Server.Url("/missing"), nullptr, {});
+    Request().BlockUntilDone();
+    EXPECT_EQ("Not Found", ScriptingStringToUTF8(static_cast<ScriptingString*>(Call("get_error", {}))));
+    EXPECT_EQ("no such page", Bytes());
+    Call("DestroyWWW", {&m_False});
+}
+
+TEST_F(WWWBindingsTest, DisposedRequestRaisesAndSecondDestroyDoesNothing)
+{
+    Init(m_Server.Url("/echo"), nullptr, {});
+    Request().BlockUntilDone();
+    Call("DestroyWWW", {&m_False});
+    EXPECT_EQ(nullptr, m_Self->request);
+    Call("DestroyWWW", {&m_False});
+    for (const char* name : {"get_bytes", "get_error", "get_isDone", "get_responseHeadersString"})
+    {
+        std::string exception;
+        Call(name, {}, &exception);
+        EXPECT_EQ("NullReferenceException: WWW class has already been disposed.", exception) << name;
+    }
+}
+} // namespace

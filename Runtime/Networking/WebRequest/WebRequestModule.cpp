@@ -1,0 +1,98 @@
+#include "Runtime/Networking/WebRequest/WebRequestModule.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Runtime/Core/Init/StaticModules.h"
+#include "Runtime/Core/Jobs/WorkerJobQueue.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Networking/WebRequest/ManagedDownloadHandler.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/Player/GlobalCallbacks.h"
+#include "Runtime/Player/PlayerLoop.h"
+
+namespace
+{
+constexpr int kWebRequestWorkers = 16;
+
+WorkerJobQueue* s_JobQueue = nullptr;
+
+Mutex& RunningLock()
+{
+    static Mutex lock;
+    return lock;
+}
+
+std::vector<WWW*>& RunningRequests()
+{
+    static std::vector<WWW*> requests;
+    return requests;
+}
+
+void NoOp() {}
+
+void RegisterWebRequestModule()
+{
+    GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
+    callbacks.registered.Register(&NoOp);
+    callbacks.initialized.Register(&WebRequestModuleInitialized);
+    callbacks.cleanup.Register(&WebRequestModuleCleanup);
+    GetPlayerLoopSlots().frame[kWebRequestJobsUpdate] = &UpdateManagedDownloadHandlers;
+}
+
+const StaticModuleRegistrar s_WebRequestModule(&RegisterWebRequestModule, 0);
+} // namespace
+
+WorkerJobQueue* GetWebRequestJobQueue()
+{
+    return s_JobQueue;
+}
+
+void RegisterRunningWebRequest(WWW* request)
+{
+    Mutex::AutoLock lock(RunningLock());
+    RunningRequests().push_back(request);
+}
+
+void UnregisterRunningWebRequest(WWW* request)
+{
+    Mutex::AutoLock lock(RunningLock());
+    std::vector<WWW*>& requests = RunningRequests();
+    auto found = std::find(requests.begin(), requests.end(), request);
+    if (found != requests.end())
+        requests.erase(found);
+}
+
+void AbortRunningWebRequests()
+{
+    Mutex::AutoLock lock(RunningLock());
+    for (WWW* request : RunningRequests())
+    {
+        if (!request->IsTransferDone())
+            request->Cancel();
+    }
+}
+
+void WebRequestModuleInitialized()
+{
+    if (s_JobQueue != nullptr)
+        return;
+    s_JobQueue = VANTO_NEW(WorkerJobQueue, kMemWebRequest)(kWebRequestWorkers, WorkerJobQueue::kWorkerTempAllocatorSize,
+                                                           -1, "VantoWebRequestJobs", "Worker Thread");
+    s_JobQueue->SetThreadPriority(kNormalPriority);
+}
+
+void WebRequestModuleCleanup()
+{
+    AbortRunningWebRequests();
+    GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
+    callbacks.registered.Unregister(&NoOp);
+    callbacks.initialized.Unregister(&WebRequestModuleInitialized);
+    if (s_JobQueue != nullptr)
+    {
+        s_JobQueue->Shutdown(WorkerJobQueue::kQuitNow);
+        VantoDelete(s_JobQueue, kMemWebRequest);
+        s_JobQueue = nullptr;
+    }
+}

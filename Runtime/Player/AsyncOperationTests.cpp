@@ -1,0 +1,142 @@
+#include "Runtime/Player/AsyncOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/GameObjectUtility.h"
+
+namespace
+{
+// An operation that is done when told; it counts its destruction.
+class TestOperation final : public AsyncOperation
+{
+public:
+    explicit TestOperation(int* destroyed) : AsyncOperation(kMemTest), m_Destroyed(destroyed) {}
+    ~TestOperation() override { ++*m_Destroyed; }
+    bool IsDone() const override { return done; }
+    float GetProgress() const override { return done ? 1.0f : 0.5f; }
+
+    bool done = false;
+
+private:
+    int* m_Destroyed;
+};
+
+std::vector<std::string> s_Events;
+
+void Resume(Object* object, void* userData)
+{
+    s_Events.push_back("resume:" + *static_cast<std::string*>(userData) + (object != nullptr ? "" : ":null"));
+}
+
+void Cleanup(void* userData)
+{
+    s_Events.push_back("cleanup:" + *static_cast<std::string*>(userData));
+}
+
+class AsyncOperationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureGameObjectClassesInitialized();
+        s_Events.clear();
+        operation = VANTO_NEW(TestOperation, kMemTest)(&destroyed);
+        waiter = &CreateGameObject("Waiter", {});
+        waiterID = waiter->GetInstanceID();
+    }
+
+    void TearDown() override
+    {
+        if (operation != nullptr)
+            operation->Release();
+        if (FindObjectInRegistry(waiterID) != nullptr)
+            DestroyGameObjectHierarchy(*waiter);
+    }
+
+    int destroyed = 0;
+    TestOperation* operation = nullptr;
+    GameObject* waiter = nullptr;
+    int32_t waiterID = 0;
+    std::string tag = "w";
+};
+
+TEST_F(AsyncOperationTest, InvokeResumesTheWaiterOnceThenCleansUp)
+{
+    operation->InvokeDeferredObjectCallback(); // nobody waits: nothing happens
+    EXPECT_TRUE(s_Events.empty());
+
+    operation->SetDeferredObjectCallback(&Resume, waiter, &tag, &Cleanup);
+    EXPECT_TRUE(operation->HasDeferredObjectCallback());
+    operation->InvokeDeferredObjectCallback();
+    operation->InvokeDeferredObjectCallback(); // the slot is disarmed
+    EXPECT_EQ((std::vector<std::string>{"resume:w", "cleanup:w"}), s_Events);
+    EXPECT_FALSE(operation->HasDeferredObjectCallback());
+}
+
+TEST_F(AsyncOperationTest, DestroyedWaiterIsNotResumedButCleanedUp)
+{
+    operation->SetDeferredObjectCallback(&Resume, waiter, &tag, &Cleanup);
+    DestroyGameObjectHierarchy(*waiter);
+    operation->InvokeDeferredObjectCallback();
+    EXPECT_EQ(std::vector<std::string>{"cleanup:w"}, s_Events);
+    EXPECT_FALSE(operation->HasDeferredObjectCallback());
+}
+
+TEST_F(AsyncOperationTest, CleanupAbandonsTheWaitWithoutResuming)
+{
+    operation->CleanupDeferredObjectCallback(); // nothing armed: nothing happens
+    operation->SetDeferredObjectCallback(&Resume, waiter, &tag, nullptr);
+    operation->CleanupDeferredObjectCallback(); // no clean-up given: just disarmed
+    EXPECT_FALSE(operation->HasDeferredObjectCallback());
+    operation->SetDeferredObjectCallback(&Resume, waiter, &tag, &Cleanup);
+    operation->CleanupDeferredObjectCallback();
+    operation->InvokeDeferredObjectCallback();
+    EXPECT_EQ(std::vector<std::string>{"cleanup:w"}, s_Events);
+}
+
+TEST_F(AsyncOperationTest, FourNullsClearTheSlot)
+{
+    operation->SetDeferredObjectCallback(&Resume, waiter, &tag, &Cleanup);
+    operation->SetDeferredObjectCallback(nullptr, nullptr, nullptr, nullptr);
+    operation->InvokeDeferredObjectCallback();
+    EXPECT_TRUE(s_Events.empty());
+}
+
+TEST_F(AsyncOperationTest, BaseIgnoresPriorityAndActivationSettings)
+{
+    operation->SetPriority(7);
+    operation->SetAllowSceneActivation(false);
+    EXPECT_EQ(0, operation->GetPriority());
+    EXPECT_TRUE(operation->GetAllowSceneActivation());
+}
+
+TEST_F(AsyncOperationTest, LastReleaseFromAnyThreadDeletesOnce)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 1000;
+    for (int i = 0; i < kThreads * kPerThread; ++i)
+        operation->AddRef();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [this]
+            {
+                for (int i = 0; i < kPerThread; ++i)
+                    operation->Release();
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(1, operation->GetRefCount());
+    EXPECT_EQ(0, destroyed);
+    operation->Release();
+    operation = nullptr;
+    EXPECT_EQ(1, destroyed);
+}
+} // namespace
