@@ -82,11 +82,10 @@ void StartEngineNoGraphics(const char* bundlePath)
         screen->SetRequestedOrientation(stored + 1);
 }
 
-int GetPreferredRenderingApis(int maxCount, int* apis)
+int TranslateRenderingApis(const int32_t* listed, int listedCount, int maxCount, int* apis)
 {
     int written = 0;
-    const auto& listed = GetBuildSettings().m_GraphicsAPIs;
-    const int considered = std::min<int>(maxCount, static_cast<int>(listed.size()));
+    const int considered = std::min(maxCount, listedCount);
     for (int i = 0; i < considered; ++i)
     {
         switch (listed[i])
@@ -107,6 +106,12 @@ int GetPreferredRenderingApis(int maxCount, int* apis)
     if (written == 0 && maxCount > 0)
         apis[written++] = kShellApiOpenGLES2;
     return written;
+}
+
+int GetPreferredRenderingApis(int maxCount, int* apis)
+{
+    const auto& listed = GetBuildSettings().m_GraphicsAPIs;
+    return TranslateRenderingApis(listed.data(), static_cast<int>(listed.size()), maxCount, apis);
 }
 
 void StartEngineGraphics(bool)

@@ -34,6 +34,8 @@ void StartEngineNoGraphics(const char* bundlePath);
 // The build settings' graphics APIs translated to the shell's numbers, in order, from at most
 // maxCount entries; never empty (OpenGL ES 2 when nothing else is listed). Answers the count.
 int GetPreferredRenderingApis(int maxCount, int* apis);
+// The same translation from a given list of the engine's graphics-API numbers.
+int TranslateRenderingApis(const int32_t* listed, int listedCount, int maxCount, int* apis);
 // Creates the graphics device, tells the shell, then starts the engine's graphics. Prints the
 // failure and ends the process with exit code 1.
 void StartEngineGraphics(bool forceDirect);
