@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -111,10 +112,13 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
 
     const RunResult played = Play("12");
     EXPECT_EQ(0, played.exitCode) << played.err;
-    // The version, a blank and the build's 12-digit lower-case hexadecimal revision.
-    EXPECT_TRUE(
-        std::regex_search(played.out, std::regex("^Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
+    // Launched and activated before the engine prints its version, a blank and the build's 12-digit
+    // lower-case hexadecimal revision; terminated after the frames.
+    EXPECT_TRUE(std::regex_search(
+        played.out, std::regex("^-> applicationDidFinishLaunching\\(\\)\n-> applicationDidBecomeActive\\(\\)\n"
+                               "Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
         << played.out;
+    EXPECT_NE(std::string::npos, played.out.find("counted 12\n-> applicationWillTerminate()\n")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n"))
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;
@@ -128,32 +132,32 @@ TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
     struct Case
     {
         std::vector<std::string> options;
-        std::string message; // the whole console output after the version line, if any
-        const char* failedStep;
+        std::string message; // the whole console output after the lifecycle and version lines
+        const char* failure;
     };
     const Case cases[] = {
         {{"--omit-globalgamemanagers"},
          "No GlobalGameManagers file was found, quitting player!\n",
-         "PlayerInitEngineNoGraphics"},
+         "engine intialization failed"},
         {{"--omit-manager", "10"},
          "PlayerInitEngineNoGraphics settings: Failed to load BuildSettings (internal index #10" + kCorrupted,
-         "PlayerInitEngineNoGraphics"},
+         "engine intialization failed"},
         {{"--wrong-class", "10"},
          "PlayerInitEngineNoGraphics settings: Failed to load BuildSettings (internal index #10" + kCorrupted,
-         "PlayerInitEngineNoGraphics"},
+         "engine intialization failed"},
         {{"--omit-manager", "0"},
          "PlayerInitEngineNoGraphics settings: Failed to load PlayerSettings (internal index #0" + kCorrupted,
-         "PlayerInitEngineNoGraphics"},
+         "engine intialization failed"},
         {{"--wrong-class", "19"},
          "PlayerInitEngineNoGraphics settings: Failed to load RuntimeInitializeOnLoadManager (internal index #19" +
              kCorrupted,
-         "PlayerInitEngineNoGraphics"},
+         "engine intialization failed"},
         {{"--build-settings-version", "4.9.9f9"},
          "PlayerInitEngineNoGraphics settings: Incompatible build settings.\n",
-         "PlayerInitEngineNoGraphics"},
+         "engine intialization failed"},
         {{"--omit-preload-data"},
          "PlayerInitEngineGraphics: PreloadData is missing. It should always be there.\n",
-         "PlayerInitEngineGraphics"},
+         "gfx intialization failed"},
     };
     for (const Case& c : cases)
     {
@@ -163,11 +167,15 @@ TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
         const RunResult played = Play("3");
         EXPECT_EQ(1, played.exitCode);
         std::string output = played.out;
-        // Only the graphics step prints the version line before its checks.
+        // The shell traces its lifecycle first; only the graphics step prints the version line before
+        // its checks.
+        for (const char* line : {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n"})
+            if (output.find(line) == 0)
+                output.erase(0, std::strlen(line));
         if (output.find(kVersionLine) == 0)
             output.erase(0, output.find('\n') + 1);
-        EXPECT_EQ(c.message, output);
-        EXPECT_EQ(std::string("vanto: ") + c.failedStep + " failed; quitting.\n", played.err);
+        EXPECT_EQ(c.message + "   " + c.failure + "\n", output);
+        EXPECT_EQ("", played.err);
     }
 }
 

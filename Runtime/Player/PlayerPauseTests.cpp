@@ -15,9 +15,11 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -73,6 +75,7 @@ public:
     {
         handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnApplicationFocus, &OnFocus, &TypeOf::Bool);
         handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnApplicationQuit, &OnQuit, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnApplicationPause, &OnPause, &TypeOf::Bool);
     }
 
 private:
@@ -80,6 +83,11 @@ private:
     {
         s_Log.push_back(std::string(static_cast<Component*>(receiver)->GetName()) +
                         (data.GetData<bool>() ? ":focus" : ":unfocus"));
+    }
+    static void OnPause(Object* receiver, int, const MessageData& data)
+    {
+        s_Log.push_back(std::string(static_cast<Component*>(receiver)->GetName()) +
+                        (data.GetData<bool>() ? ":pause" : ":resume"));
     }
     static void OnQuit(Object* receiver, int, const MessageData&)
     {
@@ -295,5 +303,31 @@ TEST_F(PlayerPauseTest, TargetFrameRateIsStoredAndHandedToTheShell)
     EXPECT_EQ(45, s_NotifiedRate);
     SetFrameRateChangeHandler(nullptr);
     SetTargetFrameRate(-1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PlayerPauseTest, DeferredPauseMessageWaitsForTheNextFrameAndIsNotSentTwice)
+{
+    Listener("a");
+    s_Log.clear();
+    // The shell's resignation: the message is deferred to the last frame, then the engine pauses.
+    DeferPauseMessage();
+    SetEnginePaused(1);
+    EXPECT_EQ(kPlayerPausedInBackground, GetPlayerPause());
+    EXPECT_EQ(std::count(s_Log.begin(), s_Log.end(), "a:pause"), 0);
+    EXPECT_TRUE(ConsumeApplicationEvent(kApplicationWillResignActive));
+
+    // Without a deferral the message goes out at once.
+    s_Log.clear();
+    SetEnginePaused(1);
+    EXPECT_EQ(std::count(s_Log.begin(), s_Log.end(), "a:pause"), 1);
+    s_Log.clear();
+    DeferResumeMessage();
+    SetEnginePaused(0);
+    EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+    EXPECT_EQ(std::count(s_Log.begin(), s_Log.end(), "a:resume"), 0);
+    EXPECT_TRUE(ConsumeApplicationEvent(kApplicationDidBecomeActive));
 }
 } // namespace

@@ -1,0 +1,85 @@
+#include "Classes/EngineBridge.h"
+#include "Classes/VantoAppController.h"
+#include "Runtime/Platform/FrameRateNotification.h"
+#include "Runtime/Player/EngineEntryPoints.h"
+#include "Runtime/Player/PlayerPause.h"
+
+namespace
+{
+VantoAppController* s_Controller = nullptr;
+
+class EngineEntryBridge final : public EngineBridge
+{
+public:
+    void StartEngineNoGraphics(const char* bundlePath) override { ::StartEngineNoGraphics(bundlePath); }
+    int GetPreferredRenderingApis(int maxCount, int* apis) override
+    {
+        return ::GetPreferredRenderingApis(maxCount, apis);
+    }
+    void StartEngineGraphics() override { ::StartEngineGraphics(false); }
+    void SendDisplayListToScripts() override { ::SendDisplayListToScripts(); }
+    void LoadFirstScene() override { ::LoadFirstScene(); }
+    void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
+    void ShowPendingKeyboardEntry() override { ::ShowPendingKeyboardEntry(); }
+    bool IsEnginePaused() override { return ::IsEnginePaused(); }
+    void ProcessFrameInput() override { ::ProcessFrameInput(); }
+    void RunEngineFrame() override { ::RunEngineFrame(); }
+    void DeferPauseMessage() override { ::DeferPauseMessage(); }
+    void DeferResumeMessage() override { ::DeferResumeMessage(); }
+    void SetEnginePaused(bool paused) override { ::SetEnginePaused(paused ? 1 : 0); }
+    int GetBackgroundBehavior() override { return ::GetBackgroundBehavior(); }
+    int GetDisplayLinkFrameRate() override { return ::GetDisplayLinkFrameRate(); }
+    bool HasPendingOrientationRequest() override { return ::HasPendingOrientationRequest(); }
+    int RequestedOrientation() override { return ::RequestedOrientationEntry(); }
+    void ClearOrientationRequest() override { ::ClearOrientationRequest(); }
+    int UpdateScreenOrientationAndSize(int width, int height, int orientation) override
+    {
+        return ::UpdateScreenOrientationAndSizeEntry(width, height, orientation);
+    }
+    void ShutdownEngine() override { ::ShutdownEngine(); }
+};
+
+void OnGfxInited()
+{
+    if (s_Controller != nullptr)
+        s_Controller->CallbackGfxInited();
+}
+
+void OnQuit()
+{
+    if (s_Controller != nullptr)
+        s_Controller->QuitApplication();
+}
+
+void OnUnload()
+{
+    if (s_Controller != nullptr)
+        s_Controller->UnloadVantoView();
+}
+
+void OnFrameRateChange(int framesPerSecond)
+{
+    if (s_Controller != nullptr)
+        s_Controller->CallbackFramerateChange(framesPerSecond);
+}
+} // namespace
+
+EngineBridge& GetEngineEntryBridge()
+{
+    static EngineEntryBridge bridge;
+    return bridge;
+}
+
+void RouteEngineCallbacks(VantoAppController* controller)
+{
+    s_Controller = controller;
+    ShellCallbacks callbacks;
+    if (controller != nullptr)
+    {
+        callbacks.gfxInited = &OnGfxInited;
+        callbacks.quit = &OnQuit;
+        callbacks.unload = &OnUnload;
+    }
+    SetShellCallbacks(callbacks);
+    SetFrameRateChangeHandler(controller != nullptr ? &OnFrameRateChange : nullptr);
+}

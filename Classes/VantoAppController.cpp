@@ -1,0 +1,168 @@
+#include "Classes/VantoAppController.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Classes/EngineBridge.h"
+
+namespace
+{
+const char* const kNull = "<null>";
+}
+
+VantoAppController::VantoAppController(EngineBridge& engine, MainThreadQueue& mainQueue)
+    : m_Engine(engine), m_MainQueue(mainQueue), m_MainThread(std::this_thread::get_id())
+{
+}
+
+VantoAppController::~VantoAppController() = default;
+
+void VantoAppController::Print(const char* line)
+{
+    if (m_Print)
+        m_Print(line);
+    else
+    {
+        std::fputs(line, stdout);
+        std::fputc('\n', stdout);
+    }
+}
+
+void VantoAppController::Post(AppNotification notification)
+{
+    m_Posted.push_back(std::move(notification));
+}
+
+bool VantoAppController::DidFinishLaunching(const std::string& bundlePath)
+{
+    Print("-> applicationDidFinishLaunching()");
+    m_Engine.StartEngineNoGraphics(bundlePath.c_str());
+    SelectRenderingAPI();
+    return true;
+}
+
+void VantoAppController::DidBecomeActive()
+{
+    Print("-> applicationDidBecomeActive()");
+    if (m_EngineReady)
+    {
+        // Only a pause the resignation made is undone; one the game set itself stays.
+        if (m_Engine.IsEnginePaused() && !m_PausedAtResign)
+        {
+            m_Engine.DeferResumeMessage();
+            m_Engine.SetEnginePaused(false);
+        }
+        m_Engine.SendApplicationFocus(true);
+    }
+    else if (!m_StartScheduled)
+    {
+        m_StartScheduled = true;
+        m_MainQueue.Post([this] { StartVanto(); });
+    }
+    m_AppInactive = false;
+}
+
+void VantoAppController::StartVanto()
+{
+    if (m_EngineReady)
+    {
+        std::fprintf(stderr, "[VantoAppController startVanto:] called after Vanto has been initialized\n");
+        std::abort();
+    }
+    m_Engine.StartEngineGraphics();
+    m_Engine.SendDisplayListToScripts();
+    m_Engine.LoadFirstScene();
+    // The game view comes up: the engine is ready and one frame runs before the display link starts.
+    m_EngineReady = true;
+    RunOneFrame();
+    CreateDisplayLink();
+    m_Engine.SendApplicationFocus(true);
+}
+
+void VantoAppController::WillResignActive()
+{
+    Print("-> applicationWillResignActive()");
+    if (m_EngineReady)
+    {
+        m_Engine.SendApplicationFocus(false);
+        m_PausedAtResign = m_Engine.IsEnginePaused();
+        if (!m_PausedAtResign && m_Engine.GetBackgroundBehavior() < 2)
+        {
+            // The last frame before the pause delivers "OnApplicationPause" to the scripts.
+            m_Engine.DeferPauseMessage();
+            Repaint();
+            m_Engine.SetEnginePaused(true);
+        }
+    }
+    m_AppInactive = true;
+}
+
+void VantoAppController::DidEnterBackground()
+{
+    Print("-> applicationDidEnterBackground()");
+}
+
+void VantoAppController::WillEnterForeground()
+{
+    Print("-> applicationWillEnterForeground()");
+}
+
+void VantoAppController::DidReceiveMemoryWarning()
+{
+    Print("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void VantoAppController::WillTerminate()
+{
+    Print("-> applicationWillTerminate()");
+    m_Engine.ShutdownEngine();
+}
+
+bool VantoAppController::OpenURL(const std::string& url, const char* sourceApplication, const char* annotation)
+{
+    Post({"kVantoOnOpenURL",
+          {{"url", url},
+           {"sourceApplication", sourceApplication != nullptr ? sourceApplication : kNull},
+           {"annotation", annotation != nullptr ? annotation : kNull}}});
+    return true;
+}
+
+void VantoAppController::SetPaused(bool paused)
+{
+    // Pausing touches engine state owned by the main thread: a request from elsewhere waits for it.
+    if (std::this_thread::get_id() != m_MainThread)
+    {
+        m_MainQueue.Post([this, paused] { m_Engine.SetEnginePaused(paused); });
+        return;
+    }
+    m_Engine.SetEnginePaused(paused);
+}
+
+bool VantoAppController::IsPaused()
+{
+    return m_Engine.IsEnginePaused();
+}
+
+void VantoAppController::QuitApplication()
+{
+    m_AppInactive = true;
+    if (!m_QuitHandler)
+    {
+        std::fflush(nullptr);
+        std::exit(0);
+    }
+    m_QuitHandler();
+}
+
+void VantoAppController::UnloadVantoView()
+{
+    if (m_Unloaded)
+        return;
+    m_Unloaded = true;
+    if (!m_DisplayLinkStopped)
+    {
+        m_DisplayLinkStopped = true;
+        DestroyDisplayLink();
+    }
+    m_EngineReady = false;
+}

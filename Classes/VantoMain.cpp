@@ -1,0 +1,154 @@
+// vanto: the application shell. Starts the engine on a bundle folder and drives its frames, headless
+// (the default) or in a window.
+//   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced]
+// Without a folder the executable's own folder is the bundle (its data in "Data" beside it).
+// N frames are run (0, the default: until the game asks to quit, the window closes or the process is
+// interrupted). Headless frames run back to back unless --paced; window frames follow the display
+// link. Nothing is drawn yet: the graphics device is the null device.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Classes/EngineBridge.h"
+#include "Classes/HeadlessFrontEnd.h"
+#include "Classes/MainThreadQueue.h"
+#include "Classes/VantoAppController.h"
+#include "Classes/WindowFrontEnd.h"
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Platform/ApplicationFolders.h"
+#include "Runtime/Player/EngineEntryPoints.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+std::atomic<bool> s_Interrupted{false};
+
+void OnInterrupt(int)
+{
+    s_Interrupted.store(true, std::memory_order_relaxed);
+}
+
+void PrintUsage()
+{
+    std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced]\n");
+}
+
+struct Options
+{
+    const char* bundle = nullptr;
+    long frames = 0;
+    bool window = false;
+    bool paced = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            options.frames = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || options.frames < 0)
+                return false;
+        }
+        else if (std::strcmp(argv[i], "--window") == 0)
+            options.window = true;
+        else if (std::strcmp(argv[i], "--paced") == 0)
+            options.paced = true;
+        else if (argv[i][0] != '-' && options.bundle == nullptr)
+            options.bundle = argv[i];
+        else
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto started = std::chrono::steady_clock::now();
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+    {
+        PrintUsage();
+        return 2;
+    }
+    std::signal(SIGINT, &OnInterrupt);
+    std::signal(SIGTERM, &OnInterrupt);
+    // A closed socket or pipe is an error to handle where it is written, not a reason to die.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    InitPlatformRuntime(argc, argv);
+    const std::string bundle =
+        options.bundle != nullptr ? std::string(options.bundle) : std::string(GetApplicationContentsPath().c_str());
+
+    MainThreadQueue mainQueue;
+    VantoAppController controller(GetEngineEntryBridge(), mainQueue);
+    RouteEngineCallbacks(&controller);
+    bool quit = false;
+    controller.SetQuitHandler([&quit] { quit = true; });
+
+    // The time manager is gone once the engine shut down, so its count is taken after every frame.
+    long counted = 0;
+    bool reportedFirstFrame = false;
+    const auto afterFrame = [&]
+    {
+        if (const TimeManager* time = GetTimeManagerPtr())
+            counted = static_cast<long>(time->GetFrameCount());
+        if (!reportedFirstFrame && controller.GetFramesRun() > 0)
+        {
+            reportedFirstFrame = true;
+            if (VantoScene* scene = GetRuntimeSceneManager().GetActiveScene())
+                std::printf("vanto: loaded %s with %zu root game objects\n", scene->GetPath(), scene->GetRootCount());
+            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
+            std::printf("vanto: first frame done %.3f ms after start\n", elapsed.count());
+        }
+    };
+    const auto stop = [&]
+    {
+        afterFrame();
+        return quit || s_Interrupted.load(std::memory_order_relaxed) ||
+               (options.frames != 0 && controller.GetFramesRun() >= options.frames) ||
+               (controller.GetFramesRun() > 0 && !controller.IsEngineReady()); // unloaded
+    };
+
+    if (options.window)
+    {
+        WindowFrontEnd window(controller, mainQueue);
+        std::string error;
+        if (!window.Open("Vanto", 1024, 768, error))
+        {
+            std::fprintf(stderr, "vanto: no window could be opened (%s)\n", error.c_str());
+            RouteEngineCallbacks(nullptr);
+            EngineCoreShutdown();
+            return 1;
+        }
+        window.Run(bundle, stop);
+        afterFrame();
+    }
+    else
+    {
+        HeadlessFrontEnd headless(controller, mainQueue);
+        headless.Launch(bundle);
+        if (options.paced)
+            headless.RunPaced(stop);
+        else
+            while (!stop())
+                headless.Step();
+    }
+
+    std::printf("vanto: ran %ld frames; the time manager counted %ld\n", controller.GetFramesRun(), counted);
+    std::fflush(stdout);
+    if (!quit)
+        controller.WillTerminate();
+    RouteEngineCallbacks(nullptr);
+    EngineCoreShutdown();
+    return 0;
+}

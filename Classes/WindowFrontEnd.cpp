@@ -1,0 +1,142 @@
+#include "Classes/WindowFrontEnd.h"
+
+#include <SDL.h>
+
+#include "Classes/MainThreadQueue.h"
+#include "Classes/VantoAppController.h"
+
+namespace
+{
+WindowFrontEnd::EventHook s_InputHook = nullptr;
+
+SDL_Window* AsWindow(void* window)
+{
+    return static_cast<SDL_Window*>(window);
+}
+
+// Orientation of a window: landscape when it is wider than tall.
+int OrientationForSize(int width, int height)
+{
+    return width >= height ? 3 : 1;
+}
+} // namespace
+
+void WindowFrontEnd::SetInputEventHook(EventHook hook)
+{
+    s_InputHook = hook;
+}
+
+WindowFrontEnd::WindowFrontEnd(VantoAppController& controller, MainThreadQueue& mainQueue)
+    : m_Controller(controller), m_MainQueue(mainQueue)
+{
+}
+
+WindowFrontEnd::~WindowFrontEnd()
+{
+    Close();
+}
+
+bool WindowFrontEnd::Open(const char* title, int width, int height, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    m_VideoOpen = true;
+    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr)
+    {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    m_Window = window;
+    m_CloseRequested = false;
+    return true;
+}
+
+bool WindowFrontEnd::PumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            m_CloseRequested = true;
+            break;
+        case SDL_APP_LOWMEMORY:
+            m_Controller.DidReceiveMemoryWarning();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_Controller.DidBecomeActive();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_Controller.WillResignActive();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_Controller.DidEnterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                m_Controller.WillEnterForeground();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                m_Controller.ReportScreenSize(event.window.data1, event.window.data2,
+                                              OrientationForSize(event.window.data1, event.window.data2));
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                m_CloseRequested = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            if (s_InputHook != nullptr)
+                s_InputHook(event);
+            break;
+        }
+    }
+    return !m_CloseRequested;
+}
+
+void WindowFrontEnd::Run(const std::string& bundlePath, const std::function<bool()>& stop)
+{
+    m_Controller.DidFinishLaunching(bundlePath);
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(AsWindow(m_Window), &width, &height);
+    if (width <= 0 || height <= 0)
+        SDL_GetWindowSize(AsWindow(m_Window), &width, &height);
+    m_Controller.ReportScreenSize(width, height, OrientationForSize(width, height));
+    // The window starts focused as far as the game is concerned; focus events refine it afterwards.
+    m_Controller.DidBecomeActive();
+    while (PumpEvents() && !stop())
+    {
+        m_MainQueue.Drain();
+        DisplayLink* link = m_Controller.GetDisplayLink();
+        if (link != nullptr && link->IsValid())
+            link->WaitAndFire();
+        else if (m_MainQueue.Empty())
+            SDL_Delay(16); // no engine frames (not started, or unloaded): the window still answers
+    }
+}
+
+void WindowFrontEnd::Close()
+{
+    if (m_Window != nullptr)
+    {
+        SDL_DestroyWindow(AsWindow(m_Window));
+        m_Window = nullptr;
+    }
+    if (m_VideoOpen)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_VideoOpen = false;
+    }
+}

@@ -1,0 +1,198 @@
+#include "Runtime/Platform/PlatformQueries.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Runtime/Platform/DeviceInfo.h"
+#include "Runtime/Platform/ShellPaths.h"
+
+namespace
+{
+std::vector<std::string> s_OpenedURLs;
+bool s_LaunchBrowser = false;
+int s_SystemLanguage = -1;
+
+struct LanguageCode
+{
+    const char* code;
+    int language;
+};
+
+// Compared over the prefix's whole length, before the two-letter codes.
+const LanguageCode kPrefixCodes[] = {{"zh-Hans", 40}, {"zh-Hant", 41}, {"zh-HK", 41}, {"zh-TW", 41}};
+const LanguageCode kTwoLetterCodes[] = {
+    {"af", 0},  {"ar", 1},  {"eu", 2},  {"be", 3},  {"bg", 4},  {"ca", 5},  {"zh", 6},  {"hr", 31}, {"cs", 7},
+    {"da", 8},  {"nl", 9},  {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14}, {"de", 15}, {"el", 16},
+    {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20}, {"it", 21}, {"ja", 22}, {"ko", 23},
+    {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"pl", 27}, {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sr", 31},
+    {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39}};
+constexpr int kUnknownLanguage = 42;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+    {
+        const char a = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (a != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// Started in a grandchild so that nothing is left to reap; only exec and exit run after the fork.
+void LaunchBrowser(const std::string& url)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return;
+    if (child == 0)
+    {
+        if (fork() == 0)
+        {
+            char program[] = "xdg-open";
+            char* const argv[] = {program, const_cast<char*>(url.c_str()), nullptr};
+            execvp(program, argv);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+} // namespace
+
+bool IsBrowsableURL(std::string_view url)
+{
+    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
+        return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+void OpenURL(std::string_view url)
+{
+    s_OpenedURLs.emplace_back(url);
+    if (s_LaunchBrowser && IsBrowsableURL(url))
+        LaunchBrowser(s_OpenedURLs.back());
+}
+
+const std::vector<std::string>& GetOpenedURLs()
+{
+    return s_OpenedURLs;
+}
+
+void ClearOpenedURLs()
+{
+    s_OpenedURLs.clear();
+}
+
+void SetOpenURLLaunchesBrowser(bool launch)
+{
+    s_LaunchBrowser = launch;
+}
+
+int GetInternetReachability()
+{
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
+        return kNotReachable;
+    int reachability = kNotReachable;
+    for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next)
+    {
+        const unsigned flags = entry->ifa_flags;
+        if ((flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0)
+        {
+            reachability = kReachableViaLocalAreaNetwork;
+            break;
+        }
+    }
+    freeifaddrs(interfaces);
+    return reachability;
+}
+
+int MapLanguageCode(std::string_view code)
+{
+    for (const LanguageCode& entry : kPrefixCodes)
+        if (code.substr(0, std::strlen(entry.code)) == entry.code)
+            return entry.language;
+    if (code.size() >= 2)
+        for (const LanguageCode& entry : kTwoLetterCodes)
+            if (code.substr(0, 2) == entry.code)
+                return entry.language;
+    return kUnknownLanguage;
+}
+
+int GetSystemLanguage()
+{
+    if (s_SystemLanguage < 0)
+    {
+        const char* code = GetSystemLanguageCode();
+        s_SystemLanguage = code != nullptr ? MapLanguageCode(code) : kUnknownLanguage;
+    }
+    return s_SystemLanguage;
+}
+
+std::string EscapeHtml(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return escaped;
+}
+
+std::string MakeWebViewErrorPage(std::string_view description)
+{
+    return "<html><center><font size=+5 color='red'>An error occurred:<br>" + EscapeHtml(description) +
+           "</font></center></html>";
+}
+
+bool SetPlatformFileFlags(const char* path, unsigned mask, unsigned flags)
+{
+    constexpr unsigned kBackupFlags = 1u | 8u;
+    if ((mask & kBackupFlags) == 0)
+        return true;
+    if ((flags & kBackupFlags) == 0 && (mask & 8u) == 0)
+        return true;
+    return SetExcludedFromBackup(path, (flags & kBackupFlags) != 0);
+}
+
+int RelativeMouseAt(float, float, int* outX, int* outY)
+{
+    *outX = 0;
+    *outY = 0;
+    return 0;
+}

@@ -1,0 +1,291 @@
+#include "Runtime/Player/EngineEntryPoints.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/ComponentQueries.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+
+namespace
+{
+ShellCallbacks s_Shell;
+bool s_PauseMessageDeferred = false;
+bool s_EngineShutDown = false;
+
+// Start-up failures leave a half-built engine: nothing is cleaned up.
+[[noreturn]] void FailStart(const char* message)
+{
+    PrintfConsole("   %s\n", message);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+void WarnOffMainThread()
+{
+    if (!CurrentThread::IsMainThread())
+        PrintfConsole("Warning: Calling VantoPause functions should be done on the main thread!");
+}
+
+ScreenManager* Screen()
+{
+    return GetScreenManagerPtr();
+}
+} // namespace
+
+void SetShellCallbacks(const ShellCallbacks& callbacks)
+{
+    s_Shell = callbacks;
+}
+
+void InitPlatformRuntime(int argc, char** argv)
+{
+    ParseCommandLine(argc, argv);
+    EngineCoreInitialize();
+    s_EngineShutDown = false;
+    s_PauseMessageDeferred = false;
+}
+
+void StartEngineNoGraphics(const char* bundlePath)
+{
+    const EngineString bundle(bundlePath);
+    if (!PlayerInitEngineNoGraphics(AppendPathName(bundle, "Data"), bundle))
+        FailStart("engine intialization failed");
+    ScreenManager* screen = Screen();
+    if (screen == nullptr)
+        return;
+    const PlayerSettings& settings = GetPlayerSettings();
+    screen->SetAllowedAutorotation(kPortrait, settings.allowedAutorotateToPortrait);
+    screen->SetAllowedAutorotation(kPortraitUpsideDown, settings.allowedAutorotateToPortraitUpsideDown);
+    screen->SetAllowedAutorotation(kLandscapeRight, settings.allowedAutorotateToLandscapeRight);
+    screen->SetAllowedAutorotation(kLandscapeLeft, settings.allowedAutorotateToLandscapeLeft);
+    // The stored setting counts the fixed orientations from 0 and uses 4 for automatic rotation.
+    const int32_t stored = settings.defaultScreenOrientation;
+    if (stored == 4)
+        screen->SetRequestedOrientation(kAutoRotation);
+    else if (stored >= 0 && stored <= 3)
+        screen->SetRequestedOrientation(stored + 1);
+}
+
+int TranslateRenderingApis(const int32_t* listed, int listedCount, int maxCount, int* apis)
+{
+    int written = 0;
+    const int considered = std::min(maxCount, listedCount);
+    for (int i = 0; i < considered; ++i)
+    {
+        switch (listed[i])
+        {
+        case 8:
+            apis[written++] = kShellApiOpenGLES2;
+            break;
+        case 11:
+            apis[written++] = kShellApiOpenGLES3;
+            break;
+        case 16:
+            apis[written++] = kShellApiMetal;
+            break;
+        default:
+            break;
+        }
+    }
+    if (written == 0 && maxCount > 0)
+        apis[written++] = kShellApiOpenGLES2;
+    return written;
+}
+
+int GetPreferredRenderingApis(int maxCount, int* apis)
+{
+    const auto& listed = GetBuildSettings().m_GraphicsAPIs;
+    return TranslateRenderingApis(listed.data(), static_cast<int>(listed.size()), maxCount, apis);
+}
+
+void StartEngineGraphics(bool)
+{
+    if (!CreateGfxDevice())
+        FailStart("gfx device intialization failed");
+    if (s_Shell.gfxInited != nullptr)
+        s_Shell.gfxInited();
+    if (!PlayerInitEngineGraphics())
+        FailStart("gfx intialization failed");
+}
+
+void LoadFirstScene()
+{
+    // No splash screen is shown yet, so the first scene is loaded at once.
+    static_cast<void>(LoadFirstScene(false));
+}
+
+void SendDisplayListToScripts()
+{
+    MarkDisplayListChanged();
+}
+
+void ShowPendingKeyboardEntry()
+{
+    ShowPendingKeyboard();
+}
+
+bool IsEnginePaused()
+{
+    return GetPlayerPause() == kPlayerPausedInBackground;
+}
+
+void ProcessFrameInput()
+{
+    // Touch and sensor input arrive with the input translation of the window front end.
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
+}
+
+void RunEngineFrame()
+{
+    RunPlayerLoopStep(false);
+}
+
+void RunPlayerLoopStep(bool batchMode)
+{
+    SetBatchMode(batchMode);
+    SetRenderingEnabled(!batchMode);
+    PlayerLoop();
+    const InputManager* input = GetInputManagerPtr();
+    if (input == nullptr)
+        return;
+    if (input->GetQuitRequested())
+    {
+        ShutdownEngine();
+        if (s_Shell.quit != nullptr)
+            s_Shell.quit();
+        else
+        {
+            std::fflush(nullptr);
+            std::exit(0);
+        }
+    }
+    else if (input->GetUnloadRequested())
+    {
+        ShutdownEngine();
+        if (s_Shell.unload != nullptr)
+            s_Shell.unload();
+    }
+}
+
+void DeferPauseMessage()
+{
+    WarnOffMainThread();
+    s_PauseMessageDeferred = true;
+    MarkWillResignActive();
+}
+
+void DeferResumeMessage()
+{
+    WarnOffMainThread();
+    s_PauseMessageDeferred = true;
+    MarkDidBecomeActive();
+}
+
+void SetEnginePaused(int pause)
+{
+    WarnOffMainThread();
+    if (!s_PauseMessageDeferred)
+        SendMessageToEverything(kOnApplicationPause, MessageData(pause == 1, &TypeOf::Bool));
+    s_PauseMessageDeferred = false;
+    ApplyPlayerPause(pause != 0 ? kPlayerPausedInBackground : kPlayerRunning, true);
+    static_cast<void>(PlayerPrefs::Sync());
+}
+
+void ShutdownEngine()
+{
+    if (s_EngineShutDown)
+        return;
+    s_EngineShutDown = true;
+    static_cast<void>(PlayerCleanup(true));
+    DestroyGfxDevice();
+}
+
+void GetRequestedRenderingSize(int32_t* width, int32_t* height)
+{
+    const ScreenManager* screen = Screen();
+    if (screen == nullptr)
+    {
+        *width = *height = 0;
+        return;
+    }
+    *width = screen->GetRequestedWidth() > 0 ? screen->GetRequestedWidth() : screen->GetWidth();
+    *height = screen->GetRequestedHeight() > 0 ? screen->GetRequestedHeight() : screen->GetHeight();
+}
+
+int32_t UpdateScreenOrientationAndSizeEntry(int32_t width, int32_t height, int32_t orientation)
+{
+    ScreenManager* screen = Screen();
+    return screen != nullptr ? screen->UpdateScreenOrientationAndSize(width, height, orientation) : orientation;
+}
+
+bool IsOrientationAllowed(int32_t orientation)
+{
+    const ScreenManager* screen = Screen();
+    return screen != nullptr && screen->IsOrientationAllowed(orientation);
+}
+
+bool HasPendingOrientationRequest()
+{
+    const ScreenManager* screen = Screen();
+    return screen != nullptr && screen->HasPendingOrientationRequest();
+}
+
+int32_t RequestedOrientationEntry()
+{
+    const ScreenManager* screen = Screen();
+    return screen != nullptr ? screen->GetRequestedOrientation() : kOrientationUnknown;
+}
+
+bool IsAutorotating()
+{
+    const ScreenManager* screen = Screen();
+    return screen != nullptr && screen->IsAutorotating();
+}
+
+void ClearOrientationRequest()
+{
+    if (ScreenManager* screen = Screen())
+        screen->ClearOrientationRequest();
+}
+
+int GetDisplayLinkFrameRateFor(int targetFrameRate)
+{
+    return targetFrameRate <= 0 ? 30 : std::min(targetFrameRate, 60);
+}
+
+int GetDisplayLinkFrameRate()
+{
+    return GetDisplayLinkFrameRateFor(GetTargetFrameRate());
+}
+
+bool GetUseOSAutorotation()
+{
+    return GetPlayerSettings().useOSAutorotation;
+}
+
+int GetAccelerometerFrequency()
+{
+    return GetPlayerSettings().accelerometerFrequency;
+}
+
+int GetBackgroundBehavior()
+{
+    return GetPlayerSettings().iosAppInBackgroundBehavior;
+}
