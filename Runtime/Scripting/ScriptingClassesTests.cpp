@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -99,7 +101,7 @@ struct HandClass
     }
     scriptrt::Method& Add(const char* name, uint32_t flags, int parameters)
     {
-        auto* method = new scriptrt::Method(); // records live as long as the process, as the runtime's do
+        scriptrt::Method* method = m_Methods.emplace_back(std::make_unique<scriptrt::Method>()).get();
         method->name = name;
         method->klass = &klass;
         method->flags = flags;
@@ -109,6 +111,9 @@ struct HandClass
         return *method;
     }
     scriptrt::Class klass;
+
+private:
+    std::vector<std::unique_ptr<scriptrt::Method>> m_Methods;
 };
 
 TEST_F(ScriptingClasses, NestedNamesWalkTheNestedClasses)

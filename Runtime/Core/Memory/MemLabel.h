@@ -9,9 +9,9 @@ using MemLabelIdentifier = int32_t;
 enum : MemLabelIdentifier
 {
     kMemTempLabels = 0,
-    kMemTempAlloc = 1,       // per-thread stack memory, freed soon and in reverse order
-    kMemTempJobAlloc = 2,    // job temporaries, freed within four frames
-    kMemTempOverflow = 3,    // where temporary requests go when the temporary allocators cannot serve them
+    kMemTempAlloc = 1,    // per-thread stack memory, freed soon and in reverse order
+    kMemTempJobAlloc = 2, // job temporaries, freed within four frames
+    kMemTempOverflow = 3, // where temporary requests go when the temporary allocators cannot serve them
     kMemRegularLabels = 4,
     kMemDefault = 5,
     kMemPermanent = 6,
@@ -41,6 +41,7 @@ enum : MemLabelIdentifier
     kMemUtility = 70,
     kMemPoolAlloc = 72,
     kMemTypeTree = 75,
+    kMemScriptManager = 76,
     kMemTest = 92,
 
     kMemLabelCount = 128,
