@@ -41,16 +41,19 @@ void Object::SetCachedScriptingObject(ScriptingObject* wrapper)
 {
     if (wrapper != nullptr)
     {
+        // A wrapper replacing another must not leave the old one pinned.
+        ScriptingGCHandleFree(m_ScriptingGCHandle);
         m_ScriptingGCHandle = ScriptingGCHandleNew(wrapper);
-        m_CachedScriptingObject = wrapper;
+        m_CachedScriptingObject.store(wrapper, std::memory_order_release);
         return;
     }
-    if (m_CachedScriptingObject == nullptr)
+    ScriptingObject* cached = m_CachedScriptingObject.load(std::memory_order_relaxed);
+    if (cached == nullptr)
         return;
-    SetScriptingObjectNativePtr(m_CachedScriptingObject, nullptr);
+    SetScriptingObjectNativePtr(cached, nullptr);
     ScriptingGCHandleFree(m_ScriptingGCHandle);
     m_ScriptingGCHandle = kScriptingGCHandleNone;
-    m_CachedScriptingObject = nullptr;
+    m_CachedScriptingObject.store(nullptr, std::memory_order_release);
 }
 
 const char* Object::GetClassName() const
@@ -146,7 +149,7 @@ void Object::PrepareForDestruction(Object* object)
         hook(object->m_InstanceID);
     object->CleanupBeforeDestroy();
     object->m_InstanceID = 0;
-    if (object->m_CachedScriptingObject != nullptr)
+    if (object->GetCachedScriptingObject() != nullptr)
         object->SetCachedScriptingObject(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -82,7 +83,11 @@ public:
     const char* GetClassName() const;
 
     ObjectEventNode*& GetEventList() { return m_EventList; }
-    ScriptingObject* GetCachedScriptingObject() const { return m_CachedScriptingObject; }
+    // Any thread may read it: a wrapper is published fully made.
+    ScriptingObject* GetCachedScriptingObject() const
+    {
+        return m_CachedScriptingObject.load(std::memory_order_acquire);
+    }
     ScriptingGCHandle GetScriptingGCHandle() const { return m_ScriptingGCHandle; }
 
     void CacheTypeIndex();
@@ -115,7 +120,7 @@ private:
     uint32_t m_Bits;
     ObjectEventNode* m_EventList = nullptr;
     ScriptingGCHandle m_ScriptingGCHandle = kScriptingGCHandleNone;
-    ScriptingObject* m_CachedScriptingObject = nullptr;
+    std::atomic<ScriptingObject*> m_CachedScriptingObject{nullptr};
 };
 
 // Abstract base of game objects and components; adds nothing of its own.

@@ -12,11 +12,12 @@ struct LoadedImageList
 {
     dynamic_array<ScriptingImage*> images{kMemDefault};
 };
-RuntimeStatic<LoadedImageList> s_LoadedImages("Scripting", "LoadedImages", kRuntimeStaticCreateAtInit, 0, kMemDefault);
+RuntimeStatic<LoadedImageList> s_LoadedImages("Scripting", "LoadedImages", kRuntimeStaticCreateOnFirstUse, 0,
+                                              kMemDefault);
 
 dynamic_array<ScriptingImage*>& LoadedImages()
 {
-    return s_LoadedImages.Get()->images;
+    return s_LoadedImages.GetOrCreate().images;
 }
 ScriptingClass* s_ClassTable[TypeRegistry::kMaxRuntimeTypeCount];
 } // namespace

@@ -190,3 +190,36 @@ ScriptingObject* GetOrCreateTrackedWrapper(void* record, ScriptingClass* klass)
     std::memcpy(reinterpret_cast<uint8_t*>(object) + kScriptingNativePointerOffset, &record, sizeof(record));
     return object;
 }
+
+void ScriptingGCCollectALittle()
+{
+    scriptrt::CollectALittle();
+}
+
+// The layer's state is the runtime's own.
+struct ScriptingLivenessState
+{
+};
+
+ScriptingLivenessState* ScriptingLivenessBegin(ScriptingClass* filter, size_t capacity,
+                                               ScriptingLivenessCallback callback, void* userData,
+                                               ScriptingWorldHook stopWorld, ScriptingWorldHook startWorld)
+{
+    return reinterpret_cast<ScriptingLivenessState*>(
+        scriptrt::LivenessBegin(filter, capacity, callback, userData, stopWorld, startWorld));
+}
+
+void ScriptingLivenessFromRoot(ScriptingObject* root, ScriptingLivenessState* state)
+{
+    scriptrt::LivenessFromRoot(root, reinterpret_cast<scriptrt::LivenessState*>(state));
+}
+
+void ScriptingLivenessFromStatics(ScriptingLivenessState* state)
+{
+    scriptrt::LivenessFromStatics(reinterpret_cast<scriptrt::LivenessState*>(state));
+}
+
+void ScriptingLivenessEnd(ScriptingLivenessState* state)
+{
+    scriptrt::LivenessEnd(reinterpret_cast<scriptrt::LivenessState*>(state));
+}

@@ -14,6 +14,7 @@ class ManagedObject;
 class Array;
 class String;
 struct Class;
+struct Domain;
 struct Field;
 struct Image;
 struct Method;
@@ -110,3 +111,18 @@ ScriptingObject* InstanceIDToScriptingObject(int32_t instanceID);
 // otherwise a new object of `klass` is made, held by a new handle stored in the record, and given
 // the record as its native pointer. Null record gives null.
 ScriptingObject* GetOrCreateTrackedWrapper(void* record, ScriptingClass* klass);
+
+// ---- Collector ------------------------------------------------------------------------------------------
+// One small increment of collection (the engine's memory clean-up asks for it); main thread.
+void ScriptingGCCollectALittle();
+// The reachability pass of unused-asset collection: objects of `filter` (or derived) reachable from
+// the roots given and from static fields are reported once each, in batches.
+struct ScriptingLivenessState;
+using ScriptingLivenessCallback = void (*)(ScriptingObject** objects, size_t count, void* userData);
+using ScriptingWorldHook = void (*)();
+ScriptingLivenessState* ScriptingLivenessBegin(ScriptingClass* filter, size_t capacity,
+                                               ScriptingLivenessCallback callback, void* userData,
+                                               ScriptingWorldHook stopWorld, ScriptingWorldHook startWorld);
+void ScriptingLivenessFromRoot(ScriptingObject* root, ScriptingLivenessState* state);
+void ScriptingLivenessFromStatics(ScriptingLivenessState* state);
+void ScriptingLivenessEnd(ScriptingLivenessState* state);

@@ -24,6 +24,32 @@ SCRIPTRT_CLASS(BoundObject, "ScriptingTests.dll", "VantoEngine", "BoundObject", 
     c.AddField("m_CachedPtr", &BoundObject::cachedPtr, scriptrt::kFieldPrivate);
 }
 
+namespace objecttests
+{
+// A class whose default constructor counts its runs and raises on request.
+class Constructed : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Constructed)
+public:
+    int32_t runs = 0;
+    static bool s_Raise;
+    void Construct()
+    {
+        ++runs;
+        if (s_Raise)
+            scriptrt::RaiseCoreException("InvalidOperationException", "not now");
+    }
+};
+bool Constructed::s_Raise = false;
+} // namespace objecttests
+using objecttests::Constructed;
+
+SCRIPTRT_CLASS(Constructed, "ScriptingTests.dll", "VantoEngine", "Constructed", ManagedObject)
+{
+    c.AddField("runs", &Constructed::runs);
+    c.AddMethod<&Constructed::Construct>(".ctor");
+}
+
 namespace
 {
 // A native structure tracked by a handle in its first word.
@@ -177,6 +203,37 @@ TEST_F(ScriptingObjects, TrackedWrapperIsMadeOnceAndPointsAtItsRecord)
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(ScriptingGCHandleGetTarget(record.handle), fresh);
     ScriptingGCHandleFree(record.handle);
+}
+
+TEST_F(ScriptingObjects, ConstructorsRunAndTheirExceptionsAreReportedOrReturned)
+{
+    Constructed::s_Raise = false;
+    auto* plain = static_cast<Constructed*>(CreateScriptingObject(Constructed::StaticClass()));
+    EXPECT_EQ(plain->runs, 0);
+    ScriptingObjectInit(plain);
+    EXPECT_EQ(plain->runs, 1);
+
+    Constructed::s_Raise = true;
+    ScriptingObject* exception = nullptr;
+    auto* withException =
+        static_cast<Constructed*>(CreateScriptingObjectWithConstructor(Constructed::StaticClass(), &exception));
+    ASSERT_NE(withException, nullptr);
+    EXPECT_EQ(withException->runs, 1);
+    EXPECT_EQ(scriptingtests::ManagedExceptionText(exception), "System.InvalidOperationException: not now");
+
+    LogCapture log;
+    auto* logged = static_cast<Constructed*>(InstantiateScriptingObject(Constructed::StaticClass()));
+    ASSERT_NE(logged, nullptr);
+    EXPECT_EQ(logged->runs, 1);
+    ScriptingObjectInitLogException(logged);
+    EXPECT_EQ(logged->runs, 2);
+    EXPECT_EQ(log.CountOf("System.InvalidOperationException: not now"), 2u);
+    Constructed::s_Raise = false;
+
+    NativeTestObject* native = MakeObject();
+    ScriptingObject* bound = CreateScriptingObjectForNative(BoundObject::StaticClass(), native, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(native->GetCachedScriptingObject(), bound);
 }
 
 TEST_F(ScriptingObjects, WrappersLiveAsLongAsTheirEngineObjects)

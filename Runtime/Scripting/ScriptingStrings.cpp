@@ -22,9 +22,21 @@ EngineString ScriptingStringToUTF8(const ScriptingString* string)
     char* buffer = stackBuffer;
     if (units > static_cast<size_t>(kStackUnits))
         buffer = static_cast<char*>(VANTO_MALLOC(kMemTempAlloc, capacity));
+    // Most engine text is ASCII: copy it unit by unit, and leave the rest to the full converter.
+    const char16_t* chars = string->Chars();
     size_t bytes = 0;
-    if (!UTF16ToUTF8(string->Chars(), units, buffer, bytes))
-        bytes = 0;
+    while (bytes < units && chars[bytes] < 0x80)
+    {
+        buffer[bytes] = static_cast<char>(chars[bytes]);
+        ++bytes;
+    }
+    if (bytes < units)
+    {
+        size_t rest = 0;
+        if (!UTF16ToUTF8(chars + bytes, units - bytes, buffer + bytes, rest))
+            rest = 0;
+        bytes += rest;
+    }
     EngineString result(buffer, bytes);
     if (buffer != stackBuffer)
         VANTO_FREE(kMemTempAlloc, buffer);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,5 +105,46 @@ protected:
 
 private:
     std::vector<Object*> m_Objects;
+};
+} // namespace scriptingtests
+
+namespace scriptingtests
+{
+// An image of class and method records made by hand, so that a test decides what an assembly holds.
+class HandImage
+{
+public:
+    explicit HandImage(const char* name) { m_Image.name = name; }
+    HandImage(const HandImage&) = delete;
+    HandImage& operator=(const HandImage&) = delete;
+
+    // The class of that name, made on first request.
+    scriptrt::Class& Class(const char* nameSpace, const char* name)
+    {
+        for (scriptrt::Class* klass : m_Image.classes)
+            if (klass->nameSpace == nameSpace && klass->name == name)
+                return *klass;
+        scriptrt::Class* klass = m_Classes.emplace_back(std::make_unique<scriptrt::Class>()).get();
+        klass->name = name;
+        klass->nameSpace = nameSpace;
+        klass->image = &m_Image;
+        klass->byValue.klass = klass;
+        m_Image.classes.push_back(klass);
+        return *klass;
+    }
+    scriptrt::Method& Method(scriptrt::Class& klass, const char* name)
+    {
+        scriptrt::Method* method = m_Methods.emplace_back(std::make_unique<scriptrt::Method>()).get();
+        method->name = name;
+        method->klass = &klass;
+        klass.methods.push_back(method);
+        return *method;
+    }
+    scriptrt::Image* Get() { return &m_Image; }
+
+private:
+    scriptrt::Image m_Image;
+    std::vector<std::unique_ptr<scriptrt::Class>> m_Classes;
+    std::vector<std::unique_ptr<scriptrt::Method>> m_Methods;
 };
 } // namespace scriptingtests

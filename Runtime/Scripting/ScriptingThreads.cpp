@@ -20,6 +20,21 @@ AttachmentEntry g_Attachments[kAttachmentEntries];
 thread_local void* t_ScriptingSlot = nullptr;
 } // namespace
 
+scriptrt::Thread* ScriptingThreadCurrent()
+{
+    return scriptrt::ThreadCurrent();
+}
+
+scriptrt::Thread* ScriptingThreadAttach(scriptrt::Domain* domain)
+{
+    return scriptrt::ThreadAttach(domain);
+}
+
+void ScriptingThreadDetach(scriptrt::Thread* thread)
+{
+    scriptrt::ThreadDetach(thread);
+}
+
 ThreadId* AttachCurrentThreadToScripting(scriptrt::Domain* domain)
 {
     const ThreadId self = CurrentThread::GetID();
@@ -36,7 +51,7 @@ ThreadId* AttachCurrentThreadToScripting(scriptrt::Domain* domain)
     {
         if (entry.count == 0)
         {
-            scriptrt::Thread* runtimeThread = scriptrt::ThreadAttach(domain);
+            scriptrt::Thread* runtimeThread = ScriptingThreadAttach(domain);
             if (runtimeThread == nullptr)
                 return nullptr;
             entry.thread = self;
@@ -58,7 +73,7 @@ bool DetachCurrentThreadFromScripting()
         {
             if (--entry.count == 0)
             {
-                scriptrt::ThreadDetach(entry.runtimeThread);
+                ScriptingThreadDetach(entry.runtimeThread);
                 entry = AttachmentEntry();
             }
             return true;

@@ -5,7 +5,13 @@
 namespace scriptrt
 {
 struct Domain;
-}
+struct Thread;
+} // namespace scriptrt
+
+// The calling thread's runtime thread; null when it is not attached.
+scriptrt::Thread* ScriptingThreadCurrent();
+scriptrt::Thread* ScriptingThreadAttach(scriptrt::Domain* domain);
+void ScriptingThreadDetach(scriptrt::Thread* thread);
 
 // Counted attachment of threads the engine did not start (audio callbacks, platform callbacks) to
 // the scripting runtime, in a table of 4 entries. Every call pairs with a detach on the same thread.

@@ -41,6 +41,7 @@ enum : MemLabelIdentifier
     kMemUtility = 70,
     kMemPoolAlloc = 72,
     kMemTypeTree = 75,
+    kMemScriptManager = 76,
     kMemWebRequest = 86,
     kMemSceneManager = 88,
     kMemTest = 92,
