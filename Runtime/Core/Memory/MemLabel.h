@@ -41,6 +41,7 @@ enum : MemLabelIdentifier
     kMemUtility = 70,
     kMemPoolAlloc = 72,
     kMemTypeTree = 75,
+    kMemInput = 84,
     kMemTest = 92,
 
     kMemLabelCount = 128,
