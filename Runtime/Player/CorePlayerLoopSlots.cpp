@@ -9,6 +9,7 @@
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Player/ComponentQueries.h"
 #include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -108,6 +109,12 @@ void ClearInputFrameState()
     if (InputManager* input = GetInputManagerPtr())
         input->ClearFrameState();
 }
+
+void ReleaseProcessedInputEvents()
+{
+    if (GUIEventManager* events = GetGUIEventManager())
+        events->Clear();
+}
 } // namespace
 
 void RegisterCorePlayerLoopSlots()
@@ -140,5 +147,6 @@ void RegisterCorePlayerLoopSlots()
     frame[kEndOfFrameCalls] = &EndOfFrameCalls;
     frame[kVRPostPresent] = &VRPostPresent;
     frame[kClearInputFrameState] = &ClearInputFrameState;
+    frame[kReleaseProcessedInputEvents] = &ReleaseProcessedInputEvents;
     frame[kMemoryFrameMaintenance] = [] { GetMemoryManager().FrameMaintenance(false); };
 }

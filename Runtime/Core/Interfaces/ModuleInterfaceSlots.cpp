@@ -3,7 +3,17 @@
 namespace
 {
 TextRendering::ITextRendering* s_TextRendering = nullptr;
+IAnimation* s_Animation = nullptr;
+IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
 IAudio* s_Audio = nullptr;
+IEnlighten* s_Enlighten = nullptr;
+IIMGUI* s_IMGUI = nullptr;
+IParticleSystem* s_ParticleSystem = nullptr;
+IPhysics* s_Physics = nullptr;
+IPhysics2D* s_Physics2D = nullptr;
+IRaycast* s_Raycast = nullptr;
+ITerrainManager* s_TerrainManager = nullptr;
+ITerrainPhysics* s_TerrainPhysics = nullptr;
 IVRDevice* s_VRDevice = nullptr;
 IOcclusionCulling* const s_OcclusionCulling = nullptr;
 IPhysicsExtension* const s_PhysicsExtension = nullptr;
@@ -47,4 +57,104 @@ IOcclusionCulling* GetIOcclusionCulling()
 IPhysicsExtension* GetIPhysicsExtension()
 {
     return s_PhysicsExtension;
+}
+
+IAnimation* GetIAnimation()
+{
+    return s_Animation;
+}
+
+void SetIAnimation(IAnimation* instance)
+{
+    s_Animation = instance;
+}
+
+IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider()
+{
+    return s_AnimationStateNetworkProvider;
+}
+
+void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* instance)
+{
+    s_AnimationStateNetworkProvider = instance;
+}
+
+IEnlighten* GetIEnlighten()
+{
+    return s_Enlighten;
+}
+
+void SetIEnlighten(IEnlighten* instance)
+{
+    s_Enlighten = instance;
+}
+
+IIMGUI* GetIIMGUI()
+{
+    return s_IMGUI;
+}
+
+void SetIIMGUI(IIMGUI* instance)
+{
+    s_IMGUI = instance;
+}
+
+IParticleSystem* GetIParticleSystem()
+{
+    return s_ParticleSystem;
+}
+
+void SetIParticleSystem(IParticleSystem* instance)
+{
+    s_ParticleSystem = instance;
+}
+
+IPhysics* GetIPhysics()
+{
+    return s_Physics;
+}
+
+void SetIPhysics(IPhysics* instance)
+{
+    s_Physics = instance;
+}
+
+IPhysics2D* GetIPhysics2D()
+{
+    return s_Physics2D;
+}
+
+void SetIPhysics2D(IPhysics2D* instance)
+{
+    s_Physics2D = instance;
+}
+
+IRaycast* GetIRaycast()
+{
+    return s_Raycast;
+}
+
+void SetIRaycast(IRaycast* instance)
+{
+    s_Raycast = instance;
+}
+
+ITerrainManager* GetITerrainManager()
+{
+    return s_TerrainManager;
+}
+
+void SetITerrainManager(ITerrainManager* instance)
+{
+    s_TerrainManager = instance;
+}
+
+ITerrainPhysics* GetITerrainPhysics()
+{
+    return s_TerrainPhysics;
+}
+
+void SetITerrainPhysics(ITerrainPhysics* instance)
+{
+    s_TerrainPhysics = instance;
 }

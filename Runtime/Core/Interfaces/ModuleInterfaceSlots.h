@@ -9,7 +9,17 @@ namespace TextRendering
 {
 class ITextRendering;
 }
+class IAnimation;
+class IAnimationStateNetworkProvider;
 class IAudio;
+class IEnlighten;
+class IIMGUI;
+class IParticleSystem;
+class IPhysics;
+class IPhysics2D;
+class IRaycast;
+class ITerrainManager;
+class ITerrainPhysics;
 class IVRDevice;
 class IOcclusionCulling;
 class IPhysicsExtension;
@@ -17,8 +27,38 @@ class IPhysicsExtension;
 TextRendering::ITextRendering* GetITextRendering();
 void SetITextRendering(TextRendering::ITextRendering* textRendering);
 
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* animation);
+
+IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
+void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+
 IAudio* GetIAudio();
 void SetIAudio(IAudio* audio);
+
+IEnlighten* GetIEnlighten();
+void SetIEnlighten(IEnlighten* enlighten);
+
+IIMGUI* GetIIMGUI();
+void SetIIMGUI(IIMGUI* imgui);
+
+IParticleSystem* GetIParticleSystem();
+void SetIParticleSystem(IParticleSystem* particles);
+
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* physics);
+
+IPhysics2D* GetIPhysics2D();
+void SetIPhysics2D(IPhysics2D* physics2D);
+
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* raycast);
+
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* terrain);
+
+ITerrainPhysics* GetITerrainPhysics();
+void SetITerrainPhysics(ITerrainPhysics* terrainPhysics);
 
 IVRDevice* GetIVRDevice();
 void SetIVRDevice(IVRDevice* device);

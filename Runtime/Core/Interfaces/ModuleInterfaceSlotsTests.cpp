@@ -39,3 +39,43 @@ TEST(ModuleInterfaceSlots, VRDeviceSlotHoldsTheLastStoredDevice)
     EXPECT_EQ(GetIVRDevice(), nullptr);
 }
 } // namespace
+
+namespace
+{
+template <class Interface> struct SlotCase
+{
+    Interface* (*get)();
+    void (*set)(Interface*);
+};
+
+template <class Interface> void ExpectSlotStoresAndClears(SlotCase<Interface> slot, void* storage)
+{
+    ASSERT_EQ(slot.get(), nullptr);
+    slot.set(FakeModule<Interface>(storage));
+    EXPECT_EQ(slot.get(), FakeModule<Interface>(storage));
+    slot.set(nullptr);
+    EXPECT_EQ(slot.get(), nullptr);
+}
+
+TEST(ModuleInterfaceSlots, ModuleSlotsAreIndependent)
+{
+    alignas(16) char module[16];
+    ExpectSlotStoresAndClears(SlotCase<IAnimation>{&GetIAnimation, &SetIAnimation}, module);
+    ExpectSlotStoresAndClears(
+        SlotCase<IAnimationStateNetworkProvider>{&GetAnimationStateNetworkProvider, &SetAnimationStateNetworkProvider},
+        module);
+    ExpectSlotStoresAndClears(SlotCase<IEnlighten>{&GetIEnlighten, &SetIEnlighten}, module);
+    ExpectSlotStoresAndClears(SlotCase<IIMGUI>{&GetIIMGUI, &SetIIMGUI}, module);
+    ExpectSlotStoresAndClears(SlotCase<IParticleSystem>{&GetIParticleSystem, &SetIParticleSystem}, module);
+    ExpectSlotStoresAndClears(SlotCase<IPhysics2D>{&GetIPhysics2D, &SetIPhysics2D}, module);
+    ExpectSlotStoresAndClears(SlotCase<IRaycast>{&GetIRaycast, &SetIRaycast}, module);
+    ExpectSlotStoresAndClears(SlotCase<ITerrainManager>{&GetITerrainManager, &SetITerrainManager}, module);
+    ExpectSlotStoresAndClears(SlotCase<ITerrainPhysics>{&GetITerrainPhysics, &SetITerrainPhysics}, module);
+
+    // Filling one slot leaves the others empty.
+    SetIPhysics(FakeModule<IPhysics>(module));
+    EXPECT_EQ(GetIPhysics2D(), nullptr);
+    EXPECT_EQ(GetIRaycast(), nullptr);
+    SetIPhysics(nullptr);
+}
+} // namespace

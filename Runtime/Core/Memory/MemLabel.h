@@ -42,6 +42,7 @@ enum : MemLabelIdentifier
     kMemPoolAlloc = 72,
     kMemTypeTree = 75,
     kMemScriptManager = 76,
+    kMemInput = 84,
     kMemWebRequest = 86,
     kMemSceneManager = 88,
     kMemTest = 92,

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+struct ScriptingMethod;
+
+// What the player runtime asks of the immediate-mode GUI module; the module implements it and
+// publishes it through SetIIMGUI.
+class IIMGUI
+{
+public:
+    virtual ~IIMGUI() = default;
+    // Calls a behaviour's OnGUI for the GUI state of `stateIndex` between the GUI's begin and end
+    // calls; true when the state's current event was used. `guiRecord` is the behaviour's GUI data.
+    virtual bool DispatchOnGUI(int32_t stateIndex, void* guiRecord, int32_t firstValue, int32_t secondValue,
+                               const ScriptingMethod* onGUI, const void* callInfo, int32_t instanceID) = 0;
+};

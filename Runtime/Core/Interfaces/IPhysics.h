@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class Object;
+struct Matrix4x4f;
+
+// What core code asks of the 3D physics module; the module implements it and publishes it through
+// SetIPhysics. Physics meshes are the module's own, opaque here.
+class IPhysics
+{
+public:
+    enum MeshKind : int32_t
+    {
+        kTriangleMesh = 0,
+        kConvexMesh = 1,
+    };
+
+    virtual ~IPhysics() = default;
+    // A physics mesh of the given kind made from the mesh's geometry; null when it cannot be made.
+    virtual void* CookMesh(Object& mesh, MeshKind kind, bool flag, const Matrix4x4f& transform, int32_t options,
+                           float value) = 0;
+    // A physics mesh from stored cooked bytes; null when they do not read.
+    virtual void* CreateMeshFromCookedData(const uint8_t* data, size_t size, MeshKind kind) = 0;
+};

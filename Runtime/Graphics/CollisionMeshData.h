@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Object;
+
+// A mesh's two cached physics meshes, made by the physics module (IPhysics) when the mesh's usage
+// flags ask for them. Null until made; a failed make stays null so the next request tries again.
+class CollisionMeshData
+{
+public:
+    enum UsageFlags : uint32_t
+    {
+        kUsageConvex = 2,
+        kUsageTriangle = 4,
+    };
+
+    // Fills the cache from the stored cooked bytes ("m_BakedConvexCollisionMesh",
+    // "m_BakedTriangleCollisionMesh"); empty arrays leave their mesh alone.
+    void ReadCooked(const std::vector<uint8_t>& convex, const std::vector<uint8_t>& triangle);
+    // Right after the mesh's data was read: cooks what the usage flags ask for and is still missing.
+    void PrepareAfterRead(Object& mesh, uint32_t meshUsageFlags);
+    void AwakeFromLoad() {}
+
+    void* GetTriangleMesh(Object& mesh);
+    void* GetConvexMesh(Object& mesh);
+    void* GetCachedTriangleMesh() const { return m_TriangleMesh; }
+    void* GetCachedConvexMesh() const { return m_ConvexMesh; }
+
+private:
+    void* m_ConvexMesh = nullptr;
+    void* m_TriangleMesh = nullptr;
+};
