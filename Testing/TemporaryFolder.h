@@ -21,7 +21,9 @@ public:
     // False when the folder could not be made.
     [[nodiscard]] bool Create(const std::string& prefix)
     {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        std::string pattern;
+        pattern.reserve(prefix.size() + 12);
+        pattern.append("/tmp/").append(prefix).append("-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr)
             return false;
         m_Path = pattern;

@@ -3,6 +3,72 @@
 set(VANTO_ENGINE_AREAS "" CACHE INTERNAL "")
 set(VANTO_TEST_TARGETS "" CACHE INTERNAL "")
 
+# Test code is built for a quick build rather than quick code; the engine it drives keeps the build
+# type's flags. -O1 keeps the stress loops of tests fast, line tables keep backtraces readable.
+set(VANTO_TEST_COMPILE_OPTIONS "")
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+  set(VANTO_TEST_COMPILE_OPTIONS -O1 -g1)
+endif()
+# A test executable runs as one CTest process per this many of its test files (at most 8 shards), so
+# that ctest --parallel keeps the cores busy without starting a process per test.
+set(VANTO_TEST_FILES_PER_SHARD 20)
+# Test files compile in batches (one translation unit per batch): each file alone costs mostly the
+# same framework set-up again. A test file whose file-local names clash with a neighbour's can leave
+# the batches with set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
+set(VANTO_TEST_BATCH_SIZE 8)
+set(VANTO_TEST_TIMEOUT 1200)
+
+# Precompiled headers: one for the engine (standard headers) and one for tests (the test framework),
+# each built once and reused by every target, which all compile with the same flags. Clang refuses a
+# precompiled header on the smallest flag difference, so only GCC builds use them.
+if(VANTO_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_library(vanto_engine_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+  target_precompile_headers(vanto_engine_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/EnginePrecompiled.h)
+endif()
+
+# vanto_use_precompiled_header(<target> <provider>)
+function(vanto_use_precompiled_header target provider)
+  if(TARGET ${provider})
+    target_precompile_headers(${target} REUSE_FROM ${provider})
+  endif()
+endfunction()
+
+# vanto_register_test(<target> <test file count>)
+# Registers a test executable with CTest as whole processes: the executable alone, or shards of it
+# (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX) when it holds many test files.
+function(vanto_register_test target file_count)
+  math(EXPR shards "(${file_count} + ${VANTO_TEST_FILES_PER_SHARD} - 1) / ${VANTO_TEST_FILES_PER_SHARD}")
+  if(shards GREATER 8)
+    set(shards 8)
+  endif()
+  if(shards LESS_EQUAL 1)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${VANTO_TEST_TIMEOUT})
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(name ${target}:${number}/${shards})
+    add_test(NAME ${name} COMMAND ${target})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTO_TEST_TIMEOUT}
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
+# vanto_add_test_executable(<target> <sources>...)
+# The test executable of an area or shim: test flags, the tests' precompiled header, CTest registration.
+function(vanto_add_test_executable target)
+  add_executable(${target} ${ARGN})
+  target_compile_options(${target} PRIVATE ${VANTO_TEST_COMPILE_OPTIONS})
+  if(VANTO_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTO_TEST_BATCH_SIZE})
+  endif()
+  vanto_use_precompiled_header(${target} vanto_testing)
+  list(LENGTH ARGN file_count)
+  vanto_register_test(${target} ${file_count})
+endfunction()
+
 # vanto_add_area(<name> [EXCLUDE <files>...] [DEPENDS <libs>...])
 # Builds the sources of the calling folder (recursively, tests excluded) into the
 # OBJECT library vanto_<name>, and its *Tests.cpp files into vanto_<name>_tests.
@@ -22,14 +88,14 @@ function(vanto_add_area name)
   add_library(${target} OBJECT ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${ARG_DEPENDS})
+  vanto_use_precompiled_header(${target} vanto_engine_pch)
   set(VANTO_ENGINE_AREAS ${VANTO_ENGINE_AREAS} ${target} CACHE INTERNAL "")
 
   if(VANTO_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
     if(tests)
-      add_executable(${target}_tests ${tests})
+      vanto_add_test_executable(${target}_tests ${tests})
       target_link_libraries(${target}_tests PRIVATE vanto_testing GTest::gtest GTest::gmock)
-      gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
       set(VANTO_TEST_TARGETS ${VANTO_TEST_TARGETS} ${target}_tests CACHE INTERNAL "")
     endif()
   endif()
@@ -49,13 +115,13 @@ function(vanto_add_shim name)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${ARG_DEPENDS})
+  vanto_use_precompiled_header(${target} vanto_engine_pch)
 
   if(VANTO_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
     if(tests)
-      add_executable(${target}_tests ${tests})
+      vanto_add_test_executable(${target}_tests ${tests})
       target_link_libraries(${target}_tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
-      gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
     endif()
   endif()
 endfunction()

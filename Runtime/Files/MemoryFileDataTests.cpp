@@ -173,7 +173,10 @@ TEST(RingBufferMemoryFileData, AProducerAndAConsumerOnTwoThreadsHandOverEveryByt
             for (size_t placed = 0; placed < text.size();)
             {
                 const size_t piece = std::min<size_t>(7919 + placed % 5000, text.size() - placed);
-                placed += ring->Write(0, piece, text.data() + placed);
+                const uint64_t written = ring->Write(0, piece, text.data() + placed);
+                if (written == 0)
+                    break; // waiting was switched off: the consumer gave up
+                placed += written;
             }
             ring->FinishWriting();
         });
@@ -183,7 +186,12 @@ TEST(RingBufferMemoryFileData, AProducerAndAConsumerOnTwoThreadsHandOverEveryByt
     {
         const uint64_t want = std::min<uint64_t>(buffer.size(), text.size() - received.size());
         const uint64_t got = ring->Read(received.size(), want, buffer.data());
-        ASSERT_EQ(got, want);
+        if (got != want)
+        {
+            ADD_FAILURE() << "read " << got << " of " << want << " bytes at " << received.size();
+            ring->SetWaitingEnabled(false); // releases the producer, so that it can be joined
+            break;
+        }
         received.append(buffer.data(), got);
         ring->ReleaseBefore(received.size());
     }
@@ -203,10 +211,11 @@ TEST(RingBufferMemoryFileData, ALimitedProducerWaitsUntilABlockIsHandedBack)
 
     // The first four blocks arrive; the fifth needs a block back.
     std::string first(kBlock * 4, '\0');
-    ASSERT_EQ(ring->Read(0, first.size(), first.data()), first.size());
-    EXPECT_EQ(first, five.substr(0, kBlock * 4));
+    const uint64_t firstRead = ring->Read(0, first.size(), first.data());
     ring->ReleaseBefore(kBlock);
     producer.join();
+    ASSERT_EQ(firstRead, first.size());
+    EXPECT_EQ(first, five.substr(0, kBlock * 4));
     EXPECT_EQ(placed, five.size());
     ring->FinishWriting();
     std::string last(kBlock, '\0');
@@ -228,9 +237,10 @@ TEST(RingBufferMemoryFileData, SwitchingWaitingOffReleasesABlockedProducerWithAS
     std::thread producer([&] { placed = ring->Write(0, five.size(), five.data()); });
     // Once four blocks are handed over, the producer is waiting (or about to) for a fifth.
     std::string first(kBlock * 4, '\0');
-    ASSERT_EQ(ring->Read(0, first.size(), first.data()), first.size());
+    const uint64_t firstRead = ring->Read(0, first.size(), first.data());
     ring->SetWaitingEnabled(false);
     producer.join();
+    ASSERT_EQ(firstRead, first.size());
     EXPECT_EQ(placed, kBlock * 4);
 }
 

@@ -12,11 +12,15 @@ void CountEvent(int)
 
 TEST(InterfaceRegistryTest, ExactIdentifiersAndTheFirstRegistrationWin)
 {
+    // Registrations last as long as the process, so each run of this test takes identifiers of its
+    // own, and tables that outlive it.
+    static uint64_t s_Runs = 0;
+    static int first = 0;
+    static int second = 0;
     InterfaceRegistry& registry = *GetInterfaceRegistry();
-    int first = 0;
-    int second = 0;
-    const InterfaceGUID identifier = {0x1234, 0x5678};
-    const InterfaceGUID neighbour = {0x1234, 0x5679};
+    const uint64_t low = 0x5678 + 2 * s_Runs++;
+    const InterfaceGUID identifier = {0x1234, low};
+    const InterfaceGUID neighbour = {0x1234, low + 1};
     EXPECT_EQ(nullptr, registry.FindInterface(&identifier));
     registry.AddInterface(&identifier, &first);
     registry.AddInterface(&identifier, &second);
@@ -37,5 +41,7 @@ TEST(InterfaceRegistryTest, GraphicsInterfaceReportsTheRendererAndDeviceEvents)
     graphics->RemoveDeviceEventCallback(&CountEvent);
     SendDeviceEvent(kDeviceEventShutdown, 8);
     EXPECT_EQ(1, s_Events);
+    // Back to the kind before any device, for the tests that run after this one.
+    SendDeviceEvent(kDeviceEventInitialize, 4);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -488,11 +489,16 @@ int32_t AddHealthPrefix(Player* player, int32_t amount)
 
 TEST_F(ScriptRuntime, InternalCallsResolveByFullSignatureThenPrefix)
 {
-    AddInternalCall("Game.Player::AddHealth", reinterpret_cast<void*>(&AddHealthPrefix));
-    EXPECT_EQ(ResolveInternalCall("Game.Player::AddHealth(int)"), reinterpret_cast<void*>(&AddHealthPrefix));
+    // Internal calls stay registered for the life of the process, so each run resolves names of its own.
+    static int s_Runs = 0;
+    const std::string name = "Game.Resolve" + std::to_string(s_Runs++) + "::AddHealth";
+    AddInternalCall(name.c_str(), reinterpret_cast<void*>(&AddHealthPrefix));
+    EXPECT_EQ(ResolveInternalCall((name + "(int)").c_str()), reinterpret_cast<void*>(&AddHealthPrefix));
+    AddInternalCall((name + "(int)").c_str(), reinterpret_cast<void*>(&AddHealthFull));
+    EXPECT_EQ(ResolveInternalCall((name + "(int)").c_str()), reinterpret_cast<void*>(&AddHealthFull));
+    EXPECT_EQ(ResolveInternalCall((name + "(float)").c_str()), reinterpret_cast<void*>(&AddHealthPrefix));
+
     AddInternalCall("Game.Player::AddHealth(int)", reinterpret_cast<void*>(&AddHealthFull));
-    EXPECT_EQ(ResolveInternalCall("Game.Player::AddHealth(int)"), reinterpret_cast<void*>(&AddHealthFull));
-    EXPECT_EQ(ResolveInternalCall("Game.Player::AddHealth(float)"), reinterpret_cast<void*>(&AddHealthPrefix));
 
     Player* player = NewPlayer("p", 1);
     int32_t amount = 2;
@@ -751,6 +757,8 @@ TEST_F(ScriptRuntime, LivenessWalkReportsEachDerivedObjectOnceInBatches)
     WalkResult result;
     static int stops = 0;
     static int starts = 0;
+    stops = 0;
+    starts = 0;
     LivenessState* state = LivenessBegin(
         EngineObjectBase::StaticClass(), 4096, &Collect, &result, [] { ++stops; }, [] { ++starts; });
     LivenessFromRoot(list, state);

@@ -33,11 +33,12 @@ RuntimeStatic<OverAligned> s_AtRegistration("Tests", "OverAligned", kRuntimeStat
 RuntimeStatic<Counted> s_LongNames("AreaNameOfExactlyFortyCharacters________", nullptr,
                                    kRuntimeStaticCreateAtRegistration, 0, kMemTest);
 
-RuntimeStatic<Counted>& LateHolder()
+// A holder registered now, after the test main has run the init callbacks. Registrations stay in the
+// process-wide table until the final cleanup, so every run of a test makes a new holder and leaves it
+// to that cleanup.
+template <class T> RuntimeStatic<T>& NewHolder(const char* objectName, RuntimeStaticCreationMode mode)
 {
-    // Registered on the first call, after the test main has run the init callbacks.
-    static RuntimeStatic<Counted> holder("Tests", "Counted", kRuntimeStaticCreateAtInit, 0, kMemTest);
-    return holder;
+    return *new RuntimeStatic<T>("Tests", objectName, mode, 0, kMemTest);
 }
 } // namespace
 
@@ -57,7 +58,7 @@ TEST(RuntimeStatic, NamesAreCutTo31CharactersAndNullIsEmpty)
 
 TEST(RuntimeStatic, ModeOneCreatesInTheInitPassAndDestroyClearsIt)
 {
-    RuntimeStatic<Counted>& holder = LateHolder();
+    RuntimeStatic<Counted>& holder = NewHolder<Counted>("Counted", kRuntimeStaticCreateAtInit);
     EXPECT_EQ(holder.Get(), nullptr);
 
     const int constructedBefore = Counted::s_Constructed;
@@ -83,31 +84,34 @@ TEST(RuntimeStatic, ModeOneCreatesInTheInitPassAndDestroyClearsIt)
 
 TEST(RuntimeStatic, DestroyWithoutInitDoesNothing)
 {
-    static RuntimeStatic<NeverCreated> neverCreated("Tests", "NeverCreated", kRuntimeStaticCreateAtInit, 0, kMemTest);
+    RuntimeStatic<NeverCreated>& neverCreated = NewHolder<NeverCreated>("NeverCreated", kRuntimeStaticCreateAtInit);
+    const int destroyedBefore = NeverCreated::s_Destroyed;
     neverCreated.Destroy();
     EXPECT_EQ(neverCreated.Get(), nullptr);
-    EXPECT_EQ(NeverCreated::s_Destroyed, 0);
+    EXPECT_EQ(NeverCreated::s_Destroyed, destroyedBefore);
 }
 
 TEST(RuntimeStatic, ModeTwoCreatesOnFirstUseOnlyAndRegistersJustTheRelease)
 {
     using OnFirstUse = CountedObject<2>;
-    static RuntimeStatic<OnFirstUse> holder("Tests", "OnFirstUse", kRuntimeStaticCreateOnFirstUse, 0, kMemTest);
+    RuntimeStatic<OnFirstUse>& holder = NewHolder<OnFirstUse>("OnFirstUse", kRuntimeStaticCreateOnFirstUse);
+    const int constructedBefore = OnFirstUse::s_Constructed;
+    const int destroyedBefore = OnFirstUse::s_Destroyed;
 
     // The init pass leaves it alone: no init function was registered for it.
     RunInitCallbacks();
     EXPECT_EQ(holder.Get(), nullptr);
-    EXPECT_EQ(OnFirstUse::s_Constructed, 0);
+    EXPECT_EQ(OnFirstUse::s_Constructed, constructedBefore);
 
     OnFirstUse& first = holder.GetOrCreate();
     EXPECT_EQ(&holder.GetOrCreate(), &first);
-    EXPECT_EQ(OnFirstUse::s_Constructed, 1);
+    EXPECT_EQ(OnFirstUse::s_Constructed, constructedBefore + 1);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(&first) % 16, 0u);
 
     // The release frees it; the next use creates a new one, which the final cleanup frees.
     holder.Destroy();
     EXPECT_EQ(holder.Get(), nullptr);
-    EXPECT_EQ(OnFirstUse::s_Destroyed, 1);
+    EXPECT_EQ(OnFirstUse::s_Destroyed, destroyedBefore + 1);
     holder.GetOrCreate();
-    EXPECT_EQ(OnFirstUse::s_Constructed, 2);
+    EXPECT_EQ(OnFirstUse::s_Constructed, constructedBefore + 2);
 }

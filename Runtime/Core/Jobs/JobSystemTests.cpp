@@ -16,6 +16,7 @@
 #include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Platform/ProcessorCount.h"
+#include "Testing/ThreadWait.h"
 
 namespace
 {
@@ -42,10 +43,8 @@ struct Blocker
 
     void WaitUntilStarted(int count)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (started.load() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        ASSERT_EQ(started.load(), count);
+        EXPECT_TRUE(WaitUntil([this, count] { return started.load() >= count; }));
+        EXPECT_EQ(started.load(), count);
     }
 };
 

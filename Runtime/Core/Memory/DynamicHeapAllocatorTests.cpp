@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -24,19 +25,37 @@ constexpr size_t kPoolSize = 64 * 1024;
 #define SKIP_WITHOUT_POOLS() static_cast<void>(0)
 #endif
 
+// Blocks are filled with the pattern byte[i] = seed + 13 * i. It repeats every 256 bytes and seed s
+// starts it at position s * 197 (197 is 13's inverse modulo 256), so whole chunks are copied and
+// compared from one table: the library's memcpy and memcmp keep the random tests quick under the
+// sanitizers, which would otherwise check every byte of a loop one at a time.
+constexpr size_t kPatternChunk = 4096;
+constexpr auto kPattern = []
+{
+    std::array<uint8_t, kPatternChunk + 256> table{};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<uint8_t>(i * 13);
+    return table;
+}();
+
+const uint8_t* PatternFor(uint8_t seed)
+{
+    return kPattern.data() + ((seed * 197u) & 255u);
+}
+
 void Fill(void* p, size_t size, uint8_t seed)
 {
     auto* bytes = static_cast<uint8_t*>(p);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(seed + i * 13);
+    for (size_t done = 0; done < size; done += kPatternChunk)
+        std::memcpy(bytes + done, PatternFor(seed), std::min(kPatternChunk, size - done));
 }
 
 bool HasPattern(const void* p, size_t size, uint8_t seed)
 {
     const auto* bytes = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < size; ++i)
+    for (size_t done = 0; done < size; done += kPatternChunk)
     {
-        if (bytes[i] != static_cast<uint8_t>(seed + i * 13))
+        if (std::memcmp(bytes + done, PatternFor(seed), std::min(kPatternChunk, size - done)) != 0)
             return false;
     }
     return true;
@@ -374,8 +393,9 @@ TEST_F(DynamicHeap, CheckIntegrityFindsDamagedPool)
     m_Heap.Deallocate(q);
 }
 
-// Random allocate / free / reallocate over pool and direct sizes; statistics and contents
-// are checked against a model throughout.
+// Random allocate / free / reallocate over pool and direct sizes; statistics are checked against a
+// model after every step, the contents of a block whenever it is touched, and every live block
+// with the heap's integrity every 100 steps.
 TEST_F(DynamicHeap, RandomOperationsKeepStatisticsAndContents)
 {
     struct Live
@@ -383,6 +403,7 @@ TEST_F(DynamicHeap, RandomOperationsKeepStatisticsAndContents)
         void* p;
         size_t size;
         uint8_t seed;
+        size_t usable; // GetPtrSize when allocated, which the statistics count
     };
     std::vector<Live> live;
     std::mt19937 random(777);
@@ -396,7 +417,16 @@ TEST_F(DynamicHeap, RandomOperationsKeepStatisticsAndContents)
         return kPoolSize + random() % kPoolSize;
     };
     const int kAligns[] = {8, 16, 64};
+    size_t allocated = 0;
     size_t peak = 0;
+    auto track = [&](void* p, size_t size, uint8_t seed) -> Live
+    {
+        EXPECT_TRUE(m_Heap.Contains(p));
+        const size_t usable = m_Heap.GetPtrSize(p);
+        EXPECT_GE(usable, size);
+        allocated += usable;
+        return {p, size, seed, usable};
+    };
 
     for (int step = 0; step < 6000 && !HasFailure(); ++step)
     {
@@ -410,13 +440,14 @@ TEST_F(DynamicHeap, RandomOperationsKeepStatisticsAndContents)
             EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(align), 0u);
             const uint8_t seed = static_cast<uint8_t>(random());
             Fill(p, size, seed);
-            live.push_back({p, size, seed});
+            live.push_back(track(p, size, seed));
         }
         else
         {
             const size_t index = random() % live.size();
             Live& block = live[index];
             ASSERT_TRUE(HasPattern(block.p, block.size, block.seed));
+            allocated -= block.usable;
             if (operation < 8)
             {
                 m_Heap.Deallocate(block.p);
@@ -430,26 +461,25 @@ TEST_F(DynamicHeap, RandomOperationsKeepStatisticsAndContents)
                 ASSERT_NE(p, nullptr);
                 EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(align), 0u);
                 ASSERT_TRUE(HasPattern(p, std::min(size, block.size), block.seed));
-                block.p = p;
-                block.size = size;
-                block.seed = static_cast<uint8_t>(random());
-                Fill(p, size, block.seed);
+                const uint8_t seed = static_cast<uint8_t>(random());
+                Fill(p, size, seed);
+                block = track(p, size, seed);
             }
         }
 
-        size_t allocated = 0;
-        for (const Live& block : live)
-        {
-            EXPECT_TRUE(m_Heap.Contains(block.p));
-            EXPECT_GE(m_Heap.GetPtrSize(block.p), block.size);
-            allocated += m_Heap.GetPtrSize(block.p);
-        }
         EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), allocated);
         EXPECT_EQ(m_Heap.GetNumberOfAllocations(), live.size());
         peak = std::max(peak, allocated);
         EXPECT_GE(m_Heap.GetPeakAllocatedMemorySize(), peak);
         if (step % 100 == 0)
         {
+            // Blocks not touched since they were placed: still owned, still sized, still intact.
+            for (const Live& other : live)
+            {
+                EXPECT_TRUE(m_Heap.Contains(other.p));
+                EXPECT_EQ(m_Heap.GetPtrSize(other.p), other.usable);
+                EXPECT_TRUE(HasPattern(other.p, other.size, other.seed));
+            }
             EXPECT_TRUE(m_Heap.CheckIntegrity());
         }
     }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -18,8 +19,10 @@
 
 namespace
 {
-// Made during static initialisation, before the engine's set-up: the bootstrap heap serves it.
-void* const s_BlockFromBeforeSetUp = AllocateWithLabel(48, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
+// Made during static initialisation, before the engine's set-up: the bootstrap heap serves it. The
+// first run of the test below frees it; later runs in the same process free a block placed in the
+// bootstrap heap directly, which takes the same way back.
+void* s_BlockFromBeforeSetUp = AllocateWithLabel(48, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
 
 struct RoutingCase
 {
@@ -203,9 +206,13 @@ TEST(MemoryManager, CallerHandlingNullGetsNoOutOfMemoryReport)
 TEST(MemoryManager, BlockFromBeforeSetUpIsFreedInTheBootstrapHeap)
 {
     BaseAllocator* bootstrap = GetMemoryManager().GetBootstrapAllocator();
-    ASSERT_EQ(GetMemoryManager().GetAllocatorContainingPtr(s_BlockFromBeforeSetUp), bootstrap);
+    void* block = std::exchange(s_BlockFromBeforeSetUp, nullptr);
+    if (block == nullptr)
+        block = bootstrap->Allocate(48, 16);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(GetMemoryManager().GetAllocatorContainingPtr(block), bootstrap);
     uint32_t before = bootstrap->GetNumberOfAllocations();
-    FreeWithLabel(s_BlockFromBeforeSetUp, kMemDefault);
+    FreeWithLabel(block, kMemDefault);
     EXPECT_EQ(bootstrap->GetNumberOfAllocations(), before - 1);
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ThreadWait.h"
 
 namespace
 {
@@ -79,8 +80,7 @@ void* ProbeEngineThread(void* userData)
     FreeWithLabel(small, kMemTempAlloc);
 
     probe->ready.store(true);
-    for (int i = 0; i < 5000 && !probe->release.load(); ++i)
-        Thread::Sleep(0.001);
+    static_cast<void>(WaitUntil([probe] { return probe->release.load(); }));
     return nullptr;
 }
 
@@ -94,13 +94,13 @@ TEST(TLSAllocator, EngineThreadOwnsAStackOfItsSizeThatOverflowsToLabelThree)
     thread.SetName("StackProbe");
     thread.SetTempAllocatorSize(kThreadTempSize);
     thread.Launch(&ProbeEngineThread, &probe);
-    for (int i = 0; i < 5000 && !probe.ready.load(); ++i)
-        Thread::Sleep(0.001);
-    ASSERT_TRUE(probe.ready.load());
-    // The live per-thread stacks add up in the one label-1 allocator.
-    EXPECT_EQ(ThreadTempAllocator().GetReservedMemorySize(), reservedBefore + kThreadTempSize);
+    const bool ready = WaitUntil([&probe] { return probe.ready.load(); });
+    const size_t reservedWhileAlive = ThreadTempAllocator().GetReservedMemorySize();
     probe.release.store(true);
     thread.WaitForExit();
+    ASSERT_TRUE(ready);
+    // The live per-thread stacks add up in the one label-1 allocator.
+    EXPECT_EQ(reservedWhileAlive, reservedBefore + kThreadTempSize);
 
     EXPECT_EQ(probe.overflowLabel, kMemTempOverflow);
     EXPECT_EQ(probe.reservedBytes, kThreadTempSize);

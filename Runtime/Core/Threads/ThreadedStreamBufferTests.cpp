@@ -9,22 +9,17 @@
 
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ThreadWait.h"
 
 namespace
 {
 const char kRefusedOversized[] =
     "ThreadedStreamBuffer: a request of 33 bytes exceeds the largest chunk of 32 bytes; it is refused.";
 
-bool WaitUntil(const std::atomic<int>& value, int expected)
+// A failed wait is only expected, never asserted: the test goes on to release its thread and join it.
+bool WaitForCount(const std::atomic<int>& value, int expected)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (value.load() < expected)
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return WaitUntil([&value, expected] { return value.load() >= expected; });
 }
 
 TEST(ThreadedStreamBuffer, DefaultIsEmptyReadOnly)
@@ -118,12 +113,12 @@ TEST(ThreadedStreamBuffer, WriterBlocksWhenFullAndResumesOnRelease)
 
     // Exactly the buffer's size of unread bytes went in without blocking; the next value
     // blocks until the reader releases.
-    ASSERT_TRUE(WaitUntil(s_WriterStalls, 1));
+    EXPECT_TRUE(WaitForCount(s_WriterStalls, 1));
     EXPECT_EQ(stallsWhileFilling.load(), 0);
     EXPECT_EQ(written.load(), 16);
 
     uint32_t value = 0;
-    ASSERT_TRUE(buffer.ReadValue(value));
+    EXPECT_TRUE(buffer.ReadValue(value));
     EXPECT_EQ(value, 0u);
     buffer.ReleaseRead();
     writer.join();
@@ -153,7 +148,7 @@ TEST(ThreadedStreamBuffer, WaitingReaderWakesOnSubmit)
             EXPECT_TRUE(buffer.ReadValue(received));
             buffer.ReleaseRead();
         });
-    ASSERT_TRUE(WaitUntil(s_ReaderStalls, 1));
+    EXPECT_TRUE(WaitForCount(s_ReaderStalls, 1));
     EXPECT_TRUE(buffer.WriteValue(uint64_t(0x1122334455667788ull)));
     buffer.SubmitWrite();
     reader.join();
@@ -181,7 +176,7 @@ TEST(ThreadedStreamBuffer, SpinningReaderCallsItsIdleCallback)
             EXPECT_TRUE(buffer.ReadValue(received));
             buffer.ReleaseRead();
         });
-    ASSERT_TRUE(WaitUntil(s_IdleCalls, 1));
+    EXPECT_TRUE(WaitForCount(s_IdleCalls, 1));
     EXPECT_TRUE(buffer.WriteValue(uint32_t(77)));
     buffer.SubmitWrite();
     reader.join();
@@ -320,7 +315,8 @@ TEST(ThreadedStreamBuffer, ReadOnlyReadsTheCallersBytesAndRefusesToReadPastThem)
 }
 
 // One thread writes records of random sizes and streamed blocks larger than the buffer,
-// the other reads them back; both sides checksum what they saw.
+// the other reads them back; both sides checksum what they saw. Neither side stops at a failed
+// check, since the other would then wait on it forever.
 TEST(ThreadedStreamBuffer, TwoThreadChecksumWithWrapAround)
 {
     constexpr int kRecords = 20000;
@@ -337,7 +333,7 @@ TEST(ThreadedStreamBuffer, TwoThreadChecksumWithWrapAround)
             {
                 bool streamed = record % 500 == 499;
                 uint32_t length = streamed ? 3000 + random() % 2000 : 1 + random() % 300;
-                ASSERT_TRUE(buffer.WriteValue(length));
+                EXPECT_TRUE(buffer.WriteValue(length));
                 for (uint32_t i = 0; i < length; ++i)
                 {
                     block[i] = static_cast<unsigned char>(random());
@@ -345,13 +341,14 @@ TEST(ThreadedStreamBuffer, TwoThreadChecksumWithWrapAround)
                 }
                 if (streamed)
                 {
-                    ASSERT_TRUE(buffer.WriteStreamingData(block.data(), length, 16, 256));
+                    EXPECT_TRUE(buffer.WriteStreamingData(block.data(), length, 16, 256));
                 }
                 else
                 {
                     void* destination = buffer.GetWritePointer(length);
-                    ASSERT_NE(destination, nullptr);
-                    std::memcpy(destination, block.data(), length);
+                    EXPECT_NE(destination, nullptr);
+                    if (destination != nullptr)
+                        std::memcpy(destination, block.data(), length);
                 }
                 buffer.SubmitWrite();
             }
@@ -363,16 +360,22 @@ TEST(ThreadedStreamBuffer, TwoThreadChecksumWithWrapAround)
     {
         bool streamed = record % 500 == 499;
         uint32_t length = 0;
-        ASSERT_TRUE(buffer.ReadValue(length));
+        EXPECT_TRUE(buffer.ReadValue(length));
+        if (length > block.size())
+        {
+            ADD_FAILURE() << "record " << record << " claims " << length << " bytes";
+            length = 0;
+        }
         if (streamed)
         {
-            ASSERT_TRUE(buffer.ReadStreamingData(block.data(), length, 16, 256));
+            EXPECT_TRUE(buffer.ReadStreamingData(block.data(), length, 16, 256));
         }
         else
         {
             const void* source = buffer.GetReadPointer(length);
-            ASSERT_NE(source, nullptr);
-            std::memcpy(block.data(), source, length);
+            EXPECT_NE(source, nullptr);
+            if (source != nullptr)
+                std::memcpy(block.data(), source, length);
         }
         buffer.ReleaseRead();
         for (uint32_t i = 0; i < length; ++i)
