@@ -12,7 +12,7 @@ void DefaultAssertHandler(const char* condition, const char* file, int line)
 }
 
 AssertHandler s_AssertHandler = DefaultAssertHandler;
-}
+} // namespace
 
 AssertHandler SetAssertHandler(AssertHandler handler)
 {

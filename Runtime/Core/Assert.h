@@ -7,5 +7,4 @@ using AssertHandler = void (*)(const char* condition, const char* file, int line
 AssertHandler SetAssertHandler(AssertHandler handler);
 [[noreturn]] void AssertFailed(const char* condition, const char* file, int line);
 
-#define VANTO_ASSERT(condition) \
-    ((condition) ? static_cast<void>(0) : AssertFailed(#condition, __FILE__, __LINE__))
+#define VANTO_ASSERT(condition) ((condition) ? static_cast<void>(0) : AssertFailed(#condition, __FILE__, __LINE__))

@@ -85,7 +85,8 @@ void BlobWrite::WriteOffsetPtr(bool hasTarget, ReduceCopyData* reduce, size_t al
     const size_t slot = block.start + block.written;
     WriteOffset(slot, hasTarget ? static_cast<int64_t>(target) - static_cast<int64_t>(slot) : 0);
     if (reduce != nullptr)
-        *reduce = hasTarget ? ReduceCopyData{slot, target, m_Output.size()} : ReduceCopyData{kNoTarget, kNoTarget, kNoTarget};
+        *reduce =
+            hasTarget ? ReduceCopyData{slot, target, m_Output.size()} : ReduceCopyData{kNoTarget, kNoTarget, kNoTarget};
     block.written += m_Use64BitOffsets ? 8 : 4;
 }
 

@@ -278,7 +278,6 @@ TEST_P(FileCacherReadTest, BlockOfAFileThatShrankHoldsNoStaleBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadManager, FileCacherReadTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Asynchronous" : "Synchronous";
-                         });
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Asynchronous" : "Synchronous"; });
 } // namespace

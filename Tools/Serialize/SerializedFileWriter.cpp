@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferBase.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Tools/Serialize/TypeTreeWriter.h"
-#include "Runtime/Core/Utilities/EngineVersion.h"
 
 namespace
 {

@@ -28,8 +28,8 @@ int BatchAllocation::Add(uintptr_t destination, int parentIndex, size_t elementS
 
 void* BatchAllocation::Commit(MemLabelIdentifier label)
 {
-    auto* block = static_cast<unsigned char*>(
-        AllocateWithLabel(m_TotalSize, m_Alignment, label, kAllocateOptionNone, "", 44));
+    auto* block =
+        static_cast<unsigned char*>(AllocateWithLabel(m_TotalSize, m_Alignment, label, kAllocateOptionNone, "", 44));
     if (block == nullptr)
         return nullptr;
     for (int i = 0; i < m_Count; ++i)

@@ -19,8 +19,7 @@ public:
     void Begin();
     // Returns the entry's index, for use as a later entry's parent.
     int Add(uintptr_t destination, int parentIndex, size_t elementSize, size_t count, size_t alignment);
-    template <typename T>
-    int Add(T** destination, size_t count, size_t alignment = alignof(T))
+    template <typename T> int Add(T** destination, size_t count, size_t alignment = alignof(T))
     {
         return Add(reinterpret_cast<uintptr_t>(destination), kNoParent, sizeof(T), count, alignment);
     }

@@ -29,7 +29,7 @@ size_t AtLeastDefault(std::align_val_t align)
     size_t value = static_cast<size_t>(align);
     return value > kDefaultAlignment ? value : kDefaultAlignment;
 }
-}
+} // namespace
 
 void* operator new(size_t size)
 {

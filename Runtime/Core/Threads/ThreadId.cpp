@@ -6,7 +6,7 @@ namespace
 {
 std::atomic<bool> s_HasMainThread{false};
 ThreadId s_MainThreadID;
-}
+} // namespace
 
 bool CurrentThread::IsMainThread()
 {

@@ -8,7 +8,10 @@ using ThreadId = pthread_t;
 
 namespace CurrentThread
 {
-inline ThreadId GetID() { return pthread_self(); }
+inline ThreadId GetID()
+{
+    return pthread_self();
+}
 bool IsMainThread();
 void SetMainThreadID(ThreadId id);
-}
+} // namespace CurrentThread
