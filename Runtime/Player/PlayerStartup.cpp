@@ -33,6 +33,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/BuiltinPathRemaps.h"
 #include "Runtime/Player/DelayedCallManager.h"
@@ -240,6 +241,7 @@ void InitializeEngine()
     if (s_EngineInitialized)
         return;
     s_EngineInitialized = true;
+    StartBatchDeleteThread();
     RegisterEngineClasses();
     if (GetAsyncReadManagerPtr() == nullptr)
         CreateAsyncReadManager();
@@ -336,6 +338,7 @@ void CleanupEngine()
     GetGlobalCallbacks().cleanup.Invoke();
     s_EngineGraphicsInitialized = false;
     s_EngineInitialized = false;
+    StopBatchDeleteThread();
     DestroyCursorSettings();
     if (s_OwnScreenManager != nullptr)
     {
