@@ -9,42 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace
 {
-// Saves and restores one environment variable.
-class ScopedEnvironment
-{
-public:
-    explicit ScopedEnvironment(const char* name) : m_Name(name)
-    {
-        if (const char* value = std::getenv(name))
-            m_Saved = value;
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_Saved)
-            ::setenv(m_Name, m_Saved->c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-    void Set(const char* value)
-    {
-        if (value)
-            ::setenv(m_Name, value, 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Saved;
-};
-
 // Points the homes into a fresh folder under /tmp, removed at the end.
 class ApplicationFoldersTest : public ::testing::Test
 {

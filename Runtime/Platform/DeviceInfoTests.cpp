@@ -11,41 +11,11 @@
 #include "Runtime/Platform/ProcessorCount.h"
 #include "Shims/OS/Device.h"
 #include "Shims/OS/Folders.h"
+#include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace
 {
-class ScopedEnvironment
-{
-public:
-    explicit ScopedEnvironment(const char* name) : m_Name(name)
-    {
-        if (const char* value = std::getenv(name))
-            m_Saved = value;
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_Saved)
-            ::setenv(m_Name, m_Saved->c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-    void Set(const char* value)
-    {
-        if (value)
-            ::setenv(m_Name, value, 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Saved;
-};
-
 // Every test starts and ends with nothing kept.
 class DeviceInfo : public testing::Test
 {

@@ -13,6 +13,7 @@
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Shims/OS/UserDefaults.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace
@@ -342,31 +343,6 @@ TEST_F(PlayerPrefsFile, RefusedWriteIsLoggedAndReportedToTheCaller)
     EXPECT_EQ(capture.Messages()[0].mode, 1);
     EXPECT_EQ(Str(PlayerPrefs::GetString("big")), "kept");
 }
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_Name(name)
-    {
-        const char* saved = std::getenv(name);
-        m_HadValue = saved != nullptr;
-        m_Saved = m_HadValue ? saved : "";
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_HadValue)
-            ::setenv(m_Name, m_Saved.c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::string m_Saved;
-    bool m_HadValue;
-};
 
 TEST(PlayerPrefs, DefaultFileIsInTheConfigurationHome)
 {
