@@ -9,6 +9,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/StoredForms.h"
+#include "Runtime/Serialize/StringElement.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
 namespace
@@ -40,39 +41,6 @@ struct OldContainerPair
         transfer.TransferString(first, "first");
         transfer.Align();
         transfer.Transfer(second, "second");
-    }
-};
-
-struct StoredString
-{
-    EngineString text;
-
-    static const char* GetTypeString() { return "string"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        if constexpr (std::is_same_v<TransferFunction, TypeTreeGenerator>)
-        {
-            transfer.BeginArrayTransfer("Array", "Array", 0);
-            char element = 0;
-            transfer.TransferBasic(element, "data");
-            transfer.EndArrayTransfer();
-            transfer.Align();
-        }
-        else if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
-        {
-            uint32_t count = 0;
-            if (transfer.BeginArrayTransfer("Array", "Array", count) == TypeTreeSafeReader::kNotFound)
-                return;
-            text.resize(count);
-            for (uint32_t i = 0; i < count; ++i)
-                transfer.Transfer(text[i], "data");
-            transfer.EndArrayTransfer();
-        }
-        else
-        {
-            transfer.TransferString(text);
-            transfer.Align();
-        }
     }
 };
 
@@ -181,11 +149,11 @@ template <class TransferFunction> void AssetBundle::Transfer(TransferFunction& t
             m_AssetBundleName.Assign(name.c_str(), kMemFile);
     }
 
-    std::vector<StoredString, stl_allocator<StoredString, kMemTempAlloc>> dependencies;
+    std::vector<StringElement, stl_allocator<StringElement, kMemTempAlloc>> dependencies;
     if constexpr (!kIsReadingTransfer<TransferFunction>)
     {
         for (const ConstantString& dependency : m_Dependencies)
-            dependencies.push_back(StoredString{EngineString(dependency.c_str())});
+            dependencies.push_back(StringElement{EngineString(dependency.c_str())});
     }
     transfer.TransferSTLStyleArray(dependencies, "m_Dependencies");
     if constexpr (kIsReadingTransfer<TransferFunction>)
@@ -193,7 +161,7 @@ template <class TransferFunction> void AssetBundle::Transfer(TransferFunction& t
         if (DidReadLastField(transfer))
         {
             m_Dependencies.clear();
-            for (const StoredString& dependency : dependencies)
+            for (const StringElement& dependency : dependencies)
                 m_Dependencies.emplace_back(dependency.text.c_str(), kMemFile);
         }
     }

@@ -92,26 +92,6 @@ bool SameIgnoringCase(const EngineString& a, const char* b, size_t bLength)
 {
     return a.size() == bLength && StrICmp(a.c_str(), b) == 0;
 }
-
-template <class TransferFunction>
-void TransferStringList(TransferFunction& transfer, BuildSettings::Vector<EngineString>& list, const char* name)
-{
-    StringElements elements;
-    if constexpr (!kIsReadingTransfer<TransferFunction>)
-    {
-        for (const EngineString& text : list)
-            elements.push_back(StringElement{text});
-    }
-    transfer.TransferSTLStyleArray(elements, name);
-    if constexpr (kIsReadingTransfer<TransferFunction>)
-    {
-        if (!DidReadLastField(transfer))
-            return;
-        list.clear();
-        for (StringElement& element : elements)
-            list.push_back(std::move(element.text));
-    }
-}
 } // namespace
 
 BuildSettings::BuildSettings(MemLabelIdentifier label) : GlobalGameManager(label), m_Version("1.0.0") {}

@@ -11,27 +11,6 @@
 namespace
 {
 constexpr int kClassVersion = 1;
-
-template <class TransferFunction>
-void TransferStringList(TransferFunction& transfer, RuntimeInitializeOnLoadManager::Vector<EngineString>& list,
-                        const char* name)
-{
-    StringElements elements;
-    if constexpr (!kIsReadingTransfer<TransferFunction>)
-    {
-        for (const EngineString& text : list)
-            elements.push_back(StringElement{text});
-    }
-    transfer.TransferSTLStyleArray(elements, name);
-    if constexpr (kIsReadingTransfer<TransferFunction>)
-    {
-        if (!DidReadLastField(transfer))
-            return;
-        list.clear();
-        for (StringElement& element : elements)
-            list.push_back(std::move(element.text));
-    }
-}
 } // namespace
 
 template <class TransferFunction> void RuntimeInitializeOnLoadManager::ClassInfo::Transfer(TransferFunction& transfer)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
+#include "Runtime/Serialize/TransferKindTraits.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
 
@@ -45,3 +46,25 @@ struct StringElement
 };
 
 using StringElements = std::vector<StringElement, stl_allocator<StringElement, kMemSerialization>>;
+
+// A list of strings in its stored form (StringElements); a read that did not find the field leaves
+// the list as it was.
+template <class TransferFunction, class StringList>
+void TransferStringList(TransferFunction& transfer, StringList& list, const char* name)
+{
+    StringElements elements;
+    if constexpr (!kIsReadingTransfer<TransferFunction>)
+    {
+        for (const EngineString& text : list)
+            elements.push_back(StringElement{text});
+    }
+    transfer.TransferSTLStyleArray(elements, name);
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        if (!DidReadLastField(transfer))
+            return;
+        list.clear();
+        for (StringElement& element : elements)
+            list.push_back(std::move(element.text));
+    }
+}
