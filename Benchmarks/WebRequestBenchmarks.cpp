@@ -12,7 +12,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
-#include "Shims/WebConnection/TestData/LoopbackHttpServer.h"
+#include "Shims/OS/WebConnection/TestData/LoopbackHttpServer.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Networking/WebRequest/ResponseHeaders.h"
-#include "Shims/WebConnection/HttpResponseHead.h"
+#include "Shims/OS/WebConnection/HttpResponseHead.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

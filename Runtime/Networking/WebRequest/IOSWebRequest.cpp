@@ -7,7 +7,7 @@
 #include "Runtime/Networking/WebRequest/ResponseHeaders.h"
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Shims/WebConnection/WebConnection.h"
+#include "Shims/OS/WebConnection/WebConnection.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Shims/WebConnection/WebConnection.h"
+#include "Shims/OS/WebConnection/WebConnection.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Shims/WebConnection/TestData/LoopbackHttpServer.h"
+#include "Shims/OS/WebConnection/TestData/LoopbackHttpServer.h"
 
 namespace web_test
 {

@@ -1,4 +1,4 @@
-#include "Shims/WebConnection/WebConnection.h"
+#include "Shims/OS/WebConnection/WebConnection.h"
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "Shims/WebConnection/HttpResponseHead.h"
+#include "Shims/OS/WebConnection/HttpResponseHead.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Shims/WebConnection/WebConnection.h"
+#include "Shims/OS/WebConnection/WebConnection.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Shims/WebConnection/TestData/LoopbackHttpServer.h"
+#include "Shims/OS/WebConnection/TestData/LoopbackHttpServer.h"
 
 using web_test::HttpRequest;
 using web_test::HttpResponse;

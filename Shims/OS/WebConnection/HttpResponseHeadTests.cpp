@@ -1,4 +1,4 @@
-#include "Shims/WebConnection/HttpResponseHead.h"
+#include "Shims/OS/WebConnection/HttpResponseHead.h"
 
 #include <gtest/gtest.h>
 
