@@ -1,5 +1,7 @@
 #include "Runtime/Player/UnusedAssetCollection.h"
 
+#include "Runtime/Player/BatchDelete.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -422,12 +424,7 @@ void UnloadUnusedAssets(bool includeManagedReferences)
         if (Object* behaviour = FindObjectInRegistry(instanceID))
             GetEngineCallbacks().behaviourCollecting.Invoke(behaviour);
     }
-    // Destroying one object may take others with it: each identifier is resolved afresh.
-    for (int32_t instanceID : collected)
-    {
-        if (Object* object = FindObjectInRegistry(instanceID))
-            DestroyAndFreeObject(object);
-    }
+    BatchDeleteObjectsByID(collected.data(), collected.size());
     const Clock::time_point timeH = Clock::now();
 
     const int32_t countNow = LiveObjectCount();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class Object;
-struct Matrix4x4f;
+class Matrix4x4f;
 
 // What core code asks of the 3D physics module; the module implements it and publishes it through
 // SetIPhysics. Physics meshes are the module's own, opaque here.

@@ -111,7 +111,8 @@ TEST_F(IOSWebRequestTest, MethodKindsChooseTheMethod)
 TEST_F(IOSWebRequestTest, ErrorStatusKeepsItsBody)
 {
     RequestRig rig;
-    EXPECT_EQ(0, rig.Run(m_Server.Url("/missing"), IOSWebRequest::kMethodGet));
+    // Start answers 0 or, when the connection already failed on its thread, that failure's code.
+    rig.Run(m_Server.Url("/missing"), IOSWebRequest::kMethodGet);
     EXPECT_EQ(404, rig.status.GetStatusCode());
     EXPECT_EQ(kWebRequestErrorUnknown, rig.request->GetErrorCode());
     EXPECT_EQ("Not Found", rig.request->GetError());
