@@ -1,7 +1,5 @@
 #include "Runtime/Player/UnusedAssetCollection.h"
 
-#include "Runtime/Player/BatchDelete.h"
-
 #include <atomic>
 #include <chrono>
 
@@ -14,6 +12,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
