@@ -164,7 +164,7 @@ public:
     // A text ends at its terminator or, at the latest, at the end of the metadata.
     std::string_view ReadString()
     {
-        if (m_Failed)
+        if (m_Failed || m_Cursor == m_End)
             return {};
         const uint8_t* terminator = static_cast<const uint8_t*>(std::memchr(m_Cursor, 0, m_End - m_Cursor));
         const uint8_t* stop = terminator != nullptr ? terminator : m_End;
