@@ -12,10 +12,6 @@ endif()
 # A test executable runs as one CTest process per this many of its test files (at most 8 shards), so
 # that ctest --parallel keeps the cores busy without starting a process per test.
 set(VANTO_TEST_FILES_PER_SHARD 20)
-# Test files compile in batches (one translation unit per batch): each file alone costs mostly the
-# same framework set-up again. A test file whose file-local names clash with a neighbour's can leave
-# the batches with set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
-set(VANTO_TEST_BATCH_SIZE 8)
 set(VANTO_TEST_TIMEOUT 1200)
 
 # Precompiled headers: one for the engine (standard headers) and one for tests (the test framework),
@@ -61,9 +57,6 @@ endfunction()
 function(vanto_add_test_executable target)
   add_executable(${target} ${ARGN})
   target_compile_options(${target} PRIVATE ${VANTO_TEST_COMPILE_OPTIONS})
-  if(VANTO_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTO_TEST_BATCH_SIZE})
-  endif()
   vanto_use_precompiled_header(${target} vanto_testing)
   list(LENGTH ARGN file_count)
   vanto_register_test(${target} ${file_count})
