@@ -69,13 +69,3 @@ int GetDisplayLinkFrameRateFor(int targetFrameRate);
 bool GetUseOSAutorotation();
 int GetAccelerometerFrequency();
 int GetBackgroundBehavior();
-
-// Thin aliases under the names the controller uses.
-inline void StartEngineWithoutGraphics(const char* bundlePath)
-{
-    StartEngineNoGraphics(bundlePath);
-}
-inline void BeginFirstSceneLoad()
-{
-    LoadFirstScene();
-}
