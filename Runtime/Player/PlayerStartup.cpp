@@ -43,6 +43,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Player/SourceRevision.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -50,8 +51,6 @@
 
 namespace
 {
-// The source revision this engine was built from; a build constant shown beside the version.
-constexpr char kEngineRevision[] = "5d3f1c08a9be";
 // Hide flag 4: objects that live outside scenes and go only in the last sweep.
 constexpr uint32_t kHideFlagDontSave = 4;
 // Every global manager index 0..23.
