@@ -21,10 +21,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Loading/BackgroundWorker.h"
 #include "Runtime/Loading/GlobalManagers.h"
+#include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
-#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -45,7 +45,6 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/SourceRevision.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -145,9 +144,11 @@ void RegisterEngineClasses()
     s_EngineClassesRegistered = true;
 }
 
-void StartFirstSceneLoad()
+// Loads scene 0 of the build settings as the first scene ("level0" with "sharedassets0.assets", which
+// the current directory resolves in the data folder). Asynchronously it hands back the operation, with
+// one reference for the caller; synchronously it waits and gives null.
+LoadSceneOperation* StartFirstSceneLoad(bool asynchronous)
 {
-    // The scene manager keeps no pending scene handles yet: its loads are all synchronous.
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
     BuildSettings* buildSettings = GetBuildSettingsPtr();
@@ -155,44 +156,15 @@ void StartFirstSceneLoad()
     if (scenePath.empty())
     {
         ErrorString("No scene is listed in the build settings: nothing to load at start-up.");
-        return;
+        return nullptr;
     }
-
     RuntimeSceneManager& scenes = GetRuntimeSceneManager();
-    VantoScene* scene = scenes.CreateScene(scenePath.c_str());
-    scenes.PushIntegratingScene(*scene);
-    PersistentManager& persistentManager = GetPersistentManager();
-    const std::string sharedAssets = DataFilePath("sharedassets0.assets");
-    if (IsFileCreated(EngineString(sharedAssets.c_str())))
-        static_cast<void>(persistentManager.LoadFileCompletely(sharedAssets));
-    // The scene's objects are read as one range of instance identifiers, not bound to the file, so that
-    // they belong to the scene; then they are checked and awoken with the scene being integrated.
-    const std::string level = DataFilePath("level0");
-    dynamic_array<int64_t> localIdentifiers(kMemTempAlloc);
-    static_cast<void>(persistentManager.InsertPathName(level, true));
-    persistentManager.GetLoadableLocalIDsOfFile(level, localIdentifiers, nullptr);
-    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
-    instanceIDs.resize_initialized(localIdentifiers.size(), 0);
-    LoadProgress progress;
-    const int result = persistentManager.LoadFileCompletelyThreaded(
-        level, localIdentifiers.data(), instanceIDs.data(), static_cast<int>(localIdentifiers.size()), true, progress);
-    if (result == 0)
-    {
-        AwakeFromLoadQueue queue(kMemTempAlloc);
-        persistentManager.ExtractAwakeFromLoadQueue(instanceIDs.data(), instanceIDs.size(), queue);
-        queue.RegisterInstanceIDs();
-        queue.AwakeFromLoad(kDidLoadFromDisk, true);
-    }
-    scenes.PopIntegratingScene();
-    if (result != 0)
-    {
-        ErrorString(Format("Failed to load the first scene from '%s'.", level.c_str()).c_str());
-        scenes.UnloadScene(scene);
-        return;
-    }
-    scenes.SetActiveScene(scene);
-    if (TimeManager* time = GetTimeManagerPtr())
-        time->NotifyLevelLoaded();
+    if (asynchronous)
+        return scenes.LoadSceneAsync(scenePath.c_str(), "level0", "sharedassets0.assets", Hash128(), 0,
+                                     kLoadSceneFirstScene, false);
+    static_cast<void>(
+        scenes.LoadScene(scenePath.c_str(), "level0", "sharedassets0.assets", Hash128(), 0, kLoadSceneFirstScene));
+    return nullptr;
 }
 } // namespace
 
@@ -212,6 +184,7 @@ void EngineCoreInitialize()
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& bundlePath)
 {
     s_DataFolder = dataFolder;
+    SetCurrentDirectory(dataFolder);
     InstallBuiltinPathRemaps(bundlePath);
     InitializeEngine();
 
@@ -291,11 +264,10 @@ void InitializeEngineGraphics()
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
 
-AsyncOperation* LoadFirstScene(bool /*asynchronous*/)
+AsyncOperation* LoadFirstScene(bool asynchronous)
 {
     GetEngineCallbacks().beforeFirstSceneLoad.Invoke();
-    StartFirstSceneLoad();
-    return nullptr;
+    return StartFirstSceneLoad(asynchronous);
 }
 
 void ResetLevelState()
@@ -384,6 +356,8 @@ void EngineCoreShutdown()
     if (!s_EngineCoreInitialized)
         return;
     s_EngineCoreInitialized = false;
+    // The file system goes with the cleanup callbacks.
+    SetCurrentDirectory(EngineString());
     RunCleanupCallbacks();
     s_DataFolder = EngineString();
     RuntimeCleanup();

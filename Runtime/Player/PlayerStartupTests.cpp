@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Objects/ObjectEventList.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -105,7 +107,15 @@ void StartAndStopInOrder()
     if (time != nullptr)
         findings.Check(time->GetFixedDeltaTime() == 0.02f, "the time manager's fixed step was not read");
 
-    findings.Check(LoadFirstScene(true) == nullptr, "the first scene load handed back an operation");
+    // Asynchronously the operation comes back, and the scene is there once the preload queue ran it.
+    AsyncOperation* firstScene = LoadFirstScene(true);
+    findings.Check(firstScene != nullptr, "the asynchronous first scene load handed back no operation");
+    GetPreloadManager().WaitForAllOperations();
+    if (firstScene != nullptr)
+    {
+        findings.Check(firstScene->IsDone(), "the first scene operation is not done after the wait");
+        firstScene->Release();
+    }
     VantoScene* scene = GetRuntimeSceneManager().GetActiveScene();
     findings.Check(scene != nullptr && scene->GetRootCount() == 2, "the first scene has not its two roots");
 
