@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Player/ComponentQueries.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/UnusedAssetCollection.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -91,6 +93,25 @@ bool BelongsToPreviousWorld(const Object& object)
     return (object.GetHideFlags() & kHideFlagDontSave) == 0 && !object.IsPersistent();
 }
 
+// Every loaded scene keeps its level managers, whether it is the active one or not.
+void MarkLevelManagersOfLoadedScenes(GenericSlowGarbageCollector& collector)
+{
+    RuntimeSceneManager* manager = s_SceneManager.Get();
+    if (manager == nullptr)
+        return;
+    dynamic_array<VantoScene*> scenes(kMemTempAlloc);
+    manager->GetLoadedScenes(scenes);
+    for (const VantoScene* scene : scenes)
+    {
+        for (int i = 0; i < VantoScene::kLevelManagerCount; ++i)
+        {
+            const int32_t instanceID = scene->GetLevelManagerID(VantoScene::kFirstLevelManagerSlot + i);
+            if (instanceID != 0)
+                collector.MarkInstanceID(instanceID);
+        }
+    }
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -116,6 +137,7 @@ RuntimeSceneManager::RuntimeSceneManager()
     callbacks.sceneLoaded.Register(&ForwardSceneLoaded);
     callbacks.sceneUnloaded.Register(&ForwardSceneUnloaded);
     callbacks.activeSceneChanged.Register(&ForwardActiveSceneChanged);
+    GetEngineCallbacks().unusedAssetCollection.Register(&MarkLevelManagersOfLoadedScenes);
 }
 
 RuntimeSceneManager::~RuntimeSceneManager()
@@ -125,6 +147,7 @@ RuntimeSceneManager::~RuntimeSceneManager()
     callbacks.sceneLoaded.Unregister(&ForwardSceneLoaded);
     callbacks.sceneUnloaded.Unregister(&ForwardSceneUnloaded);
     callbacks.activeSceneChanged.Unregister(&ForwardActiveSceneChanged);
+    GetEngineCallbacks().unusedAssetCollection.Unregister(&MarkLevelManagersOfLoadedScenes);
 }
 
 VantoScene* RuntimeSceneManager::GetSceneByHandle(int32_t handle) const

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/UnusedAssetCollection.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -483,5 +484,27 @@ TEST_F(SceneManagerTest, TheFirstLevelManagerOfAClassWinsAndIsInstalled)
     DestroyAndFreeObject(first);
     DestroyAndFreeObject(second);
     manager.UnloadScene(scene);
+}
+TEST_F(SceneManagerTest, LevelManagersOfLoadedScenesSurviveTheUnusedAssetCollection)
+{
+    RuntimeSceneManager& manager = GetRuntimeSceneManager();
+    VantoScene* scene = manager.CreateScene("Assets/Managers.vanto");
+    const int32_t held =
+        Object::AssignNewInstanceID(VANTO_NEW(StoredRenderSettings, kMemTest)(kMemTest))->GetInstanceID();
+    const int32_t loose =
+        Object::AssignNewInstanceID(VANTO_NEW(StoredRenderSettings, kMemTest)(kMemTest))->GetInstanceID();
+    AwakeFromLoadQueue queue(kMemTest);
+    queue.Add(*FindObjectInRegistry(held));
+    manager.AwakeScene(*scene, queue, kLoadSceneAdditive);
+    ASSERT_EQ(held, scene->GetLevelManagerID(ManagerContext::kRenderSettings));
+
+    // The scene is loaded but not active: only its own mark keeps its manager.
+    UnloadUnusedAssets(false);
+    EXPECT_NE(nullptr, FindObjectInRegistry(held));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(loose));
+
+    manager.UnloadScene(scene);
+    UnloadUnusedAssets(false);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(held));
 }
 } // namespace
