@@ -37,7 +37,7 @@ class HeadlessPlayerTest : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_Folder.Create("headlessplayer")); }
 
-    // Runs the program with its output in files of the test's folder.
+    // Runs the program in the test's folder, with its output in files there.
     RunResult Run(const std::vector<std::string>& arguments)
     {
         const std::string outPath = m_Folder.GetPath() + "/stdout";
@@ -53,7 +53,7 @@ protected:
         {
             const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(m_Folder.GetPath().c_str()) != 0)
                 _exit(126);
             execv(argv[0], argv.data());
             _exit(127);
@@ -123,6 +123,40 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;
     EXPECT_EQ("", played.err);
+}
+
+TEST_F(HeadlessPlayerTest, BundleGivenByARelativePathStarts)
+{
+    ASSERT_EQ(0, WriteBundle({}).exitCode);
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, "bundle", "--frames", "2"});
+    EXPECT_EQ(0, played.exitCode) << played.out << played.err;
+    EXPECT_NE(std::string::npos, played.out.find("vanto: ran 2 frames; the time manager counted 2\n")) << played.out;
+}
+
+// The console output without the lines that carry measured times.
+std::string WithoutTimings(const std::string& output)
+{
+    return std::regex_replace(output, std::regex("[^\n]*[0-9.]+ ms[^\n]*\n"), "");
+}
+
+TEST_F(HeadlessPlayerTest, DataPackedIntoAnArchiveRunsAsTheLooseFilesDo)
+{
+    ASSERT_EQ(0, WriteBundle({}).exitCode);
+    const RunResult loose = Play("5");
+    ASSERT_EQ(0, loose.exitCode) << loose.err;
+
+    const RunResult written = WriteBundle({"--archive"});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    EXPECT_FALSE(ReadFile(Bundle() + "/Data/data.vanto3d").empty());
+    for (const char* file : {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets"})
+        EXPECT_FALSE(std::ifstream(Bundle() + "/Data/" + file).good()) << file << " was left loose";
+
+    const RunResult packed = Play("5");
+    EXPECT_EQ(0, packed.exitCode) << packed.err;
+    EXPECT_NE(std::string::npos, packed.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n"))
+        << packed.out;
+    EXPECT_EQ(WithoutTimings(loose.out), WithoutTimings(packed.out));
+    EXPECT_EQ(loose.err, packed.err);
 }
 
 TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)

@@ -183,9 +183,11 @@ void EngineCoreInitialize()
 
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& bundlePath)
 {
-    s_DataFolder = dataFolder;
-    SetCurrentDirectory(dataFolder);
-    InstallBuiltinPathRemaps(bundlePath);
+    // Absolute before the data folder becomes the current directory, against which relative paths
+    // resolve from then on.
+    s_DataFolder = GetFileSystem().ToAbsolute(dataFolder.c_str());
+    SetCurrentDirectory(s_DataFolder);
+    InstallBuiltinPathRemaps(GetFileSystem().ToAbsolute(bundlePath.c_str()));
     InitializeEngine();
 
     const std::string archive = DataFilePath("data.vanto3d");

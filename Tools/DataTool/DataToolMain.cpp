@@ -9,6 +9,7 @@
 #include "Runtime/Analytics/CommandLine.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Tools/DataTool/BundleWriter.h"
+#include "Tools/DataTool/DataArchivePacker.h"
 
 namespace
 {
@@ -16,6 +17,7 @@ void PrintUsage()
 {
     std::fprintf(stderr, "usage: vanto-data [options] DESCRIPTION.json BUNDLE_FOLDER\n"
                          "Writes the bundle folder the player starts from. DESCRIPTION may be '-' for the defaults.\n"
+                         "  --archive                      pack the data files into Data/data.vanto3d (LZ4)\n"
                          "Options that damage the data, so that each start-up failure can be reproduced:\n"
                          "  --omit-globalgamemanagers      write no Data/globalgamemanagers\n"
                          "  --omit-manager INDEX           leave manager INDEX out of globalgamemanagers\n"
@@ -38,6 +40,7 @@ bool ParseIndex(const char* text, int& index)
 int main(int argc, char** argv)
 {
     BundleWriter::Faults faults;
+    bool archive = false;
     const char* positional[2] = {nullptr, nullptr};
     int positionalCount = 0;
     for (int i = 1; i < argc; ++i)
@@ -45,7 +48,9 @@ int main(int argc, char** argv)
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
         int index = 0;
-        if (argument == "--omit-globalgamemanagers")
+        if (argument == "--archive")
+            archive = true;
+        else if (argument == "--omit-globalgamemanagers")
             faults.omitGlobalGameManagers = true;
         else if (argument == "--omit-preload-data")
             faults.omitPreloadData = true;
@@ -109,7 +114,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vanto-data: %s: %s\n", positional[0], error.c_str());
             result = 1;
         }
-        else if (!writer.Write(positional[1], error))
+        else if (!writer.Write(positional[1], error) ||
+                 (archive && !PackDataArchive(std::string(positional[1]) + "/Data", error)))
         {
             std::fprintf(stderr, "vanto-data: %s\n", error.c_str());
             result = 1;
