@@ -37,6 +37,9 @@ public:
         return ::UpdateScreenOrientationAndSizeEntry(width, height, orientation);
     }
     void ShutdownEngine() override { ::ShutdownEngine(); }
+    bool IsAutorotating() override { return ::IsAutorotating(); }
+    bool IsOrientationAllowed(int orientation) override { return ::IsOrientationAllowed(orientation); }
+    bool GetUseOSAutorotation() override { return ::GetUseOSAutorotation(); }
 };
 
 void OnGfxInited()
