@@ -27,8 +27,8 @@ struct KeyboardGlobals
 
 KeyboardGlobals& Globals()
 {
-    static KeyboardGlobals globals;
-    return globals;
+    static KeyboardGlobals* const globals = new KeyboardGlobals; // lives as long as the process
+    return *globals;
 }
 
 bool IsHighSurrogate(char16_t unit)

@@ -22,8 +22,8 @@ struct SplashGlobals
 
 SplashGlobals& Splash()
 {
-    static SplashGlobals globals;
-    return globals;
+    static SplashGlobals* const globals = new SplashGlobals; // lives as long as the process
+    return *globals;
 }
 
 double ScreenBound(const osshim::Screen& screen, double wanted)

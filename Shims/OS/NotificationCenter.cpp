@@ -51,7 +51,7 @@ size_t NotificationCenter::CountObservations(const void* observer) const
 
 NotificationCenter& GetDefaultNotificationCenter()
 {
-    static NotificationCenter center;
-    return center;
+    static NotificationCenter* const center = new NotificationCenter; // outlives every static observer
+    return *center;
 }
 } // namespace osshim

@@ -18,8 +18,8 @@ struct KeyboardState
 
 KeyboardState& Keyboard()
 {
-    static KeyboardState state;
-    return state;
+    static KeyboardState* const state = new KeyboardState;
+    return *state;
 }
 
 void AppendUtf16(std::u16string& out, char32_t c)

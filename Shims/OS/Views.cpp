@@ -16,8 +16,8 @@ struct ViewEnvironment
 
 ViewEnvironment& Environment()
 {
-    static ViewEnvironment environment;
-    return environment;
+    static ViewEnvironment* const environment = new ViewEnvironment;
+    return *environment;
 }
 } // namespace
 
