@@ -16,6 +16,7 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
 #include "Runtime/Loading/Scene.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
     MainThreadQueue mainQueue;
     VantoAppController controller(GetEngineEntryBridge(), mainQueue);
     RouteEngineCallbacks(&controller);
+    // Scripts reach the on-screen keyboard in both front ends; the window adds its text input.
+    ConnectKeyboardToEngine();
     bool quit = false;
     controller.SetQuitHandler([&quit] { quit = true; });
 
