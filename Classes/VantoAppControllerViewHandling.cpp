@@ -75,10 +75,11 @@ osshim::ViewController* VantoAppController::CreateRootViewController()
     }
     else
     {
-        // Before the first size report the engine knows no orientation yet: the interface starts
-        // in portrait instead of failing.
+        // Before the first size report the engine knows no orientation yet: the interface starts in
+        // the one the application launched in instead of failing.
         const int requested = ClampOrientation(m_Engine.RequestedOrientation());
-        controller = CreateRootViewControllerForOrientation(requested != 0 ? requested : 1);
+        controller = CreateRootViewControllerForOrientation(
+            requested != 0 ? requested : ClampOrientation(osshim::GetStatusBarOrientation()));
     }
     if (m_CurOrientation == 0 && controller != nullptr)
         UpdateAppOrientation(::GetInterfaceOrientation(*controller));
@@ -219,8 +220,10 @@ void VantoAppController::ShowGameUI()
         m_Window->BringSubviewToFront(m_RootView);
     }
     m_EngineReady = true;
-    // The first frame runs before the display link starts.
+    // Two frames before the display link starts: the first fills the new surface, the repaint's is
+    // the one presented.
     if (!m_Engine.IsEnginePaused())
         RunOneFrame();
+    Repaint();
     osshim::SetViewAnimationsEnabled(true);
 }

@@ -67,6 +67,8 @@ bool WindowFrontEnd::Open(const char* title, int width, int height, std::string&
     SDL_GL_GetDrawableSize(window, &pixelsWide, nullptr);
     screen.scale = pointsWide > 0 && pixelsWide > 0 ? static_cast<double>(pixelsWide) / pointsWide : 1.0;
     osshim::SetMainScreen(screen);
+    // The orientation the application launches in, before the engine has heard of any size.
+    osshim::SetStatusBarOrientation(OrientationForSize(pointsWide, pointsHigh));
     ConnectWindowInput(pointsWide, pointsHigh);
     return true;
 }

@@ -16,6 +16,7 @@ struct SplashGlobals
     std::unique_ptr<SplashScreen> view;
     std::unique_ptr<SplashScreenController> controller;
     std::unique_ptr<ActivityIndicator> indicator;
+    osshim::Window* window = nullptr; // the window the splash controller is root of
     SplashState state;
     VantoAppController* app = nullptr;
 };
@@ -254,6 +255,7 @@ void ShowSplashScreen(VantoAppController& app, osshim::Window& window)
     HideSplashScreen();
     splash.app = &app;
     splash.controller = std::make_unique<SplashScreenController>(app);
+    splash.window = &window;
     splash.controller->Create(window);
 }
 
@@ -265,6 +267,11 @@ void HideSplashScreen()
         splash.view->RemoveFromSuperview();
         splash.view->FreeSubviews();
     }
+    // The window must not keep a root controller that is about to go.
+    if (splash.window != nullptr && splash.controller != nullptr &&
+        splash.window->GetRootViewController() == splash.controller.get())
+        splash.window->SetRootViewController(nullptr);
+    splash.window = nullptr;
     splash.view.reset();
     splash.controller.reset();
     splash.app = nullptr;

@@ -104,6 +104,38 @@ bool View::IsDescendantOf(const View* view) const
     return false;
 }
 
+void Window::SetRootViewController(ViewController* controller)
+{
+    if (controller == m_Root)
+        return;
+    ViewController* old = m_Root;
+    if (old != nullptr)
+        old->ViewWillDisappear(false);
+    m_Root = controller;
+    if (controller != nullptr)
+    {
+        const int supported = controller->SupportedInterfaceOrientations();
+        int orientation = GetStatusBarOrientation();
+        if ((supported & (1 << orientation)) == 0)
+        {
+            for (int candidate = 1; candidate <= 4; ++candidate)
+            {
+                if ((supported & (1 << candidate)) != 0)
+                {
+                    orientation = candidate;
+                    break;
+                }
+            }
+        }
+        controller->SetInterfaceOrientation(orientation);
+        controller->ViewWillAppear(false);
+    }
+    if (old != nullptr)
+        old->ViewDidDisappear(false);
+    if (controller != nullptr)
+        controller->ViewDidAppear(false);
+}
+
 void TransitionCoordinator::AnimateAlongsideTransition(std::function<void()> completion)
 {
     if (completion)

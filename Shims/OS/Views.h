@@ -129,7 +129,9 @@ public:
     void MakeKeyAndVisible() { m_KeyAndVisible = true; }
     bool IsKeyAndVisible() const { return m_KeyAndVisible; }
     ViewController* GetRootViewController() const { return m_Root; }
-    void SetRootViewController(ViewController* controller) { m_Root = controller; }
+    // As the platform does: the old root disappears, the new one is turned to an orientation it
+    // supports (the status bar's when it can) and appears.
+    void SetRootViewController(ViewController* controller);
 
 private:
     ViewController* m_Root = nullptr;
