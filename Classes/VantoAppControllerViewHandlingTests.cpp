@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "Classes/EngineBridge.h"
+#include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/RenderPluginDelegate.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/SystemVersion.h"
 #include "Classes/UI/VantoView.h"
@@ -398,5 +400,62 @@ TEST_F(ViewHandlingTest, TheTopMostControllerIsTheLastOnePresented)
     first.SetPresentedViewController(&second);
     EXPECT_EQ(app.TopMostController(), &second);
     app.GetRootViewController()->SetPresentedViewController(nullptr);
+}
+} // namespace
+
+namespace
+{
+// A plug-in that hears the activation and counts frames.
+class ViewHandlingPlugin final : public RenderPluginDelegate
+{
+public:
+    ~ViewHandlingPlugin() override { osshim::GetDefaultNotificationCenter().RemoveObserver(this); }
+    bool RespondsTo(RenderDelegateEvent event) const override
+    {
+        return event == RenderDelegateEvent::kMainDisplayInited || event == RenderDelegateEvent::kFrameResolved ||
+               event == RenderDelegateEvent::kDidBecomeActive;
+    }
+    void OnFrameResolved() override { ++frames; }
+    void OnLifecycleEvent(RenderDelegateEvent event, const osshim::Notification&) override
+    {
+        if (event == RenderDelegateEvent::kDidBecomeActive)
+            ++activations;
+    }
+    int frames = 0;
+    int activations = 0;
+};
+
+TEST_F(ViewHandlingTest, TheRenderDelegateHearsTheDisplayFramesAndLifecycle)
+{
+    ViewHandlingPlugin plugin;
+    VantoAppController& app = Launch();
+    app.SetRenderDelegate(&plugin);
+    app.CallbackGfxInited();
+    app.StartVanto();
+    EXPECT_EQ(plugin.frames, 2);
+    app.DidBecomeActive();
+    app.WillResignActive();
+    EXPECT_EQ(plugin.activations, 1);
+    app.SetRenderDelegate(nullptr);
+}
+
+TEST_F(ViewHandlingTest, HeadlessTypingReachesTheOnScreenKeyboard)
+{
+    HeadlessFrontEnd headless(Launch(), m_Queue);
+    EXPECT_FALSE(headless.InjectKeyboardText("nowhere"));
+    SetKeyboardParams(0, 1, 0, 0, 0, "", "");
+    ShowKeyboard();
+    EXPECT_TRUE(headless.InjectKeyboardText("name"));
+    EXPECT_FALSE(headless.InjectKeyboardText("\xE2\x9D\xA4")); // U+2764
+    headless.InjectKeyboardReturn();
+    EXPECT_TRUE(IsKeyboardDone());
+    EXPECT_EQ(GetKeyboardText(), "name");
+
+    // Dismissing the multi-line editor's keyboard leaves the input unfinished.
+    SetKeyboardParams(0, 1, 1, 0, 0, "", "");
+    ShowKeyboard();
+    headless.InjectKeyboardDismiss();
+    EXPECT_FALSE(IsKeyboardActive());
+    EXPECT_FALSE(IsKeyboardDone());
 }
 } // namespace
