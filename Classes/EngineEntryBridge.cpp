@@ -1,5 +1,6 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/VantoAppController.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -40,6 +41,11 @@ public:
     bool IsAutorotating() override { return ::IsAutorotating(); }
     bool IsOrientationAllowed(int orientation) override { return ::IsOrientationAllowed(orientation); }
     bool GetUseOSAutorotation() override { return ::GetUseOSAutorotation(); }
+    void FinishGraphicsWork() override
+    {
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            device->Finish();
+    }
 };
 
 void OnGfxInited()

@@ -70,6 +70,8 @@ bool WindowFrontEnd::Open(const char* title, int width, int height, std::string&
     // The orientation the application launches in, before the engine has heard of any size.
     osshim::SetStatusBarOrientation(OrientationForSize(pointsWide, pointsHigh));
     ConnectWindowInput(pointsWide, pointsHigh);
+    // Text input runs only while the on-screen keyboard's editor is up.
+    SDL_StopTextInput();
     return true;
 }
 
