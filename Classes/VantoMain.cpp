@@ -19,6 +19,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
+#include "Classes/WindowInput.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Platform/ApplicationFolders.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     RouteEngineCallbacks(&controller);
     // Scripts reach the on-screen keyboard in both front ends; the window adds its text input.
     ConnectKeyboardToEngine();
+    ConnectFrameInputHooks();
     bool quit = false;
     controller.SetQuitHandler([&quit] { quit = true; });
 

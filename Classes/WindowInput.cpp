@@ -129,12 +129,17 @@ void ConnectWindowInput(int width, int height)
     SetWindowInputSize(width, height);
     GetTouchTable().SetEngineView(&State().view);
     WindowFrontEnd::SetInputEventHook(&HandleWindowInputEvent);
+    ConnectFrameInputHooks();
+    osshim::SetTextInputSwitch(&SwitchTextInput);
+    ConnectKeyboardToEngine();
+}
+
+void ConnectFrameInputHooks()
+{
     TouchFrameHooks hooks;
     hooks.processTouches = &ProcessTouchesForFrame;
     hooks.pollGameControllers = &PollControllers;
     SetTouchFrameHooks(hooks);
-    osshim::SetTextInputSwitch(&SwitchTextInput);
-    ConnectKeyboardToEngine();
 }
 
 void DisconnectWindowInput()

@@ -10,6 +10,9 @@ union SDL_Event;
 // Installs the window front end's event hook, the touch-frame hooks and the keyboard's text-input
 // switch; the window is `width` x `height` points.
 void ConnectWindowInput(int width, int height);
+// The per-frame input hooks alone (the simulated mouse, the controllers' poll), for runs without a
+// window, whose touches are injected.
+void ConnectFrameInputHooks();
 void DisconnectWindowInput();
 void SetWindowInputSize(int width, int height);
 // The hook itself; tests feed it synthetic events.
