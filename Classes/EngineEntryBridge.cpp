@@ -1,5 +1,6 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/VantoAppController.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -37,6 +38,14 @@ public:
         return ::UpdateScreenOrientationAndSizeEntry(width, height, orientation);
     }
     void ShutdownEngine() override { ::ShutdownEngine(); }
+    bool IsAutorotating() override { return ::IsAutorotating(); }
+    bool IsOrientationAllowed(int orientation) override { return ::IsOrientationAllowed(orientation); }
+    bool GetUseOSAutorotation() override { return ::GetUseOSAutorotation(); }
+    void FinishGraphicsWork() override
+    {
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            device->Finish();
+    }
 };
 
 void OnGfxInited()

@@ -2,6 +2,7 @@
 
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
+#include "Shims/OS/TextInput.h"
 
 HeadlessFrontEnd::HeadlessFrontEnd(VantoAppController& controller, MainThreadQueue& mainQueue)
     : m_Controller(controller), m_MainQueue(mainQueue)
@@ -75,4 +76,22 @@ void HeadlessFrontEnd::RunPaced(const std::function<bool()>& stop)
         else if (m_MainQueue.Empty())
             return; // nothing will ever fire: the engine never started or was unloaded
     }
+}
+
+bool HeadlessFrontEnd::InjectKeyboardText(const std::string& utf8)
+{
+    osshim::TextEditor* editor = osshim::GetFirstResponderEditor();
+    return editor != nullptr && editor->InsertText(osshim::Utf8ToUtf16(utf8));
+}
+
+void HeadlessFrontEnd::InjectKeyboardReturn()
+{
+    if (osshim::TextEditor* editor = osshim::GetFirstResponderEditor())
+        editor->PressReturn();
+}
+
+void HeadlessFrontEnd::InjectKeyboardDismiss()
+{
+    if (osshim::TextEditor* editor = osshim::GetFirstResponderEditor())
+        editor->ResignFirstResponder();
 }

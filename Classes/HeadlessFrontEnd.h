@@ -23,6 +23,11 @@ public:
     void InjectMemoryWarning();
     void InjectTerminate();
     void InjectOpenURL(const std::string& url, const char* sourceApplication, const char* annotation);
+    // Typing on the on-screen keyboard (UTF-8); false when no editor is up or the editor refused it.
+    bool InjectKeyboardText(const std::string& utf8);
+    // The keyboard's return key, and the user dismissing the keyboard.
+    void InjectKeyboardReturn();
+    void InjectKeyboardDismiss();
 
     // One pass of the run loop: the queued main-thread work, then one display-link firing when the
     // link existed before the pass.

@@ -4,6 +4,12 @@
 #include <cstdlib>
 
 #include "Classes/EngineBridge.h"
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/RenderPluginDelegate.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/VantoView.h"
+#include "Shims/OS/NotificationCenter.h"
+#include "Shims/OS/Views.h"
 
 namespace
 {
@@ -15,7 +21,25 @@ VantoAppController::VantoAppController(EngineBridge& engine, MainThreadQueue& ma
 {
 }
 
-VantoAppController::~VantoAppController() = default;
+VantoAppController::~VantoAppController()
+{
+    HideActivityIndicator();
+    HideSplashScreen();
+    if (m_OwnsKeyboard)
+    {
+        KeyboardDelegate::SetMainView(nullptr);
+        KeyboardDelegate::Destroy();
+    }
+    if (m_Window != nullptr)
+        m_Window->SetRootViewController(nullptr);
+}
+
+void VantoAppController::PostLifecycle(int event)
+{
+    // The platform's own notification follows the delegate's callback.
+    osshim::GetDefaultNotificationCenter().Post(LifecycleNotificationName(static_cast<RenderDelegateEvent>(event)),
+                                                this);
+}
 
 void VantoAppController::Print(const char* line)
 {
@@ -38,6 +62,15 @@ bool VantoAppController::DidFinishLaunching(const std::string& bundlePath)
     Print("-> applicationDidFinishLaunching()");
     m_Engine.StartEngineNoGraphics(bundlePath.c_str());
     SelectRenderingAPI();
+    CreateWindowAndView();
+    CreateUI();
+    if (KeyboardDelegate::Existing() == nullptr)
+    {
+        KeyboardDelegate::Initialize();
+        m_OwnsKeyboard = true;
+    }
+    KeyboardDelegate::SetMainView(m_VantoView.get());
+    PostLifecycle(static_cast<int>(RenderDelegateEvent::kDidFinishLaunching));
     return true;
 }
 
@@ -60,6 +93,7 @@ void VantoAppController::DidBecomeActive()
         m_MainQueue.Post([this] { StartVanto(); });
     }
     m_AppInactive = false;
+    PostLifecycle(static_cast<int>(RenderDelegateEvent::kDidBecomeActive));
 }
 
 void VantoAppController::StartVanto()
@@ -72,9 +106,7 @@ void VantoAppController::StartVanto()
     m_Engine.StartEngineGraphics();
     m_Engine.SendDisplayListToScripts();
     m_Engine.LoadFirstScene();
-    // The game view comes up: the engine is ready and one frame runs before the display link starts.
-    m_EngineReady = true;
-    RunOneFrame();
+    ShowGameUI();
     CreateDisplayLink();
     m_Engine.SendApplicationFocus(true);
 }
@@ -95,16 +127,19 @@ void VantoAppController::WillResignActive()
         }
     }
     m_AppInactive = true;
+    PostLifecycle(static_cast<int>(RenderDelegateEvent::kWillResignActive));
 }
 
 void VantoAppController::DidEnterBackground()
 {
     Print("-> applicationDidEnterBackground()");
+    PostLifecycle(static_cast<int>(RenderDelegateEvent::kDidEnterBackground));
 }
 
 void VantoAppController::WillEnterForeground()
 {
     Print("-> applicationWillEnterForeground()");
+    PostLifecycle(static_cast<int>(RenderDelegateEvent::kWillEnterForeground));
 }
 
 void VantoAppController::DidReceiveMemoryWarning()
@@ -116,6 +151,7 @@ void VantoAppController::WillTerminate()
 {
     Print("-> applicationWillTerminate()");
     m_Engine.ShutdownEngine();
+    PostLifecycle(static_cast<int>(RenderDelegateEvent::kWillTerminate));
 }
 
 bool VantoAppController::OpenURL(const std::string& url, const char* sourceApplication, const char* annotation)

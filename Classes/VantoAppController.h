@@ -10,6 +10,14 @@
 #include "Classes/MainThreadQueue.h"
 
 class EngineBridge;
+class RenderDelegate;
+class VantoView;
+namespace osshim
+{
+class View;
+class ViewController;
+class Window;
+} // namespace osshim
 
 // A notification the controller posted: its name and its user info as key/value texts ("<null>" for
 // a value that was not given).
@@ -62,10 +70,43 @@ public:
     void DestroyDisplayLink();
     void RepaintDisplayLink();
     void Repaint();
-    void CallbackGfxInited() { m_GfxInited = true; }
+    // Also tells the render delegate that the main display is ready.
+    void CallbackGfxInited();
     void CallbackFramerateChange(int framesPerSecond);
     // The window front end reports its size here; answers the corrected orientation.
     int ReportScreenSize(int width, int height, int orientation);
+    // A view's pixel size and orientation for the engine, without turning the interface.
+    int ReportViewSize(int width, int height, int orientation);
+
+    // View handling and orientation. The five root view controllers (index 0 auto-rotating, 1..4
+    // fixed to that orientation) are made on first use and kept for the controller's life.
+    void CreateUI();
+    void ShowGameUI();
+    osshim::ViewController* CreateRootViewController();
+    osshim::ViewController* CreateRootViewControllerForOrientation(int orientation);
+    std::unique_ptr<osshim::ViewController> CreateVantoViewControllerForOrientation(int orientation);
+    osshim::ViewController* TopMostController();
+    void WillStartWithViewController(osshim::ViewController* controller);
+    void TransitionToViewController(osshim::ViewController* controller);
+    void InterfaceWillChangeOrientationTo(int orientation);
+    void InterfaceDidChangeOrientationFrom(int orientation);
+    void UpdateAppOrientation(int orientation);
+    void OrientInterface(int orientation);
+    void OrientVanto(int orientation) { OrientInterface(orientation); }
+    void CheckOrientationRequest();
+    // Null below system 8.0.
+    std::unique_ptr<osshim::View> CreateSnapshotView();
+
+    osshim::Window* GetWindow() const { return m_Window.get(); }
+    VantoView* GetVantoView() const { return m_VantoView.get(); }
+    osshim::View* GetRootView() const { return m_RootView; }
+    osshim::ViewController* GetRootViewController() const { return m_RootController; }
+    osshim::ViewController* GetViewControllerForOrientation(int index) const;
+    EngineBridge& GetEngine() { return m_Engine; }
+
+    // Native rendering plug-ins hook in here (not owned; null removes it).
+    void SetRenderDelegate(RenderDelegate* delegate) { m_RenderDelegate = delegate; }
+    RenderDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
 
     DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
     // Engine frames run so far, the shell's own included.
@@ -83,8 +124,9 @@ public:
 private:
     void Print(const char* line);
     void Post(AppNotification notification);
-    void CheckOrientationRequest();
+    void PostLifecycle(int event);
     void RunOneFrame();
+    void CreateWindowAndView();
 
     EngineBridge& m_Engine;
     MainThreadQueue& m_MainQueue;
@@ -93,6 +135,13 @@ private:
     std::function<void()> m_QuitHandler;
     std::function<void(const char*)> m_Print;
     std::vector<AppNotification> m_Posted;
+    std::unique_ptr<osshim::Window> m_Window;
+    std::unique_ptr<VantoView> m_VantoView;
+    osshim::View* m_RootView = nullptr;
+    osshim::ViewController* m_RootController = nullptr;
+    std::unique_ptr<osshim::ViewController> m_ViewControllerForOrientation[5];
+    RenderDelegate* m_RenderDelegate = nullptr;
+    bool m_OwnsKeyboard = false;
     long m_FramesRun = 0;
     int m_RenderingAPI = 0;
     int m_CurOrientation = 0;

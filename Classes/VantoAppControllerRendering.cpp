@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "Classes/EngineBridge.h"
+#include "Classes/UI/RenderPluginDelegate.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/Platform/DeviceInfo.h"
 
@@ -36,6 +37,14 @@ int VantoAppController::SelectRenderingAPI()
     return m_RenderingAPI;
 }
 
+void VantoAppController::CallbackGfxInited()
+{
+    m_GfxInited = true;
+    // The shell keeps no display surface record of its own yet.
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->MainDisplayInited(nullptr);
+}
+
 void VantoAppController::CreateDisplayLink()
 {
     m_DisplayLink = std::make_unique<DisplayLink>([this] { RepaintDisplayLink(); });
@@ -67,16 +76,6 @@ void VantoAppController::RepaintDisplayLink()
         m_DisplayLink->SetPaused(false);
 }
 
-void VantoAppController::CheckOrientationRequest()
-{
-    if (!m_Engine.HasPendingOrientationRequest())
-        return;
-    const int requested = m_Engine.RequestedOrientation();
-    if (requested >= 1 && requested <= 4)
-        m_CurOrientation = requested;
-    m_Engine.ClearOrientationRequest();
-}
-
 void VantoAppController::Repaint()
 {
     CheckOrientationRequest();
@@ -91,10 +90,17 @@ void VantoAppController::RunOneFrame()
     ++m_FramesRun;
     m_Engine.ProcessFrameInput();
     m_Engine.RunEngineFrame();
+    if (m_RenderDelegate != nullptr && m_RenderDelegate->RespondsTo(RenderDelegateEvent::kFrameResolved))
+        m_RenderDelegate->OnFrameResolved();
 }
 
 int VantoAppController::ReportScreenSize(int width, int height, int orientation)
 {
     m_CurOrientation = m_Engine.UpdateScreenOrientationAndSize(width, height, orientation);
     return m_CurOrientation;
+}
+
+int VantoAppController::ReportViewSize(int width, int height, int orientation)
+{
+    return m_Engine.UpdateScreenOrientationAndSize(width, height, orientation);
 }

@@ -121,11 +121,12 @@ TEST_F(VantoAppControllerTest, LaunchStartsWithoutGraphicsThenTheFirstActivation
 
     m_FrontEnd.Step();
     EXPECT_EQ((std::vector<std::string>{"StartEngineGraphics", "SendDisplayListToScripts", "LoadFirstScene",
+                                        "ProcessFrameInput", "RunEngineFrame", "ShowPendingKeyboard",
                                         "ProcessFrameInput", "RunEngineFrame", "Focus(true)"}),
               m_Engine.calls);
     EXPECT_TRUE(m_Controller.IsEngineReady());
     ASSERT_NE(nullptr, m_Controller.GetDisplayLink());
-    EXPECT_EQ(1, m_Controller.GetFramesRun());
+    EXPECT_EQ(2, m_Controller.GetFramesRun());
 
     // The second activation queued nothing: the next step is an ordinary frame.
     m_Engine.calls.clear();

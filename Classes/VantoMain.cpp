@@ -16,8 +16,10 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
+#include "Classes/WindowInput.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Platform/ApplicationFolders.h"
@@ -92,6 +94,9 @@ int main(int argc, char** argv)
     MainThreadQueue mainQueue;
     VantoAppController controller(GetEngineEntryBridge(), mainQueue);
     RouteEngineCallbacks(&controller);
+    // Scripts reach the on-screen keyboard in both front ends; the window adds its text input.
+    ConnectKeyboardToEngine();
+    ConnectFrameInputHooks();
     bool quit = false;
     controller.SetQuitHandler([&quit] { quit = true; });
 

@@ -4,6 +4,8 @@
 
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
+#include "Classes/WindowInput.h"
+#include "Shims/OS/Views.h"
 
 namespace
 {
@@ -54,6 +56,22 @@ bool WindowFrontEnd::Open(const char* title, int width, int height, std::string&
     }
     m_Window = window;
     m_CloseRequested = false;
+    // Controllers are optional: without the subsystem the game simply sees none.
+    m_ControllersOpen = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+    osshim::Screen screen;
+    screen.bounds = {0.0, 0.0, static_cast<double>(pointsWide), static_cast<double>(pointsHigh)};
+    int pixelsWide = 0;
+    SDL_GL_GetDrawableSize(window, &pixelsWide, nullptr);
+    screen.scale = pointsWide > 0 && pixelsWide > 0 ? static_cast<double>(pixelsWide) / pointsWide : 1.0;
+    osshim::SetMainScreen(screen);
+    // The orientation the application launches in, before the engine has heard of any size.
+    osshim::SetStatusBarOrientation(OrientationForSize(pointsWide, pointsHigh));
+    ConnectWindowInput(pointsWide, pointsHigh);
+    // Text input runs only while the on-screen keyboard's editor is up.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -86,6 +104,7 @@ bool WindowFrontEnd::PumpEvents()
                 m_Controller.WillEnterForeground();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                SetWindowInputSize(event.window.data1, event.window.data2);
                 m_Controller.ReportScreenSize(event.window.data1, event.window.data2,
                                               OrientationForSize(event.window.data1, event.window.data2));
                 break;
@@ -129,8 +148,14 @@ void WindowFrontEnd::Run(const std::string& bundlePath, const std::function<bool
 
 void WindowFrontEnd::Close()
 {
+    if (m_ControllersOpen)
+    {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        m_ControllersOpen = false;
+    }
     if (m_Window != nullptr)
     {
+        DisconnectWindowInput();
         SDL_DestroyWindow(AsWindow(m_Window));
         m_Window = nullptr;
     }

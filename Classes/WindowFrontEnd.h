@@ -37,5 +37,6 @@ private:
     MainThreadQueue& m_MainQueue;
     void* m_Window = nullptr;
     bool m_VideoOpen = false;
+    bool m_ControllersOpen = false;
     bool m_CloseRequested = false;
 };

@@ -12,6 +12,8 @@ inline constexpr const char* kPlatformName = "iPhonePlayer";
 inline constexpr int32_t kOperatingSystemFamily = 0;
 inline constexpr bool kSupportsAccelerometer = true;
 inline constexpr bool kSupportsLocationService = true;
+// The system version the shell's version checks compare against: a current system.
+inline constexpr const char* kSystemVersion = "12.0";
 } // namespace PlatformIdentity
 
 int32_t GetRuntimePlatform();

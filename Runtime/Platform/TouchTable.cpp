@@ -7,6 +7,7 @@
 #include "Runtime/Platform/DeviceInfo.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/SensorInput.h"
+#include "Shims/OS/Device.h"
 
 namespace
 {
@@ -363,10 +364,22 @@ void SetViewTouchMode(const TouchView* view, int mode)
     GetTouchTable().SetViewTouchMode(view, mode);
 }
 
+void SetViewTouchModeEntry(const TouchView* view, int mode)
+{
+    SetViewTouchMode(view, mode);
+}
+
+void StopOrientationNotifications()
+{
+    if (osshim::IsGeneratingDeviceOrientationNotifications())
+        osshim::EndGeneratingDeviceOrientationNotifications();
+}
+
 void ShutdownInput()
 {
     GetTouchTable().ClearTouchSlots();
     ClearAccelerationEvents();
+    StopOrientationNotifications();
 }
 
 bool IsMousePresent()

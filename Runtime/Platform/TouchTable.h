@@ -151,6 +151,11 @@ uint32_t GetTouchCount();
 [[nodiscard]] bool GetTouchRecord(uint32_t index, TouchRecord& out);
 uint32_t GetActiveTouchCount();
 void SetViewTouchMode(const TouchView* view, int mode);
+// The shell's name for SetViewTouchMode.
+void SetViewTouchModeEntry(const TouchView* view, int mode);
+// Ends the device's orientation notifications when they are being generated.
+void StopOrientationNotifications();
+// Frees every slot, drops the acceleration events and stops the orientation notifications.
 void ShutdownInput();
 bool IsMousePresent();
 bool IsMultipleTouchEnabled();

@@ -8,6 +8,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/SensorInput.h"
 #include "Runtime/Platform/TouchTable.h"
+#include "Shims/OS/Device.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -327,3 +328,26 @@ TEST_F(AccelerationTest, SamplesFromAnotherThreadWhileTheFrameReads)
     EXPECT_EQ(GetAccelerationEvents().size(), kMaxAccelerationEvents);
 }
 } // namespace
+
+TEST(TouchTableShutdown, ShutdownInputStopsOrientationNotificationsAndTheAliasSetsViewModes)
+{
+    while (osshim::IsGeneratingDeviceOrientationNotifications())
+        osshim::EndGeneratingDeviceOrientationNotifications();
+    osshim::BeginGeneratingDeviceOrientationNotifications();
+    TouchView toolbar;
+    toolbar.size = Vector2f(320.0f, 40.0f);
+    SetViewTouchModeEntry(&toolbar, 0);
+    PlatformTouch touch;
+    touch.id = 1;
+    touch.view = &toolbar;
+    OnTouchesBegan({touch}, {touch});
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 0u);
+    SetViewTouchModeEntry(&toolbar, 2);
+
+    ShutdownInput();
+    EXPECT_FALSE(osshim::IsGeneratingDeviceOrientationNotifications());
+    ShutdownInput(); // nothing left to stop
+    EXPECT_FALSE(osshim::IsGeneratingDeviceOrientationNotifications());
+    ResetTouchTable();
+}

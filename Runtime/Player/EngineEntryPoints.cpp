@@ -14,6 +14,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/TouchTable.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ComponentQueries.h"
 #include "Runtime/Player/InputManager.h"
@@ -27,6 +28,8 @@ namespace
 ShellCallbacks s_Shell;
 bool s_PauseMessageDeferred = false;
 bool s_EngineShutDown = false;
+// Touches made before the first frame that reads input (during the splash) are dropped once.
+bool s_TouchesResetOnce = false;
 
 // Start-up failures leave a half-built engine: nothing is cleaned up.
 [[noreturn]] void FailStart(const char* message)
@@ -58,6 +61,7 @@ void InitPlatformRuntime(int argc, char** argv)
     ParseCommandLine(argc, argv);
     EngineCoreInitialize();
     s_EngineShutDown = false;
+    s_TouchesResetOnce = false;
     s_PauseMessageDeferred = false;
 }
 
@@ -147,9 +151,15 @@ bool IsEnginePaused()
 
 void ProcessFrameInput()
 {
-    // Touch and sensor input arrive with the input translation of the window front end.
     if (GetPlayerPause() != kPlayerRunning)
         return;
+    if (!s_TouchesResetOnce)
+    {
+        ResetTouchTable();
+        s_TouchesResetOnce = true;
+    }
+    // The snapshot of this frame's touches, then the simulated mouse and the controllers' poll.
+    EndTouchFrame();
 }
 
 void RunEngineFrame()

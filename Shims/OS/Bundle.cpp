@@ -11,10 +11,26 @@
 
 namespace
 {
+struct InfoValue
+{
+    enum Kind
+    {
+        kString,
+        kBool,
+        kInteger,
+        kStringArray,
+    };
+    Kind kind = kString;
+    std::string text;
+    int64_t integer = 0;
+    bool boolean = false;
+    std::vector<std::string> strings;
+};
+
 struct MainBundle
 {
     std::string path; // empty: the executable's folder
-    std::map<std::string, std::string, std::less<>> info;
+    std::map<std::string, InfoValue, std::less<>> info;
     bool loaded = false;
 };
 
@@ -87,9 +103,33 @@ void LoadInfo(MainBundle& bundle)
     }
     for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member)
     {
-        if (member->value.IsString())
-            bundle.info.insert_or_assign(std::string(member->name.GetString(), member->name.GetStringLength()),
-                                         std::string(member->value.GetString(), member->value.GetStringLength()));
+        const rapidjson::Value& value = member->value;
+        InfoValue entry;
+        if (value.IsString())
+            entry.text.assign(value.GetString(), value.GetStringLength());
+        else if (value.IsBool())
+        {
+            entry.kind = InfoValue::kBool;
+            entry.boolean = value.GetBool();
+        }
+        else if (value.IsInt64())
+        {
+            entry.kind = InfoValue::kInteger;
+            entry.integer = value.GetInt64();
+        }
+        else if (value.IsArray())
+        {
+            entry.kind = InfoValue::kStringArray;
+            for (const rapidjson::Value& element : value.GetArray())
+            {
+                if (element.IsString())
+                    entry.strings.emplace_back(element.GetString(), element.GetStringLength());
+            }
+        }
+        else
+            continue;
+        bundle.info.insert_or_assign(std::string(member->name.GetString(), member->name.GetStringLength()),
+                                     std::move(entry));
     }
 }
 } // namespace
@@ -100,16 +140,68 @@ std::string osshim::GetMainBundlePath()
     return BundlePath(GetMainBundle());
 }
 
-std::optional<std::string> osshim::GetMainBundleInfoString(std::string_view key)
+namespace
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+// The entry of that key and kind, or null; call under the mutex.
+const InfoValue* FindInfo(std::string_view key, InfoValue::Kind kind)
+{
     MainBundle& bundle = GetMainBundle();
     if (!bundle.loaded)
         LoadInfo(bundle);
     const auto found = bundle.info.find(key);
-    if (found == bundle.info.end())
-        return std::nullopt;
-    return found->second;
+    return found != bundle.info.end() && found->second.kind == kind ? &found->second : nullptr;
+}
+} // namespace
+
+std::optional<std::string> osshim::GetMainBundleInfoString(std::string_view key)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    const InfoValue* value = FindInfo(key, InfoValue::kString);
+    return value != nullptr ? std::optional<std::string>(value->text) : std::nullopt;
+}
+
+std::optional<bool> osshim::GetMainBundleInfoBool(std::string_view key)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    if (const InfoValue* value = FindInfo(key, InfoValue::kBool))
+        return value->boolean;
+    if (const InfoValue* value = FindInfo(key, InfoValue::kInteger))
+        return value->integer != 0;
+    return std::nullopt;
+}
+
+std::optional<int64_t> osshim::GetMainBundleInfoInteger(std::string_view key)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    const InfoValue* value = FindInfo(key, InfoValue::kInteger);
+    return value != nullptr ? std::optional<int64_t>(value->integer) : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> osshim::GetMainBundleInfoStringArray(std::string_view key)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    const InfoValue* value = FindInfo(key, InfoValue::kStringArray);
+    return value != nullptr ? std::optional<std::vector<std::string>>(value->strings) : std::nullopt;
+}
+
+bool osshim::MainBundleHasResource(std::string_view name, std::string_view type)
+{
+    // A name that could leave the bundle folder is no resource of it.
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
+        return false;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        path = BundlePath(GetMainBundle());
+    }
+    if (path.empty())
+        return false;
+    path.append("/").append(name).append(".").append(type);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
 }
 
 void osshim::SetMainBundlePath(std::string_view path)

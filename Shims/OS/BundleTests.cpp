@@ -56,6 +56,29 @@ TEST_F(Bundle, StringEntriesOfThePropertyListAreRead)
     EXPECT_TRUE(m_Reports.empty());
 }
 
+TEST_F(Bundle, TypedEntriesAreReadOnlyAsTheirOwnType)
+{
+    WriteInfo(R"({"Hidden": false, "Style": 2, "Big": 1.5, "Orientations": ["A", 3, "B"], "Name": "x"})");
+    EXPECT_EQ(osshim::GetMainBundleInfoBool("Hidden"), false);
+    EXPECT_EQ(osshim::GetMainBundleInfoBool("Style"), true);
+    EXPECT_FALSE(osshim::GetMainBundleInfoBool("Name").has_value());
+    EXPECT_EQ(osshim::GetMainBundleInfoInteger("Style"), 2);
+    EXPECT_FALSE(osshim::GetMainBundleInfoInteger("Big").has_value());
+    EXPECT_FALSE(osshim::GetMainBundleInfoInteger("Hidden").has_value());
+    EXPECT_EQ(osshim::GetMainBundleInfoStringArray("Orientations"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(osshim::GetMainBundleInfoStringArray("Name").has_value());
+    EXPECT_FALSE(osshim::GetMainBundleInfoString("Orientations").has_value());
+}
+
+TEST_F(Bundle, ResourcesAreFilesOfTheBundleFolderOnly)
+{
+    std::ofstream(m_Folder.GetPath() + "/LaunchScreen-iPhone.nib") << "x";
+    EXPECT_TRUE(osshim::MainBundleHasResource("LaunchScreen-iPhone", "nib"));
+    EXPECT_FALSE(osshim::MainBundleHasResource("LaunchScreen-iPad", "nib"));
+    EXPECT_FALSE(osshim::MainBundleHasResource("../LaunchScreen-iPhone", "nib"));
+    EXPECT_FALSE(osshim::MainBundleHasResource("", "nib"));
+}
+
 TEST_F(Bundle, MissingPropertyListIsEmptyWithoutReport)
 {
     EXPECT_FALSE(osshim::GetMainBundleInfoString("CFBundleIdentifier").has_value());

@@ -1,5 +1,6 @@
 #include "Shims/OS/Device.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -220,4 +221,27 @@ void osshim::InjectAdvertisingManager(std::optional<AdvertisingManager> manager)
     if (s_AdvertisingManager == nullptr)
         s_AdvertisingManager = new std::optional<AdvertisingManager>;
     *s_AdvertisingManager = std::move(manager);
+}
+
+namespace
+{
+std::atomic<int> s_OrientationNotificationDepth{0};
+}
+
+void osshim::BeginGeneratingDeviceOrientationNotifications()
+{
+    s_OrientationNotificationDepth.fetch_add(1, std::memory_order_relaxed);
+}
+
+void osshim::EndGeneratingDeviceOrientationNotifications()
+{
+    int depth = s_OrientationNotificationDepth.load(std::memory_order_relaxed);
+    while (depth > 0 && !s_OrientationNotificationDepth.compare_exchange_weak(depth, depth - 1))
+    {
+    }
+}
+
+bool osshim::IsGeneratingDeviceOrientationNotifications()
+{
+    return s_OrientationNotificationDepth.load(std::memory_order_relaxed) > 0;
 }

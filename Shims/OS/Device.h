@@ -28,6 +28,12 @@ std::string GetVendorIdentifier();
 // give "en".
 std::vector<std::string> GetPreferredLanguages();
 
+// The device's orientation notifications: generated between begin and end (nesting counted, as the
+// platform does). This machine has no orientation sensor, so nothing is ever posted.
+void BeginGeneratingDeviceOrientationNotifications();
+void EndGeneratingDeviceOrientationNotifications();
+bool IsGeneratingDeviceOrientationNotifications();
+
 // The advertising identifier service. This system has none; tests inject one.
 struct AdvertisingManager
 {

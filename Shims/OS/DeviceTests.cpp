@@ -118,3 +118,19 @@ TEST(AdvertisingManager, NoneUntilOneIsInjected)
     EXPECT_FALSE(osshim::GetAdvertisingManager().has_value());
 }
 } // namespace
+
+TEST(DeviceOrientationNotifications, EndingMoreThanBegunStaysOff)
+{
+    while (osshim::IsGeneratingDeviceOrientationNotifications())
+        osshim::EndGeneratingDeviceOrientationNotifications();
+    osshim::BeginGeneratingDeviceOrientationNotifications();
+    osshim::BeginGeneratingDeviceOrientationNotifications();
+    osshim::EndGeneratingDeviceOrientationNotifications();
+    EXPECT_TRUE(osshim::IsGeneratingDeviceOrientationNotifications());
+    osshim::EndGeneratingDeviceOrientationNotifications();
+    osshim::EndGeneratingDeviceOrientationNotifications();
+    EXPECT_FALSE(osshim::IsGeneratingDeviceOrientationNotifications());
+    osshim::BeginGeneratingDeviceOrientationNotifications();
+    EXPECT_TRUE(osshim::IsGeneratingDeviceOrientationNotifications());
+    osshim::EndGeneratingDeviceOrientationNotifications();
+}

@@ -1,0 +1,151 @@
+#include "Classes/WindowInput.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "Classes/UI/Keyboard.h"
+#include "Classes/WindowFrontEnd.h"
+#include "Runtime/Platform/GameControllers.h"
+#include "Runtime/Platform/SdlInput.h"
+#include "Runtime/Platform/TouchTable.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/TouchMouseSimulation.h"
+#include "Shims/OS/TextInput.h"
+
+namespace
+{
+struct WindowInputState
+{
+    TouchView view;
+    SdlTouchInput touches{&view};
+    SdlGameControllers controllers;
+    GameControllers table;
+};
+
+WindowInputState& State()
+{
+    static WindowInputState* const state = new WindowInputState; // the hooks may run until exit
+    return *state;
+}
+
+void ProcessTouchesForFrame()
+{
+    SimulateMouseWithTouches(0);
+}
+
+void PollControllers()
+{
+    WindowInputState& state = State();
+    state.table.Update(state.controllers.GetReadings());
+}
+
+void SwitchTextInput(bool on)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+// Editing keys act on the on-screen keyboard's editor while it is up; true when one did.
+bool HandleEditingKey(const SDL_Event& event)
+{
+    osshim::TextEditor* editor = osshim::GetFirstResponderEditor();
+    if (editor == nullptr || event.type != SDL_KEYDOWN)
+        return false;
+    switch (event.key.keysym.sym)
+    {
+    case SDLK_BACKSPACE:
+        editor->DeleteBackward();
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        editor->PressReturn();
+        return true;
+    case SDLK_ESCAPE:
+        if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+            keyboard->TextInputCancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OpenController(int deviceIndex)
+{
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr)
+        return;
+    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(controller);
+    const char* name = SDL_GameControllerName(controller);
+    State().controllers.AddController(SDL_JoystickInstanceID(joystick), name != nullptr ? name : "", true);
+}
+} // namespace
+
+void HandleWindowInputEvent(const SDL_Event& event)
+{
+    WindowInputState& state = State();
+    switch (event.type)
+    {
+    case SDL_TEXTINPUT:
+        if (osshim::TextEditor* editor = osshim::GetFirstResponderEditor())
+        {
+            // SDL's buffer is NUL-terminated within its fixed size; never read past it.
+            const void* end = std::memchr(event.text.text, '\0', sizeof(event.text.text));
+            const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - event.text.text)
+                                                 : sizeof(event.text.text);
+            editor->InsertText(osshim::Utf8ToUtf16(std::string_view(event.text.text, length)));
+        }
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+            OpenController(event.cdevice.which);
+        return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (HandleEditingKey(event))
+            return;
+        if (InputManager* input = GetInputManagerPtr())
+            ApplySdlKeyEvent(event, *input);
+        return;
+    default:
+        break;
+    }
+    if (state.touches.HandleEvent(event, GetTouchTable()))
+        return;
+    state.controllers.HandleEvent(event, state.table);
+}
+
+void SetWindowInputSize(int width, int height)
+{
+    State().view.size = Vector2f(static_cast<float>(width), static_cast<float>(height));
+}
+
+void ConnectWindowInput(int width, int height)
+{
+    SetWindowInputSize(width, height);
+    GetTouchTable().SetEngineView(&State().view);
+    WindowFrontEnd::SetInputEventHook(&HandleWindowInputEvent);
+    ConnectFrameInputHooks();
+    osshim::SetTextInputSwitch(&SwitchTextInput);
+    ConnectKeyboardToEngine();
+}
+
+void ConnectFrameInputHooks()
+{
+    TouchFrameHooks hooks;
+    hooks.processTouches = &ProcessTouchesForFrame;
+    hooks.pollGameControllers = &PollControllers;
+    SetTouchFrameHooks(hooks);
+}
+
+void DisconnectWindowInput()
+{
+    WindowFrontEnd::SetInputEventHook(nullptr);
+    SetTouchFrameHooks(TouchFrameHooks());
+    osshim::SetTextInputSwitch(nullptr);
+    GetTouchTable().SetEngineView(nullptr);
+}

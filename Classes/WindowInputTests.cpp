@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_events.h>
+
+#include <cstring>
+#include <string>
+
+#include "Classes/UI/Keyboard.h"
+#include "Classes/WindowInput.h"
+#include "Runtime/Platform/TouchTable.h"
+#include "Shims/OS/TextInput.h"
+
+namespace
+{
+SDL_Event WindowInputText(const char* utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+    return event;
+}
+
+SDL_Event WindowInputKey(SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+class WindowInputTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        osshim::ResetViewEnvironment();
+        osshim::ResetKeyboard();
+        KeyboardDelegate::Destroy();
+        ResetTouchTable();
+        ConnectWindowInput(400, 300);
+    }
+    void TearDown() override
+    {
+        DisconnectWindowInput();
+        KeyboardDelegate::Destroy();
+        ResetTouchTable();
+    }
+};
+
+TEST_F(WindowInputTest, TextInputReachesTheKeyboardsEditorWithoutEmoji)
+{
+    HandleWindowInputEvent(WindowInputText("lost")); // no editor up: nowhere to go
+    SetKeyboardParams(0, 1, 0, 0, 0, "", "");
+    ShowKeyboard();
+    HandleWindowInputEvent(WindowInputText("h\xC3\xA9"));
+    HandleWindowInputEvent(WindowInputText("\xF0\x9F\x98\x80")); // U+1F600, refused
+    HandleWindowInputEvent(WindowInputText("y"));
+    HandleWindowInputEvent(WindowInputKey(SDLK_BACKSPACE));
+    EXPECT_EQ(GetKeyboardText(), "h\xC3\xA9");
+    HandleWindowInputEvent(WindowInputKey(SDLK_RETURN));
+    EXPECT_TRUE(IsKeyboardDone());
+    EXPECT_FALSE(WasKeyboardCanceled());
+
+    SetKeyboardParams(0, 1, 0, 0, 0, "keep", "");
+    ShowKeyboard();
+    HandleWindowInputEvent(WindowInputText("!"));
+    HandleWindowInputEvent(WindowInputKey(SDLK_ESCAPE));
+    EXPECT_TRUE(WasKeyboardCanceled());
+    EXPECT_EQ(GetKeyboardText(), "keep");
+}
+
+TEST_F(WindowInputTest, AnUnterminatedTextBufferIsReadOnlyToItsEnd)
+{
+    SetKeyboardParams(0, 1, 0, 0, 0, "", "");
+    ShowKeyboard();
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::memset(event.text.text, 'a', sizeof(event.text.text));
+    HandleWindowInputEvent(event);
+    EXPECT_EQ(GetKeyboardText(), std::string(sizeof(event.text.text), 'a'));
+}
+
+TEST_F(WindowInputTest, FingersBecomeTouchesOfTheWindowView)
+{
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 1;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    HandleWindowInputEvent(finger);
+    EndTouchFrame();
+    ASSERT_EQ(GetTouchCount(), 1u);
+    TouchRecord record;
+    ASSERT_TRUE(GetTouchRecord(0, record));
+    EXPECT_FLOAT_EQ(record.rawPosition.x, 200.0f);
+    EXPECT_FLOAT_EQ(record.rawPosition.y, 150.0f);
+}
+} // namespace

@@ -1,0 +1,213 @@
+#include "Shims/OS/Views.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct ViewEnvironment
+{
+    osshim::Screen screen;
+    osshim::UserInterfaceIdiom idiom = osshim::kIdiomPhone;
+    bool animationsEnabled = true;
+    int statusBarOrientation = 1;
+    int transactionDepth = 0;
+};
+
+ViewEnvironment& Environment()
+{
+    static ViewEnvironment* const environment = new ViewEnvironment;
+    return *environment;
+}
+} // namespace
+
+namespace osshim
+{
+AffineTransform AffineTransform::Rotation(double radians)
+{
+    AffineTransform t;
+    t.a = std::cos(radians);
+    t.b = std::sin(radians);
+    t.c = -t.b;
+    t.d = t.a;
+    return t;
+}
+
+AffineTransform AffineTransform::Concat(const AffineTransform& first, const AffineTransform& second)
+{
+    AffineTransform r;
+    r.a = first.a * second.a + first.b * second.c;
+    r.b = first.a * second.b + first.b * second.d;
+    r.c = first.c * second.a + first.d * second.c;
+    r.d = first.c * second.b + first.d * second.d;
+    r.tx = first.tx * second.a + first.ty * second.c + second.tx;
+    r.ty = first.tx * second.b + first.ty * second.d + second.ty;
+    return r;
+}
+
+AffineTransform AffineTransform::Inverted() const
+{
+    const double determinant = a * d - b * c;
+    if (determinant == 0.0)
+        return AffineTransform();
+    AffineTransform r;
+    r.a = d / determinant;
+    r.b = -b / determinant;
+    r.c = -c / determinant;
+    r.d = a / determinant;
+    r.tx = (c * ty - d * tx) / determinant;
+    r.ty = (b * tx - a * ty) / determinant;
+    return r;
+}
+
+View::~View()
+{
+    RemoveFromSuperview();
+    for (View* child : m_Subviews)
+        child->m_Superview = nullptr;
+}
+
+void View::AddSubview(View* view)
+{
+    if (view == nullptr || view == this)
+        return;
+    view->RemoveFromSuperview();
+    view->m_Superview = this;
+    m_Subviews.push_back(view);
+}
+
+void View::RemoveFromSuperview()
+{
+    if (m_Superview == nullptr)
+        return;
+    std::vector<View*>& siblings = m_Superview->m_Subviews;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_Superview = nullptr;
+}
+
+void View::BringSubviewToFront(View* view)
+{
+    const auto found = std::find(m_Subviews.begin(), m_Subviews.end(), view);
+    if (found == m_Subviews.end())
+        return;
+    m_Subviews.erase(found);
+    m_Subviews.push_back(view);
+}
+
+bool View::IsDescendantOf(const View* view) const
+{
+    for (const View* v = this; v != nullptr; v = v->m_Superview)
+    {
+        if (v == view)
+            return true;
+    }
+    return false;
+}
+
+void Window::SetRootViewController(ViewController* controller)
+{
+    if (controller == m_Root)
+        return;
+    ViewController* old = m_Root;
+    if (old != nullptr)
+        old->ViewWillDisappear(false);
+    m_Root = controller;
+    if (controller != nullptr)
+    {
+        const int supported = controller->SupportedInterfaceOrientations();
+        int orientation = GetStatusBarOrientation();
+        if ((supported & (1 << orientation)) == 0)
+        {
+            for (int candidate = 1; candidate <= 4; ++candidate)
+            {
+                if ((supported & (1 << candidate)) != 0)
+                {
+                    orientation = candidate;
+                    break;
+                }
+            }
+        }
+        controller->SetInterfaceOrientation(orientation);
+        controller->ViewWillAppear(false);
+    }
+    if (old != nullptr)
+        old->ViewDidDisappear(false);
+    if (controller != nullptr)
+        controller->ViewDidAppear(false);
+}
+
+void TransitionCoordinator::AnimateAlongsideTransition(std::function<void()> completion)
+{
+    if (completion)
+        m_Completions.push_back(std::move(completion));
+}
+
+void TransitionCoordinator::Complete()
+{
+    std::vector<std::function<void()>> completions;
+    completions.swap(m_Completions);
+    for (const auto& completion : completions)
+        completion();
+}
+
+const Screen& GetMainScreen()
+{
+    return Environment().screen;
+}
+
+void SetMainScreen(const Screen& screen)
+{
+    Environment().screen = screen;
+}
+
+UserInterfaceIdiom GetUserInterfaceIdiom()
+{
+    return Environment().idiom;
+}
+
+void SetUserInterfaceIdiom(UserInterfaceIdiom idiom)
+{
+    Environment().idiom = idiom;
+}
+
+void SetViewAnimationsEnabled(bool enabled)
+{
+    Environment().animationsEnabled = enabled;
+}
+
+bool AreViewAnimationsEnabled()
+{
+    return Environment().animationsEnabled;
+}
+
+void SetStatusBarOrientation(int orientation)
+{
+    Environment().statusBarOrientation = orientation;
+}
+
+int GetStatusBarOrientation()
+{
+    return Environment().statusBarOrientation;
+}
+
+void BeginAnimationTransaction()
+{
+    ++Environment().transactionDepth;
+}
+
+void CommitAnimationTransaction()
+{
+    if (Environment().transactionDepth > 0)
+        --Environment().transactionDepth;
+}
+
+int GetAnimationTransactionDepth()
+{
+    return Environment().transactionDepth;
+}
+
+void ResetViewEnvironment()
+{
+    Environment() = ViewEnvironment();
+}
+} // namespace osshim
