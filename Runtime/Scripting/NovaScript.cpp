@@ -65,6 +65,12 @@ void NovaScript::AwakeFromLoad(int32_t awakeMode)
         LookUpClass();
 }
 
+void NovaScript::AfterDataRead()
+{
+    TextAsset::AfterDataRead();
+    LookUpClass();
+}
+
 void NovaScript::Init(const EngineString& scriptText, const char* className, const char* nameSpace,
                       const char* assemblyName, bool isEditorScript)
 {

@@ -20,8 +20,10 @@ public:
     const TypeRecord* GetType() const override;
     // Releases the method cache.
     void CleanupBeforeDestroy() override;
-    // Looks the class up again unless the mode carries bit 2.
+    // Looks the class up again unless the mode carries bit 2 (a load, which looked it up right after
+    // reading the data).
     void AwakeFromLoad(int32_t awakeMode) override;
+    void AfterDataRead() override;
     // Script assets keep no references that the unused-asset collection has to follow.
     bool IgnoresReferencesInUnusedAssetCollection() const override { return true; }
     const EngineString& GetScriptClassName() const override { return m_ClassName; }
