@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingInvokes.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -44,6 +49,8 @@ public:
     void OnDisable() { s_Calls.push_back("OnDisable"); }
     void OnDestroy() { s_Calls.push_back("OnDestroy"); }
     void Reset() { s_Calls.push_back("Reset"); }
+    void Tick() { s_Calls.push_back("Tick"); }
+    void BadRepeat() { ScriptingInvoke(*Native(), "Tick", 0.0f, -1.0f); }
 };
 class SelfDisabler : public Recorder
 {
@@ -85,6 +92,8 @@ SCRIPTRT_CLASS(Recorder, kAssembly, "Game", "Recorder", EngineNovaBehaviour)
     c.AddMethod<&Recorder::OnDisable>("OnDisable");
     c.AddMethod<&Recorder::OnDestroy>("OnDestroy");
     c.AddMethod<&Recorder::Reset>("Reset");
+    c.AddMethod<&Recorder::Tick>("Tick");
+    c.AddMethod<&Recorder::BadRepeat>("BadRepeat");
 }
 SCRIPTRT_CLASS(SelfDisabler, kAssembly, "Game", "SelfDisabler", Recorder)
 {
@@ -208,5 +217,84 @@ TEST_F(NovaBehaviourTest, MethodsCalledByName)
     EXPECT_TRUE(behaviour.CallMethodByName("Reset"));
     EXPECT_FALSE(behaviour.CallMethodByName("Missing"));
     EXPECT_EQ(std::vector<std::string>{"Reset"}, s_Calls);
+}
+double s_FakeNow = 0.0;
+double FakeNow()
+{
+    return s_FakeNow;
+}
+
+// With the time and delayed-call managers, so that invokes come due as frames pass.
+class NovaBehaviourInvokeTest : public NovaBehaviourTest
+{
+protected:
+    void SetUp() override
+    {
+        NovaBehaviourTest::SetUp();
+        s_FakeNow = 10.0;
+        SetTimeSinceStartupSource(&FakeNow);
+        m_Time.ResetTime(true);
+        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+        Frame(0.0);
+    }
+    void TearDown() override
+    {
+        m_Calls.ClearAll();
+        NovaBehaviourTest::TearDown();
+        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+        SetTimeSinceStartupSource(nullptr);
+    }
+    // Frames of 0.1 s until `seconds` have passed.
+    void Frame(double seconds)
+    {
+        do
+        {
+            const double step = seconds < 0.1 ? seconds : 0.1;
+            seconds -= step;
+            s_FakeNow += step;
+            m_Time.Update();
+            m_Calls.Update(kRunDynamicFrameRate);
+        } while (seconds > 1e-9);
+    }
+
+    TimeManager m_Time{kMemTest};
+    DelayedCallManager m_Calls{kMemTest};
+};
+
+TEST_F(NovaBehaviourInvokeTest, InvokeRepeatingRunsUntilCancelled)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    ScriptingInvoke(behaviour, "Tick", 1.0f, 0.5f);
+    ScriptingInvoke(behaviour, "Reset", 5.0f, 0.0f);
+    EXPECT_TRUE(ScriptingIsInvoking(behaviour, "Tick"));
+    EXPECT_FALSE(ScriptingIsInvoking(behaviour, "Tic"));
+    Frame(0.55);
+    EXPECT_TRUE(s_Calls.empty());
+    Frame(1.2); // due at 1.0 and 1.5; the next at 2.0
+    EXPECT_EQ((std::vector<std::string>{"Tick", "Tick"}), s_Calls);
+
+    ScriptingCancelInvoke(behaviour, "Tick");
+    EXPECT_FALSE(ScriptingIsInvoking(behaviour, "Tick"));
+    EXPECT_TRUE(ScriptingIsInvokingAny(behaviour));
+    ScriptingCancelAllInvokes(behaviour);
+    EXPECT_FALSE(ScriptingIsInvokingAny(behaviour));
+    Frame(10.0);
+    EXPECT_EQ(2u, s_Calls.size());
+}
+
+TEST_F(NovaBehaviourInvokeTest, InvokeOfAMissingMethodDoesNothingAndBadRatesRaise)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    ScriptingInvoke(behaviour, "Missing", 0.0f, 0.0f);
+    Frame(0.1);
+    EXPECT_TRUE(s_Calls.empty());
+
+    LogCapture log;
+    EXPECT_FALSE(behaviour.CallMethodByName("BadRepeat") && log.Count() == 0);
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ("System.Exception: Invoke repeat rate has to be larger than 0.00001F)", log.Messages()[0].text);
+    EXPECT_FALSE(ScriptingIsInvokingAny(behaviour));
 }
 } // namespace behaviourtests
