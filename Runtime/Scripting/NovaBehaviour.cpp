@@ -5,6 +5,9 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -330,6 +333,65 @@ void NovaBehaviour::CleanupBeforeDestroy()
     Behaviour::CleanupBeforeDestroy();
 }
 
+// ---- Messages ---------------------------------------------------------------------------------------------------
+
+bool NovaBehaviour::CanHandleMessage(Object* receiver, int messageID, const MessageData&)
+{
+    const auto* behaviour = static_cast<const NovaBehaviour*>(receiver);
+    return behaviour->GetInstance() != nullptr && !behaviour->Method(kScriptSlotFirstMessage + messageID).IsNull();
+}
+
+void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const MessageData& data)
+{
+    auto* behaviour = static_cast<NovaBehaviour*>(receiver);
+    ScriptingObject* instance = behaviour->GetInstance();
+    const ScriptingMethod method = behaviour->Method(kScriptSlotFirstMessage + messageID);
+    if (instance == nullptr || behaviour->IsStateMachineBehaviour() || method.IsNull())
+        return;
+    const MessageRecord& message = GetMessageHandler().GetMessageRecord(messageID);
+    if (!behaviour->GetEnabled() && (message.options & kMessageDontSendToDisabled) != 0)
+        return;
+
+    ScriptingInvocation invocation(instance, method);
+    invocation.instanceID = behaviour->GetInstanceID();
+    if (data.type == &TypeOf::Int)
+        invocation.arguments.AddInt(data.GetData<int32_t>());
+    else if (data.type == &TypeOf::Float)
+        invocation.arguments.AddFloat(data.GetData<float>());
+    else if (data.type == &TypeOf::Bool)
+        invocation.arguments.AddBoolean(data.GetData<uint8_t>() != 0);
+    else if (data.type == &TypeOf::Collision || data.type == &TypeOf::Collision2D)
+        return; // their managed objects come from the physics modules, which are not built yet
+    else if (data.type == &TypeOf::NovaObject)
+    {
+        auto* object = static_cast<ScriptingObject*>(data.scriptingObject);
+        const ScriptingType* parameter =
+            ScriptingMethodGetArgumentCount(method) > 0 ? ScriptingMethodGetArgumentType(method, 0) : nullptr;
+        const ScriptingClass* parameterClass = parameter != nullptr ? ScriptingTypeGetClass(parameter) : nullptr;
+        if (object != nullptr && parameterClass != nullptr && !ScriptingClassIsValueType(parameterClass) &&
+            !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), parameterClass))
+        {
+            ErrorStringObject(Format("%s couldn't be called because the expected parameter %s doesn't match %s.",
+                                     ScriptingMethodGetName(method), ScriptingClassGetName(parameterClass),
+                                     ScriptingClassGetName(ScriptingObjectGetClass(object)))
+                                  .c_str(),
+                              behaviour->GetInstanceID());
+            return;
+        }
+        invocation.arguments.AddObject(object);
+    }
+    else if (data.type != nullptr)
+        invocation.arguments.AddObject(GetOrCreateScriptingWrapper(data.GetData<Object*>()));
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+void NovaBehaviour::InitializeClass()
+{
+    GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
+                                                 &NovaBehaviour::CanHandleMessage);
+}
+
 // ---- Script binding ------------------------------------------------------------------------------------------------
 
 bool NovaBehaviour::CanAssignScript(int32_t scriptInstanceID) const
@@ -509,4 +571,4 @@ template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction&
 
 VANTO_IMPLEMENT_TRANSFERS(NovaBehaviour);
 
-VANTO_REGISTER_CLASS(NovaBehaviour, NovaBehaviour);
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(NovaBehaviour, NovaBehaviour, &NovaBehaviour::InitializeClass, nullptr);

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingObject.h"
 
 class NovaScript;
+struct MessageData;
 struct NovaScriptCache;
 
 class NovaBehaviour final : public Behaviour
@@ -57,6 +58,14 @@ public:
     bool CallMethodByName(const char* name);
     // Main, then Start, once.
     void RunDeferredStart();
+
+    // ---- Messages ----------------------------------------------------------------------------------
+    // The class's entries in the message handler: a message reaches the script method of its name
+    // with the message data as its argument.
+    static void HandleMessage(Object* receiver, int messageID, const MessageData& data);
+    static bool CanHandleMessage(Object* receiver, int messageID, const MessageData& data);
+    // Registers the two with the message handler (class initialisation).
+    static void InitializeClass();
 
     VANTO_DECLARE_TRANSFERS;
 

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingInvokes.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -50,6 +52,8 @@ public:
     void OnDestroy() { s_Calls.push_back("OnDestroy"); }
     void Reset() { s_Calls.push_back("Reset"); }
     void Tick() { s_Calls.push_back("Tick"); }
+    void OnJointBreak(float force) { s_Calls.push_back("OnJointBreak " + std::to_string(force)); }
+    void OnTransformParentChanged() { s_Calls.push_back("OnTransformParentChanged"); }
     void BadRepeat() { ScriptingInvoke(*Native(), "Tick", 0.0f, -1.0f); }
 };
 class SelfDisabler : public Recorder
@@ -93,6 +97,8 @@ SCRIPTRT_CLASS(Recorder, kAssembly, "Game", "Recorder", EngineNovaBehaviour)
     c.AddMethod<&Recorder::OnDestroy>("OnDestroy");
     c.AddMethod<&Recorder::Reset>("Reset");
     c.AddMethod<&Recorder::Tick>("Tick");
+    c.AddMethod<&Recorder::OnJointBreak>("OnJointBreak");
+    c.AddMethod<&Recorder::OnTransformParentChanged>("OnTransformParentChanged");
     c.AddMethod<&Recorder::BadRepeat>("BadRepeat");
 }
 SCRIPTRT_CLASS(SelfDisabler, kAssembly, "Game", "SelfDisabler", Recorder)
@@ -116,6 +122,7 @@ protected:
         ASSERT_NE(nullptr, image);
         SetLoadedScriptingImages(&image, 1);
         GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
+        NovaBehaviour::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         s_Calls.clear();
     }
@@ -218,6 +225,22 @@ TEST_F(NovaBehaviourTest, MethodsCalledByName)
     EXPECT_FALSE(behaviour.CallMethodByName("Missing"));
     EXPECT_EQ(std::vector<std::string>{"Reset"}, s_Calls);
 }
+TEST_F(NovaBehaviourTest, MessagesReachTheScriptWithTheirData)
+{
+    // The manager pairs System.Single with the float message data, so OnJointBreak(float) is accepted.
+    auto* manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemTest, kCreateObjectDefault));
+    manager->GetAssemblyNames() = {kAssembly};
+    manager->AwakeFromLoad(0);
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    behaviour.GetGameObject().Activate();
+    s_Calls.clear();
+    behaviour.GetGameObject().SendMessageAny(kOnJointBreak, MessageData(2.5f, &TypeOf::Float));
+    behaviour.GetGameObject().SendMessageAny(kOnTransformParentChanged, MessageData());
+    EXPECT_EQ((std::vector<std::string>{"OnJointBreak 2.500000", "OnTransformParentChanged"}), s_Calls);
+    DestroyGameObjectHierarchy(behaviour.GetGameObject());
+    DestroyAndFreeObject(manager);
+}
+
 double s_FakeNow = 0.0;
 double FakeNow()
 {
