@@ -12,6 +12,7 @@
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingInvokes.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -80,6 +81,14 @@ class NotAScript : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(NotAScript)
 };
+class EngineScriptableObject : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineScriptableObject)
+};
+class Settings : public EngineScriptableObject
+{
+    SCRIPTRT_MANAGED_CLASS(Settings)
+};
 
 SCRIPTRT_CLASS(EngineObject, kAssembly, "VantoEngine", "Object", ManagedObject)
 {
@@ -110,6 +119,8 @@ SCRIPTRT_CLASS(ThrowingAwake, kAssembly, "Game", "ThrowingAwake", Recorder)
     c.AddMethod<&ThrowingAwake::Awake>("Awake");
 }
 SCRIPTRT_CLASS(NotAScript, kAssembly, "", "NotAScript", ManagedObject) {}
+SCRIPTRT_CLASS(EngineScriptableObject, kAssembly, "VantoEngine", "ScriptableObject", EngineObject) {}
+SCRIPTRT_CLASS(Settings, kAssembly, "Game", "Settings", EngineScriptableObject) {}
 
 class NovaBehaviourTest : public testing::Test
 {
@@ -239,6 +250,31 @@ TEST_F(NovaBehaviourTest, MessagesReachTheScriptWithTheirData)
     EXPECT_EQ((std::vector<std::string>{"OnJointBreak 2.500000", "OnTransformParentChanged"}), s_Calls);
     DestroyGameObjectHierarchy(behaviour.GetGameObject());
     DestroyAndFreeObject(manager);
+}
+
+TEST_F(NovaBehaviourTest, ScriptableObjectScriptCannotSitOnAGameObject)
+{
+    auto* script = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+    script->Init(EngineString(), "Settings", "Game", kAssembly, false);
+    script->AfterDataRead();
+    ASSERT_EQ(1, script->GetScriptType());
+    NovaBehaviour& behaviour = Make(nullptr);
+    EXPECT_FALSE(behaviour.CanAssignScript(script->GetInstanceID()));
+    behaviour.SetScript(script->GetInstanceID());
+    EXPECT_EQ(0, behaviour.GetScriptInstanceID());
+    EXPECT_EQ(nullptr, behaviour.GetInstance());
+
+    auto* plain = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+    plain->Init(EngineString(), "Recorder", "Game", kAssembly, false);
+    plain->AfterDataRead();
+    behaviour.SetScript(plain->GetInstanceID());
+    EXPECT_EQ(plain->GetInstanceID(), behaviour.GetScriptInstanceID());
+    ASSERT_NE(nullptr, behaviour.GetInstance());
+    EXPECT_EQ(Recorder::StaticClass(), ScriptingObjectGetClass(behaviour.GetInstance()));
+    EXPECT_EQ("Recorder", behaviour.GetScriptClassName());
+    DestroyGameObjectHierarchy(behaviour.GetGameObject());
+    DestroyAndFreeObject(plain);
+    DestroyAndFreeObject(script);
 }
 
 double s_FakeNow = 0.0;
