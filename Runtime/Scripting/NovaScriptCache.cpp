@@ -451,8 +451,12 @@ void NovaScriptCache::Release(NovaScriptCache* cache)
         return;
     }
     ScriptingManager* manager = GetNovaManagerPtr();
-    if (manager == nullptr)
-        return;
-    if (NovaScriptCache* registered = manager->FindScriptCache(cache->registrationClass))
+    NovaScriptCache* registered = manager != nullptr ? manager->FindScriptCache(cache->registrationClass) : nullptr;
+    if (registered != nullptr)
         manager->ReleaseScriptCache(registered);
+    // A cache the manager's map does not hold (none was there to take the creator's reference) keeps
+    // that reference alone once its last holder goes: it is freed then instead of leaking.
+    if (registered != cache && cache->refCount.load(std::memory_order_acquire) == 1 &&
+        cache->refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        FreeCache(cache);
 }

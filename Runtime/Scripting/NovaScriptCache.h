@@ -71,7 +71,7 @@ struct NovaScriptCache
     // Adds a reference, then registers the cache with the scripting manager unless it has one for the class.
     static void Retain(NovaScriptCache* cache);
     // Drops a reference; frees at 0. When only the manager's map still holds the class's cache, the map
-    // lets it go too.
+    // lets it go too; a cache outside the map is freed with its last holder.
     static void Release(NovaScriptCache* cache);
 };
 

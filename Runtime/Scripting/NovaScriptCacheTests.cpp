@@ -5,6 +5,7 @@
 
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -500,6 +501,20 @@ TEST_F(NovaScriptCacheTest, CachesAreSharedAndFreedWithTheirLastHolder)
     // The last holder goes: the map lets go too.
     NovaScriptCache::Release(first);
     EXPECT_EQ(nullptr, m_Manager->FindScriptCache(Plain::StaticClass()));
+}
+
+// Without a scripting manager nothing takes the creator's reference: the last holder frees the cache.
+TEST_F(NovaScriptCacheTest, CacheOutsideTheManagersMapGoesWithItsLastHolder)
+{
+    SetManagerByIndex(ManagerContext::kNovaManager, nullptr);
+    NovaScriptCache* cache = GetOrCreateNovaScriptCache(Plain::StaticClass(), nullptr, 0);
+    NovaScriptCache::Retain(cache);
+    NovaScriptCache::Retain(cache);
+    EXPECT_EQ(3, cache->GetRefCount());
+    NovaScriptCache::Release(cache);
+    EXPECT_EQ(2, cache->GetRefCount());
+    NovaScriptCache::Release(cache); // freed here (the sanitizer build reports a leak otherwise)
+    SetManagerByIndex(ManagerContext::kNovaManager, m_Manager);
 }
 
 // ---- Script assets and their lookups -------------------------------------------------------------------------------
