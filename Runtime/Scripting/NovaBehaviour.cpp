@@ -460,6 +460,14 @@ void NovaBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* exist
     RebuildInstance(klass, existing);
 }
 
+void NovaBehaviour::CopyScriptFrom(const NovaBehaviour& source)
+{
+    if (ResolveScript(source.m_Script) != nullptr)
+        SetScript(source.m_Script);
+    else
+        SetScriptClass(source.GetClass());
+}
+
 bool NovaBehaviour::RebuildInstance(ScriptingClass* klass, ScriptingObject* existing)
 {
     if (IsAddedToManager())

@@ -37,6 +37,8 @@ public:
     int32_t GetScriptInstanceID() const { return m_Script; }
     // For objects made for a class rather than a script asset.
     void SetScriptClass(ScriptingClass* klass, ScriptingObject* existing = nullptr);
+    // Cloning: the source's script when it resolves, else its class.
+    void CopyScriptFrom(const NovaBehaviour& source);
     bool CanAssignScript(int32_t scriptInstanceID) const;
     void WarnIfScriptMissing() const;
     EngineString GetScriptClassName() const;

@@ -229,6 +229,16 @@ TEST_F(NovaBehaviourTest, ClassThatIsNotAScriptGetsNoInstance)
     EXPECT_EQ("Game.Recorder", Make(Recorder::StaticClass()).GetScriptFullClassName());
 }
 
+TEST_F(NovaBehaviourTest, CopiedBehaviourGetsTheSourcesClassAndItsOwnInstance)
+{
+    NovaBehaviour& source = Make(Recorder::StaticClass());
+    NovaBehaviour& copy = Make(nullptr);
+    copy.CopyScriptFrom(source);
+    ASSERT_NE(nullptr, copy.GetInstance());
+    EXPECT_NE(source.GetInstance(), copy.GetInstance());
+    EXPECT_EQ(Recorder::StaticClass(), copy.GetClass());
+}
+
 TEST_F(NovaBehaviourTest, MethodsCalledByName)
 {
     NovaBehaviour& behaviour = Make(Recorder::StaticClass());
