@@ -3,15 +3,77 @@
 #include <type_traits>
 
 #include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Serialize/StringElement.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
 namespace
 {
 constexpr int kClassVersion = 1;
+constexpr int kFirstSceneLoadMode = 2;
+constexpr int kInitializeOnLoadMode = 4;
+
+template <class T> const T* At(const RuntimeInitializeOnLoadManager::Vector<T>& items, int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < items.size() ? &items[static_cast<size_t>(index)] : nullptr;
+}
+
+void RunMethods(const RuntimeInitializeOnLoadManager& manager,
+                const RuntimeInitializeOnLoadManager::Vector<int32_t>& list)
+{
+    // A copy: the calls may change the manager.
+    const RuntimeInitializeOnLoadManager::Vector<int32_t> order(list);
+    for (const int32_t index : order)
+    {
+        const RuntimeInitializeOnLoadManager::ClassMethodInfo* method = At(manager.m_ClassMethodInfos, index);
+        const RuntimeInitializeOnLoadManager::ClassInfo* info =
+            method != nullptr ? At(manager.m_ClassInfos, method->m_ClassIndex) : nullptr;
+        const EngineString* assembly =
+            info != nullptr ? At(manager.m_AssemblyNames, info->m_AssemblyNameIndex) : nullptr;
+        const EngineString* nameSpace =
+            info != nullptr ? At(manager.m_NamespaceNames, info->m_NamespaceIndex) : nullptr;
+        if (assembly == nullptr || nameSpace == nullptr)
+            continue;
+        const ScriptingClass* klass =
+            FindScriptingClass(assembly->c_str(), nameSpace->c_str(), info->m_ClassName.c_str());
+        if (klass == nullptr)
+            continue;
+        const ScriptingMethod found = ScriptingClassGetMethodByName(klass, method->m_MethodName.c_str(), -1);
+        if (found.IsNull())
+            continue;
+        ScriptingInvocation invocation(found);
+        ScriptingObject* exception = nullptr;
+        invocation.Invoke(&exception);
+    }
+}
 } // namespace
+
+void ExecuteInitializeOnLoadMethods(bool beforeAwake)
+{
+    const auto* manager = static_cast<const RuntimeInitializeOnLoadManager*>(
+        GetManagerByIndex(ManagerContext::kRuntimeInitializeOnLoadManager));
+    if (manager == nullptr)
+        return;
+    RunMethods(*manager,
+               beforeAwake ? manager->m_BeforeVantoMethodExecutionOrders : manager->m_AfterVantoMethodExecutionOrders);
+    RunMethods(*manager, beforeAwake ? manager->m_BeforeMethodExecutionOrders : manager->m_AfterMethodExecutionOrders);
+}
+
+void OnSceneLoadedBeforeAwake(int loadMode)
+{
+    if (loadMode == kFirstSceneLoadMode || loadMode == kInitializeOnLoadMode)
+        ExecuteInitializeOnLoadMethods(true);
+}
+
+void OnSceneLoadedAfterAwake(int loadMode)
+{
+    if (loadMode == kFirstSceneLoadMode || loadMode == kInitializeOnLoadMode)
+        ExecuteInitializeOnLoadMethods(false);
+}
 
 template <class TransferFunction> void RuntimeInitializeOnLoadManager::ClassInfo::Transfer(TransferFunction& transfer)
 {

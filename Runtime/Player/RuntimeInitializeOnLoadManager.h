@@ -8,8 +8,7 @@
 #include "Runtime/Objects/GameManager.h"
 
 // The build's table of static methods to run around the first scene's wake-up: manager 19, loaded
-// by the start without graphics. This class stores the table as the build wrote it; running the
-// methods needs the scripting classes and arrives with them.
+// by the start without graphics.
 class RuntimeInitializeOnLoadManager final : public GlobalGameManager
 {
 public:
@@ -54,3 +53,12 @@ public:
 
     VANTO_DECLARE_TRANSFERS;
 };
+
+// Runs the listed static methods of manager 19 without arguments, the engine's list before the
+// game's: the before-awake lists or the after-awake ones. Classes and methods the loaded assemblies
+// lack, and indices outside the tables, are skipped; an exception is logged and the run goes on.
+void ExecuteInitializeOnLoadMethods(bool beforeAwake);
+// The scene loader's hooks around the first scene's wake-up: only load modes 2 (the first scene at
+// start-up) and 4 run the methods.
+void OnSceneLoadedBeforeAwake(int loadMode);
+void OnSceneLoadedAfterAwake(int loadMode);

@@ -4,8 +4,46 @@
 
 #include <cstring>
 
+#include <string>
+#include <vector>
+
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace initializeonloadtests
+{
+constexpr const char* kAssembly = "InitializeOnLoadTests.dll";
+
+// Static methods that record their calls.
+class Boot : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Boot)
+public:
+    static std::vector<std::string> s_Calls;
+    static void Engine() { s_Calls.push_back("Engine"); }
+    static void GameA() { s_Calls.push_back("GameA"); }
+    static void GameB() { s_Calls.push_back("GameB"); }
+    static void Throws()
+    {
+        s_Calls.push_back("Throws");
+        scriptrt::RaiseCoreException("InvalidOperationException", "boot failed");
+    }
+};
+std::vector<std::string> Boot::s_Calls;
+
+SCRIPTRT_CLASS(Boot, kAssembly, "Game.Boot", "Boot", scriptrt::ManagedObject)
+{
+    c.AddMethod<&Boot::Engine>("Engine");
+    c.AddMethod<&Boot::GameA>("GameA");
+    c.AddMethod<&Boot::GameB>("GameB");
+    c.AddMethod<&Boot::Throws>("Throws");
+}
+} // namespace initializeonloadtests
 
 namespace
 {
@@ -84,5 +122,97 @@ TEST(RuntimeInitializeOnLoadManager, StoredFormAlignsEveryStringAndTheFlag)
                                 0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(sizeof(expected), bytes.size());
     EXPECT_EQ(0, std::memcmp(expected, bytes.data(), bytes.size()));
+}
+} // namespace
+
+namespace
+{
+using initializeonloadtests::Boot;
+
+class InitializeOnLoadMethodsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        scriptrt::Initialize();
+        ScriptingImage* image = scriptrt::OpenAssembly(initializeonloadtests::kAssembly);
+        ASSERT_NE(nullptr, image);
+        SetLoadedScriptingImages(&image, 1);
+        m_Previous = GetManagerByIndex(ManagerContext::kRuntimeInitializeOnLoadManager);
+        SetManagerByIndex(ManagerContext::kRuntimeInitializeOnLoadManager, &m_Manager);
+        Boot::s_Calls.clear();
+
+        m_Manager.m_AssemblyNames = {EngineString("Missing.dll"), EngineString(initializeonloadtests::kAssembly)};
+        m_Manager.m_NamespaceNames = {EngineString("Game.Boot")};
+        Manager::ClassInfo boot;
+        boot.m_AssemblyNameIndex = 1;
+        Manager::ClassInfo missing;
+        boot.m_ClassName = "Boot";
+        missing.m_ClassName = "Boot";
+        m_Manager.m_ClassInfos = {boot, missing};
+        const char* names[] = {"Engine", "GameA", "GameB", "Throws", "Absent"};
+        for (const char* name : names)
+        {
+            Manager::ClassMethodInfo method;
+            method.m_MethodName = name;
+            m_Manager.m_ClassMethodInfos.push_back(method);
+        }
+        Manager::ClassMethodInfo inMissingAssembly;
+        inMissingAssembly.m_ClassIndex = 1;
+        inMissingAssembly.m_MethodName = "Engine";
+        m_Manager.m_ClassMethodInfos.push_back(inMissingAssembly);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kRuntimeInitializeOnLoadManager, m_Previous);
+        ClearLoadedScriptingAssemblies();
+    }
+
+    Manager m_Manager{kMemTest};
+    Object* m_Previous = nullptr;
+};
+
+TEST_F(InitializeOnLoadMethodsTest, EngineMethodsRunBeforeTheGamesAtBothMoments)
+{
+    m_Manager.m_BeforeMethodExecutionOrders = {2, 1, 1};
+    m_Manager.m_BeforeVantoMethodExecutionOrders = {0};
+    m_Manager.m_AfterMethodExecutionOrders = {1};
+    m_Manager.m_AfterVantoMethodExecutionOrders = {2};
+
+    OnSceneLoadedBeforeAwake(2);
+    EXPECT_EQ((std::vector<std::string>{"Engine", "GameB", "GameA", "GameA"}), Boot::s_Calls);
+    Boot::s_Calls.clear();
+    OnSceneLoadedAfterAwake(2);
+    EXPECT_EQ((std::vector<std::string>{"GameB", "GameA"}), Boot::s_Calls);
+}
+
+TEST_F(InitializeOnLoadMethodsTest, OnlyTheFirstSceneLoadRunsThem)
+{
+    m_Manager.m_BeforeMethodExecutionOrders = {1};
+    m_Manager.m_AfterMethodExecutionOrders = {1};
+    for (const int mode : {0, 1, 3})
+    {
+        OnSceneLoadedBeforeAwake(mode);
+        OnSceneLoadedAfterAwake(mode);
+    }
+    EXPECT_TRUE(Boot::s_Calls.empty());
+    OnSceneLoadedAfterAwake(4);
+    EXPECT_EQ(std::vector<std::string>{"GameA"}, Boot::s_Calls);
+}
+
+// Missing classes and methods and indices outside the tables are skipped; an exception is logged and
+// the run goes on.
+TEST_F(InitializeOnLoadMethodsTest, FailuresAreSkippedAndTheRunGoesOn)
+{
+    Manager::ClassMethodInfo badClass;
+    badClass.m_ClassIndex = 9;
+    m_Manager.m_ClassMethodInfos.push_back(badClass);
+    m_Manager.m_BeforeMethodExecutionOrders = {4, 5, 6, -1, 100, 3, 1};
+    LogCapture log;
+    ExecuteInitializeOnLoadMethods(true);
+    EXPECT_EQ((std::vector<std::string>{"Throws", "GameA"}), Boot::s_Calls);
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ("System.InvalidOperationException: boot failed", log.Messages()[0].text);
 }
 } // namespace

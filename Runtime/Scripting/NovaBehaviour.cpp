@@ -1,0 +1,582 @@
+#include "Runtime/Scripting/NovaBehaviour.h"
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/NovaScriptCache.h"
+#include "Runtime/Scripting/ScriptTypes.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptionLog.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/StoredForms.h"
+#include "Runtime/Serialize/TransferKindTraits.h"
+
+namespace
+{
+constexpr int32_t kDeferredStartMode = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+constexpr float kDueAtOnce = -10.0f;
+constexpr char kNovaScriptClassName[] = "NovaScript";
+using NovaScriptReference = ClassNamed<kNovaScriptClassName>;
+
+NovaScript* ResolveScript(int32_t instanceID)
+{
+    Object* object = ResolvePPtr(instanceID);
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::NovaScript) ? static_cast<NovaScript*>(object) : nullptr;
+}
+
+// A loaded script asset only: name queries never load.
+NovaScript* FindLoadedScript(int32_t instanceID)
+{
+    Object* object = FindObjectInRegistry(instanceID);
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::NovaScript) ? static_cast<NovaScript*>(object) : nullptr;
+}
+
+bool IsScriptableKind(int32_t kind)
+{
+    return kind == 1 || kind == 2;
+}
+} // namespace
+
+NovaBehaviour::NovaBehaviour(MemLabelIdentifier label) : Behaviour(label) {}
+
+const TypeRecord* NovaBehaviour::GetType() const
+{
+    return &TypeOf::NovaBehaviour;
+}
+
+bool NovaBehaviour::IsAlive() const
+{
+    const ScriptingObject* instance = GetInstance();
+    return instance != nullptr && ScriptingObjectToNativePtr(instance) == this;
+}
+
+bool NovaBehaviour::IsStateMachineBehaviour() const
+{
+    return m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour;
+}
+
+bool NovaBehaviour::GameObjectIsActive() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActive();
+}
+
+ScriptingMethod NovaBehaviour::Method(int slot) const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->GetMethod(slot) : ScriptingMethod{};
+}
+
+ScriptingClass* NovaBehaviour::GetClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+}
+
+int32_t NovaBehaviour::GetExecutionOrder() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->executionOrder : 0;
+}
+
+int32_t NovaBehaviour::GetScriptType() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptTypeNotInitialized;
+}
+
+bool NovaBehaviour::IsScriptableObjectScript() const
+{
+    return m_ScriptCache != nullptr && IsScriptableKind(m_ScriptCache->scriptType);
+}
+
+const char* NovaBehaviour::GetName() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->GetName() : m_Name.c_str();
+}
+
+void NovaBehaviour::SetName(const char* name)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetName(name);
+    else
+        m_Name = name;
+}
+
+// ---- Calls ----------------------------------------------------------------------------------------------------
+
+bool NovaBehaviour::InvokeParameterless(ScriptingMethod method)
+{
+    ScriptingInvocation invocation(GetInstance(), method);
+    invocation.instanceID = GetInstanceID();
+    invocation.AdjustArgumentCount();
+    ScriptingObject* exception = nullptr;
+    invocation.InvokeIfArgumentCountMatches(&exception);
+    return exception == nullptr;
+}
+
+bool NovaBehaviour::CallMethodByName(const char* name)
+{
+    const ScriptingClass* klass = GetClass();
+    const ScriptingMethod method =
+        klass != nullptr ? ScriptingClassFindMethod(klass, name, kScriptingMethodInstanceOnly) : ScriptingMethod{};
+    if (method.IsNull() || GetInstance() == nullptr)
+        return false;
+    InvokeParameterless(method);
+    return true;
+}
+
+bool NovaBehaviour::RunAwake()
+{
+    m_AwakeCalled = true;
+    // Held across the calls: the script may destroy this behaviour.
+    ScriptingObject* instance = GetInstance();
+    const ScriptingMethod internalAwake = Method(kScriptSlotInternalAwake);
+    if (!internalAwake.IsNull())
+        InvokeParameterless(internalAwake);
+    if (ScriptingObjectToNativePtr(instance) != this)
+        return true;
+    const ScriptingMethod awake = Method(kScriptSlotAwake);
+    if (awake.IsNull())
+        return true;
+    const bool succeeded = InvokeParameterless(awake);
+    if (!succeeded && ScriptingObjectToNativePtr(instance) == this)
+        SetEnabled(false);
+    return succeeded;
+}
+
+void NovaBehaviour::RunDeferredStart()
+{
+    if (m_StartCalled)
+        return;
+    m_StartCalled = true;
+    ScriptingObject* instance = GetInstance();
+    const ScriptingMethod main = Method(kScriptSlotCoroutineMain);
+    if (!main.IsNull())
+        InvokeParameterless(main);
+    if (ScriptingObjectToNativePtr(instance) != this)
+        return;
+    const ScriptingMethod start = Method(kScriptSlotCoroutineStart);
+    if (!start.IsNull())
+        InvokeParameterless(start);
+}
+
+bool NovaBehaviour::DeferredStartCallback(Object* object, void*)
+{
+    static_cast<NovaBehaviour*>(object)->RunDeferredStart();
+    return true;
+}
+
+void NovaBehaviour::RunUpdateSlot(int slot)
+{
+    if (GetInstance() == nullptr || IsStateMachineBehaviour())
+        return;
+    ScriptingObject* instance = GetInstance();
+    RunDeferredStart();
+    if (ScriptingObjectToNativePtr(instance) != this)
+        return;
+    const ScriptingMethod method = Method(slot);
+    if (!method.IsNull() && GameObjectIsActive())
+        InvokeParameterless(method);
+}
+
+void NovaBehaviour::Update()
+{
+    RunUpdateSlot(kScriptSlotUpdate);
+}
+
+void NovaBehaviour::FixedUpdate()
+{
+    RunUpdateSlot(kScriptSlotFixedUpdate);
+}
+
+void NovaBehaviour::LateUpdate()
+{
+    RunUpdateSlot(kScriptSlotLateUpdate);
+}
+
+// ---- Lifecycle --------------------------------------------------------------------------------------------------
+
+void NovaBehaviour::RegisterUpdateCallbacks()
+{
+    const int32_t order = GetExecutionOrder();
+    if (!Method(kScriptSlotUpdate).IsNull() && GetBehaviourManagerPtr() != nullptr)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (!Method(kScriptSlotFixedUpdate).IsNull() && GetFixedBehaviourManagerPtr() != nullptr)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (!Method(kScriptSlotLateUpdate).IsNull() && GetLateBehaviourManagerPtr() != nullptr)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+}
+
+void NovaBehaviour::AddToManager()
+{
+    if (GetInstance() == nullptr || IsStateMachineBehaviour())
+        return;
+    ScriptingObject* instance = GetInstance();
+    const bool hasStart = !Method(kScriptSlotCoroutineStart).IsNull() || !Method(kScriptSlotCoroutineMain).IsNull();
+    if (hasStart)
+    {
+        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+            delayed->CallDelayed(&DeferredStartCallback, GetInstanceID(), nullptr, nullptr, kDeferredStartMode,
+                                 kDueAtOnce);
+    }
+    RegisterUpdateCallbacks();
+    if (!m_AwakeCalled)
+    {
+        RunAwake();
+        if (ScriptingObjectToNativePtr(instance) != this || !GetEnabled())
+            return;
+    }
+    const ScriptingMethod onEnable = Method(kScriptSlotEnable);
+    if (!onEnable.IsNull() && GameObjectIsActive())
+        InvokeParameterless(onEnable);
+}
+
+void NovaBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    if (GetInstance() == nullptr || IsStateMachineBehaviour())
+        return;
+    ScriptingObject* instance = GetInstance();
+    if (m_AwakeCalled && !Method(kScriptSlotDisable).IsNull())
+        InvokeParameterless(Method(kScriptSlotDisable));
+    if (ScriptingObjectToNativePtr(instance) == this && m_AwakeCalled && !Method(kScriptSlotDisableInternal).IsNull())
+        InvokeParameterless(Method(kScriptSlotDisableInternal));
+    if (ScriptingObjectToNativePtr(instance) != this)
+        return;
+    const bool hasStart = !Method(kScriptSlotCoroutineStart).IsNull() || !Method(kScriptSlotCoroutineMain).IsNull();
+    if (hasStart)
+    {
+        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+            delayed->CancelCallDelayed(GetInstanceID(), &DeferredStartCallback, nullptr, nullptr);
+    }
+}
+
+void NovaBehaviour::AwakeFromLoad(int32_t awakeMode)
+{
+    if (GetInstance() == nullptr)
+    {
+        Behaviour::AwakeFromLoad(awakeMode);
+        return;
+    }
+    const bool stateMachine = IsStateMachineBehaviour();
+    if (!stateMachine && GetEnabled() && GameObjectIsActive())
+    {
+        // Joining the managers runs Awake and OnEnable.
+        Behaviour::AwakeFromLoad(awakeMode);
+        return;
+    }
+    ScriptingObject* instance = GetInstance();
+    const bool activeAwake = !m_AwakeCalled && !stateMachine && GameObjectIsActive();
+    const bool scriptable = !m_AwakeCalled && !stateMachine && IsScriptableObjectScript();
+    const bool stateMachineAwake =
+        !m_AwakeCalled && stateMachine && GetEnabled() && (m_ScriptCache->sharedBetweenAnimators || !IsPersistent());
+    if (activeAwake || scriptable || stateMachineAwake)
+    {
+        RunAwake();
+        if (ScriptingObjectToNativePtr(instance) != this)
+            return;
+    }
+    if ((scriptable || stateMachineAwake) && !Method(kScriptSlotEnable).IsNull())
+    {
+        InvokeParameterless(Method(kScriptSlotEnable));
+        if (ScriptingObjectToNativePtr(instance) != this)
+            return;
+    }
+    Behaviour::AwakeFromLoad(awakeMode);
+}
+
+void NovaBehaviour::WillDestroyComponent()
+{
+    Behaviour::WillDestroyComponent();
+    if (m_Destroying)
+    {
+        ErrorString("DestroyImmediate should not be called on the same game object when destroying a NovaBehaviour");
+        return;
+    }
+    m_Destroying = true;
+    ScriptingObject* instance = GetInstance();
+    if (instance == nullptr || !m_AwakeCalled)
+        return;
+    if (IsScriptableObjectScript())
+    {
+        if (!Method(kScriptSlotDisable).IsNull())
+            InvokeParameterless(Method(kScriptSlotDisable));
+        if (ScriptingObjectToNativePtr(instance) == this && !Method(kScriptSlotDisableInternal).IsNull())
+            InvokeParameterless(Method(kScriptSlotDisableInternal));
+    }
+    if (ScriptingObjectToNativePtr(instance) == this && !Method(kScriptSlotDestroy).IsNull())
+        InvokeParameterless(Method(kScriptSlotDestroy));
+}
+
+void NovaBehaviour::CleanupBeforeDestroy()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    if (m_ScriptCache != nullptr)
+    {
+        NovaScriptCache::Release(m_ScriptCache);
+        m_ScriptCache = nullptr;
+    }
+    Behaviour::CleanupBeforeDestroy();
+}
+
+// ---- Messages ---------------------------------------------------------------------------------------------------
+
+bool NovaBehaviour::CanHandleMessage(Object* receiver, int messageID, const MessageData&)
+{
+    const auto* behaviour = static_cast<const NovaBehaviour*>(receiver);
+    return behaviour->GetInstance() != nullptr && !behaviour->Method(kScriptSlotFirstMessage + messageID).IsNull();
+}
+
+void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const MessageData& data)
+{
+    auto* behaviour = static_cast<NovaBehaviour*>(receiver);
+    ScriptingObject* instance = behaviour->GetInstance();
+    const ScriptingMethod method = behaviour->Method(kScriptSlotFirstMessage + messageID);
+    if (instance == nullptr || behaviour->IsStateMachineBehaviour() || method.IsNull())
+        return;
+    const MessageRecord& message = GetMessageHandler().GetMessageRecord(messageID);
+    if (!behaviour->GetEnabled() && (message.options & kMessageDontSendToDisabled) != 0)
+        return;
+
+    ScriptingInvocation invocation(instance, method);
+    invocation.instanceID = behaviour->GetInstanceID();
+    if (data.type == &TypeOf::Int)
+        invocation.arguments.AddInt(data.GetData<int32_t>());
+    else if (data.type == &TypeOf::Float)
+        invocation.arguments.AddFloat(data.GetData<float>());
+    else if (data.type == &TypeOf::Bool)
+        invocation.arguments.AddBoolean(data.GetData<uint8_t>() != 0);
+    else if (data.type == &TypeOf::Collision || data.type == &TypeOf::Collision2D)
+        return; // their managed objects come from the physics modules, which are not built yet
+    else if (data.type == &TypeOf::NovaObject)
+    {
+        auto* object = static_cast<ScriptingObject*>(data.scriptingObject);
+        const ScriptingType* parameter =
+            ScriptingMethodGetArgumentCount(method) > 0 ? ScriptingMethodGetArgumentType(method, 0) : nullptr;
+        const ScriptingClass* parameterClass = parameter != nullptr ? ScriptingTypeGetClass(parameter) : nullptr;
+        if (object != nullptr && parameterClass != nullptr && !ScriptingClassIsValueType(parameterClass) &&
+            !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), parameterClass))
+        {
+            ErrorStringObject(Format("%s couldn't be called because the expected parameter %s doesn't match %s.",
+                                     ScriptingMethodGetName(method), ScriptingClassGetName(parameterClass),
+                                     ScriptingClassGetName(ScriptingObjectGetClass(object)))
+                                  .c_str(),
+                              behaviour->GetInstanceID());
+            return;
+        }
+        invocation.arguments.AddObject(object);
+    }
+    else if (data.type != nullptr)
+        invocation.arguments.AddObject(GetOrCreateScriptingWrapper(data.GetData<Object*>()));
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+void NovaBehaviour::InitializeClass()
+{
+    GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
+                                                 &NovaBehaviour::CanHandleMessage);
+}
+
+// ---- Script binding ------------------------------------------------------------------------------------------------
+
+bool NovaBehaviour::CanAssignScript(int32_t scriptInstanceID) const
+{
+    NovaScript* script = ResolveScript(scriptInstanceID);
+    if (script == nullptr)
+        return true;
+    const int32_t kind = script->GetScriptCache() != nullptr ? script->GetScriptType() : kScriptTypeNotInitialized;
+    if (GetGameObjectPtr() == nullptr)
+    {
+        if (ResolveScript(m_Script) == nullptr)
+            return true;
+        if (m_ScriptCache != nullptr && IsScriptableKind(m_ScriptCache->scriptType))
+            return kind != kScriptTypeNovaBehaviourDerived;
+    }
+    return !IsScriptableKind(kind);
+}
+
+void NovaBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObject* existing)
+{
+    if (scriptInstanceID == m_Script)
+    {
+        WarnIfScriptMissing();
+        return;
+    }
+    if (CanAssignScript(scriptInstanceID))
+        m_Script = scriptInstanceID;
+    else
+    {
+        m_Script = 0;
+        if (NovaScript* rejected = ResolveScript(scriptInstanceID))
+            rejected->ReleaseCache();
+    }
+    NovaScript* script = ResolveScript(m_Script);
+    RebuildInstance(script != nullptr ? script->GetClass() : nullptr, existing);
+}
+
+void NovaBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* existing)
+{
+    if (klass == nullptr)
+    {
+        WarnIfScriptMissing();
+        return;
+    }
+    NovaManager* manager = GetNovaManagerPtr();
+    NovaScript* script = manager != nullptr ? FindScriptWithClass(manager->GetScripts(), klass) : nullptr;
+    if (script != nullptr)
+    {
+        const bool usable = IsValidScriptType(script->GetScriptType());
+        if (usable && script->GetClass() != nullptr)
+        {
+            SetScript(script->GetInstanceID(), existing);
+            return;
+        }
+        const char* className = ScriptingClassGetName(klass);
+        if (!usable)
+            ErrorString(Format("Instance of %s couldn't be created. The the script class needs to derive from "
+                               "ScriptableObject.",
+                               className)
+                            .c_str());
+        else
+            ErrorString(
+                Format("Instance of %s couldn't be created. All script needs to successfully compile first!", className)
+                    .c_str());
+    }
+    RebuildInstance(klass, existing);
+}
+
+void NovaBehaviour::CopyScriptFrom(const NovaBehaviour& source)
+{
+    if (ResolveScript(source.m_Script) != nullptr)
+        SetScript(source.m_Script);
+    else
+        SetScriptClass(source.GetClass());
+}
+
+bool NovaBehaviour::RebuildInstance(ScriptingClass* klass, ScriptingObject* existing)
+{
+    if (IsAddedToManager())
+        RemoveFromManager();
+    const bool created = CreateInstance(klass, existing, ResolveScript(m_Script));
+    if (IsAddedToManager())
+    {
+        AddToManager();
+        return true;
+    }
+    return created;
+}
+
+void NovaBehaviour::ReleaseInstance()
+{
+    if (GetInstance() != nullptr)
+        SetCachedScriptingObject(nullptr);
+    if (m_ScriptCache != nullptr)
+    {
+        NovaScriptCache::Release(m_ScriptCache);
+        m_ScriptCache = nullptr;
+    }
+}
+
+void NovaBehaviour::AcquireScriptCache(ScriptingClass* klass, NovaScript* script)
+{
+    NovaScriptCache* cache = script != nullptr
+                                 ? GetOrCreateNovaScriptCache(script->GetClass(), this, script->GetExecutionOrder())
+                                 : GetOrCreateNovaScriptCache(klass, this, 0);
+    NovaScriptCache::Retain(cache);
+    m_ScriptCache = cache;
+}
+
+bool NovaBehaviour::CreateInstance(ScriptingClass* klass, ScriptingObject* existing, NovaScript* script)
+{
+    ReleaseInstance();
+    AcquireScriptCache(klass, script);
+    const int32_t kind = m_ScriptCache->scriptType;
+    const bool usable = IsValidScriptType(kind);
+    if (!usable && IsWorldPlaying())
+        WarningStringObject(GetScriptTypeErrorMessage(kind, GetScriptFullClassName().c_str()).c_str(), GetInstanceID());
+    if (!usable || (IsScriptableKind(kind) && GetGameObjectPtr() != nullptr))
+        return false;
+    if (existing != nullptr)
+    {
+        ConnectScriptingWrapper(existing, this);
+        return true;
+    }
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* instance = CreateScriptingObjectForNative(m_ScriptCache->klass, this, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, GetInstanceID());
+    if (instance == nullptr && IsWorldPlaying())
+        WarningStringObject(
+            Format("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str()).c_str(),
+            GetInstanceID());
+    return true;
+}
+
+void NovaBehaviour::WarnIfScriptMissing() const
+{
+    if ((m_ScriptCache != nullptr && m_ScriptCache->klass != nullptr) || !IsWorldPlaying())
+        return;
+    const GameObject* gameObject = GetGameObjectPtr();
+    const char* name = gameObject != nullptr && gameObject->GetName()[0] != '\0' ? gameObject->GetName() : "<null>";
+    WarningStringObject(Format("The referenced script on this Behaviour (Game Object '%s') is missing!", name).c_str(),
+                        GetInstanceID());
+}
+
+EngineString NovaBehaviour::GetScriptClassName() const
+{
+    if (const NovaScript* script = FindLoadedScript(m_Script))
+        return script->GetScriptClassName();
+    const ScriptingClass* klass = GetClass();
+    return klass != nullptr ? EngineString(ScriptingClassGetName(klass)) : EngineString();
+}
+
+EngineString NovaBehaviour::GetScriptFullClassName() const
+{
+    if (const NovaScript* script = FindLoadedScript(m_Script))
+        return ::GetScriptFullClassName(*script);
+    const ScriptingClass* klass = GetClass();
+    if (klass == nullptr)
+        return EngineString();
+    const char* nameSpace = ScriptingClassGetNamespace(klass);
+    if (nameSpace[0] == '\0')
+        return EngineString(ScriptingClassGetName(klass));
+    return Format("%s.%s", nameSpace, ScriptingClassGetName(klass));
+}
+
+// ---- Stored form ---------------------------------------------------------------------------------------------------
+
+template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    PPtr<NovaScriptReference> script(m_Script);
+    transfer.Transfer(script, "m_Script");
+    transfer.TransferString(m_Name, "m_Name");
+    transfer.Align();
+    constexpr bool kAssigns =
+        kIsReadingTransfer<TransferFunction> || std::is_same_v<TransferFunction, ReferenceRemapper>;
+    if constexpr (kAssigns)
+    {
+        // Assigning creates the managed instance for the script read.
+        if (script.GetInstanceID() != m_Script)
+            SetScript(script.GetInstanceID());
+    }
+}
+
+VANTO_IMPLEMENT_TRANSFERS(NovaBehaviour);
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(NovaBehaviour, NovaBehaviour, &NovaBehaviour::InitializeClass, nullptr);

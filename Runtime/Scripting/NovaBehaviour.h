@@ -1,0 +1,101 @@
+#pragma once
+
+// The native component that carries one of the game's scripts: it binds the script's managed
+// instance and calls the script's well-known methods in their order (Awake, OnEnable, the deferred
+// Main/Start, the update methods, OnDisable, OnDestroy). Script code may destroy the behaviour during
+// any call, so every step re-tests that the managed instance still points back at it. Main thread.
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Scripting/ScriptingObject.h"
+
+class NovaScript;
+struct MessageData;
+struct NovaScriptCache;
+
+class NovaBehaviour final : public Behaviour
+{
+public:
+    explicit NovaBehaviour(MemLabelIdentifier label);
+    const TypeRecord* GetType() const override;
+    void CleanupBeforeDestroy() override;
+    void AwakeFromLoad(int32_t awakeMode) override;
+    void WillDestroyComponent() override;
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    // ---- Script binding -----------------------------------------------------------------------
+    // Assigns the script asset (by instance ID; 0 clears) and rebuilds the managed instance, binding
+    // `existing` when given instead of creating one.
+    void SetScript(int32_t scriptInstanceID, ScriptingObject* existing = nullptr);
+    int32_t GetScriptInstanceID() const { return m_Script; }
+    // For objects made for a class rather than a script asset.
+    void SetScriptClass(ScriptingClass* klass, ScriptingObject* existing = nullptr);
+    // Cloning: the source's script when it resolves, else its class.
+    void CopyScriptFrom(const NovaBehaviour& source);
+    bool CanAssignScript(int32_t scriptInstanceID) const;
+    void WarnIfScriptMissing() const;
+    EngineString GetScriptClassName() const;
+    EngineString GetScriptFullClassName() const;
+
+    ScriptingObject* GetInstance() const { return GetCachedScriptingObject(); }
+    ScriptingClass* GetClass() const;
+    int32_t GetExecutionOrder() const;
+    int32_t GetScriptType() const; // -1 without a cache
+    bool IsScriptableObjectScript() const;
+    bool IsAwakeCalled() const { return m_AwakeCalled; }
+    bool IsStartCalled() const { return m_StartCalled; }
+
+    // ---- Calls ----------------------------------------------------------------------------------
+    // Calls a method without parameters on the instance (a method that declares parameters is skipped);
+    // an exception is logged against the behaviour. True when nothing was thrown.
+    bool InvokeParameterless(ScriptingMethod method);
+    // The instance method of that name in the script class or its bases, called without arguments.
+    bool CallMethodByName(const char* name);
+    // Main, then Start, once.
+    void RunDeferredStart();
+
+    // ---- Messages ----------------------------------------------------------------------------------
+    // The class's entries in the message handler: a message reaches the script method of its name
+    // with the message data as its argument.
+    static void HandleMessage(Object* receiver, int messageID, const MessageData& data);
+    static bool CanHandleMessage(Object* receiver, int messageID, const MessageData& data);
+    // Registers the two with the message handler (class initialisation).
+    static void InitializeClass();
+
+    VANTO_DECLARE_TRANSFERS;
+
+protected:
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+private:
+    bool IsAlive() const;
+    bool IsStateMachineBehaviour() const;
+    bool GameObjectIsActive() const;
+    ScriptingMethod Method(int slot) const;
+    bool RunAwake();
+    void RunUpdateSlot(int slot);
+    void RegisterUpdateCallbacks();
+    bool RebuildInstance(ScriptingClass* klass, ScriptingObject* existing);
+    bool CreateInstance(ScriptingClass* klass, ScriptingObject* existing, NovaScript* script);
+    void AcquireScriptCache(ScriptingClass* klass, NovaScript* script);
+    void ReleaseInstance();
+    static bool DeferredStartCallback(Object* object, void* userData);
+
+    int32_t m_Script = 0;
+    EngineString m_Name;
+    NovaScriptCache* m_ScriptCache = nullptr;
+    BehaviourListNode m_UpdateNode{this};
+    BehaviourListNode m_FixedUpdateNode{this};
+    BehaviourListNode m_LateUpdateNode{this};
+    bool m_AwakeCalled = false;
+    bool m_StartCalled = false;
+    bool m_Destroying = false;
+};

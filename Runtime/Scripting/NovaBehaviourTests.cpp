@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingInvokes.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace behaviourtests
+{
+constexpr const char* kAssembly = "NovaBehaviourTests.dll";
+using scriptrt::ManagedObject;
+
+class EngineObject : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineObject)
+public:
+    void* cachedPtr = nullptr;
+    NovaBehaviour* Native() { return static_cast<NovaBehaviour*>(ScriptingObjectToNativePtr(this)); }
+};
+class EngineNovaBehaviour : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineNovaBehaviour)
+};
+
+std::vector<std::string> s_Calls;
+
+// Records every well-known call.
+class Recorder : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Recorder)
+public:
+    void Awake() { s_Calls.push_back("Awake"); }
+    void OnEnable() { s_Calls.push_back("OnEnable"); }
+    void Main() { s_Calls.push_back("Main"); }
+    void Start() { s_Calls.push_back("Start"); }
+    void Update() { s_Calls.push_back("Update"); }
+    void OnDisable() { s_Calls.push_back("OnDisable"); }
+    void OnDestroy() { s_Calls.push_back("OnDestroy"); }
+    void Reset() { s_Calls.push_back("Reset"); }
+    void Tick() { s_Calls.push_back("Tick"); }
+    void OnJointBreak(float force) { s_Calls.push_back("OnJointBreak " + std::to_string(force)); }
+    void OnTransformParentChanged() { s_Calls.push_back("OnTransformParentChanged"); }
+    void BadRepeat() { ScriptingInvoke(*Native(), "Tick", 0.0f, -1.0f); }
+};
+class SelfDisabler : public Recorder
+{
+    SCRIPTRT_MANAGED_CLASS(SelfDisabler)
+public:
+    void Awake()
+    {
+        s_Calls.push_back("Awake");
+        Native()->SetEnabled(false);
+    }
+};
+class ThrowingAwake : public Recorder
+{
+    SCRIPTRT_MANAGED_CLASS(ThrowingAwake)
+public:
+    void Awake()
+    {
+        s_Calls.push_back("Awake");
+        scriptrt::RaiseCoreException("InvalidOperationException", "awake failed");
+    }
+};
+class NotAScript : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NotAScript)
+};
+class EngineScriptableObject : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineScriptableObject)
+};
+class Settings : public EngineScriptableObject
+{
+    SCRIPTRT_MANAGED_CLASS(Settings)
+};
+
+SCRIPTRT_CLASS(EngineObject, kAssembly, "VantoEngine", "Object", ManagedObject)
+{
+    c.AddField("m_CachedPtr", &EngineObject::cachedPtr, scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(EngineNovaBehaviour, kAssembly, "VantoEngine", "NovaBehaviour", EngineObject) {}
+SCRIPTRT_CLASS(Recorder, kAssembly, "Game", "Recorder", EngineNovaBehaviour)
+{
+    c.AddMethod<&Recorder::Awake>("Awake");
+    c.AddMethod<&Recorder::OnEnable>("OnEnable");
+    c.AddMethod<&Recorder::Main>("Main");
+    c.AddMethod<&Recorder::Start>("Start");
+    c.AddMethod<&Recorder::Update>("Update");
+    c.AddMethod<&Recorder::OnDisable>("OnDisable");
+    c.AddMethod<&Recorder::OnDestroy>("OnDestroy");
+    c.AddMethod<&Recorder::Reset>("Reset");
+    c.AddMethod<&Recorder::Tick>("Tick");
+    c.AddMethod<&Recorder::OnJointBreak>("OnJointBreak");
+    c.AddMethod<&Recorder::OnTransformParentChanged>("OnTransformParentChanged");
+    c.AddMethod<&Recorder::BadRepeat>("BadRepeat");
+}
+SCRIPTRT_CLASS(SelfDisabler, kAssembly, "Game", "SelfDisabler", Recorder)
+{
+    c.AddMethod<&SelfDisabler::Awake>("Awake");
+}
+SCRIPTRT_CLASS(ThrowingAwake, kAssembly, "Game", "ThrowingAwake", Recorder)
+{
+    c.AddMethod<&ThrowingAwake::Awake>("Awake");
+}
+SCRIPTRT_CLASS(NotAScript, kAssembly, "", "NotAScript", ManagedObject) {}
+SCRIPTRT_CLASS(EngineScriptableObject, kAssembly, "VantoEngine", "ScriptableObject", EngineObject) {}
+SCRIPTRT_CLASS(Settings, kAssembly, "Game", "Settings", EngineScriptableObject) {}
+
+class NovaBehaviourTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureGameObjectClassesInitialized();
+        scriptrt::Initialize();
+        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
+        ASSERT_NE(nullptr, image);
+        SetLoadedScriptingImages(&image, 1);
+        GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
+        NovaBehaviour::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        s_Calls.clear();
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_GameObjects)
+        {
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
+        }
+        GetMessageHandler().Cleanup();
+        ClearLoadedScriptingAssemblies();
+    }
+
+    // A behaviour of `klass` on an inactive game object.
+    NovaBehaviour& Make(ScriptingClass* klass)
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
+        m_GameObjects.push_back(gameObject.GetInstanceID());
+        EngineString error;
+        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
+        EXPECT_NE(nullptr, behaviour) << error.c_str();
+        behaviour->SetScriptClass(klass);
+        return *behaviour;
+    }
+
+    std::vector<int32_t> m_GameObjects;
+};
+
+TEST_F(NovaBehaviourTest, AwakeThenOnEnableThenMainAndStartBeforeTheFirstUpdate)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    ASSERT_NE(nullptr, behaviour.GetInstance());
+    EXPECT_TRUE(s_Calls.empty()); // inactive: nothing runs yet
+    behaviour.GetGameObject().Activate();
+    EXPECT_EQ((std::vector<std::string>{"Awake", "OnEnable"}), s_Calls);
+    behaviour.Update();
+    behaviour.Update();
+    EXPECT_EQ((std::vector<std::string>{"Awake", "OnEnable", "Main", "Start", "Update", "Update"}), s_Calls);
+
+    s_Calls.clear();
+    behaviour.SetEnabled(false);
+    behaviour.SetEnabled(true);
+    EXPECT_EQ((std::vector<std::string>{"OnDisable", "OnEnable"}), s_Calls);
+}
+
+TEST_F(NovaBehaviourTest, DisablingItselfInAwakeSkipsOnEnable)
+{
+    NovaBehaviour& behaviour = Make(SelfDisabler::StaticClass());
+    behaviour.GetGameObject().Activate();
+    EXPECT_EQ((std::vector<std::string>{"Awake", "OnDisable"}), s_Calls);
+    EXPECT_FALSE(behaviour.GetEnabled());
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+}
+
+TEST_F(NovaBehaviourTest, ThrowingAwakeIsLoggedAndDisablesTheBehaviour)
+{
+    NovaBehaviour& behaviour = Make(ThrowingAwake::StaticClass());
+    LogCapture log;
+    behaviour.GetGameObject().Activate();
+    EXPECT_EQ((std::vector<std::string>{"Awake", "OnDisable"}), s_Calls);
+    EXPECT_FALSE(behaviour.GetEnabled());
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ("System.InvalidOperationException: awake failed", log.Messages()[0].text);
+    EXPECT_EQ(behaviour.GetInstanceID(), log.Messages()[0].instanceID);
+}
+
+TEST_F(NovaBehaviourTest, NeverAwokenBehaviourGetsNoOnDisableOrOnDestroy)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    DestroyObjectWithChecks(&behaviour);
+    EXPECT_TRUE(s_Calls.empty());
+}
+
+TEST_F(NovaBehaviourTest, DestroyingAnAwokenBehaviourCallsOnDisableAndOnDestroy)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    behaviour.GetGameObject().Activate();
+    s_Calls.clear();
+    DestroyObjectWithChecks(&behaviour);
+    EXPECT_EQ((std::vector<std::string>{"OnDisable", "OnDestroy"}), s_Calls);
+}
+
+TEST_F(NovaBehaviourTest, ClassThatIsNotAScriptGetsNoInstance)
+{
+    NovaBehaviour& behaviour = Make(NotAScript::StaticClass());
+    EXPECT_EQ(nullptr, behaviour.GetInstance());
+    EXPECT_EQ(-2, behaviour.GetScriptType());
+    behaviour.GetGameObject().Activate();
+    behaviour.Update();
+    EXPECT_TRUE(s_Calls.empty());
+    EXPECT_EQ("NotAScript", behaviour.GetScriptFullClassName());
+    EXPECT_EQ("Game.Recorder", Make(Recorder::StaticClass()).GetScriptFullClassName());
+}
+
+TEST_F(NovaBehaviourTest, CopiedBehaviourGetsTheSourcesClassAndItsOwnInstance)
+{
+    NovaBehaviour& source = Make(Recorder::StaticClass());
+    NovaBehaviour& copy = Make(nullptr);
+    copy.CopyScriptFrom(source);
+    ASSERT_NE(nullptr, copy.GetInstance());
+    EXPECT_NE(source.GetInstance(), copy.GetInstance());
+    EXPECT_EQ(Recorder::StaticClass(), copy.GetClass());
+}
+
+TEST_F(NovaBehaviourTest, MethodsCalledByName)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    EXPECT_TRUE(behaviour.CallMethodByName("Reset"));
+    EXPECT_FALSE(behaviour.CallMethodByName("Missing"));
+    EXPECT_EQ(std::vector<std::string>{"Reset"}, s_Calls);
+}
+TEST_F(NovaBehaviourTest, MessagesReachTheScriptWithTheirData)
+{
+    // The manager pairs System.Single with the float message data, so OnJointBreak(float) is accepted.
+    auto* manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemTest, kCreateObjectDefault));
+    manager->GetAssemblyNames() = {kAssembly};
+    manager->AwakeFromLoad(0);
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    behaviour.GetGameObject().Activate();
+    s_Calls.clear();
+    behaviour.GetGameObject().SendMessageAny(kOnJointBreak, MessageData(2.5f, &TypeOf::Float));
+    behaviour.GetGameObject().SendMessageAny(kOnTransformParentChanged, MessageData());
+    EXPECT_EQ((std::vector<std::string>{"OnJointBreak 2.500000", "OnTransformParentChanged"}), s_Calls);
+    DestroyGameObjectHierarchy(behaviour.GetGameObject());
+    DestroyAndFreeObject(manager);
+}
+
+TEST_F(NovaBehaviourTest, ScriptableObjectScriptCannotSitOnAGameObject)
+{
+    auto* script = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+    script->Init(EngineString(), "Settings", "Game", kAssembly, false);
+    script->AfterDataRead();
+    ASSERT_EQ(1, script->GetScriptType());
+    NovaBehaviour& behaviour = Make(nullptr);
+    EXPECT_FALSE(behaviour.CanAssignScript(script->GetInstanceID()));
+    behaviour.SetScript(script->GetInstanceID());
+    EXPECT_EQ(0, behaviour.GetScriptInstanceID());
+    EXPECT_EQ(nullptr, behaviour.GetInstance());
+
+    auto* plain = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+    plain->Init(EngineString(), "Recorder", "Game", kAssembly, false);
+    plain->AfterDataRead();
+    behaviour.SetScript(plain->GetInstanceID());
+    EXPECT_EQ(plain->GetInstanceID(), behaviour.GetScriptInstanceID());
+    ASSERT_NE(nullptr, behaviour.GetInstance());
+    EXPECT_EQ(Recorder::StaticClass(), ScriptingObjectGetClass(behaviour.GetInstance()));
+    EXPECT_EQ("Recorder", behaviour.GetScriptClassName());
+    DestroyGameObjectHierarchy(behaviour.GetGameObject());
+    DestroyAndFreeObject(plain);
+    DestroyAndFreeObject(script);
+}
+
+double s_FakeNow = 0.0;
+double FakeNow()
+{
+    return s_FakeNow;
+}
+
+// With the time and delayed-call managers, so that invokes come due as frames pass.
+class NovaBehaviourInvokeTest : public NovaBehaviourTest
+{
+protected:
+    void SetUp() override
+    {
+        NovaBehaviourTest::SetUp();
+        s_FakeNow = 10.0;
+        SetTimeSinceStartupSource(&FakeNow);
+        m_Time.ResetTime(true);
+        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+        Frame(0.0);
+    }
+    void TearDown() override
+    {
+        m_Calls.ClearAll();
+        NovaBehaviourTest::TearDown();
+        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+        SetTimeSinceStartupSource(nullptr);
+    }
+    // Frames of 0.1 s until `seconds` have passed.
+    void Frame(double seconds)
+    {
+        do
+        {
+            const double step = seconds < 0.1 ? seconds : 0.1;
+            seconds -= step;
+            s_FakeNow += step;
+            m_Time.Update();
+            m_Calls.Update(kRunDynamicFrameRate);
+        } while (seconds > 1e-9);
+    }
+
+    TimeManager m_Time{kMemTest};
+    DelayedCallManager m_Calls{kMemTest};
+};
+
+TEST_F(NovaBehaviourInvokeTest, InvokeRepeatingRunsUntilCancelled)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    ScriptingInvoke(behaviour, "Tick", 1.0f, 0.5f);
+    ScriptingInvoke(behaviour, "Reset", 5.0f, 0.0f);
+    EXPECT_TRUE(ScriptingIsInvoking(behaviour, "Tick"));
+    EXPECT_FALSE(ScriptingIsInvoking(behaviour, "Tic"));
+    Frame(0.55);
+    EXPECT_TRUE(s_Calls.empty());
+    Frame(1.2); // due at 1.0 and 1.5; the next at 2.0
+    EXPECT_EQ((std::vector<std::string>{"Tick", "Tick"}), s_Calls);
+
+    ScriptingCancelInvoke(behaviour, "Tick");
+    EXPECT_FALSE(ScriptingIsInvoking(behaviour, "Tick"));
+    EXPECT_TRUE(ScriptingIsInvokingAny(behaviour));
+    ScriptingCancelAllInvokes(behaviour);
+    EXPECT_FALSE(ScriptingIsInvokingAny(behaviour));
+    Frame(10.0);
+    EXPECT_EQ(2u, s_Calls.size());
+}
+
+TEST_F(NovaBehaviourInvokeTest, InvokeOfAMissingMethodDoesNothingAndBadRatesRaise)
+{
+    NovaBehaviour& behaviour = Make(Recorder::StaticClass());
+    ScriptingInvoke(behaviour, "Missing", 0.0f, 0.0f);
+    Frame(0.1);
+    EXPECT_TRUE(s_Calls.empty());
+
+    LogCapture log;
+    EXPECT_FALSE(behaviour.CallMethodByName("BadRepeat") && log.Count() == 0);
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ("System.Exception: Invoke repeat rate has to be larger than 0.00001F)", log.Messages()[0].text);
+    EXPECT_FALSE(ScriptingIsInvokingAny(behaviour));
+}
+} // namespace behaviourtests
