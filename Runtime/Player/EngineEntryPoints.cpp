@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Runtime/Analytics/CommandLine.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 
 namespace
 {
@@ -68,7 +70,16 @@ void InitPlatformRuntime(int argc, char** argv)
 void StartEngineNoGraphics(const char* bundlePath)
 {
     const EngineString bundle(bundlePath);
-    if (!PlayerInitEngineNoGraphics(AppendPathName(bundle, "Data"), bundle))
+    const EngineString dataFolder = AppendPathName(bundle, "Data");
+    const EngineString managedFolder = AppendPathName(dataFolder, "Managed");
+    const CommandLineValues& commandLine = GetCommandLineArguments();
+    std::vector<const char*> arguments;
+    for (const EngineString& argument : commandLine)
+        arguments.push_back(argument.c_str());
+    if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), static_cast<int>(arguments.size()),
+                                    arguments.data()))
+        FailStart("scripting intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStart("engine intialization failed");
     ScreenManager* screen = Screen();
     if (screen == nullptr)

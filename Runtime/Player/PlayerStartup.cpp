@@ -46,6 +46,7 @@
 #include "Runtime/Player/SourceRevision.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -293,7 +294,7 @@ bool PlayerCleanup(bool /*forced*/)
     DeletePreloadManager();
     static_cast<void>(PlayerPrefs::Sync());
     CleanupEngine();
-    scriptrt::Shutdown();
+    ShutdownScriptingRuntime();
     DestroyJobSystem();
     // The persistent manager and the asynchronous read manager go with the init table's cleanup
     // (EngineCoreShutdown), after the last object that could reach them.
