@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 
+#include <string>
+
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -275,4 +277,42 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, FindObjectsMod
     for (size_t i = 0; i < kept.size(); ++i)
         SetScriptingArrayElement(array, i, kept[i]);
     return array;
+}
+
+ScriptingObject* FindComponentByScriptName(GameObject& gameObject, const char* name)
+{
+    if (const TypeRecord* native = GetTypeRegistry().FindTypeByName(name))
+    {
+        if (native->runtimeTypeIndex != kRuntimeTypeIndexUnset && native->IsDerivedFrom(&TypeOf::Component))
+            return GetOrCreateScriptingWrapper(gameObject.QueryComponentByType(native));
+    }
+    if (name[0] == '\0')
+        return nullptr;
+
+    // Without a list of scripts, the class comes from the behaviours whose script has that full name;
+    // the last one wins.
+    const ScriptingClass* klass = nullptr;
+    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    {
+        if (pair.component == nullptr || !pair.component->GetType()->IsDerivedFrom(&TypeOf::NovaBehaviour))
+            continue;
+        const ScriptingClass* scriptClass = ScriptClassOf(*pair.component);
+        if (scriptClass == nullptr)
+            continue;
+        const std::string fullName =
+            scriptClass->nameSpace.empty() ? scriptClass->name : scriptClass->nameSpace + "." + scriptClass->name;
+        if (fullName == name)
+            klass = scriptClass;
+    }
+    if (klass == nullptr)
+        return nullptr;
+    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    {
+        if (pair.component == nullptr || !pair.component->GetType()->IsDerivedFrom(&TypeOf::NovaBehaviour))
+            continue;
+        const ScriptingClass* scriptClass = ScriptClassOf(*pair.component);
+        if (scriptClass != nullptr && scriptrt::ClassIsSubclassOf(scriptClass, klass, true))
+            return pair.component->GetCachedScriptingObject();
+    }
+    return nullptr;
 }
