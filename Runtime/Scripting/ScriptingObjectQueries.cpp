@@ -38,14 +38,7 @@ struct SearchType
 // The engine class the managed class stands for, when it stands for one.
 const TypeRecord* FindNativeTypeOfEngineClass(const ScriptingClass* klass)
 {
-    const TypeRegistry& registry = GetTypeRegistry();
-    for (uint32_t i = 0; i < registry.GetRuntimeTypeCount(); ++i)
-    {
-        const TypeRecord* type = registry.GetTypeByRuntimeTypeIndex(i);
-        if (type != nullptr && GetScriptingClassForNativeType(*type) == klass)
-            return type;
-    }
-    return nullptr;
+    return FindNativeTypeOfScriptingClass(klass);
 }
 
 SearchType DecideSearchType(ScriptingClass* klass)
@@ -117,11 +110,15 @@ public:
         {
             if (pair.component == nullptr || !Matches(*pair.component, m_Search))
                 continue;
+            // A first-only search, the common GetComponent, needs no list.
+            if (m_FirstOnly)
+            {
+                m_First = pair.component;
+                return false;
+            }
             if (m_Matches.empty())
                 m_Matches.reserve(10);
             m_Matches.push_back(pair.component);
-            if (m_FirstOnly)
-                return false;
         }
         return true;
     }
@@ -144,10 +141,12 @@ public:
     }
 
     dynamic_array<Component*>& GetMatches() { return m_Matches; }
+    Component* GetFirst() const { return m_First; }
 
 private:
     const SearchType& m_Search;
     bool m_FirstOnly;
+    Component* m_First = nullptr;
     dynamic_array<Component*> m_Matches{kMemTempAlloc};
 };
 
@@ -203,10 +202,9 @@ ScriptingObject* GetComponentsImplementation(const ScriptingComponentQuery& quer
         walk.VisitChildren(start, query.includeInactive);
     }
 
-    dynamic_array<Component*>& matches = walk.GetMatches();
     if (query.firstOnly)
-        return matches.empty() ? nullptr : GetOrCreateScriptingWrapper(matches[0]);
-    return CollectResult(query, search, matches);
+        return GetOrCreateScriptingWrapper(walk.GetFirst());
+    return CollectResult(query, search, walk.GetMatches());
 }
 
 ScriptingObject* FindComponentForScriptingType(GameObject& gameObject, ScriptingObject* systemType)
