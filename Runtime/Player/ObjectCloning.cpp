@@ -43,9 +43,9 @@ public:
     RegistryLock& operator=(const RegistryLock&) = delete;
 };
 
-void AddPair(CloneTable& table, const Object& source, const Object& clone)
+void AddPair(CloneTable& table, Object& source, Object& clone)
 {
-    table.push_back(TempRemapEntry{source.GetInstanceID(), clone.GetInstanceID()});
+    table.pairs.push_back(CloneTable::Pair{&source, &clone});
 }
 
 // A new object of the source's class, registered under the held registry lock; null (reported)
@@ -62,12 +62,13 @@ Object* ProduceClone(const Object& source)
 }
 
 // A new game object with clones of the source's components, in order; the first is the transform.
-Transform& CloneGameObjectAndComponents(const GameObject& source, CloneTable& table)
+Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
 {
     auto* gameObject =
         static_cast<GameObject*>(Object::Produce(&TypeOf::GameObject, 0, kMemBaseObject, kCreateObjectDefaultNoLock));
     AddPair(table, source, *gameObject);
     GameObject::CopyBasicState(source, *gameObject);
+    gameObject->ReserveComponents(source.GetComponentCount());
     for (const GameObject::ComponentPair& pair : source.GetComponentContainer())
     {
         if (pair.component == nullptr)
@@ -130,7 +131,7 @@ Transform& CloneHierarchy(Transform& root, Transform* parent, CloneTable& table)
 
     for (int32_t slot = first, i = 0; i < static_cast<int32_t>(count); ++i, slot = target->nextIndices[slot])
     {
-        const Transform& original = *sourceOfSlot[static_cast<size_t>(slot)];
+        Transform& original = *sourceOfSlot[static_cast<size_t>(slot)];
         target->transforms[slot] = &CloneGameObjectAndComponents(original.GetGameObject(), table);
         const int32_t sourceParent = source.parentIndices[original.GetNodeIndex()];
         if (slot == first)
@@ -157,7 +158,7 @@ Transform& CloneHierarchy(Transform& root, Transform* parent, CloneTable& table)
 
 void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& table)
 {
-    table.reserve(kReservedCloneEntries);
+    table.pairs.reserve(kReservedCloneEntries);
     {
         RegistryLock lock;
         Transform* root = nullptr;
@@ -171,16 +172,22 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
         else if (Object* clone = ProduceClone(source))
             AddPair(table, source, *clone);
     }
-    std::sort(table.begin(), table.end(),
-              [](const TempRemapEntry& a, const TempRemapEntry& b) { return a.source < b.source; });
+    std::sort(table.pairs.begin(), table.pairs.end(),
+              [](const CloneTable::Pair& a, const CloneTable::Pair& b)
+              { return a.source->GetInstanceID() < b.source->GetInstanceID(); });
+    table.remap.resize_uninitialized(table.pairs.size());
+    for (size_t i = 0; i < table.pairs.size(); ++i)
+        table.remap[i] = TempRemapEntry{table.pairs[i].source->GetInstanceID(), table.pairs[i].clone->GetInstanceID()};
 }
 
-int32_t FindClone(const CloneTable& table, int32_t source)
+Object* FindClone(const CloneTable& table, int32_t source)
 {
     const TempRemapEntry* found =
-        std::lower_bound(table.begin(), table.end(), source,
+        std::lower_bound(table.remap.begin(), table.remap.end(), source,
                          [](const TempRemapEntry& entry, int32_t value) { return entry.source < value; });
-    return found != table.end() && found->source == source ? found->replacement : 0;
+    if (found == table.remap.end() || found->source != source)
+        return nullptr;
+    return table.pairs[static_cast<size_t>(found - table.remap.begin())].clone;
 }
 
 // Copies each source's serialized data into its clone through one block stream, then points the
@@ -188,22 +195,21 @@ int32_t FindClone(const CloneTable& table, int32_t source)
 Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
 {
     CollectAndProduceClones(source, parent, table);
-    RemapFunctorTempRemapTable functor(table);
+    RemapFunctorTempRemapTable functor(table.remap);
     ReferenceRemapper remapper(kCloneWriteFlags, true);
     remapper.SetGenerateIDFunctor(&functor);
+    // One stream for the whole operation: each source is written from block 0 again.
+    BlockMemoryCacheWriter blocks(kMemTempAlloc);
 
-    for (const TempRemapEntry& pair : table)
+    for (const CloneTable::Pair& pair : table.pairs)
     {
-        Object* original = FindObjectInRegistry(pair.source);
-        Object* clone = FindObjectInRegistry(pair.replacement);
-        if (original == nullptr || clone == nullptr)
-            continue;
+        Object* original = pair.source;
+        Object* clone = pair.clone;
         // Game objects and transforms were copied with the hierarchy.
         const TypeRecord* type = original->GetType();
         if (type == &TypeOf::GameObject || type == &TypeOf::Transform)
             continue;
 
-        BlockMemoryCacheWriter blocks(kMemTempAlloc);
         StreamWriter writer(kCloneWriteFlags);
         writer.GetCachedWriter().InitWrite(blocks);
         original->TransferWrite(writer);
@@ -218,7 +224,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
         static_cast<void>(reader.GetCachedReader().End());
         clone->TransferRemap(remapper);
     }
-    return FindObjectInRegistry(FindClone(table, source.GetInstanceID()));
+    return FindClone(table, source.GetInstanceID());
 }
 
 void AppendCloneSuffix(Object& clone)
@@ -295,14 +301,11 @@ Object* InstantiateObjectWithParent(Object& source, Transform& parent, const Vec
 void AwakeClonedObjects(const CloneTable& table)
 {
     AwakeFromLoadQueue queue(kMemTempAlloc);
-    queue.Reserve(table.size());
-    for (const TempRemapEntry& pair : table)
+    queue.Reserve(table.pairs.size());
+    for (const CloneTable::Pair& pair : table.pairs)
     {
-        Object* clone = FindObjectInRegistry(pair.replacement);
-        if (clone == nullptr)
-            continue;
-        clone->SetHideFlags(0);
-        queue.Add(*clone);
+        pair.clone->SetHideFlags(0);
+        queue.Add(*pair.clone);
     }
     queue.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad, false);
 }

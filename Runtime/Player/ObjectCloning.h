@@ -15,8 +15,20 @@ class Transform;
 // name suffix "(Clone)" and no hide flags, and are awoken together once all hold their data.
 // Main thread; sources must be alive.
 
-// Source identifier -> clone identifier, sorted by source once every clone exists.
-using CloneTable = dynamic_array<TempRemapEntry>;
+// Source -> clone of one clone operation, sorted by source identifier once every clone exists: by
+// identifier for redirecting references, by pointer for copying and awakening.
+struct CloneTable
+{
+    struct Pair
+    {
+        Object* source;
+        Object* clone;
+    };
+    explicit CloneTable(MemLabelIdentifier label) : pairs(label), remap(label) {}
+
+    dynamic_array<Pair> pairs;
+    dynamic_array<TempRemapEntry> remap; // the same entries in the same order
+};
 
 // Null only when the source's class cannot be produced (reported).
 Object* CloneObject(Object& source);
