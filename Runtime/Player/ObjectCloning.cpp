@@ -48,16 +48,13 @@ void AddPair(CloneTable& table, Object& source, Object& clone)
     table.pairs.push_back(CloneTable::Pair{&source, &clone});
 }
 
-// A new object of the source's class, registered under the held registry lock; null (reported)
-// when the class cannot be produced.
-Object* ProduceClone(const Object& source)
+// A new object of the source's class, registered under the held registry lock; null when the class
+// cannot be produced, which is noted for a report once the lock is released.
+Object* ProduceClone(const Object& source, CloneTable& table)
 {
     Object* clone = Object::Produce(source.GetType(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
     if (clone == nullptr)
-    {
-        const EngineString message = Format("Could not clone an object of class '%s'.", source.GetType()->className);
-        ErrorStringObject(message.c_str(), source.GetInstanceID());
-    }
+        table.unproduced.push_back(&source);
     return clone;
 }
 
@@ -73,7 +70,7 @@ Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
     {
         if (pair.component == nullptr)
             continue;
-        Object* clone = ProduceClone(*pair.component);
+        Object* clone = ProduceClone(*pair.component, table);
         if (clone == nullptr)
             continue;
         AddPair(table, *pair.component, *clone);
@@ -169,8 +166,13 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
 
         if (root != nullptr)
             CloneHierarchy(*root, parent, table);
-        else if (Object* clone = ProduceClone(source))
+        else if (Object* clone = ProduceClone(source, table))
             AddPair(table, source, *clone);
+    }
+    for (const Object* failed : table.unproduced)
+    {
+        const EngineString message = Format("Could not clone an object of class '%s'.", failed->GetType()->className);
+        ErrorStringObject(message.c_str(), failed->GetInstanceID());
     }
     std::sort(table.pairs.begin(), table.pairs.end(),
               [](const CloneTable::Pair& a, const CloneTable::Pair& b)

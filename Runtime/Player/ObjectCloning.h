@@ -24,10 +24,11 @@ struct CloneTable
         Object* source;
         Object* clone;
     };
-    explicit CloneTable(MemLabelIdentifier label) : pairs(label), remap(label) {}
+    explicit CloneTable(MemLabelIdentifier label) : pairs(label), remap(label), unproduced(label) {}
 
     dynamic_array<Pair> pairs;
-    dynamic_array<TempRemapEntry> remap; // the same entries in the same order
+    dynamic_array<TempRemapEntry> remap;     // the same entries in the same order
+    dynamic_array<const Object*> unproduced; // sources whose class has no factory, reported after the lock
 };
 
 // Null only when the source's class cannot be produced (reported).
