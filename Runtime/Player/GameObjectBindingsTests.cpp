@@ -117,7 +117,11 @@ TEST_F(GameObjectBindingsTest, GetComponentSeesInactiveObjectsButInParentDoesNot
     EXPECT_EQ(WrapperOf(behaviour), Native<TypeSearch>("VantoEngine.GameObject::GetComponentInParent")(
                                         WrapperOf(child.GetGameObject()), behaviourType));
     EXPECT_EQ("System.ArgumentException: Type cannot be null.",
-              Raised([&] { Native<TypeSearch>("VantoEngine.GameObject::GetComponent")(WrapperOf(parent), nullptr); }));
+              Raised(
+                  [&] {
+                      Native<TypeSearch>("VantoEngine.GameObject::GetComponent")(WrapperOf(parent.GetGameObject()),
+                                                                                 nullptr);
+                  }));
 }
 
 TEST_F(GameObjectBindingsTest, GetComponentsInternalFillsTheListOrMakesAnArrayOfTheAskedElementType)
