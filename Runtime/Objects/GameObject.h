@@ -78,6 +78,8 @@ public:
     void AttachComponent(Vanto::Component& component);
     // Appends and links only.
     void AppendComponentNoNotify(Vanto::Component& component);
+    // For builders that know the final count (cloning).
+    void ReserveComponents(size_t count) { m_Component.reserve(count); }
     void RemoveComponentAtIndex(size_t index);
     int GetComponentIndex(const Vanto::Component* component) const;
     Transform* QueryTransform() const;

@@ -142,6 +142,8 @@ public:
     [[nodiscard]] bool SetParent(Transform* parent, uint32_t options = kWorldPositionStays);
     // A negative index means the last place.
     void SetSiblingIndex(int index, bool notify = true);
+    // For cloning, which fills the slots and the clone's parent link itself: appends `child` last.
+    void AppendChildLinkInternal(Transform& child) { m_Children.push_back(&child); }
     // Erases this transform from its parent's children (its own parent link stays). With
     // releaseSlots, as when its game object is destroyed, its subtree's slots are freed.
     void RemoveFromParent(bool releaseSlots = true);

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Player/AssetReference.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -20,10 +21,12 @@ void RuntimeInitialize()
     // The collector starts on the main thread before any engine thread, so that the thread-start
     // routine can register every one of them.
     scriptrt::Initialize();
+    AssetReferenceStorage::Create();
 }
 
 void RuntimeCleanup()
 {
+    AssetReferenceStorage::Destroy();
     GetMemoryManager().FrameMaintenance(true);
     CleanupLogHandlers();
     MemoryManager::CleanupMainThread();

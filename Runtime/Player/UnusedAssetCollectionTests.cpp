@@ -10,6 +10,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/AssetReference.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -372,4 +373,23 @@ TEST_F(UnusedAssetCollectionTest, ABehavioursManagedFieldsKeepAssetsWhenIncluded
     EXPECT_FALSE(Alive(texture));
     EXPECT_TRUE(Alive(behaviour.GetInstanceID()));
     target->cachedPtr = nullptr;
+}
+
+TEST_F(UnusedAssetCollectionTest, CountedAssetReferencesKeepTheirAssetsUntilReleased)
+{
+    const int32_t held = NewAsset(TypeOf::Material).GetInstanceID();
+    const int32_t loose = NewAsset(TypeOf::Material).GetInstanceID();
+    const bool existed = AssetReferenceStorage::Get() != nullptr;
+    AssetReferenceStorage::Create();
+    AssetReferenceStorage::Get()->Acquire(held);
+    {
+        AssetReference handle(held);
+        UnloadUnusedAssets(false);
+        EXPECT_TRUE(Alive(held));
+        EXPECT_FALSE(Alive(loose));
+    }
+    UnloadUnusedAssets(false);
+    EXPECT_FALSE(Alive(held));
+    if (!existed)
+        AssetReferenceStorage::Destroy();
 }

@@ -20,6 +20,22 @@ dynamic_array<ScriptingImage*>& LoadedImages()
     return s_LoadedImages.GetOrCreate().images;
 }
 ScriptingClass* s_ClassTable[TypeRegistry::kMaxRuntimeTypeCount];
+
+// The reverse lookup runs on every component search by type, so its answers (misses included) are
+// remembered until the table changes.
+struct ReverseEntry
+{
+    const ScriptingClass* klass = nullptr;
+    const TypeRecord* type = nullptr;
+};
+constexpr size_t kReverseCacheSize = 32;
+ReverseEntry s_ReverseCache[kReverseCacheSize];
+
+void ClearReverseCache()
+{
+    for (ReverseEntry& entry : s_ReverseCache)
+        entry = ReverseEntry();
+}
 } // namespace
 
 void SetLoadedScriptingImages(ScriptingImage* const* images, size_t count)
@@ -50,6 +66,7 @@ void SetScriptingClassForNativeType(const TypeRecord& type, ScriptingClass* klas
 {
     VANTO_ASSERT(type.runtimeTypeIndex < TypeRegistry::kMaxRuntimeTypeCount);
     s_ClassTable[type.runtimeTypeIndex] = klass;
+    ClearReverseCache();
 }
 
 ScriptingClass* GetScriptingClassForNativeType(const TypeRecord& type)
@@ -64,4 +81,26 @@ void ClearLoadedScriptingAssemblies()
     LoadedImages().clear();
     for (ScriptingClass*& klass : s_ClassTable)
         klass = nullptr;
+    ClearReverseCache();
+}
+
+const TypeRecord* FindNativeTypeOfScriptingClass(const ScriptingClass* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    ReverseEntry& entry = s_ReverseCache[(reinterpret_cast<uintptr_t>(klass) >> 4) % kReverseCacheSize];
+    if (entry.klass == klass)
+        return entry.type;
+    const TypeRegistry& registry = GetTypeRegistry();
+    const TypeRecord* found = nullptr;
+    for (uint32_t i = 0; i < registry.GetRuntimeTypeCount() && i < TypeRegistry::kMaxRuntimeTypeCount; ++i)
+    {
+        if (s_ClassTable[i] == klass)
+        {
+            found = registry.GetTypeByRuntimeTypeIndex(i);
+            break;
+        }
+    }
+    entry = ReverseEntry{klass, found};
+    return found;
 }

@@ -22,6 +22,8 @@ ScriptingImage* GetEngineScriptingImage();
 // The managed class that stands for engine class `type` (its runtime type index), or null.
 void SetScriptingClassForNativeType(const TypeRecord& type, ScriptingClass* klass);
 ScriptingClass* GetScriptingClassForNativeType(const TypeRecord& type);
+// The reverse: the engine class (lowest runtime type index) that `klass` stands for, or null.
+const TypeRecord* FindNativeTypeOfScriptingClass(const ScriptingClass* klass);
 
 // Empties both.
 void ClearLoadedScriptingAssemblies();

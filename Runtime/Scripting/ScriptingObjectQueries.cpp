@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 
+#include <string>
+
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -36,14 +38,7 @@ struct SearchType
 // The engine class the managed class stands for, when it stands for one.
 const TypeRecord* FindNativeTypeOfEngineClass(const ScriptingClass* klass)
 {
-    const TypeRegistry& registry = GetTypeRegistry();
-    for (uint32_t i = 0; i < registry.GetRuntimeTypeCount(); ++i)
-    {
-        const TypeRecord* type = registry.GetTypeByRuntimeTypeIndex(i);
-        if (type != nullptr && GetScriptingClassForNativeType(*type) == klass)
-            return type;
-    }
-    return nullptr;
+    return FindNativeTypeOfScriptingClass(klass);
 }
 
 SearchType DecideSearchType(ScriptingClass* klass)
@@ -115,11 +110,15 @@ public:
         {
             if (pair.component == nullptr || !Matches(*pair.component, m_Search))
                 continue;
+            // A first-only search, the common GetComponent, needs no list.
+            if (m_FirstOnly)
+            {
+                m_First = pair.component;
+                return false;
+            }
             if (m_Matches.empty())
                 m_Matches.reserve(10);
             m_Matches.push_back(pair.component);
-            if (m_FirstOnly)
-                return false;
         }
         return true;
     }
@@ -142,10 +141,12 @@ public:
     }
 
     dynamic_array<Component*>& GetMatches() { return m_Matches; }
+    Component* GetFirst() const { return m_First; }
 
 private:
     const SearchType& m_Search;
     bool m_FirstOnly;
+    Component* m_First = nullptr;
     dynamic_array<Component*> m_Matches{kMemTempAlloc};
 };
 
@@ -201,10 +202,9 @@ ScriptingObject* GetComponentsImplementation(const ScriptingComponentQuery& quer
         walk.VisitChildren(start, query.includeInactive);
     }
 
-    dynamic_array<Component*>& matches = walk.GetMatches();
     if (query.firstOnly)
-        return matches.empty() ? nullptr : GetOrCreateScriptingWrapper(matches[0]);
-    return CollectResult(query, search, matches);
+        return GetOrCreateScriptingWrapper(walk.GetFirst());
+    return CollectResult(query, search, walk.GetMatches());
 }
 
 ScriptingObject* FindComponentForScriptingType(GameObject& gameObject, ScriptingObject* systemType)
@@ -275,4 +275,42 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, FindObjectsMod
     for (size_t i = 0; i < kept.size(); ++i)
         SetScriptingArrayElement(array, i, kept[i]);
     return array;
+}
+
+ScriptingObject* FindComponentByScriptName(GameObject& gameObject, const char* name)
+{
+    if (const TypeRecord* native = GetTypeRegistry().FindTypeByName(name))
+    {
+        if (native->runtimeTypeIndex != kRuntimeTypeIndexUnset && native->IsDerivedFrom(&TypeOf::Component))
+            return GetOrCreateScriptingWrapper(gameObject.QueryComponentByType(native));
+    }
+    if (name[0] == '\0')
+        return nullptr;
+
+    // Without a list of scripts, the class comes from the behaviours whose script has that full name;
+    // the last one wins.
+    const ScriptingClass* klass = nullptr;
+    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    {
+        if (pair.component == nullptr || !pair.component->GetType()->IsDerivedFrom(&TypeOf::NovaBehaviour))
+            continue;
+        const ScriptingClass* scriptClass = ScriptClassOf(*pair.component);
+        if (scriptClass == nullptr)
+            continue;
+        const std::string fullName =
+            scriptClass->nameSpace.empty() ? scriptClass->name : scriptClass->nameSpace + "." + scriptClass->name;
+        if (fullName == name)
+            klass = scriptClass;
+    }
+    if (klass == nullptr)
+        return nullptr;
+    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    {
+        if (pair.component == nullptr || !pair.component->GetType()->IsDerivedFrom(&TypeOf::NovaBehaviour))
+            continue;
+        const ScriptingClass* scriptClass = ScriptClassOf(*pair.component);
+        if (scriptClass != nullptr && scriptrt::ClassIsSubclassOf(scriptClass, klass, true))
+            return pair.component->GetCachedScriptingObject();
+    }
+    return nullptr;
 }

@@ -39,6 +39,10 @@ struct ScriptingComponentQuery
 ScriptingObject* GetComponentsImplementation(const ScriptingComponentQuery& query);
 // The first component of the type on the game object itself.
 ScriptingObject* FindComponentForScriptingType(GameObject& gameObject, ScriptingObject* systemType);
+// By class name: a native component class first; else the script class of that full name
+// ("Namespace.Class") among the game object's behaviours, and then the first behaviour whose managed
+// class derives from it. Null when nothing matches and for an empty name.
+ScriptingObject* FindComponentByScriptName(GameObject& gameObject, const char* name);
 
 enum FindObjectsMode : int32_t
 {

@@ -401,7 +401,9 @@ ManagedObject* TypeGetSystemType(const Type* type)
 
 Class* ClassFromSystemType(const ManagedObject* systemType)
 {
-    if (systemType == nullptr || !ClassIsSubclassOf(systemType->GetClass(), CoreClass("System", "Type"), false))
+    // Component searches ask this on every call: the core class record never moves, so look it up once.
+    static Class* const s_TypeClass = CoreClass("System", "Type");
+    if (systemType == nullptr || !ClassIsSubclassOf(systemType->GetClass(), s_TypeClass, false))
         return nullptr;
     return static_cast<const SystemType*>(systemType)->typeClass;
 }
