@@ -76,3 +76,13 @@ void HeadlessFrontEnd::RunPaced(const std::function<bool()>& stop)
             return; // nothing will ever fire: the engine never started or was unloaded
     }
 }
+
+void HeadlessFrontEnd::InjectLocalNotification(const osshim::LocalNotification& notification)
+{
+    m_Controller.DidReceiveLocalNotification(notification);
+}
+
+void HeadlessFrontEnd::InjectRemoteNotification(const osshim::PlistValue& userInfo)
+{
+    m_Controller.DidReceiveRemoteNotification(userInfo);
+}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/EngineBridge.h"
+#include "Runtime/Platform/NotificationGlue.h"
 
 namespace
 {
@@ -125,6 +126,26 @@ bool VantoAppController::OpenURL(const std::string& url, const char* sourceAppli
            {"sourceApplication", sourceApplication != nullptr ? sourceApplication : kNull},
            {"annotation", annotation != nullptr ? annotation : kNull}}});
     return true;
+}
+
+void VantoAppController::DidReceiveLocalNotification(const osshim::LocalNotification& notification)
+{
+    QueueLocalNotification(notification);
+}
+
+void VantoAppController::DidReceiveRemoteNotification(const osshim::PlistValue& userInfo)
+{
+    QueueRemoteNotification(userInfo);
+}
+
+void VantoAppController::DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken)
+{
+    StoreDeviceToken(deviceToken);
+}
+
+void VantoAppController::DidFailToRegisterForRemoteNotifications(const char* localizedDescription)
+{
+    StoreRemoteRegistrationError(localizedDescription);
 }
 
 void VantoAppController::SetPaused(bool paused)

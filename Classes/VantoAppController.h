@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,11 @@
 #include "Classes/MainThreadQueue.h"
 
 class EngineBridge;
+namespace osshim
+{
+struct LocalNotification;
+struct PlistValue;
+} // namespace osshim
 
 // A notification the controller posted: its name and its user info as key/value texts ("<null>" for
 // a value that was not given).
@@ -41,6 +47,14 @@ public:
     void WillTerminate();
     bool OpenURL(const std::string& url, const char* sourceApplication, const char* annotation);
     static int SupportedInterfaceOrientations() { return 30; }
+
+    // Notifications, as the platform hands them to the application delegate: kept for the scripts'
+    // notification services. A local notification in the launch options arrives the same way.
+    void DidReceiveLocalNotification(const osshim::LocalNotification& notification);
+    void DidReceiveRemoteNotification(const osshim::PlistValue& userInfo);
+    void DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken);
+    // Null: the error had no description.
+    void DidFailToRegisterForRemoteNotifications(const char* localizedDescription);
 
     // Runs once, from the run loop.
     void StartVanto();
