@@ -156,7 +156,10 @@ void InvokeGameCenterCallback(const char* methodName, GameCenterCallbackArgument
                               ScriptingGCHandle handleToFree)
 {
     const bool attach = !CurrentThread::IsMainThread();
-    if (!attach || AttachCurrentThreadToScripting(State().domain.load()) != nullptr)
+    scriptrt::Domain* domain = State().domain.load();
+    if (attach && domain == nullptr)
+        domain = ScriptingDomainGet();
+    if (!attach || AttachCurrentThreadToScripting(domain) != nullptr)
     {
         ScriptingClass* platform = GameCenterClass("GameCenterPlatform");
         ScriptingMethod method =

@@ -12,6 +12,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingThreads.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -391,6 +392,24 @@ TEST_F(GameCenter, ResultsQueuedFromOtherThreadsArriveOnTheMainThread)
         EXPECT_EQ(g_GameCenterCalls.size(), static_cast<size_t>(threadCount * kPerThread)) << threadCount;
         EXPECT_FALSE(gamecentertests::g_GameCenterCallsOffMainThread);
     }
+}
+
+TEST_F(GameCenter, ImmediateDeliveriesFromAnotherThreadAttachIt)
+{
+    GetGameCenterContext(); // records the scripting domain
+    bool attachedAfter = true;
+    std::thread other(
+        [&attachedAfter]
+        {
+            GameCenterCallbackArguments arguments;
+            arguments.AddInt(5);
+            InvokeGameCenterCallback("TriggerResetAchievementCallback", arguments, kScriptingGCHandleNone);
+            attachedAfter = ScriptingThreadCurrent() != nullptr;
+        });
+    other.join();
+    EXPECT_EQ(g_GameCenterCalls, Calls({"TriggerResetAchievementCallback(5)"}));
+    EXPECT_TRUE(gamecentertests::g_GameCenterCallsOffMainThread);
+    EXPECT_FALSE(attachedAfter); // detached again after the call
 }
 
 TEST_F(GameCenter, LeaderboardLoadsFailAndDisposeIsSafe)

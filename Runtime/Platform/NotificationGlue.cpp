@@ -26,6 +26,25 @@ constexpr const char* kCalendarIdentifiers[kCalendarCount] = {
     osshim::kIndianCalendar,    osshim::kISO8601Calendar,
 };
 
+// Nesting deeper than this is refused like an unsupported value: a dictionary that contains itself, or
+// a deeply nested payload from outside, would otherwise overflow the stack.
+constexpr int kMaxConversionDepth = 64;
+thread_local int t_ConversionDepth = 0;
+
+class ConversionDepthGuard
+{
+public:
+    ConversionDepthGuard()
+    {
+        if (t_ConversionDepth >= kMaxConversionDepth)
+            RaiseVantoException("%s", kInvalidKeyValueType);
+        ++t_ConversionDepth;
+    }
+    ~ConversionDepthGuard() { --t_ConversionDepth; }
+    ConversionDepthGuard(const ConversionDepthGuard&) = delete;
+    ConversionDepthGuard& operator=(const ConversionDepthGuard&) = delete;
+};
+
 struct ReceivedNotifications
 {
     std::vector<std::unique_ptr<osshim::LocalNotification>> local;
@@ -512,6 +531,7 @@ ScriptingObject* GetRemoteUserInfo(const RemoteNotificationRecord& record)
 
 ScriptingObject* PlatformObjectToManaged(const osshim::PlistValue& value)
 {
+    const ConversionDepthGuard depth;
     switch (value.kind)
     {
     case Kind::Dictionary:
@@ -565,6 +585,7 @@ std::optional<osshim::PlistValue> ManagedObjectToPlatform(ScriptingObject* objec
 {
     if (object == nullptr)
         return std::nullopt;
+    const ConversionDepthGuard depth;
     const ScriptingClass* klass = ScriptingObjectGetClass(object);
     if (IsClass(klass, "System.Collections", "IDictionary"))
         return ManagedDictionaryToPlatform(object);

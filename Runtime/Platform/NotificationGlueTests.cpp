@@ -268,9 +268,26 @@ TEST_F(NotificationGlue, UnconvertibleValuesRaise)
              list->Add(Box<int32_t>(2));
              ManagedObjectToPlatform(list);
          }},
+        {"dictionary that contains itself",
+         []
+         {
+             scriptrt::Hashtable* table = NewHashtable();
+             table->Add(Managed("self"), table);
+             ManagedDictionaryToPlatform(table);
+         }},
+        {"platform value nested too deep",
+         []
+         {
+             PlistValue deep = PlistValue::Array();
+             for (int i = 0; i < 1000; ++i)
+                 deep = PlistValue::Array({std::move(deep)});
+             PlatformObjectToManaged(deep);
+         }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RaisedMessage(c.call), "Invalid key/value type.") << c.name;
+    // A raise leaves the depth count balanced: a shallow value still converts.
+    EXPECT_NE(PlatformObjectToManaged(PlistValue::Array({PlistValue::Array()})), nullptr);
 }
 
 TEST_F(NotificationGlue, RegistrationResultsAreKept)
