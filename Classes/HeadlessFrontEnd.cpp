@@ -95,3 +95,13 @@ void HeadlessFrontEnd::InjectKeyboardDismiss()
     if (osshim::TextEditor* editor = osshim::GetFirstResponderEditor())
         editor->ResignFirstResponder();
 }
+
+void HeadlessFrontEnd::InjectLocalNotification(const osshim::LocalNotification& notification)
+{
+    m_Controller.DidReceiveLocalNotification(notification);
+}
+
+void HeadlessFrontEnd::InjectRemoteNotification(const osshim::PlistValue& userInfo)
+{
+    m_Controller.DidReceiveRemoteNotification(userInfo);
+}

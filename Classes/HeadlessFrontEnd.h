@@ -4,6 +4,11 @@
 #include <string>
 
 class MainThreadQueue;
+namespace osshim
+{
+struct LocalNotification;
+struct PlistValue;
+} // namespace osshim
 class VantoAppController;
 
 // Feeds the controller without a window: lifecycle events are injected, frames are run on demand
@@ -28,6 +33,8 @@ public:
     // The keyboard's return key, and the user dismissing the keyboard.
     void InjectKeyboardReturn();
     void InjectKeyboardDismiss();
+    void InjectLocalNotification(const osshim::LocalNotification& notification);
+    void InjectRemoteNotification(const osshim::PlistValue& userInfo);
 
     // One pass of the run loop: the queued main-thread work, then one display-link firing when the
     // link existed before the pass.

@@ -8,6 +8,7 @@
 #include "Classes/UI/RenderPluginDelegate.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VantoView.h"
+#include "Runtime/Platform/NotificationGlue.h"
 #include "Shims/OS/NotificationCenter.h"
 #include "Shims/OS/Views.h"
 
@@ -161,6 +162,26 @@ bool VantoAppController::OpenURL(const std::string& url, const char* sourceAppli
            {"sourceApplication", sourceApplication != nullptr ? sourceApplication : kNull},
            {"annotation", annotation != nullptr ? annotation : kNull}}});
     return true;
+}
+
+void VantoAppController::DidReceiveLocalNotification(const osshim::LocalNotification& notification)
+{
+    QueueLocalNotification(notification);
+}
+
+void VantoAppController::DidReceiveRemoteNotification(const osshim::PlistValue& userInfo)
+{
+    QueueRemoteNotification(userInfo);
+}
+
+void VantoAppController::DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken)
+{
+    StoreDeviceToken(deviceToken);
+}
+
+void VantoAppController::DidFailToRegisterForRemoteNotifications(const char* localizedDescription)
+{
+    StoreRemoteRegistrationError(localizedDescription);
 }
 
 void VantoAppController::SetPaused(bool paused)

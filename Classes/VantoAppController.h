@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ namespace osshim
 class View;
 class ViewController;
 class Window;
+struct LocalNotification;
+struct PlistValue;
 } // namespace osshim
 
 // A notification the controller posted: its name and its user info as key/value texts ("<null>" for
@@ -49,6 +52,14 @@ public:
     void WillTerminate();
     bool OpenURL(const std::string& url, const char* sourceApplication, const char* annotation);
     static int SupportedInterfaceOrientations() { return 30; }
+
+    // Notifications, as the platform hands them to the application delegate: kept for the scripts'
+    // notification services. A local notification in the launch options arrives the same way.
+    void DidReceiveLocalNotification(const osshim::LocalNotification& notification);
+    void DidReceiveRemoteNotification(const osshim::PlistValue& userInfo);
+    void DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken);
+    // Null: the error had no description.
+    void DidFailToRegisterForRemoteNotifications(const char* localizedDescription);
 
     // Runs once, from the run loop.
     void StartVanto();

@@ -8,6 +8,8 @@
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Platform/NotificationGlue.h"
 
 // The controller against a recording engine, fed by the headless front end in manual frames.
 namespace
@@ -311,5 +313,31 @@ TEST_F(VantoAppControllerTest, LifecycleEventsAreTraced)
                                   "WARNING -> applicationDidReceiveMemoryWarning()", "-> applicationWillTerminate()"}),
         m_Trace);
     EXPECT_EQ((std::vector<std::string>{"ShutdownEngine"}), m_Engine.calls);
+}
+
+TEST_F(VantoAppControllerTest, ReceivedNotificationsAreKeptForTheScripts)
+{
+    ClearReceivedNotifications();
+    osshim::LocalNotification local;
+    local.alertBody = "Harvest ready";
+    m_FrontEnd.InjectLocalNotification(local);
+    osshim::PlistValue aps = osshim::PlistValue::Dictionary();
+    aps.Set("alert", osshim::PlistValue::String("Attack!"));
+    osshim::PlistValue remote = osshim::PlistValue::Dictionary();
+    remote.Set("aps", aps);
+    m_FrontEnd.InjectRemoteNotification(remote);
+    m_Controller.DidRegisterForRemoteNotifications({1, 2});
+    m_Controller.DidFailToRegisterForRemoteNotifications(nullptr);
+
+    EXPECT_EQ(1, GetLocalNotificationCount());
+    LocalNotificationWrapper* copy = GetLocalNotificationAt(0);
+    EXPECT_EQ("Harvest ready", *copy->notification->alertBody);
+    VantoDelete(copy, kMemDefault);
+    ASSERT_EQ(1u, GetRemoteNotificationCount());
+    EXPECT_EQ("Attack!", GetRemoteNotificationAt(0)->alertBody);
+    EXPECT_EQ((std::vector<uint8_t>{1, 2}), GetDeviceToken());
+    EXPECT_EQ("unknown error", GetRemoteRegistrationError());
+    EXPECT_TRUE(m_Engine.calls.empty());
+    ClearReceivedNotifications();
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/ApplicationEvents.h"
+#include "Runtime/Platform/GameCenter.h"
 #include "Runtime/Player/ComponentQueries.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GUIEventManager.h"
@@ -149,4 +150,5 @@ void RegisterCorePlayerLoopSlots()
     frame[kClearInputFrameState] = &ClearInputFrameState;
     frame[kReleaseProcessedInputEvents] = &ReleaseProcessedInputEvents;
     frame[kMemoryFrameMaintenance] = [] { GetMemoryManager().FrameMaintenance(false); };
+    frame[kDeliverGameCenterCallback] = &DrainGameCenterCallbackQueue;
 }

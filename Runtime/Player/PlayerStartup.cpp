@@ -45,8 +45,8 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/SourceRevision.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace

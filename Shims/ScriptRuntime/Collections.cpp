@@ -620,7 +620,7 @@ void RegisterCollections()
                 return nullptr;
             },
             {t}, ClassFor<void>());
-        g_ListDefinition->interfaces = {collection, enumerable};
+        g_ListDefinition->interfaces = {CoreClass("System.Collections", "IList"), collection, enumerable};
     }
 
     g_Hashtable = RegisterClass({kCore, "System.Collections", "Hashtable", object, ClassKind::Object, sizeof(Hashtable),
@@ -645,7 +645,7 @@ void RegisterCollections()
         ClassBuilder c(g_DictionaryDefinition);
         AddDictionaryFields(c, GetArrayClass(key, 1), GetArrayClass(value, 1));
         AddDictionaryMembers(c, key, value, false);
-        g_DictionaryDefinition->interfaces = {collection, enumerable};
+        g_DictionaryDefinition->interfaces = {CoreClass("System.Collections", "IDictionary"), collection, enumerable};
     }
 }
 } // namespace scriptrt

@@ -11,4 +11,6 @@ public:
     virtual void PlayerPauseChanged(bool inBackground) = 0;
     // True when the device takes the run-in-background change over itself.
     virtual bool ClaimRunInBackground(bool runInBackground) = 0;
+    // Whether the device was loaded at start (the scripting API's VR enabled flag).
+    virtual bool GetEnabled() const { return false; }
 };
