@@ -21,7 +21,29 @@ struct GraphicsCaps
     bool hasHalfFloatTextureFiltering = false;
     bool hasFloatTextureFiltering = false;
     bool supportsDepthTextures = false;
+
+    // What the device tells about itself (scripts read it through SystemInfo).
+    static constexpr int kRenderTextureFormatCount = 23;
+    EngineString graphicsDeviceName; // renderer
+    EngineString graphicsDeviceVendor;
+    EngineString graphicsDeviceVersion;
+    int32_t graphicsDeviceVendorID = 0;
+    int32_t graphicsDeviceID = 0;
+    int32_t graphicsShaderLevel = 0;
+    float graphicsMemorySize = 0.0f; // megabytes
+    int32_t imageEffectLevel = 0;    // above 0 when image effects work
+    bool supports3DTextures = false;
+    bool supportsComputeShaders = false;
+    bool hasShadowSamplers = false;
+    bool hasNativeShadowMap = false;
+    bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
 };
+
+// Shadows need depth textures, native shadow maps and shadow samplers.
+inline bool SupportsShadowsOnDevice(const GraphicsCaps& caps)
+{
+    return caps.supportsDepthTextures && caps.hasNativeShadowMap && caps.hasShadowSamplers;
+}
 
 // The process-wide record; writable so that device creation (and tests) can fill it.
 GraphicsCaps& GetGraphicsCaps();
