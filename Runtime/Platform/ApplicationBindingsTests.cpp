@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Runtime/Analytics/EngineCallbacks.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/ApplicationFolders.h"
 #include "Runtime/Platform/FrameRateNotification.h"

@@ -79,7 +79,7 @@ TEST_F(DebugBindingsTest, LogExceptionReportsTheExceptionWithTheContext)
 {
     scriptingtests::NativeTestObject* object = MakeObject();
     ScriptingObject* exception = scriptrt::ExceptionFromNameMessage(scriptrt::GetCoreLibraryImage(), "System",
-                                                                     "InvalidOperationException", "not now");
+                                                                    "InvalidOperationException", "not now");
     LogCapture log;
 
     DebugBindingNative<void (*)(ScriptingObject*, ScriptingObject*)>(

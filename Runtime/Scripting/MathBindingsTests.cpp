@@ -209,8 +209,8 @@ TEST_F(MathBindingsTest, AngleAxisInverseAndEulerAngles)
 
     auto fromEuler = MathNative<void (*)(const Vector3f*, Quaternionf*)>(
         "VantoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad");
-    auto toEuler =
-        MathNative<void (*)(const Quaternionf*, Vector3f*)>("VantoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad");
+    auto toEuler = MathNative<void (*)(const Quaternionf*, Vector3f*)>(
+        "VantoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad");
     const Vector3f angles(0.3f, -0.7f, 1.1f);
     fromEuler(&angles, &out);
     const Quaternionf scaled = out * 3.0f; // normalised before conversion
@@ -289,8 +289,8 @@ protected:
     Key GetKey(int32_t index)
     {
         Key key;
-        MathNative<void (*)(ScriptingObject*, int32_t, Key*)>("VantoEngine.AnimationCurve::INTERNAL_CALL_GetKey_Internal")(
-            m_Curve, index, &key);
+        MathNative<void (*)(ScriptingObject*, int32_t, Key*)>(
+            "VantoEngine.AnimationCurve::INTERNAL_CALL_GetKey_Internal")(m_Curve, index, &key);
         return key;
     }
 
@@ -319,7 +319,8 @@ TEST_F(CurveBindingsTest, KeyIndicesOutsideTheCurveRaise)
     for (int32_t index : {-1, 2})
     {
         EXPECT_EQ(MathBindingRaised([&] { GetKey(index); }), "System.IndexOutOfRangeException: GetKey") << index;
-        EXPECT_EQ(MathBindingRaised([&] { moveKey(m_Curve, index, &key); }), "System.IndexOutOfRangeException: MoveKey");
+        EXPECT_EQ(MathBindingRaised([&] { moveKey(m_Curve, index, &key); }),
+                  "System.IndexOutOfRangeException: MoveKey");
     }
     EXPECT_EQ(moveKey(m_Curve, 1, &key), 1);
 
@@ -332,9 +333,9 @@ TEST_F(CurveBindingsTest, KeyIndicesOutsideTheCurveRaise)
 TEST_F(CurveBindingsTest, GradientKeysAreCheckedAndTimeIsClamped)
 {
     MathNative<void (*)(ScriptingObject*)>("VantoEngine.Gradient::Init")(m_Gradient);
-    auto setKeys =
-        MathNative<void (*)(ScriptingObject*, ScriptingArray*)>("VantoEngine.Gradient::set_colorKeys");
-    auto evaluate = MathNative<void (*)(ScriptingObject*, float, float*)>("VantoEngine.Gradient::INTERNAL_CALL_Evaluate");
+    auto setKeys = MathNative<void (*)(ScriptingObject*, ScriptingArray*)>("VantoEngine.Gradient::set_colorKeys");
+    auto evaluate =
+        MathNative<void (*)(ScriptingObject*, float, float*)>("VantoEngine.Gradient::INTERNAL_CALL_Evaluate");
 
     ScriptingArray* keys = CreateScriptingArray(ColorKey::StaticClass(), sizeof(ColorKey), 2);
     GetScriptingArrayStart<ColorKey>(keys)[0] = {1, 0, 0, 1, 0};
