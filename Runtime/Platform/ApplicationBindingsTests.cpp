@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Analytics/EngineCallbacks.h"
@@ -18,11 +19,39 @@
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
+
+namespace appbindingtests
+{
+std::vector<std::string>* s_ForwardedLogs = nullptr;
+
+// The engine assembly's Application class, as far as log forwarding needs it.
+class AppBindingApplication : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(AppBindingApplication)
+public:
+    static void CallLogCallback(scriptrt::String* message, scriptrt::String* stackTrace, int32_t type, bool mainThread)
+    {
+        if (s_ForwardedLogs != nullptr)
+            s_ForwardedLogs->push_back(scriptrt::StringToUTF8(message) + "|" + std::to_string(type) + "|" +
+                                       (mainThread ? "main" : "other") + (stackTrace != nullptr ? "" : "|no trace"));
+    }
+};
+} // namespace appbindingtests
+using appbindingtests::AppBindingApplication;
+
+SCRIPTRT_CLASS(AppBindingApplication, "VantoEngine.dll", "VantoEngine", "Application", ManagedObject)
+{
+    c.AddMethod<&AppBindingApplication::CallLogCallback>("CallLogCallback");
+}
 
 namespace
 {
@@ -187,6 +216,40 @@ TEST_F(ApplicationBindingsTest, LogCallbackIsRegisteredOnceAndRemoved)
     setDefined(false);
     EXPECT_EQ(callbacks.GetCount(), before);
     EXPECT_FALSE(callbacks.Contains(&LogForwardingCallback));
+}
+
+TEST_F(ApplicationBindingsTest, LoggedMessagesReachTheManagedLogCallbackFromEveryThread)
+{
+    ScriptingImage* engine = scriptrt::OpenAssembly("VantoEngine.dll");
+    ASSERT_NE(engine, nullptr);
+    SetLoadedScriptingImages(&engine, 1);
+    {
+        LogCapture missing; // the rest of the engine assembly is not there
+        CommonScriptingClasses::Create();
+    }
+    ASSERT_FALSE(GetCommonScriptingClasses()->applicationCallLogCallback.IsNull());
+    std::vector<std::string> forwarded;
+    appbindingtests::s_ForwardedLogs = &forwarded;
+    AppBindingNative<void (*)(bool)>("VantoEngine.Application::SetLogCallbackDefined")(true);
+
+    {
+        LogCapture quiet;
+        WarningString("from the main thread");
+        std::thread worker([] { ErrorString("from a worker"); });
+        worker.join();
+    }
+
+    AppBindingNative<void (*)(bool)>("VantoEngine.Application::SetLogCallbackDefined")(false);
+    {
+        LogCapture quiet;
+        WarningString("after removal");
+    }
+    appbindingtests::s_ForwardedLogs = nullptr;
+    CommonScriptingClasses::Destroy();
+    UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
+    ClearLoadedScriptingAssemblies();
+
+    EXPECT_EQ(forwarded, (std::vector<std::string>{"from the main thread|2|main", "from a worker|0|other"}));
 }
 
 TEST_F(ApplicationBindingsTest, FullScreenRequestIsRecordedOnlyWhenItChangesTheState)
