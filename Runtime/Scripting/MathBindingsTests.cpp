@@ -364,3 +364,38 @@ TEST_F(CurveBindingsTest, GradientKeysAreCheckedAndTimeIsClamped)
     EXPECT_NEAR(below[2], 0.0f, 1.5f / 255.0f); // the red-to-blue keys stay
 }
 } // namespace
+
+namespace
+{
+TEST_F(MathBindingsTest, RectOffsetStartsZeroedAndSumsItsSides)
+{
+    ScriptingObject* offset = CreateScriptingObject(NativeHolder::StaticClass());
+    auto call = [&](const char* method) -> int32_t
+    {
+        const std::string name = std::string("VantoEngine.RectOffset::") + method;
+        return MathNative<int32_t (*)(ScriptingObject*)>(name.c_str())(offset);
+    };
+    auto set = [&](const char* method, int32_t value)
+    {
+        const std::string name = std::string("VantoEngine.RectOffset::") + method;
+        MathNative<void (*)(ScriptingObject*, int32_t)>(name.c_str())(offset, value);
+    };
+    EXPECT_EQ(MathBindingRaised([&] { call("get_left"); }), "System.NullReferenceException: GetRef");
+
+    MathNative<void (*)(ScriptingObject*)>("VantoEngine.RectOffset::Init")(offset);
+    for (const char* getter : {"get_left", "get_right", "get_top", "get_bottom"})
+        EXPECT_EQ(call(getter), 0) << getter;
+    set("set_left", 3);
+    set("set_right", 4);
+    set("set_top", -2);
+    set("set_bottom", 7);
+    EXPECT_EQ(call("get_left"), 3);
+    EXPECT_EQ(call("get_bottom"), 7);
+    EXPECT_EQ(call("get_horizontal"), 7);
+    EXPECT_EQ(call("get_vertical"), 5);
+
+    MathNative<void (*)(ScriptingObject*)>("VantoEngine.RectOffset::Cleanup")(offset);
+    MathNative<void (*)(ScriptingObject*)>("VantoEngine.RectOffset::Cleanup")(offset); // a second one is harmless
+    EXPECT_EQ(MathBindingRaised([&] { call("get_top"); }), "System.NullReferenceException: GetRef");
+}
+} // namespace
