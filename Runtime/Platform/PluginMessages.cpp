@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/ManagedExceptionReport.h"
@@ -119,8 +120,9 @@ bool ScriptingSendMessage(GameObject& gameObject, const char* methodName, Script
     if (!gameObject.IsActive())
         return false;
     bool received = false;
-    // By index: a receiver may add or remove components.
-    for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    // By index: a receiver may add or remove components, or destroy the game object.
+    for (size_t i = 0; FindObjectInRegistry(gameObjectID) == &gameObject && i < gameObject.GetComponentCount(); ++i)
     {
         Vanto::Component& component = gameObject.GetComponentAtIndex(i);
         if (!component.IsDerivedFrom(&TypeOf::NovaBehaviour))

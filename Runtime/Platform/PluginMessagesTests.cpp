@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -20,6 +21,7 @@
 namespace pluginmessagetests
 {
 std::vector<std::string>* s_Received = nullptr;
+GameObject* s_VanishTarget = nullptr;
 
 // A script behaviour: records what it is sent; "Echo" answers every message with another one.
 class Receiver : public scriptrt::ManagedObject
@@ -30,6 +32,13 @@ public:
 
     void OnText(scriptrt::String* text) { s_Received->push_back("text " + scriptrt::StringToUTF8(text)); }
     void OnPing() { s_Received->push_back("ping"); }
+    // Destroys the game object it belongs to.
+    void Vanish()
+    {
+        s_Received->push_back("vanish");
+        if (s_VanishTarget != nullptr)
+            DestroyGameObjectHierarchy(*std::exchange(s_VanishTarget, nullptr));
+    }
     void Echo(scriptrt::String* text)
     {
         s_Received->push_back("echo " + scriptrt::StringToUTF8(text));
@@ -44,6 +53,7 @@ SCRIPTRT_CLASS(Receiver, "PluginMessagesTests.dll", "Game", "Receiver", ManagedO
     c.AddField("m_CachedPtr", &Receiver::cachedPtr, scriptrt::kFieldPrivate);
     c.AddMethod<&Receiver::OnText>("OnText");
     c.AddMethod<&Receiver::OnPing>("OnPing");
+    c.AddMethod<&Receiver::Vanish>("Vanish");
     c.AddMethod<&Receiver::Echo>("Echo");
 }
 
@@ -91,6 +101,8 @@ protected:
         pluginmessagetests::s_Received = nullptr;
         for (GameObject* gameObject : m_GameObjects)
             DestroyGameObjectHierarchy(*gameObject);
+        if (pluginmessagetests::s_VanishTarget != nullptr)
+            DestroyGameObjectHierarchy(*std::exchange(pluginmessagetests::s_VanishTarget, nullptr));
     }
 
     GameObject& MakeTarget(const char* name, int behaviours)
@@ -167,6 +179,19 @@ TEST_F(PluginMessagesTest, EveryBehaviourWithTheMethodReceivesItAndAMissingMetho
     EXPECT_EQ(m_Received, (std::vector<std::string>{"text both", "text both", "ping", "ping"}));
     EXPECT_EQ(m_Console, (std::vector<std::string>{
                              "SendMessage: object Target does not have receiver for function OnMissing!\n"}));
+}
+
+TEST_F(PluginMessagesTest, AReceiverMayDestroyItsGameObject)
+{
+    GameObject& target = MakeTarget("Target", 2);
+    m_GameObjects.clear(); // the receiver destroys it
+    pluginmessagetests::s_VanishTarget = &target;
+    QueuePluginMessage("Target", "Vanish", "");
+
+    ProcessQueuedPluginMessages();
+
+    EXPECT_EQ(m_Received, (std::vector<std::string>{"vanish"}));
+    EXPECT_TRUE(m_Console.empty());
 }
 
 TEST_F(PluginMessagesTest, InactiveObjectIsNotFound)
