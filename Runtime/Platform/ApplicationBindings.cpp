@@ -31,6 +31,12 @@ ScriptingString* NewString(const EngineString& text)
     return ScriptingStringNewLen(text.data(), text.size());
 }
 
+// The system may not tell: scripts get empty text rather than null.
+ScriptingString* NewStringOrEmpty(const char* text)
+{
+    return CreateScriptingStringFromCString(text != nullptr ? text : "");
+}
+
 ScreenManager& Screen()
 {
     return *GetScreenManagerPtr();
@@ -241,17 +247,17 @@ bool SystemInfo_SupportsRenderTextureFormat(int32_t format)
 
 ScriptingString* SystemInfo_GetDeviceUniqueIdentifier()
 {
-    return CreateScriptingStringFromCString(GetVendorIdentifierCached());
+    return NewStringOrEmpty(GetVendorIdentifierCached());
 }
 
 ScriptingString* SystemInfo_GetDeviceName()
 {
-    return CreateScriptingStringFromCString(GetDeviceName());
+    return NewStringOrEmpty(GetDeviceName());
 }
 
 ScriptingString* SystemInfo_GetDeviceModel()
 {
-    return CreateScriptingStringFromCString(GetHardwareModel());
+    return NewStringOrEmpty(GetHardwareModel());
 }
 
 bool SystemInfo_GetSupportsAccelerometer()
