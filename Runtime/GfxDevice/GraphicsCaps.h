@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Containers/EngineString.h"
@@ -23,10 +24,12 @@ struct GraphicsCaps
     bool supportsDepthTextures = false;
 
     // What the device tells about itself (scripts read it through SystemInfo).
+    // Fixed-size texts (NUL-terminated, cut to fit) keep the record constant-initialised.
     static constexpr int kRenderTextureFormatCount = 23;
-    EngineString graphicsDeviceName; // renderer
-    EngineString graphicsDeviceVendor;
-    EngineString graphicsDeviceVersion;
+    static constexpr size_t kDeviceTextSize = 128;
+    char graphicsDeviceName[kDeviceTextSize] = {}; // renderer
+    char graphicsDeviceVendor[kDeviceTextSize] = {};
+    char graphicsDeviceVersion[kDeviceTextSize] = {};
     int32_t graphicsDeviceVendorID = 0;
     int32_t graphicsDeviceID = 0;
     int32_t graphicsShaderLevel = 0;

@@ -184,12 +184,12 @@ int32_t SystemInfo_GetGraphicsMemorySize()
 
 ScriptingString* SystemInfo_GetGraphicsDeviceName()
 {
-    return NewString(GetGraphicsCaps().graphicsDeviceName);
+    return CreateScriptingStringFromCString(GetGraphicsCaps().graphicsDeviceName);
 }
 
 ScriptingString* SystemInfo_GetGraphicsDeviceVendor()
 {
-    return NewString(GetGraphicsCaps().graphicsDeviceVendor);
+    return CreateScriptingStringFromCString(GetGraphicsCaps().graphicsDeviceVendor);
 }
 
 int32_t SystemInfo_GetGraphicsDeviceID()
@@ -204,7 +204,7 @@ int32_t SystemInfo_GetGraphicsDeviceVendorID()
 
 ScriptingString* SystemInfo_GetGraphicsDeviceVersion()
 {
-    return NewString(GetGraphicsCaps().graphicsDeviceVersion);
+    return CreateScriptingStringFromCString(GetGraphicsCaps().graphicsDeviceVersion);
 }
 
 int32_t SystemInfo_GetGraphicsShaderLevel()

@@ -302,7 +302,7 @@ TEST_F(ApplicationBindingsTest, RenderTextureFormatsOutsideTheTableRaise)
 TEST_F(ApplicationBindingsTest, GraphicsFactsComeFromTheCapabilities)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
-    caps.graphicsDeviceName = "Soft Renderer";
+    std::snprintf(caps.graphicsDeviceName, sizeof(caps.graphicsDeviceName), "%s", "Soft Renderer");
     caps.graphicsMemorySize = 512.0f;
     caps.imageEffectLevel = 0;
     caps.supportsDepthTextures = caps.hasNativeShadowMap = caps.hasShadowSamplers = true;
