@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Containers/EngineString.h"
@@ -21,7 +22,31 @@ struct GraphicsCaps
     bool hasHalfFloatTextureFiltering = false;
     bool hasFloatTextureFiltering = false;
     bool supportsDepthTextures = false;
+
+    // What the device tells about itself (scripts read it through SystemInfo).
+    // Fixed-size texts (NUL-terminated, cut to fit) keep the record constant-initialised.
+    static constexpr int kRenderTextureFormatCount = 23;
+    static constexpr size_t kDeviceTextSize = 128;
+    char graphicsDeviceName[kDeviceTextSize] = {}; // renderer
+    char graphicsDeviceVendor[kDeviceTextSize] = {};
+    char graphicsDeviceVersion[kDeviceTextSize] = {};
+    int32_t graphicsDeviceVendorID = 0;
+    int32_t graphicsDeviceID = 0;
+    int32_t graphicsShaderLevel = 0;
+    float graphicsMemorySize = 0.0f; // megabytes
+    int32_t imageEffectLevel = 0;    // above 0 when image effects work
+    bool supports3DTextures = false;
+    bool supportsComputeShaders = false;
+    bool hasShadowSamplers = false;
+    bool hasNativeShadowMap = false;
+    bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
 };
+
+// Shadows need depth textures, native shadow maps and shadow samplers.
+inline bool SupportsShadowsOnDevice(const GraphicsCaps& caps)
+{
+    return caps.supportsDepthTextures && caps.hasNativeShadowMap && caps.hasShadowSamplers;
+}
 
 // The process-wide record; writable so that device creation (and tests) can fill it.
 GraphicsCaps& GetGraphicsCaps();

@@ -52,6 +52,28 @@ public:
         }
     }
 
+    // Whether an entry has this callback; user data is compared only for entries that carry it.
+    bool Contains(Callback callback) const
+    {
+        for (uint32_t i = 0; i < m_Count; ++i)
+        {
+            const Entry& entry = m_Entries[i];
+            if (!entry.hasUserData && entry.callback == callback)
+                return true;
+        }
+        return false;
+    }
+    bool Contains(CallbackWithUserData callback, void* userData) const
+    {
+        for (uint32_t i = 0; i < m_Count; ++i)
+        {
+            const Entry& entry = m_Entries[i];
+            if (entry.hasUserData && entry.callbackWithUserData == callback && entry.userData == userData)
+                return true;
+        }
+        return false;
+    }
+
     uint32_t GetCount() const { return m_Count; }
 
 private:

@@ -181,3 +181,23 @@ TEST_F(CallbackArrayTest, FullArrayRefusesTheRegistrationWithAnError)
     EXPECT_EQ(Invoked(array).back(), "second");
 }
 } // namespace
+
+namespace
+{
+TEST_F(CallbackArrayTest, ContainsComparesUserDataOnlyForEntriesThatCarryIt)
+{
+    CallbackArray<> array;
+    char a[] = "a";
+    char b[] = "b";
+    array.Register(&First);
+    array.Register(nullptr, &WithUserData, a);
+
+    EXPECT_TRUE(array.Contains(&First));
+    EXPECT_FALSE(array.Contains(&Second));
+    EXPECT_TRUE(array.Contains(&WithUserData, a));
+    EXPECT_FALSE(array.Contains(&WithUserData, b));
+
+    array.Unregister(&First);
+    EXPECT_FALSE(array.Contains(&First));
+}
+} // namespace

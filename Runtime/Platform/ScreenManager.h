@@ -47,6 +47,11 @@ public:
     // Requests the pending resolution again, unset fields taken from the current state.
     void RefreshRequestedResolution();
     bool IsFullScreen() const { return m_FullScreen; }
+    // The pending full-screen request: 0 or 1, -1 when none is pending.
+    int32_t GetRequestedFullScreen() const { return m_PendingFullScreen; }
+    void RequestSetFullscreen(bool fullScreen) { m_PendingFullScreen = fullScreen ? 1 : 0; }
+    // The resolutions the display offers; none on this platform.
+    int32_t GetResolutionCount() const { return 0; }
     int32_t GetCursorLockState() const { return 0; }
 
     int32_t GetWidth() const { return m_Width; }

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/GameCenter.h"
+#include "Runtime/Platform/PluginMessages.h"
 #include "Runtime/Player/ComponentQueries.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GUIEventManager.h"
@@ -145,6 +146,7 @@ void RegisterCorePlayerLoopSlots()
         CallHook(GetPlayerLoopSlots().canvasEmitGeometryA);
         CallHook(GetPlayerLoopSlots().canvasEmitGeometryB);
     };
+    frame[kDeliverPlatformMessages] = &ProcessQueuedPluginMessages;
     frame[kEndOfFrameCalls] = &EndOfFrameCalls;
     frame[kVRPostPresent] = &VRPostPresent;
     frame[kClearInputFrameState] = &ClearInputFrameState;

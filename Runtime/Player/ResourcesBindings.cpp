@@ -1,9 +1,19 @@
 #include "Runtime/Player/ResourcesBindings.h"
 
+#include <vector>
+
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Player/BuiltinResourceManager.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingDestruction.h"
+#include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -36,8 +46,98 @@ ScriptingObject* Resources_GetBuiltinResource(ScriptingObject* systemType, ICall
     return GetBuiltinResourceForScripting(*manager, systemType, path);
 }
 
+// Paths are stored lower case; only ASCII letters are folded.
+EngineString LowerCasePath(ICallString path)
+{
+    EngineString text = path.ToUTF8();
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The entry's object (loaded with its dependencies) when its managed class derives from the
+// requested one; else, for a game object, its own first component of that type; else null.
+ScriptingObject* ResourceOfType(const ResourceManager& resources, int32_t instanceID, ScriptingClass* requested,
+                                ScriptingObject* systemType)
+{
+    Object* object = InstanceIDToObjectThreadSafe(instanceID, false);
+    if (object == nullptr)
+        return nullptr;
+    resources.PreloadDependencies(instanceID);
+    ScriptingObject* wrapper = GetOrCreateScriptingWrapper(object);
+    if (wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), requested))
+        return wrapper;
+    if (!object->IsDerivedFrom(&TypeOf::GameObject))
+        return nullptr;
+    ScriptingComponentQuery query;
+    query.gameObject = static_cast<GameObject*>(object);
+    query.systemType = systemType;
+    query.firstOnly = true;
+    query.includeInactive = true;
+    return GetComponentsImplementation(query);
+}
+
+ScriptingObject* Resources_Load(ICallString path, ScriptingObject* systemType)
+{
+    RaiseIfNull(systemType);
+    ScriptingClass* requested = scriptrt::ClassFromSystemType(systemType);
+    const ResourceManager* resources = GetResourceManager();
+    if (resources == nullptr)
+        return nullptr;
+    const EngineString lowerPath = LowerCasePath(path);
+    const ResourceManager::Range range = resources->GetResourcesWithPath(lowerPath.c_str());
+    for (auto entry = range.first; entry != range.second; ++entry)
+        if (ScriptingObject* found = ResourceOfType(*resources, entry->second, requested, systemType))
+            return found;
+    return nullptr;
+}
+
+ScriptingArray* Resources_LoadAll(ICallString path, ScriptingObject* systemType)
+{
+    if (path.IsNull())
+        RaiseArgumentException("Input path is null.");
+    RaiseIfNull(systemType);
+    ScriptingClass* requested = scriptrt::ClassFromSystemType(systemType);
+    const EngineString folder = LowerCasePath(path);
+    std::vector<int32_t, stl_allocator<int32_t, kMemResource>> found;
+    if (const ResourceManager* resources = GetResourceManager())
+    {
+        const ResourceManager::Range range = resources->GetAllResources();
+        for (auto entry = range.first; entry != range.second; ++entry)
+        {
+            if (!ResourcePathMatchesFolder(entry->first.c_str(), entry->first.size(), folder.c_str(), folder.size()))
+                continue;
+            if (ScriptingObject* object = ResourceOfType(*resources, entry->second, requested, systemType))
+                found.push_back(ScriptingObjectToInstanceID(object));
+        }
+    }
+    ScriptingClass* objectClass = GetCommonScriptingClasses()->object;
+    if (objectClass == nullptr)
+        return nullptr; // no engine assembly
+    // The element class is the root Object class, whatever type was asked for.
+    ScriptingArray* array = CreateScriptingArray(objectClass, sizeof(void*), found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        SetScriptingArrayElement(array, i, InstanceIDToScriptingObject(found[i]));
+    return array;
+}
+
+ScriptingArray* Resources_FindObjectsOfTypeAll(ScriptingObject* systemType)
+{
+    return FindAllObjectsOfType(systemType, kFindEverythingIncludingHidden);
+}
+
+void Resources_UnloadAsset(ScriptingObject* asset)
+{
+    UnloadAssetFromScripting(ScriptingObjectToNativePtr(asset));
+}
+
 const InternalCallEntry kResourcesCalls[] = {
+    {"FindObjectsOfTypeAll", reinterpret_cast<const void*>(&Resources_FindObjectsOfTypeAll)},
+    {"Load", reinterpret_cast<const void*>(&Resources_Load)},
+    {"LoadAll", reinterpret_cast<const void*>(&Resources_LoadAll)},
     {"GetBuiltinResource", reinterpret_cast<const void*>(&Resources_GetBuiltinResource)},
+    {"UnloadAsset", reinterpret_cast<const void*>(&Resources_UnloadAsset)},
 };
 const InternalCallRegistrar s_ResourcesCalls("VantoEngine.Resources", kResourcesCalls);
 } // namespace
@@ -55,4 +155,27 @@ ScriptingObject* GetBuiltinResourceForScripting(BuiltinResourceManager& manager,
         !scriptrt::ClassIsSubclassOf(ScriptingObjectGetClass(wrapper), requested, false))
         return nullptr;
     return wrapper;
+}
+
+bool ResourcePathMatchesFolder(const char* entry, size_t entryLength, const char* query, size_t queryLength)
+{
+    if (entryLength < queryLength)
+        return false;
+    if (queryLength == 0)
+        return true;
+    for (size_t i = 0; i < queryLength; ++i)
+    {
+        char a = entry[i];
+        char b = query[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    // "ui" must not match "uikit/button": past the query the entry has to continue with a folder.
+    if (entryLength > queryLength && entry[queryLength] != '/')
+        return query[queryLength - 1] == '/';
+    return true;
 }

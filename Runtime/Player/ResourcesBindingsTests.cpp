@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Player/BuiltinResourceManager.h"
+#include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/ResourcesBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -136,3 +140,108 @@ TEST_F(ResourcesBindingsTest, AnEmptyPathRaisesInvalidPath)
         EXPECT_EQ(raised, "System.ArgumentException: Invalid path");
     }
 }
+
+namespace
+{
+class ResourcesFont : public EditorExtension
+{
+public:
+    explicit ResourcesFont(MemLabelIdentifier label) : EditorExtension(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::Font; }
+};
+
+template <class Function> Function ResourcesNative(const char* name)
+{
+    return reinterpret_cast<Function>(scriptrt::ResolveInternalCall(name));
+}
+
+// A resources table in the manager slot, its objects made here.
+class ResourcesLoadTest : public ResourcesBindingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ResourcesBindingsTest::SetUp();
+        RegisterAllInternalCalls();
+        m_Resources = VANTO_NEW(ResourceManager, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(m_Resources);
+        SetManagerByIndex(ManagerContext::kResourceManager, m_Resources);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kResourceManager, nullptr);
+        DestroyAndFreeObject(m_Resources);
+        for (Object* object : m_Objects)
+            DestroyAndFreeObject(object);
+        ResourcesBindingsTest::TearDown();
+    }
+
+    template <class T> Object* Add(const char* path)
+    {
+        Object* object = VANTO_NEW(T, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(object);
+        m_Objects.push_back(object);
+        m_Resources->AddResource(path, object->GetInstanceID());
+        return object;
+    }
+
+    static ScriptingObject* Load(const char* path, scriptrt::Class* klass)
+    {
+        return ResourcesNative<ScriptingObject* (*)(ICallString, ScriptingObject*)>("VantoEngine.Resources::Load")(
+            ICallString(CreateScriptingStringFromCString(path)), SystemTypeOf(klass));
+    }
+
+    ResourceManager* m_Resources = nullptr;
+    std::vector<Object*> m_Objects;
+};
+
+TEST_F(ResourcesLoadTest, LoadFindsTheEntryOfTheRequestedTypeWhateverTheCase)
+{
+    Object* texture = Add<Texture>("ui/hero");
+    Object* font = Add<ResourcesFont>("ui/hero");
+
+    EXPECT_EQ(ScriptingObjectToNativePtr(Load("UI/Hero", FontWrapper::StaticClass())), font);
+    EXPECT_EQ(ScriptingObjectToNativePtr(Load("ui/hero", TextureWrapper::StaticClass())), texture);
+    EXPECT_EQ(Load("ui/villain", TextureWrapper::StaticClass()), nullptr);
+
+    ScriptingObject* raised = nullptr;
+    try
+    {
+        ResourcesNative<ScriptingObject* (*)(ICallString, ScriptingObject*)>("VantoEngine.Resources::Load")(
+            ICallString(CreateScriptingStringFromCString("ui/hero")), nullptr);
+    }
+    catch (const scriptrt::ManagedException& exception)
+    {
+        raised = exception.Object();
+    }
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(Raised(raised), "System.NullReferenceException: (null)");
+}
+
+TEST(ResourcePathMatchesFolder, FolderQueriesMatchThePathAndWhatLiesBelowIt)
+{
+    const struct
+    {
+        const char* entry;
+        const char* query;
+        bool matches;
+    } cases[] = {
+        {"ui/button", "", true},
+        {"ui/button", "ui", true},
+        {"ui/button", "UI", true},
+        {"ui", "ui", true},
+        {"uikit/button", "ui", false},
+        {"uikit/button", "ui/", false},
+        {"ui/button", "ui/", true},
+        {"ui", "ui/", false},
+        {"u", "ui", false},
+        {"ui/deep/one", "ui/deep", true},
+        {"ui/deeper", "ui/deep", false},
+        {"ui/button", "ui/button", true},
+        {"ux/button", "ui", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourcePathMatchesFolder(c.entry, std::strlen(c.entry), c.query, std::strlen(c.query)), c.matches)
+            << c.entry << " / " << c.query;
+}
+} // namespace

@@ -92,6 +92,15 @@ void AnimationCurve::RemoveNonFiniteKeys()
     m_Curve.resize_uninitialized(kept);
 }
 
+void AnimationCurve::AssignUnordered(const Keyframe* first, const Keyframe* last)
+{
+    m_Curve.assign(first, last);
+    RemoveNonFiniteKeys();
+    InvalidateCache();
+    std::sort(m_Curve.begin(), m_Curve.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    InvalidateCache();
+}
+
 void AnimationCurve::ScaleTime(float factor)
 {
     for (Keyframe& key : m_Curve)

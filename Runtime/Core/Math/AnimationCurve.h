@@ -25,6 +25,10 @@ public:
     // Removes the key at index and adds key; a time within 1e-5 of another key's keeps the old time.
     // Returns the new index or -1.
     int MoveKey(int index, const Keyframe& key);
+    // Keys as scripts hand them over: in any order, equal times allowed. Keys with an infinite or NaN
+    // time or value are dropped, the rest sorted by time (equal times in no defined order). Invalidates
+    // the caches.
+    void AssignUnordered(const Keyframe* first, const Keyframe* last);
     // Erases the keys in [first, last) and invalidates the caches.
     void RemoveKeys(int first, int last);
     // Erases the keys whose time or value is infinite or NaN. The caches are left as they are: call

@@ -1,0 +1,8 @@
+#include "Runtime/Platform/ProcessTermination.h"
+
+#include <cstdlib>
+
+void TerminateProcessNow()
+{
+    std::abort();
+}
