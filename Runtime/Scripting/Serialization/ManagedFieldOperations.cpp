@@ -71,6 +71,34 @@ void LogCallbackException(ScriptingObject* exception)
     ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError | kLogModeException, 0, 0, 0);
 }
 
+// Whether a managed string already holds this text. Strings are immutable, so a read that finds
+// the same text keeps the string it has instead of allocating an equal one.
+bool ManagedStringEquals(const ScriptingString* string, const EngineString& text)
+{
+    if (string == nullptr)
+        return false;
+    const size_t length = static_cast<size_t>(string->Length());
+    const char16_t* units = string->Chars();
+    bool ascii = true;
+    for (unsigned char byte : text)
+        ascii = ascii && byte < 0x80;
+    if (!ascii)
+        return ScriptingStringToUTF8(string) == text;
+    if (length != text.size())
+        return false;
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (units[i] != static_cast<unsigned char>(text[i]))
+            return false;
+    }
+    return true;
+}
+
+ScriptingString* StringForText(ScriptingString* current, const EngineString& text)
+{
+    return ManagedStringEquals(current, text) ? current : ScriptingStringNewLen(text.data(), text.size());
+}
+
 // A reference read from data names an object of the field's class or none: an object of another
 // class (a damaged or crafted file) would give managed code a reference of the wrong type.
 ScriptingObject* ResolveManagedReference(int32_t instanceID, uint32_t transferFlags, ScriptingClass* fieldClass,
@@ -161,7 +189,7 @@ template <class TF> void TransferStringField(const TransferCommandArgs& args, Tr
         if constexpr (kReads<TF>)
         {
             if (slot != nullptr && DidReadLastField(transfer))
-                *slot = ScriptingStringNewLen(text.data(), text.size());
+                *slot = StringForText(*slot, text);
         }
     }
 }
@@ -432,6 +460,17 @@ uint32_t WrittenCount(const TransferTarget& target)
     return target.array != nullptr && target.arrayCount > 0 ? static_cast<uint32_t>(target.arrayCount) : 0;
 }
 
+// Managed booleans hold 0 or 1 only; stored bytes may hold anything.
+template <class Native> void NormalizeBooleans(const TransferCommandArgs& args, TransferTarget& target)
+{
+    if constexpr (std::is_same_v<Native, uint8_t>)
+    {
+        if ((args.metaFlags & kMetaFlagBoolean) != 0)
+            for (int32_t i = 0; i < target.arrayCount; ++i)
+                target.array->At<uint8_t>(size_t(i)) = target.array->At<uint8_t>(size_t(i)) != 0 ? 1 : 0;
+    }
+}
+
 // Primitive and engine value-type elements, stored in the managed array as their native bytes.
 template <class TF, class Native, ArrayAlignment kAlignment>
 void TransferValueArray(const TransferCommandArgs& args, TransferTarget& target)
@@ -464,6 +503,27 @@ void TransferValueArray(const TransferCommandArgs& args, TransferTarget& target)
             if (kAlignment != kAlignNone)
                 transfer.Align();
         }
+        else if constexpr (kIsStreamRead<TF>)
+        {
+            // Stream elements have fixed sizes: they are read straight into the managed array (kept
+            // when the count is unchanged), no temporary needed.
+            uint32_t count = 0;
+            transfer.Transfer(count, args.fieldName);
+            if (!transfer.GetCachedReader().EnsureAvailable(size_t(count) * sizeof(Native)))
+                count = 0;
+            if (PrepareArray(target, args.valueClass, sizeof(Native), count) && count != 0)
+            {
+                auto* elements = static_cast<Native*>(GetScriptingArrayElementPtr(target.array, 0, sizeof(Native)));
+                if constexpr (kIsStreamScalar<Native> && std::is_same_v<TF, StreamReader>)
+                    transfer.GetCachedReader().ReadDirect(elements, size_t(count) * sizeof(Native));
+                else
+                    for (uint32_t i = 0; i < count; ++i)
+                        transfer.Transfer(elements[i], "data");
+                NormalizeBooleans<Native>(args, target);
+            }
+            if (kAlignment != kAlignNone)
+                transfer.Align();
+        }
         else
         {
             dynamic_array<Native> temporary(kMemTempAlloc);
@@ -477,12 +537,7 @@ void TransferValueArray(const TransferCommandArgs& args, TransferTarget& target)
             if (!temporary.empty())
                 std::memcpy(GetScriptingArrayElementPtr(target.array, 0, sizeof(Native)), temporary.data(),
                             temporary.size() * sizeof(Native));
-            if constexpr (std::is_same_v<Native, uint8_t>)
-            {
-                if ((args.metaFlags & kMetaFlagBoolean) != 0)
-                    for (int32_t i = 0; i < target.arrayCount; ++i)
-                        target.array->At<uint8_t>(size_t(i)) = target.array->At<uint8_t>(size_t(i)) != 0 ? 1 : 0;
-            }
+            NormalizeBooleans<Native>(args, target);
         }
     }
 }
@@ -512,8 +567,10 @@ template <class TF> void TransferStringArray(const TransferCommandArgs& args, Tr
             if (!PrepareArray(target, args.valueClass, sizeof(void*), static_cast<uint32_t>(temporary.size())))
                 return;
             for (int32_t i = 0; i < target.arrayCount; ++i)
-                SetScriptingArrayElement(target.array, size_t(i),
-                                         ScriptingStringNewLen(temporary[i].text.data(), temporary[i].text.size()));
+            {
+                ScriptingString* current = static_cast<ScriptingString*>(GetScriptingArrayElement(target.array, i));
+                SetScriptingArrayElement(target.array, size_t(i), StringForText(current, temporary[i].text));
+            }
         }
     }
 }
@@ -787,7 +844,7 @@ template <class TF> void TransferNestedObjectArray(const TransferCommandArgs& ar
 // The command of an array or list field: fetches the pair, runs the element operation, stores back.
 template <class TF> void TransferArrayField(const TransferCommandArgs& args, TransferTarget& target)
 {
-    ManagedArrayAccess access(args.field, args.fieldClass, target);
+    ManagedArrayAccess access(args.field, args.fieldClass, args.typeCode, args.valueClass, target);
     TransferTarget slot = target;
     slot.array = nullptr;
     slot.arrayCount = -1;

@@ -505,6 +505,20 @@ ManagedArrayAccess::ManagedArrayAccess(ScriptingField* field, ScriptingClass* fi
 {
     m_IsList = IsGenericList(fieldClass);
     m_ElementClass = ElementClassOf(fieldClass);
+    SetUp(field, fieldClass, target);
+}
+
+ManagedArrayAccess::ManagedArrayAccess(ScriptingField* field, ScriptingClass* fieldClass, int32_t fieldTypeCode,
+                                       ScriptingClass* elementClass, const TransferTarget& target)
+{
+    // The builder takes only single-dimensional arrays and List`1 as array fields.
+    m_IsList = fieldTypeCode != scriptrt::kTypeSZArray;
+    m_ElementClass = elementClass;
+    SetUp(field, fieldClass, target);
+}
+
+void ManagedArrayAccess::SetUp(ScriptingField* field, ScriptingClass* fieldClass, const TransferTarget& target)
+{
     if (!m_IsList)
     {
         m_ArrayField = field;
@@ -513,7 +527,8 @@ ManagedArrayAccess::ManagedArrayAccess(ScriptingField* field, ScriptingClass* fi
     }
     m_ListField = field;
     m_ListHolder = target;
-    m_ArrayField = GetGenericListItemsField(fieldClass);
+    // The list's items array is the second field the runtime lists for it.
+    m_ArrayField = fieldClass->fields.size() >= 2 ? fieldClass->fields[1] : nullptr;
     m_Holder = GetOrCreateFieldObject(field, fieldClass, target, false);
 }
 

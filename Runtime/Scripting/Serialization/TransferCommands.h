@@ -245,6 +245,9 @@ public:
     // `field` is the array or list field; `target` may have no instance (only the element class is
     // learnt then).
     ManagedArrayAccess(ScriptingField* field, ScriptingClass* fieldClass, const TransferTarget& target);
+    // The same with what the command list recorded: no class queries while transfers run.
+    ManagedArrayAccess(ScriptingField* field, ScriptingClass* fieldClass, int32_t fieldTypeCode,
+                       ScriptingClass* elementClass, const TransferTarget& target);
 
     bool IsList() const { return m_IsList; }
     ScriptingClass* GetElementClass() const { return m_ElementClass; }
@@ -253,6 +256,8 @@ public:
     void SetArrayAndCount(ScriptingArray* array, int32_t count);
 
 private:
+    void SetUp(ScriptingField* field, ScriptingClass* fieldClass, const TransferTarget& target);
+
     bool m_IsList = false;
     ScriptingField* m_ArrayField = nullptr;
     TransferTarget m_Holder;
