@@ -17,6 +17,8 @@
 #include "Runtime/Scripting/Serialization/ManagedFieldRules.h"
 #include "Runtime/Scripting/Serialization/TransferCommands.h"
 #include "Runtime/Serialize/BitField.h"
+#include "Runtime/Serialize/Json/JSONRead.h"
+#include "Runtime/Serialize/Json/JSONWrite.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
@@ -39,9 +41,23 @@ template <class TF> constexpr bool kIsGenerator = std::is_same_v<TF, TypeTreeGen
 template <class TF> constexpr bool kIsSafeReader = std::is_same_v<TF, TypeTreeSafeReader>;
 template <class TF> constexpr bool kIsRemapper = std::is_same_v<TF, ReferenceRemapper>;
 template <class TF> constexpr bool kIsWriter = std::is_same_v<TF, StreamWriter>;
+template <class TF> constexpr bool kIsJSONRead = std::is_same_v<TF, JSONRead>;
+template <class TF> constexpr bool kIsJSONWrite = std::is_same_v<TF, JSONWrite>;
+// Kinds that store what the fields hold.
+template <class TF> constexpr bool kWrites = kIsWriter<TF> || kIsJSONWrite<TF>;
 template <class TF>
 constexpr bool kIsStreamRead = std::is_same_v<TF, StreamReader> || std::is_same_v<TF, SwappedStreamReader>;
-template <class TF> constexpr bool kReads = kIsStreamRead<TF> || kIsSafeReader<TF>;
+template <class TF> constexpr bool kReads = kIsStreamRead<TF> || kIsSafeReader<TF> || kIsJSONRead<TF>;
+
+// Whether the field just read was present in the data: the checked and the JSON readers leave absent
+// fields alone, a stream holds every field.
+template <class TF> bool FoundLast(const TF& transfer)
+{
+    if constexpr (kIsSafeReader<TF> || kIsJSONRead<TF>)
+        return transfer.DidReadLastProperty();
+    else
+        return true;
+}
 
 template <class TF> TF& TransferOf(const TransferTarget& target)
 {
@@ -177,7 +193,7 @@ template <class TF> void TransferStringField(const TransferCommandArgs& args, Tr
                           ? reinterpret_cast<ScriptingString**>(target.FieldAddress(args.fieldOffset))
                           : nullptr;
         EngineString text;
-        if constexpr (kIsWriter<TF>)
+        if constexpr (kWrites<TF>)
         {
             if (slot != nullptr)
                 text = ScriptingStringToUTF8(*slot);
@@ -188,7 +204,7 @@ template <class TF> void TransferStringField(const TransferCommandArgs& args, Tr
             transfer.Align();
         if constexpr (kReads<TF>)
         {
-            if (slot != nullptr && DidReadLastField(transfer))
+            if (slot != nullptr && FoundLast(transfer))
                 *slot = StringForText(*slot, text);
         }
     }
@@ -234,11 +250,11 @@ template <class TF, class Native> void TransferWrapperField(const TransferComman
                           ? reinterpret_cast<ScriptingObject**>(target.FieldAddress(args.fieldOffset))
                           : nullptr;
         Native temporary;
-        if constexpr (kIsWriter<TF> || kIsGenerator<TF>)
+        if constexpr (kWrites<TF> || kIsGenerator<TF>)
         {
             ScriptingObject* wrapper = slot != nullptr ? *slot : nullptr;
             // A null field is written as a fresh wrapper's value; the field stays null.
-            if (wrapper == nullptr && kIsWriter<TF>)
+            if (wrapper == nullptr && kWrites<TF>)
                 wrapper = InstantiateScriptingObject(args.valueClass);
             if (const Native* native = GetWrappedNative<Native>(wrapper))
                 temporary = *native;
@@ -264,7 +280,10 @@ template <class TF, class Native> void TransferWrapperField(const TransferComman
                 found = transfer.DidReadLastProperty();
             }
             else
+            {
                 transfer.Transfer(temporary, args.fieldName, args.metaFlags);
+                found = FoundLast(transfer);
+            }
             if (!found || slot == nullptr)
                 return;
             if (*slot == nullptr)
@@ -274,6 +293,14 @@ template <class TF, class Native> void TransferWrapperField(const TransferComman
         }
     }
 }
+
+// One stored reference: an array element, or a JSON member object.
+struct ManagedReferenceElement
+{
+    int32_t instanceID = 0;
+    static const char* GetTypeString() { return "PPtr<$>"; }
+    template <class TF> void Transfer(TF& transfer) { PPtrDetail::TransferInstanceID(instanceID, transfer); }
+};
 
 // Both stored ids of a reference inside a named node.
 template <class TF>
@@ -297,6 +324,14 @@ void TransferReferenceNode(TF& transfer, int32_t& instanceID, const char* name, 
             return;
         PPtrDetail::TransferFields(instanceID, transfer);
         transfer.EndTransfer();
+    }
+    else if constexpr (kIsJSONRead<TF> || kIsJSONWrite<TF>)
+    {
+        // A member object holding "m_FileID" and "m_PathID".
+        ManagedReferenceElement element{instanceID};
+        transfer.Transfer(element, name, metaFlags);
+        instanceID = element.instanceID;
+        found = FoundLast(transfer);
     }
     else
         PPtrDetail::TransferFields(instanceID, transfer);
@@ -372,12 +407,25 @@ TransferTarget ResolveNestedTarget(const TransferCommandArgs& args, const Transf
     return GetOrCreateFieldObject(args.field, args.fieldClass, target, true);
 }
 
+// A nested object as the JSON kinds see a composite value: its transfer runs the object's commands.
+struct ManagedObjectProxy
+{
+    TransferCursor range;
+    TransferTarget target;
+    template <class TF> void Transfer(TF& transfer) { RunSubRange(range, &transfer, target); }
+};
+
 template <class TF> void TransferNestedObject(const TransferCommandArgs& args, TransferTarget& target)
 {
     TF& transfer = TransferOf<TF>(target);
     const TransferCursor range = TakeSubRange(*target.cursor, args.nestedCommandCount);
     TransferTarget nested = ResolveNestedTarget(args, target);
-    if constexpr (kIsRemapper<TF>)
+    if constexpr (kIsJSONRead<TF> || kIsJSONWrite<TF>)
+    {
+        ManagedObjectProxy proxy{range, nested};
+        transfer.Transfer(proxy, args.fieldName, args.metaFlags);
+    }
+    else if constexpr (kIsRemapper<TF>)
     {
         if (args.metaFlags != 0)
             transfer.PushMetaFlag(args.metaFlags);
@@ -400,7 +448,7 @@ template <class TF> void TransferNestedObject(const TransferCommandArgs& args, T
 template <class TF> void InvokeSerializationCallback(const TransferCommandArgs& args, TransferTarget& target)
 {
     bool invoke = false;
-    if constexpr (kIsWriter<TF>)
+    if constexpr (kWrites<TF>)
         invoke = args.invokeBefore != 0;
     else if constexpr (kReads<TF>)
         invoke = args.invokeAfter != 0;
@@ -460,6 +508,16 @@ uint32_t WrittenCount(const TransferTarget& target)
     return target.array != nullptr && target.arrayCount > 0 ? static_cast<uint32_t>(target.arrayCount) : 0;
 }
 
+// A managed array's elements as a container, without copying them.
+template <class Native> struct ManagedArrayView
+{
+    Native* elements = nullptr;
+    size_t count = 0;
+    Native* begin() { return elements; }
+    Native* end() { return elements + count; }
+    size_t size() const { return count; }
+};
+
 // Managed booleans hold 0 or 1 only; stored bytes may hold anything.
 template <class Native> void NormalizeBooleans(const TransferCommandArgs& args, TransferTarget& target)
 {
@@ -486,6 +544,16 @@ void TransferValueArray(const TransferCommandArgs& args, TransferTarget& target)
                               Native element{};
                               transfer.Transfer(element, "data");
                           });
+        }
+        else if constexpr (kIsJSONWrite<TF>)
+        {
+            // Written straight from the managed array's memory.
+            ManagedArrayView<Native> view;
+            view.count = WrittenCount(target);
+            view.elements = view.count != 0
+                                ? static_cast<Native*>(GetScriptingArrayElementPtr(target.array, 0, sizeof(Native)))
+                                : nullptr;
+            transfer.TransferSTLStyleArray(view, args.fieldName, args.metaFlags);
         }
         else if constexpr (kIsWriter<TF>)
         {
@@ -530,7 +598,7 @@ void TransferValueArray(const TransferCommandArgs& args, TransferTarget& target)
             transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
             if (kAlignment != kAlignNone)
                 transfer.Align();
-            if (!DidReadLastField(transfer))
+            if (!FoundLast(transfer))
                 return;
             if (!PrepareArray(target, args.valueClass, sizeof(Native), static_cast<uint32_t>(temporary.size())))
                 return;
@@ -542,46 +610,49 @@ void TransferValueArray(const TransferCommandArgs& args, TransferTarget& target)
     }
 }
 
+inline EngineString& TextOf(StringElement& element)
+{
+    return element.text;
+}
+inline EngineString& TextOf(EngineString& text)
+{
+    return text;
+}
+
 template <class TF> void TransferStringArray(const TransferCommandArgs& args, TransferTarget& target)
 {
     if constexpr (!kIsRemapper<TF>)
     {
         TF& transfer = TransferOf<TF>(target);
-        TempVector<StringElement> temporary;
+        // The binary kinds align after each string; JSON has plain strings.
+        using Element = std::conditional_t<kIsJSONRead<TF> || kIsJSONWrite<TF>, EngineString, StringElement>;
+        TempVector<Element> temporary;
         if constexpr (kIsGenerator<TF>)
             transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
-        else if constexpr (kIsWriter<TF>)
+        else if constexpr (kWrites<TF>)
         {
             const uint32_t count = WrittenCount(target);
             temporary.resize(count);
             for (uint32_t i = 0; i < count; ++i)
-                temporary[i].text =
+                TextOf(temporary[i]) =
                     ScriptingStringToUTF8(static_cast<ScriptingString*>(GetScriptingArrayElement(target.array, i)));
             transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
         }
         else
         {
             transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
-            if (!DidReadLastField(transfer))
+            if (!FoundLast(transfer))
                 return;
             if (!PrepareArray(target, args.valueClass, sizeof(void*), static_cast<uint32_t>(temporary.size())))
                 return;
             for (int32_t i = 0; i < target.arrayCount; ++i)
             {
                 ScriptingString* current = static_cast<ScriptingString*>(GetScriptingArrayElement(target.array, i));
-                SetScriptingArrayElement(target.array, size_t(i), StringForText(current, temporary[i].text));
+                SetScriptingArrayElement(target.array, size_t(i), StringForText(current, TextOf(temporary[i])));
             }
         }
     }
 }
-
-// One stored reference as an array element.
-struct ManagedReferenceElement
-{
-    int32_t instanceID = 0;
-    static const char* GetTypeString() { return "PPtr<$>"; }
-    template <class TF> void Transfer(TF& transfer) { PPtrDetail::TransferInstanceID(instanceID, transfer); }
-};
 
 // Reads the elements of a compound array by name: the "data" nodes are matched by name only.
 template <class Element, class ReadElement>
@@ -624,7 +695,14 @@ template <class TF> void TransferReferenceArray(const TransferCommandArgs& args,
         return;
     }
     const uint32_t held = WrittenCount(target);
-    if constexpr (kIsWriter<TF>)
+    if constexpr (kIsJSONWrite<TF>)
+    {
+        TempVector<ManagedReferenceElement> temporary(held);
+        for (uint32_t i = 0; i < held; ++i)
+            temporary[i].instanceID = ScriptingObjectToInstanceID(GetScriptingArrayElement(target.array, i));
+        transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
+    }
+    else if constexpr (kIsWriter<TF>)
     {
         uint32_t count = held;
         transfer.Transfer(count, args.fieldName);
@@ -668,7 +746,10 @@ template <class TF> void TransferReferenceArray(const TransferCommandArgs& args,
             temporary.resize(count);
         }
         else
+        {
             transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
+            found = FoundLast(transfer);
+        }
         if (!found || !PrepareArray(target, args.valueClass, sizeof(void*), static_cast<uint32_t>(temporary.size())))
             return;
         for (int32_t i = 0; i < target.arrayCount; ++i)
@@ -686,7 +767,7 @@ template <class TF, class Native> void TransferWrapperArray(const TransferComman
         TempVector<Native> temporary;
         if constexpr (kIsGenerator<TF>)
             transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
-        else if constexpr (kIsWriter<TF>)
+        else if constexpr (kWrites<TF>)
         {
             const uint32_t count = WrittenCount(target);
             temporary.resize(count);
@@ -711,7 +792,10 @@ template <class TF, class Native> void TransferWrapperArray(const TransferComman
                 temporary.resize(count);
             }
             else
+            {
                 transfer.TransferSTLStyleArray(temporary, args.fieldName, args.metaFlags);
+                found = FoundLast(transfer);
+            }
             if (!found ||
                 !PrepareArray(target, args.valueClass, sizeof(void*), static_cast<uint32_t>(temporary.size())))
                 return;
@@ -754,6 +838,52 @@ TransferTarget NestedElementTarget(const TransferCommandArgs& args, ScriptingArr
     return element;
 }
 
+// The JSON reader's view of an array of nested objects: sizing it sizes the managed array (kept when the
+// count is unchanged), and each element it hands out transfers that element's commands.
+class ManagedObjectArrayFill
+{
+public:
+    using value_type = ManagedObjectProxy;
+
+    // Only for the reader's generic code; never sized this way.
+    explicit ManagedObjectArrayFill(MemLabelIdentifier) {}
+    ManagedObjectArrayFill(const TransferCommandArgs& args, TransferTarget& slot, const TransferCursor& range,
+                           size_t elementSize)
+        : m_Args(&args), m_Slot(&slot), m_Range(range), m_ElementSize(elementSize)
+    {
+    }
+
+    // Never empty-and-foreign, so the reader resizes this view instead of replacing it.
+    size_t capacity() const { return 1; }
+    MemLabelIdentifier get_label() const { return kMemTempAlloc; }
+    size_t size() const { return m_Count; }
+    ManagedObjectProxy* begin() { return &m_Current; }
+    void clear() { resize_initialized(0, m_Current, true); }
+    void resize_initialized(size_t count, const ManagedObjectProxy&, bool)
+    {
+        m_Count = 0;
+        if (m_Slot != nullptr && PrepareArray(*m_Slot, m_Args->valueClass, m_ElementSize,
+                                              static_cast<uint32_t>(std::min<size_t>(count, INT32_MAX))))
+            m_Count = static_cast<size_t>(m_Slot->arrayCount);
+    }
+    ManagedObjectProxy& operator[](size_t index)
+    {
+        // Past the elements (no array could be made): an element without commands.
+        m_Current = {};
+        if (index < m_Count)
+            m_Current = {m_Range, NestedElementTarget(*m_Args, m_Slot->array, index, m_ElementSize)};
+        return m_Current;
+    }
+
+private:
+    const TransferCommandArgs* m_Args = nullptr;
+    TransferTarget* m_Slot = nullptr;
+    TransferCursor m_Range;
+    size_t m_ElementSize = 0;
+    size_t m_Count = 0;
+    ManagedObjectProxy m_Current;
+};
+
 template <class TF> void TransferNestedObjectArray(const TransferCommandArgs& args, TransferTarget& target)
 {
     TF& transfer = TransferOf<TF>(target);
@@ -776,6 +906,19 @@ template <class TF> void TransferNestedObjectArray(const TransferCommandArgs& ar
                           RunSubRange(range, target.transfer, element);
                           transfer.EndTransfer();
                       });
+    }
+    else if constexpr (kIsJSONWrite<TF>)
+    {
+        const uint32_t count = WrittenCount(target);
+        TempVector<ManagedObjectProxy> elements(count);
+        for (uint32_t i = 0; i < count; ++i)
+            elements[i] = {range, NestedElementTarget(args, target.array, i, elementSize)};
+        transfer.TransferSTLStyleArray(elements, args.fieldName, args.metaFlags);
+    }
+    else if constexpr (kIsJSONRead<TF>)
+    {
+        ManagedObjectArrayFill fill(args, target, range, elementSize);
+        transfer.TransferSTLStyleArray(fill, args.fieldName, args.metaFlags);
     }
     else if constexpr (kIsWriter<TF>)
     {
@@ -1022,6 +1165,10 @@ const TransferKindOperations* GetBuiltInTransferKindOperations(uint16_t kind)
         return KindOperations<TypeTreeGenerator>();
     case kTransferKeyReferenceRemapper & 0xFF:
         return KindOperations<ReferenceRemapper>();
+    case kTransferKeyJSONWrite:
+        return KindOperations<JSONWrite>();
+    case kTransferKeyJSONRead:
+        return KindOperations<JSONRead>();
     default:
         return nullptr;
     }
