@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptingTestSupport.h"
 #include "Runtime/Scripting/Serialization/ManagedFieldRules.h"
 #include "Runtime/Scripting/Serialization/ManagedFieldTestClasses.h"
+#include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 #include "Runtime/Scripting/Serialization/TransferCommands.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -1063,6 +1064,101 @@ TEST_F(ManagedFieldTransferTest, TablesHoldTheBuiltInKindsAndRegisteredExtension
     EXPECT_EQ(s_Calls, 1);
     EXPECT_FALSE(FindTransferCommandList(table, kTransferKeySwappedStreamReader).found);
     EXPECT_TRUE(FindTransferCommandList(table, kTransferKeyReferenceRemapper).found);
+    DestroyTransferCommandTable(table);
+}
+// ---- JSON ------------------------------------------------------------------------------------------------------
+
+TEST_F(ManagedFieldTransferTest, EveryFieldKindRoundTripsThroughJSON)
+{
+    FieldsAllKinds* written = MakeFilled();
+    const EngineString text = SerializeManagedObjectToJSON(written, false);
+    auto* read = New<FieldsAllKinds>();
+    EngineString error;
+    ASSERT_TRUE(DeserializeJSONIntoObject(text.c_str(), read, error, 0)) << error.c_str();
+    ExpectSameFields(written, read);
+    EXPECT_EQ(SerializeManagedObjectToJSON(read, false), text);
+}
+
+TEST_F(ManagedFieldTransferTest, JSONFormsOfManagedFields)
+{
+    auto* o = New<FieldsAllKinds>();
+    o->flagA = true;
+    o->texture = MakeTexture();
+    o->switches = scriptrt::NewArray<bool>(2);
+    (*o->switches)[1] = true;
+    const std::string text = SerializeManagedObjectToJSON(o, false).c_str();
+    const std::string reference =
+        "\"texture\":{\"m_FileID\":" + std::to_string(ScriptingObjectToInstanceID(o->texture)) + ",\"m_PathID\":0}";
+    for (const std::string& part :
+         {std::string("{\"flagA\":true,\"flagB\":false,"), reference, std::string("\"switches\":[false,true]"),
+          std::string("\"numbers\":[]"), std::string("\"inner\":{\"value\":0,\"label\":\"\",\"texture\":{"),
+          std::string("\"text\":\"\""), std::string("\"curve\":{\"serializedVersion\":\"2\",\"m_Curve\":[]")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    for (const char* absent : {"engineState", "jagged", "constructed"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    // A null class field was written as a new default instance, now in the field; wrappers stay null.
+    ASSERT_NE(o->inner, nullptr);
+    EXPECT_EQ(o->inner->constructed, 1);
+    EXPECT_EQ(o->curve, nullptr);
+}
+
+TEST_F(ManagedFieldTransferTest, JSONReadReplacesOnlyWhatIsPresent)
+{
+    auto* o = New<FieldsAllKinds>();
+    o->i32 = 5;
+    o->numbers = scriptrt::NewArray<int32_t>(3);
+    auto* numbers = o->numbers;
+    o->list = List<int32_t>::New();
+    o->list->Add(9);
+    EngineString error;
+    ASSERT_TRUE(DeserializeJSONIntoObject("{\"numbers\":[1,2,3],\"list\":[1,2,3],\"names\":[\"x\"],"
+                                          "\"inners\":[{\"value\":4},{}],\"margins\":{\"m_Left\":7}}",
+                                          o, error, 0));
+    EXPECT_EQ(o->i32, 5); // absent
+    EXPECT_EQ(o->numbers, numbers);
+    EXPECT_EQ((*o->numbers)[2], 3);
+    ASSERT_EQ(o->list->Count(), 3);
+    EXPECT_EQ((*o->list)[2], 3);
+    EXPECT_EQ(Text((*o->names)[0]), "x");
+    ASSERT_EQ(o->inners->Length(), 2u);
+    EXPECT_EQ((*o->inners)[0]->value, 4);
+    EXPECT_EQ((*o->inners)[1]->constructed, 1);
+    ASSERT_NE(o->margins, nullptr);
+    EXPECT_EQ(o->margins->native->left, 7);
+    EXPECT_EQ(o->curve, nullptr); // absent wrapper: no instance
+    ASSERT_NE(o->inner, nullptr); // class field: an instance whether present or not
+    EXPECT_EQ(o->text, nullptr);  // absent string
+
+    ASSERT_TRUE(DeserializeJSONIntoObject("{\"numbers\":[1,2],\"list\":null}", o, error, 0));
+    EXPECT_NE(o->numbers, numbers);
+    EXPECT_EQ(o->numbers->Length(), 2u);
+    EXPECT_EQ(o->list->Count(), 0);
+
+    EXPECT_FALSE(DeserializeJSONIntoObject("[1]", o, error, 0));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(DeserializeJSONToNewObject("{", FieldsAllKinds::StaticClass(), error, 0), nullptr);
+}
+
+TEST_F(ManagedFieldTransferTest, JSONCallbacksAndCachedLists)
+{
+    auto* o = New<FieldsCallbacks>();
+    o->value = 1;
+    EXPECT_EQ(SerializeManagedObjectToJSON(o, false), "{\"value\":1001}");
+    EXPECT_EQ(o->beforeCount, 1);
+    EngineString error;
+    auto* read = static_cast<FieldsCallbacks*>(
+        DeserializeJSONToNewObject("{\"value\":3}", FieldsCallbacks::StaticClass(), error, 0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->afterCount, 1);
+    EXPECT_EQ(read->beforeCount, 0);
+    EXPECT_EQ(read->valueSeenAfter, 3);
+
+    RegisterManagedJSONTransferLists();
+    bool reported = false;
+    TransferCommandTable* table = CreateTransferCommandTable(FieldsCallbacks::StaticClass(), reported);
+    UnregisterManagedJSONTransferLists();
+    EXPECT_TRUE(FindTransferCommandList(table, kTransferKeyJSONWrite).found);
+    EXPECT_EQ(FindTransferCommandList(table, kTransferKeyJSONRead).count, 3u);
     DestroyTransferCommandTable(table);
 }
 } // namespace
