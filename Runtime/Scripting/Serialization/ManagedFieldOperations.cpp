@@ -8,6 +8,8 @@
 
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Interfaces/IIMGUI.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -86,6 +88,17 @@ void LogCallbackException(ScriptingObject* exception)
     }
     ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError | kLogModeException, 0, 0, 0);
 }
+
+void InvokeWithoutArguments(ScriptingMethod method, void* self)
+{
+    if (method.IsNull() || self == nullptr)
+        return;
+    ScriptingObject* exception = nullptr;
+    scriptrt::RuntimeInvoke(method.method, self, nullptr, &exception);
+    LogCallbackException(exception);
+}
+
+template <class Native> constexpr bool kIsGUIStyle = std::is_same_v<Native, SerializedGUIStyle>;
 
 // Whether a managed string already holds this text. Strings are immutable, so a read that finds
 // the same text keeps the string it has instead of allocating an equal one.
@@ -243,7 +256,28 @@ template <class TF, class Native> void TransferValueField(const TransferCommandA
 // Pointer wrappers: the native value behind the managed object goes through a temporary.
 template <class TF, class Native> void TransferWrapperField(const TransferCommandArgs& args, TransferTarget& target)
 {
-    if constexpr (!kIsRemapper<TF>)
+    if constexpr (kIsRemapper<TF>)
+    {
+        // Only a style holds references: its backgrounds and font go through the functor.
+        if constexpr (kIsGUIStyle<Native>)
+        {
+            TF& transfer = TransferOf<TF>(target);
+            auto** slot = target.base != nullptr
+                              ? reinterpret_cast<ScriptingObject**>(target.FieldAddress(args.fieldOffset))
+                              : nullptr;
+            Native temporary;
+            if (const Native* native = GetWrappedNative<Native>(slot != nullptr ? *slot : nullptr))
+                temporary = *native;
+            transfer.Transfer(temporary, args.fieldName, args.metaFlags);
+            if (!transfer.IsWriteBack() || slot == nullptr)
+                return;
+            if (*slot == nullptr)
+                *slot = InstantiateScriptingObject(args.valueClass);
+            if (Native* native = GetWrappedNative<Native>(*slot))
+                *native = temporary;
+        }
+    }
+    else
     {
         TF& transfer = TransferOf<TF>(target);
         auto** slot = target.base != nullptr
@@ -290,6 +324,8 @@ template <class TF, class Native> void TransferWrapperField(const TransferComman
                 *slot = InstantiateScriptingObject(args.valueClass);
             if (Native* native = GetWrappedNative<Native>(*slot))
                 *native = temporary;
+            if constexpr (kIsGUIStyle<Native>)
+                InvokeWithoutArguments(args.callbackMethod, *slot);
         }
     }
 }
@@ -761,7 +797,29 @@ template <class TF> void TransferReferenceArray(const TransferCommandArgs& args,
 
 template <class TF, class Native> void TransferWrapperArray(const TransferCommandArgs& args, TransferTarget& target)
 {
-    if constexpr (!kIsRemapper<TF>)
+    if constexpr (kIsRemapper<TF>)
+    {
+        if constexpr (kIsGUIStyle<Native>)
+        {
+            TF& transfer = TransferOf<TF>(target);
+            const uint32_t count = WrittenCount(target);
+            if (args.metaFlags != 0)
+                transfer.PushMetaFlag(args.metaFlags);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                Native* native = GetWrappedNative<Native>(GetScriptingArrayElement(target.array, i));
+                if (native == nullptr)
+                    continue;
+                Native temporary = *native;
+                temporary.Transfer(transfer);
+                if (transfer.IsWriteBack())
+                    *native = temporary;
+            }
+            if (args.metaFlags != 0)
+                transfer.PopMetaFlag();
+        }
+    }
+    else
     {
         TF& transfer = TransferOf<TF>(target);
         TempVector<Native> temporary;
@@ -809,6 +867,11 @@ template <class TF, class Native> void TransferWrapperArray(const TransferComman
                 }
                 if (Native* native = GetWrappedNative<Native>(wrapper))
                     *native = temporary[size_t(i)];
+            }
+            if constexpr (kIsGUIStyle<Native>)
+            {
+                for (int32_t i = 0; i < target.arrayCount; ++i)
+                    InvokeWithoutArguments(args.callbackMethod, GetScriptingArrayElement(target.array, size_t(i)));
             }
         }
     }
@@ -1113,6 +1176,16 @@ TransferOperation SelectCommand(FieldBuildInfo& info, TransferCommandArgs& args,
             return SelectWrapper<TF, kArray, Gradient>();
         if (klass == common->rectOffset)
             return SelectWrapper<TF, kArray, SerializedRectOffset>();
+    }
+    if (IIMGUI* imgui = GetIIMGUI())
+    {
+        ScriptingClass* style = imgui->GetGUIStyleClass();
+        if (style != nullptr && klass == style)
+        {
+            holdsReferences = true;
+            args.callbackMethod = ScriptingClassGetMethodByName(klass, "InternalOnAfterDeserialize", 0);
+            return SelectWrapper<TF, kArray, SerializedGUIStyle>();
+        }
     }
     if (ScriptingClassIsEnum(klass))
     {

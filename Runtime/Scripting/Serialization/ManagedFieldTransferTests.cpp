@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Interfaces/IIMGUI.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -263,6 +265,40 @@ public:
     String* title = nullptr;
 };
 
+class FieldsGUIStyle : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FieldsGUIStyle)
+public:
+    SerializedGUIStyle* native = nullptr;
+    int32_t afterDeserializeCount = 0;
+    void Construct() { native = VANTO_NEW(SerializedGUIStyle, kMemTest)(); }
+    void Finalize() override
+    {
+        VantoDelete(native, kMemTest);
+        native = nullptr;
+    }
+    void InternalOnAfterDeserialize() { ++afterDeserializeCount; }
+};
+
+class FieldsStyleHolder : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FieldsStyleHolder)
+public:
+    FieldsGUIStyle* style = nullptr;
+    Array<FieldsGUIStyle*>* styles = nullptr;
+};
+
+// The GUI module as far as the field transfers ask it.
+class FieldsIMGUI : public IIMGUI
+{
+public:
+    bool DispatchOnGUI(int32_t, void*, int32_t, int32_t, const ScriptingMethod*, const void*, int32_t) override
+    {
+        return false;
+    }
+    scriptrt::Class* GetGUIStyleClass() override { return FieldsGUIStyle::StaticClass(); }
+};
+
 class FieldsMatrixOnly : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(FieldsMatrixOnly)
@@ -340,6 +376,17 @@ SCRIPTRT_CLASS(FieldsNewLayout, kManagedFieldsAssembly, "Game", "NewLayout", Man
     c.AddField("added", &FieldsNewLayout::added);
     c.AddField("title", &FieldsNewLayout::title);
 }
+SCRIPTRT_CLASS(FieldsGUIStyle, kManagedFieldsAssembly, "VantoEngine", "GUIStyle", ManagedObject)
+{
+    c.Finalizer();
+    c.AddMethod<&FieldsGUIStyle::Construct>(".ctor");
+    c.AddMethod<&FieldsGUIStyle::InternalOnAfterDeserialize>("InternalOnAfterDeserialize");
+}
+SCRIPTRT_CLASS(FieldsStyleHolder, kManagedFieldsAssembly, "Game", "StyleHolder", ManagedObject)
+{
+    c.AddField("style", &FieldsStyleHolder::style);
+    c.AddField("styles", &FieldsStyleHolder::styles);
+}
 SCRIPTRT_CLASS(FieldsMatrixOnly, kManagedFieldsAssembly, "Game", "MatrixOnly", ManagedObject)
 {
     c.AddField("matrix", &FieldsMatrixOnly::matrix);
@@ -391,10 +438,13 @@ protected:
         m_Common->iSerializationCallbackReceiver = FieldsCallbackReceiver::StaticClass();
         m_Common->serializeField = FieldsSerializeField::StaticClass();
         m_Common->serializePrivateVariables = FieldsSerializePrivateVariables::StaticClass();
+        m_PreviousIMGUI = GetIIMGUI();
+        SetIIMGUI(&m_IMGUI);
     }
 
     void TearDown() override
     {
+        SetIIMGUI(m_PreviousIMGUI);
         CommonScriptingClasses::Destroy();
         UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
         ScriptingTest::TearDown();
@@ -591,6 +641,8 @@ protected:
     }
 
     CommonScriptingClasses* m_Common = nullptr;
+    FieldsIMGUI m_IMGUI;
+    IIMGUI* m_PreviousIMGUI = nullptr;
 };
 
 // ---- Field rules -----------------------------------------------------------------------------------------------
@@ -1160,5 +1212,79 @@ TEST_F(ManagedFieldTransferTest, JSONCallbacksAndCachedLists)
     EXPECT_TRUE(FindTransferCommandList(table, kTransferKeyJSONWrite).found);
     EXPECT_EQ(FindTransferCommandList(table, kTransferKeyJSONRead).count, 3u);
     DestroyTransferCommandTable(table);
+}
+// ---- GUI styles ----------------------------------------------------------------------------------------------
+
+TEST_F(ManagedFieldTransferTest, NullStyleIsWrittenAsTheDefaultStyle)
+{
+    SerializedGUIStyle defaults;
+    Bytes expected(kMemTest);
+    {
+        MemoryCacheWriter memory(expected);
+        StreamWriter writer(0);
+        writer.GetCachedWriter().InitWrite(memory);
+        defaults.Transfer(writer);
+        uint32_t noStyles = 0;
+        writer.Transfer(noStyles, "styles");
+        ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+    }
+    auto* holder = New<FieldsStyleHolder>();
+    const Bytes bytes = Write(holder);
+    EXPECT_EQ(holder->style, nullptr);
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_EQ(0, std::memcmp(bytes.data(), expected.data(), bytes.size()));
+}
+
+TEST_F(ManagedFieldTransferTest, StyleNameIsPaddedBeforeTheStatesAndReadsCallTheStyleHook)
+{
+    auto* holder = New<FieldsStyleHolder>();
+    holder->style = static_cast<FieldsGUIStyle*>(InstantiateScriptingObject(FieldsGUIStyle::StaticClass()));
+    holder->style->native->name = "hello";
+    holder->style->native->states[0].background.instanceID = 77;
+    holder->style->native->fontSize = 13;
+    holder->styles = scriptrt::NewArray<FieldsGUIStyle*>(2);
+    const Bytes bytes = Write(holder);
+    int32_t word = 0;
+    std::memcpy(&word, bytes.data(), 4);
+    EXPECT_EQ(word, 5);
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 4, "hello", 5));
+    std::memcpy(&word, bytes.data() + 12, 4); // m_Normal.m_Background.m_FileID
+    EXPECT_EQ(word, 77);
+
+    auto* read = New<FieldsStyleHolder>();
+    Read<StreamReader>(bytes, read);
+    ASSERT_NE(read->style, nullptr);
+    EXPECT_EQ(read->style->native->name, "hello");
+    EXPECT_EQ(read->style->native->fontSize, 13);
+    EXPECT_EQ(read->style->native->states[0].background.instanceID, 77);
+    EXPECT_EQ(read->style->afterDeserializeCount, 1);
+    ASSERT_EQ(read->styles->Length(), 2u);
+    EXPECT_EQ((*read->styles)[0]->afterDeserializeCount, 1);
+    EXPECT_EQ((*read->styles)[1]->afterDeserializeCount, 1);
+
+    TypeTree tree(kMemTest);
+    Generate(tree, read, FieldsStyleHolder::StaticClass());
+    EXPECT_STREQ(tree.Root().FindByPath("style.m_Normal.m_Background").GetType(), "PPtr<Texture2D>");
+    EXPECT_STREQ(tree.Root().FindByPath("style.m_Font").GetType(), "PPtr<Font>");
+    EXPECT_STREQ(tree.Root().FindByPath("styles.Array.data").GetType(), "GUIStyle");
+}
+
+TEST_F(ManagedFieldTransferTest, StyleReferencesAreRemapped)
+{
+    EXPECT_EQ(CommandNames(FieldsStyleHolder::StaticClass(), kTransferKeyReferenceRemapper),
+              (std::vector<std::string>{"style", "styles"}));
+    auto* holder = New<FieldsStyleHolder>();
+    holder->style = static_cast<FieldsGUIStyle*>(InstantiateScriptingObject(FieldsGUIStyle::StaticClass()));
+    holder->style->native->states[7].background.instanceID = 5;
+    holder->style->native->font.instanceID = 6;
+    FieldsRemapTable table;
+    table.from = 5;
+    table.to = 50;
+    ReferenceRemapper remapper(0, true);
+    remapper.SetGenerateIDFunctor(&table);
+    RunTransferCommands(remapper, holder, FieldsStyleHolder::StaticClass(), nullptr);
+    EXPECT_EQ(holder->style->native->states[7].background.instanceID, 50);
+    EXPECT_EQ(holder->style->native->font.instanceID, 6);
+    EXPECT_EQ(table.seen.size(), 9u); // eight backgrounds and the font
 }
 } // namespace
