@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -752,6 +753,51 @@ TEST_F(ManagedFieldTransferTest, TypeTreeDescribesEachFieldKind)
     for (const char* absent : {"engineState", "jagged", "inner.constructed"})
         EXPECT_TRUE(tree.Root().FindByPath(absent).IsNull()) << absent;
     EXPECT_EQ(tree.Root().FindByPath("numbers").GetNode().m_MetaFlag & TransferMetaFlags::AlignAfter, 0u);
+}
+
+// Turns little-endian stream data into the big-endian form of the same layout, led by the type tree:
+// every 2-, 4- and 8-byte leaf but a colour's bytes is reversed, array counts included.
+size_t SwapNode(const TypeTreeIterator& node, Bytes& bytes, size_t position)
+{
+    const TypeTreeNode& data = node.GetNode();
+    if (data.m_IsArray != 0)
+    {
+        const TypeTreeIterator sizeNode = node.FirstChild();
+        uint32_t count = 0;
+        std::memcpy(&count, bytes.data() + position, 4);
+        position = SwapNode(sizeNode, bytes, position);
+        for (uint32_t i = 0; i < count; ++i)
+            position = SwapNode(sizeNode.Next(), bytes, position);
+    }
+    else if (node.FirstChild().IsNull())
+    {
+        const size_t size = static_cast<size_t>(data.m_ByteSize);
+        // A colour's four bytes keep their order in either byte order.
+        const bool colourBytes = std::strcmp(node.GetName(), "rgba") == 0;
+        if ((size == 2 || size == 4 || size == 8) && !colourBytes)
+            std::reverse(bytes.data() + position, bytes.data() + position + size);
+        position += size;
+    }
+    else
+    {
+        for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.Next())
+            position = SwapNode(child, bytes, position);
+    }
+    if ((data.m_MetaFlag & TransferMetaFlags::AlignAfter) != 0)
+        position = (position + 3) & ~size_t(3);
+    return position;
+}
+
+TEST_F(ManagedFieldTransferTest, EveryFieldKindRoundTripsThroughTheByteSwappedReader)
+{
+    FieldsAllKinds* written = MakeFilled();
+    TypeTree tree(kMemTest);
+    Generate(tree, written, FieldsAllKinds::StaticClass());
+    Bytes bytes = Write(written);
+    ASSERT_EQ(SwapNode(tree.Root(), bytes, 0), bytes.size());
+    auto* read = New<FieldsAllKinds>();
+    EXPECT_EQ(Read<SwappedStreamReader>(bytes, read), bytes.size());
+    ExpectSameFields(written, read);
 }
 
 TEST_F(ManagedFieldTransferTest, ByteSwappedStreamReadsBigEndianData)
