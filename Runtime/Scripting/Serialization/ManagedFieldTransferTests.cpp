@@ -1097,6 +1097,41 @@ TEST_F(ManagedFieldTransferTest, CallbacksRunOncePerTransferInTheirKinds)
     EXPECT_EQ(read->afterCount, 1);
 }
 
+TEST_F(ManagedFieldTransferTest, RemapperRunsBeforeSerializeAndAfterDeserializeOnlyWhenWritingBack)
+{
+    EXPECT_EQ(CommandNames(FieldsCallbacks::StaticClass(), kTransferKeyReferenceRemapper),
+              (std::vector<std::string>{"<callback>", "<callback>"}));
+    FieldsRemapTable table;
+    for (const bool writeBack : {false, true})
+    {
+        auto* o = New<FieldsCallbacks>();
+        ReferenceRemapper remapper(0, writeBack);
+        remapper.SetGenerateIDFunctor(&table);
+        RunTransferCommands(remapper, o, FieldsCallbacks::StaticClass(), nullptr);
+        EXPECT_EQ(o->beforeCount, 1) << writeBack;
+        EXPECT_EQ(o->afterCount, writeBack ? 1 : 0) << writeBack;
+    }
+}
+
+TEST_F(ManagedFieldTransferTest, VersionOneLayerMaskWithBitFiveReadsWithTheUpperLayers)
+{
+    for (const auto& [stored, expected] : {std::pair{0x20u, 0xFFFF0020u}, std::pair{0x10u, 0x10u}})
+    {
+        auto* o = New<FieldsAllKinds>();
+        o->mask.mask = stored;
+        TypeTree tree(kMemTest);
+        Generate(tree, o, FieldsAllKinds::StaticClass());
+        const TypeTreeIterator mask = tree.Root().FindByPath("mask");
+        ASSERT_FALSE(mask.IsNull());
+        EXPECT_EQ(mask.GetNode().m_Version, 2);
+        tree.GetNodes()[mask.GetPosition()].m_Version = 1;
+        const Bytes bytes = Write(o);
+        auto* read = New<FieldsAllKinds>();
+        ReadWithTree(bytes, tree, read, FieldsAllKinds::StaticClass());
+        EXPECT_EQ(read->mask.mask, expected);
+    }
+}
+
 TEST_F(ManagedFieldTransferTest, EnumsUseTheirUnderlyingTypeAndSixtyFourBitOnesAreReported)
 {
     LogCapture log;
