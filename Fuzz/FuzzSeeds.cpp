@@ -4,8 +4,10 @@
 // scenes of healthy and repairable hierarchies, the stored form of every producible class, JSON documents).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,6 +323,20 @@ void WriteHttpHeadSeeds()
     for (const auto& [name, text] : heads)
         Seed("http_head", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
+// The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;
+// a second per reader starts with a short string.
+void WriteManagedFieldSeeds()
+{
+    for (uint8_t kind : {0, 1, 2})
+    {
+        std::vector<uint8_t> input(1 + 512, 0);
+        input[0] = kind;
+        Seed("managed_fields", "zeros_kind" + std::to_string(kind), input);
+        const uint8_t text[] = {5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0};
+        std::copy(std::begin(text), std::end(text), input.begin() + 1 + 16);
+        Seed("managed_fields", "text_kind" + std::to_string(kind), input);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -337,6 +353,7 @@ int main(int argc, char** argv)
     WriteSerializedFileSeeds(classes);
     WriteSceneSeeds(classes);
     WriteStreamSeeds(classes);
+    WriteManagedFieldSeeds();
     WriteJSONSeeds();
     WriteArchiveSeeds();
     WriteHttpHeadSeeds();

@@ -292,7 +292,8 @@ Class* GenericDictionaryDefinition()
 Class* BindConstruct(Class* klass, ConstructFunction construct)
 {
     std::lock_guard<std::recursive_mutex> lock(GetRegistry().mutex);
-    klass->construct = construct;
+    // Array classes are read without the lock when arrays are made.
+    __atomic_store_n(&klass->construct, construct, __ATOMIC_RELEASE);
     return klass;
 }
 

@@ -231,9 +231,18 @@ SCRIPTRT_CORE_CLASS_OF(void*, "System", "IntPtr") // a native pointer field
 SCRIPTRT_CORE_CLASS_OF(ManagedObject*, "System", "Object")
 SCRIPTRT_CORE_CLASS_OF(String*, "System", "String")
 SCRIPTRT_CORE_CLASS_OF(Array*, "System", "Array")
+template <class T> ManagedObject* ConstructObject(void* memory);
+// Makes objects of `klass` as the C++ type `construct` builds; returns the class.
+Class* BindConstruct(Class* klass, ConstructFunction construct);
+// Arrays the runtime makes of T's array class (the engine filling a field, say) are built as the
+// TypedArray<T> that C++ code holds them as.
 template <class T> struct ClassOf<TypedArray<T>*>
 {
-    static Class* Get() { return GetArrayClass(ClassOf<T>::Get(), 1); }
+    static Class* Get()
+    {
+        static Class* const klass = BindConstruct(GetArrayClass(ClassOf<T>::Get(), 1), &ConstructObject<TypedArray<T>>);
+        return klass;
+    }
 };
 
 template <class T> Class* ClassFor()

@@ -198,6 +198,8 @@ Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construc
     void* memory = AllocateMemory(Array::kArrayDataOffset + length * elementSize, arrayClass->hasReferences);
     if (memory == nullptr)
         return nullptr;
+    if (construct == nullptr)
+        construct = __atomic_load_n(&arrayClass->construct, __ATOMIC_ACQUIRE);
     Array* array = construct != nullptr ? static_cast<Array*>(construct(memory)) : new (memory) Array();
     ObjectAccess::SetArrayLength(array, length);
     return Finish(array, arrayClass);
