@@ -196,6 +196,9 @@ void AssetBundleLoadFromAsyncOperation::LoadSynchronously()
 {
     if (!LoadArchive())
         ReportResult();
+    // Loaded without the queue: nothing is left to wait for.
+    SetProgress(1.0f);
+    SetStatus(kDone);
     Release();
 }
 
