@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,9 +14,11 @@
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/CachingManager.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Loading/PreloadManager.h"
@@ -22,6 +26,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Shims/OS/Folders.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -286,7 +291,8 @@ enum class Feeding
     kRandom,
 };
 
-// Feeds the bytes to a stream operation as a download would; the operation keeps one reference.
+// Feeds the bytes to a stream operation as a download would; both references of the new operation are
+// the caller's.
 Op* FeedBundle(const ByteVector& archive, Feeding feeding, bool threaded, uint32_t crc, const char* cacheName = "",
                size_t cut = SIZE_MAX, bool* fedAll = nullptr, bool* finished = nullptr)
 {
@@ -338,7 +344,6 @@ TEST_F(AssetBundleLoadTest, StreamedBundlesConvertIntoMemoryWhateverTheChunks)
         auto* stream = static_cast<AssetBundleLoadFromStreamAsyncOperation*>(operation);
         EXPECT_EQ(archive.size(), stream->GetExpectedSize());
         EXPECT_FALSE(stream->IsCached());
-        operation->AddRef();
         operation->LoadSynchronously();
         AssetBundle* bundle = Finish(operation);
         ASSERT_NE(nullptr, bundle);
@@ -347,7 +352,6 @@ TEST_F(AssetBundleLoadTest, StreamedBundlesConvertIntoMemoryWhateverTheChunks)
         EXPECT_EQ(0u, backing.rfind("mem:/" + node, 0)) << backing;
         EXPECT_FALSE(bundle->IsBackingFileCached());
         EXPECT_TRUE(IsFileCreated((backing + "/__data").c_str()));
-        operation->Release();
         operation->Release();
 
         AssetBundleLoadAssetOperation* load = CreateAssetBundleLoadAssetOperation(bundle, "x", nullptr, false);
@@ -386,6 +390,7 @@ TEST_F(AssetBundleLoadTest, DamagedStreamsFailWithTheirMessageAndNeverCrash)
             // Once failed, further bytes are refused.
             EXPECT_FALSE(static_cast<AssetBundleLoadFromStreamAsyncOperation*>(operation)->FeedStream("x", 1));
             operation->Release();
+            operation->Release();
         }
     }
 
@@ -398,7 +403,6 @@ TEST_F(AssetBundleLoadTest, DamagedStreamsFailWithTheirMessageAndNeverCrash)
             damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
         LogCapture log;
         Op* operation = FeedBundle(damaged, Feeding::kRandom, round % 2 == 1, crc);
-        operation->AddRef();
         operation->LoadSynchronously();
         if (AssetBundle* bundle = Finish(operation))
         {
@@ -419,9 +423,125 @@ TEST_F(AssetBundleLoadTest, StreamsWithoutSerializedFilesAreNotBundles)
               std::string(operation->GetResultMessage().c_str()));
     // Logged only when the load is attempted.
     EXPECT_EQ(0u, log.Count());
-    operation->AddRef();
     operation->LoadSynchronously();
     EXPECT_EQ(1u, log.CountOf("The 'http://host/b.bundle' file is not a valid AssetBundle."));
     operation->Release();
+}
+} // namespace
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Downloads into the bundle cache under a folder root of the test's own.
+class AssetBundleCachedDownloadTest : public AssetBundleLoadTest
+{
+protected:
+    void SetUp() override
+    {
+        AssetBundleLoadTest::SetUp();
+        ASSERT_TRUE(m_Home.Create("vanto-bundlecache"));
+        m_PreviousRoot = osshim::GetFolderRoot();
+        osshim::SetFolderRoot(m_Home.GetPath());
+        GetCachingManager().Initialize();
+        m_Shared = std::string(GetCacheRoot().c_str()) + "/Shared";
+        m_Temp = std::string(GetCacheRoot().c_str()) + "/Temp";
+    }
+
+    void TearDown() override
+    {
+        AssetBundleLoadTest::TearDown();
+        GetCachingManager().GetCurrentCache().WaitForIndex();
+        osshim::SetFolderRoot(m_PreviousRoot);
+    }
+
+    ByteVector Download(const std::string& node, ByteVector* file = nullptr)
+    {
+        BundleContents contents;
+        contents.keys = {"assets/cached.prefab"};
+        return ReadWholeFile(Archive(contents, node, 0, kNodeSerializedFile, file));
+    }
+
+    static bool TempIsEmpty(const std::string& temp) { return !fs::exists(temp) || fs::is_empty(temp); }
+
+    TemporaryFolder m_Home;
+    std::string m_PreviousRoot;
+    std::string m_Shared;
+    std::string m_Temp;
+};
+
+TEST_F(AssetBundleCachedDownloadTest, CachedDownloadIsCommittedAsAnEntryInUse)
+{
+    const std::string url = "http://cdn.example/bundles/cached.bundle";
+    const std::string name = URLToCacheEntryName(url.c_str(), Hash128()).c_str();
+    const std::string entry = m_Shared + "/" + name;
+    // A stale entry of the same name is replaced.
+    fs::create_directories(entry);
+    std::ofstream(entry + "/stale") << "old";
+
+    ByteVector file;
+    const ByteVector archive = Download(FreshNodeName("CAB-cached"), &file);
+    bool finished = false;
+    Op* operation =
+        FeedBundle(archive, Feeding::kRandom, true, ZlibCrc(file), name.c_str(), SIZE_MAX, nullptr, &finished);
+    ASSERT_TRUE(finished) << operation->GetResultMessage().c_str();
+    auto* stream = static_cast<AssetBundleLoadFromStreamAsyncOperation*>(operation);
+    EXPECT_TRUE(stream->IsCached());
+    EXPECT_EQ(entry, operation->GetOutputPath().c_str());
+    EXPECT_FALSE(fs::exists(entry + "/stale"));
+    EXPECT_FALSE(fs::exists(entry + "/__lock"));
+    EXPECT_TRUE(fs::exists(entry + "/__data"));
+    std::vector<EngineString> files;
+    int64_t time = 0;
+    ASSERT_TRUE(ReadCacheEntryInfo(entry.c_str(), time, &files));
+    EXPECT_EQ((std::vector<EngineString>{"__data"}), files);
+    EXPECT_TRUE(TempIsEmpty(m_Temp));
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    EXPECT_TRUE(cache.IsEntryInUse(entry.c_str()));
+
+    operation->LoadSynchronously();
+    AssetBundle* bundle = Finish(operation);
+    ASSERT_NE(nullptr, bundle);
+    operation->Release();
+    EXPECT_TRUE(bundle->IsBackingFileCached());
+    EXPECT_EQ(entry, bundle->GetBackingFilePath().c_str());
+    UnloadAssetBundle(*bundle, true);
+    m_Bundles.clear();
+    // The entry stays for the next run; it is only no longer in use.
+    EXPECT_TRUE(fs::exists(entry + "/__data"));
+    EXPECT_FALSE(cache.IsEntryInUse(entry.c_str()));
+}
+
+TEST_F(AssetBundleCachedDownloadTest, WithoutRoomTheBundleIsConvertedIntoMemory)
+{
+    GetCachingManager().SetCurrentCache("Shared", 16);
+    const std::string name = URLToCacheEntryName("http://cdn.example/big.bundle", Hash128()).c_str();
+    LogCapture log;
+    bool finished = false;
+    Op* operation = FeedBundle(Download(FreshNodeName("CAB-noroom")), Feeding::kWhole, false, 0, name.c_str(), SIZE_MAX,
+                               nullptr, &finished);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(1u, log.CountOf("Not enough space in cache to write file."));
+    EXPECT_EQ(0u, std::string(operation->GetOutputPath().c_str()).rfind("mem:/", 0));
+    EXPECT_FALSE(fs::exists(m_Shared + "/" + name));
+    operation->LoadSynchronously();
+    EXPECT_NE(nullptr, Finish(operation));
+    operation->Release();
+}
+
+TEST_F(AssetBundleCachedDownloadTest, CrcMismatchCommitsNothingAndLeavesNoTemporaryFolder)
+{
+    const std::string name = URLToCacheEntryName("http://cdn.example/bad.bundle", Hash128()).c_str();
+    LogCapture log;
+    bool finished = true;
+    Op* operation = FeedBundle(Download(FreshNodeName("CAB-badcrc")), Feeding::kRandom, true, 0xdeadbeef, name.c_str(),
+                               SIZE_MAX, nullptr, &finished);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(Op::kResultInvalidCrc, operation->GetResult());
+    EXPECT_EQ(0u, std::string(operation->GetResultMessage().c_str()).rfind("CRC Mismatch. Provided deadbeef", 0));
+    EXPECT_FALSE(fs::exists(m_Shared + "/" + name));
+    operation->Release();
+    operation->Release();
+    EXPECT_TRUE(TempIsEmpty(m_Temp));
 }
 } // namespace
