@@ -18,6 +18,7 @@
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/FileUtilities.h"
@@ -543,5 +544,29 @@ TEST_F(AssetBundleCachedDownloadTest, CrcMismatchCommitsNothingAndLeavesNoTempor
     operation->Release();
     operation->Release();
     EXPECT_TRUE(TempIsEmpty(m_Temp));
+}
+} // namespace
+
+namespace
+{
+// The bundle check folds eight bytes per step: every length and starting alignment must agree with
+// zlib, and so must any split of the data into pieces.
+TEST(AssetBundleCrcTest, EngineCrcMatchesZlibAtEveryLengthAlignmentAndSplit)
+{
+    std::mt19937 random(5);
+    std::vector<uint8_t> data(300);
+    for (uint8_t& byte : data)
+        byte = static_cast<uint8_t>(random());
+    for (size_t start = 0; start < 8; ++start)
+    {
+        for (size_t length = 0; start + length <= data.size(); ++length)
+        {
+            const uint32_t expected = static_cast<uint32_t>(crc32(0L, data.data() + start, static_cast<uInt>(length)));
+            ASSERT_EQ(expected, CRC32Update(0, data.data() + start, length)) << start << " " << length;
+            const size_t split = length / 3;
+            ASSERT_EQ(expected, CRC32Update(CRC32Update(0, data.data() + start, split), data.data() + start + split,
+                                            length - split));
+        }
+    }
 }
 } // namespace

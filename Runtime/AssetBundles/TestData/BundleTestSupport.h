@@ -60,6 +60,8 @@ struct BundleContents
     // Bytes of padding in a text asset-like blob stored as the name of one more game object, for
     // bundles of a given size.
     size_t paddingBytes = 0;
+    // When set, the padding object's bytes instead (paddingBytes is ignored).
+    const std::string* paddingText = nullptr;
 };
 
 // The serialized file of a bundle.
@@ -91,8 +93,15 @@ inline ByteVector MakeBundleFile(const BundleContents& contents)
     }
     for (int32_t i = 0; i <= count; ++i)
     {
-        if (i == count && contents.paddingBytes == 0)
+        if (i == count && contents.paddingBytes == 0 && contents.paddingText == nullptr)
             break;
+        if (i == count && contents.paddingText != nullptr)
+        {
+            StoredBytes gameObject;
+            gameObject.Put<int32_t>(0).Put<uint32_t>(0).Text(*contents.paddingText).Put<uint16_t>(0).Put<uint8_t>(1);
+            writer.AddObject(i + 2, gameObjectIndex, gameObject.Data().data(), gameObject.Data().size());
+            break;
+        }
         std::string name = i < count ? "asset" + std::to_string(i) : std::string(contents.paddingBytes, 'p');
         if (i == count)
         {
