@@ -24,8 +24,11 @@
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Shims/OS/Folders.h"
 #include "Testing/LogCapture.h"
@@ -245,6 +248,46 @@ TEST_F(AssetBundleLoadTest, ArchivesWithoutBundleDataAreRefused)
     }
 }
 
+TEST_F(AssetBundleLoadTest, ClassLayoutsMustMatchTheBuildUnlessChecksAreOff)
+{
+    Object* previous = GetManagerByIndex(ManagerContext::kBuildSettings);
+    auto* settings =
+        static_cast<BuildSettings*>(Object::Produce(&TypeOf::BuildSettings, 0, kMemTest, kCreateObjectDefault));
+    Hash128 changed;
+    changed.bytes[3] = 9;
+    settings->runtimeClassHashes.emplace_back(&TypeOf::GameObject, changed);
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    SetManagerByIndex(ManagerContext::kBuildSettings, settings);
+
+    for (bool checks : {true, false})
+    {
+        SCOPED_TRACE(checks);
+        const std::string node = FreshNodeName("CAB-layout");
+        const std::string path = Archive(BundleContents{}, node);
+        auto* operation = VANTO_NEW(Op, kMemFile)(kMemFile, path.c_str());
+        ASSERT_EQ(0, operation->OpenArchive(path.c_str(), 0));
+        operation->SetCompatibilityChecks(checks);
+        LogCapture log;
+        operation->LoadSynchronously();
+        if (checks)
+        {
+            const std::string message = "The AssetBundle '" + path +
+                                        "' could not be loaded because it contains run-time classes of incompatible "
+                                        "version. Rebuild the AssetBundle to fix this error.";
+            EXPECT_EQ(Op::kResultIncompatible, operation->GetResult());
+            EXPECT_EQ(1u, log.CountOf(message));
+            EXPECT_FALSE(GetPersistentManager().IsExternalStreamLoaded("archive:/" + node + "/" + node));
+        }
+        else
+        {
+            EXPECT_NE(nullptr, Finish(operation));
+        }
+        operation->Release();
+    }
+    SetManagerByIndex(ManagerContext::kBuildSettings, previous);
+    DestroyAndFreeObject(settings);
+}
+
 TEST_F(AssetBundleLoadTest, EmptyNameLoadsTheFirstAssetOnlyAndUnloadedBundlesCompleteAtOnce)
 {
     BundleContents contents;
@@ -403,7 +446,8 @@ TEST_F(AssetBundleLoadTest, DamagedStreamsFailWithTheirMessageAndNeverCrash)
         for (int flips = 0; flips < 3; ++flips)
             damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
         LogCapture log;
-        Op* operation = FeedBundle(damaged, Feeding::kRandom, round % 2 == 1, crc);
+        // Without the CRC the damage reaches the serialized file and the bundle object's reader.
+        Op* operation = FeedBundle(damaged, Feeding::kRandom, round % 2 == 1, round % 4 == 0 ? 0 : crc);
         operation->LoadSynchronously();
         if (AssetBundle* bundle = Finish(operation))
         {
