@@ -248,6 +248,35 @@ TEST_F(AssetBundleLoadTest, ArchivesWithoutBundleDataAreRefused)
     }
 }
 
+TEST_F(AssetBundleLoadTest, ScriptEntriesBeforeTheFirstMatchAreKeptAndDoNotStopTheSearch)
+{
+    BundleContents contents;
+    contents.keys = {"assets/a.asset", "assets/b.prefab", "assets/c.asset", "assets/d.prefab"};
+    contents.scripted = {true, false, true, false};
+    const std::string node = FreshNodeName("CAB-scripted");
+    Op* operation = LoadAssetBundleFromFile(Archive(contents, node).c_str(), 0, 0);
+    AssetBundle* bundle = Finish(operation);
+    ASSERT_NE(nullptr, bundle);
+    operation->Release();
+
+    // Built but not queued: only the choice of assets is looked at. Asset i has local identifier i + 2.
+    const std::string mounted = "archive:/" + node + "/" + node;
+    struct Case
+    {
+        bool loadAll;
+        std::vector<int64_t> localIdentifiers;
+    };
+    for (const Case& c : {Case{false, {2, 3}}, Case{true, {2, 3, 4, 5}}})
+    {
+        auto* load = VANTO_NEW(AssetBundleLoadAssetOperation, kMemFile)(kMemFile, bundle, "", nullptr, c.loadAll);
+        std::vector<int32_t> expected;
+        for (int64_t local : c.localIdentifiers)
+            expected.push_back(GetPersistentManager().GetInstanceIDFromPathAndFileID(mounted, local));
+        EXPECT_EQ(expected, std::vector<int32_t>(load->GetResults().begin(), load->GetResults().end())) << c.loadAll;
+        load->Release();
+    }
+}
+
 TEST_F(AssetBundleLoadTest, ClassLayoutsMustMatchTheBuildUnlessChecksAreOff)
 {
     Object* previous = GetManagerByIndex(ManagerContext::kBuildSettings);

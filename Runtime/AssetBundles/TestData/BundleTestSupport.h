@@ -55,6 +55,8 @@ struct BundleContents
     // Container keys of the assets, in order; asset i is a game object named "asset<i>" with local
     // identifier i + 2 and a preload run of itself.
     std::vector<std::string> keys{"assets/a.prefab"};
+    // Per key, when set: the asset's stored class is a script behaviour instead (never loaded by tests).
+    std::vector<bool> scripted;
     uint32_t runtimeCompatibility = 1;
     bool withBundleObject = true;
     // Bytes of padding in a text asset-like blob stored as the name of one more game object, for
@@ -76,6 +78,9 @@ inline ByteVector MakeBundleFile(const BundleContents& contents)
     SerializedFileWriter::Type gameObjectType;
     gameObjectType.classID = TypeOf::GameObject.persistentTypeID;
     const uint32_t gameObjectIndex = writer.AddType(gameObjectType);
+    SerializedFileWriter::Type scriptType;
+    scriptType.classID = TypeOf::NovaBehaviour.persistentTypeID;
+    const uint32_t scriptIndex = writer.AddType(scriptType);
 
     const int32_t count = static_cast<int32_t>(contents.keys.size());
     if (contents.withBundleObject)
@@ -111,7 +116,10 @@ inline ByteVector MakeBundleFile(const BundleContents& contents)
         }
         StoredBytes gameObject;
         gameObject.Put<int32_t>(0).Put<uint32_t>(0).Text(name).Put<uint16_t>(0).Put<uint8_t>(1);
-        writer.AddObject(i + 2, gameObjectIndex, gameObject.Data().data(), gameObject.Data().size());
+        const bool scripted =
+            i < count && static_cast<size_t>(i) < contents.scripted.size() && contents.scripted[static_cast<size_t>(i)];
+        writer.AddObject(i + 2, scripted ? scriptIndex : gameObjectIndex, gameObject.Data().data(),
+                         gameObject.Data().size());
     }
     dynamic_array<uint8_t> out(kMemTempAlloc);
     writer.Write(out);
