@@ -1,6 +1,7 @@
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "Runtime/AssetBundles/CachingManager.h"
@@ -58,9 +59,13 @@ AssetBundleLoadFromStreamAsyncOperation::AssetBundleLoadFromStreamAsyncOperation
 
 AssetBundleLoadFromStreamAsyncOperation::~AssetBundleLoadFromStreamAsyncOperation()
 {
-    if (m_Converter != nullptr)
-        VantoDelete(m_Converter, kMemFile);
-    m_Converter = nullptr;
+    ArchiveStorageConverter* converter = nullptr;
+    {
+        Mutex::AutoLock lock(m_ConverterMutex);
+        std::swap(converter, m_Converter);
+    }
+    if (converter != nullptr)
+        VantoDelete(converter, kMemFile);
     Unlock();
     // A download that never reached the cache leaves no temporary folder behind.
     if (!m_TemporaryFolder.empty())
@@ -85,8 +90,10 @@ bool AssetBundleLoadFromStreamAsyncOperation::FeedStream(const void* data, uint6
         return false;
     if (m_Converter == nullptr)
     {
-        m_Converter = VANTO_NEW(ArchiveStorageConverter, kMemFile)(this, m_ThreadedConversion != 0);
-        m_Converter->SetPriority(static_cast<ThreadPriority>(GetPriority()));
+        auto* converter = VANTO_NEW(ArchiveStorageConverter, kMemFile)(this, m_ThreadedConversion != 0);
+        Mutex::AutoLock lock(m_ConverterMutex);
+        converter->SetPriority(static_cast<ThreadPriority>(GetPriority()));
+        m_Converter = converter;
     }
     if (data != nullptr && length != 0 && m_Converter->Feed(data, length) < 0)
     {
@@ -121,6 +128,7 @@ float AssetBundleLoadFromStreamAsyncOperation::GetProgress() const
 void AssetBundleLoadFromStreamAsyncOperation::SetPriority(int32_t priority)
 {
     AssetBundleLoadFromAsyncOperation::SetPriority(priority);
+    Mutex::AutoLock lock(m_ConverterMutex);
     if (m_Converter != nullptr)
         m_Converter->SetPriority(static_cast<ThreadPriority>(priority));
 }
@@ -230,8 +238,12 @@ bool AssetBundleLoadFromStreamAsyncOperation::FinishConversion()
         return false;
     uint32_t crc = 0;
     const bool finished = m_Converter->Finish(crc);
-    VantoDelete(m_Converter, kMemFile);
-    m_Converter = nullptr;
+    ArchiveStorageConverter* converter = nullptr;
+    {
+        Mutex::AutoLock lock(m_ConverterMutex);
+        std::swap(converter, m_Converter);
+    }
+    VantoDelete(converter, kMemFile);
     if (!finished || m_OutputPath.empty())
         return false;
 

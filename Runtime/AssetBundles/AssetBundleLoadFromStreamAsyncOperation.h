@@ -51,6 +51,8 @@ private:
     void Unlock();
 
     ArchiveStorageConverter* m_Converter = nullptr;
+    // The priority may be set from the main thread while the feeding thread makes or ends the converter.
+    Mutex m_ConverterMutex;
     std::atomic<float> m_ConversionProgress{0.0f};
     FileSystemEntry m_LockFile;
     bool m_LockHeld = false;
