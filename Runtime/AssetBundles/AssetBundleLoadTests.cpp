@@ -124,7 +124,7 @@ TEST_F(AssetBundleLoadTest, FileBundleIsMountedUnderItsFirstNodeAndLoadsItsAsset
     Object* knight = load->GetLoadedAsset();
     ASSERT_NE(nullptr, knight);
     EXPECT_TRUE(knight->IsDerivedFrom(&TypeOf::GameObject));
-    EXPECT_STREQ("asset1", static_cast<NamedObject*>(static_cast<Object*>(knight))->GetName());
+    EXPECT_STREQ("asset1", knight->GetName());
     load->Release();
     const int32_t knightID = knight->GetInstanceID();
 
@@ -333,7 +333,7 @@ TEST_F(AssetBundleLoadTest, EmptyNameLoadsTheFirstAssetOnlyAndUnloadedBundlesCom
     dynamic_array<Object*> assets(kMemTest);
     first->GetLoadedAssets(assets, false);
     ASSERT_EQ(1u, assets.size());
-    EXPECT_STREQ("asset1", static_cast<NamedObject*>(assets[0])->GetName());
+    EXPECT_STREQ("asset1", assets[0]->GetName());
     first->Release();
 
     AssetBundleLoadAssetOperation* all = CreateAssetBundleLoadAssetOperation(bundle, "", nullptr, true);
