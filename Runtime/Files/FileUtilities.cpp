@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Strings/UUID.h"
 #include "Runtime/Core/Utilities/SHA1.h"
 
 #include "Runtime/Files/FileAccessor.h"
@@ -96,4 +99,45 @@ bool ComputeFileSHA1HexDigest(const EngineString& path, std::string& digest)
 void SetCurrentDirectory(const EngineString& path)
 {
     GetFileSystem().SetCurrentDirectory(path.c_str());
+}
+
+EngineString CreateUniqueTemporaryCacheFolder(const EngineString& base, int attempts)
+{
+    if (HoldsNul(base))
+        return EngineString();
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        uint8_t uuid[kUUIDByteCount];
+        CreateUUID(uuid);
+        const EngineString path = base + UUIDToString(uuid);
+        FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+        if (entry.Exists())
+        {
+            WarningString(Format("Temporary cache directory '%s' exists", path.c_str()).c_str());
+            continue;
+        }
+        if (entry.CreateAsDirectory())
+            return path;
+        ErrorString(Format("Failed to create temporary cache directory '%s'", path.c_str()).c_str());
+    }
+    return EngineString();
+}
+
+bool CreateDirectoryRecursive(const EngineString& path)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    if (entry.IsDir())
+        return true;
+    if (entry.Exists())
+        return false;
+    const size_t slash = path.find_last_of('/');
+    if (slash != EngineString::npos && slash > 0 && path[slash - 1] != '/' && path[slash - 1] != ':')
+    {
+        if (!CreateDirectoryRecursive(path.substr(0, slash)))
+            return false;
+    }
+    // Another thread may have made it meanwhile.
+    return entry.CreateAsDirectory() || entry.IsDir();
 }

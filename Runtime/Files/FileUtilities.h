@@ -23,3 +23,8 @@ bool IsFileLockedAtPath(const EngineString& path);
 [[nodiscard]] bool ComputeFileSHA1HexDigest(const EngineString& path, std::string& digest);
 // The engine start-up sets the data folder, the shutdown the empty text.
 void SetCurrentDirectory(const EngineString& path);
+// Creates a folder named `base` followed by a new UUID's text and returns its path; a name that
+// exists already is reported and another UUID tried, up to `attempts`. Empty text when all fail.
+EngineString CreateUniqueTemporaryCacheFolder(const EngineString& base, int attempts);
+// Creates the folder and its missing parents; true when it exists as a folder afterwards.
+[[nodiscard]] bool CreateDirectoryRecursive(const EngineString& path);

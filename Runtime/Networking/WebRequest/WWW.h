@@ -73,6 +73,13 @@ public:
     virtual void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
     // The transfer has finished or been aborted.
     virtual bool IsTransferDone() = 0;
+    // Main thread: waits for the download and its bundle load; the instance ID of the asset bundle
+    // loaded from the downloaded archive, or 0 when the data is no bundle or did not load.
+    virtual int32_t GetAssetBundle() { return 0; }
+
+    uint64_t GetCacheHashLow() const { return m_CacheHashLow; }
+    uint64_t GetCacheHashHigh() const { return m_CacheHashHigh; }
+    uint32_t GetExpectedCRC() const { return m_ExpectedCRC; }
 
     // Estimated seconds left: (total - received) / (received / elapsed), elapsed at least 0.1 s.
     static double CalculateEta(uint64_t received, uint64_t expectedTotal, double startTime);

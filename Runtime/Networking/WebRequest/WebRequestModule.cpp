@@ -9,6 +9,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Networking/WebRequest/ManagedDownloadHandler.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/Networking/WebRequest/WWWAssetBundleStream.h"
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerLoop.h"
 
@@ -32,13 +33,19 @@ std::vector<WWW*>& RunningRequests()
 
 void NoOp() {}
 
+void UpdateWebRequests()
+{
+    UpdateManagedDownloadHandlers();
+    WWWAssetBundleStream::ReleaseFinishedStreams();
+}
+
 void RegisterWebRequestModule()
 {
     GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
     callbacks.registered.Register(&NoOp);
     callbacks.initialized.Register(&WebRequestModuleInitialized);
     callbacks.cleanup.Register(&WebRequestModuleCleanup);
-    GetPlayerLoopSlots().frame[kWebRequestJobsUpdate] = &UpdateManagedDownloadHandlers;
+    GetPlayerLoopSlots().frame[kWebRequestJobsUpdate] = &UpdateWebRequests;
 }
 
 const StaticModuleRegistrar s_WebRequestModule(&RegisterWebRequestModule, 0);
@@ -86,6 +93,7 @@ void WebRequestModuleInitialized()
 void WebRequestModuleCleanup()
 {
     AbortRunningWebRequests();
+    WWWAssetBundleStream::CleanupStreams();
     GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
     callbacks.registered.Unregister(&NoOp);
     callbacks.initialized.Unregister(&WebRequestModuleInitialized);

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Networking/WebRequest/DownloadHandler.h"
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
+#include "Runtime/Networking/WebRequest/WWWAssetBundleStream.h"
 #include "Runtime/Networking/WebRequest/WebRequestModule.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
 
@@ -37,6 +38,7 @@ public:
     {
         m_Owner.m_DownloadStarted.store(true, std::memory_order_relaxed);
         const uint32_t accepted = DownloadHandlerBuffer::AcceptData(bytes, length);
+        ForwardToBundleStream(bytes, accepted, false);
         m_Owner.m_ETA.store(
             WWW::CalculateEta(GetDataLength(), m_ExpectedLength.load(std::memory_order_relaxed), m_Owner.m_StartTime),
             std::memory_order_relaxed);
@@ -49,9 +51,41 @@ public:
         DownloadHandlerBuffer::ExpectContentLength(length);
     }
 
+    void MarkComplete() override
+    {
+        ForwardToBundleStream(nullptr, 0, true);
+        DownloadHandlerBuffer::MarkComplete();
+    }
+
     uint32_t GetAnnouncedLength() const { return m_ExpectedLength.load(std::memory_order_relaxed); }
 
 private:
+    // Connection thread. Whether the body is an archive is decided once its signature is there (or
+    // at the end); from then on every block also goes to the bundle stream.
+    void ForwardToBundleStream(const uint8_t* bytes, uint32_t length, bool isLast)
+    {
+        constexpr size_t kSignatureBytes = 16;
+        if (WWWAssetBundleStream* stream = m_Owner.m_BundleStream.load(std::memory_order_acquire))
+        {
+            stream->FeedData(bytes, length, isLast);
+            return;
+        }
+        if (m_Decided || (GetDataLength() < kSignatureBytes && !isLast))
+            return;
+        m_Decided = true;
+        if (!IsStreamableArchiveSignature(GetData(), GetDataLength()))
+            return;
+        auto* stream = VANTO_NEW(WWWAssetBundleStream, kMemFile)(m_Owner.GetUrl(), m_Owner.GetCacheHashLow(),
+                                                                 m_Owner.GetCacheHashHigh(), m_Owner.GetExpectedCRC(),
+                                                                 m_Owner.IsCached());
+        stream->SetPriority(m_Owner.GetPriority());
+        stream->AddRef();
+        m_Owner.m_BundleStream.store(stream, std::memory_order_release);
+        // Everything received so far, this block included.
+        stream->FeedData(GetData(), static_cast<uint32_t>(GetDataLength()), isLast);
+    }
+
+    bool m_Decided = false;
     iPhoneWWW& m_Owner;
     std::atomic<uint32_t> m_ExpectedLength{0};
 };
@@ -74,6 +108,8 @@ iPhoneWWW::~iPhoneWWW()
     UnregisterRunningWebRequest(this);
     // A running download is waited for unless it was cancelled first.
     m_Request.WaitAndAbort();
+    if (WWWAssetBundleStream* stream = m_BundleStream.load(std::memory_order_acquire))
+        stream->Release();
     ReleaseUploadHandler(m_UploadHandler);
     ReleaseDownloadHandler(m_DownloadBuffer);
 }
@@ -132,4 +168,21 @@ int64_t iPhoneWWW::GetStatusCode() const
 size_t iPhoneWWW::GetExpectedLength() const
 {
     return m_DownloadBuffer->GetAnnouncedLength();
+}
+
+int32_t iPhoneWWW::GetAssetBundle()
+{
+    BlockUntilDone();
+    WWWAssetBundleStream* stream = GetAssetBundleStream();
+    if (stream == nullptr)
+        return 0;
+    stream->WaitForCompletion();
+    return stream->GetAssetBundle();
+}
+
+void iPhoneWWW::SetPriority(int32_t priority)
+{
+    WWW::SetPriority(priority);
+    if (WWWAssetBundleStream* stream = GetAssetBundleStream())
+        stream->SetPriority(priority);
 }

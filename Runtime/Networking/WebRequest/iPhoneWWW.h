@@ -6,6 +6,7 @@
 #include "Runtime/Networking/WebRequest/ResponseHeaders.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 
+class WWWAssetBundleStream;
 class iPhoneWWWUploadHandler;
 class iPhoneWWWDownloadBuffer;
 
@@ -35,9 +36,13 @@ public:
     void BlockUntilDone() override { m_Request.Wait(); }
     int32_t GetType() override { return kTypePlatform; }
     bool IsTransferDone() override;
+    int32_t GetAssetBundle() override;
+    void SetPriority(int32_t priority) override;
 
     int64_t GetStatusCode() const;
     int32_t GetErrorCode() const { return m_Request.GetErrorCode(); }
+    // The bundle stream of a download that carries an archive; null otherwise or before its first bytes.
+    WWWAssetBundleStream* GetAssetBundleStream() const { return m_BundleStream.load(std::memory_order_acquire); }
     size_t GetExpectedLength() const;
 
 private:
@@ -56,4 +61,5 @@ private:
     std::atomic<double> m_ETA{0.0};
     std::atomic<float> m_UploadProgress{0.0f};
     std::atomic<bool> m_DownloadStarted{false};
+    std::atomic<WWWAssetBundleStream*> m_BundleStream{nullptr}; // one reference, the request's
 };
