@@ -8,9 +8,9 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Scripting/ManagedExceptionReport.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptionLog.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -142,7 +142,7 @@ bool ScriptingSendMessage(GameObject& gameObject, const char* methodName, Script
         ScriptingObject* exception = nullptr;
         scriptrt::RuntimeInvoke(method.method, instance,
                                 ScriptingMethodGetArgumentCount(method) == 1 ? arguments : nullptr, &exception);
-        ReportManagedException(exception, instanceID);
+        LogScriptingException(exception, instanceID);
     }
     return received;
 }

@@ -6,8 +6,8 @@
 #include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Platform/ProcessTermination.h"
-#include "Runtime/Scripting/ManagedExceptionReport.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingExceptionLog.h"
 
 namespace
 {
@@ -33,7 +33,7 @@ void DebugLogHandler_InternalLog(int32_t logType, ICallString message, Scripting
 
 void DebugLogHandler_InternalLogException(ScriptingObject* exception, ScriptingObject* context)
 {
-    ReportManagedException(exception, ContextInstanceID(context));
+    LogScriptingException(exception, ContextInstanceID(context));
 }
 
 const InternalCallEntry kDebugLogHandlerCalls[] = {

@@ -575,6 +575,9 @@ template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction&
         if (script.GetInstanceID() != m_Script)
             SetScript(script.GetInstanceID());
     }
+    // The script's serialised fields follow the native ones.
+    if (m_ScriptCache != nullptr && GetInstance() != nullptr)
+        RunTransferCommands(transfer, GetInstance(), m_ScriptCache->klass, &m_ScriptCache->transferCommands);
 }
 
 VANTO_IMPLEMENT_TRANSFERS(NovaBehaviour);

@@ -16,6 +16,10 @@
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingInvokes.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Serialize/StreamWriter.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -77,6 +81,15 @@ public:
         scriptrt::RaiseCoreException("InvalidOperationException", "awake failed");
     }
 };
+// A script with serialised fields of its own.
+class Scored : public Recorder
+{
+    SCRIPTRT_MANAGED_CLASS(Scored)
+public:
+    int32_t score = 0;
+    float speed = 0.0f;
+    scriptrt::String* title = nullptr;
+};
 class NotAScript : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(NotAScript)
@@ -117,6 +130,12 @@ SCRIPTRT_CLASS(SelfDisabler, kAssembly, "Game", "SelfDisabler", Recorder)
 SCRIPTRT_CLASS(ThrowingAwake, kAssembly, "Game", "ThrowingAwake", Recorder)
 {
     c.AddMethod<&ThrowingAwake::Awake>("Awake");
+}
+SCRIPTRT_CLASS(Scored, kAssembly, "Game", "Scored", Recorder)
+{
+    c.AddField("score", &Scored::score);
+    c.AddField("speed", &Scored::speed);
+    c.AddField("title", &Scored::title);
 }
 SCRIPTRT_CLASS(NotAScript, kAssembly, "", "NotAScript", ManagedObject) {}
 SCRIPTRT_CLASS(EngineScriptableObject, kAssembly, "VantoEngine", "ScriptableObject", EngineObject) {}
@@ -237,6 +256,42 @@ TEST_F(NovaBehaviourTest, CopiedBehaviourGetsTheSourcesClassAndItsOwnInstance)
     ASSERT_NE(nullptr, copy.GetInstance());
     EXPECT_NE(source.GetInstance(), copy.GetInstance());
     EXPECT_EQ(Recorder::StaticClass(), copy.GetClass());
+}
+
+TEST_F(NovaBehaviourTest, ScriptFieldsAreStoredAfterTheNativeOnesAndReadBack)
+{
+    NovaBehaviour& source = Make(Scored::StaticClass());
+    auto* written = static_cast<Scored*>(source.GetInstance());
+    ASSERT_NE(nullptr, written);
+    written->score = 42;
+    written->speed = 2.5f;
+    written->title = scriptrt::StringNew("Hero");
+    source.SetName("Player");
+
+    dynamic_array<uint8_t> bytes(kMemTest);
+    {
+        MemoryCacheWriter memory(bytes);
+        StreamWriter writer(0);
+        writer.GetCachedWriter().InitWrite(memory);
+        source.TransferWrite(writer);
+        ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+    }
+
+    NovaBehaviour& target = Make(Scored::StaticClass());
+    {
+        MemoryCacheReader memory(bytes);
+        StreamReader reader(0, kMemTest);
+        reader.GetCachedReader().InitRead(memory, 0, bytes.size());
+        target.TransferRead(reader);
+        EXPECT_EQ(bytes.size(), reader.GetCachedReader().End());
+    }
+    auto* read = static_cast<Scored*>(target.GetInstance());
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(42, read->score);
+    EXPECT_EQ(2.5f, read->speed);
+    ASSERT_NE(nullptr, read->title);
+    EXPECT_EQ("Hero", scriptrt::StringToUTF8(read->title));
+    EXPECT_STREQ("Player", target.GetName());
 }
 
 TEST_F(NovaBehaviourTest, MethodsCalledByName)

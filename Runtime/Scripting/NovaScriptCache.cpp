@@ -63,7 +63,6 @@ SlotCell s_Slots[kScriptSlotNameCellCount] = {
     {"OnDidApplyAnimationProperties", nullptr},
 };
 RPCMethodHook s_RPCHook = nullptr;
-TransferCommandTableRelease s_CommandTableRelease = nullptr;
 
 const ScriptingImage* EngineImage()
 {
@@ -303,11 +302,6 @@ void ReportRPCMethods(const ScriptingClass* klass, const ScriptingClass* stop)
 
 void FreeCache(NovaScriptCache* cache)
 {
-    if (TransferCommandTable* table = cache->commandTable.load(std::memory_order_acquire))
-    {
-        if (s_CommandTableRelease != nullptr)
-            s_CommandTableRelease(table);
-    }
     VantoDelete(cache, kMemScriptManager);
 }
 } // namespace
@@ -387,16 +381,9 @@ void SetRPCMethodHook(RPCMethodHook hook)
     s_RPCHook = hook;
 }
 
-void SetTransferCommandTableRelease(TransferCommandTableRelease release)
-{
-    s_CommandTableRelease = release;
-}
-
 NovaScriptCache* CreateNovaScriptCache(ScriptingClass* klass, const Object* context, int32_t executionOrder)
 {
-    NovaScriptCache* cache = VANTO_NEW(NovaScriptCache, kMemScriptManager)();
-    cache->klass = klass;
-    cache->registrationClass = klass;
+    NovaScriptCache* cache = VANTO_NEW(NovaScriptCache, kMemScriptManager)(klass);
     cache->executionOrder = executionOrder;
     cache->scriptType = Classify(klass);
     if (cache->scriptType != kScriptTypeNovaBehaviourDerived && cache->scriptType != kScriptTypeScriptableObjectDerived)

@@ -11,10 +11,10 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Scripting/ScriptTypes.h"
 #include "Runtime/Scripting/ScriptingObject.h"
+#include "Runtime/Scripting/Serialization/TransferCommands.h"
 
 class Object;
 class ScriptingManager;
-struct TransferCommandTable;
 
 // Built-in method slots; message k of the message handler is slot kScriptSlotFirstMessage + k.
 enum ScriptMethodSlot : int
@@ -49,6 +49,11 @@ enum ScriptMethodSlot : int
 
 struct NovaScriptCache
 {
+    explicit NovaScriptCache(ScriptingClass* scriptClass)
+        : klass(scriptClass), registrationClass(scriptClass), transferCommands(scriptClass)
+    {
+    }
+
     std::atomic<int32_t> refCount{1};
     ScriptingClass* klass = nullptr;
     dynamic_array<ScriptingMethod> methods{kMemDynamicArray}; // one per slot; null for none
@@ -57,8 +62,8 @@ struct NovaScriptCache
     bool isStateMachineBehaviour = false;
     bool sharedBetweenAnimators = false;
     int32_t executionOrder = 0;
-    // Built on first serialisation and installed once, lock-free.
-    std::atomic<TransferCommandTable*> commandTable{nullptr};
+    // The serialised fields' command lists, built on first serialisation.
+    TransferCommandCache transferCommands;
 
     // Null for an empty slot and for slots past the table (classes that are not scripts).
     ScriptingMethod GetMethod(int slot) const
@@ -104,7 +109,3 @@ bool CheckMethodSignature4(ScriptingMethod method, const ScriptingClass* klass, 
                            const Object* context);
 // The method returns the enumerator interface "System.Collections.IEnumerator".
 bool IsCoroutineMethod(ScriptingMethod method);
-
-// Frees command tables with the caches that own them (installed by the serialisation of managed fields).
-using TransferCommandTableRelease = void (*)(TransferCommandTable* table);
-void SetTransferCommandTableRelease(TransferCommandTableRelease release);

@@ -10,11 +10,13 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/NovaScriptCache.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptionLog.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
+#include "Runtime/Scripting/Serialization/ManagedFieldRules.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/StringElement.h"
@@ -84,10 +86,25 @@ template <class Pair> bool NativePairLess(const Pair& a, const Pair& b)
 
 // ---- ScriptingManager -------------------------------------------------------------------------------------
 
-ScriptingManager::ScriptingManager(MemLabelIdentifier label) : GlobalGameManager(label) {}
+namespace
+{
+// The script asset a message about a managed class's serialised fields is attached to.
+int32_t ScriptInstanceIDForClass(ScriptingClass* klass)
+{
+    const ScriptingManager* manager = GetNovaManagerPtr();
+    const NovaScript* script = manager != nullptr ? FindScriptWithClass(manager->GetScripts(), klass) : nullptr;
+    return script != nullptr ? script->GetInstanceID() : 0;
+}
+} // namespace
+
+ScriptingManager::ScriptingManager(MemLabelIdentifier label) : GlobalGameManager(label)
+{
+    SetScriptInstanceIDForClassFunction(&ScriptInstanceIDForClass);
+}
 
 ScriptingManager::~ScriptingManager()
 {
+    SetScriptInstanceIDForClassFunction(nullptr);
     // The map's references go; caches that behaviours or scripts still hold stay alive with them.
     CacheMap caches;
     caches.swap(m_ScriptCaches);
