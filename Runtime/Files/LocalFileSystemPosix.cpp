@@ -24,7 +24,7 @@
 
 namespace
 {
-constexpr uint64_t kCopyBufferSize = 65536;
+constexpr uint64_t kLocalCopyBufferSize = 65536;
 constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kUserConfigFolderMode = 0700;
 
@@ -538,7 +538,7 @@ bool LocalFileSystemPosix::CopyFile(FileSystemEntry& source, FileSystemEntry& de
     const uint64_t size = reader.GetSize();
     if (size == 0)
         return true;
-    const uint64_t bufferSize = std::min(size, kCopyBufferSize);
+    const uint64_t bufferSize = std::min(size, kLocalCopyBufferSize);
     void* buffer = VANTO_MALLOC(kMemTempAlloc, bufferSize);
     bool succeeded = true;
     for (uint64_t copied = 0; copied < size;)

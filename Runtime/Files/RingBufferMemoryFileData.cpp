@@ -7,14 +7,14 @@
 
 namespace
 {
-constexpr size_t kReservedBlockPointers = 4;
+constexpr size_t kRingReservedBlockPointers = 4;
 } // namespace
 
 RingBufferMemoryFileData::RingBufferMemoryFileData(MemLabelIdentifier label)
     : MemoryFileData(label), m_FilledBlocks(label), m_FreeBlocks(label)
 {
-    m_FilledBlocks.reserve(kReservedBlockPointers);
-    m_FreeBlocks.reserve(kReservedBlockPointers);
+    m_FilledBlocks.reserve(kRingReservedBlockPointers);
+    m_FreeBlocks.reserve(kRingReservedBlockPointers);
 }
 
 RingBufferMemoryFileData::~RingBufferMemoryFileData()

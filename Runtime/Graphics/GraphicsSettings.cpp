@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int kClassVersion = 9;
+constexpr int kGraphicsSettingsVersion = 9;
 
 struct StoredBuiltin
 {
@@ -71,7 +71,7 @@ BuiltinShaderSettings& GraphicsSettings::GetBuiltinShaderSettings(int type)
 template <class TransferFunction> void GraphicsSettings::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kGraphicsSettingsVersion);
     for (const StoredBuiltin& builtin : kStoredBuiltins)
         transfer.Transfer(m_Builtin[builtin.type], builtin.name);
     transfer.TransferSTLStyleArray(m_AlwaysIncludedShaders, "m_AlwaysIncludedShaders");

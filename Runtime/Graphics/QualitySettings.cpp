@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int kClassVersion = 5;
+constexpr int kQualitySettingsVersion = 5;
 constexpr int kLevelVersion = 2;
 constexpr const char* kDefaultNames[QualitySettings::kDefaultLevelCount] = {"Fastest", "Fast",      "Simple",
                                                                             "Good",    "Beautiful", "Fantastic"};
@@ -174,7 +174,7 @@ int32_t QualitySettings::GetEffectiveMaximumLODLevel() const
 template <class TransferFunction> void QualitySettings::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kQualitySettingsVersion);
     transfer.Transfer(m_CurrentQuality, "m_CurrentQuality");
     if constexpr (kIsReadingTransfer<TransferFunction>)
     {

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr float kLoadedProgress = 0.9f;
+constexpr float kSceneLoadedProgress = 0.9f;
 
 // Assets, as opposed to the scene's own objects, are integrated in time slices.
 bool IsAssetClass(const TypeRecord* type)
@@ -67,7 +67,7 @@ void LoadSceneOperation::Perform()
 
     LoadProgress progress;
     progress.progress = GetLoadingThreadProgress();
-    progress.scale = kLoadedProgress;
+    progress.scale = kSceneLoadedProgress;
     progress.callbacks.push_back(LoadProgress::CallbackEntry{&QueueForIntegration, this});
 
     // The preload list: object 1 of the shared-assets file, when that is preload data.
@@ -144,7 +144,7 @@ void LoadSceneOperation::Perform()
         persistentManager.UnloadStream(levelFile, false);
     if (!sharedAssets.empty() && !persistentManager.IsExternalStreamLoaded(sharedAssets))
         persistentManager.UnloadStream(sharedAssets, false);
-    SetProgress(kLoadedProgress);
+    SetProgress(kSceneLoadedProgress);
 }
 
 bool LoadSceneOperation::IntegrateSlice(int budgetMs)

@@ -22,7 +22,7 @@ void DeleteAtCleanup(void*)
 }
 const InitCleanupRegistrar s_CleanupRegistrar(nullptr, &DeleteAtCleanup, 0);
 
-uint64_t NowNanoseconds()
+uint64_t PreloadNowNanoseconds()
 {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -116,9 +116,9 @@ void PreloadManager::LoadingThreadBody()
             return;
         if (PreloadManagerOperation* operation = TakeNextOperation())
         {
-            operation->performStart = NowNanoseconds();
+            operation->performStart = PreloadNowNanoseconds();
             operation->Perform();
-            operation->performDuration = NowNanoseconds() - operation->performStart;
+            operation->performDuration = PreloadNowNanoseconds() - operation->performStart;
             const bool canContinue = operation->CanContinueLoadingBeforeIntegration();
             operation->SetStatus(PreloadManagerOperation::kPerformed);
             if (!canContinue)
@@ -158,9 +158,9 @@ bool PreloadManager::RunPreloadStep(uint32_t flags, int budgetMs)
 
     // Read before the slice: an operation is finished only once its Perform had returned.
     const PreloadManagerOperation::Status status = operation->GetStatus();
-    const uint64_t sliceStart = NowNanoseconds();
+    const uint64_t sliceStart = PreloadNowNanoseconds();
     const bool integrated = operation->IntegrateSlice(budgetMs);
-    operation->timeSlicedIntegration += NowNanoseconds() - sliceStart;
+    operation->timeSlicedIntegration += PreloadNowNanoseconds() - sliceStart;
     if (!integrated)
         return false;
     const bool forced = (flags & (kStepStopping | kStepWaiting)) != 0;
@@ -171,14 +171,14 @@ bool PreloadManager::RunPreloadStep(uint32_t flags, int budgetMs)
         Mutex::AutoLock lock(m_Mutex);
         m_Integrating.erase(m_Integrating.begin());
     }
-    const uint64_t finishStart = NowNanoseconds();
+    const uint64_t finishStart = PreloadNowNanoseconds();
     operation->FinishOnMainThread();
-    const uint64_t finishDuration = NowNanoseconds() - finishStart;
+    const uint64_t finishDuration = PreloadNowNanoseconds() - finishStart;
     if (!operation->CanContinueLoadingBeforeIntegration())
         m_IntegrationSemaphore.Signal();
     operation->ReportTimings(Milliseconds(operation->performDuration), Milliseconds(finishDuration),
                              Milliseconds(operation->timeSlicedIntegration),
-                             Milliseconds(NowNanoseconds() - operation->performStart));
+                             Milliseconds(PreloadNowNanoseconds() - operation->performStart));
     operation->SetStatus(PreloadManagerOperation::kDone);
     operation->InvokeDeferredObjectCallback();
     operation->Release();
@@ -202,11 +202,11 @@ void PreloadManager::UpdatePreloading()
     }
 
     const int budget = BudgetForPriority(m_ThreadPriority);
-    const uint64_t start = NowNanoseconds();
+    const uint64_t start = PreloadNowNanoseconds();
     int remaining = budget;
     while (RunPreloadStep(0, remaining))
     {
-        remaining = budget - static_cast<int>((NowNanoseconds() - start) / 1000000);
+        remaining = budget - static_cast<int>((PreloadNowNanoseconds() - start) / 1000000);
         if (remaining <= 0)
             break;
     }

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int kClassVersion = 2;
+constexpr int kTagManagerVersion = 2;
 
 struct BuiltinName
 {
@@ -209,7 +209,7 @@ void TagManager::UpdateDefaultSortingLayerPosition()
 template <class TransferFunction> void TagManager::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kTagManagerVersion);
 
     if constexpr (std::is_same_v<TransferFunction, ReferenceRemapper>)
         return;

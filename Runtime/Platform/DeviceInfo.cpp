@@ -46,7 +46,7 @@ struct DeviceInfoCache
 Mutex s_CacheMutex;
 constinit DeviceInfoCache* s_Cache = nullptr;
 
-const InitCleanupRegistrar s_ReleaseAtCleanup(
+const InitCleanupRegistrar s_DeviceInfoReleaseAtCleanup(
     nullptr, [](void*) { ClearDeviceInfoCache(); }, 0);
 
 DeviceInfoCache& LockedCache()

@@ -6,50 +6,50 @@
 
 namespace
 {
-std::string_view View(const EngineString& text)
+std::string_view PrefsView(const EngineString& text)
 {
     return std::string_view(text.data(), text.size());
 }
 
 bool TrySetInt(ICallString key, int32_t value)
 {
-    return PlayerPrefs::SetInt(View(key.ToUTF8()), value);
+    return PlayerPrefs::SetInt(PrefsView(key.ToUTF8()), value);
 }
 
 bool TrySetFloat(ICallString key, float value)
 {
-    return PlayerPrefs::SetFloat(View(key.ToUTF8()), value);
+    return PlayerPrefs::SetFloat(PrefsView(key.ToUTF8()), value);
 }
 
 bool TrySetSetString(ICallString key, ICallString value)
 {
-    return PlayerPrefs::SetString(View(key.ToUTF8()), View(value.ToUTF8()));
+    return PlayerPrefs::SetString(PrefsView(key.ToUTF8()), PrefsView(value.ToUTF8()));
 }
 
 int32_t GetInt(ICallString key, int32_t defaultValue)
 {
-    return PlayerPrefs::GetInt(View(key.ToUTF8()), defaultValue);
+    return PlayerPrefs::GetInt(PrefsView(key.ToUTF8()), defaultValue);
 }
 
 float GetFloat(ICallString key, float defaultValue)
 {
-    return PlayerPrefs::GetFloat(View(key.ToUTF8()), defaultValue);
+    return PlayerPrefs::GetFloat(PrefsView(key.ToUTF8()), defaultValue);
 }
 
 ScriptingString* GetString(ICallString key, ICallString defaultValue)
 {
-    const EngineString value = PlayerPrefs::GetString(View(key.ToUTF8()), View(defaultValue.ToUTF8()));
+    const EngineString value = PlayerPrefs::GetString(PrefsView(key.ToUTF8()), PrefsView(defaultValue.ToUTF8()));
     return ScriptingStringNewLen(value.data(), value.size());
 }
 
 bool HasKey(ICallString key)
 {
-    return PlayerPrefs::HasKey(View(key.ToUTF8()));
+    return PlayerPrefs::HasKey(PrefsView(key.ToUTF8()));
 }
 
 void DeleteKey(ICallString key)
 {
-    PlayerPrefs::DeleteKey(View(key.ToUTF8()));
+    PlayerPrefs::DeleteKey(PrefsView(key.ToUTF8()));
 }
 
 void Save()

@@ -18,16 +18,16 @@ double PlatformTimeSinceStartup()
     return ReadMonotonicSeconds() - s_Start;
 }
 
-std::atomic<TimeSinceStartupSource> s_Source{nullptr};
+std::atomic<TimeSinceStartupSource> s_TimeSource{nullptr};
 } // namespace
 
 double GetTimeSinceStartup()
 {
-    const TimeSinceStartupSource source = s_Source.load(std::memory_order_acquire);
+    const TimeSinceStartupSource source = s_TimeSource.load(std::memory_order_acquire);
     return source != nullptr ? source() : PlatformTimeSinceStartup();
 }
 
 void SetTimeSinceStartupSource(TimeSinceStartupSource source)
 {
-    s_Source.store(source, std::memory_order_release);
+    s_TimeSource.store(source, std::memory_order_release);
 }

@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr int kClassVersion = 2;
+constexpr int kBuildSettingsVersion = 2;
 constexpr char kTypePointerName[] = "Type*";
 constexpr char kBoolName[] = "bool";
 constexpr const char* kReservedNames[7] = {"m_Reserved0", "m_Reserved1", "m_Reserved2", "m_Reserved3",
@@ -169,7 +169,7 @@ Hash128 BuildSettings::GetScriptHash(const Hash128& script) const
 template <class TransferFunction> void BuildSettings::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kBuildSettingsVersion);
     constexpr bool kReads = kIsReadingTransfer<TransferFunction>;
 
     TransferStringList(transfer, scenes, "scenes");

@@ -35,7 +35,7 @@ bool Record(Object*, void* userData)
     return !tag.keepUserData;
 }
 
-void Cleanup(void* userData)
+void DelayedCallCleanup(void* userData)
 {
     s_Log.push_back("cleanup:" + static_cast<Tag*>(userData)->name);
 }
@@ -80,7 +80,7 @@ protected:
 
     void Schedule(Tag& tag, float delay, int32_t mode = kRunDynamicFrameRate, float repeatRate = 0.0f)
     {
-        calls.CallDelayed(&Record, targetID, &tag, &Cleanup, mode, delay, repeatRate);
+        calls.CallDelayed(&Record, targetID, &tag, &DelayedCallCleanup, mode, delay, repeatRate);
     }
 
     TimeManager time{kMemTest};
@@ -120,7 +120,7 @@ TEST_F(DelayedCallManagerTest, CallScheduledInsideAPassWaitsForTheNextPass)
         [](Object* object, void* userData)
         {
             s_Log.push_back("callback:outer");
-            GetDelayedCallManager().CallDelayed(&Record, object->GetInstanceID(), userData, &Cleanup,
+            GetDelayedCallManager().CallDelayed(&Record, object->GetInstanceID(), userData, &DelayedCallCleanup,
                                                 kRunDynamicFrameRate, 0.0f);
             return false;
         },
@@ -227,7 +227,8 @@ TEST_F(DelayedCallManagerTest, CancelByEitherOfTwoCallbacks)
 {
     Tag a{"a"}, b{"b"};
     Schedule(a, 1.0f);
-    calls.CallDelayed([](Object*, void*) { return true; }, targetID, &b, &Cleanup, kRunDynamicFrameRate, 1.0f);
+    calls.CallDelayed([](Object*, void*) { return true; }, targetID, &b, &DelayedCallCleanup, kRunDynamicFrameRate,
+                      1.0f);
     calls.CancelCallDelayed2(targetID, &Record, nullptr);
     EXPECT_EQ((Log{"cleanup:a"}), s_Log);
     EXPECT_EQ(1u, calls.GetCallCount());

@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr int kClassVersion = 2;
+constexpr int kInputManagerVersion = 2;
 constexpr int kMaxJoystick = 11;
 constexpr int kMaxJoystickButton = 19;
 
@@ -540,7 +540,7 @@ bool InputManager::GetButtonUp(const char* name) const
 template <class TransferFunction> void InputManager::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kInputManagerVersion);
     transfer.TransferSTLStyleArray(m_Axes, "m_Axes");
     if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
     {

@@ -15,11 +15,11 @@
 namespace
 {
 std::vector<std::string> s_Calls;
-double s_FakeNow = 0.0;
+double s_PlayerLoopFakeNow = 0.0;
 
-double FakeNow()
+double PlayerLoopFakeNow()
 {
-    return s_FakeNow;
+    return s_PlayerLoopFakeNow;
 }
 
 template <PlayerLoopSlot Slot> void Record()
@@ -37,8 +37,8 @@ protected:
         EnsureGameObjectClassesInitialized();
         m_Saved = GetPlayerLoopSlots();
         GetPlayerLoopSlots() = PlayerLoopSlots{};
-        s_FakeNow = 1.0;
-        SetTimeSinceStartupSource(&FakeNow);
+        s_PlayerLoopFakeNow = 1.0;
+        SetTimeSinceStartupSource(&PlayerLoopFakeNow);
         time.ResetTime(true);
         SetManagerByIndex(ManagerContext::kTimeManager, &time);
         s_Calls.clear();
@@ -53,7 +53,7 @@ protected:
 
     void Frame(double realSeconds)
     {
-        s_FakeNow += realSeconds;
+        s_PlayerLoopFakeNow += realSeconds;
         PlayerLoop();
     }
 

@@ -29,12 +29,12 @@
 namespace
 {
 using Log = std::vector<std::string>;
-Log s_Log;
+Log s_PlayerPauseLog;
 
 struct FakeAudio final : IAudio
 {
-    void SetPause(bool paused) override { s_Log.push_back(paused ? "audio:pause" : "audio:resume"); }
-    void Quit() override { s_Log.push_back("audio:quit"); }
+    void SetPause(bool paused) override { s_PlayerPauseLog.push_back(paused ? "audio:pause" : "audio:resume"); }
+    void Quit() override { s_PlayerPauseLog.push_back("audio:quit"); }
 };
 
 struct FakeVRDevice final : IVRDevice
@@ -43,10 +43,13 @@ struct FakeVRDevice final : IVRDevice
     bool claimRunInBackground = false;
     bool AcceptPlayerPause(int newState) override
     {
-        s_Log.push_back("vr:offer" + std::to_string(newState));
+        s_PlayerPauseLog.push_back("vr:offer" + std::to_string(newState));
         return acceptPause;
     }
-    void PlayerPauseChanged(bool inBackground) override { s_Log.push_back(inBackground ? "vr:background" : "vr:back"); }
+    void PlayerPauseChanged(bool inBackground) override
+    {
+        s_PlayerPauseLog.push_back(inBackground ? "vr:background" : "vr:back");
+    }
     bool ClaimRunInBackground(bool) override { return claimRunInBackground; }
 };
 
@@ -55,13 +58,13 @@ struct RecordingScreen final : ScreenManager
     void SetCursorInsideWindow(bool inside) override
     {
         ScreenManager::SetCursorInsideWindow(inside);
-        s_Log.push_back(inside ? "cursor:inside" : "cursor:outside");
+        s_PlayerPauseLog.push_back(inside ? "cursor:inside" : "cursor:outside");
     }
 };
 
 void PauseChanged(bool inBackground)
 {
-    s_Log.push_back(inBackground ? "callback:background" : "callback:running");
+    s_PlayerPauseLog.push_back(inBackground ? "callback:background" : "callback:running");
 }
 
 // Receives the application messages; poses as a component class no other test here registers.
@@ -81,17 +84,17 @@ public:
 private:
     static void OnFocus(Object* receiver, int, const MessageData& data)
     {
-        s_Log.push_back(std::string(static_cast<Component*>(receiver)->GetName()) +
-                        (data.GetData<bool>() ? ":focus" : ":unfocus"));
+        s_PlayerPauseLog.push_back(std::string(static_cast<Component*>(receiver)->GetName()) +
+                                   (data.GetData<bool>() ? ":focus" : ":unfocus"));
     }
     static void OnPause(Object* receiver, int, const MessageData& data)
     {
-        s_Log.push_back(std::string(static_cast<Component*>(receiver)->GetName()) +
-                        (data.GetData<bool>() ? ":pause" : ":resume"));
+        s_PlayerPauseLog.push_back(std::string(static_cast<Component*>(receiver)->GetName()) +
+                                   (data.GetData<bool>() ? ":pause" : ":resume"));
     }
     static void OnQuit(Object* receiver, int, const MessageData&)
     {
-        s_Log.push_back(std::string(static_cast<Component*>(receiver)->GetName()) + ":quit");
+        s_PlayerPauseLog.push_back(std::string(static_cast<Component*>(receiver)->GetName()) + ":quit");
     }
 };
 
@@ -114,7 +117,7 @@ protected:
         SetScreenManager(&screen);
         GetEngineCallbacks().playerPauseChanged.Register(&PauseChanged);
         SetPlayerPause(kPlayerRunning);
-        s_Log.clear();
+        s_PlayerPauseLog.clear();
     }
 
     void TearDown() override
@@ -175,10 +178,10 @@ TEST_F(PlayerPauseTest, TransitionTable)
     {
         SCOPED_TRACE(std::to_string(test.from) + "->" + std::to_string(test.to));
         SetPlayerPause(test.from);
-        s_Log.clear();
+        s_PlayerPauseLog.clear();
         ApplyPlayerPause(test.to, test.notify);
         EXPECT_EQ(test.expectedState, GetPlayerPause());
-        EXPECT_EQ(test.expectedLog, s_Log);
+        EXPECT_EQ(test.expectedLog, s_PlayerPauseLog);
     }
 }
 
@@ -201,15 +204,15 @@ TEST_F(PlayerPauseTest, VRDeviceMayRefuseAndIsToldOfTheBackground)
     vr.acceptPause = false;
     ApplyPlayerPause(kPlayerPausedInBackground, true);
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
-    EXPECT_EQ((Log{"vr:offer2"}), s_Log);
+    EXPECT_EQ((Log{"vr:offer2"}), s_PlayerPauseLog);
 
     vr.acceptPause = true;
-    s_Log.clear();
+    s_PlayerPauseLog.clear();
     ApplyPlayerPause(kPlayerPausedInBackground, false);
-    EXPECT_EQ((Log{"vr:offer2", "audio:pause", "cursor:outside"}), s_Log);
-    s_Log.clear();
+    EXPECT_EQ((Log{"vr:offer2", "audio:pause", "cursor:outside"}), s_PlayerPauseLog);
+    s_PlayerPauseLog.clear();
     ApplyPlayerPause(kPlayerRunning, true);
-    EXPECT_EQ((Log{"vr:offer0", "audio:resume", "callback:running", "vr:back"}), s_Log);
+    EXPECT_EQ((Log{"vr:offer0", "audio:resume", "callback:running", "vr:back"}), s_PlayerPauseLog);
 }
 
 TEST_F(PlayerPauseTest, NothingHappensBeforeTheBuildSettingsAreLoaded)
@@ -219,7 +222,7 @@ TEST_F(PlayerPauseTest, NothingHappensBeforeTheBuildSettingsAreLoaded)
     ApplyPlayerPause(kPlayerPausedInBackground, true);
     SendApplicationFocus(true);
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
-    EXPECT_TRUE(s_Log.empty());
+    EXPECT_TRUE(s_PlayerPauseLog.empty());
 }
 
 TEST_F(PlayerPauseTest, FocusReachesOnlyActiveGameObjects)
@@ -227,19 +230,19 @@ TEST_F(PlayerPauseTest, FocusReachesOnlyActiveGameObjects)
     Listener("A");
     Listener("Inactive", false);
     Listener("B");
-    s_Log.clear();
+    s_PlayerPauseLog.clear();
     SendApplicationFocus(false);
-    std::sort(s_Log.begin(), s_Log.end());
-    EXPECT_EQ((Log{"A:unfocus", "B:unfocus"}), s_Log);
+    std::sort(s_PlayerPauseLog.begin(), s_PlayerPauseLog.end());
+    EXPECT_EQ((Log{"A:unfocus", "B:unfocus"}), s_PlayerPauseLog);
 }
 
 TEST_F(PlayerPauseTest, QuitTellsTheGameAndTheModulesAndUnloadsScenes)
 {
     Listener("A");
     GetRuntimeSceneManager().CreateScene("Assets/First.scene");
-    s_Log.clear();
+    s_PlayerPauseLog.clear();
     EXPECT_TRUE(NotifyApplicationQuit());
-    EXPECT_EQ((Log{"A:quit", "audio:quit", "cursor:outside"}), s_Log);
+    EXPECT_EQ((Log{"A:quit", "audio:quit", "cursor:outside"}), s_PlayerPauseLog);
     EXPECT_TRUE(input.GetQuitRequested());
     EXPECT_TRUE(input.GetUnloadRequested());
     EXPECT_FALSE(screen.GetAllowCursorLock());
@@ -272,9 +275,9 @@ TEST_F(PlayerPauseTest, QuitWithoutPlayerSettingsDoesNothing)
 {
     Listener("A");
     SetManagerByIndex(ManagerContext::kPlayerSettings, nullptr);
-    s_Log.clear();
+    s_PlayerPauseLog.clear();
     EXPECT_TRUE(NotifyApplicationQuit());
-    EXPECT_TRUE(s_Log.empty());
+    EXPECT_TRUE(s_PlayerPauseLog.empty());
     EXPECT_FALSE(input.GetQuitRequested());
 }
 
@@ -311,23 +314,23 @@ namespace
 TEST_F(PlayerPauseTest, DeferredPauseMessageWaitsForTheNextFrameAndIsNotSentTwice)
 {
     Listener("a");
-    s_Log.clear();
+    s_PlayerPauseLog.clear();
     // The shell's resignation: the message is deferred to the last frame, then the engine pauses.
     DeferPauseMessage();
     SetEnginePaused(1);
     EXPECT_EQ(kPlayerPausedInBackground, GetPlayerPause());
-    EXPECT_EQ(std::count(s_Log.begin(), s_Log.end(), "a:pause"), 0);
+    EXPECT_EQ(std::count(s_PlayerPauseLog.begin(), s_PlayerPauseLog.end(), "a:pause"), 0);
     EXPECT_TRUE(ConsumeApplicationEvent(kApplicationWillResignActive));
 
     // Without a deferral the message goes out at once.
-    s_Log.clear();
+    s_PlayerPauseLog.clear();
     SetEnginePaused(1);
-    EXPECT_EQ(std::count(s_Log.begin(), s_Log.end(), "a:pause"), 1);
-    s_Log.clear();
+    EXPECT_EQ(std::count(s_PlayerPauseLog.begin(), s_PlayerPauseLog.end(), "a:pause"), 1);
+    s_PlayerPauseLog.clear();
     DeferResumeMessage();
     SetEnginePaused(0);
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
-    EXPECT_EQ(std::count(s_Log.begin(), s_Log.end(), "a:resume"), 0);
+    EXPECT_EQ(std::count(s_PlayerPauseLog.begin(), s_PlayerPauseLog.end(), "a:resume"), 0);
     EXPECT_TRUE(ConsumeApplicationEvent(kApplicationDidBecomeActive));
 }
 } // namespace

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int kClassVersion = 10;
+constexpr int kPlayerSettingsVersion = 10;
 
 struct NameConversion
 {
@@ -214,7 +214,7 @@ void PlayerSettings::ApplyGraphicsJobsOption(const char* value)
 template <class TransferFunction> void PlayerSettings::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kPlayerSettingsVersion);
     transfer.Transfer(productGUID, "productGUID");
     transfer.Transfer(AndroidProfiler, "AndroidProfiler");
     transfer.Align();

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int kClassVersion = 1;
+constexpr int kRuntimeInitializeOnLoadManagerVersion = 1;
 constexpr int kFirstSceneLoadMode = 2;
 constexpr int kInitializeOnLoadMode = 4;
 
@@ -107,7 +107,7 @@ const TypeRecord* RuntimeInitializeOnLoadManager::GetType() const
 template <class TransferFunction> void RuntimeInitializeOnLoadManager::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kRuntimeInitializeOnLoadManagerVersion);
     // No object references: the remap has nothing to visit.
     if constexpr (!std::is_same_v<TransferFunction, ReferenceRemapper>)
     {

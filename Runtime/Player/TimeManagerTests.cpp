@@ -11,10 +11,10 @@
 
 namespace
 {
-double s_FakeNow = 0.0;
-double FakeNow()
+double s_TimeManagerFakeNow = 0.0;
+double TimeManagerFakeNow()
 {
-    return s_FakeNow;
+    return s_TimeManagerFakeNow;
 }
 
 // Drives the engine clock by hand for the fixture's lifetime.
@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
-        s_FakeNow = 100.0;
-        SetTimeSinceStartupSource(&FakeNow);
+        s_TimeManagerFakeNow = 100.0;
+        SetTimeSinceStartupSource(&TimeManagerFakeNow);
         time.ResetTime(true);
     }
     void TearDown() override { SetTimeSinceStartupSource(nullptr); }
@@ -33,7 +33,7 @@ protected:
     // Advances real time, then runs one frame's update.
     void Frame(double realSeconds)
     {
-        s_FakeNow += realSeconds;
+        s_TimeManagerFakeNow += realSeconds;
         time.Update();
     }
 

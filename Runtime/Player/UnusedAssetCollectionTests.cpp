@@ -112,13 +112,13 @@ public:
     int32_t reference = 0;
 };
 
-std::vector<std::string> s_Console;
+std::vector<std::string> s_UnusedAssetConsole;
 
-bool CaptureConsole(int, const char* format, va_list args)
+bool CaptureUnusedAssetConsole(int, const char* format, va_list args)
 {
     char line[512];
     std::vsnprintf(line, sizeof(line), format, args);
-    s_Console.emplace_back(line);
+    s_UnusedAssetConsole.emplace_back(line);
     return false;
 }
 
@@ -131,8 +131,8 @@ protected:
         scriptrt::Initialize();
         // Managed objects of this class stand for engine objects.
         SetScriptingClassForNativeType(TypeOf::Object, EngineObject::StaticClass());
-        s_Console.clear();
-        m_PreviousConsole = SetConsolePrintOverride(&CaptureConsole);
+        s_UnusedAssetConsole.clear();
+        m_PreviousConsole = SetConsolePrintOverride(&CaptureUnusedAssetConsole);
     }
     void TearDown() override
     {
@@ -226,20 +226,20 @@ TEST_F(UnusedAssetCollectionTest, ConsoleLinesCountWhatWasUnloaded)
     NewAsset(TypeOf::Texture2D);
     UnloadUnusedAssets(false);
     const int32_t countNow = static_cast<int32_t>(GetObjectRegistry().GetTable().Size());
-    ASSERT_EQ(s_Console.size(), 2u);
-    EXPECT_EQ(s_Console[0], "\nUnloading 2 unused Assets to reduce memory usage. Loaded Objects now: " +
-                                std::to_string(countNow) + ".\n");
-    EXPECT_EQ(s_Console[1].rfind("Total: ", 0), 0u);
-    EXPECT_NE(s_Console[1].find(" ms (FindLiveObjects: "), std::string::npos);
-    EXPECT_NE(s_Console[1].find(" ms  DeleteObjects: "), std::string::npos);
-    EXPECT_EQ(s_Console[1].substr(s_Console[1].size() - 6), " ms)\n\n");
+    ASSERT_EQ(s_UnusedAssetConsole.size(), 2u);
+    EXPECT_EQ(s_UnusedAssetConsole[0], "\nUnloading 2 unused Assets to reduce memory usage. Loaded Objects now: " +
+                                           std::to_string(countNow) + ".\n");
+    EXPECT_EQ(s_UnusedAssetConsole[1].rfind("Total: ", 0), 0u);
+    EXPECT_NE(s_UnusedAssetConsole[1].find(" ms (FindLiveObjects: "), std::string::npos);
+    EXPECT_NE(s_UnusedAssetConsole[1].find(" ms  DeleteObjects: "), std::string::npos);
+    EXPECT_EQ(s_UnusedAssetConsole[1].substr(s_UnusedAssetConsole[1].size() - 6), " ms)\n\n");
 
     // Nothing left to unload: 0 and the unchanged count.
-    s_Console.clear();
+    s_UnusedAssetConsole.clear();
     UnloadUnusedAssets(false);
-    ASSERT_FALSE(s_Console.empty());
-    EXPECT_EQ(s_Console[0], "\nUnloading 0 unused Assets to reduce memory usage. Loaded Objects now: " +
-                                std::to_string(countNow) + ".\n");
+    ASSERT_FALSE(s_UnusedAssetConsole.empty());
+    EXPECT_EQ(s_UnusedAssetConsole[0], "\nUnloading 0 unused Assets to reduce memory usage. Loaded Objects now: " +
+                                           std::to_string(countNow) + ".\n");
 }
 
 TEST_F(UnusedAssetCollectionTest, PersistentPrefabReachedThroughAReferenceSurvivesWhole)

@@ -16,8 +16,9 @@
 namespace
 {
 constexpr size_t kBlockOverhead = 23;
-constexpr size_t kFullPathBytes = AddressPresenceMap::kRootNodeBytes + AddressPresenceMap::kLevel2NodeBytes +
-                                  AddressPresenceMap::kLevel3NodeBytes + AddressPresenceMap::kLeafNodeBytes;
+constexpr size_t kDefaultAllocatorFullPathBytes =
+    AddressPresenceMap::kRootNodeBytes + AddressPresenceMap::kLevel2NodeBytes + AddressPresenceMap::kLevel3NodeBytes +
+    AddressPresenceMap::kLeafNodeBytes;
 
 constexpr bool kSanitizedHeap = kVantoSanitizedHeap;
 
@@ -139,7 +140,7 @@ TEST_F(VantoDefaultAllocatorTest, StatisticsFollowEachBlock)
     ASSERT_NE(a, nullptr);
     // The first block of a fresh heap creates a whole path of nodes.
     EXPECT_EQ(StatisticsOf(m_Allocator),
-              (Statistics{1, 100, 100 + kBlockOverhead, 100, kBlockOverhead + kFullPathBytes}));
+              (Statistics{1, 100, 100 + kBlockOverhead, 100, kBlockOverhead + kDefaultAllocatorFullPathBytes}));
 
     void* b = m_Allocator.Allocate(300, 64);
     ASSERT_NE(b, nullptr);
@@ -152,7 +153,7 @@ TEST_F(VantoDefaultAllocatorTest, StatisticsFollowEachBlock)
     // Whatever nodes the second block needed go with it.
     m_Allocator.Deallocate(b);
     EXPECT_EQ(StatisticsOf(m_Allocator),
-              (Statistics{1, 100, 100 + kBlockOverhead, 400, kBlockOverhead + kFullPathBytes}));
+              (Statistics{1, 100, 100 + kBlockOverhead, 400, kBlockOverhead + kDefaultAllocatorFullPathBytes}));
     m_Allocator.Deallocate(a);
     EXPECT_EQ(StatisticsOf(m_Allocator), (Statistics{0, 0, 0, 400, 0}));
 }
@@ -243,7 +244,7 @@ TEST_P(VantoDefaultAllocatorResize, KeepsTheLeadingBytes)
     EXPECT_EQ(after.allocated, resize.newSize);
     EXPECT_EQ(after.used, resize.newSize + kBlockOverhead);
     EXPECT_EQ(after.peak, std::max(resize.oldSize, resize.newSize));
-    EXPECT_EQ(after.overhead, kBlockOverhead + kFullPathBytes);
+    EXPECT_EQ(after.overhead, kBlockOverhead + kDefaultAllocatorFullPathBytes);
 
     m_Allocator.Deallocate(q);
     EXPECT_EQ(m_Allocator.GetOverheadMemorySize(), 0u);
@@ -309,7 +310,7 @@ TEST(VantoDefaultAllocatorRegions, RegionBeyondTheTableIsReportedAndStillCounted
         allocator.RegisterBlock(SyntheticBlock(0x100 + region, 0x4000), 10);
     const Statistics recorded = StatisticsOf(allocator);
     EXPECT_EQ(recorded, (Statistics{kRecorded, 10 * kRecorded, (10 + kBlockOverhead) * kRecorded, 10 * kRecorded,
-                                    (kBlockOverhead + kFullPathBytes) * kRecorded}));
+                                    (kBlockOverhead + kDefaultAllocatorFullPathBytes) * kRecorded}));
 
     const void* extra = SyntheticBlock(0x200, 0x4000);
     {

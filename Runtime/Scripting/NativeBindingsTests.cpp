@@ -140,11 +140,6 @@ int32_t Unregistered()
 {
     return 1;
 }
-} // namespace bindingtests
-
-using bindingtests::StyleWrapper;
-using bindingtests::Vector3;
-using BindingVantoException = bindingtests::VantoException;
 
 SCRIPTRT_VALUE_TYPE(Vector3, "ScriptingTests.dll", "VantoEngine", "Vector3")
 {
@@ -159,17 +154,14 @@ SCRIPTRT_CLASS(StyleWrapper, "ScriptingTests.dll", "VantoEngine", "GUIStyle", Ma
     c.AddInternalCall<float (*)(StyleWrapper*)>("get_fixedWidth", "VantoEngine.GUIStyle::get_fixedWidth()");
 }
 
+using BindingVantoException = VantoException;
 SCRIPTRT_CLASS(BindingVantoException, "ScriptingTests.dll", "VantoEngine", "VantoException", scriptrt::Exception) {}
 
-namespace bindingtests
-{
 // The managed methods whose bodies are the natives above, declared as the scripting API would.
 class Calls : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Calls)
 };
-} // namespace bindingtests
-using bindingtests::Calls;
 
 SCRIPTRT_CLASS(Calls, "ScriptingTests.dll", "VantoEngine", "Calls", ManagedObject)
 {
@@ -199,7 +191,6 @@ SCRIPTRT_CLASS(Calls, "ScriptingTests.dll", "VantoEngine", "Calls", ManagedObjec
 
 namespace
 {
-using namespace bindingtests;
 
 const InternalCallEntry kCalls[] = {
     {"get_name", reinterpret_cast<const void*>(&GetName)},
@@ -545,3 +536,4 @@ TEST_F(NativeBindings, FastPathStoresInTheCellBeforeTheGivenAddress)
     EXPECT_EQ(cells[1], reinterpret_cast<ScriptingObject*>(2));
 }
 } // namespace
+} // namespace bindingtests

@@ -31,14 +31,12 @@ ADD_COMPONENT_CLASS(EngineCamera, EngineComponent);
 ADD_COMPONENT_CLASS(EngineGameObject, EngineObject);
 ADD_COMPONENT_CLASS(EngineNovaBehaviour, EngineComponent);
 ADD_COMPONENT_CLASS(Unknown, EngineComponent);
-} // namespace addcomponent
 
 namespace
 {
 constexpr const char* kAssembly = "ScriptingAddComponentTests.dll";
 }
 
-using namespace addcomponent;
 SCRIPTRT_CLASS(EngineObject, kAssembly, "VantoEngine", "Object", ManagedObject)
 {
     c.AddField("m_CachedPtr", &EngineObject::cachedPtr, scriptrt::kFieldPrivate);
@@ -150,3 +148,4 @@ TEST_F(ScriptingAddComponentTest, Refusals)
                                   "to the game object!"));
 }
 } // namespace
+} // namespace addcomponent

@@ -28,14 +28,12 @@ NATIVE_TYPES_CLASS(GameCamera, EngineNovaBehaviour);
 NATIVE_TYPES_CLASS(GameSettings, EngineScriptableObject);
 NATIVE_TYPES_CLASS(GameTexture, EngineTexture2D);
 NATIVE_TYPES_CLASS(GamePlain, ManagedObject);
-} // namespace nativetypes
 
 namespace
 {
 constexpr const char* kAssembly = "ScriptingNativeTypesTests.dll";
 }
 
-using namespace nativetypes;
 SCRIPTRT_CLASS(EngineObject, kAssembly, "VantoEngine", "Object", ManagedObject) {}
 SCRIPTRT_CLASS(EngineComponent, kAssembly, "VantoEngine", "Component", EngineObject) {}
 SCRIPTRT_CLASS(EngineBehaviour, kAssembly, "VantoEngine", "Behaviour", EngineComponent) {}
@@ -82,3 +80,4 @@ TEST(ScriptingNativeTypes, NativeClassOfManagedClasses)
     EXPECT_EQ(nullptr, GetNativeTypeForScriptClass(nullptr));
 }
 } // namespace
+} // namespace nativetypes

@@ -54,14 +54,12 @@ class Clicker : public EngineNovaBehaviour, public IClickable
 QUERIES_CLASS(FancyClicker, Clicker);
 QUERIES_CLASS(Mover, EngineNovaBehaviour);
 QUERIES_CLASS(Plain, ManagedObject);
-} // namespace queries
 
 namespace
 {
 constexpr const char* kAssembly = "ScriptingObjectQueriesTests.dll";
 }
 
-using namespace queries;
 SCRIPTRT_CLASS(EngineObject, kAssembly, "VantoEngine", "Object", ManagedObject)
 {
     c.AddField("m_CachedPtr", &EngineObject::cachedPtr, scriptrt::kFieldPrivate);
@@ -396,3 +394,4 @@ TEST_F(ScriptingObjectQueriesTest, FindObjectsOfTypeByMode)
               messages[1].text);
 }
 } // namespace
+} // namespace queries

@@ -18,10 +18,10 @@
 
 namespace
 {
-const char* const kCorrupted =
+const char* const kStreamCorrupted =
     "The file 'MemoryStream' is corrupted! Remove it and launch vanto again!\n[Position out of bounds!]";
 
-struct Point
+struct StreamPoint
 {
     int16_t x = 0;
     int16_t y = 0;
@@ -30,10 +30,10 @@ struct Point
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
     }
-    bool operator==(const Point&) const = default;
+    bool operator==(const StreamPoint&) const = default;
 };
 
-struct Sample
+struct StreamSample
 {
     bool flag = false;
     int8_t s8 = 0;
@@ -48,7 +48,7 @@ struct Sample
     double d = 0;
     EngineString name;
     dynamic_array<uint32_t> numbers{kMemDefault};
-    dynamic_array<Point> points{kMemDefault};
+    dynamic_array<StreamPoint> points{kMemDefault};
     dynamic_array<uint8_t> image{kMemDefault};
 
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
@@ -96,9 +96,9 @@ struct ArrayHolder
     }
 };
 
-Sample MakeSample()
+StreamSample MakeStreamSample()
 {
-    Sample s;
+    StreamSample s;
     s.flag = true;
     s.s8 = -5;
     s.u8 = 250;
@@ -120,7 +120,7 @@ Sample MakeSample()
     return s;
 }
 
-void ExpectSame(const Sample& a, const Sample& b)
+void ExpectSame(const StreamSample& a, const StreamSample& b)
 {
     EXPECT_EQ(a.flag, b.flag);
     EXPECT_EQ(a.s8, b.s8);
@@ -161,7 +161,7 @@ template <typename Reader, typename T> size_t Read(T& value, const dynamic_array
     return reader.GetCachedReader().End();
 }
 
-dynamic_array<uint8_t> Bytes(std::initializer_list<uint8_t> list)
+dynamic_array<uint8_t> StreamBytes(std::initializer_list<uint8_t> list)
 {
     dynamic_array<uint8_t> bytes(kMemDefault);
     bytes.assign(list.begin(), list.end());
@@ -171,13 +171,13 @@ dynamic_array<uint8_t> Bytes(std::initializer_list<uint8_t> list)
 
 TEST(StreamTransfer, WriteThenReadRoundTripsEveryKindOfField)
 {
-    Sample written = MakeSample();
+    StreamSample written = MakeStreamSample();
     dynamic_array<uint8_t> bytes(kMemDefault);
     Write(written, bytes);
     // Typeless data of 5 bytes is padded to 8.
     EXPECT_EQ(0u, bytes.size() % 4);
 
-    Sample read;
+    StreamSample read;
     EXPECT_EQ(bytes.size(), Read<StreamReader>(read, bytes));
     ExpectSame(written, read);
 }
@@ -226,7 +226,7 @@ struct BigEndianFields
 
 TEST(StreamTransfer, SwappedReaderReadsBigEndianData)
 {
-    const dynamic_array<uint8_t> bytes = Bytes({
+    const dynamic_array<uint8_t> bytes = StreamBytes({
         0x7F, 0,    0,    0,                                              // u8 and padding
         0xFF, 0xFE, 0,    0,                                              // s16 = -2 and padding
         0x01, 0x02, 0x03, 0x04,                                           // u32
@@ -257,7 +257,7 @@ TEST(StreamTransfer, SwappedReaderReadsBigEndianData)
 
 TEST(StreamTransfer, TypelessDataOfZeroBytesReadsNothingAndDoesNotAlign)
 {
-    const dynamic_array<uint8_t> bytes = Bytes({1, 2, 3, 4, 5, 6, 7, 8});
+    const dynamic_array<uint8_t> bytes = StreamBytes({1, 2, 3, 4, 5, 6, 7, 8});
     MemoryCacheReader cache(bytes);
     StreamReader reader(0, kMemDefault);
     reader.GetCachedReader().InitRead(cache, 0, bytes.size());
@@ -273,7 +273,7 @@ TEST(StreamTransfer, TypelessDataOfZeroBytesReadsNothingAndDoesNotAlign)
 // A stored count whose elements cannot fit in what is left of the range is corrupt data.
 TEST(StreamTransfer, HostileCountsLeaveContainersEmptyWithOneReport)
 {
-    const dynamic_array<uint8_t> tooLong = Bytes({0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const dynamic_array<uint8_t> tooLong = StreamBytes({0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     {
         LogCapture log;
         MemoryCacheReader cache(tooLong);
@@ -285,7 +285,7 @@ TEST(StreamTransfer, HostileCountsLeaveContainersEmptyWithOneReport)
         EXPECT_TRUE(values.empty());
         EXPECT_LT(values.capacity(), 16u);
         EXPECT_TRUE(reader.GetCachedReader().IsOutOfData());
-        EXPECT_EQ(1u, log.CountOf(kCorrupted));
+        EXPECT_EQ(1u, log.CountOf(kStreamCorrupted));
         EXPECT_EQ(1u, log.Count());
         reader.GetCachedReader().End();
     }
@@ -312,7 +312,7 @@ TEST(StreamTransfer, HostileCountsLeaveContainersEmptyWithOneReport)
         reader.GetCachedReader().End();
     }
     // Ten 4-byte elements need 40 bytes; the range holds ten.
-    const dynamic_array<uint8_t> tenLeft = Bytes({10, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const dynamic_array<uint8_t> tenLeft = StreamBytes({10, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     {
         LogCapture log;
         MemoryCacheReader cache(tenLeft);
@@ -328,7 +328,7 @@ TEST(StreamTransfer, HostileCountsLeaveContainersEmptyWithOneReport)
 
 TEST(StreamTransfer, ArrayThatFitsTheRangeExactlyIsRead)
 {
-    const dynamic_array<uint8_t> bytes = Bytes({2, 0, 0, 0, 1, 0, 2, 0});
+    const dynamic_array<uint8_t> bytes = StreamBytes({2, 0, 0, 0, 1, 0, 2, 0});
     dynamic_array<uint16_t> values(kMemDefault);
     ArrayHolder holder{values};
     LogCapture log;
@@ -357,12 +357,12 @@ TEST(StreamTransfer, DamagedBoolBytesReadAsTrue)
 {
     Flag flag;
     flag.value = false;
-    EXPECT_EQ(4u, Read<StreamReader>(flag, Bytes({7, 0, 0, 0})));
+    EXPECT_EQ(4u, Read<StreamReader>(flag, StreamBytes({7, 0, 0, 0})));
     EXPECT_TRUE(flag.value);
 
     dynamic_array<bool> values(kMemDefault);
     BoolArrayHolder holder{values};
-    Read<StreamReader>(holder, Bytes({3, 0, 0, 0, 0, 0x80, 1}));
+    Read<StreamReader>(holder, StreamBytes({3, 0, 0, 0, 0, 0x80, 1}));
     ASSERT_EQ(3u, values.size());
     EXPECT_FALSE(values[0]);
     EXPECT_TRUE(values[1]);

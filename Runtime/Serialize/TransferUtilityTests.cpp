@@ -33,11 +33,11 @@ public:
     uint64_t m_Extra = 0;
 };
 
-struct DeleteObject
+struct DeleteTransferredObject
 {
     void operator()(Object* object) const { DeleteUnregisteredObject(object); }
 };
-using SampledPtr = std::unique_ptr<Sampled, DeleteObject>;
+using SampledPtr = std::unique_ptr<Sampled, DeleteTransferredObject>;
 
 SampledPtr MakeSampled()
 {
@@ -141,7 +141,7 @@ public:
     std::string m_Calls;
 };
 
-using ScriptedPtr = std::unique_ptr<Scripted, DeleteObject>;
+using ScriptedPtr = std::unique_ptr<Scripted, DeleteTransferredObject>;
 
 ScriptedPtr MakeScripted(bool hasExtra, int32_t count)
 {

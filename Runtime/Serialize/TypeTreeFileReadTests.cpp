@@ -13,14 +13,14 @@
 
 namespace
 {
-constexpr const char* kHeaderInvalid = "Fatal error while reading file. Header is invalid!";
+constexpr const char* kTypeTreeHeaderInvalid = "Fatal error while reading file. Header is invalid!";
 
 // Stored bytes built by hand, in either byte order.
-struct Bytes
+struct FileReadBytes
 {
-    explicit Bytes(bool bigEndian = false) : big(bigEndian) {}
+    explicit FileReadBytes(bool bigEndian = false) : big(bigEndian) {}
 
-    Bytes& U32(uint32_t value)
+    FileReadBytes& U32(uint32_t value)
     {
         if (big)
             value = SwapBytes(value);
@@ -28,13 +28,13 @@ struct Bytes
         data.insert(data.end(), bytes, bytes + 4);
         return *this;
     }
-    Bytes& Text(const char* text)
+    FileReadBytes& Text(const char* text)
     {
         data.insert(data.end(), text, text + std::strlen(text) + 1);
         return *this;
     }
     // One recursive-form node of a version other than 2 and 3.
-    Bytes& Node(const char* type, const char* name, int32_t size, uint32_t children, uint32_t index = 0)
+    FileReadBytes& Node(const char* type, const char* name, int32_t size, uint32_t children, uint32_t index = 0)
     {
         return Text(type).Text(name).U32(uint32_t(size)).U32(index).U32(0).U32(1).U32(0).U32(children);
     }
@@ -128,7 +128,7 @@ std::vector<uint8_t> Written(const TypeTree& tree, int version, bool bigEndian)
 // A root with `children` leaves, in the recursive form.
 std::vector<uint8_t> WideTree(uint32_t children)
 {
-    Bytes bytes;
+    FileReadBytes bytes;
     bytes.Node("Wide", "Base", -1, children);
     for (uint32_t i = 0; i < children; ++i)
         bytes.Node("int", "v", 4, 0, i + 1);
@@ -138,7 +138,7 @@ std::vector<uint8_t> WideTree(uint32_t children)
 // A chain whose deepest node sits at `deepestLevel`.
 std::vector<uint8_t> DeepTree(int deepestLevel)
 {
-    Bytes bytes;
+    FileReadBytes bytes;
     for (int level = 0; level <= deepestLevel; ++level)
         bytes.Node("Deep", "n", -1, level == deepestLevel ? 0 : 1);
     return bytes.data;
@@ -195,7 +195,7 @@ TEST(TypeTreeFileRead, BlobIsTheNodeArrayAndStringsVerbatim)
 
 TEST(TypeTreeFileRead, Version3StoresNoIndexOrFlagsAndVersion2PadsAfterTheSize)
 {
-    Bytes v3;
+    FileReadBytes v3;
     v3.Text("Old").Text("Base").U32(uint32_t(-1)).U32(0).U32(2).U32(1);
     v3.Text("float").Text("m_Speed").U32(4).U32(0).U32(1).U32(0);
     TypeTree tree3(kMemTest);
@@ -210,7 +210,7 @@ TEST(TypeTreeFileRead, Version3StoresNoIndexOrFlagsAndVersion2PadsAfterTheSize)
     EXPECT_STREQ("m_Speed", TypeTreeIterator(&tree3, 1).GetName());
 
     // The 4 bytes after each byte size carry junk the reader must skip.
-    Bytes v2(true);
+    FileReadBytes v2(true);
     v2.Text("Old").Text("Base").U32(uint32_t(-1)).U32(0xDEADBEEF).U32(0).U32(0).U32(2).U32(0x10).U32(1);
     v2.Text("float").Text("m_Speed").U32(4).U32(0xDEADBEEF).U32(1).U32(0x101).U32(1).U32(0x4000).U32(0);
     TypeTree tree2(kMemTest);
@@ -229,7 +229,7 @@ TEST(TypeTreeFileRead, Version3StoresNoIndexOrFlagsAndVersion2PadsAfterTheSize)
 
 TEST(TypeTreeFileRead, RecursiveFormRenamesSizedIntegerTypes)
 {
-    Bytes bytes;
+    FileReadBytes bytes;
     bytes.Node("Counters", "Base", -1, 3);
     bytes.Node("SInt32", "m_Signed", 4, 0).Node("UInt32", "m_Unsigned", 4, 0).Node("SInt16", "m_Short", 2, 0);
     TypeTree tree(kMemTest);
@@ -252,7 +252,7 @@ TEST(TypeTreeFileRead, RecursiveFormFillsTheExistingRootAndAddsChildrenAfterTheT
     tree.SetString(tree.GetNodes()[kept.GetPosition()].m_NameStrOffset, "m_Kept");
     tree.SetByteOffset(1, 8);
 
-    Bytes bytes;
+    FileReadBytes bytes;
     bytes.Node("Counters", "Base", -1, 2).Node("int", "m_Value", 4, 0, 1).Node("Tally", "m_Tally", 4, 0, 2);
     ASSERT_TRUE(Read(tree, bytes.data, 9, false));
 
@@ -284,7 +284,7 @@ TEST(TypeTreeFileRead, RecursiveLimitsOfChildrenAndDepth)
         {"deepest node at level 49", DeepTree(49), true},
         {"deepest node at level 50", DeepTree(50), false},
         // A negative count is a huge unsigned one.
-        {"negative child count", Bytes().Node("Wide", "Base", -1, uint32_t(-1)).data, false},
+        {"negative child count", FileReadBytes().Node("Wide", "Base", -1, uint32_t(-1)).data, false},
     };
     for (const Case& test : cases)
     {
@@ -299,7 +299,7 @@ TEST(TypeTreeFileRead, RecursiveLimitsOfChildrenAndDepth)
             continue;
         }
         ASSERT_EQ(1u, log.Count());
-        EXPECT_EQ(kHeaderInvalid, log.Messages()[0].text);
+        EXPECT_EQ(kTypeTreeHeaderInvalid, log.Messages()[0].text);
         EXPECT_EQ(kLogModeError, log.Messages()[0].mode);
         ExpectUntouched(tree);
     }
@@ -307,7 +307,8 @@ TEST(TypeTreeFileRead, RecursiveLimitsOfChildrenAndDepth)
 
 TEST(TypeTreeFileRead, TruncatedRecursiveTreeFailsQuietlyAndKeepsTheTree)
 {
-    const std::vector<uint8_t> whole = Bytes().Node("Counters", "Base", -1, 1).Node("int", "m_Value", 4, 0).data;
+    const std::vector<uint8_t> whole =
+        FileReadBytes().Node("Counters", "Base", -1, 1).Node("int", "m_Value", 4, 0).data;
     // Every cut: inside a name (no terminator before the end), inside a number, before a child.
     for (size_t length = 0; length < whole.size(); ++length)
     {

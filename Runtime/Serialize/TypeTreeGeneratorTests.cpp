@@ -248,7 +248,7 @@ public:
 };
 const TypeRecord Generated::s_Type = MakeTestTypeRecord("Generated", sizeof(Generated));
 
-struct DeleteObject
+struct DeleteGeneratedObject
 {
     void operator()(Object* object) const { DeleteUnregisteredObject(object); }
 };
@@ -256,7 +256,7 @@ struct DeleteObject
 
 TEST(TypeTreeGenerator, GenerateTypeTreeReplacesTheTree)
 {
-    std::unique_ptr<Generated, DeleteObject> object(VANTO_NEW(Generated, kMemTest)(kMemTest));
+    std::unique_ptr<Generated, DeleteGeneratedObject> object(VANTO_NEW(Generated, kMemTest)(kMemTest));
     TypeTree tree(kMemTest);
     // Leftovers of an earlier generation must go.
     tree.AddChild(tree.Root());

@@ -25,7 +25,7 @@
 
 namespace
 {
-const char* const kCorrupted =
+const char* const kSafeReaderCorrupted =
     "The file 'MemoryStream' is corrupted! Remove it and launch vanto again!\n[Position out of bounds!]";
 const char* const kClassName = "SafeReadSample";
 // Junk around the object's bytes: reads must stay inside the stored range and count from its start.
@@ -148,11 +148,11 @@ struct NewElement
     }
 };
 
-struct Named
+struct SafeReaderNamed
 {
     EngineString name;
     int32_t value = 0;
-    static const char* GetTypeString() { return "Named"; }
+    static const char* GetTypeString() { return "SafeReaderNamed"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.TransferString(name, "name");
@@ -197,7 +197,7 @@ public:
     float m_Speed = 2.5f;
     int32_t m_Lives = 3;
     EngineString m_Title = "an old title, longer than the inline buffer";
-    std::vector<Named, stl_allocator<Named>> m_Removed{{"one", 1}, {"two", 2}};
+    std::vector<SafeReaderNamed, stl_allocator<SafeReaderNamed>> m_Removed{{"one", 1}, {"two", 2}};
     int64_t m_Big = 1234567890123ll;
     dynamic_array<OldElement> m_Elements{kMemDefault};
     bool m_Flag = true;
@@ -366,7 +366,7 @@ TEST_P(TypeTreeSafeReaderTest, OldNameWithoutRegistrationKeepsTheDefault)
 // Arrays of variable-size elements: each element is found at its own stored position, in order and out of it.
 struct NamedList
 {
-    std::vector<Named, stl_allocator<Named>> items;
+    std::vector<SafeReaderNamed, stl_allocator<SafeReaderNamed>> items;
     int32_t after = 0;
     static const char* GetTypeString() { return "NamedList"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
@@ -415,7 +415,7 @@ TEST_P(TypeTreeSafeReaderTest, ArrayOfVariableSizeElementsRoundTrips)
 // was read where they can, and must land where skipping it element by element lands.
 template <bool kAfterFirst> struct NamedListWithGap
 {
-    std::vector<Named, stl_allocator<Named>> items;
+    std::vector<SafeReaderNamed, stl_allocator<SafeReaderNamed>> items;
     int32_t missing = 5;
     int32_t after = 0;
     static const char* GetTypeString() { return "NamedList"; }
@@ -454,7 +454,7 @@ template <bool kAfterFirst> void ExpectRereadsMatchTheStoredList(bool swapped)
     NamedListGapObject<kAfterFirst> read;
     for (size_t held : {size_t(0), size_t(0), size_t(3), size_t(64)})
     {
-        read.list.items.resize(held, Named{"a stale name, longer than the inline buffer", -1});
+        read.list.items.resize(held, SafeReaderNamed{"a stale name, longer than the inline buffer", -1});
         LogCapture log;
         EXPECT_TRUE(stored.MakeReader(swapped ? TransferFlags::SwapEndianness : 0)->ReadObject(read));
         EXPECT_EQ(0u, log.Count());
@@ -828,7 +828,7 @@ struct Counted
 {
     EngineString text = "keep";
     dynamic_array<uint32_t> numbers{kMemDefault};
-    std::vector<Named, stl_allocator<Named>> named;
+    std::vector<SafeReaderNamed, stl_allocator<SafeReaderNamed>> named;
     dynamic_array<uint8_t> blob{kMemDefault};
     int32_t after = 0;
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
@@ -886,7 +886,7 @@ TEST_F(SafeReaderTest, HostileCountsAllocateNothingAndReportOnce)
             CountedObject read;
             read.value.text.clear();
             EXPECT_FALSE(stored.MakeReader(swap ? TransferFlags::SwapEndianness : 0)->ReadObject(read));
-            EXPECT_EQ(1u, log.CountOf(kCorrupted));
+            EXPECT_EQ(1u, log.CountOf(kSafeReaderCorrupted));
             EXPECT_EQ(1u, log.Count());
             EXPECT_LE(read.value.text.capacity(), 16u);
             EXPECT_LE(read.value.numbers.capacity(), 1u);
@@ -916,7 +916,7 @@ TEST_F(SafeReaderTest, HostileCountOfASkippedFieldEndsInZeros)
     reader->EndTransfer();
     EXPECT_EQ(0, after);
     EXPECT_TRUE(reader->IsOutOfData());
-    EXPECT_EQ(1u, log.CountOf(kCorrupted));
+    EXPECT_EQ(1u, log.CountOf(kSafeReaderCorrupted));
 }
 
 TEST_F(SafeReaderTest, TruncatedRangeReadsZerosAndFails)
@@ -935,6 +935,6 @@ TEST_F(SafeReaderTest, TruncatedRangeReadsZerosAndFails)
     EXPECT_EQ(20, read.b);
     EXPECT_EQ(0, read.c);
     EXPECT_TRUE(reader->IsOutOfData());
-    EXPECT_EQ(1u, log.CountOf(kCorrupted));
+    EXPECT_EQ(1u, log.CountOf(kSafeReaderCorrupted));
 }
 } // namespace

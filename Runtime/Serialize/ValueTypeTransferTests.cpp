@@ -24,7 +24,7 @@
 
 namespace
 {
-template <typename T> struct Holder
+template <typename T> struct ValueHolder
 {
     T value;
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
@@ -34,7 +34,7 @@ template <typename T> struct Holder
 };
 
 // Writes big-endian data the way a big-endian producer lays it out, for the swapped reader to read.
-class BigEndianWriter
+class ValueTypeBigEndianWriter
 {
 public:
     template <typename T> void Transfer(T& data, const char*, uint32_t = 0)
@@ -78,7 +78,7 @@ template <typename T> dynamic_array<uint8_t> WriteStream(T& value)
     MemoryCacheWriter cache(bytes);
     StreamWriter writer(0);
     writer.GetCachedWriter().InitWrite(cache);
-    Holder<T> holder{value};
+    ValueHolder<T> holder{value};
     holder.Transfer(writer);
     EXPECT_TRUE(writer.GetCachedWriter().CompleteWriting());
     return bytes;
@@ -89,7 +89,7 @@ template <typename Reader, typename T> void ReadStream(const dynamic_array<uint8
     MemoryCacheReader cache(bytes);
     Reader reader(0, kMemTest);
     reader.GetCachedReader().InitRead(cache, 0, bytes.size());
-    Holder<T> holder{value};
+    ValueHolder<T> holder{value};
     holder.Transfer(reader);
     EXPECT_EQ(bytes.size(), reader.GetCachedReader().End());
     value = holder.value;
@@ -98,7 +98,7 @@ template <typename Reader, typename T> void ReadStream(const dynamic_array<uint8
 template <typename T> EngineString WriteJSON(T& value)
 {
     JSONWrite writer;
-    Holder<T> holder{value};
+    ValueHolder<T> holder{value};
     holder.Transfer(writer);
     EngineString text;
     writer.OutputToString(text);
@@ -109,7 +109,7 @@ template <typename T> void ReadJSON(const char* text, T& value)
 {
     JSONRead reader(text, 0, kMemTest);
     ASSERT_EQ(0, reader.GetParseErrorCode()) << text;
-    Holder<T> holder{value};
+    ValueHolder<T> holder{value};
     holder.Transfer(reader);
     value = holder.value;
 }
@@ -133,8 +133,8 @@ template <typename T> T RoundTrip(T& value, Kind kind, T read = T())
         break;
     case Kind::SwappedStream:
     {
-        BigEndianWriter writer;
-        Holder<T> holder{value};
+        ValueTypeBigEndianWriter writer;
+        ValueHolder<T> holder{value};
         holder.Transfer(writer);
         ReadStream<SwappedStreamReader>(writer.GetBytes(), read);
         break;
@@ -272,7 +272,7 @@ TEST(ValueTypeTransfer, TypeTreeCheckedReadingUpgradesVersionOneBitFields)
 {
     for (const int storedVersion : {1, 2})
     {
-        Holder<BitField> written;
+        ValueHolder<BitField> written;
         written.value.m_Bits = 0x20;
         TypeTree tree(kMemTest);
         tree.Init();
@@ -287,7 +287,7 @@ TEST(ValueTypeTransfer, TypeTreeCheckedReadingUpgradesVersionOneBitFields)
         const dynamic_array<uint8_t> bytes = WriteStream(written.value);
         MemoryCacheReader cache(bytes);
         TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
-        Holder<BitField> read;
+        ValueHolder<BitField> read;
         ASSERT_NE(TypeTreeSafeReader::kNotFound, reader.BeginTransfer("Base", "BitFieldHolder", nullptr, true));
         read.Transfer(reader);
         reader.EndTransfer();
@@ -297,7 +297,7 @@ TEST(ValueTypeTransfer, TypeTreeCheckedReadingUpgradesVersionOneBitFields)
 
 TEST(ValueTypeTransfer, ByteColourMissingFromASwappedStoredLayoutKeepsItsValue)
 {
-    Holder<ColorRGBA32> written;
+    ValueHolder<ColorRGBA32> written;
     TypeTree tree(kMemTest);
     tree.Init();
     TypeTreeGenerator generator(0, tree, &written, sizeof(written));
@@ -311,7 +311,7 @@ TEST(ValueTypeTransfer, ByteColourMissingFromASwappedStoredLayoutKeepsItsValue)
     const dynamic_array<uint8_t> bytes = WriteStream(written.value);
     MemoryCacheReader cache(bytes);
     TypeTreeSafeReader reader(TransferFlags::SwapEndianness, kMemTest, cache, 0, bytes.size(), tree.Root());
-    Holder<ColorRGBA32> read;
+    ValueHolder<ColorRGBA32> read;
     read.value = ColorRGBA32(1, 2, 3, 4);
     ASSERT_NE(TypeTreeSafeReader::kNotFound, reader.BeginTransfer("Base", "ColorHolder", nullptr, true));
     read.Transfer(reader);
@@ -486,7 +486,7 @@ template <typename T> std::vector<TreeNodeSummary> GenerateNodes(T& value)
     TypeTree tree(kMemTest);
     tree.Init();
     TypeTreeGenerator generator(0, tree, &value, sizeof(value));
-    Holder<T> holder{value};
+    ValueHolder<T> holder{value};
     holder.Transfer(generator);
     // The field opened first becomes the root; its children follow.
     std::vector<TreeNodeSummary> nodes;

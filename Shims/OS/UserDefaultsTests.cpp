@@ -16,11 +16,11 @@
 
 namespace
 {
-std::vector<std::string>* s_Reports = nullptr;
+std::vector<std::string>* s_UserDefaultsReports = nullptr;
 
-void CaptureReport(const char* message)
+void CaptureUserDefaultsReport(const char* message)
 {
-    s_Reports->push_back(message);
+    s_UserDefaultsReports->push_back(message);
 }
 
 class UserDefaultsFile : public testing::Test
@@ -31,13 +31,13 @@ protected:
         ASSERT_TRUE(m_Folder.Create("vanto-os-defaults"));
         m_Path = m_Folder.GetPath() + "/prefs";
         osshim::UserDefaults::SetFilePath(m_Path);
-        s_Reports = &m_Reports;
-        osshim::SetReportFunction(&CaptureReport);
+        s_UserDefaultsReports = &m_Reports;
+        osshim::SetReportFunction(&CaptureUserDefaultsReport);
     }
     void TearDown() override
     {
         osshim::SetReportFunction(nullptr);
-        s_Reports = nullptr;
+        s_UserDefaultsReports = nullptr;
         osshim::UserDefaults::SetFilePath("");
     }
 

@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LabelledStringOrder,
                                          OrderCase{"a long text on the heap, one", "a long text on the heap, two", true,
                                                    false}));
 
-struct ResizeCase
+struct LabelledStringResizeCase
 {
     size_t startCapacity;
     size_t newSize;
@@ -298,13 +298,13 @@ struct ResizeCase
     size_t expectedCapacity;
 };
 
-class LabelledStringResize : public testing::TestWithParam<ResizeCase>
+class LabelledStringResize : public testing::TestWithParam<LabelledStringResizeCase>
 {
 };
 
 TEST_P(LabelledStringResize, DoublesOnlyWhenThatIsEnough)
 {
-    const ResizeCase& c = GetParam();
+    const LabelledStringResizeCase& c = GetParam();
     LabelledString s("abc", kLabel);
     s.Reserve(c.startCapacity);
     ASSERT_EQ(s.Capacity(), c.startCapacity);
@@ -315,11 +315,12 @@ TEST_P(LabelledStringResize, DoublesOnlyWhenThatIsEnough)
     ExpectWellFormed(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Policies, LabelledStringResize,
-                         testing::Values(ResizeCase{15, 16, true, 30}, ResizeCase{15, 16, false, 16},
-                                         ResizeCase{15, 30, true, 30}, ResizeCase{15, 29, true, 30},
-                                         ResizeCase{15, 10, true, 15}, ResizeCase{20, 21, true, 40},
-                                         ResizeCase{20, 45, true, 45}, ResizeCase{20, 5, true, 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Policies, LabelledStringResize,
+    testing::Values(LabelledStringResizeCase{15, 16, true, 30}, LabelledStringResizeCase{15, 16, false, 16},
+                    LabelledStringResizeCase{15, 30, true, 30}, LabelledStringResizeCase{15, 29, true, 30},
+                    LabelledStringResizeCase{15, 10, true, 15}, LabelledStringResizeCase{20, 21, true, 40},
+                    LabelledStringResizeCase{20, 45, true, 45}, LabelledStringResizeCase{20, 5, true, 20}));
 
 TEST(LabelledString, ResizeFilledSetsOnlyTheAddedCharacters)
 {

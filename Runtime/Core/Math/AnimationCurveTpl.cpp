@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kCurveTplInfinity = std::numeric_limits<float>::infinity();
 // Segments shorter than this are computed as if this long, so their cubic stays finite.
 constexpr float kMinSegmentDuration = 1e-4f;
 
@@ -48,7 +48,7 @@ template <typename T> void AnimationCurveTpl<T>::Assign(const Key* first, const 
 template <typename T> std::pair<float, float> AnimationCurveTpl<T>::GetRange() const
 {
     if (m_Curve.empty())
-        return {kInfinity, -kInfinity};
+        return {kCurveTplInfinity, -kCurveTplInfinity};
     return {m_Curve.front().time, m_Curve.back().time};
 }
 
@@ -66,7 +66,7 @@ template <typename T> T AnimationCurveTpl<T>::EvaluateClamp(float time, Cache* c
     const Key& first = m_Curve[0];
     const Key& last = m_Curve[count - 1];
     if (time > last.time)
-        SetConstantCache(used, count - 1, last.time, kInfinity, last.value);
+        SetConstantCache(used, count - 1, last.time, kCurveTplInfinity, last.value);
     else if (time < first.time)
         SetConstantCache(used, 0, time - 1000.0f, first.time, first.value);
     else
@@ -139,7 +139,8 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
     if constexpr (std::is_same_v<T, Quaternionf>)
     {
         for (int i = 0; i < kComponentCount<T>; ++i)
-            stepAll = stepAll || Component(left.outSlope, i) == kInfinity || Component(right.inSlope, i) == kInfinity;
+            stepAll = stepAll || Component(left.outSlope, i) == kCurveTplInfinity ||
+                      Component(right.inSlope, i) == kCurveTplInfinity;
     }
 
     for (int i = 0; i < kComponentCount<T>; ++i)
@@ -147,7 +148,7 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
         const float m1 = Component(left.outSlope, i);
         const float m2 = Component(right.inSlope, i);
         const float value = Component(left.value, i);
-        if (stepAll || m1 == kInfinity || m2 == kInfinity)
+        if (stepAll || m1 == kCurveTplInfinity || m2 == kCurveTplInfinity)
         {
             Component(cache.a, i) = 0.0f;
             Component(cache.b, i) = 0.0f;

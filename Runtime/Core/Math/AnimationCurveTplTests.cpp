@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kCurveTplInf = std::numeric_limits<float>::infinity();
 
 template <typename Curve> Curve MakeCurve(std::initializer_list<typename Curve::Key> keys)
 {
@@ -19,7 +19,7 @@ TEST(AnimationCurveVector3f, EmptyAndSingleKey)
 {
     AnimationCurveVector3f empty;
     EXPECT_EQ(empty.EvaluateClamp(1.0f), Vector3f::zero);
-    EXPECT_EQ(empty.GetRange(), std::make_pair(kInf, -kInf));
+    EXPECT_EQ(empty.GetRange(), std::make_pair(kCurveTplInf, -kCurveTplInf));
 
     const Vector3f value(1.0f, 2.0f, 3.0f);
     auto single = MakeCurve<AnimationCurveVector3f>({KeyframeVector3f(5.0f, value, Vector3f::one, Vector3f::one)});
@@ -31,7 +31,8 @@ TEST(AnimationCurveVector3f, ClampsAndInterpolatesPerComponent)
 {
     // x straight line, y stepped, z flat ends (smooth step).
     auto curve = MakeCurve<AnimationCurveVector3f>({
-        KeyframeVector3f(0.0f, Vector3f(0.0f, 10.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f), Vector3f(1.0f, kInf, 0.0f)),
+        KeyframeVector3f(0.0f, Vector3f(0.0f, 10.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f),
+                         Vector3f(1.0f, kCurveTplInf, 0.0f)),
         KeyframeVector3f(2.0f, Vector3f(2.0f, 20.0f, 4.0f), Vector3f(1.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f)),
     });
     EXPECT_EQ(curve.GetRange(), std::make_pair(0.0f, 2.0f));
@@ -61,7 +62,7 @@ TEST(AnimationCurveQuaternionf, StepsAllComponentsTogether)
     const Quaternionf to(0.0f, 1.0f, 0.0f, 0.0f);
     // Only w's slope is infinite, yet the whole rotation holds.
     auto stepped = MakeCurve<AnimationCurveQuaternionf>({
-        KeyframeQuaternionf(0.0f, from, zeroSlope, Quaternionf(0.0f, 0.0f, 0.0f, kInf)),
+        KeyframeQuaternionf(0.0f, from, zeroSlope, Quaternionf(0.0f, 0.0f, 0.0f, kCurveTplInf)),
         KeyframeQuaternionf(1.0f, to, zeroSlope, zeroSlope),
     });
     EXPECT_EQ(stepped.EvaluateClamp(0.5f), from);

@@ -8,7 +8,7 @@
 
 namespace
 {
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance)
+void ExpectFrustumNear(const Vector3f& actual, const Vector3f& expected, float tolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -42,10 +42,10 @@ TEST(Frustum, CornersOfPerspective)
 {
     Vector3f corners[8];
     PerspectiveCorners(1.0f, 10.0f, corners);
-    ExpectNear(corners[0], Vector3f(-1.0f, -1.0f, -1.0f), 1e-4f);
-    ExpectNear(corners[2], Vector3f(1.0f, 1.0f, -1.0f), 1e-4f);
-    ExpectNear(corners[5], Vector3f(10.0f, -10.0f, -10.0f), 1e-3f);
-    ExpectNear(corners[7], Vector3f(-10.0f, 10.0f, -10.0f), 1e-3f);
+    ExpectFrustumNear(corners[0], Vector3f(-1.0f, -1.0f, -1.0f), 1e-4f);
+    ExpectFrustumNear(corners[2], Vector3f(1.0f, 1.0f, -1.0f), 1e-4f);
+    ExpectFrustumNear(corners[5], Vector3f(10.0f, -10.0f, -10.0f), 1e-3f);
+    ExpectFrustumNear(corners[7], Vector3f(-10.0f, 10.0f, -10.0f), 1e-3f);
 }
 
 TEST(Frustum, ProjectionNearZeroWGivesOrigin)
@@ -70,8 +70,8 @@ TEST(Frustum, SliceFrustumCorners)
         EXPECT_EQ(slice[i], corners[i]);
 
     SliceFrustumCorners(corners, slice, 0.5f, 0.75f);
-    ExpectNear(slice[0], (corners[0] + corners[4]) * 0.5f, 1e-4f);
-    ExpectNear(slice[6], corners[2] * 0.25f + corners[6] * 0.75f, 1e-4f);
+    ExpectFrustumNear(slice[0], (corners[0] + corners[4]) * 0.5f, 1e-4f);
+    ExpectFrustumNear(slice[6], corners[2] * 0.25f + corners[6] * 0.75f, 1e-4f);
 }
 
 TEST(Frustum, BoundingSphereTakesTheFarDiagonalForAThinWideSlice)
@@ -83,7 +83,7 @@ TEST(Frustum, BoundingSphereTakesTheFarDiagonalForAThinWideSlice)
     Vector3f center;
     float radius = 0.0f;
     CalculateFrustumBoundingSphere(slice, center, radius);
-    ExpectNear(center, (slice[5] + slice[7]) * 0.5f, 1e-3f);
+    ExpectFrustumNear(center, (slice[5] + slice[7]) * 0.5f, 1e-3f);
     EXPECT_NEAR(radius, Magnitude(slice[5] - slice[7]) * 0.5f, 1e-3f);
 }
 
@@ -95,7 +95,7 @@ TEST(Frustum, BoundingSphereOfACubeIsTheCircumsphere)
     Vector3f center;
     float radius = 0.0f;
     CalculateFrustumBoundingSphere(cube, center, radius);
-    ExpectNear(center, Vector3f(3.0f, 0.0f, 0.0f), 1e-4f);
+    ExpectFrustumNear(center, Vector3f(3.0f, 0.0f, 0.0f), 1e-4f);
     EXPECT_NEAR(radius, std::sqrt(3.0f), 1e-4f);
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kGradientNaN = std::numeric_limits<float>::quiet_NaN();
 const ColorRGBA32 kWhite(255, 255, 255, 255);
 
 GradientColorKey ColorKey(float r, float g, float b, float time)
@@ -78,8 +78,9 @@ struct StoredCase
 TEST(Gradient, KeysAreStoredRoundedAndClamped)
 {
     const StoredCase cases[] = {
-        {0.5f, 0.5f, 128, 32768}, {0.0f, 0.0f, 0, 0}, {1.0f, 1.0f, 255, 65535}, {-2.0f, -1.0f, 0, 0},
-        {7.0f, 3.0f, 255, 65535}, {kNaN, kNaN, 0, 0}, {0.2f, 0.25f, 51, 16384},
+        {0.5f, 0.5f, 128, 32768}, {0.0f, 0.0f, 0, 0},       {1.0f, 1.0f, 255, 65535},
+        {-2.0f, -1.0f, 0, 0},     {7.0f, 3.0f, 255, 65535}, {kGradientNaN, kGradientNaN, 0, 0},
+        {0.2f, 0.25f, 51, 16384},
     };
     for (const StoredCase& c : cases)
     {
@@ -160,7 +161,7 @@ TEST(Gradient, BlendStopsOneShortAtTheFullStep)
     // Outside [0, 1] the ends hold.
     EXPECT_EQ(gradient.Evaluate(-3.0f), gradient.Evaluate(0.0f));
     EXPECT_EQ(gradient.Evaluate(7.0f), gradient.Evaluate(1.0f));
-    EXPECT_EQ(gradient.Evaluate(kNaN), gradient.Evaluate(0.0f));
+    EXPECT_EQ(gradient.Evaluate(kGradientNaN), gradient.Evaluate(0.0f));
 }
 
 TEST(Gradient, BlendFollowsTheTimeWithinTwoSteps)

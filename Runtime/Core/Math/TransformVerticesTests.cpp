@@ -11,21 +11,21 @@
 
 namespace
 {
-constexpr uint8_t kGuardByte = 0xCD;
-constexpr size_t kGuardBytes = 32;
+constexpr uint8_t kTransformGuardByte = 0xCD;
+constexpr size_t kTransformGuardBytes = 32;
 
 // An output area with guard bytes on both sides.
 class GuardedBuffer
 {
 public:
-    explicit GuardedBuffer(size_t size) : m_Size(size), m_Bytes(kGuardBytes * 2 + size, kGuardByte) {}
-    uint8_t* Data() { return m_Bytes.data() + kGuardBytes; }
-    const uint8_t* Data() const { return m_Bytes.data() + kGuardBytes; }
+    explicit GuardedBuffer(size_t size) : m_Size(size), m_Bytes(kTransformGuardBytes * 2 + size, kTransformGuardByte) {}
+    uint8_t* Data() { return m_Bytes.data() + kTransformGuardBytes; }
+    const uint8_t* Data() const { return m_Bytes.data() + kTransformGuardBytes; }
     bool GuardsIntact() const
     {
-        for (size_t i = 0; i < kGuardBytes; ++i)
+        for (size_t i = 0; i < kTransformGuardBytes; ++i)
         {
-            if (m_Bytes[i] != kGuardByte || m_Bytes[kGuardBytes + m_Size + i] != kGuardByte)
+            if (m_Bytes[i] != kTransformGuardByte || m_Bytes[kTransformGuardBytes + m_Size + i] != kTransformGuardByte)
                 return false;
         }
         return true;
@@ -36,7 +36,7 @@ private:
     std::vector<uint8_t> m_Bytes;
 };
 
-Vector3f ReadVector3(const uint8_t* p)
+Vector3f ReadTransformedVector3(const uint8_t* p)
 {
     Vector3f v;
     std::memcpy(&v, p, sizeof(v));
@@ -166,11 +166,13 @@ TEST(TransformVertices, EveryMemberTransformsItsLayoutAndWritesExactlyItsStride)
             {
                 const uint8_t* in = input.data() + size_t(stride) * i;
                 const uint8_t* out = output.Data() + size_t(layout.outputStride) * i;
-                EXPECT_TRUE(VectorsNear(m.MultiplyPoint3(ReadVector3(in)), ReadVector3(out), 1e-4f))
+                EXPECT_TRUE(
+                    VectorsNear(m.MultiplyPoint3(ReadTransformedVector3(in)), ReadTransformedVector3(out), 1e-4f))
                     << Describe(layout);
                 if (layout.HasNormal())
                 {
-                    EXPECT_TRUE(VectorsNear(m.MultiplyVector3(ReadVector3(in + 12)), ReadVector3(out + 12), 1e-5f))
+                    EXPECT_TRUE(VectorsNear(m.MultiplyVector3(ReadTransformedVector3(in + 12)),
+                                            ReadTransformedVector3(out + 12), 1e-5f))
                         << Describe(layout);
                 }
                 EXPECT_EQ(std::memcmp(in + layout.extraOffset, out + layout.extraOffset, layout.extraBytes), 0)
@@ -248,8 +250,8 @@ TEST(TransformVertices, TangentSignSurvivesMirroringAndNormalsAreNotRenormalised
     Matrix4x4f doubled;
     doubled.SetScale(Vector3f(2, 2, 2));
     RunMember(layout, doubled, input.data(), 1, 0, output.Data());
-    EXPECT_EQ(ReadVector3(output.Data() + 12), Vector3f(0, 2, 0));
-    EXPECT_EQ(ReadVector3(output.Data()), Vector3f(2, 4, 6));
+    EXPECT_EQ(ReadTransformedVector3(output.Data() + 12), Vector3f(0, 2, 0));
+    EXPECT_EQ(ReadTransformedVector3(output.Data()), Vector3f(2, 4, 6));
     EXPECT_TRUE(output.GuardsIntact());
 }
 
@@ -302,11 +304,13 @@ TEST(TransformSpriteVertices, LayoutsNormalsTangentsAndColour)
             {
                 const uint8_t* in = input.data() + 20 * i;
                 const uint8_t* out = output.Data() + size_t(c.stride) * i;
-                EXPECT_TRUE(VectorsNear(m.MultiplyPoint3(ReadVector3(in)), ReadVector3(out), 1e-4f)) << c.name;
+                EXPECT_TRUE(
+                    VectorsNear(m.MultiplyPoint3(ReadTransformedVector3(in)), ReadTransformedVector3(out), 1e-4f))
+                    << c.name;
                 size_t offset = 12;
                 if (c.normal)
                 {
-                    EXPECT_EQ(ReadVector3(out + offset), -m.GetAxisZ()) << c.name;
+                    EXPECT_EQ(ReadTransformedVector3(out + offset), -m.GetAxisZ()) << c.name;
                     offset += 12;
                 }
                 uint32_t written;

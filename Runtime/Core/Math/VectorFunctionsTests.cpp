@@ -7,7 +7,7 @@
 
 namespace
 {
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance)
+void ExpectVectorNear(const Vector3f& actual, const Vector3f& expected, float tolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -20,13 +20,13 @@ TEST(VectorFunctions, OrthoNormalizeDegenerateInputs)
     Vector3f tangent(0.0f, 3.0f, 0.0f);
     OrthoNormalize(normal, tangent);
     EXPECT_EQ(normal, Vector3f(1.0f, 0.0f, 0.0f));
-    ExpectNear(tangent, Vector3f(0.0f, 1.0f, 0.0f), 1e-6f);
+    ExpectVectorNear(tangent, Vector3f(0.0f, 1.0f, 0.0f), 1e-6f);
 
     normal = Vector3f(0.0f, 0.0f, 2.0f);
     tangent = Vector3f(0.0f, 0.0f, 5.0f);
     OrthoNormalize(normal, tangent);
     EXPECT_EQ(normal, Vector3f(0.0f, 0.0f, 1.0f));
-    ExpectNear(tangent, Vector3f(0.0f, -1.0f, 0.0f), 1e-6f);
+    ExpectVectorNear(tangent, Vector3f(0.0f, -1.0f, 0.0f), 1e-6f);
 }
 
 TEST(VectorFunctions, OrthoNormalizeGivesAnOrthonormalPair)
@@ -77,7 +77,7 @@ TEST(VectorFunctions, NormalizeRobust)
     {
         float inverseLength = -1.0f;
         const Vector3f result = NormalizeRobust(c.input, inverseLength);
-        ExpectNear(result, c.expected, 1e-6f);
+        ExpectVectorNear(result, c.expected, 1e-6f);
         EXPECT_NEAR(inverseLength, c.inverseLength, c.inverseLength * 1e-5f + 1e-45f);
     }
 }
@@ -95,12 +95,12 @@ TEST(VectorFunctions, Vector3Slerp)
     EXPECT_NEAR(turned.x, 0.0f, 1e-5f);
 
     // Short vectors and parallel ones interpolate linearly.
-    ExpectNear(Vector3Slerp(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 4.0f, 0.0f), 0.25f), Vector3f(0.0f, 1.0f, 0.0f),
-               1e-6f);
-    ExpectNear(Vector3Slerp(Vector3f(1.0f, 0.0f, 0.0f), Vector3f(3.0f, 0.0f, 0.0f), 0.5f), Vector3f(2.0f, 0.0f, 0.0f),
-               1e-6f);
-    ExpectNear(Vector3Slerp(Vector3f(1.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f), 1.0f), Vector3f(0.0f, 0.0f, 1.0f),
-               1e-5f);
+    ExpectVectorNear(Vector3Slerp(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 4.0f, 0.0f), 0.25f),
+                     Vector3f(0.0f, 1.0f, 0.0f), 1e-6f);
+    ExpectVectorNear(Vector3Slerp(Vector3f(1.0f, 0.0f, 0.0f), Vector3f(3.0f, 0.0f, 0.0f), 0.5f),
+                     Vector3f(2.0f, 0.0f, 0.0f), 1e-6f);
+    ExpectVectorNear(Vector3Slerp(Vector3f(1.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f), 1.0f),
+                     Vector3f(0.0f, 0.0f, 1.0f), 1e-5f);
 }
 
 TEST(VectorFunctions, TriangleArea)

@@ -57,7 +57,7 @@ private:
     Mutex* m_Mutex;
 };
 
-size_t AlignUp(size_t value, size_t align)
+size_t AlignHeapSize(size_t value, size_t align)
 {
     return (value + align - 1) & ~(align - 1);
 }
@@ -70,7 +70,7 @@ bool AdjustRequestSize(size_t size, size_t align, size_t& adjusted)
     size_t largeBlockSize;
     if (__builtin_add_overflow(size, align - 1 + kLargeHeaderSize, &largeBlockSize))
         return false;
-    adjusted = AlignUp(size, align);
+    adjusted = AlignHeapSize(size, align);
     if (adjusted > 32)
     {
         const size_t classMask = (size_t(1) << (63 - __builtin_clzll(adjusted) - 5)) - 1;
@@ -230,7 +230,7 @@ void* DynamicHeapAllocator::AllocateLarge(size_t size, int align)
 
     char* start = static_cast<char*>(block);
     char* user = reinterpret_cast<char*>(
-        AlignUp(reinterpret_cast<uintptr_t>(start + kLargeHeaderSize), static_cast<size_t>(align)));
+        AlignHeapSize(reinterpret_cast<uintptr_t>(start + kLargeHeaderSize), static_cast<size_t>(align)));
     const size_t gap = static_cast<size_t>(user - kLargeHeaderSize - start);
     std::memset(start, 0xAA, gap);
     if (gap != 0)

@@ -79,7 +79,7 @@ private:
     // Custom allocators live in labels 128..639. A slot holds either a free-chain link
     // (1..512) or an allocator pointer; this system registers none.
     uintptr_t m_CustomAllocators[kMemCustomLabelCount];
-    uintptr_t m_NextFreeCustomAllocator = 0;
+    [[maybe_unused]] uintptr_t m_NextFreeCustomAllocator = 0; // the free-chain head, never advanced here
     mutable Mutex m_CustomAllocatorMutex;
 };
 

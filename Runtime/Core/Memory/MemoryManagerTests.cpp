@@ -24,7 +24,7 @@ namespace
 // bootstrap heap directly, which takes the same way back.
 void* s_BlockFromBeforeSetUp = AllocateWithLabel(48, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
 
-struct RoutingCase
+struct MemoryManagerRoutingCase
 {
     MemLabelIdentifier label;
     const char* allocatorName;
@@ -32,13 +32,13 @@ struct RoutingCase
     bool sizeMayBeRoundedUp = false;
 };
 
-class MemoryManagerRouting : public testing::TestWithParam<RoutingCase>
+class MemoryManagerRouting : public testing::TestWithParam<MemoryManagerRoutingCase>
 {
 };
 
 TEST_P(MemoryManagerRouting, LabelIsServedByItsAllocator)
 {
-    const RoutingCase& routing = GetParam();
+    const MemoryManagerRoutingCase& routing = GetParam();
     MemoryManager& manager = GetMemoryManager();
     ASSERT_TRUE(manager.IsActive());
     EXPECT_STREQ(manager.GetAllocator(routing.label)->GetName(), routing.allocatorName);
@@ -55,17 +55,25 @@ TEST_P(MemoryManagerRouting, LabelIsServedByItsAllocator)
     FreeWithLabel(p, routing.label);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StandardSet, MemoryManagerRouting,
-    testing::Values(RoutingCase{kMemTempAlloc, "ALLOC_TEMP_THREAD"}, RoutingCase{kMemTempJobAlloc, "ALLOC_TEMP_JOB"},
-                    RoutingCase{kMemTempOverflow, "ALLOC_DEFAULT"}, RoutingCase{kMemNewDelete, "IOS new_delete", true},
-                    RoutingCase{kMemDefault, "ALLOC_DEFAULT"}, RoutingCase{kMemString, "ALLOC_DEFAULT"},
-                    RoutingCase{kMemDynamicGeometry, "ALLOC_GFX"}, RoutingCase{kMemVertexData, "ALLOC_GFX"},
-                    RoutingCase{kMemImmediateGeometry, "ALLOC_GFX"}, RoutingCase{kMemGeometry, "ALLOC_GFX"},
-                    RoutingCase{kMemBatchedGeometry, "ALLOC_GFX"}, RoutingCase{kMemTexture, "ALLOC_GFX"},
-                    RoutingCase{18, "ALLOC_DEFAULT"}, RoutingCase{kMemBaseObject, "ALLOC_GAMEOBJECT"},
-                    RoutingCase{kMemProfiler, "ALLOC_PROFILER"}, RoutingCase{kMemMemoryProfiler, "ALLOC_PROFILER"},
-                    RoutingCase{kMemMemoryProfilerString, "ALLOC_PROFILER"}, RoutingCase{127, "ALLOC_DEFAULT"}));
+INSTANTIATE_TEST_SUITE_P(StandardSet, MemoryManagerRouting,
+                         testing::Values(MemoryManagerRoutingCase{kMemTempAlloc, "ALLOC_TEMP_THREAD"},
+                                         MemoryManagerRoutingCase{kMemTempJobAlloc, "ALLOC_TEMP_JOB"},
+                                         MemoryManagerRoutingCase{kMemTempOverflow, "ALLOC_DEFAULT"},
+                                         MemoryManagerRoutingCase{kMemNewDelete, "IOS new_delete", true},
+                                         MemoryManagerRoutingCase{kMemDefault, "ALLOC_DEFAULT"},
+                                         MemoryManagerRoutingCase{kMemString, "ALLOC_DEFAULT"},
+                                         MemoryManagerRoutingCase{kMemDynamicGeometry, "ALLOC_GFX"},
+                                         MemoryManagerRoutingCase{kMemVertexData, "ALLOC_GFX"},
+                                         MemoryManagerRoutingCase{kMemImmediateGeometry, "ALLOC_GFX"},
+                                         MemoryManagerRoutingCase{kMemGeometry, "ALLOC_GFX"},
+                                         MemoryManagerRoutingCase{kMemBatchedGeometry, "ALLOC_GFX"},
+                                         MemoryManagerRoutingCase{kMemTexture, "ALLOC_GFX"},
+                                         MemoryManagerRoutingCase{18, "ALLOC_DEFAULT"},
+                                         MemoryManagerRoutingCase{kMemBaseObject, "ALLOC_GAMEOBJECT"},
+                                         MemoryManagerRoutingCase{kMemProfiler, "ALLOC_PROFILER"},
+                                         MemoryManagerRoutingCase{kMemMemoryProfiler, "ALLOC_PROFILER"},
+                                         MemoryManagerRoutingCase{kMemMemoryProfilerString, "ALLOC_PROFILER"},
+                                         MemoryManagerRoutingCase{127, "ALLOC_DEFAULT"}));
 
 TEST(MemoryManager, RegisteredAllocatorsAreInCreationOrder)
 {

@@ -35,7 +35,7 @@ constexpr int kFrameShift = 60;
 // The header word is replaced atomically on free, so user pointers keep 16-byte alignment.
 constexpr size_t kMinAlignment = 16;
 
-LinearHeader* HeaderOf(const void* p)
+LinearHeader* LinearHeaderOf(const void* p)
 {
     return reinterpret_cast<LinearHeader*>(static_cast<char*>(const_cast<void*>(p)) - kHeaderSize);
 }
@@ -204,7 +204,7 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, si
     uintptr_t start = reinterpret_cast<uintptr_t>(reserved) + kHeaderSize;
     char* user = reinterpret_cast<char*>((start + align - 1) & ~static_cast<uintptr_t>(align - 1));
     uint64_t frame = m_FrameIndex.load(std::memory_order_relaxed);
-    LinearHeader* header = HeaderOf(user);
+    LinearHeader* header = LinearHeaderOf(user);
     header->size = size;
     header->word = blockIndex | (overflowed ? kOverflowBit : 0) |
                    (static_cast<uint64_t>(user - reserved) << kDistanceShift) | (kLiveMarker << kMarkerShift) |
@@ -278,7 +278,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
     {
         // Marking the block freed is one atomic step, so of two racing frees of the same
         // block exactly one goes on.
-        std::atomic_ref<uint64_t> headerWord(HeaderOf(p)->word);
+        std::atomic_ref<uint64_t> headerWord(LinearHeaderOf(p)->word);
         word = headerWord.load();
         while (MarkerOf(word) == kLiveMarker &&
                !headerWord.compare_exchange_weak(word, (word & ~(kMarkerMask << kMarkerShift)) |
@@ -327,7 +327,7 @@ bool ThreadsafeLinearAllocator::Contains(const void* p) const
 
 size_t ThreadsafeLinearAllocator::GetPtrSize(const void* p) const
 {
-    return static_cast<size_t>(HeaderOf(p)->size);
+    return static_cast<size_t>(LinearHeaderOf(p)->size);
 }
 
 size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const

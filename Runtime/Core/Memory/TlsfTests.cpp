@@ -85,14 +85,14 @@ private:
     tlsf_t m_Tlsf;
 };
 
-void Fill(void* p, size_t size, uint8_t seed)
+void TlsfFill(void* p, size_t size, uint8_t seed)
 {
     auto* bytes = static_cast<uint8_t*>(p);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>(seed + i * 7);
 }
 
-bool HasPattern(const void* p, size_t size, uint8_t seed)
+bool TlsfHasPattern(const void* p, size_t size, uint8_t seed)
 {
     const auto* bytes = static_cast<const uint8_t*>(p);
     for (size_t i = 0; i < size; ++i)
@@ -210,11 +210,11 @@ TEST(Tlsf, ShrinkKeepsPointerAndReturnsTail)
     Region region(32 * 1024);
     char* a = static_cast<char*>(tlsf_allocate_aligned(region.Tlsf(), 8, 1000));
     void* b = tlsf_allocate_aligned(region.Tlsf(), 8, 100);
-    Fill(a, 1000, 3);
+    TlsfFill(a, 1000, 3);
 
     EXPECT_EQ(tlsf_resize(region.Tlsf(), a, 8, 100), a);
     EXPECT_EQ(tlsf_usable_size(a), 104u);
-    EXPECT_TRUE(HasPattern(a, 100, 3));
+    EXPECT_TRUE(TlsfHasPattern(a, 100, 3));
     const std::vector<Block> blocks = Walk(region.Tlsf());
     ASSERT_GE(blocks.size(), 2u);
     EXPECT_EQ(blocks[1].ptr, a + 104 + 8);
@@ -248,12 +248,12 @@ TEST(Tlsf, GrowInPlaceWhenNextBlockIsFree)
     char* a = static_cast<char*>(tlsf_allocate_aligned(region.Tlsf(), 8, 100));
     void* b = tlsf_allocate_aligned(region.Tlsf(), 8, 500);
     void* c = tlsf_allocate_aligned(region.Tlsf(), 8, 100);
-    Fill(a, 100, 9);
+    TlsfFill(a, 100, 9);
     tlsf_release(region.Tlsf(), b);
 
     EXPECT_EQ(tlsf_resize(region.Tlsf(), a, 8, 400), a);
     EXPECT_EQ(tlsf_usable_size(a), 400u);
-    EXPECT_TRUE(HasPattern(a, 100, 9));
+    EXPECT_TRUE(TlsfHasPattern(a, 100, 9));
     region.ExpectTiled();
 
     // The whole of the free neighbour, with its header word, can be absorbed.
@@ -269,12 +269,12 @@ TEST(Tlsf, GrowMovesWhenNextBlockIsUsed)
     Region region(32 * 1024);
     char* a = static_cast<char*>(tlsf_allocate_aligned(region.Tlsf(), 8, 100));
     void* b = tlsf_allocate_aligned(region.Tlsf(), 8, 100);
-    Fill(a, 100, 21);
+    TlsfFill(a, 100, 21);
 
     char* moved = static_cast<char*>(tlsf_resize(region.Tlsf(), a, 8, 2000));
     ASSERT_NE(moved, nullptr);
     EXPECT_NE(moved, a);
-    EXPECT_TRUE(HasPattern(moved, 100, 21));
+    EXPECT_TRUE(TlsfHasPattern(moved, 100, 21));
     region.ExpectTiled();
     EXPECT_FALSE(Walk(region.Tlsf())[0].used);
 
@@ -290,11 +290,11 @@ TEST(Tlsf, ResizeToStricterAlignmentMoves)
     char* b = static_cast<char*>(tlsf_allocate_aligned(region.Tlsf(), 8, 100));
     const uintptr_t address = reinterpret_cast<uintptr_t>(b);
     const size_t align = (address & (~address + 1)) * 2; // twice b's own alignment
-    Fill(b, 100, 5);
+    TlsfFill(b, 100, 5);
     char* moved = static_cast<char*>(tlsf_resize(region.Tlsf(), b, align, 50));
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % align, 0u);
-    EXPECT_TRUE(HasPattern(moved, 50, 5));
+    EXPECT_TRUE(TlsfHasPattern(moved, 50, 5));
     region.ExpectTiled();
     tlsf_release(region.Tlsf(), moved);
     tlsf_release(region.Tlsf(), a);
@@ -305,10 +305,10 @@ TEST(Tlsf, FailedResizeKeepsOldBlock)
 {
     Region region(8 * 1024);
     char* a = static_cast<char*>(tlsf_allocate_aligned(region.Tlsf(), 8, 100));
-    Fill(a, 100, 77);
+    TlsfFill(a, 100, 77);
     EXPECT_EQ(tlsf_resize(region.Tlsf(), a, 8, 4096), nullptr);
     EXPECT_EQ(tlsf_resize(region.Tlsf(), a, 8, size_t(1) << 40), nullptr);
-    EXPECT_TRUE(HasPattern(a, 100, 77));
+    EXPECT_TRUE(TlsfHasPattern(a, 100, 77));
     EXPECT_EQ(tlsf_usable_size(a), 104u);
     region.ExpectTiled();
     tlsf_release(region.Tlsf(), a);
@@ -455,7 +455,7 @@ TEST(Tlsf, RandomOperationsMatchModel)
             }
             EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u);
             const uint8_t seed = static_cast<uint8_t>(random());
-            Fill(p, size, seed);
+            TlsfFill(p, size, seed);
             live[p] = {size, seed};
         }
         else
@@ -466,7 +466,7 @@ TEST(Tlsf, RandomOperationsMatchModel)
             const Live old = it->second;
             if (operation < 8)
             {
-                EXPECT_TRUE(HasPattern(p, old.size, old.seed));
+                EXPECT_TRUE(TlsfHasPattern(p, old.size, old.seed));
                 tlsf_release(region.Tlsf(), p);
                 live.erase(it);
             }
@@ -477,15 +477,15 @@ TEST(Tlsf, RandomOperationsMatchModel)
                 char* resized = static_cast<char*>(tlsf_resize(region.Tlsf(), p, align, size));
                 if (resized == nullptr)
                 {
-                    EXPECT_TRUE(HasPattern(p, old.size, old.seed));
+                    EXPECT_TRUE(TlsfHasPattern(p, old.size, old.seed));
                     expectNoRoomFor(size, align);
                     continue;
                 }
                 EXPECT_EQ(reinterpret_cast<uintptr_t>(resized) % align, 0u);
-                EXPECT_TRUE(HasPattern(resized, std::min(old.size, size), old.seed)) << "contents lost in resize";
+                EXPECT_TRUE(TlsfHasPattern(resized, std::min(old.size, size), old.seed)) << "contents lost in resize";
                 live.erase(it);
                 const uint8_t seed = static_cast<uint8_t>(random());
-                Fill(resized, size, seed);
+                TlsfFill(resized, size, seed);
                 live[resized] = {size, seed};
             }
         }
@@ -494,7 +494,7 @@ TEST(Tlsf, RandomOperationsMatchModel)
 
     for (const auto& [p, block] : live)
     {
-        EXPECT_TRUE(HasPattern(p, block.size, block.seed));
+        EXPECT_TRUE(TlsfHasPattern(p, block.size, block.seed));
         tlsf_release(region.Tlsf(), p);
     }
     region.ExpectSingleFreeBlock();

@@ -80,20 +80,20 @@ TEST(OutlineGenerator, TwoByTwoBlockGivesOneOuterSquare)
     EXPECT_EQ(corners, (std::vector<std::pair<float, float>>{{1, 1}, {1, 3}, {3, 1}, {3, 3}}));
 }
 
-struct ThresholdCase
+struct OutlineThresholdCase
 {
     uint8_t alpha;
     uint8_t threshold;
     size_t paths;
 };
 
-class OutlineThreshold : public testing::TestWithParam<ThresholdCase>
+class OutlineThreshold : public testing::TestWithParam<OutlineThresholdCase>
 {
 };
 
 TEST_P(OutlineThreshold, AlphaEqualToThresholdIsTransparent)
 {
-    const ThresholdCase& c = GetParam();
+    const OutlineThresholdCase& c = GetParam();
     Image image(4, 4);
     image.Fill(1, 1, 3, 3, c.alpha);
     OutlineGenerator generator;
@@ -102,8 +102,9 @@ TEST_P(OutlineThreshold, AlphaEqualToThresholdIsTransparent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Alpha, OutlineThreshold,
-                         testing::Values(ThresholdCase{0, 0, 0}, ThresholdCase{1, 0, 1}, ThresholdCase{100, 100, 0},
-                                         ThresholdCase{101, 100, 1}, ThresholdCase{255, 255, 0}));
+                         testing::Values(OutlineThresholdCase{0, 0, 0}, OutlineThresholdCase{1, 0, 1},
+                                         OutlineThresholdCase{100, 100, 0}, OutlineThresholdCase{101, 100, 1},
+                                         OutlineThresholdCase{255, 255, 0}));
 
 TEST(OutlineGenerator, ExtrudedPixelTracesThePlusAroundIt)
 {

@@ -11,7 +11,7 @@
 
 namespace
 {
-OutlinePoint At(float x, float y)
+OutlinePoint TriangulationPoint(float x, float y)
 {
     OutlinePoint p = {};
     p.x = x;
@@ -24,7 +24,7 @@ void AddPath(OutlineGenerator& generator, const std::vector<Vector2f>& positions
 {
     OutlinePoints points(kMemTest);
     for (const Vector2f& v : positions)
-        points.push_back(At(v.x, v.y));
+        points.push_back(TriangulationPoint(v.x, v.y));
     OutlinePath& path = generator.GetPaths().emplace_back();
     path.Build(OutlinePoints(kMemTest), 64, 64, kind, 0.0f, 0.0f);
     path.GetPoints() = points;

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr char kUUIDHexDigits[] = "0123456789abcdef";
 }
 
 void CreateUUID(uint8_t (&out)[kUUIDByteCount])
@@ -35,8 +35,8 @@ void UUIDToHexChars(const uint8_t (&uuid)[kUUIDByteCount], char (&out)[2 * kUUID
     // Byte by byte, low nibble first: the little-endian word order without a word load.
     for (int i = 0; i < kUUIDByteCount; ++i)
     {
-        out[2 * i] = kHexDigits[uuid[i] & 0xf];
-        out[2 * i + 1] = kHexDigits[uuid[i] >> 4];
+        out[2 * i] = kUUIDHexDigits[uuid[i] & 0xf];
+        out[2 * i + 1] = kUUIDHexDigits[uuid[i] >> 4];
     }
 }
 

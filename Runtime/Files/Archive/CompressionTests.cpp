@@ -10,7 +10,7 @@
 
 namespace
 {
-std::vector<uint8_t> Compressible(size_t size, uint32_t seed)
+std::vector<uint8_t> CompressibleInput(size_t size, uint32_t seed)
 {
     std::mt19937 random(seed);
     std::vector<uint8_t> bytes(size);
@@ -96,7 +96,7 @@ TEST(Compression, Lz4BoundAndRoundTrip)
     EXPECT_EQ(compressor.MaxOutputSize(2113929216), 2122219150u);
     EXPECT_EQ(compressor.MaxOutputSize(2113929217), 0u);
 
-    std::vector<uint8_t> input = Compressible(200000, 1);
+    std::vector<uint8_t> input = CompressibleInput(200000, 1);
     std::vector<uint8_t> packed(compressor.MaxOutputSize(input.size()));
     uint64_t packedSize = packed.size();
     ASSERT_TRUE(compressor.CompressBlock(input.data(), input.size(), packed.data(), packedSize, 1));
@@ -124,7 +124,7 @@ TEST(Compression, Lz4BoundAndRoundTrip)
 TEST(Compression, LzmaWholeBlockAndPieces)
 {
     IDecompressor* lzma = MakeDecompressor(kStoreLzma, kMemFile);
-    std::vector<uint8_t> input = Compressible(300000, 2);
+    std::vector<uint8_t> input = CompressibleInput(300000, 2);
     std::vector<uint8_t> packed = LzmaEncode(input);
 
     std::vector<uint8_t> output(input.size());
@@ -177,7 +177,7 @@ TEST(Compression, LzmaDictionaryIsBoundedByTheOutput)
 {
     // The property word asks for a 4 GiB dictionary; decoding a small output must not try to
     // allocate it.
-    std::vector<uint8_t> input = Compressible(5000, 3);
+    std::vector<uint8_t> input = CompressibleInput(5000, 3);
     std::vector<uint8_t> packed = LzmaEncode(input);
     packed[1] = packed[2] = packed[3] = packed[4] = 0xFF;
     IDecompressor* lzma = MakeDecompressor(kStoreLzma, kMemFile);

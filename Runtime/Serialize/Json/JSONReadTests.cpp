@@ -48,16 +48,16 @@ template <typename T> T ReadMember(const std::string& member, T initial = T(), u
     return field.value;
 }
 
-template <typename T> struct ConversionCase
+template <typename T> struct JsonConversionCase
 {
     const char* member;
     T expected;
     uint32_t metaFlags = 0;
 };
 
-template <typename T> void ExpectConversions(const std::vector<ConversionCase<T>>& cases)
+template <typename T> void ExpectConversions(const std::vector<JsonConversionCase<T>>& cases)
 {
-    for (const ConversionCase<T>& c : cases)
+    for (const JsonConversionCase<T>& c : cases)
         EXPECT_EQ(c.expected, ReadMember<T>(c.member, T(99), c.metaFlags)) << "member " << c.member;
 }
 

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr size_t kReservedStackEntries = 64;
+constexpr size_t kWriteReservedStackEntries = 64;
 
 enum EntryKind : uint8_t
 {
@@ -155,7 +155,7 @@ void PrintInto(EngineString& out, const JSONWrite::Entry* begin, const JSONWrite
 
 JSONWrite::JSONWrite(uint32_t flags) : m_Flags(flags)
 {
-    m_Frames.reserve(kReservedStackEntries);
+    m_Frames.reserve(kWriteReservedStackEntries);
     // The root: an object from the start, with meta flags 0.
     m_Frames.push_back({0, 0, 0, NodeKind::Object, false});
 }

@@ -243,7 +243,7 @@ TEST(JSONWrite, VersionedValuesLeadWithTheVersionAsAString)
               Compact(writer));
 }
 
-struct Record
+struct JsonWriteRecord
 {
     EngineString name;
     int32_t count = -3;
@@ -289,7 +289,7 @@ TEST(JSONWrite, StandardTextParsesWithAnotherParser)
     TemporaryFolder folder;
     ASSERT_TRUE(folder.Create("jsonwrite"));
 
-    Record record;
+    JsonWriteRecord record;
     record.name = "tab\t quote\" back\\ slash/ ctl\x01 \xc3\xa9";
     record.path.push_back(Vector3f(1, 2, 3));
     record.path.push_back(Vector3f(-0.25f, 0, 1e10f));
@@ -322,7 +322,7 @@ TEST(JSONWrite, StandardTextParsesWithAnotherParser)
 
 TEST(JSONWrite, WhatIsWrittenReadsBack)
 {
-    Record record;
+    JsonWriteRecord record;
     record.name = "round \"trip\"";
     record.count = 123456;
     record.big = 0xFEDCBA9876543210ull;
@@ -339,7 +339,7 @@ TEST(JSONWrite, WhatIsWrittenReadsBack)
 
     JSONRead reader(text.c_str(), 0, kMemTest);
     ASSERT_EQ(0, reader.GetParseErrorCode());
-    Record read;
+    JsonWriteRecord read;
     read.flag = true;
     read.Transfer(reader);
     EXPECT_EQ(record.name, read.name);
