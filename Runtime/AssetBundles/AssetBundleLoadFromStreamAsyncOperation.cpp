@@ -18,7 +18,6 @@
 namespace
 {
 constexpr const char kDataFileName[] = "__data";
-constexpr const char kLockFileName[] = "__lock";
 constexpr const char kMemoryRoot[] = "mem:/";
 constexpr const char kDefaultMemoryFolder[] = "VantoAssetBundle";
 constexpr uint32_t kLz4Compression = 2;
@@ -149,7 +148,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConvert
     }
     (void)SetFileFlags(m_OutputPath, kFileFlagTemporary | kFileFlagHidden, kFileFlagTemporary | kFileFlagHidden);
 
-    const EngineString lockPath = AppendPathName(m_OutputPath, kLockFileName);
+    const EngineString lockPath = AppendPathName(m_OutputPath, kCacheEntryLockFileName);
     {
         FileAccessor creator;
         if (!creator.Open(lockPath.c_str(), kFileModeWrite) || !creator.Close())
@@ -287,7 +286,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::CommitToCache()
     FileSystemEntry data(GetFileSystem().ToAbsolute(DataPathOf(m_OutputPath).c_str()).c_str());
     const uint64_t dataBytes = data.GetFileLength();
     Unlock();
-    (void)DeletePath(AppendPathName(m_OutputPath, kLockFileName));
+    (void)DeletePath(AppendPathName(m_OutputPath, kCacheEntryLockFileName));
 
     Cache& cache = GetCachingManager().GetCurrentCache();
     if (GetCacheFolder(cache.GetFolder(), true).empty())

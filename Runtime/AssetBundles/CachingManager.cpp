@@ -22,7 +22,6 @@ namespace
 constexpr const char kCacheRootName[] = "VantoCache";
 constexpr const char kTempFolderName[] = "Temp";
 constexpr const char kInfoFileName[] = "__info";
-constexpr const char kLockFileName[] = "__lock";
 constexpr int kTempFolderAttempts = 100;
 constexpr int32_t kCacheInfoFormat = 1;
 // Info files are a few lines; anything larger is not one.
@@ -522,7 +521,7 @@ void CleanCachingTempFolder()
         if (item.isDirectory == 0)
             continue;
         const EngineString folder(item.path);
-        const EngineString lock = AppendPathName(folder, kLockFileName);
+        const EngineString lock = AppendPathName(folder, kCacheEntryLockFileName);
         if (!IsFileCreated(lock) || !IsFileLockedAtPath(lock))
             (void)DeleteFolder(folder);
     }

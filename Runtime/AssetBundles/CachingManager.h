@@ -10,6 +10,9 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
 
+// Present in a cache entry's folder while a download writes it.
+inline constexpr char kCacheEntryLockFileName[] = "__lock";
+
 struct Hash128;
 
 // One indexed entry of a cache: its folder, its bytes and when it was last used (seconds since

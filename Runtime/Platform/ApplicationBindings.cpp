@@ -26,11 +26,6 @@
 
 namespace
 {
-ScriptingString* NewString(const EngineString& text)
-{
-    return ScriptingStringNewLen(text.data(), text.size());
-}
-
 // The system may not tell: scripts get empty text rather than null.
 ScriptingString* NewStringOrEmpty(const char* text)
 {
@@ -75,17 +70,17 @@ void Application_SetRunInBackground(bool runInBackground)
 
 ScriptingString* Application_GetDataPath()
 {
-    return NewString(GetDataFolderPath());
+    return ScriptingStringNew(GetDataFolderPath());
 }
 
 ScriptingString* Application_GetStreamingAssetsPath()
 {
-    return NewString(GetStreamingAssetsPath());
+    return ScriptingStringNew(GetStreamingAssetsPath());
 }
 
 ScriptingString* Application_GetPersistentDataPath()
 {
-    return NewString(GetPersistentDataPath());
+    return ScriptingStringNew(GetPersistentDataPath());
 }
 
 ScriptingString* Application_GetVantoVersion()
@@ -95,13 +90,13 @@ ScriptingString* Application_GetVantoVersion()
 
 ScriptingString* Application_GetVersion()
 {
-    return NewString(GetBundleVersion());
+    return ScriptingStringNew(GetBundleVersion());
 }
 
 ScriptingString* Application_GetCloudProjectId()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? NewString(settings->cloudProjectId) : CreateScriptingStringFromCString("");
+    return settings != nullptr ? ScriptingStringNew(settings->cloudProjectId) : CreateScriptingStringFromCString("");
 }
 
 void Application_OpenURL(ICallString url)
@@ -154,7 +149,7 @@ const InternalCallRegistrar s_ApplicationCalls("VantoEngine.Application", kAppli
 
 ScriptingString* SystemInfo_GetOperatingSystem()
 {
-    return NewString(GetOperatingSystemString());
+    return ScriptingStringNew(GetOperatingSystemString());
 }
 
 int32_t SystemInfo_GetOperatingSystemFamily()
@@ -164,7 +159,7 @@ int32_t SystemInfo_GetOperatingSystemFamily()
 
 ScriptingString* SystemInfo_GetProcessorType()
 {
-    return NewString(GetProcessorTypeString());
+    return ScriptingStringNew(GetProcessorTypeString());
 }
 
 int32_t SystemInfo_GetProcessorCount()

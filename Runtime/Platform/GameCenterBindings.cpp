@@ -7,11 +7,6 @@
 
 namespace
 {
-ScriptingString* NewString(const EngineString& text)
-{
-    return ScriptingStringNewLen(text.data(), text.size());
-}
-
 void Internal_Authenticate()
 {
     GameCenterAuthenticate(GetGameCenterContext());
@@ -24,12 +19,12 @@ bool Internal_Authenticated()
 
 ScriptingString* Internal_UserName()
 {
-    return NewString(GameCenterGetUserName(GetGameCenterContext()));
+    return ScriptingStringNew(GameCenterGetUserName(GetGameCenterContext()));
 }
 
 ScriptingString* Internal_UserID()
 {
-    return NewString(GameCenterGetUserID(GetGameCenterContext()));
+    return ScriptingStringNew(GameCenterGetUserID(GetGameCenterContext()));
 }
 
 bool Internal_Underage()

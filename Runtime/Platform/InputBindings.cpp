@@ -31,11 +31,6 @@ int32_t MouseButtonKeyCode(int32_t button)
     return kMouseButtonKeyCode + button;
 }
 
-ScriptingString* NewString(const EngineString& text)
-{
-    return ScriptingStringNewLen(text.data(), text.size());
-}
-
 bool GetKeyInt(int32_t key)
 {
     return CheckKeyCode(key) && GetInputManager().GetKey(key);
@@ -109,7 +104,7 @@ void set_simulateMouseWithTouches(bool simulate)
 
 ScriptingString* get_inputString()
 {
-    return NewString(GetInputManager().inputString);
+    return ScriptingStringNew(GetInputManager().inputString);
 }
 
 void INTERNAL_get_acceleration(Vector3f* out)
@@ -149,7 +144,7 @@ void set_imeCompositionMode(int32_t mode)
 
 ScriptingString* get_compositionString()
 {
-    return NewString(GetInputManager().compositionString);
+    return ScriptingStringNew(GetInputManager().compositionString);
 }
 
 void INTERNAL_get_compositionCursorPos(Vector2f* out)

@@ -9,14 +9,9 @@
 
 namespace
 {
-ScriptingString* NewString(const std::optional<EngineString>& text)
+ScriptingString* ScriptingStringNew(const std::optional<EngineString>& text)
 {
     return text ? ScriptingStringNewLen(text->data(), text->size()) : nullptr;
-}
-
-ScriptingString* NewString(const EngineString& text)
-{
-    return ScriptingStringNewLen(text.data(), text.size());
 }
 
 // The argument's UTF-8 text, or nothing for a null string.
@@ -78,7 +73,7 @@ void SetFireDate(ScriptingObject* self, double seconds)
 ScriptingString* get_timeZone(ScriptingObject* self)
 {
     LocalNotificationWrapper* wrapper = WrapperOf(self);
-    return wrapper != nullptr ? NewString(GetNotificationTimeZone(*wrapper)) : nullptr;
+    return wrapper != nullptr ? ScriptingStringNew(GetNotificationTimeZone(*wrapper)) : nullptr;
 }
 
 void set_timeZone(ScriptingObject* self, ICallString name)
@@ -113,7 +108,7 @@ void set_repeatCalendar(ScriptingObject* self, int32_t number)
 template <NotificationText Which> ScriptingString* GetText(ScriptingObject* self)
 {
     LocalNotificationWrapper* wrapper = WrapperOf(self);
-    return wrapper != nullptr ? NewString(GetNotificationText(*wrapper, Which)) : nullptr;
+    return wrapper != nullptr ? ScriptingStringNew(GetNotificationText(*wrapper, Which)) : nullptr;
 }
 
 template <NotificationText Which> void SetText(ScriptingObject* self, ICallString text)
@@ -222,7 +217,7 @@ RemoteNotificationRecord* RecordOf(ScriptingObject* self)
 ScriptingString* Remote_get_alertBody(ScriptingObject* self)
 {
     RemoteNotificationRecord* record = RecordOf(self);
-    return NewString(record != nullptr ? record->alertBody : EngineString());
+    return ScriptingStringNew(record != nullptr ? record->alertBody : EngineString());
 }
 
 bool Remote_get_hasAction(ScriptingObject* self)
@@ -240,7 +235,7 @@ int32_t Remote_get_applicationIconBadgeNumber(ScriptingObject* self)
 ScriptingString* Remote_get_soundName(ScriptingObject* self)
 {
     RemoteNotificationRecord* record = RecordOf(self);
-    return NewString(record != nullptr ? record->soundName : EngineString());
+    return ScriptingStringNew(record != nullptr ? record->soundName : EngineString());
 }
 
 ScriptingObject* Remote_get_userInfo(ScriptingObject* self)

@@ -15,11 +15,6 @@
 
 namespace
 {
-ScriptingString* NewString(const EngineString& text)
-{
-    return ScriptingStringNewLen(text.c_str(), text.size());
-}
-
 ScriptingObject* Object_Internal_CloneSingle(ScriptingObject* source)
 {
     return GetOrCreateScriptingWrapper(CloneObject(*RequireNativeObject<Object>(source)));
@@ -111,7 +106,7 @@ void Object_set_hideFlags(ScriptingObject* self, int32_t flags)
 // A destroyed self describes itself as "null" instead of raising.
 ScriptingString* Object_ToString(ScriptingObject* self)
 {
-    return NewString(GetObjectDescription(ScriptingObjectToNativePtr(self)));
+    return ScriptingStringNew(GetObjectDescription(ScriptingObjectToNativePtr(self)));
 }
 
 bool Object_DoesObjectWithInstanceIDExist(int32_t instanceID)

@@ -15,6 +15,11 @@ EngineString ScriptingStringToUTF8(const ScriptingString* string);
 // NUL-terminated UTF-8; null gives null. Malformed bytes become U+FFFD.
 ScriptingString* CreateScriptingStringFromCString(const char* utf8);
 ScriptingString* ScriptingStringNewLen(const char* utf8, size_t byteLength);
+// The engine string's whole text, embedded NULs included.
+inline ScriptingString* ScriptingStringNew(const EngineString& text)
+{
+    return ScriptingStringNewLen(text.data(), text.size());
+}
 
 // A managed string argument as a native receives it: one word, so that a native may declare it in
 // place of the string reference.
