@@ -20,12 +20,19 @@ dynamic_array<ScriptingImage*>& LoadedImages()
     return s_LoadedImages.GetOrCreate().images;
 }
 ScriptingClass* s_ClassTable[TypeRegistry::kMaxRuntimeTypeCount];
+uint32_t s_ImagesGeneration = 0;
 } // namespace
+
+uint32_t GetLoadedScriptingImagesGeneration()
+{
+    return s_ImagesGeneration;
+}
 
 void SetLoadedScriptingImages(ScriptingImage* const* images, size_t count)
 {
     dynamic_array<ScriptingImage*>& loaded = LoadedImages();
     loaded.clear();
+    ++s_ImagesGeneration;
     for (size_t i = 0; i < count; ++i)
         loaded.push_back(images[i]);
 }
@@ -62,6 +69,7 @@ ScriptingClass* GetScriptingClassForNativeType(const TypeRecord& type)
 void ClearLoadedScriptingAssemblies()
 {
     LoadedImages().clear();
+    ++s_ImagesGeneration;
     for (ScriptingClass*& klass : s_ClassTable)
         klass = nullptr;
 }
