@@ -12,8 +12,8 @@
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
@@ -92,7 +92,7 @@ void ReportPerFrame(benchmark::State& state, uint64_t engineBytes, uint64_t mana
 
 void BM_CoroutinesYieldNullEveryFrame(benchmark::State& state)
 {
-    EnsureAllTypesInitialized();
+    EnsureGameObjectClassesInitialized();
     scriptrt::Initialize();
     ScriptingImage* image = scriptrt::OpenAssembly(kBenchAssembly);
     SetLoadedScriptingImages(&image, 1);
