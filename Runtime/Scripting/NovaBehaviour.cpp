@@ -24,6 +24,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodCache.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -607,6 +608,7 @@ void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const Message
 
 void NovaBehaviour::InitializeClass()
 {
+    SetProducedScriptBinder(&NovaBehaviour::BindProducedScript);
     GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
                                                  &NovaBehaviour::CanHandleMessage);
 }
@@ -646,6 +648,19 @@ void NovaBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObject* existin
     }
     NovaScript* script = ResolveScript(m_Script);
     RebuildInstance(script != nullptr ? script->GetClass() : nullptr, existing);
+}
+
+void NovaBehaviour::BindProducedScript(Object& object, int32_t scriptInstanceID, Object* script)
+{
+    if (!object.IsDerivedFrom(&TypeOf::NovaBehaviour))
+        return;
+    auto& behaviour = static_cast<NovaBehaviour&>(object);
+    behaviour.m_Script = scriptInstanceID;
+    auto* novaScript =
+        script != nullptr && script->IsDerivedFrom(&TypeOf::NovaScript) ? static_cast<NovaScript*>(script) : nullptr;
+    // A script still waiting for its data has no class yet: reading the behaviour binds it then.
+    if (novaScript != nullptr && novaScript->GetClass() != nullptr && behaviour.CanAssignScript(scriptInstanceID))
+        behaviour.CreateInstance(nullptr, nullptr, novaScript);
 }
 
 void NovaBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* existing)
@@ -793,6 +808,13 @@ template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction&
         // Assigning creates the managed instance for the script read.
         if (script.GetInstanceID() != m_Script)
             SetScript(script.GetInstanceID());
+        else if (m_Script != 0 && m_ScriptCache == nullptr)
+        {
+            // Bound when produced, before the script could give its class.
+            NovaScript* bound = ResolveScript(m_Script);
+            if (bound != nullptr && bound->GetClass() != nullptr)
+                RebuildInstance(nullptr, nullptr);
+        }
     }
 }
 

@@ -41,6 +41,9 @@ public:
     // Cloning: the source's script when it resolves, else its class.
     void CopyScriptFrom(const NovaBehaviour& source);
     bool CanAssignScript(int32_t scriptInstanceID) const;
+    // The persistent manager's binder: a produced behaviour gets its script, and its managed instance
+    // when the script is at hand, before its data is read.
+    static void BindProducedScript(Object& object, int32_t scriptInstanceID, Object* script);
     void WarnIfScriptMissing() const;
     EngineString GetScriptClassName() const;
     EngineString GetScriptFullClassName() const;
