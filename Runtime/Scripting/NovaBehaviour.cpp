@@ -11,17 +11,23 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/NovaScriptCache.h"
 #include "Runtime/Scripting/ScriptTypes.h"
+#include "Runtime/Scripting/ScriptingCheckedCall.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingExceptionLog.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingMethodCache.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace
 {
@@ -160,14 +166,15 @@ void NovaBehaviour::RunDeferredStart()
         return;
     m_StartCalled = true;
     ScriptingObject* instance = GetInstance();
+    // Either may be written as an enumerator: it then runs as a coroutine.
     const ScriptingMethod main = Method(kScriptSlotCoroutineMain);
     if (!main.IsNull())
-        InvokeParameterless(main);
+        InvokeMethodOrCoroutine(main);
     if (ScriptingObjectToNativePtr(instance) != this)
         return;
     const ScriptingMethod start = Method(kScriptSlotCoroutineStart);
     if (!start.IsNull())
-        InvokeParameterless(start);
+        InvokeMethodOrCoroutine(start);
 }
 
 bool NovaBehaviour::DeferredStartCallback(Object* object, void*)
@@ -320,8 +327,16 @@ void NovaBehaviour::WillDestroyComponent()
         InvokeParameterless(Method(kScriptSlotDestroy));
 }
 
+void NovaBehaviour::Deactivate(DeactivateOperation operation)
+{
+    StopAllCoroutines();
+    Behaviour::Deactivate(operation);
+}
+
 void NovaBehaviour::CleanupBeforeDestroy()
 {
+    // No record may outlive the behaviour it points at.
+    StopAllCoroutines();
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
@@ -331,6 +346,211 @@ void NovaBehaviour::CleanupBeforeDestroy()
         m_ScriptCache = nullptr;
     }
     Behaviour::CleanupBeforeDestroy();
+}
+
+// ---- Coroutines -------------------------------------------------------------------------------------------------
+
+ScriptingObject* NovaBehaviour::InvokeWithCheckedArgument(ScriptingMethod method, ScriptingObject* argument,
+                                                          ScriptingObject** exception)
+{
+    return ::InvokeWithCheckedArgument(GetInstance(), method, argument, GetInstanceID(), exception);
+}
+
+Coroutine* NovaBehaviour::InvokeMethodOrCoroutine(ScriptingMethod method, ScriptingObject* argument)
+{
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* result = InvokeWithCheckedArgument(method, argument, &exception);
+    if (exception != nullptr)
+    {
+        LogScriptingException(exception, GetInstanceID());
+        return nullptr;
+    }
+    // The call may have destroyed the behaviour.
+    if (result == nullptr || !IsAlive())
+        return nullptr;
+    return StartCoroutineFromResult(method, result);
+}
+
+Coroutine* NovaBehaviour::StartCoroutineFromResult(ScriptingMethod method, ScriptingObject* result)
+{
+    if (!IsCoroutineMethod(method))
+        return nullptr;
+    Coroutine* coroutine = nullptr;
+    CreateCoroutine(result, method, &coroutine);
+    return coroutine;
+}
+
+bool NovaBehaviour::CreateCoroutine(ScriptingObject* enumerator, ScriptingMethod method, Coroutine** out)
+{
+    *out = nullptr;
+    const ScriptingClass* enumeratorInterface = scriptrt::IEnumerator::StaticClass();
+    ScriptingMethod moveNext;
+    ScriptingMethod current;
+    // Only an object implementing the interface is asked for its methods: the runtime's lookup
+    // raises for any other.
+    if (enumerator != nullptr && enumeratorInterface != nullptr &&
+        ScriptingClassIsSubclassOf(ScriptingObjectGetClass(enumerator), enumeratorInterface))
+    {
+        moveNext = ScriptingObjectGetVirtualMethod(enumerator,
+                                                   ScriptingClassGetMethodByName(enumeratorInterface, "MoveNext", 0));
+        current = ScriptingObjectGetVirtualMethod(enumerator,
+                                                  ScriptingClassGetMethodByName(enumeratorInterface, "get_Current", 0));
+    }
+    if (moveNext.IsNull() || current.IsNull())
+    {
+        const EngineString message = !method.IsNull()
+                                         ? Format("Coroutine '%s' couldn't be started!", ScriptingMethodGetName(method))
+                                         : EngineString("Coroutine couldn't be started!");
+        ErrorStringObject(message.c_str(), GetInstanceID());
+        return false;
+    }
+    Coroutine* coroutine = Coroutine::Create();
+    coroutine->enumerator = enumerator;
+    coroutine->enumeratorHandle = ScriptingGCHandleNew(enumerator);
+    coroutine->startMethod = method;
+    coroutine->moveNext = moveNext;
+    coroutine->current = current;
+    coroutine->behaviour = this;
+    coroutine->previous = m_LastCoroutine;
+    if (m_LastCoroutine != nullptr)
+        m_LastCoroutine->next = coroutine;
+    else
+        m_FirstCoroutine = coroutine;
+    m_LastCoroutine = coroutine;
+
+    bool threw = false;
+    Coroutine::Run(coroutine, &threw);
+    if (Coroutine::Release(coroutine))
+    {
+        *out = coroutine;
+        return true;
+    }
+    return !threw;
+}
+
+void NovaBehaviour::UnlinkCoroutine(Coroutine& coroutine)
+{
+    if (coroutine.previous != nullptr)
+        coroutine.previous->next = coroutine.next;
+    else if (m_FirstCoroutine == &coroutine)
+        m_FirstCoroutine = coroutine.next;
+    if (coroutine.next != nullptr)
+        coroutine.next->previous = coroutine.previous;
+    else if (m_LastCoroutine == &coroutine)
+        m_LastCoroutine = coroutine.previous;
+    coroutine.previous = nullptr;
+    coroutine.next = nullptr;
+}
+
+Coroutine* NovaBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument)
+{
+    if (!GameObjectIsActive())
+    {
+        ErrorStringObject(
+            Format("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name, GetName())
+                .c_str(),
+            GetInstanceID());
+        return nullptr;
+    }
+    const ScriptingClass* klass = GetClass();
+    const ScriptingMethod method =
+        klass != nullptr && GetInstance() != nullptr ? FindMethodCached(klass, name) : ScriptingMethod{};
+    if (method.IsNull())
+    {
+        ErrorStringObject(Format("Coroutine '%s' couldn't be started!", name).c_str(), GetInstanceID());
+        return nullptr;
+    }
+    return InvokeMethodOrCoroutine(method, argument);
+}
+
+ScriptingObject* NovaBehaviour::StartCoroutineFromEnumerator(ScriptingObject* enumerator)
+{
+    if (!GameObjectIsActive())
+    {
+        ErrorStringObject(
+            Format("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()).c_str(),
+            GetInstanceID());
+        return nullptr;
+    }
+    Coroutine* coroutine = nullptr;
+    CreateCoroutine(enumerator, ScriptingMethod{}, &coroutine);
+    return WrapCoroutine(coroutine);
+}
+
+void NovaBehaviour::CancelContinuations(bool (*match)(void*, void*), void* argument)
+{
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::ContinueCoroutine, match, argument);
+}
+
+void NovaBehaviour::StopCoroutineRecord(Coroutine& coroutine)
+{
+    UnlinkCoroutine(coroutine);
+    coroutine.behaviour = nullptr;
+    if (Coroutine* awaited = coroutine.awaited)
+    {
+        awaited->waiting = nullptr;
+        coroutine.awaited = nullptr;
+        Coroutine::Release(&coroutine);
+    }
+    else if (AsyncOperation* operation = coroutine.awaitedOperation)
+    {
+        // Disarmed, so that its completion neither resumes a stopped coroutine nor releases the
+        // wait's reference a second time; the clean-up releases that reference now.
+        coroutine.awaitedOperation = nullptr;
+        operation->CleanupDeferredObjectCallback();
+        operation->Release();
+    }
+}
+
+void NovaBehaviour::StopCoroutine(Coroutine* coroutine)
+{
+    if (coroutine == nullptr)
+        return;
+    // Held across the cancel, whose clean-ups may drop the last reference.
+    ++coroutine->refCount;
+    CancelContinuations(&Coroutine::MatchesRecord, coroutine);
+    if (coroutine->behaviour == this)
+        StopCoroutineRecord(*coroutine);
+    Coroutine::Release(coroutine);
+}
+
+void NovaBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator)
+{
+    if (enumerator == nullptr)
+        return;
+    CancelContinuations(&Coroutine::MatchesEnumerator, enumerator);
+    for (Coroutine* coroutine = m_FirstCoroutine; coroutine != nullptr; coroutine = coroutine->next)
+    {
+        if (coroutine->enumerator == enumerator)
+        {
+            StopCoroutineRecord(*coroutine);
+            return;
+        }
+    }
+}
+
+void NovaBehaviour::StopCoroutineByName(const char* name)
+{
+    CancelContinuations(&Coroutine::MatchesMethodName, const_cast<char*>(name));
+    for (Coroutine* coroutine = m_FirstCoroutine; coroutine != nullptr; coroutine = coroutine->next)
+    {
+        if (Coroutine::MatchesMethodName(coroutine, const_cast<char*>(name)))
+        {
+            StopCoroutineRecord(*coroutine);
+            return;
+        }
+    }
+}
+
+void NovaBehaviour::StopAllCoroutines()
+{
+    if (m_FirstCoroutine == nullptr)
+        return;
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed2(GetInstanceID(), &Coroutine::ContinueCoroutine, nullptr);
+    while (m_FirstCoroutine != nullptr)
+        StopCoroutineRecord(*m_FirstCoroutine);
 }
 
 // ---- Messages ---------------------------------------------------------------------------------------------------
@@ -388,6 +608,7 @@ void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const Message
 
 void NovaBehaviour::InitializeClass()
 {
+    SetProducedScriptBinder(&NovaBehaviour::BindProducedScript);
     GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
                                                  &NovaBehaviour::CanHandleMessage);
 }
@@ -427,6 +648,19 @@ void NovaBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObject* existin
     }
     NovaScript* script = ResolveScript(m_Script);
     RebuildInstance(script != nullptr ? script->GetClass() : nullptr, existing);
+}
+
+void NovaBehaviour::BindProducedScript(Object& object, int32_t scriptInstanceID, Object* script)
+{
+    if (!object.IsDerivedFrom(&TypeOf::NovaBehaviour))
+        return;
+    auto& behaviour = static_cast<NovaBehaviour&>(object);
+    behaviour.m_Script = scriptInstanceID;
+    auto* novaScript =
+        script != nullptr && script->IsDerivedFrom(&TypeOf::NovaScript) ? static_cast<NovaScript*>(script) : nullptr;
+    // A script still waiting for its data has no class yet: reading the behaviour binds it then.
+    if (novaScript != nullptr && novaScript->GetClass() != nullptr && behaviour.CanAssignScript(scriptInstanceID))
+        behaviour.CreateInstance(nullptr, nullptr, novaScript);
 }
 
 void NovaBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* existing)
@@ -574,6 +808,13 @@ template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction&
         // Assigning creates the managed instance for the script read.
         if (script.GetInstanceID() != m_Script)
             SetScript(script.GetInstanceID());
+        else if (m_Script != 0 && m_ScriptCache == nullptr)
+        {
+            // Bound when produced, before the script could give its class.
+            NovaScript* bound = ResolveScript(m_Script);
+            if (bound != nullptr && bound->GetClass() != nullptr)
+                RebuildInstance(nullptr, nullptr);
+        }
     }
     // The script's serialised fields follow the native ones.
     if (m_ScriptCache != nullptr && GetInstance() != nullptr)

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingObject.h"
 
 class NovaScript;
+struct Coroutine;
 struct MessageData;
 struct NovaScriptCache;
 
@@ -40,6 +41,9 @@ public:
     // Cloning: the source's script when it resolves, else its class.
     void CopyScriptFrom(const NovaBehaviour& source);
     bool CanAssignScript(int32_t scriptInstanceID) const;
+    // The persistent manager's binder: a produced behaviour gets its script, and its managed instance
+    // when the script is at hand, before its data is read.
+    static void BindProducedScript(Object& object, int32_t scriptInstanceID, Object* script);
     void WarnIfScriptMissing() const;
     EngineString GetScriptClassName() const;
     EngineString GetScriptFullClassName() const;
@@ -60,6 +64,32 @@ public:
     bool CallMethodByName(const char* name);
     // Main, then Start, once.
     void RunDeferredStart();
+
+    // ---- Coroutines ---------------------------------------------------------------------------------
+    // Failures are logged against the behaviour and give none; nothing throws into the caller.
+    // The record while it still runs, none when it finished within its first step or did not start.
+    Coroutine* StartCoroutineByName(const char* name, ScriptingObject* argument = nullptr);
+    // The managed Coroutine object, or null.
+    ScriptingObject* StartCoroutineFromEnumerator(ScriptingObject* enumerator);
+    // A coroutine for what `method` returned when it is declared to return an enumerator; else none.
+    Coroutine* StartCoroutineFromResult(ScriptingMethod method, ScriptingObject* result);
+    // Appends a record for the enumerator and runs its first step. `out` is the record while it is
+    // still referenced. False when it could not start or its first step threw.
+    bool CreateCoroutine(ScriptingObject* enumerator, ScriptingMethod method, Coroutine** out);
+    // Exceptions are handed back, not logged; refusals of the argument count are logged.
+    ScriptingObject* InvokeWithCheckedArgument(ScriptingMethod method, ScriptingObject* argument,
+                                               ScriptingObject** exception);
+    // The call, then a coroutine of its result; an exception is logged against the behaviour.
+    Coroutine* InvokeMethodOrCoroutine(ScriptingMethod method, ScriptingObject* argument = nullptr);
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObject* enumerator);
+    void StopCoroutine(Coroutine* coroutine);
+    void StopAllCoroutines();
+    Coroutine* GetFirstCoroutine() const { return m_FirstCoroutine; }
+    // For the record itself, when its last reference goes.
+    void UnlinkCoroutine(Coroutine& coroutine);
+
+    void Deactivate(DeactivateOperation operation) override;
 
     // ---- Messages ----------------------------------------------------------------------------------
     // The class's entries in the message handler: a message reaches the script method of its name
@@ -89,7 +119,12 @@ private:
     void ReleaseInstance();
     static bool DeferredStartCallback(Object* object, void* userData);
 
+    void StopCoroutineRecord(Coroutine& coroutine);
+    void CancelContinuations(bool (*match)(void*, void*), void* argument);
+
     int32_t m_Script = 0;
+    Coroutine* m_FirstCoroutine = nullptr;
+    Coroutine* m_LastCoroutine = nullptr;
     EngineString m_Name;
     NovaScriptCache* m_ScriptCache = nullptr;
     BehaviourListNode m_UpdateNode{this};

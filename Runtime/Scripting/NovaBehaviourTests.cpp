@@ -421,4 +421,30 @@ TEST_F(NovaBehaviourInvokeTest, InvokeOfAMissingMethodDoesNothingAndBadRatesRais
     EXPECT_EQ("System.Exception: Invoke repeat rate has to be larger than 0.00001F)", log.Messages()[0].text);
     EXPECT_FALSE(ScriptingIsInvokingAny(behaviour));
 }
+TEST_F(NovaBehaviourTest, ProducedBehaviourIsBoundToItsScriptBeforeItsDataIsRead)
+{
+    auto* script = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+    script->Init(EngineString(), "Recorder", "Game", kAssembly, false);
+    script->AfterDataRead();
+    auto* produced =
+        static_cast<NovaBehaviour*>(Object::Produce(&TypeOf::NovaBehaviour, 0, kMemTest, kCreateObjectDefault));
+    NovaBehaviour::BindProducedScript(*produced, script->GetInstanceID(), script);
+    EXPECT_EQ(script->GetInstanceID(), produced->GetScriptInstanceID());
+    ASSERT_NE(nullptr, produced->GetInstance());
+    EXPECT_EQ(Recorder::StaticClass(), ScriptingObjectGetClass(produced->GetInstance()));
+    EXPECT_TRUE(s_Calls.empty()); // bound only: nothing of the script runs yet
+
+    // A script not at hand yet: only the reference is kept.
+    auto* waiting =
+        static_cast<NovaBehaviour*>(Object::Produce(&TypeOf::NovaBehaviour, 0, kMemTest, kCreateObjectDefault));
+    NovaBehaviour::BindProducedScript(*waiting, script->GetInstanceID(), nullptr);
+    EXPECT_EQ(script->GetInstanceID(), waiting->GetScriptInstanceID());
+    EXPECT_EQ(nullptr, waiting->GetInstance());
+
+    // Other objects are left alone.
+    NovaBehaviour::BindProducedScript(*script, script->GetInstanceID(), script);
+    DestroyAndFreeObject(waiting);
+    DestroyAndFreeObject(produced);
+    DestroyAndFreeObject(script);
+}
 } // namespace behaviourtests

@@ -36,12 +36,19 @@ void ClearReverseCache()
     for (ReverseEntry& entry : s_ReverseCache)
         entry = ReverseEntry();
 }
+uint32_t s_ImagesGeneration = 0;
 } // namespace
+
+uint32_t GetLoadedScriptingImagesGeneration()
+{
+    return s_ImagesGeneration;
+}
 
 void SetLoadedScriptingImages(ScriptingImage* const* images, size_t count)
 {
     dynamic_array<ScriptingImage*>& loaded = LoadedImages();
     loaded.clear();
+    ++s_ImagesGeneration;
     for (size_t i = 0; i < count; ++i)
         loaded.push_back(images[i]);
 }
@@ -79,6 +86,7 @@ ScriptingClass* GetScriptingClassForNativeType(const TypeRecord& type)
 void ClearLoadedScriptingAssemblies()
 {
     LoadedImages().clear();
+    ++s_ImagesGeneration;
     for (ScriptingClass*& klass : s_ClassTable)
         klass = nullptr;
     ClearReverseCache();

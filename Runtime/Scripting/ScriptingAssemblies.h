@@ -18,6 +18,8 @@ size_t GetLoadedScriptingImageCount();
 ScriptingImage* GetLoadedScriptingImage(size_t index); // null past the end
 // The first loaded image: the engine assembly.
 ScriptingImage* GetEngineScriptingImage();
+// Changes whenever the list is replaced or cleared: caches of looked-up classes compare it.
+uint32_t GetLoadedScriptingImagesGeneration();
 
 // The managed class that stands for engine class `type` (its runtime type index), or null.
 void SetScriptingClassForNativeType(const TypeRecord& type, ScriptingClass* klass);

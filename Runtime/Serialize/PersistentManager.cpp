@@ -58,6 +58,8 @@ void HookMakeObjectUnpersistent(int32_t instanceID, int32_t mode)
     GetPersistentManager().MakeObjectUnpersistent(instanceID, mode);
 }
 
+ProducedScriptBinder s_ProducedScriptBinder = nullptr;
+
 // Keeps an index in a name-space slot for a scope and puts the previous one back.
 class ActiveNameSpaceScope
 {
@@ -102,6 +104,11 @@ PersistentManager::~PersistentManager()
         ReleaseStream(static_cast<int32_t>(i), true);
     if (s_Instance == this)
         s_Instance = nullptr;
+}
+
+void SetProducedScriptBinder(ProducedScriptBinder binder)
+{
+    s_ProducedScriptBinder = binder;
 }
 
 PersistentManager& GetPersistentManager()
@@ -551,6 +558,19 @@ void PersistentManager::SetPathRemap(const std::string& path, const std::string&
 Object* PersistentManager::GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier,
                                               SerializedFile& file, bool markRead)
 {
+    int32_t scriptInstanceID = 0;
+    Object* script = nullptr;
+    Object* object = ProduceQueued(instanceID, identifier, file, markRead, scriptInstanceID, script);
+    // Outside the integration lock: binding creates the managed instance, whose constructor is script code.
+    if (object != nullptr && scriptInstanceID != 0 && s_ProducedScriptBinder != nullptr)
+        s_ProducedScriptBinder(*object, scriptInstanceID, script);
+    return object;
+}
+
+Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier,
+                                         SerializedFile& file, bool markRead, int32_t& scriptInstanceID,
+                                         Object*& scriptObject)
+{
     Mutex::AutoLock lock(m_IntegrationMutex);
     auto found = m_ActivationQueue.Find(instanceID);
     if (found != m_ActivationQueue.end())
@@ -565,6 +585,16 @@ Object* PersistentManager::GetOrProduceQueued(int32_t instanceID, const Serializ
     MemLabelIdentifier label = kMemBaseObject;
     if (!file.GetObjectInfo(identifier.localIdentifierInFile, classID, script, label))
         return nullptr;
+    if (script.localIdentifierInFile != 0 && s_ProducedScriptBinder != nullptr)
+    {
+        // The script reference is in the file's own name space; the script is only looked up, never loaded.
+        ActiveNameSpaceScope reading(m_ActiveReadingNameSpace, identifier.serializedFileIndex);
+        scriptInstanceID =
+            LocalSerializedObjectIdentifierToInstanceID(script.localSerializedFileIndex, script.localIdentifierInFile);
+        auto queued = m_ActivationQueue.Find(scriptInstanceID);
+        scriptObject =
+            queued != m_ActivationQueue.end() ? queued->second.object : FindObjectInRegistry(scriptInstanceID);
+    }
     Object* object = Object::Produce(file.GetTypeOfObject(identifier.localIdentifierInFile), instanceID, label,
                                      kCreateObjectFromNonMainThread);
     if (object == nullptr)

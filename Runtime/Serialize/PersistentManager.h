@@ -189,6 +189,8 @@ private:
 
     Object* GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
                                bool markRead);
+    Object* ProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
+                          bool markRead, int32_t& scriptInstanceID, Object*& scriptObject);
     // Reads the object's data and marks its queue entry ready.
     void ReadQueuedObject(Object& object, const SerializedObjectIdentifier& identifier, SerializedFile& file,
                           bool persistent);
@@ -217,4 +219,11 @@ private:
 
 // The process-wide instance; created at start-up, destroyed at shutdown.
 PersistentManager& GetPersistentManager();
+
+// Binds a newly produced object to the script its record names, before its data is read (the
+// scripting layer sets it; the object decides whether it carries a script). `script` is the script
+// object when it is queued or loaded already, else null; nothing is loaded for it. Called on the
+// producing thread, outside the integration lock, so the binding may run script code.
+using ProducedScriptBinder = void (*)(Object& object, int32_t scriptInstanceID, Object* script);
+void SetProducedScriptBinder(ProducedScriptBinder binder);
 PersistentManager* GetPersistentManagerPtr();

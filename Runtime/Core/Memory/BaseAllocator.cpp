@@ -36,6 +36,7 @@ void BaseAllocator::RegisterAllocation(size_t allocatedBytes, size_t overheadByt
 {
     ++m_NumAllocations;
     m_TotalAllocatedBytes += allocatedBytes;
+    m_CumulativeAllocatedBytes += allocatedBytes;
     m_BookKeepingMemoryUsage += overheadBytes;
     m_PeakAllocatedBytes = std::max(m_PeakAllocatedBytes, m_TotalAllocatedBytes);
 }

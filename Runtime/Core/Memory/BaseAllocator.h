@@ -33,6 +33,8 @@ public:
     virtual size_t GetPeakAllocatedMemorySize() const { return m_PeakAllocatedBytes; }
     virtual size_t GetOverheadMemorySize() const { return m_BookKeepingMemoryUsage; }
     virtual uint32_t GetNumberOfAllocations() const { return m_NumAllocations; }
+    // Every byte ever handed out, freed or not: what a stretch of work allocated is a difference of two.
+    virtual uint64_t GetCumulativeAllocatedBytes() const { return m_CumulativeAllocatedBytes; }
 
     virtual void ThreadInitialize(BaseAllocator* /*allocator*/) {}
     virtual void ThreadCleanup() {}
@@ -57,4 +59,5 @@ protected:
     size_t m_TotalReservedBytes = 0;
     size_t m_PeakAllocatedBytes = 0;
     size_t m_BookKeepingMemoryUsage = 0;
+    uint64_t m_CumulativeAllocatedBytes = 0;
 };
