@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingExceptionLog.h"
+#include "Runtime/Scripting/ScriptingMessages.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -113,36 +114,4 @@ size_t GetQueuedPluginMessageCount()
 ScriptingObject* ConvertPluginMessageArgument(const PluginMessageArgument& argument)
 {
     return ConvertArgument(argument, 1);
-}
-
-bool ScriptingSendMessage(GameObject& gameObject, const char* methodName, ScriptingObject* argument)
-{
-    if (!gameObject.IsActive())
-        return false;
-    bool received = false;
-    const int32_t gameObjectID = gameObject.GetInstanceID();
-    // By index: a receiver may add or remove components, or destroy the game object.
-    for (size_t i = 0; FindObjectInRegistry(gameObjectID) == &gameObject && i < gameObject.GetComponentCount(); ++i)
-    {
-        Vanto::Component& component = gameObject.GetComponentAtIndex(i);
-        if (!component.IsDerivedFrom(&TypeOf::NovaBehaviour))
-            continue;
-        ScriptingObject* instance = component.GetCachedScriptingObject();
-        if (instance == nullptr)
-            continue;
-        const ScriptingClass* klass = ScriptingObjectGetClass(instance);
-        ScriptingMethod method = ScriptingClassGetMethodByName(klass, methodName, 1);
-        void* arguments[1] = {argument};
-        if (method.IsNull())
-            method = ScriptingClassGetMethodByName(klass, methodName, 0);
-        if (method.IsNull())
-            continue;
-        received = true;
-        const int32_t instanceID = component.GetInstanceID();
-        ScriptingObject* exception = nullptr;
-        scriptrt::RuntimeInvoke(method.method, instance,
-                                ScriptingMethodGetArgumentCount(method) == 1 ? arguments : nullptr, &exception);
-        LogScriptingException(exception, instanceID);
-    }
-    return received;
 }

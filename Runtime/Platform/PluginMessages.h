@@ -54,8 +54,3 @@ size_t GetQueuedPluginMessageCount();
 inline constexpr int kMaxPluginArgumentDepth = 10;
 // A boxed int or float, a string, an object array of the converted elements, or null. Main thread.
 ScriptingObject* ConvertPluginMessageArgument(const PluginMessageArgument& argument);
-
-// Calls the method on every script behaviour of an active game object whose script class has it
-// (taking the argument when the method has one parameter, else nothing). True when at least one
-// behaviour received it. An exception of a receiver is logged and the others still run.
-bool ScriptingSendMessage(GameObject& gameObject, const char* methodName, ScriptingObject* argument);

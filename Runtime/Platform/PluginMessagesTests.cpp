@@ -13,7 +13,9 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -23,13 +25,24 @@ namespace pluginmessagetests
 std::vector<std::string>* s_Received = nullptr;
 GameObject* s_VanishTarget = nullptr;
 
+constexpr const char* kPluginTestAssembly = "PluginMessagesTests.dll";
+
+class EngineObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineObject)
+public:
+    void* cachedPtr = nullptr;
+};
+class EngineNovaBehaviour : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineNovaBehaviour)
+};
+
 // A script behaviour: records what it is sent; "Echo" answers every message with another one.
-class Receiver : public scriptrt::ManagedObject
+class Receiver : public EngineNovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(Receiver)
 public:
-    void* cachedPtr = nullptr;
-
     void OnText(scriptrt::String* text) { s_Received->push_back("text " + scriptrt::StringToUTF8(text)); }
     void OnPing() { s_Received->push_back("ping"); }
     // Destroys the game object it belongs to.
@@ -46,11 +59,20 @@ public:
     }
 };
 } // namespace pluginmessagetests
+using pluginmessagetests::EngineNovaBehaviour;
+using pluginmessagetests::EngineObject;
 using pluginmessagetests::Receiver;
 
-SCRIPTRT_CLASS(Receiver, "PluginMessagesTests.dll", "Game", "Receiver", ManagedObject)
+SCRIPTRT_CLASS(EngineObject, pluginmessagetests::kPluginTestAssembly, "VantoEngine", "Object", ManagedObject)
 {
-    c.AddField("m_CachedPtr", &Receiver::cachedPtr, scriptrt::kFieldPrivate);
+    c.AddField("m_CachedPtr", &EngineObject::cachedPtr, scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(EngineNovaBehaviour, pluginmessagetests::kPluginTestAssembly, "VantoEngine", "NovaBehaviour",
+               EngineObject)
+{
+}
+SCRIPTRT_CLASS(Receiver, pluginmessagetests::kPluginTestAssembly, "Game", "Receiver", EngineNovaBehaviour)
+{
     c.AddMethod<&Receiver::OnText>("OnText");
     c.AddMethod<&Receiver::OnPing>("OnPing");
     c.AddMethod<&Receiver::Vanish>("Vanish");
@@ -70,14 +92,6 @@ bool PluginMessagesCaptureConsole(int, const char* format, va_list args)
     return false;
 }
 
-// A native component posing as a script behaviour.
-class PluginMessagesBehaviour : public Vanto::Component
-{
-public:
-    explicit PluginMessagesBehaviour(MemLabelIdentifier label) : Component(label) {}
-    const TypeRecord* GetType() const override { return &TypeOf::NovaBehaviour; }
-};
-
 class PluginMessagesTest : public testing::Test
 {
 protected:
@@ -85,7 +99,9 @@ protected:
     {
         EnsureGameObjectClassesInitialized();
         scriptrt::Initialize();
-        ASSERT_NE(scriptrt::OpenAssembly("PluginMessagesTests.dll"), nullptr);
+        ScriptingImage* image = scriptrt::OpenAssembly(pluginmessagetests::kPluginTestAssembly);
+        ASSERT_NE(image, nullptr);
+        SetLoadedScriptingImages(&image, 1);
         pluginmessagetests::s_Received = &m_Received;
         s_PluginConsole = &m_Console;
         m_PreviousOverride = SetConsolePrintOverride(&PluginMessagesCaptureConsole);
@@ -103,6 +119,7 @@ protected:
             DestroyGameObjectHierarchy(*gameObject);
         if (pluginmessagetests::s_VanishTarget != nullptr)
             DestroyGameObjectHierarchy(*std::exchange(pluginmessagetests::s_VanishTarget, nullptr));
+        ClearLoadedScriptingAssemblies();
     }
 
     GameObject& MakeTarget(const char* name, int behaviours)
@@ -111,10 +128,11 @@ protected:
         m_GameObjects.push_back(&gameObject);
         for (int i = 0; i < behaviours; ++i)
         {
-            auto* component = VANTO_NEW(PluginMessagesBehaviour, kMemBaseObject)(kMemBaseObject);
-            Object::AssignNewInstanceID(component);
-            gameObject.AttachComponent(*component);
-            ConnectScriptingWrapper(CreateScriptingObject(Receiver::StaticClass()), component);
+            EngineString error;
+            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
+            EXPECT_NE(behaviour, nullptr) << error.c_str();
+            if (behaviour != nullptr)
+                behaviour->SetScriptClass(Receiver::StaticClass());
         }
         return gameObject;
     }

@@ -12,6 +12,7 @@
 #include "Runtime/Player/ScriptingTags.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAddComponent.h"
+#include "Runtime/Scripting/ScriptingMessages.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -250,6 +251,25 @@ bool Component_CompareTag(ScriptingObject* self, ICallString tagName)
     return gameObject != nullptr && CompareTagOf(*gameObject, tag);
 }
 
+// The SendMessage family never reports a missing receiver: the options argument is not used.
+void GameObject_SendMessage(ScriptingObject* self, ICallString methodName, ScriptingObject* value, int32_t)
+{
+    ScriptingSendMessage(*RequireNativeObject<GameObject>(self), methodName.ToUTF8().c_str(), value);
+}
+
+void GameObject_BroadcastMessage(ScriptingObject* self, ICallString methodName, ScriptingObject* value, int32_t)
+{
+    ScriptingBroadcastMessage(*RequireNativeObject<GameObject>(self), methodName.ToUTF8().c_str(), value);
+}
+
+// A component attached to nothing has no game object to send to.
+template <bool (*Send)(GameObject&, const char*, ScriptingObject*)>
+void Component_Send(ScriptingObject* self, ICallString methodName, ScriptingObject* value, int32_t)
+{
+    if (GameObject* gameObject = RequireNativeObject<Component>(self)->GetGameObjectPtr())
+        Send(*gameObject, methodName.ToUTF8().c_str(), value);
+}
+
 // ---- Behaviour -----------------------------------------------------------------------------------------
 bool Behaviour_get_enabled(ScriptingObject* self)
 {
@@ -291,6 +311,8 @@ const InternalCallEntry kGameObjectCalls[] = {
     OBJBIND_CALL("Internal_AddComponentWithType", GameObject_Internal_AddComponentWithType),
     OBJBIND_CALL("Internal_CreateGameObject", GameObject_Internal_CreateGameObject),
     OBJBIND_CALL("Find", GameObject_Find),
+    OBJBIND_CALL("SendMessage", GameObject_SendMessage),
+    OBJBIND_CALL("BroadcastMessage", GameObject_BroadcastMessage),
 };
 const InternalCallRegistrar s_GameObjectCalls("VantoEngine.GameObject", kGameObjectCalls);
 
@@ -301,6 +323,9 @@ const InternalCallEntry kComponentCalls[] = {
     OBJBIND_CALL("GetComponent", Component_GetComponent),
     OBJBIND_CALL("GetComponentsForListInternal", Component_GetComponentsForListInternal),
     OBJBIND_CALL("CompareTag", Component_CompareTag),
+    OBJBIND_CALL("SendMessageUpwards", Component_Send<&ScriptingSendMessageUpwards>),
+    OBJBIND_CALL("SendMessage", Component_Send<&ScriptingSendMessage>),
+    OBJBIND_CALL("BroadcastMessage", Component_Send<&ScriptingBroadcastMessage>),
 };
 const InternalCallRegistrar s_ComponentCalls("VantoEngine.Component", kComponentCalls);
 

@@ -64,6 +64,11 @@ PlistValue PlistValue::Double(double value)
     return Number("d", 0, value);
 }
 
+PlistValue PlistValue::Array()
+{
+    return Array(std::vector<PlistValue>());
+}
+
 PlistValue PlistValue::Array(std::vector<PlistValue> elements)
 {
     PlistValue value;

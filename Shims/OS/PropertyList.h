@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The platform's property-list values: dictionaries, arrays, strings, data, dates and numbers, as
@@ -45,7 +46,9 @@ struct PlistValue
     static PlistValue Double(double value);
     // A number with any type code; integer codes read `integer`, "f" and "d" read `real`.
     static PlistValue Number(std::string_view typeCode, int64_t integer, double real);
-    static PlistValue Array(std::vector<PlistValue> elements = {});
+    // No default argument: it would need the complete entry type inside the class.
+    static PlistValue Array();
+    static PlistValue Array(std::vector<PlistValue> elements);
     static PlistValue Dictionary();
 
     bool IsFloatingNumber() const { return kind == Kind::Number && (typeCode == "f" || typeCode == "d"); }
@@ -58,7 +61,7 @@ struct PlistValue
     const PlistValue* Find(std::string_view key) const;
     // Replaces the value of an equal key or appends the entry.
     void Set(const PlistValue& key, PlistValue value);
-    void Set(std::string_view key, PlistValue value) { Set(String(key), std::move(value)); }
+    void Set(std::string_view key, PlistValue value);
 
     bool operator==(const PlistValue& other) const;
 };
@@ -69,6 +72,12 @@ struct PlistEntry
     PlistValue value;
     bool operator==(const PlistEntry& other) const = default;
 };
+
+// Defined once the entry is complete: the temporary key's destructor needs it.
+inline void PlistValue::Set(std::string_view key, PlistValue value)
+{
+    Set(String(key), std::move(value));
+}
 
 // The reference date of platform dates, as Unix seconds.
 inline constexpr int64_t kReferenceDateUnixSeconds = 978307200;
