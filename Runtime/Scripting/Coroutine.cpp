@@ -257,7 +257,11 @@ bool Coroutine::Release(Coroutine* coroutine)
         coroutine->awaited = nullptr;
     }
     if (coroutine->behaviour != nullptr)
+    {
         coroutine->behaviour->UnlinkCoroutine(*coroutine);
+        // A record kept for its managed object must not point at a behaviour that may go away.
+        coroutine->behaviour = nullptr;
+    }
     if (AsyncOperation* operation = coroutine->awaitedOperation)
     {
         coroutine->awaitedOperation = nullptr;
