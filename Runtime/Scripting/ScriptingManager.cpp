@@ -37,37 +37,6 @@ constexpr char kNovaScriptClassName[] = "NovaScript";
 using NovaScriptReference = ClassNamed<kNovaScriptClassName>;
 using StoredScripts = std::vector<PPtr<NovaScriptReference>, stl_allocator<PPtr<NovaScriptReference>, kMemTempAlloc>>;
 
-// The script list is stored as a "set": the bytes of a "vector" under the other container name.
-struct StoredScriptSet
-{
-    StoredScripts& elements;
-
-    static const char* GetTypeString() { return "set"; }
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        if constexpr (std::is_same_v<TransferFunction, TypeTreeGenerator>)
-        {
-            transfer.BeginArrayTransfer("Array", "Array", 0);
-            PPtr<NovaScriptReference> element;
-            transfer.Transfer(element, "data");
-            transfer.EndArrayTransfer();
-        }
-        else if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
-        {
-            uint32_t count = 0;
-            if (transfer.BeginArrayTransfer("Array", "Array", count) == TypeTreeSafeReader::kNotFound)
-                return;
-            elements.resize(count);
-            for (uint32_t i = 0; i < count; ++i)
-                transfer.Transfer(elements[i], "data");
-            transfer.EndArrayTransfer();
-        }
-        else
-            transfer.TransferSTLStyleArray(elements);
-    }
-};
-
 ScriptingClass* FindEngineClassByName(const ScriptingImage* engine, const char* name)
 {
     for (const char* nameSpace : kEngineClassNamespaces)
@@ -280,7 +249,7 @@ template <class TransferFunction> void NovaManager::Transfer(TransferFunction& t
         for (const int32_t instanceID : m_Scripts)
             scripts.push_back(PPtr<NovaScriptReference>(instanceID));
     }
-    StoredScriptSet stored{scripts};
+    StoredSet<StoredScripts> stored{scripts};
     transfer.Transfer(stored, "m_Scripts");
     constexpr bool kStoresBack =
         kIsReadingTransfer<TransferFunction> || std::is_same_v<TransferFunction, ReferenceRemapper>;

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionLog.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -16,28 +17,6 @@
 static_assert(sizeof(scriptrt::ManagedObject) == kScriptingNativePointerOffset,
               "the native pointer of engine classes follows the 16-byte header");
 
-namespace
-{
-// Until the scripting manager reports managed exceptions with their traces, a constructor's
-// exception is logged as its class and message.
-void LogConstructorException(ScriptingObject* exception)
-{
-    if (exception == nullptr)
-        return;
-    const scriptrt::Class* klass = scriptrt::ObjectGetClass(exception);
-    EngineString message;
-    if (!klass->nameSpace.empty())
-        message.append(klass->nameSpace.c_str()).append(".");
-    message.append(klass->name.c_str());
-    if (scriptrt::ClassIsSubclassOf(klass, scriptrt::Exception::StaticClass(), false))
-    {
-        const EngineString text = ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(exception)->message);
-        if (!text.empty())
-            message.append(": ").append(text);
-    }
-    ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError | kLogModeException, 0, 0, 0);
-}
-} // namespace
 
 int32_t ScriptingObjectToInstanceID(const ScriptingObject* object)
 {
@@ -89,7 +68,7 @@ ScriptingObject* InstantiateScriptingObject(ScriptingClass* klass)
 {
     ScriptingObject* exception = nullptr;
     ScriptingObject* object = CreateScriptingObjectWithConstructor(klass, &exception);
-    LogConstructorException(exception);
+    LogScriptingException(exception, 0);
     return object;
 }
 
@@ -107,7 +86,7 @@ void ScriptingObjectInitLogException(ScriptingObject* object)
 {
     ScriptingObject* exception = nullptr;
     scriptrt::ObjectInit(object, &exception);
-    LogConstructorException(exception);
+    LogScriptingException(exception, 0);
 }
 
 void* ScriptingObjectUnbox(ScriptingObject* boxed)

@@ -26,12 +26,12 @@ template <class T, const char* TypeName> struct ScalarStoredAs
     }
 };
 
-// A list stored as a "map": the same bytes as a "vector", under the other container name.
-template <class Container> struct StoredMap
+// A list stored under another container name ("map", "set"): the same bytes as a "vector".
+template <class Container, const char* TypeString> struct StoredListNamed
 {
     Container& elements;
 
-    static const char* GetTypeString() { return "map"; }
+    static const char* GetTypeString() { return TypeString; }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -57,6 +57,10 @@ template <class Container> struct StoredMap
             transfer.TransferSTLStyleArray(elements);
     }
 };
+inline constexpr char kStoredMapTypeString[] = "map";
+inline constexpr char kStoredSetTypeString[] = "set";
+template <class Container> using StoredMap = StoredListNamed<Container, kStoredMapTypeString>;
+template <class Container> using StoredSet = StoredListNamed<Container, kStoredSetTypeString>;
 
 // The referenced class of a PPtr field whose class has no code in this build: only its name, for the
 // stored type name "PPtr<Name>".

@@ -15,6 +15,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptionLog.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Scripting/Serialization/ManagedFieldRules.h"
 #include "Runtime/Scripting/Serialization/TransferCommands.h"
@@ -69,33 +70,13 @@ template <class TF> TF& TransferOf(const TransferTarget& target)
 // Temporary native containers of a read or write.
 template <class T> using TempVector = std::vector<T, stl_allocator<T, kMemTempAlloc>>;
 
-// Until the scripting manager reports managed exceptions with their traces, an exception of a
-// serialization callback is logged as its class and message.
-void LogCallbackException(ScriptingObject* exception)
-{
-    if (exception == nullptr)
-        return;
-    const scriptrt::Class* klass = scriptrt::ObjectGetClass(exception);
-    EngineString message;
-    if (!klass->nameSpace.empty())
-        message.append(klass->nameSpace.c_str()).append(".");
-    message.append(klass->name.c_str());
-    if (scriptrt::ClassIsSubclassOf(klass, scriptrt::Exception::StaticClass(), false))
-    {
-        const EngineString text = ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(exception)->message);
-        if (!text.empty())
-            message.append(": ").append(text);
-    }
-    ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError | kLogModeException, 0, 0, 0);
-}
-
 void InvokeWithoutArguments(ScriptingMethod method, void* self)
 {
     if (method.IsNull() || self == nullptr)
         return;
     ScriptingObject* exception = nullptr;
     scriptrt::RuntimeInvoke(method.method, self, nullptr, &exception);
-    LogCallbackException(exception);
+    LogScriptingException(exception, 0);
 }
 
 template <class Native> constexpr bool kIsGUIStyle = std::is_same_v<Native, SerializedGUIStyle>;
@@ -495,7 +476,7 @@ template <class TF> void InvokeSerializationCallback(const TransferCommandArgs& 
     void* self = target.isObject ? target.base : static_cast<uint8_t*>(target.base) + target.extraOffset;
     ScriptingObject* exception = nullptr;
     scriptrt::RuntimeInvoke(args.callbackMethod.method, self, nullptr, &exception);
-    LogCallbackException(exception);
+    LogScriptingException(exception, 0);
 }
 
 // ---- Arrays -------------------------------------------------------------------------------------------
