@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ScriptableObjectCreation.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvokes.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamReader.h"
@@ -339,6 +343,91 @@ TEST_F(NovaBehaviourTest, ScriptableObjectScriptCannotSitOnAGameObject)
     EXPECT_EQ("Recorder", behaviour.GetScriptClassName());
     DestroyGameObjectHierarchy(behaviour.GetGameObject());
     DestroyAndFreeObject(plain);
+    DestroyAndFreeObject(script);
+}
+
+TEST_F(NovaBehaviourTest, ScriptableObjectsAreMadeFromATypeAScriptNameOrNew)
+{
+    Object* previousManager = GetManagerByIndex(ManagerContext::kNovaManager);
+    auto* manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemTest, kCreateObjectDefault));
+    SetManagerByIndex(ManagerContext::kNovaManager, manager);
+    std::vector<NovaScript*> scripts;
+    for (const char* name : {"Settings", "Recorder"})
+    {
+        auto* script =
+            static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+        script->Init(EngineString(), name, "Game", kAssembly, false);
+        script->AfterDataRead();
+        scripts.push_back(script);
+        manager->GetScripts().push_back(script->GetInstanceID());
+    }
+    std::sort(manager->GetScripts().begin(), manager->GetScripts().end());
+    std::vector<Object*> made;
+    auto native = [&made](ScriptingObject* instance)
+    {
+        Object* object = instance != nullptr ? ScriptingObjectToNativePtr(instance) : nullptr;
+        if (object != nullptr)
+            made.push_back(object);
+        return object;
+    };
+
+    ScriptingObject* fromType =
+        CreateScriptableObjectFromType(ScriptingClassGetSystemType(Settings::StaticClass()), true);
+    ASSERT_NE(nullptr, native(fromType));
+    EXPECT_EQ(Settings::StaticClass(), ScriptingObjectGetClass(fromType));
+    EXPECT_EQ(nullptr, static_cast<NovaBehaviour*>(made.back())->GetGameObjectPtr());
+    EXPECT_EQ(nullptr, CreateScriptableObjectFromType(nullptr, true));
+
+    ScriptingObject* byName = CreateScriptableObjectByName("Settings");
+    ASSERT_NE(nullptr, native(byName));
+    EXPECT_EQ(scripts[0]->GetInstanceID(), static_cast<NovaBehaviour*>(made.back())->GetScriptInstanceID());
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, CreateScriptableObjectByName("Recorder"));
+        EXPECT_EQ(nullptr, CreateScriptableObjectByName("Nowhere"));
+        EXPECT_EQ(1u, log.CountOf("Instance of Recorder couldn't be created. The the script class needs to derive "
+                                  "from ScriptableObject."));
+        EXPECT_EQ(1u,
+                  log.CountOf("Instance of Nowhere couldn't be created because there is no script with that name."));
+    }
+
+    ScriptingObject* withNew = CreateScriptingObject(Settings::StaticClass());
+    {
+        LogCapture log;
+        ScriptableObjectCreatedWithNew(withNew);
+        ScriptableObjectCreatedWithNew(withNew);
+        EXPECT_EQ(1u, log.CountOf("Game.Settings must be instantiated using the ScriptableObject.CreateInstance method "
+                                  "instead of new Settings."));
+    }
+    ASSERT_NE(nullptr, native(withNew));
+    EXPECT_EQ(withNew, static_cast<NovaBehaviour*>(made.back())->GetInstance());
+
+    for (Object* object : made)
+        DestroyAndFreeObject(object);
+    DestroyAndFreeObject(manager);
+    SetManagerByIndex(ManagerContext::kNovaManager, previousManager);
+    for (NovaScript* script : scripts)
+        DestroyAndFreeObject(script);
+}
+
+TEST_F(NovaBehaviourTest, ComponentFoundByTheScriptNameOfTheManagersList)
+{
+    Object* previousManager = GetManagerByIndex(ManagerContext::kNovaManager);
+    auto* manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemTest, kCreateObjectDefault));
+    auto* script = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+    script->Init(EngineString(), "Recorder", "Game", kAssembly, false);
+    script->AfterDataRead();
+    manager->GetScripts().push_back(script->GetInstanceID());
+    NovaBehaviour& derived = Make(SelfDisabler::StaticClass());
+
+    // Without the list only a behaviour whose own full name matches is found.
+    SetManagerByIndex(ManagerContext::kNovaManager, nullptr);
+    EXPECT_EQ(nullptr, FindComponentByScriptName(derived.GetGameObject(), "Recorder"));
+    SetManagerByIndex(ManagerContext::kNovaManager, manager);
+    EXPECT_EQ(derived.GetInstance(), FindComponentByScriptName(derived.GetGameObject(), "Recorder"));
+
+    DestroyAndFreeObject(manager);
+    SetManagerByIndex(ManagerContext::kNovaManager, previousManager);
     DestroyAndFreeObject(script);
 }
 

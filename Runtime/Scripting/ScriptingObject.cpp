@@ -17,7 +17,6 @@
 static_assert(sizeof(scriptrt::ManagedObject) == kScriptingNativePointerOffset,
               "the native pointer of engine classes follows the 16-byte header");
 
-
 int32_t ScriptingObjectToInstanceID(const ScriptingObject* object)
 {
     const Object* native = ScriptingObjectToNativePtr(object);

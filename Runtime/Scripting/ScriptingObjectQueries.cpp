@@ -8,9 +8,11 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingNativeTypes.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -287,9 +289,11 @@ ScriptingObject* FindComponentByScriptName(GameObject& gameObject, const char* n
     if (name[0] == '\0')
         return nullptr;
 
-    // Without a list of scripts, the class comes from the behaviours whose script has that full name;
-    // the last one wins.
-    const ScriptingClass* klass = nullptr;
+    // The script of that class name in the scripting manager's list; else the class comes from the
+    // behaviours whose script has that full name, the last one winning.
+    const ScriptingManager* manager = GetNovaManagerPtr();
+    const NovaScript* script = manager != nullptr ? FindScriptByClassName(manager->GetScripts(), name) : nullptr;
+    const ScriptingClass* klass = script != nullptr ? script->GetClass() : nullptr;
     for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
     {
         if (pair.component == nullptr || !pair.component->GetType()->IsDerivedFrom(&TypeOf::NovaBehaviour))
@@ -299,7 +303,7 @@ ScriptingObject* FindComponentByScriptName(GameObject& gameObject, const char* n
             continue;
         const std::string fullName =
             scriptClass->nameSpace.empty() ? scriptClass->name : scriptClass->nameSpace + "." + scriptClass->name;
-        if (fullName == name)
+        if (script == nullptr && fullName == name)
             klass = scriptClass;
     }
     if (klass == nullptr)
