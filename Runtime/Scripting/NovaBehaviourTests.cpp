@@ -12,6 +12,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptableObjectCreation.h"
@@ -371,8 +372,13 @@ TEST_F(NovaBehaviourTest, ScriptableObjectsAreMadeFromATypeAScriptNameOrNew)
         return object;
     };
 
-    ScriptingObject* fromType =
-        CreateScriptableObjectFromType(ScriptingClassGetSystemType(Settings::StaticClass()), true);
+    // Through the native, as game code calls it.
+    RegisterAllInternalCalls();
+    using FromTypeNative = ScriptingObject*(ScriptingObject*);
+    auto* createFromType = reinterpret_cast<FromTypeNative*>(
+        scriptrt::ResolveInternalCall("VantoEngine.ScriptableObject::CreateInstanceFromType"));
+    ASSERT_NE(nullptr, createFromType);
+    ScriptingObject* fromType = createFromType(ScriptingClassGetSystemType(Settings::StaticClass()));
     ASSERT_NE(nullptr, native(fromType));
     EXPECT_EQ(Settings::StaticClass(), ScriptingObjectGetClass(fromType));
     EXPECT_EQ(nullptr, static_cast<NovaBehaviour*>(made.back())->GetGameObjectPtr());
