@@ -33,14 +33,6 @@ namespace
 {
 constexpr int32_t kDeferredStartMode = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
 constexpr float kDueAtOnce = -10.0f;
-constexpr char kNovaScriptClassName[] = "NovaScript";
-using NovaScriptReference = ClassNamed<kNovaScriptClassName>;
-
-NovaScript* ResolveScript(int32_t instanceID)
-{
-    Object* object = ResolvePPtr(instanceID);
-    return object != nullptr && object->IsDerivedFrom(&TypeOf::NovaScript) ? static_cast<NovaScript*>(object) : nullptr;
-}
 
 // A loaded script asset only: name queries never load.
 NovaScript* FindLoadedScript(int32_t instanceID)

@@ -22,7 +22,6 @@ namespace
 constexpr int32_t kScriptErrorMode = 0x804;
 constexpr int32_t kPseudoTypeFirstID = 100000;
 constexpr int32_t kNovaObjectPseudoTypeID = 100003;
-constexpr const char* kEngineNamespace = "VantoEngine";
 constexpr const char* kFunctionIgnored = "The function will be ignored.";
 constexpr const char* kMessageIgnored = "The message will be ignored.";
 

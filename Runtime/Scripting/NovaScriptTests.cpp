@@ -5,11 +5,31 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptTypes.h"
+#include "Runtime/Scripting/ScriptingArrays.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace textassettests
+{
+class TextAssetEngineObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(TextAssetEngineObject)
+public:
+    void* cachedPtr = nullptr;
+};
+} // namespace textassettests
+using textassettests::TextAssetEngineObject;
+SCRIPTRT_CLASS(TextAssetEngineObject, "TextAssetTests.dll", "VantoEngine", "TextAsset", ::scriptrt::ManagedObject)
+{
+    c.AddField("m_CachedPtr", &TextAssetEngineObject::cachedPtr, scriptrt::kFieldPrivate);
+}
 
 namespace
 {
@@ -82,6 +102,28 @@ TEST_F(NovaScriptTest, TextAssetKeepsNameTextAndPathThroughTheStream)
     GenerateTypeTree(written, tree, 0);
     EXPECT_EQ(0x4000001u, MetaFlagsOf(tree, "m_Script"));
     EXPECT_EQ(1u, MetaFlagsOf(tree, "m_PathName"));
+}
+
+TEST_F(NovaScriptTest, TextAssetNativesGiveTheTextToItsFirstZeroAndEveryByte)
+{
+    scriptrt::Initialize();
+    RegisterAllInternalCalls();
+    TextAsset* asset = static_cast<TextAsset*>(Object::AssignNewInstanceID(VANTO_NEW(TextAsset, kMemTest)(kMemTest)));
+    ASSERT_TRUE(asset->SetScript(EngineString("ab\0cd", 5)));
+    ScriptingObject* wrapper =
+        ConnectScriptingWrapper(CreateScriptingObject(textassettests::TextAssetEngineObject::StaticClass()), asset);
+
+    using TextNative = ScriptingString*(ScriptingObject*);
+    using BytesNative = ScriptingArray*(ScriptingObject*);
+    auto* getText = reinterpret_cast<TextNative*>(scriptrt::ResolveInternalCall("VantoEngine.TextAsset::get_text"));
+    auto* getBytes = reinterpret_cast<BytesNative*>(scriptrt::ResolveInternalCall("VantoEngine.TextAsset::get_bytes"));
+    ASSERT_NE(nullptr, getText);
+    ASSERT_NE(nullptr, getBytes);
+    EXPECT_EQ("ab", ScriptingStringToUTF8(getText(wrapper)));
+    ScriptingArray* bytes = getBytes(wrapper);
+    ASSERT_EQ(5u, GetScriptingArrayLength(bytes));
+    EXPECT_EQ(0, std::memcmp("ab\0cd", GetScriptingArrayStart<uint8_t>(bytes), 5));
+    DestroyAndFreeObject(asset);
 }
 
 TEST_F(NovaScriptTest, ScriptStoresItsNamesNotTheText)

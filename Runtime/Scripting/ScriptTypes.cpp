@@ -8,15 +8,11 @@
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Serialize/PPtr.h"
 
-namespace
-{
-// A live script asset, or null for an identifier that no longer resolves to one.
 NovaScript* ResolveScript(int32_t instanceID)
 {
     Object* object = ResolvePPtr(instanceID);
     return object != nullptr && object->IsDerivedFrom(&TypeOf::NovaScript) ? static_cast<NovaScript*>(object) : nullptr;
 }
-} // namespace
 
 bool IsValidScriptType(int32_t type)
 {

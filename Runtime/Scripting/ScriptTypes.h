@@ -9,6 +9,7 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Scripting/ScriptingObject.h"
+#include "Runtime/Serialize/StoredForms.h"
 
 enum ScriptType : int32_t
 {
@@ -24,6 +25,12 @@ enum ScriptType : int32_t
 };
 
 class NovaScript;
+
+// A live script asset, or null for an identifier that no longer resolves to one (never loads).
+NovaScript* ResolveScript(int32_t instanceID);
+// How stored data refers to a script asset: "PPtr<NovaScript>".
+inline constexpr char kNovaScriptClassName[] = "NovaScript";
+using NovaScriptReference = ClassNamed<kNovaScriptClassName>;
 
 // 0, 1 and 2.
 bool IsValidScriptType(int32_t type);

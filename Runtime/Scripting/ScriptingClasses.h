@@ -10,6 +10,9 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 
+// The namespace of the engine assembly's classes.
+inline constexpr char kEngineNamespace[] = "VantoEngine";
+
 // ---- Classes ------------------------------------------------------------------------------------------
 // A name "Outer/Inner" walks nested classes; the namespace applies to the outermost class only.
 ScriptingClass* FindScriptingClass(const char* assembly, const char* nameSpace, const char* name);

@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/NovaScriptCache.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingExceptionLog.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
@@ -26,15 +27,12 @@
 namespace
 {
 constexpr int kNovaManagerVersion = 2;
-constexpr const char* kEngineNamespace = "VantoEngine";
 constexpr const char* kRootDomainName = "Vanto Root Domain";
 // Where the managed class of an engine class may live in the engine assembly, in search order.
 constexpr const char* kEngineClassNamespaces[] = {
     "VantoEngine",    "VantoEngine.Audio",     "VantoEngine.Experimental.Director",
     "VantoEngine.AI", "VantoEngine.Profiling", "VantoEngine.VR"};
 
-constexpr char kNovaScriptClassName[] = "NovaScript";
-using NovaScriptReference = ClassNamed<kNovaScriptClassName>;
 using StoredScripts = std::vector<PPtr<NovaScriptReference>, stl_allocator<PPtr<NovaScriptReference>, kMemTempAlloc>>;
 
 ScriptingClass* FindEngineClassByName(const ScriptingImage* engine, const char* name)

@@ -1,11 +1,11 @@
 #include "Runtime/Scripting/ScriptingNativeTypes.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
 
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Shims/ScriptRuntime/Metadata.h"
 
 namespace
 {
-const char* const kEngineNamespace = "VantoEngine";
 
 bool IsEngineClass(const scriptrt::Class& klass, const char* name)
 {
