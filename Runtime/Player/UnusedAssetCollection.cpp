@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
@@ -390,6 +391,11 @@ void UnloadUnusedAssets(bool includeManagedReferences)
         if (Object* manager = GetManagerByIndex(slot))
             state.MarkRoot(manager->GetInstanceID());
     }
+    // What bundle loads in flight have preloaded must survive until they hand it over.
+    dynamic_array<int32_t> loading(kMemTempAlloc);
+    GetAssetBundleManager().CollectLoadingInstanceIDs(loading);
+    for (int32_t instanceID : loading)
+        state.MarkRoot(instanceID);
     {
         GenericSlowGarbageCollector collector(state, includeManagedReferences);
         GetEngineCallbacks().unusedAssetCollection.Invoke(collector);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -325,6 +326,34 @@ TEST_F(UnusedAssetCollectionTest, BundlesAreNeverCollectedButTheirObjectsAre)
     EXPECT_TRUE(Alive(bundle));
     EXPECT_TRUE(Alive(persistentBundle));
     EXPECT_FALSE(Alive(texture));
+}
+
+// A finished bundle load that still holds what it preloaded.
+class CollectionTestBundleLoad final : public AssetLoadOperationLists
+{
+public:
+    explicit CollectionTestBundleLoad(int32_t asset) : m_Assets(kMemTest) { m_Assets.push_back(asset); }
+    bool IsDone() const override { return true; }
+    const dynamic_array<int32_t>& GetAssetPreloadList() const override { return m_Assets; }
+    const dynamic_array<int32_t>& GetDependencyPreloadList() const override { return m_None; }
+
+private:
+    dynamic_array<int32_t> m_Assets;
+    dynamic_array<int32_t> m_None{kMemTest};
+};
+
+TEST_F(UnusedAssetCollectionTest, WhatABundleLoadInFlightPreloadedSurvives)
+{
+    const int32_t held = NewAsset(TypeOf::Texture2D).GetInstanceID();
+    const int32_t loose = NewAsset(TypeOf::Texture2D).GetInstanceID();
+    CollectionTestBundleLoad load(held);
+    GetAssetBundleManager().RegisterLoadOperation(&load);
+    UnloadUnusedAssets(false);
+    GetAssetBundleManager().UnregisterLoadOperation(&load);
+    EXPECT_TRUE(Alive(held));
+    EXPECT_FALSE(Alive(loose));
+    UnloadUnusedAssets(false);
+    EXPECT_FALSE(Alive(held));
 }
 
 TEST_F(UnusedAssetCollectionTest, ModulesMarkWhatTheyKeepAndLoadingDuringMarkingIsReported)
