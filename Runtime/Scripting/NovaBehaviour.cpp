@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/NovaBehaviour.h"
 
+#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -598,8 +599,39 @@ void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const Message
     invocation.Invoke(&exception);
 }
 
+namespace
+{
+void DisableCollectedBehaviour(Object* object)
+{
+    // Only real behaviours: the collection reports every object of the behaviour class.
+    if (auto* behaviour = dynamic_cast<NovaBehaviour*>(object))
+        behaviour->DisableBeforeCollection();
+}
+} // namespace
+
+bool NovaBehaviour::DisableBeforeCollection()
+{
+    if (ResolveScript(m_Script) == nullptr || GetInstance() == nullptr)
+        return true;
+    if (m_ScriptCache != nullptr)
+    {
+        const bool disable = m_ScriptCache->isStateMachineBehaviour
+                                 ? m_ScriptCache->sharedBetweenAnimators || !IsPersistent()
+                                 : m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived;
+        for (int slot : {kScriptSlotDisable, kScriptSlotDisableInternal})
+        {
+            const ScriptingMethod method = Method(slot);
+            if (disable && IsAlive() && !method.IsNull())
+                InvokeParameterless(method);
+        }
+    }
+    return IsAlive();
+}
+
 void NovaBehaviour::InitializeClass()
 {
+    if (!GetEngineCallbacks().behaviourCollecting.Contains(&DisableCollectedBehaviour))
+        GetEngineCallbacks().behaviourCollecting.Register(&DisableCollectedBehaviour);
     SetProducedScriptBinder(&NovaBehaviour::BindProducedScript);
     GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
                                                  &NovaBehaviour::CanHandleMessage);

@@ -62,6 +62,10 @@ public:
     bool InvokeParameterless(ScriptingMethod method);
     // The instance method of that name in the script class or its bases, called without arguments.
     bool CallMethodByName(const char* name);
+    // The unused-asset collection is about to destroy this behaviour: a scriptable object (or a
+    // state-machine behaviour that is shared or not persistent) hears "OnDisable". False when that
+    // call destroyed it.
+    bool DisableBeforeCollection();
     // Main, then Start, once.
     void RunDeferredStart();
 

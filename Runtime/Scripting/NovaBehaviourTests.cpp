@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -107,6 +108,13 @@ class Settings : public EngineScriptableObject
 {
     SCRIPTRT_MANAGED_CLASS(Settings)
 };
+// A scriptable object that hears when it is disabled.
+class Disposable : public EngineScriptableObject
+{
+    SCRIPTRT_MANAGED_CLASS(Disposable)
+public:
+    void OnDisable() { s_Calls.push_back("OnDisable"); }
+};
 
 SCRIPTRT_CLASS(EngineObject, kAssembly, "VantoEngine", "Object", ManagedObject)
 {
@@ -145,6 +153,10 @@ SCRIPTRT_CLASS(Scored, kAssembly, "Game", "Scored", Recorder)
 SCRIPTRT_CLASS(NotAScript, kAssembly, "", "NotAScript", ManagedObject) {}
 SCRIPTRT_CLASS(EngineScriptableObject, kAssembly, "VantoEngine", "ScriptableObject", EngineObject) {}
 SCRIPTRT_CLASS(Settings, kAssembly, "Game", "Settings", EngineScriptableObject) {}
+SCRIPTRT_CLASS(Disposable, kAssembly, "Game", "Disposable", EngineScriptableObject)
+{
+    c.AddMethod<&Disposable::OnDisable>("OnDisable");
+}
 
 class NovaBehaviourTest : public testing::Test
 {
@@ -434,6 +446,34 @@ TEST_F(NovaBehaviourTest, ComponentFoundByTheScriptNameOfTheManagersList)
 
     DestroyAndFreeObject(manager);
     SetManagerByIndex(ManagerContext::kNovaManager, previousManager);
+    DestroyAndFreeObject(script);
+}
+
+TEST_F(NovaBehaviourTest, ScriptableObjectHearsOnDisableBeforeTheCollectionDestroysIt)
+{
+    auto* script = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+    script->Init(EngineString(), "Disposable", "Game", kAssembly, false);
+    script->AfterDataRead();
+    auto* held = static_cast<NovaBehaviour*>(
+        Object::AssignNewInstanceID(VANTO_NEW(NovaBehaviour, kMemBaseObject)(kMemBaseObject)));
+    held->SetScript(script->GetInstanceID());
+    ASSERT_NE(nullptr, held->GetInstance());
+    s_Calls.clear();
+
+    // The collection tells every behaviour it is about to destroy.
+    GetEngineCallbacks().behaviourCollecting.Invoke(held);
+    EXPECT_EQ(std::vector<std::string>{"OnDisable"}, s_Calls);
+
+    // A behaviour bound to a class alone, with no script asset, hears nothing.
+    auto* classOnly = static_cast<NovaBehaviour*>(
+        Object::AssignNewInstanceID(VANTO_NEW(NovaBehaviour, kMemBaseObject)(kMemBaseObject)));
+    classOnly->SetScriptClass(Disposable::StaticClass());
+    s_Calls.clear();
+    EXPECT_TRUE(classOnly->DisableBeforeCollection());
+    EXPECT_TRUE(s_Calls.empty());
+
+    DestroyAndFreeObject(classOnly);
+    DestroyAndFreeObject(held);
     DestroyAndFreeObject(script);
 }
 
