@@ -9,9 +9,14 @@
 
 namespace
 {
+// A self bound to some other engine class would be used as a behaviour it is not; it reads as having
+// no behaviour at all.
 NovaBehaviour& RequireBehaviour(ScriptingObject* self)
 {
-    return *RequireNativeObject<NovaBehaviour>(self);
+    Object* native = RequireNativeObject<Object>(self);
+    if (!native->IsDerivedFrom(&TypeOf::NovaBehaviour))
+        RaiseNullReferenceException(self);
+    return static_cast<NovaBehaviour&>(*native);
 }
 
 // The coroutine natives accept only a live NovaBehaviour; a null or destroyed self raises the empty

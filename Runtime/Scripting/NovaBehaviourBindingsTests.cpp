@@ -367,6 +367,17 @@ TEST_F(NovaBehaviourBindingsTest, CoroutineNativesRefuseNullArgumentsAndOtherSel
         {"stop by enumerator, game object self", [&] { stopByEnumerator(other, Forever("x")); }, kCannotStop},
         {"stop coroutine, null", [&] { stopByCoroutine(self, nullptr); }, kNullArgument},
         {"stop coroutine, no record", [&] { stopByCoroutine(self, emptyCoroutine); }, kNullArgument},
+        // The natives without that check still never take another class for a behaviour.
+        {"stop by name, game object self",
+         [&]
+         {
+             NovaBehaviourBindingsNative<NameCall>("VantoEngine.NovaBehaviour::StopCoroutine")(
+                 other, NovaBehaviourBindingsText("Loop"));
+         },
+         kNullSelf},
+        {"stop all, game object self",
+         [&] { NovaBehaviourBindingsNative<SelfCall>("VantoEngine.NovaBehaviour::StopAllCoroutines")(other); },
+         kNullSelf},
         {"stop coroutine, game object self", [&] { stopByCoroutine(other, running); }, kCannotStop},
     };
     for (const RefusalCase& c : cases)
