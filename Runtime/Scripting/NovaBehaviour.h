@@ -38,6 +38,9 @@ public:
     int32_t GetScriptInstanceID() const { return m_Script; }
     // For objects made for a class rather than a script asset.
     void SetScriptClass(ScriptingClass* klass, ScriptingObject* existing = nullptr);
+    // Whether the script's immediate-mode GUI keeps a layout pass; read by the GUI, set by script.
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool value) { m_UseGUILayout = value; }
     // Cloning: the source's script when it resolves, else its class.
     void CopyScriptFrom(const NovaBehaviour& source);
     bool CanAssignScript(int32_t scriptInstanceID) const;
@@ -137,4 +140,5 @@ private:
     bool m_AwakeCalled = false;
     bool m_StartCalled = false;
     bool m_Destroying = false;
+    bool m_UseGUILayout = true;
 };
