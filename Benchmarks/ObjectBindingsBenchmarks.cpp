@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Benchmarks/SystemAllocator.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -156,23 +157,6 @@ struct Engine
 };
 
 // ---- The reference: a plain scene graph, every node and container on the system allocator ------------------
-template <class T> struct MallocAllocator
-{
-    using value_type = T;
-    MallocAllocator() = default;
-    template <class U> MallocAllocator(const MallocAllocator<U>&) {}
-    T* allocate(size_t n)
-    {
-        if (void* p = std::malloc(n * sizeof(T)))
-            return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, size_t) { std::free(p); }
-    template <class U> bool operator==(const MallocAllocator<U>&) const { return true; }
-};
-using SystemString = std::basic_string<char, std::char_traits<char>, MallocAllocator<char>>;
-template <class T> using SystemVector = std::vector<T, MallocAllocator<T>>;
-
 struct RefNode;
 struct RefComponent
 {

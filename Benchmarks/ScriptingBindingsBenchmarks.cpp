@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "Benchmarks/SystemAllocator.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -15,22 +16,6 @@
 
 namespace
 {
-// The references' containers take their memory straight from the system allocator.
-template <class T> struct MallocAllocator
-{
-    using value_type = T;
-    MallocAllocator() = default;
-    template <class U> MallocAllocator(const MallocAllocator<U>&) {}
-    T* allocate(size_t n)
-    {
-        if (void* p = std::malloc(n * sizeof(T)))
-            return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, size_t) { std::free(p); }
-    template <class U> bool operator==(const MallocAllocator<U>&) const { return true; }
-};
-using SystemString = std::basic_string<char, std::char_traits<char>, MallocAllocator<char>>;
 
 class BenchObject : public EditorExtension
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/EngineBridge.h"
+#include "Classes/EngineBridgeTestSupport.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/UI/Keyboard.h"
@@ -27,7 +27,7 @@
 // that answers orientation questions from its fields.
 namespace
 {
-class ViewHandlingEngine final : public EngineBridge
+class ViewHandlingEngine final : public IdleEngineBridge
 {
 public:
     std::vector<std::string> calls;
@@ -36,25 +36,7 @@ public:
     bool pending = false;
     int requested = 1;
 
-    void StartEngineNoGraphics(const char*) override {}
-    int GetPreferredRenderingApis(int, int* out) override
-    {
-        out[0] = 2;
-        return 1;
-    }
-    void StartEngineGraphics() override {}
-    void SendDisplayListToScripts() override {}
-    void LoadFirstScene() override {}
-    void SendApplicationFocus(bool) override {}
-    void ShowPendingKeyboardEntry() override {}
-    bool IsEnginePaused() override { return false; }
-    void ProcessFrameInput() override {}
     void RunEngineFrame() override { calls.push_back("RunEngineFrame"); }
-    void DeferPauseMessage() override {}
-    void DeferResumeMessage() override {}
-    void SetEnginePaused(bool) override {}
-    int GetBackgroundBehavior() override { return 0; }
-    int GetDisplayLinkFrameRate() override { return 60; }
     bool HasPendingOrientationRequest() override { return pending; }
     int RequestedOrientation() override { return requested; }
     void ClearOrientationRequest() override
@@ -62,8 +44,6 @@ public:
         calls.push_back("ClearOrientationRequest");
         pending = false;
     }
-    int UpdateScreenOrientationAndSize(int, int, int orientation) override { return orientation; }
-    void ShutdownEngine() override {}
     bool IsAutorotating() override { return autorotating; }
     bool IsOrientationAllowed(int orientation) override { return (allowedMask & (1 << (orientation - 1))) != 0; }
     void FinishGraphicsWork() override { calls.push_back("FinishGraphicsWork"); }

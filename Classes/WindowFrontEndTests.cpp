@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes/EngineBridge.h"
+#include "Classes/EngineBridgeTestSupport.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
@@ -11,34 +11,11 @@
 namespace
 {
 // An engine that does nothing: the window's own start and close are under test.
-class IdleEngine final : public EngineBridge
+class IdleEngine final : public IdleEngineBridge
 {
 public:
     int frames = 0;
-    void StartEngineNoGraphics(const char*) override {}
-    int GetPreferredRenderingApis(int, int* apis) override
-    {
-        apis[0] = 2;
-        return 1;
-    }
-    void StartEngineGraphics() override {}
-    void SendDisplayListToScripts() override {}
-    void LoadFirstScene() override {}
-    void SendApplicationFocus(bool) override {}
-    void ShowPendingKeyboardEntry() override {}
-    bool IsEnginePaused() override { return false; }
-    void ProcessFrameInput() override {}
     void RunEngineFrame() override { ++frames; }
-    void DeferPauseMessage() override {}
-    void DeferResumeMessage() override {}
-    void SetEnginePaused(bool) override {}
-    int GetBackgroundBehavior() override { return 0; }
-    int GetDisplayLinkFrameRate() override { return 60; }
-    bool HasPendingOrientationRequest() override { return false; }
-    int RequestedOrientation() override { return 0; }
-    void ClearOrientationRequest() override {}
-    int UpdateScreenOrientationAndSize(int, int, int orientation) override { return orientation; }
-    void ShutdownEngine() override {}
 };
 
 TEST(WindowFrontEndTest, OpensRunsFramesAndCloses)

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "Classes/EngineBridge.h"
+#include "Classes/EngineBridgeTestSupport.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/SplashScreen.h"
@@ -15,31 +15,14 @@
 namespace
 {
 // Only the size reports matter to the splash.
-class SplashEngine final : public EngineBridge
+class SplashEngine final : public IdleEngineBridge
 {
 public:
     int reportedWidth = 0;
     int reportedHeight = 0;
     int reportedOrientation = -1;
 
-    void StartEngineNoGraphics(const char*) override {}
-    int GetPreferredRenderingApis(int, int*) override { return 0; }
-    void StartEngineGraphics() override {}
-    void SendDisplayListToScripts() override {}
-    void LoadFirstScene() override {}
-    void SendApplicationFocus(bool) override {}
-    void ShowPendingKeyboardEntry() override {}
-    bool IsEnginePaused() override { return false; }
-    void ProcessFrameInput() override {}
-    void RunEngineFrame() override {}
-    void DeferPauseMessage() override {}
-    void DeferResumeMessage() override {}
-    void SetEnginePaused(bool) override {}
-    int GetBackgroundBehavior() override { return 0; }
-    int GetDisplayLinkFrameRate() override { return 60; }
-    bool HasPendingOrientationRequest() override { return false; }
     int RequestedOrientation() override { return 1; }
-    void ClearOrientationRequest() override {}
     int UpdateScreenOrientationAndSize(int width, int height, int orientation) override
     {
         reportedWidth = width;
@@ -47,7 +30,6 @@ public:
         reportedOrientation = orientation;
         return orientation;
     }
-    void ShutdownEngine() override {}
 };
 
 class SplashScreenTest : public testing::Test
