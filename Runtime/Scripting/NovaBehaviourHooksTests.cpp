@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,21 +208,18 @@ public:
     void Quit() override {}
     AudioCustomFilter* CreateAudioCustomFilter(NovaBehaviour* behaviour) override
     {
-        filters.push_back(new Filter{behaviour});
-        return reinterpret_cast<AudioCustomFilter*>(filters.back());
+        filters.push_back(std::make_unique<Filter>(Filter{behaviour}));
+        return reinterpret_cast<AudioCustomFilter*>(filters.back().get());
     }
     void DestroyAudioCustomFilter(AudioCustomFilter* filter) override
     {
         if (filter == nullptr)
             return;
         destroyed.push_back(reinterpret_cast<Filter*>(filter)->behaviour);
-        for (Filter*& each : filters)
+        for (std::unique_ptr<Filter>& each : filters)
         {
-            if (each == reinterpret_cast<Filter*>(filter))
-            {
-                delete each;
-                each = nullptr;
-            }
+            if (each.get() == reinterpret_cast<Filter*>(filter))
+                each.reset();
         }
     }
     AudioDSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) override { return reinterpret_cast<AudioDSP*>(filter); }
@@ -231,13 +229,7 @@ public:
         reinterpret_cast<Filter*>(dsp)->bypass = bypass;
         return 0;
     }
-    ~HooksFakeAudio() override
-    {
-        for (Filter* filter : filters)
-            delete filter;
-    }
-
-    std::vector<Filter*> filters;
+    std::vector<std::unique_ptr<Filter>> filters;
     std::vector<NovaBehaviour*> destroyed;
 };
 
@@ -469,7 +461,7 @@ TEST_F(NovaBehaviourHooksTest, WithTheAudioModuleTheFilterIsBypassedWhileDisable
     ASSERT_EQ(1u, audio.filters.size());
     EXPECT_EQ(&behaviour, audio.filters[0]->behaviour);
     EXPECT_FALSE(audio.filters[0]->bypass);
-    EXPECT_EQ(reinterpret_cast<AudioDSP*>(audio.filters[0]), behaviour.GetAudioFilterDSP());
+    EXPECT_EQ(reinterpret_cast<AudioDSP*>(audio.filters[0].get()), behaviour.GetAudioFilterDSP());
     behaviour.SetEnabled(false);
     EXPECT_TRUE(audio.filters[0]->bypass);
     behaviour.SetEnabled(true);
