@@ -85,6 +85,9 @@ protected:
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
         ClearLoadedScriptingAssemblies();
+        // Finalisers free the native halves of managed test objects; without a collection here they
+        // would outlive the test and read as leaks.
+        scriptrt::CollectFull();
     }
 
     NativeTestObject* MakeObject()
