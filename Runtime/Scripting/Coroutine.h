@@ -60,6 +60,21 @@ struct Coroutine
     static int32_t GetLiveCount();
 };
 
+// A coroutine that yields a web request ("WWW") waits on the engine request behind the managed
+// object. The web-request code owns that request and lends these: `callWhenDone` arranges
+// `callback(waiting, userData)` in the first frame the request is done and `cleanup(userData)`
+// after it (or alone when the waiting object dies first), and answers false when the object carries
+// no request; `poll` is the delayed-call callback of such a wait, which stopping all of a
+// behaviour's coroutines cancels. Both null until the web-request code registers them.
+struct CoroutineWebRequestHooks
+{
+    bool (*callWhenDone)(ScriptingObject* request, void (*callback)(Object*, void*), Object* waiting, void* userData,
+                         void (*cleanup)(void*)) = nullptr;
+    bool (*poll)(Object* object, void* userData) = nullptr;
+};
+void SetCoroutineWebRequestHooks(const CoroutineWebRequestHooks& hooks);
+const CoroutineWebRequestHooks& GetCoroutineWebRequestHooks();
+
 // The managed "Coroutine" object for a record (null for none): the record is then kept until the
 // object lets it go (Coroutine::ReleaseFromScripting).
 ScriptingObject* WrapCoroutine(Coroutine* coroutine);

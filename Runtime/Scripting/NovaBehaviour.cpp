@@ -541,7 +541,7 @@ void NovaBehaviour::StopAllCoroutines()
     if (m_FirstCoroutine == nullptr)
         return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed2(GetInstanceID(), &Coroutine::ContinueCoroutine, nullptr);
+        calls->CancelCallDelayed2(GetInstanceID(), &Coroutine::ContinueCoroutine, GetCoroutineWebRequestHooks().poll);
     while (m_FirstCoroutine != nullptr)
         StopCoroutineRecord(*m_FirstCoroutine);
 }
