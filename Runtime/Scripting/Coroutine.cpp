@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/UnusedAssetCollection.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
@@ -375,6 +376,17 @@ Coroutine* Coroutine::Create()
 {
     ++s_LiveCoroutines;
     return VANTO_NEW(Coroutine, kMemScriptManager)();
+}
+
+void MarkCoroutineEnumeratorsForCollection(Object* object, GenericSlowGarbageCollector& collector)
+{
+    // Objects of the behaviour class that are not behaviours are possible in tests of the collection.
+    if (auto* behaviour = dynamic_cast<NovaBehaviour*>(object))
+    {
+        for (const Coroutine* coroutine = behaviour->GetFirstCoroutine(); coroutine != nullptr;
+             coroutine = coroutine->next)
+            collector.MarkFromManagedObject(coroutine->enumerator);
+    }
 }
 
 void SetCoroutineWebRequestHooks(const CoroutineWebRequestHooks& hooks)

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingObject.h"
 
 class AsyncOperation;
+class GenericSlowGarbageCollector;
 class NovaBehaviour;
 class Object;
 
@@ -74,6 +75,11 @@ struct CoroutineWebRequestHooks
 };
 void SetCoroutineWebRequestHooks(const CoroutineWebRequestHooks& hooks);
 const CoroutineWebRequestHooks& GetCoroutineWebRequestHooks();
+
+// The unused-asset collection's hook for a scanned behaviour (`object`, possibly not a scripted
+// behaviour): what only a running coroutine's enumerator refers to, in its fields or its suspended
+// frame, stays loaded while the coroutine runs.
+void MarkCoroutineEnumeratorsForCollection(Object* object, GenericSlowGarbageCollector& collector);
 
 // The managed "Coroutine" object for a record (null for none): the record is then kept until the
 // object lets it go (Coroutine::ReleaseFromScripting).

@@ -607,6 +607,7 @@ void DisableCollectedBehaviour(Object* object)
     if (auto* behaviour = dynamic_cast<NovaBehaviour*>(object))
         behaviour->DisableBeforeCollection();
 }
+
 } // namespace
 
 bool NovaBehaviour::DisableBeforeCollection()
@@ -632,6 +633,8 @@ void NovaBehaviour::InitializeClass()
 {
     if (!GetEngineCallbacks().behaviourCollecting.Contains(&DisableCollectedBehaviour))
         GetEngineCallbacks().behaviourCollecting.Register(&DisableCollectedBehaviour);
+    if (!GetEngineCallbacks().behaviourScanned.Contains(&MarkCoroutineEnumeratorsForCollection))
+        GetEngineCallbacks().behaviourScanned.Register(&MarkCoroutineEnumeratorsForCollection);
     SetProducedScriptBinder(&NovaBehaviour::BindProducedScript);
     GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
                                                  &NovaBehaviour::CanHandleMessage);
