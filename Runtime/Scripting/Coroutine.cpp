@@ -83,12 +83,21 @@ void ContinueAfterOperation(Object* behaviour, void* coroutine)
     Coroutine::ContinueCoroutine(behaviour, coroutine);
 }
 
+// Stopping a coroutine by name, enumerator or record leaves its web-request wait in place (only
+// stopping all cancels it); when the download then ends, the stopped record has nothing to resume.
+void ContinueAfterWebRequest(Object* behaviour, void* userData)
+{
+    if (static_cast<Coroutine*>(userData)->behaviour == nullptr)
+        return;
+    Coroutine::ContinueCoroutine(behaviour, userData);
+}
+
 // The request's wait holds one reference until its clean-up. Without a request behind the object
 // the coroutine is not continued and ends with its last reference.
 void HandleWebRequest(Coroutine* coroutine, ScriptingObject* request)
 {
     ++coroutine->refCount;
-    if (!s_WebRequestHooks.callWhenDone(request, &ContinueAfterOperation, coroutine->behaviour, coroutine,
+    if (!s_WebRequestHooks.callWhenDone(request, &ContinueAfterWebRequest, coroutine->behaviour, coroutine,
                                         &Coroutine::CleanupCoroutine))
         --coroutine->refCount;
 }

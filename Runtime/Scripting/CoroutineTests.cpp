@@ -562,6 +562,26 @@ TEST_F(CoroutineTest, StoppingAllCoroutinesCancelsTheWebRequestWait)
     EXPECT_EQ(0u, log.Count());
 }
 
+// Stopping one coroutine leaves its wait with the request; the download's end then resumes nothing
+// and reports nothing.
+TEST_F(CoroutineTest, AStoppedCoroutinesWebRequestWaitEndsQuietly)
+{
+    NovaBehaviour& behaviour = Make();
+    CoroutineWWWFixture download;
+    ScriptingObject* handle = behaviour.StartCoroutineFromEnumerator(YieldOnce(download.object));
+    behaviour.StopCoroutine(UnwrapCoroutine(handle));
+    EXPECT_EQ(nullptr, behaviour.GetFirstCoroutine());
+    LogCapture log;
+    download.request->done = true;
+    Frames(2);
+    EXPECT_EQ(Strings{"start outside@0"}, s_Trace);
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(0u, m_Calls.GetCallCount());
+    EXPECT_EQ(1, download.request->GetRefCount());
+    Coroutine::ReleaseFromScripting(UnwrapCoroutine(handle));
+    EXPECT_EQ(0, Live());
+}
+
 TEST_F(CoroutineTest, WebRequestObjectWithoutARequestEndsTheCoroutine)
 {
     NovaBehaviour& behaviour = Make();
