@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstring>
 #include <unordered_set>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -252,8 +253,11 @@ ManagedObject* FrameReference(const LivenessState& state, uintptr_t word)
     void* candidate = reinterpret_cast<void*>(word);
     if (word == 0 || GC_base(candidate) != candidate || GC_size(candidate) < sizeof(ManagedObject))
         return nullptr;
-    auto* object = static_cast<ManagedObject*>(candidate);
-    return state.classes.count(object->GetClass()) != 0 ? object : nullptr;
+    // The class word is read raw: until it matches, the block is no object and no member may be called.
+    static_assert(sizeof(ManagedObject) == 2 * sizeof(void*), "header: vtable word, class word");
+    const Class* klass = nullptr;
+    std::memcpy(&klass, static_cast<const uint8_t*>(candidate) + sizeof(void*), sizeof(klass));
+    return state.classes.count(klass) != 0 ? static_cast<ManagedObject*>(candidate) : nullptr;
 }
 
 // The locals and arguments of a suspended enumerator body live in its frame.
