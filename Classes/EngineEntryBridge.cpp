@@ -1,3 +1,4 @@
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineBridge.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -18,7 +19,7 @@ public:
         return ::GetPreferredRenderingApis(maxCount, apis);
     }
     void StartEngineGraphics() override { ::StartEngineGraphics(false); }
-    void SendDisplayListToScripts() override { ::SendDisplayListToScripts(); }
+    void SendDisplayListToScripts() override { DisplayManager::Instance().UpdateDisplayListInVanto(); }
     void LoadFirstScene() override { ::LoadFirstScene(); }
     void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
     void ShowPendingKeyboardEntry() override { ::ShowPendingKeyboardEntry(); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineBridge.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/RenderPluginDelegate.h"
@@ -30,6 +31,15 @@ VantoAppController::~VantoAppController()
     {
         KeyboardDelegate::SetMainView(nullptr);
         KeyboardDelegate::Destroy();
+    }
+    if (m_OwnsDisplayManager)
+        DisplayManager::Destroy();
+    else if (DisplayManager* displays = DisplayManager::Existing())
+    {
+        // The shared main display must not keep this controller's window and view.
+        DisplayConnection* main = displays->GetMainDisplay();
+        if (main != nullptr && main->GetView() == m_VantoView.get())
+            main->CreateWithWindowAndView(nullptr, nullptr);
     }
     if (m_Window != nullptr)
         m_Window->SetRootViewController(nullptr);
@@ -64,6 +74,14 @@ bool VantoAppController::DidFinishLaunching(const std::string& bundlePath)
     m_Engine.StartEngineNoGraphics(bundlePath.c_str());
     SelectRenderingAPI();
     CreateWindowAndView();
+    // One display manager per process; a second controller (tests) shares the first one's.
+    if (DisplayManager::Existing() == nullptr)
+    {
+        DisplayManager::Initialize();
+        m_OwnsDisplayManager = true;
+    }
+    m_MainDisplay = DisplayManager::Instance().GetMainDisplay();
+    m_MainDisplay->CreateWithWindowAndView(m_Window.get(), m_VantoView.get());
     CreateUI();
     if (KeyboardDelegate::Existing() == nullptr)
     {

@@ -10,6 +10,7 @@
 #include "Classes/DisplayLink.h"
 #include "Classes/MainThreadQueue.h"
 
+class DisplayConnection;
 class EngineBridge;
 class RenderDelegate;
 class VantoView;
@@ -114,6 +115,8 @@ public:
     osshim::ViewController* GetRootViewController() const { return m_RootController; }
     osshim::ViewController* GetViewControllerForOrientation(int index) const;
     EngineBridge& GetEngine() { return m_Engine; }
+    // The main screen's connection of the display manager, from launch on.
+    DisplayConnection* GetMainDisplay() const { return m_MainDisplay; }
 
     // Native rendering plug-ins hook in here (not owned; null removes it).
     void SetRenderDelegate(RenderDelegate* delegate) { m_RenderDelegate = delegate; }
@@ -152,7 +155,9 @@ private:
     osshim::ViewController* m_RootController = nullptr;
     std::unique_ptr<osshim::ViewController> m_ViewControllerForOrientation[5];
     RenderDelegate* m_RenderDelegate = nullptr;
+    DisplayConnection* m_MainDisplay = nullptr;
     bool m_OwnsKeyboard = false;
+    bool m_OwnsDisplayManager = false;
     long m_FramesRun = 0;
     int m_RenderingAPI = 0;
     int m_CurOrientation = 0;

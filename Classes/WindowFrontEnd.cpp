@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowInput.h"
@@ -69,6 +71,7 @@ bool WindowFrontEnd::Open(const char* title, int width, int height, std::string&
     osshim::SetMainScreen(screen);
     // The orientation the application launches in, before the engine has heard of any size.
     osshim::SetStatusBarOrientation(OrientationForSize(pointsWide, pointsHigh));
+    SyncScreens();
     ConnectWindowInput(pointsWide, pointsHigh);
     // Text input runs only while the on-screen keyboard's editor is up.
     SDL_StopTextInput();
@@ -87,6 +90,11 @@ bool WindowFrontEnd::PumpEvents()
             break;
         case SDL_APP_LOWMEMORY:
             m_Controller.DidReceiveMemoryWarning();
+            break;
+        case SDL_DISPLAYEVENT:
+            if (event.display.event == SDL_DISPLAYEVENT_CONNECTED ||
+                event.display.event == SDL_DISPLAYEVENT_DISCONNECTED)
+                SyncScreens();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event)
@@ -110,6 +118,9 @@ bool WindowFrontEnd::PumpEvents()
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 m_CloseRequested = true;
+                break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                SyncScreens();
                 break;
             default:
                 break;
@@ -153,6 +164,7 @@ void WindowFrontEnd::Close()
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         m_ControllersOpen = false;
     }
+    DisconnectScreens();
     if (m_Window != nullptr)
     {
         DisconnectWindowInput();
@@ -164,4 +176,55 @@ void WindowFrontEnd::Close()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_VideoOpen = false;
     }
+}
+
+void WindowFrontEnd::SyncScreens()
+{
+    if (m_Window == nullptr)
+        return;
+    int windowDisplay = SDL_GetWindowDisplayIndex(AsWindow(m_Window));
+    if (windowDisplay < 0)
+        windowDisplay = 0;
+    std::vector<std::pair<std::string, osshim::Screen>> present;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_Rect bounds;
+        if (i == windowDisplay || SDL_GetDisplayBounds(i, &bounds) != 0)
+            continue;
+        const char* name = SDL_GetDisplayName(i);
+        std::string key = std::string(name != nullptr ? name : "") + "@" + std::to_string(bounds.x) + "," +
+                          std::to_string(bounds.y) + "," + std::to_string(bounds.w) + "x" + std::to_string(bounds.h);
+        osshim::Screen screen;
+        screen.bounds = {0.0, 0.0, static_cast<double>(bounds.w), static_cast<double>(bounds.h)};
+        present.emplace_back(std::move(key), screen);
+    }
+    const auto isPresent = [&present](const std::string& key)
+    { return std::any_of(present.begin(), present.end(), [&key](const auto& entry) { return entry.first == key; }); };
+    for (auto it = m_OtherScreens.begin(); it != m_OtherScreens.end();)
+    {
+        if (isPresent(it->first))
+        {
+            ++it;
+            continue;
+        }
+        osshim::Screen* gone = it->second;
+        it = m_OtherScreens.erase(it);
+        osshim::DisconnectScreen(gone);
+    }
+    for (const auto& [key, screen] : present)
+    {
+        const bool known = std::any_of(m_OtherScreens.begin(), m_OtherScreens.end(),
+                                       [&key](const auto& entry) { return entry.first == key; });
+        if (!known)
+            m_OtherScreens.emplace_back(key, osshim::ConnectScreen(screen));
+    }
+}
+
+void WindowFrontEnd::DisconnectScreens()
+{
+    std::vector<std::pair<std::string, osshim::Screen*>> screens;
+    screens.swap(m_OtherScreens);
+    for (const auto& entry : screens)
+        osshim::DisconnectScreen(entry.second);
 }

@@ -2,14 +2,21 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MainThreadQueue;
 class VantoAppController;
 union SDL_Event;
+namespace osshim
+{
+struct Screen;
+}
 
 // Feeds the controller from one SDL window: focus gained and lost become activation and
 // resignation, minimising and restoring become background and foreground, a quit request ends the
-// loop, low memory becomes a memory warning. Frames are paced by the display link.
+// loop, low memory becomes a memory warning. Frames are paced by the display link. The window stands
+// for the main screen; every other display is a screen connected beside it.
 class WindowFrontEnd
 {
 public:
@@ -33,10 +40,15 @@ public:
     void Close();
 
 private:
+    // Connects the displays that appeared and disconnects those that went, known by name and bounds.
+    void SyncScreens();
+    void DisconnectScreens();
+
     VantoAppController& m_Controller;
     MainThreadQueue& m_MainQueue;
     void* m_Window = nullptr;
     bool m_VideoOpen = false;
     bool m_ControllersOpen = false;
     bool m_CloseRequested = false;
+    std::vector<std::pair<std::string, osshim::Screen*>> m_OtherScreens;
 };

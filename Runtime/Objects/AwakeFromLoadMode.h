@@ -9,4 +9,5 @@ enum AwakeFromLoadMode : int32_t
     kDidLoadFromDisk = 3,                          // read by the persistence manager
     kInstantiateOrCreateFromCodeAwakeFromLoad = 4, // created at run time
     kActivateAwakeFromLoad = 8,                    // its game object became active in the hierarchy
+    kAnimationAwakeFromLoad = 16,                  // bit: the animation system wrote values into it
 };

@@ -14,6 +14,11 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ComponentRules.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ScriptTypes.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 
@@ -255,6 +260,52 @@ void GameObject::CopyBasicState(const GameObject& source, GameObject& destinatio
     destination.m_IsActive = source.m_IsActive;
     destination.m_Name.AssignFrom(source.m_Name);
     destination.m_IsActiveCached = kActiveNotComputed;
+}
+
+ScriptingObject* GameObject::AddComponentFromScript(GameObject& gameObject, ScriptingObject* systemType)
+{
+    ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
+    if (klass == nullptr)
+    {
+        WarningStringObject("AddComponent asking for invalid type", gameObject.GetInstanceID());
+        return nullptr;
+    }
+    const ScriptingClass* behaviourClass = GetCommonScriptingClasses()->novaBehaviour;
+    if (klass == behaviourClass)
+    {
+        ErrorString("AddComponent with NovaBehaviour is not allowed. Create a class that derives from NovaBehaviour "
+                    "and add it instead.");
+        return nullptr;
+    }
+
+    int32_t classID = TypeOf::NovaBehaviour.persistentTypeID;
+    ScriptingClass* scriptClass = nullptr;
+    if (behaviourClass != nullptr && ScriptingClassHasParent(klass, behaviourClass))
+    {
+        // Script classes live in script components; each class has its script record.
+        scriptClass = klass;
+        NovaManager* manager = GetNovaManagerPtr();
+        if (manager != nullptr && FindScriptWithClass(manager->GetScripts(), klass) == nullptr)
+            CreateNovaScriptForClass(klass);
+    }
+    else
+    {
+        classID = FindClassIDByName(ScriptingClassGetName(klass));
+        if (classID == kUndefinedPersistentTypeID)
+        {
+            const EngineString message = Format("AddComponent asking for \"%s\" which is not a Vanto engine type.",
+                                                ScriptingClassGetName(klass));
+            WarningStringObject(message.c_str(), gameObject.GetInstanceID());
+            return nullptr;
+        }
+    }
+
+    EngineString error;
+    if (Component* component = AddComponent(gameObject, classID, scriptClass, &error))
+        return GetOrCreateScriptingWrapper(component);
+    if (!error.empty())
+        ReportLogMessage(error.c_str(), 0, "", 0, kLogModeLog, gameObject.GetInstanceID(), 0, 0);
+    return nullptr;
 }
 
 void GameObject::CheckConsistency()

@@ -117,6 +117,10 @@ public:
     bool WillHandleMessage(const MessageIdentifier& identifier) const;
 
     static void CopyBasicState(const GameObject& source, GameObject& destination);
+    // The scripting AddComponent(Type): a component of the engine class the type names, or a script
+    // component of a class derived from NovaBehaviour, added under the adding rules. The new
+    // component's managed object; null after logging why not.
+    static ScriptingObject* AddComponentFromScript(GameObject& gameObject, ScriptingObject* systemType);
     // The first repair after loading: drops duplicate, missing and foreign component entries and
     // adopts components that name no game object. Loading runs it on every game object before any
     // consistency check may destroy a component.

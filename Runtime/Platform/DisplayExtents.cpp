@@ -34,3 +34,8 @@ void DisplayRenderingExtents(void* nativeDisplay, int32_t* width, int32_t* heigh
     else
         ScreenManagerExtents(width, height);
 }
+
+int32_t GetDisplayCount()
+{
+    return s_DisplayExtentsHandlers.displayCount != nullptr ? s_DisplayExtentsHandlers.displayCount() : 1;
+}

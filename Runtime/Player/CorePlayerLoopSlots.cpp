@@ -7,6 +7,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/ApplicationEvents.h"
+#include "Runtime/Platform/DisplayList.h"
 #include "Runtime/Platform/GameCenter.h"
 #include "Runtime/Platform/PluginMessages.h"
 #include "Runtime/Player/ComponentQueries.h"
@@ -60,8 +61,8 @@ void UpdateInputAxes()
 
 void DispatchApplicationEvents()
 {
-    // Telling the scripts that displays changed needs the scripting classes; the event is consumed.
-    ConsumeApplicationEvent(kApplicationDisplaysChanged);
+    if (ConsumeApplicationEvent(kApplicationDisplaysChanged))
+        FireScriptDisplaysUpdated();
     if (ConsumeApplicationEvent(kApplicationWillResignActive))
         SendMessageToEverything(kOnApplicationPause, MessageData(true, &TypeOf::Bool));
     if (ConsumeApplicationEvent(kApplicationDidBecomeActive))

@@ -13,6 +13,8 @@
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Platform/DisplayExtents.h"
+#include "Runtime/Platform/DisplayList.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Shims/OS/Views.h"
 
 namespace
 {
@@ -32,6 +35,7 @@ bool s_PauseMessageDeferred = false;
 bool s_EngineShutDown = false;
 // Touches made before the first frame that reads input (during the splash) are dropped once.
 bool s_TouchesResetOnce = false;
+DisplayRecord s_DisplayRecords[kMaxDisplayRecords];
 
 // Start-up failures leave a half-built engine: nothing is cleaned up.
 [[noreturn]] void FailStart(const char* message)
@@ -145,9 +149,10 @@ void LoadFirstScene()
     static_cast<void>(LoadFirstScene(false));
 }
 
-void SendDisplayListToScripts()
+void SendDisplayListToScripts(void* const* nativeDisplays, size_t count)
 {
     MarkDisplayListChanged();
+    RecreateScriptDisplayList(nativeDisplays, count);
 }
 
 void ShowPendingKeyboardEntry()
@@ -248,6 +253,16 @@ void GetRequestedRenderingSize(int32_t* width, int32_t* height)
     }
     *width = screen->GetRequestedWidth() > 0 ? screen->GetRequestedWidth() : screen->GetWidth();
     *height = screen->GetRequestedHeight() > 0 ? screen->GetRequestedHeight() : screen->GetHeight();
+}
+
+DisplayRecord* GetDisplayRecord(int index)
+{
+    if (index < 0 || index >= kMaxDisplayRecords || static_cast<size_t>(index) >= osshim::GetScreenCount())
+        return nullptr;
+    DisplayRecord& record = s_DisplayRecords[index];
+    DisplayRenderingExtents(osshim::GetScreenAt(static_cast<size_t>(index)), &record.renderingWidth,
+                            &record.renderingHeight);
+    return &record;
 }
 
 int32_t UpdateScreenOrientationAndSizeEntry(int32_t width, int32_t height, int32_t orientation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The engine's side of the boundary with the application shell: start in two phases, frames,
@@ -41,7 +42,9 @@ int TranslateRenderingApis(const int32_t* listed, int listedCount, int maxCount,
 void StartEngineGraphics(bool forceDirect);
 // Loads the first scene.
 void LoadFirstScene();
-void SendDisplayListToScripts();
+// The shell's connected displays (native pointers, in its order) for the scripts' display list; its
+// subscribers hear of the change in the next frame.
+void SendDisplayListToScripts(void* const* nativeDisplays, size_t count);
 void ShowPendingKeyboardEntry();
 // True while the application paused the player (inactive or in the background).
 bool IsEnginePaused();
@@ -57,6 +60,16 @@ void SetEnginePaused(int pause);
 // Cleans the engine up; after it only the process exit remains. Runs once.
 void ShutdownEngine();
 void GetRequestedRenderingSize(int32_t* width, int32_t* height);
+// What the engine knows of one of the platform's screens: the rendering size of its display.
+struct DisplayRecord
+{
+    int32_t renderingWidth = 0;
+    int32_t renderingHeight = 0;
+};
+constexpr int kMaxDisplayRecords = 8;
+// The record of the platform's screen at `index`, refreshed from its display; null outside
+// 0..7 or past the connected screens, where callers take the main screen's size.
+DisplayRecord* GetDisplayRecord(int index);
 int32_t UpdateScreenOrientationAndSizeEntry(int32_t width, int32_t height, int32_t orientation);
 bool IsOrientationAllowed(int32_t orientation);
 bool HasPendingOrientationRequest();

@@ -11,7 +11,6 @@
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/ScriptingTags.h"
 #include "Runtime/Scripting/NativeBindings.h"
-#include "Runtime/Scripting/ScriptingAddComponent.h"
 #include "Runtime/Scripting/ScriptingMessages.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -178,7 +177,7 @@ bool GameObject_CompareTag(ScriptingObject* self, ICallString tagName)
 
 ScriptingObject* GameObject_Internal_AddComponentWithType(ScriptingObject* self, ScriptingObject* systemType)
 {
-    return AddComponentFromScript(*RequireNativeObject<GameObject>(self), systemType);
+    return GameObject::AddComponentFromScript(*RequireNativeObject<GameObject>(self), systemType);
 }
 
 // `self` is the managed game object under construction: it has no native object yet.

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Strings/StringUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -15,6 +16,13 @@
 #include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Player/ComponentRules.h"
 #include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ScriptTypes.h"
+#include "Runtime/Scripting/ScriptingArrays.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 
 using Vanto::Component;
 
@@ -42,11 +50,69 @@ bool HoldsDerived(const GameObject& gameObject, const TypeRecord* type)
     return gameObject.QueryComponentByType(type) != nullptr;
 }
 
-bool PendingHoldsDerived(const dynamic_array<const TypeRecord*>& pending, const TypeRecord* type)
+// One component of an add request: a native class, or class 114 (NovaBehaviour) with the script's
+// managed class.
+struct AddItem
 {
-    for (const TypeRecord* item : pending)
+    const TypeRecord* type;
+    ScriptingClass* scriptClass;
+};
+using AddItems = dynamic_array<AddItem>;
+
+bool IsScriptComponentClass(const TypeRecord* type)
+{
+    return type == &TypeOf::NovaBehaviour;
+}
+
+bool PendingHoldsDerived(const AddItems& pending, const TypeRecord* type)
+{
+    for (const AddItem& item : pending)
     {
-        if (item->IsDerivedFrom(type))
+        if (item.type->IsDerivedFrom(type))
+            return true;
+    }
+    return false;
+}
+
+// The script asset of a managed class in the scripting manager's list; null without a manager.
+NovaScript* FindScriptAssetOfClass(const ScriptingClass* klass)
+{
+    const NovaManager* manager = GetNovaManagerPtr();
+    return manager != nullptr && klass != nullptr ? FindScriptWithClass(manager->GetScripts(), klass) : nullptr;
+}
+
+// The managed class a component stands for: a script component's class (null without one), else
+// the class the engine maps to its native class.
+ScriptingClass* ManagedClassOfComponent(const Component& component)
+{
+    const TypeRecord* type = component.GetType();
+    if (IsScriptComponentClass(type))
+        return static_cast<const NovaBehaviour&>(component).GetClass();
+    return GetScriptingClassForNativeType(*type);
+}
+
+bool ManagedClassProvides(const ScriptingClass* klass, const ScriptingClass* required)
+{
+    return klass != nullptr && ScriptingClassIsSubclassOf(klass, required);
+}
+
+bool PendingProvides(const AddItems& pending, const ScriptingClass* required)
+{
+    for (const AddItem& item : pending)
+    {
+        const ScriptingClass* klass =
+            item.scriptClass != nullptr ? item.scriptClass : GetScriptingClassForNativeType(*item.type);
+        if (ManagedClassProvides(klass, required))
+            return true;
+    }
+    return false;
+}
+
+bool GameObjectProvides(const GameObject& gameObject, const ScriptingClass* required)
+{
+    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    {
+        if (pair.component != nullptr && ManagedClassProvides(ManagedClassOfComponent(*pair.component), required))
             return true;
     }
     return false;
@@ -67,10 +133,124 @@ EngineString ConcreteAlternatives(const TypeRecord* type)
     return list;
 }
 
-// Plans the addition of `type` and, first, of what it requires. False ends the whole request.
-bool Collect(GameObject& gameObject, const TypeRecord* type, dynamic_array<const TypeRecord*>& pending,
-             dynamic_array<const TypeRecord*>& final, EngineString* error)
+void AppendAbstractRequirement(const GameObject& gameObject, const TypeRecord* required, EngineString* error)
 {
+    Append(error, Format("Adding component failed. Add required component of type %s to the game object '%s' first.",
+                         ConcreteAlternatives(required).c_str(), gameObject.GetName()));
+}
+
+// The refusal for a script asset that cannot be added as a component; empty when it can.
+EngineString ScriptAssetProblem(const NovaScript& script)
+{
+    const int32_t scriptType = script.GetScriptType();
+    if (scriptType == kScriptTypeNovaBehaviourDerived && !script.IsEditorScript())
+        return EngineString();
+    // Records made at run time for a class carry no name of their own.
+    const char* name = script.GetName()[0] != '\0' ? script.GetName() : script.GetScriptClassName().c_str();
+    if (scriptType == kScriptTypeClassNotFound)
+        return Format("Can't add script behaviour %s. The scripts file name does not match the name of the class "
+                      "defined in the script!",
+                      name);
+    if (script.IsEditorScript())
+        return Format("Can't add script behaviour %s because it is an editor script. To attach a script it needs to "
+                      "be outside the 'Editor' folder.",
+                      name);
+    if (scriptType == kScriptTypeClassIsInterface)
+        return Format("Can't add script behaviour %s. The script can't be an interface!", name);
+    if (scriptType == kScriptTypeClassIsAbstract)
+        return Format("Can't add script behaviour %s. The script class can't be abstract!", name);
+    if (scriptType == kScriptTypeNotInitialized)
+        return Format("Script %s has not finished compilation yet. Please wait until compilation of the script has "
+                      "finished and try again.",
+                      name);
+    if (scriptType == kScriptTypeClassIsGeneric)
+        return Format("Can't add script behaviour %s. Generic NovaBehaviours are not supported!", name);
+    return Format("Can't add script behaviour %s. The script needs to derive from NovaBehaviour!", name);
+}
+
+// Only one of a kind: a script component whose class derives from the class the attribute names
+// refuses another one.
+bool RefuseSecondOfAKind(const GameObject& gameObject, ScriptingClass* scriptClass, EngineString* error)
+{
+    const ScriptingClass* single = ManagedAttributeManager::GetParentTypeDisallowingMultipleInclusion(scriptClass);
+    if (single == nullptr)
+        return false;
+    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    {
+        if (pair.component == nullptr || !IsScriptComponentClass(pair.component->GetType()))
+            continue;
+        const ScriptingClass* existing = static_cast<const NovaBehaviour*>(pair.component)->GetClass();
+        if (!ManagedClassProvides(existing, single))
+            continue;
+        const char* name = ScriptingClassGetName(scriptClass);
+        const char* existingName = ScriptingClassGetName(existing);
+        if (existing == single)
+            Append(error, Format("Can't add '%s' to %s because a '%s' is already added to the game object!", name,
+                                 gameObject.GetName(), existingName));
+        else
+            Append(error, Format("Can't add '%s' to %s because a '%s' is already added to the game object!\nA "
+                                 "GameObject can only contain one '%s' component.",
+                                 name, gameObject.GetName(), existingName, ScriptingClassGetName(single)));
+        return true;
+    }
+    return false;
+}
+
+bool IsEngineNamespace(const char* nameSpace)
+{
+    return StrICmp(nameSpace, kEngineNamespace) == 0 || BeginsWith(nameSpace, "VantoEngine.");
+}
+
+// What to add for a type a script requires: an engine component class of that name, else the type's
+// script asset as a script. False when it is neither.
+bool ChooseRequiredItem(ScriptingClass* required, AddItem& chosen)
+{
+    if (IsEngineNamespace(ScriptingClassGetNamespace(required)))
+    {
+        const TypeRecord* native = GetTypeRegistry().FindTypeByName(ScriptingClassGetName(required));
+        if (native != nullptr && native->IsDerivedFrom(&TypeOf::Component))
+        {
+            chosen = AddItem{native, nullptr};
+            return true;
+        }
+    }
+    if (FindScriptAssetOfClass(required) == nullptr)
+        return false;
+    chosen = AddItem{&TypeOf::NovaBehaviour, required};
+    return true;
+}
+
+bool Collect(GameObject& gameObject, const AddItem& item, AddItems& pending, AddItems& final, EngineString* error);
+
+// The components a script class requires through its attribute, planned before it.
+bool CollectRequiredByAttribute(GameObject& gameObject, ScriptingClass* scriptClass, AddItems& pending, AddItems& final,
+                                EngineString* error)
+{
+    ScriptingArray* requiredTypes = ManagedAttributeManager::GetRequiredComponents(scriptClass);
+    const size_t count = GetScriptingArrayLength(requiredTypes);
+    for (size_t i = 0; i < count; ++i)
+    {
+        ScriptingClass* required = ScriptingClassFromSystemType(GetScriptingArrayElement(requiredTypes, i));
+        if (required == nullptr || PendingProvides(pending, required) || GameObjectProvides(gameObject, required))
+            continue;
+        AddItem chosen{};
+        if (!ChooseRequiredItem(required, chosen))
+            continue;
+        if (chosen.type->isAbstract)
+        {
+            AppendAbstractRequirement(gameObject, chosen.type, error);
+            return false;
+        }
+        if (!Collect(gameObject, chosen, pending, final, error))
+            return false;
+    }
+    return true;
+}
+
+// Plans the addition of `item` and, first, of what it requires. False ends the whole request.
+bool Collect(GameObject& gameObject, const AddItem& item, AddItems& pending, AddItems& final, EngineString* error)
+{
+    const TypeRecord* type = item.type;
     const char* name = type->className;
     const char* gameObjectName = gameObject.GetName();
     if (gameObject.IsDestroying())
@@ -90,12 +270,12 @@ bool Collect(GameObject& gameObject, const TypeRecord* type, dynamic_array<const
                              name, gameObjectName, existing->GetType()->className));
         return false;
     }
-    for (const TypeRecord* item : pending)
+    for (const AddItem& planned : pending)
     {
         for (int32_t conflictID : GetConflictingClasses(type->persistentTypeID))
         {
             const TypeRecord* conflict = GetTypeByClassID(conflictID);
-            if (conflict != nullptr && item->IsDerivedFrom(conflict))
+            if (conflict != nullptr && planned.type->IsDerivedFrom(conflict))
             {
                 Append(error, Format("Can't add component '%s' to %s because it conflicts with the '%s' derived "
                                      "component!",
@@ -126,7 +306,7 @@ bool Collect(GameObject& gameObject, const TypeRecord* type, dynamic_array<const
         return false;
     }
 
-    pending.push_back(type);
+    pending.push_back(item);
     for (int32_t requiredID : GetRequiredClasses(type->persistentTypeID))
     {
         const TypeRecord* required = GetTypeByClassID(requiredID);
@@ -134,15 +314,31 @@ bool Collect(GameObject& gameObject, const TypeRecord* type, dynamic_array<const
             continue;
         if (required->isAbstract)
         {
-            Append(error, Format("Adding component failed. Add required component of type %s to the game object '%s' "
-                                 "first.",
-                                 ConcreteAlternatives(required).c_str(), gameObjectName));
+            AppendAbstractRequirement(gameObject, required, error);
             return false;
         }
-        if (!Collect(gameObject, required, pending, final, error))
+        if (!Collect(gameObject, AddItem{required, nullptr}, pending, final, error))
             return false;
     }
-    final.push_back(type);
+    if (IsScriptComponentClass(type))
+    {
+        if (const NovaScript* script = FindScriptAssetOfClass(item.scriptClass))
+        {
+            const EngineString problem = ScriptAssetProblem(*script);
+            if (!problem.empty())
+            {
+                Append(error, problem);
+                return false;
+            }
+        }
+        if (item.scriptClass != nullptr)
+        {
+            if (RefuseSecondOfAKind(gameObject, item.scriptClass, error) ||
+                !CollectRequiredByAttribute(gameObject, item.scriptClass, pending, final, error))
+                return false;
+        }
+    }
+    final.push_back(item);
     return true;
 }
 
@@ -161,8 +357,15 @@ Component* ProduceAndAttach(GameObject& gameObject, const TypeRecord* type, Engi
     return component;
 }
 
-Component* AddSingle(GameObject& gameObject, const TypeRecord* type, EngineString* error)
+// Script code (Awake, Reset, message handlers) may destroy what is being added, or its game object.
+bool StillExists(const Object& object, int32_t instanceID)
 {
+    return FindObjectInRegistry(instanceID) == &object;
+}
+
+Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* error)
+{
+    const TypeRecord* type = item.type;
     const bool isTransform = type->IsDerivedFrom(&TypeOf::Transform);
     if (isTransform)
     {
@@ -187,13 +390,28 @@ Component* AddSingle(GameObject& gameObject, const TypeRecord* type, EngineStrin
     Component* component = ProduceAndAttach(gameObject, type, error);
     if (component == nullptr)
         return nullptr;
+    const int32_t instanceID = component->GetInstanceID();
+    if (IsScriptComponentClass(type))
+    {
+        auto* behaviour = static_cast<NovaBehaviour*>(component);
+        if (const NovaScript* script = FindScriptAssetOfClass(item.scriptClass))
+            behaviour->SetScript(script->GetInstanceID());
+        else
+            behaviour->SetScriptClass(item.scriptClass);
+        if (!StillExists(*component, instanceID))
+            return nullptr;
+    }
     component->Reset();
     component->ResetWithContext();
+    if (!StillExists(*component, instanceID))
+        return nullptr;
     if (isTransform)
         static_cast<void>(gameObject.CheckComponentsConsistency(true, true));
     gameObject.SendMessageAny(kOnDidAddComponent, MessageData(component, &TypeOf::Component));
+    if (!StillExists(*component, instanceID))
+        return nullptr;
     component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return component;
+    return StillExists(*component, instanceID) ? component : nullptr;
 }
 
 WillDestroyGameObjectHook s_WillDestroyGameObjectHook = nullptr;
@@ -378,18 +596,26 @@ void DestroyGameObjectWithChecks(GameObject& gameObject)
 }
 } // namespace
 
-Component* AddComponent(GameObject& gameObject, int32_t persistentTypeID, EngineString* error)
+Component* AddComponent(GameObject& gameObject, int32_t persistentTypeID, ScriptingClass* scriptClass,
+                        EngineString* error)
 {
     const TypeRecord* type = GetTypeByClassID(persistentTypeID);
     if (type == nullptr)
         return nullptr;
-    dynamic_array<const TypeRecord*> pending(kMemTempAlloc);
-    dynamic_array<const TypeRecord*> final(kMemTempAlloc);
-    if (!Collect(gameObject, type, pending, final, error))
+    AddItems pending(kMemTempAlloc);
+    AddItems final(kMemTempAlloc);
+    if (!Collect(gameObject, AddItem{type, IsScriptComponentClass(type) ? scriptClass : nullptr}, pending, final,
+                 error))
         return nullptr;
+    const int32_t gameObjectID = gameObject.GetInstanceID();
     Component* result = nullptr;
-    for (const TypeRecord* item : final)
+    for (const AddItem& item : final)
+    {
+        // A script's Awake may destroy the game object itself: the rest of the plan has nowhere to go.
+        if (!StillExists(gameObject, gameObjectID))
+            return nullptr;
         result = AddSingle(gameObject, item, error);
+    }
     return result;
 }
 
@@ -399,17 +625,17 @@ Component* AddComponentByClassName(GameObject& gameObject, const char* className
     if (std::strncmp(className, kScriptingNamespacePrefix, prefixLength) == 0)
         className += prefixLength;
     const TypeRecord* type = GetTypeRegistry().FindTypeByName(className);
+    if (type != nullptr && type->IsDerivedFrom(&TypeOf::Component))
+        return AddComponent(gameObject, type->persistentTypeID, nullptr, error);
+    const NovaManager* manager = GetNovaManagerPtr();
+    const NovaScript* script = manager != nullptr ? FindScriptByClassName(manager->GetScripts(), className) : nullptr;
+    if (script != nullptr && script->GetClass() != nullptr)
+        return AddComponent(gameObject, TypeOf::NovaBehaviour.persistentTypeID, script->GetClass(), error);
     if (type == nullptr)
-    {
         Append(error, Format("Can't add component because class '%s' doesn't exist!", className));
-        return nullptr;
-    }
-    if (!type->IsDerivedFrom(&TypeOf::Component))
-    {
+    else
         Append(error, Format("Can't add component because '%s' is not derived from Component.", className));
-        return nullptr;
-    }
-    return AddComponent(gameObject, type->persistentTypeID, error);
+    return nullptr;
 }
 
 Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID, EngineString* error)
@@ -481,26 +707,33 @@ bool CanRemoveComponent(const Component& component, EngineString& error)
         return false;
     }
 
+    // Scripts are of one kind when they share their class; other components when they share theirs.
+    const bool isScript = IsScriptComponentClass(type);
+    const ScriptingClass* scriptClass = isScript ? static_cast<const NovaBehaviour&>(component).GetClass() : nullptr;
     EngineString dependants;
     int sameKind = 0;
     for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        const TypeRecord* other = gameObject->GetComponentAtIndex(i).GetType();
-        if (other == type)
+        const Component& other = gameObject->GetComponentAtIndex(i);
+        const TypeRecord* otherType = other.GetType();
+        if (otherType == type && (!isScript || static_cast<const NovaBehaviour&>(other).GetClass() == scriptClass))
             ++sameKind;
-        for (int32_t requiredID : GetRequiredClasses(other->persistentTypeID))
+        for (int32_t requiredID : GetRequiredClasses(otherType->persistentTypeID))
         {
             if (requiredID != type->persistentTypeID)
                 continue;
             if (!dependants.empty())
                 dependants += ", ";
-            dependants += other->className;
+            dependants += otherType->className;
             break;
         }
     }
     if (!dependants.empty() && sameKind < 2)
     {
-        error = Format("Can't remove %s because %s depends on it", type->className, dependants.c_str());
+        const EngineString name = isScript
+                                      ? static_cast<const NovaBehaviour&>(component).GetScriptClassName() + " (Script)"
+                                      : EngineString(type->className);
+        error = Format("Can't remove %s because %s depends on it", name.c_str(), dependants.c_str());
         return false;
     }
     return true;

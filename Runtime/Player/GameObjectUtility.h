@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Scripting/ScriptingObject.h"
 
 class GameObject;
 class Object;
@@ -12,11 +13,15 @@ namespace Vanto
 class Component;
 }
 
-// Checks the addition of a native component against the component rules, then adds it after the
-// components it requires. Returns the component asked for, or null; every refusal's text is
-// appended to `error` when one is given. Nothing is created unless the whole plan is valid.
-Vanto::Component* AddComponent(GameObject& gameObject, int32_t persistentTypeID, EngineString* error);
-// As AddComponent, by class name ("VantoEngine." in front is skipped).
+// Checks the addition of a component against the component rules (and, for a script, against its
+// script asset and its class's attributes), then adds it after the components it requires. A script
+// is class 114 (NovaBehaviour) with its managed class in `scriptClass`; native classes pass null.
+// Returns the component asked for, or null; every refusal's text is appended to `error` when one is
+// given. Nothing is created unless the whole plan is valid.
+Vanto::Component* AddComponent(GameObject& gameObject, int32_t persistentTypeID, ScriptingClass* scriptClass,
+                               EngineString* error);
+// As AddComponent, by class name ("VantoEngine." in front is skipped): a native component class, else
+// the class of the script asset of that class name.
 Vanto::Component* AddComponentByClassName(GameObject& gameObject, const char* className, EngineString* error);
 // Creates, attaches, resets and awakes one component without any rule check; null when the class
 // cannot be produced ("Failure to create component ..." appended to `error` when given).

@@ -148,7 +148,7 @@ TEST_F(GameObjectUtilityTest, AddComponentRefusals)
         GameObject& gameObject = Make("Target", c.present);
         const size_t before = gameObject.GetComponentCount();
         EngineString error;
-        EXPECT_EQ(nullptr, AddComponent(gameObject, c.added, &error)) << c.expected;
+        EXPECT_EQ(nullptr, AddComponent(gameObject, c.added, nullptr, &error)) << c.expected;
         EXPECT_STREQ(c.expected, error.c_str());
         EXPECT_EQ(before, gameObject.GetComponentCount());
     }
@@ -159,7 +159,7 @@ TEST_F(GameObjectUtilityTest, RefusesObjectsBeingDestroyed)
     GameObject& gameObject = Make("Doomed");
     gameObject.WillDestroyGameObject();
     EngineString error;
-    EXPECT_EQ(nullptr, AddComponent(gameObject, 33, &error));
+    EXPECT_EQ(nullptr, AddComponent(gameObject, 33, nullptr, &error));
     EXPECT_STREQ("Can't add component to object that is being destroyed.", error.c_str());
 
     LogCapture capture;
@@ -176,13 +176,13 @@ TEST_F(GameObjectUtilityTest, RefusesObjectsBeingDestroyed)
 TEST_F(GameObjectUtilityTest, RequirementsAreAddedFirstAndMultiplesWhereAllowed)
 {
     GameObject& gameObject = Make("Text");
-    Vanto::Component* textMesh = AddComponent(gameObject, 102, nullptr);
+    Vanto::Component* textMesh = AddComponent(gameObject, 102, nullptr, nullptr);
     ASSERT_NE(nullptr, textMesh);
     EXPECT_EQ(&TypeOf::TextMesh, textMesh->GetType());
     EXPECT_EQ((std::vector<std::string>{"Transform", "MeshRenderer", "TextMesh"}), ClassNames(gameObject));
 
     GameObject& colliders = Make("Colliders", {"Transform", "BoxCollider"});
-    EXPECT_NE(nullptr, AddComponent(colliders, 65, nullptr));
+    EXPECT_NE(nullptr, AddComponent(colliders, 65, nullptr, nullptr));
     EXPECT_EQ(2, colliders.CountDerivedComponents(65));
 }
 
@@ -474,7 +474,7 @@ TEST_F(GameObjectUtilityTest, CanvasBringsARectTransformThatReplacesTheTransform
     ASSERT_TRUE(plain->SetParent(Make("Parent").QueryTransform()));
     const int32_t plainID = plain->GetInstanceID();
 
-    Vanto::Component* canvas = AddComponent(gameObject, 223, nullptr);
+    Vanto::Component* canvas = AddComponent(gameObject, 223, nullptr, nullptr);
     ASSERT_NE(nullptr, canvas);
     EXPECT_EQ(&TypeOf::Canvas, canvas->GetType());
     EXPECT_EQ((std::vector<std::string>{"RectTransform", "Camera", "Canvas"}), ClassNames(gameObject));
@@ -484,7 +484,7 @@ TEST_F(GameObjectUtilityTest, CanvasBringsARectTransformThatReplacesTheTransform
     EXPECT_STREQ("Parent", gameObject.QueryTransform()->GetParent()->GetGameObject().GetName());
 
     EngineString error;
-    EXPECT_EQ(nullptr, AddComponent(gameObject, 224, &error));
+    EXPECT_EQ(nullptr, AddComponent(gameObject, 224, nullptr, &error));
     EXPECT_STREQ("Can't add component 'RectTransform' to Panel because such a component is already added to the game "
                  "object!",
                  error.c_str());

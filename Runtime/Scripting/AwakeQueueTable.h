@@ -18,6 +18,6 @@ struct AwakeQueueEntry
 AwakeQueueEntry* GetAwakeQueueTable();
 AwakeQueueEntry& GetAwakeQueueEntry(const TypeRecord& type);
 
-// The class's order from the table. Scripted behaviours would answer their script's order; no
-// script carries one yet, so they answer their class's.
+// A loaded scripted behaviour's script execution order (0 without a script); for any other
+// object the class's order from the table.
 int32_t GetExecutionOrder(const AwakeQueueEntry* table, int32_t instanceID, const TypeRecord* type);

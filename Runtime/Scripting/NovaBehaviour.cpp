@@ -1,14 +1,20 @@
 #include "Runtime/Scripting/NovaBehaviour.h"
 
 #include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Interfaces/IAudio.h"
+#include "Runtime/Core/Interfaces/IIMGUI.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -24,6 +30,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodCache.h"
+#include "Runtime/Serialize/AllowNameConversionTable.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/StoredForms.h"
@@ -46,9 +53,32 @@ bool IsScriptableKind(int32_t kind)
 {
     return kind == 1 || kind == 2;
 }
+
+// The engine events a script can ask for, each by the handler that asks for it.
+struct NovaBehaviourEventInterest
+{
+    const MessageIdentifier* message;
+    int32_t flag;
+};
+const NovaBehaviourEventInterest kNovaBehaviourEventInterests[] = {
+    {&kOnCollisionStay, kHasCollisionStay},      {&kOnCollisionEnter, kHasCollisionEnterExit},
+    {&kOnCollisionExit, kHasCollisionEnterExit}, {&kOnWillRenderObject, kHasOnWillRenderObject},
+    {&kOnAnimatorMove, kHasOnAnimatorMove},      {&kOnAnimatorIK, kHasOnAnimatorIK},
+    {&kOnCollisionEnter2D, kHasCollision2D},     {&kOnCollisionExit2D, kHasCollision2D},
+    {&kOnCollisionStay2D, kHasCollision2D},      {&kOnTriggerStay, kHasOnTriggerStay},
+};
+
+constexpr const char* kNovaBehaviourGUIStripped =
+    "OnGUI function detected on NovaBehaviour, but not called, because IMGUI module is stripped.\n";
 } // namespace
 
 NovaBehaviour::NovaBehaviour(MemLabelIdentifier label) : Behaviour(label) {}
+
+NovaBehaviour::~NovaBehaviour()
+{
+    if (m_GUIState != nullptr)
+        VantoDelete(m_GUIState, kMemBaseObject);
+}
 
 const TypeRecord* NovaBehaviour::GetType() const
 {
@@ -215,6 +245,31 @@ void NovaBehaviour::RegisterUpdateCallbacks()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (!Method(kScriptSlotLateUpdate).IsNull() && GetLateBehaviourManagerPtr() != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (!Method(kScriptSlotRenderObject).IsNull())
+    {
+        if (RenderManager* renderManager = GetRenderManagerPtr())
+            renderManager->AddOnRenderObject(m_RenderObjectNode);
+    }
+    const ScriptingMethod onGUI = Method(kScriptSlotGUI);
+    if (!onGUI.IsNull())
+    {
+        if (IIMGUI* imgui = GetIIMGUI())
+        {
+            m_GUITargetDisplays = imgui->GetGUITargetDisplays(GetClass(), onGUI);
+            imgui->AddGUIBehaviour(m_GUINode);
+        }
+        else
+            PrintfConsole("%s", kNovaBehaviourGUIStripped);
+    }
+}
+
+void NovaBehaviour::UnlinkFromAllLists()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
 }
 
 void NovaBehaviour::AddToManager()
@@ -237,15 +292,21 @@ void NovaBehaviour::AddToManager()
             return;
     }
     const ScriptingMethod onEnable = Method(kScriptSlotEnable);
-    if (!onEnable.IsNull() && GameObjectIsActive())
-        InvokeParameterless(onEnable);
+    if (!onEnable.IsNull())
+    {
+        if (GameObjectIsActive())
+            InvokeParameterless(onEnable);
+        if (ScriptingObjectToNativePtr(instance) != this || !GetEnabled())
+            return;
+    }
+    // The image effect joins the game object's camera here once cameras exist.
+    SetAudioFilterBypass(false);
 }
 
 void NovaBehaviour::RemoveFromManager()
 {
-    m_UpdateNode.RemoveFromList();
-    m_FixedUpdateNode.RemoveFromList();
-    m_LateUpdateNode.RemoveFromList();
+    UnlinkFromAllLists();
+    // The image effect leaves the game object's camera here once cameras exist.
     if (GetInstance() == nullptr || IsStateMachineBehaviour())
         return;
     ScriptingObject* instance = GetInstance();
@@ -261,16 +322,27 @@ void NovaBehaviour::RemoveFromManager()
         if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
             delayed->CancelCallDelayed(GetInstanceID(), &DeferredStartCallback, nullptr, nullptr);
     }
+    SetAudioFilterBypass(true);
 }
 
 void NovaBehaviour::AwakeFromLoad(int32_t awakeMode)
 {
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->UpdateSupportedMessages();
     if (GetInstance() == nullptr)
     {
         Behaviour::AwakeFromLoad(awakeMode);
         return;
     }
     const bool stateMachine = IsStateMachineBehaviour();
+    const ScriptingMethod didApply = Method(kScriptSlotDidApplyAnimationProperties);
+    if ((awakeMode & kAnimationAwakeFromLoad) != 0 && GameObjectIsActive() && !stateMachine && !didApply.IsNull())
+    {
+        ScriptingObject* instance = GetInstance();
+        InvokeParameterless(didApply);
+        if (ScriptingObjectToNativePtr(instance) != this)
+            return;
+    }
     if (!stateMachine && GetEnabled() && GameObjectIsActive())
     {
         // Joining the managers runs Awake and OnEnable.
@@ -330,15 +402,93 @@ void NovaBehaviour::CleanupBeforeDestroy()
 {
     // No record may outlive the behaviour it points at.
     StopAllCoroutines();
-    m_UpdateNode.RemoveFromList();
-    m_FixedUpdateNode.RemoveFromList();
-    m_LateUpdateNode.RemoveFromList();
+    UnlinkFromAllLists();
+    if (IAudio* audio = GetIAudio())
+        audio->DestroyAudioCustomFilter(m_AudioCustomFilter);
+    m_AudioCustomFilter = nullptr;
     if (m_ScriptCache != nullptr)
     {
         NovaScriptCache::Release(m_ScriptCache);
         m_ScriptCache = nullptr;
     }
     Behaviour::CleanupBeforeDestroy();
+}
+
+// ---- Render, GUI and audio hooks ----------------------------------------------------------------------------------
+
+int32_t NovaBehaviour::GetSupportedMessages()
+{
+    if (GetInstance() == nullptr)
+        return 0;
+    int32_t flags = 0;
+    for (const NovaBehaviourEventInterest& interest : kNovaBehaviourEventInterests)
+    {
+        const int32_t messageID = interest.message->messageID;
+        if (messageID != kUnnumberedMessageID && !Method(kScriptSlotFirstMessage + messageID).IsNull())
+            flags |= interest.flag;
+    }
+    return flags;
+}
+
+void NovaBehaviour::CallOnRenderObject()
+{
+    ScriptingObject* instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    RunDeferredStart();
+    const ScriptingMethod method = Method(kScriptSlotRenderObject);
+    if (ScriptingObjectToNativePtr(instance) == this && !method.IsNull() && GameObjectIsActive())
+        InvokeParameterless(method);
+}
+
+bool NovaBehaviour::CallOnGUI(int32_t firstValue, int32_t secondValue, int32_t stateIndex)
+{
+    ScriptingObject* instance = GetInstance();
+    const ScriptingMethod onGUI = Method(kScriptSlotGUI);
+    IIMGUI* imgui = GetIIMGUI();
+    if (instance == nullptr || onGUI.IsNull() || imgui == nullptr)
+        return false;
+    RunDeferredStart();
+    if (ScriptingObjectToNativePtr(instance) != this)
+        return false;
+    // The method table keeps no call information beside the method itself.
+    return imgui->DispatchOnGUI(stateIndex, &GetOrCreateGUIState(), firstValue, secondValue, &onGUI, nullptr,
+                                GetInstanceID());
+}
+
+ObjectGUIState& NovaBehaviour::GetOrCreateGUIState()
+{
+    if (m_GUIState == nullptr)
+        m_GUIState = VANTO_NEW(ObjectGUIState, kMemBaseObject)();
+    return *m_GUIState;
+}
+
+AudioDSP* NovaBehaviour::GetOrCreateAudioFilterDSP()
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr)
+    {
+        if (Method(kScriptSlotAudioFilterRead).IsNull() || !GameObjectIsActive())
+            return nullptr;
+        m_AudioCustomFilter = audio->CreateAudioCustomFilter(this);
+        if (m_AudioCustomFilter == nullptr)
+            return nullptr;
+    }
+    return audio->GetOrCreateFilterDSP(m_AudioCustomFilter);
+}
+
+AudioDSP* NovaBehaviour::GetAudioFilterDSP() const
+{
+    IAudio* audio = GetIAudio();
+    return audio != nullptr && m_AudioCustomFilter != nullptr ? audio->GetFilterDSP(m_AudioCustomFilter) : nullptr;
+}
+
+void NovaBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    if (AudioDSP* dsp = GetOrCreateAudioFilterDSP())
+        GetIAudio()->SetDSPBypass(dsp, bypass);
 }
 
 // ---- Coroutines -------------------------------------------------------------------------------------------------
@@ -638,6 +788,9 @@ void NovaBehaviour::InitializeClass()
     SetProducedScriptBinder(&NovaBehaviour::BindProducedScript);
     GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
                                                  &NovaBehaviour::CanHandleMessage);
+    // Fields that older data stored under other names.
+    RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterAllowNameConversion("NovaBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
 }
 
 // ---- Script binding ------------------------------------------------------------------------------------------------

@@ -11,8 +11,11 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 
+class AudioCustomFilter;
+class AudioDSP;
 class NovaScript;
 struct Coroutine;
+struct ObjectGUIState;
 struct MessageData;
 struct NovaScriptCache;
 
@@ -20,6 +23,7 @@ class NovaBehaviour final : public Behaviour
 {
 public:
     explicit NovaBehaviour(MemLabelIdentifier label);
+    ~NovaBehaviour() override;
     const TypeRecord* GetType() const override;
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int32_t awakeMode) override;
@@ -30,6 +34,26 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+
+    // The event-interest flags: which optional engine events (collisions, triggers, animator moves,
+    // OnWillRenderObject) the script has handlers for; 0 without a managed instance.
+    int32_t GetSupportedMessages() override;
+
+    // ---- Render, GUI and audio hooks -----------------------------------------------------------
+    // The render manager's walk of its behaviours with OnRenderObject.
+    void CallOnRenderObject();
+    // The immediate-mode GUI module's call of OnGUI. False without a managed instance, without
+    // OnGUI or without the module; else what the module's dispatch answers.
+    bool CallOnGUI(int32_t firstValue, int32_t secondValue, int32_t stateIndex);
+    ObjectGUIState& GetOrCreateGUIState();
+    // The display mask of OnGUI that the GUI module computed for the script class.
+    int32_t GetGUITargetDisplays() const { return m_GUITargetDisplays; }
+    // The effect unit of the script's audio filter (OnAudioFilterRead), created on demand while the
+    // game object is active; null without the audio module or such a script.
+    AudioDSP* GetOrCreateAudioFilterDSP();
+    // Never creates.
+    AudioDSP* GetAudioFilterDSP() const;
+    void SetAudioFilterBypass(bool bypass);
 
     // ---- Script binding -----------------------------------------------------------------------
     // Assigns the script asset (by instance ID; 0 clears) and rebuilds the managed instance, binding
@@ -120,6 +144,7 @@ private:
     bool RunAwake();
     void RunUpdateSlot(int slot);
     void RegisterUpdateCallbacks();
+    void UnlinkFromAllLists();
     bool RebuildInstance(ScriptingClass* klass, ScriptingObject* existing);
     bool CreateInstance(ScriptingClass* klass, ScriptingObject* existing, NovaScript* script);
     void AcquireScriptCache(ScriptingClass* klass, NovaScript* script);
@@ -137,6 +162,11 @@ private:
     BehaviourListNode m_UpdateNode{this};
     BehaviourListNode m_FixedUpdateNode{this};
     BehaviourListNode m_LateUpdateNode{this};
+    ListNode<NovaBehaviour> m_GUINode{this};
+    ListNode<NovaBehaviour> m_RenderObjectNode{this};
+    ObjectGUIState* m_GUIState = nullptr;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
+    int32_t m_GUITargetDisplays = 1;
     bool m_AwakeCalled = false;
     bool m_StartCalled = false;
     bool m_Destroying = false;

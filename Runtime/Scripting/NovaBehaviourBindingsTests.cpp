@@ -200,13 +200,18 @@ protected:
         return *behaviour;
     }
 
+    // The frame loop's passes: the fixed pass only inside a fixed step, which reports fixed time;
+    // run outside one it would read a fixed clock that never advances, so every call due on the
+    // fixed clock would look overdue at every pass.
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
         {
             s_Now += 0.1;
             m_Time.Update();
-            m_Calls.Update(kRunFixedFrameRate);
+            while (m_Time.StepFixedTime())
+                m_Calls.Update(kRunFixedFrameRate);
+            m_Calls.Update(kRunDynamicFrameRate);
             m_Calls.Update(kRunDynamicFrameRate);
             m_Calls.Update(kEndOfFrame);
         }
@@ -263,13 +268,13 @@ TEST_F(NovaBehaviourBindingsTest, InvokeRepeatsUntilCancelledAndIsInvokingFollow
     EXPECT_EQ(Strings{"tick"}, s_Trace);
     EXPECT_FALSE(isInvokingAll(self));
 
-    // Repeating: every frame until cancelled by name.
+    // Repeating: both the fixed and the per-frame passes run invokes, yet a call runs once per
+    // period, not once per pass: at 0, 0.12 and 0.24 s of the 0.3 s that three frames last.
     s_Trace.clear();
-    repeating(self, NovaBehaviourBindingsText("Tick"), 0.0f, 0.1f);
+    repeating(self, NovaBehaviourBindingsText("Tick"), 0.0f, 0.12f);
     Frames(3);
-    // Repeats (how often per frame is the delayed-call manager's business).
     const size_t calls = s_Trace.size();
-    EXPECT_GE(calls, 3u);
+    EXPECT_EQ(3u, calls);
     cancel(self, NovaBehaviourBindingsText("Other"));
     EXPECT_TRUE(isInvoking(self, NovaBehaviourBindingsText("Tick")));
     cancel(self, NovaBehaviourBindingsText("Tick"));

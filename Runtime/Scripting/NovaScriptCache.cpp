@@ -446,3 +446,9 @@ void NovaScriptCache::Release(NovaScriptCache* cache)
         cache->refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
         FreeCache(cache);
 }
+
+void NovaScriptCache::ReleaseMapReference(NovaScriptCache* cache)
+{
+    if (cache->refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        FreeCache(cache);
+}

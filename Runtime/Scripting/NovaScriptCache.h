@@ -78,6 +78,9 @@ struct NovaScriptCache
     // Drops a reference; frees at 0. When only the manager's map still holds the class's cache, the map
     // lets it go too; a cache outside the map is freed with its last holder.
     static void Release(NovaScriptCache* cache);
+    // Drops the map's reference as the manager goes away: frees at 0 and nothing else, since the
+    // manager's map is no longer there to tell the map's reference from a holder's.
+    static void ReleaseMapReference(NovaScriptCache* cache);
 };
 
 // The scripting manager's cache of `klass` (its execution order replaced when `executionOrder` is not

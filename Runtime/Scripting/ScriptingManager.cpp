@@ -76,7 +76,7 @@ ScriptingManager::~ScriptingManager()
     CacheMap caches;
     caches.swap(m_ScriptCaches);
     for (const auto& entry : caches)
-        NovaScriptCache::Release(entry.second);
+        NovaScriptCache::ReleaseMapReference(entry.second);
 }
 
 ScriptingClass* ScriptingManager::GetManagedClassForNativeType(const TypeRecord& type) const

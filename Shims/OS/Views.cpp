@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include "Shims/OS/NotificationCenter.h"
 
 namespace
 {
@@ -12,6 +15,8 @@ struct ViewEnvironment
     bool animationsEnabled = true;
     int statusBarOrientation = 1;
     int transactionDepth = 0;
+    // The screens other than the main one, in connection order.
+    std::vector<std::unique_ptr<osshim::Screen>> otherScreens;
 };
 
 ViewEnvironment& Environment()
@@ -158,6 +163,52 @@ const Screen& GetMainScreen()
 void SetMainScreen(const Screen& screen)
 {
     Environment().screen = screen;
+}
+
+size_t GetScreenCount()
+{
+    return 1 + Environment().otherScreens.size();
+}
+
+Screen* GetScreenAt(size_t index)
+{
+    ViewEnvironment& environment = Environment();
+    if (index == 0)
+        return &environment.screen;
+    return index - 1 < environment.otherScreens.size() ? environment.otherScreens[index - 1].get() : nullptr;
+}
+
+std::vector<Screen*> GetScreens()
+{
+    std::vector<Screen*> screens;
+    screens.reserve(GetScreenCount());
+    for (size_t i = 0; i < GetScreenCount(); ++i)
+        screens.push_back(GetScreenAt(i));
+    return screens;
+}
+
+bool IsMainScreen(const Screen* screen)
+{
+    return screen == &Environment().screen;
+}
+
+Screen* ConnectScreen(const Screen& screen)
+{
+    Screen* connected = Environment().otherScreens.emplace_back(std::make_unique<Screen>(screen)).get();
+    GetDefaultNotificationCenter().Post(kScreenDidConnectNotification, connected);
+    return connected;
+}
+
+void DisconnectScreen(Screen* screen)
+{
+    auto& others = Environment().otherScreens;
+    const auto found =
+        std::find_if(others.begin(), others.end(), [screen](const auto& other) { return other.get() == screen; });
+    if (found == others.end())
+        return;
+    std::unique_ptr<Screen> gone = std::move(*found);
+    others.erase(found);
+    GetDefaultNotificationCenter().Post(kScreenDidDisconnectNotification, gone.get());
 }
 
 UserInterfaceIdiom GetUserInterfaceIdiom()

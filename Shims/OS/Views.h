@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -147,6 +148,23 @@ struct Screen
 const Screen& GetMainScreen();
 void SetMainScreen(const Screen& screen);
 
+// The connected screens, the main screen first. A screen's address is its identity: the main
+// screen's for the process's life (SetMainScreen changes its values in place), another screen's from
+// ConnectScreen to DisconnectScreen. Connecting and disconnecting post these notifications on the
+// default notification centre with the screen as the sender, after the list has changed.
+inline constexpr const char* kScreenDidConnectNotification = "UIScreenDidConnectNotification";
+inline constexpr const char* kScreenDidDisconnectNotification = "UIScreenDidDisconnectNotification";
+size_t GetScreenCount();
+// Null past the end.
+Screen* GetScreenAt(size_t index);
+std::vector<Screen*> GetScreens();
+bool IsMainScreen(const Screen* screen);
+// A screen plugged in; the returned address stands for it until it is disconnected.
+Screen* ConnectScreen(const Screen& screen);
+// Unplugs a screen made by ConnectScreen: observers hear of it while the address is still valid, then
+// it is freed. The main screen and unknown addresses are ignored.
+void DisconnectScreen(Screen* screen);
+
 // The device family the interface is made for.
 enum UserInterfaceIdiom : int
 {
@@ -166,6 +184,7 @@ void BeginAnimationTransaction();
 void CommitAnimationTransaction();
 int GetAnimationTransactionDepth();
 
-// Puts the screen, idiom, animation switch and status bar back to their start values (tests).
+// Puts the screen, idiom, animation switch and status bar back to their start values and drops
+// the other screens without notifications (tests).
 void ResetViewEnvironment();
 } // namespace osshim

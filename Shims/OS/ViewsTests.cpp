@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Shims/OS/NotificationCenter.h"
+
 #include <string>
 #include <vector>
 
@@ -72,5 +74,51 @@ TEST(Views, TransformsComposeAndInvert)
     EXPECT_NEAR(back.c, 0.0, 1e-12);
     const osshim::AffineTransform singular{0.0, 0.0, 0.0, 0.0, 1.0, 1.0};
     EXPECT_EQ(singular.Inverted().a, 1.0); // no inverse: the identity
+}
+TEST(Views, ScreensConnectAfterTheMainOneAndObserversSeeADisconnectedScreenBeforeItIsFreed)
+{
+    osshim::ResetViewEnvironment();
+    osshim::Screen* main = osshim::GetScreenAt(0);
+    ASSERT_EQ(osshim::GetScreenCount(), 1u);
+    EXPECT_TRUE(osshim::IsMainScreen(main));
+    EXPECT_EQ(main, &osshim::GetMainScreen());
+
+    std::vector<std::string> heard;
+    osshim::NotificationCenter& center = osshim::GetDefaultNotificationCenter();
+    const int observer = 0;
+    center.AddObserver(&observer, osshim::kScreenDidConnectNotification,
+                       [&heard](const osshim::Notification& n)
+                       {
+                           const auto* screen = static_cast<const osshim::Screen*>(n.object);
+                           heard.push_back("connect " + std::to_string(static_cast<int>(screen->bounds.width)) +
+                                           " of " + std::to_string(osshim::GetScreenCount()));
+                       });
+    center.AddObserver(&observer, osshim::kScreenDidDisconnectNotification,
+                       [&heard](const osshim::Notification& n)
+                       {
+                           const auto* screen = static_cast<const osshim::Screen*>(n.object);
+                           heard.push_back("disconnect " + std::to_string(static_cast<int>(screen->bounds.width)) +
+                                           " of " + std::to_string(osshim::GetScreenCount()));
+                       });
+
+    osshim::Screen wide;
+    wide.bounds = {0.0, 0.0, 1920.0, 1080.0};
+    osshim::Screen* first = osshim::ConnectScreen(wide);
+    wide.bounds.width = 640.0;
+    osshim::Screen* second = osshim::ConnectScreen(wide);
+    EXPECT_EQ(osshim::GetScreens(), (std::vector<osshim::Screen*>{main, first, second}));
+    EXPECT_EQ(osshim::GetScreenAt(3), nullptr);
+
+    osshim::DisconnectScreen(first);
+    osshim::DisconnectScreen(first); // gone already
+    osshim::DisconnectScreen(main);  // the main screen stays
+    EXPECT_EQ(osshim::GetScreens(), (std::vector<osshim::Screen*>{main, second}));
+    osshim::SetMainScreen(wide);
+    EXPECT_EQ(osshim::GetScreenAt(0), main) << "the main screen keeps its identity";
+    center.RemoveObserver(&observer);
+    osshim::ResetViewEnvironment();
+    EXPECT_EQ(osshim::GetScreenCount(), 1u);
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"connect 1920 of 2", "connect 640 of 3", "disconnect 1920 of 2"}));
 }
 } // namespace

@@ -2,11 +2,23 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
+
+class NovaBehaviour;
 struct ScriptingMethod;
+template <class T> class ListNode;
 namespace scriptrt
 {
 struct Class;
 }
+
+// A scripted behaviour's immediate-mode GUI layout state: owned by the behaviour, created on first
+// use, filled and read only by the GUI module.
+struct ObjectGUIState
+{
+    dynamic_array<void*> layouts{kMemBaseObject};
+    int32_t counter = 0;
+};
 
 // What the player runtime asks of the immediate-mode GUI module; the module implements it and
 // publishes it through SetIIMGUI.
@@ -21,4 +33,10 @@ public:
     // calls; true when the state's current event was used. `guiRecord` is the behaviour's GUI data.
     virtual bool DispatchOnGUI(int32_t stateIndex, void* guiRecord, int32_t firstValue, int32_t secondValue,
                                const ScriptingMethod* onGUI, const void* callInfo, int32_t instanceID) = 0;
+    // The mask of displays whose GUI the class's OnGUI draws; 1 (the first display) when the class
+    // names none.
+    virtual int32_t GetGUITargetDisplays(scriptrt::Class* /*klass*/, const ScriptingMethod& /*onGUI*/) { return 1; }
+    // Appends the behaviour's GUI node at the tail of the list the GUI walks, moving it when it is
+    // linked elsewhere; the behaviour unlinks it.
+    virtual void AddGUIBehaviour(ListNode<NovaBehaviour>& /*node*/) {}
 };
