@@ -1,11 +1,12 @@
 #pragma once
 
 // One running coroutine of a scripted behaviour: a managed enumerator stepped across frames. Each
-// step calls MoveNext, then reads Current and decides when the next step runs (after the next
-// update, after some seconds, after the next fixed step, at the end of the frame, when a nested
-// coroutine or an asynchronous operation finishes). Between steps the record is held by references:
-// the start itself, each pending continuation in the delayed-call manager, each coroutine that waits
-// for it; a managed Coroutine object only keeps the memory. Main thread only.
+// step calls MoveNext (through the engine assembly's "SetupCoroutine.InvokeMoveNext"), then reads
+// Current and decides when the next step runs (after the next update, after some seconds, after the
+// next fixed step, at the end of the frame, when a nested coroutine, an asynchronous operation or a
+// web request finishes). Between steps the record is held by references: the start itself, each
+// pending continuation in the delayed-call manager or wait of a web request, each coroutine that
+// waits for it; a managed Coroutine object only keeps the memory. Main thread only.
 
 #include <cstdint>
 
