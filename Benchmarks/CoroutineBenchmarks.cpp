@@ -10,6 +10,7 @@
 
 #include <gc/gc.h>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -20,9 +21,12 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -51,7 +55,29 @@ SCRIPTRT_CLASS(BenchEngineObject, kBenchAssembly, "VantoEngine", "Object", scrip
     c.AddField("m_CachedPtr", &BenchEngineObject::cachedPtr, scriptrt::kFieldPrivate);
 }
 SCRIPTRT_CLASS(BenchNovaBehaviour, kBenchAssembly, "VantoEngine", "NovaBehaviour", BenchEngineObject) {}
+// The engine assembly's stepping entry, as the scripting API writes it.
+class BenchSetupCoroutine : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(BenchSetupCoroutine)
+public:
+    static void InvokeMoveNext(scriptrt::ManagedObject* enumerator, scriptrt::IntPtr result)
+    {
+        if (result.value == 0)
+            scriptrt::RaiseCoreException("ArgumentException", "Value cannot be null.");
+        *reinterpret_cast<uint8_t*>(result.value) =
+            static_cast<scriptrt::CoroutineEnumerator*>(enumerator)->MoveNext() ? 1 : 0;
+    }
+};
 SCRIPTRT_CLASS(BenchSpinner, kBenchAssembly, "Game", "Spinner", BenchNovaBehaviour) {}
+SCRIPTRT_CLASS(BenchSetupCoroutine, kBenchAssembly, "VantoEngine", "SetupCoroutine", scriptrt::ManagedObject)
+{
+    c.AddMethod<&BenchSetupCoroutine::InvokeMoveNext>("InvokeMoveNext");
+}
+
+bool IgnoreConsole(int, const char*, va_list)
+{
+    return false;
+}
 
 int64_t s_Steps = 0;
 scriptrt::Enumerator Spin()
@@ -96,6 +122,16 @@ void BM_CoroutinesYieldNullEveryFrame(benchmark::State& state)
     scriptrt::Initialize();
     ScriptingImage* image = scriptrt::OpenAssembly(kBenchAssembly);
     SetLoadedScriptingImages(&image, 1);
+    {
+        // Not the engine assembly: the table misses its other names. Argument 1 steps through
+        // "SetupCoroutine.InvokeMoveNext", 0 calls the enumerator's MoveNext directly.
+        const ConsolePrintOverride previous = SetConsolePrintOverride(&IgnoreConsole);
+        CommonScriptingClasses::Destroy();
+        GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext =
+            state.range(0) != 0 ? ScriptingClassGetMethodByName(BenchSetupCoroutine::StaticClass(), "InvokeMoveNext", 2)
+                                : ScriptingMethod{};
+        SetConsolePrintOverride(previous);
+    }
     s_BenchNow = 1.0;
     SetTimeSinceStartupSource(&BenchNow);
     auto* time = VANTO_NEW(TimeManager, kMemManager)(kMemManager);
@@ -140,9 +176,11 @@ void BM_CoroutinesYieldNullEveryFrame(benchmark::State& state)
     VantoDelete(calls, kMemManager);
     VantoDelete(time, kMemManager);
     SetTimeSinceStartupSource(nullptr);
+    CommonScriptingClasses::Destroy();
+    UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
     ClearLoadedScriptingAssemblies();
 }
-BENCHMARK(BM_CoroutinesYieldNullEveryFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoroutinesYieldNullEveryFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Reference: what a game would otherwise write, one callback per object called every frame.
 void BM_StdFunctionCallbacksReference(benchmark::State& state)

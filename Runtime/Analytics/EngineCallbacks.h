@@ -32,6 +32,9 @@ struct EngineCallbacks
     // A scripted behaviour the unused-asset collection is about to destroy, before anything of
     // that collection is destroyed (its script hears "OnDisable").
     CallbackArray<Object*> behaviourCollecting;
+    // A scripted behaviour the unused-asset collection scans with managed references: the scripting
+    // layer walks the managed objects it holds beside its script instance (running coroutines).
+    CallbackArray<Object*, GenericSlowGarbageCollector&> behaviourScanned;
     // After the scene's game objects were destroyed for a single-mode load.
     CallbackArray<> sceneObjectsUnloaded;
 };

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -63,16 +64,32 @@ void ExecuteInitializeOnLoadMethods(bool beforeAwake)
     RunMethods(*manager, beforeAwake ? manager->m_BeforeMethodExecutionOrders : manager->m_AfterMethodExecutionOrders);
 }
 
-void OnSceneLoadedBeforeAwake(int loadMode)
+void OnSceneLoadedBeforeAwake(int32_t, const AwakeFromLoadQueue&, int32_t loadMode)
 {
     if (loadMode == kFirstSceneLoadMode || loadMode == kInitializeOnLoadMode)
         ExecuteInitializeOnLoadMethods(true);
 }
 
-void OnSceneLoadedAfterAwake(int loadMode)
+void OnSceneLoadedAfterAwake(int32_t, const AwakeFromLoadQueue&, int32_t loadMode)
 {
     if (loadMode == kFirstSceneLoadMode || loadMode == kInitializeOnLoadMode)
         ExecuteInitializeOnLoadMethods(false);
+}
+
+void RuntimeInitializeOnLoadManager::InitializeClass()
+{
+    SceneCallbacks& callbacks = GetSceneCallbacks();
+    if (!callbacks.sceneAwake.Contains(&OnSceneLoadedBeforeAwake))
+        callbacks.sceneAwake.Register(&OnSceneLoadedBeforeAwake);
+    if (!callbacks.sceneLoaded.Contains(&OnSceneLoadedAfterAwake))
+        callbacks.sceneLoaded.Register(&OnSceneLoadedAfterAwake);
+}
+
+void RuntimeInitializeOnLoadManager::CleanupClass()
+{
+    SceneCallbacks& callbacks = GetSceneCallbacks();
+    callbacks.sceneAwake.Unregister(&OnSceneLoadedBeforeAwake);
+    callbacks.sceneLoaded.Unregister(&OnSceneLoadedAfterAwake);
 }
 
 template <class TransferFunction> void RuntimeInitializeOnLoadManager::ClassInfo::Transfer(TransferFunction& transfer)
@@ -129,4 +146,6 @@ template <class TransferFunction> void RuntimeInitializeOnLoadManager::Transfer(
 
 VANTO_IMPLEMENT_TRANSFERS(RuntimeInitializeOnLoadManager);
 
-VANTO_REGISTER_CLASS(RuntimeInitializeOnLoadManager, RuntimeInitializeOnLoadManager);
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(RuntimeInitializeOnLoadManager, RuntimeInitializeOnLoadManager,
+                                    &RuntimeInitializeOnLoadManager::InitializeClass,
+                                    &RuntimeInitializeOnLoadManager::CleanupClass);

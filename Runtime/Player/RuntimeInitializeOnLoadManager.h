@@ -7,6 +7,8 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Objects/GameManager.h"
 
+class AwakeFromLoadQueue;
+
 // The build's table of static methods to run around the first scene's wake-up: manager 19, loaded
 // by the start without graphics.
 class RuntimeInitializeOnLoadManager final : public GlobalGameManager
@@ -38,6 +40,9 @@ public:
     };
 
     explicit RuntimeInitializeOnLoadManager(MemLabelIdentifier label) : GlobalGameManager(label) {}
+    // The class's hooks: the scene loader's callbacks around a loaded scene's wake-up run the methods.
+    static void InitializeClass();
+    static void CleanupClass();
     const TypeRecord* GetType() const override;
     void AwakeFromLoad(int32_t) override {}
 
@@ -58,7 +63,7 @@ public:
 // game's: the before-awake lists or the after-awake ones. Classes and methods the loaded assemblies
 // lack, and indices outside the tables, are skipped; an exception is logged and the run goes on.
 void ExecuteInitializeOnLoadMethods(bool beforeAwake);
-// The scene loader's hooks around the first scene's wake-up: only load modes 2 (the first scene at
-// start-up) and 4 run the methods.
-void OnSceneLoadedBeforeAwake(int loadMode);
-void OnSceneLoadedAfterAwake(int loadMode);
+// The scene loader's callbacks around a loaded scene's wake-up (scene handle, its loaded objects,
+// load mode): only load modes 2 (the first scene at start-up) and 4 run the methods.
+void OnSceneLoadedBeforeAwake(int32_t sceneHandle, const AwakeFromLoadQueue& objects, int32_t loadMode);
+void OnSceneLoadedAfterAwake(int32_t sceneHandle, const AwakeFromLoadQueue& objects, int32_t loadMode);

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -171,6 +176,7 @@ protected:
 
     Manager m_Manager{kMemTest};
     Object* m_Previous = nullptr;
+    AwakeFromLoadQueue m_Objects{kMemTest};
 };
 
 TEST_F(InitializeOnLoadMethodsTest, EngineMethodsRunBeforeTheGamesAtBothMoments)
@@ -180,10 +186,10 @@ TEST_F(InitializeOnLoadMethodsTest, EngineMethodsRunBeforeTheGamesAtBothMoments)
     m_Manager.m_AfterMethodExecutionOrders = {1};
     m_Manager.m_AfterVantoMethodExecutionOrders = {2};
 
-    OnSceneLoadedBeforeAwake(2);
+    OnSceneLoadedBeforeAwake(1, m_Objects, 2);
     EXPECT_EQ((std::vector<std::string>{"Engine", "GameB", "GameA", "GameA"}), Boot::s_Calls);
     Boot::s_Calls.clear();
-    OnSceneLoadedAfterAwake(2);
+    OnSceneLoadedAfterAwake(1, m_Objects, 2);
     EXPECT_EQ((std::vector<std::string>{"GameB", "GameA"}), Boot::s_Calls);
 }
 
@@ -193,11 +199,11 @@ TEST_F(InitializeOnLoadMethodsTest, OnlyTheFirstSceneLoadRunsThem)
     m_Manager.m_AfterMethodExecutionOrders = {1};
     for (const int mode : {0, 1, 3})
     {
-        OnSceneLoadedBeforeAwake(mode);
-        OnSceneLoadedAfterAwake(mode);
+        OnSceneLoadedBeforeAwake(1, m_Objects, mode);
+        OnSceneLoadedAfterAwake(1, m_Objects, mode);
     }
     EXPECT_TRUE(Boot::s_Calls.empty());
-    OnSceneLoadedAfterAwake(4);
+    OnSceneLoadedAfterAwake(1, m_Objects, 4);
     EXPECT_EQ(std::vector<std::string>{"GameA"}, Boot::s_Calls);
 }
 
@@ -214,5 +220,61 @@ TEST_F(InitializeOnLoadMethodsTest, FailuresAreSkippedAndTheRunGoesOn)
     EXPECT_EQ((std::vector<std::string>{"Throws", "GameA"}), Boot::s_Calls);
     ASSERT_EQ(1u, log.Count());
     EXPECT_EQ("System.InvalidOperationException: boot failed", log.Messages()[0].text);
+}
+// A loaded object of the scene that notes its wake-up among the methods' calls.
+class InitializeOnLoadAwakeProbe final : public EditorExtension
+{
+public:
+    explicit InitializeOnLoadAwakeProbe(MemLabelIdentifier label) : EditorExtension(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::Material; }
+    void AwakeFromLoad(int32_t) override { Boot::s_Calls.push_back("scene awake"); }
+};
+
+// Registered as the class's initialisation does, the hooks run around the scene's wake-up: at the
+// first scene load only.
+TEST_F(InitializeOnLoadMethodsTest, TheFirstSceneLoadRunsBothMomentsAroundTheWakeUp)
+{
+    EnsureGameObjectClassesInitialized();
+    const bool registered = GetSceneCallbacks().sceneAwake.Contains(&OnSceneLoadedBeforeAwake);
+    RuntimeInitializeOnLoadManager::InitializeClass();
+    RuntimeInitializeOnLoadManager::InitializeClass(); // once only
+    m_Manager.m_BeforeVantoMethodExecutionOrders = {0};
+    m_Manager.m_BeforeMethodExecutionOrders = {1};
+    m_Manager.m_AfterVantoMethodExecutionOrders = {2};
+    m_Manager.m_AfterMethodExecutionOrders = {1, 0};
+
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    Object* previousLevelManagers[VantoScene::kLevelManagerCount];
+    for (int i = 0; i < VantoScene::kLevelManagerCount; ++i)
+        previousLevelManagers[i] = GetManagerByIndex(VantoScene::kFirstLevelManagerSlot + i);
+    for (const LoadSceneMode mode : {kLoadSceneAdditive, kLoadSceneFirstScene, kLoadSceneSingle})
+    {
+        SCOPED_TRACE(mode);
+        Boot::s_Calls.clear();
+        VantoScene* scene = scenes.CreateScene("Assets/InitializeOnLoad.vanto");
+        Object* probe = Object::AssignNewInstanceID(VANTO_NEW(InitializeOnLoadAwakeProbe, kMemTest)(kMemTest));
+        AwakeFromLoadQueue queue(kMemTest);
+        queue.Add(*probe);
+        scenes.AwakeScene(*scene, queue, mode);
+        if (mode == kLoadSceneFirstScene)
+            EXPECT_EQ((std::vector<std::string>{"Engine", "GameA", "scene awake", "GameB", "GameA", "Engine"}),
+                      Boot::s_Calls);
+        else
+            EXPECT_EQ(std::vector<std::string>{"scene awake"}, Boot::s_Calls);
+
+        // The level managers the wake-up made go, and the table gets its own back.
+        for (int i = 0; i < VantoScene::kLevelManagerCount; ++i)
+        {
+            const int slot = VantoScene::kFirstLevelManagerSlot + i;
+            SetManagerByIndex(slot, previousLevelManagers[i]);
+            if (Object* made = scene->GetLevelManager(slot))
+                DestroyAndFreeObject(made);
+        }
+        DestroyAndFreeObject(probe);
+        scenes.UnloadScene(scene);
+    }
+    if (!registered)
+        RuntimeInitializeOnLoadManager::CleanupClass();
+    EXPECT_EQ(registered, GetSceneCallbacks().sceneLoaded.Contains(&OnSceneLoadedAfterAwake));
 }
 } // namespace

@@ -231,6 +231,12 @@ int32_t GenericSlowGarbageCollector::GenerateInstanceID(int32_t instanceID, uint
     return instanceID;
 }
 
+void GenericSlowGarbageCollector::MarkFromManagedObject(scriptrt::ManagedObject* root)
+{
+    if (m_Walk != nullptr && root != nullptr)
+        scriptrt::LivenessFromRoot(root, m_Walk);
+}
+
 void GenericSlowGarbageCollector::MarkFromManagedStatics()
 {
     if (m_Walk != nullptr)
@@ -269,6 +275,8 @@ void GenericSlowGarbageCollector::ScanObject(uint32_t index)
             object.TransferRemap(m_Remapper);
             if (ScriptingObject* managed = GetOrCreateScriptingWrapper(&object))
                 scriptrt::LivenessFromRoot(managed, m_Walk);
+            // And from the enumerators of its running coroutines.
+            GetEngineCallbacks().behaviourScanned.Invoke(&object, *this);
             return;
         }
         object.TransferRemap(m_Remapper);

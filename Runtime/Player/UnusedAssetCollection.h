@@ -40,6 +40,10 @@ public:
     // Marks and answers the identifier unchanged.
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override;
 
+    // With managed references, walks the managed heap from `root` and marks the engine objects it
+    // reaches; nothing without them or for null.
+    void MarkFromManagedObject(scriptrt::ManagedObject* root);
+
     // Scans the roots and everything they reach.
     void MarkFromRoots();
     // Walks the managed heap from the loaded classes' static fields (managed references only).

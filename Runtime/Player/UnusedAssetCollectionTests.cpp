@@ -9,12 +9,21 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/AssetReference.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/Coroutine.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -421,4 +430,131 @@ TEST_F(UnusedAssetCollectionTest, CountedAssetReferencesKeepTheirAssetsUntilRele
     EXPECT_FALSE(Alive(held));
     if (!existed)
         AssetReferenceStorage::Destroy();
+}
+
+namespace
+{
+EngineObject* s_CollectionCoroutineLastHeld = nullptr;
+
+// Holds `held` in its frame only, until told to finish.
+scriptrt::Enumerator CollectionCoroutineHold(EngineObject* held, const bool* finish)
+{
+    while (!*finish)
+        co_yield nullptr;
+    s_CollectionCoroutineLastHeld = held;
+}
+
+double s_CollectionCoroutineNow = 0.0;
+double CollectionCoroutineNow()
+{
+    return s_CollectionCoroutineNow;
+}
+
+// Scripted behaviours whose coroutines run through the delayed-call manager.
+class UnusedAssetCollectionCoroutineTest : public UnusedAssetCollectionTest
+{
+protected:
+    void SetUp() override
+    {
+        UnusedAssetCollectionTest::SetUp();
+        // The scripting layer's hook, as its class initialisation registers it.
+        m_HookWasRegistered = GetEngineCallbacks().behaviourScanned.Contains(&MarkCoroutineEnumeratorsForCollection);
+        if (!m_HookWasRegistered)
+            GetEngineCallbacks().behaviourScanned.Register(&MarkCoroutineEnumeratorsForCollection);
+        s_CollectionCoroutineNow = 10.0;
+        SetTimeSinceStartupSource(&CollectionCoroutineNow);
+        m_Time.ResetTime(true);
+        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+        // Without an engine assembly the common table misses its names (its errors go to the
+        // fixture's console capture).
+        CommonScriptingClasses::Destroy();
+        GetCommonScriptingClasses();
+        s_UnusedAssetConsole.clear();
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_Holders)
+            if (Object* holder = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(static_cast<GameObject&>(*holder));
+        m_Calls.ClearAll();
+        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+        SetTimeSinceStartupSource(nullptr);
+        CommonScriptingClasses::Destroy();
+        UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
+        s_CollectionCoroutineLastHeld = nullptr;
+        if (!m_HookWasRegistered)
+            GetEngineCallbacks().behaviourScanned.Unregister(&MarkCoroutineEnumeratorsForCollection);
+        UnusedAssetCollectionTest::TearDown();
+    }
+
+    NovaBehaviour& NewBehaviour()
+    {
+        GameObject& holder = CreateGameObject("Runner", {"Transform"});
+        m_Holders.push_back(holder.GetInstanceID());
+        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114));
+        EXPECT_NE(behaviour, nullptr);
+        behaviour->SetScriptClass(BehaviourScript::StaticClass());
+        holder.Activate();
+        return *behaviour;
+    }
+    void Frame()
+    {
+        s_CollectionCoroutineNow += 0.1;
+        m_Time.Update();
+        m_Calls.Update(kRunDynamicFrameRate);
+    }
+
+    TimeManager m_Time{kMemTest};
+    DelayedCallManager m_Calls{kMemTest};
+    std::vector<int32_t> m_Holders;
+    bool m_HookWasRegistered = false;
+};
+} // namespace
+
+TEST_F(UnusedAssetCollectionCoroutineTest, ARunningCoroutinesFrameKeepsItsAssetsUntilItFinishes)
+{
+    const int32_t texture = NewAsset(TypeOf::Texture2D).GetInstanceID();
+    const int32_t material = NewAsset(TypeOf::Material, {texture}).GetInstanceID();
+    const int32_t loose = NewAsset(TypeOf::Material).GetInstanceID();
+    NovaBehaviour& behaviour = NewBehaviour();
+    bool finish = false;
+    auto* held = static_cast<EngineObject*>(scriptrt::ObjectNew(EngineObject::StaticClass()));
+    held->cachedPtr = FindObjectInRegistry(material);
+    behaviour.StartCoroutineFromEnumerator(CollectionCoroutineHold(held, &finish));
+    Frame();
+    ASSERT_NE(behaviour.GetFirstCoroutine(), nullptr);
+
+    UnloadUnusedAssets(true);
+    EXPECT_TRUE(Alive(material));
+    EXPECT_TRUE(Alive(texture));
+    EXPECT_FALSE(Alive(loose));
+
+    // Finished, the coroutine keeps nothing.
+    finish = true;
+    Frame();
+    EXPECT_EQ(behaviour.GetFirstCoroutine(), nullptr);
+    EXPECT_EQ(s_CollectionCoroutineLastHeld, held);
+    UnloadUnusedAssets(true);
+    held->cachedPtr = nullptr;
+    EXPECT_FALSE(Alive(material));
+    EXPECT_FALSE(Alive(texture));
+}
+
+TEST_F(UnusedAssetCollectionCoroutineTest, WithoutManagedReferencesACoroutineKeepsNothing)
+{
+    const int32_t material = NewAsset(TypeOf::Material).GetInstanceID();
+    NovaBehaviour& behaviour = NewBehaviour();
+    bool finish = false;
+    auto* held = static_cast<EngineObject*>(scriptrt::ObjectNew(EngineObject::StaticClass()));
+    held->cachedPtr = FindObjectInRegistry(material);
+    behaviour.StartCoroutineFromEnumerator(CollectionCoroutineHold(held, &finish));
+    UnloadUnusedAssets(false);
+    held->cachedPtr = nullptr;
+    EXPECT_FALSE(Alive(material));
+    ASSERT_NE(behaviour.GetFirstCoroutine(), nullptr);
+    finish = true;
+    Frame();
+    EXPECT_EQ(behaviour.GetFirstCoroutine(), nullptr);
 }

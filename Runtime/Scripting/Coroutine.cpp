@@ -7,6 +7,8 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -18,6 +20,7 @@ namespace
 {
 constexpr int32_t kNextFrameMode = kRunDynamicFrameRate | kWaitForNextFrame;
 int32_t s_LiveCoroutines = 0;
+CoroutineWebRequestHooks s_WebRequestHooks;
 
 // The engine classes a coroutine may yield, looked up once per engine image.
 struct CoroutineYieldClasses
@@ -29,6 +32,7 @@ struct CoroutineYieldClasses
     ScriptingClass* waitForEndOfFrame = nullptr;
     ScriptingClass* coroutine = nullptr;
     ScriptingClass* asyncOperation = nullptr;
+    ScriptingClass* www = nullptr; // absent from engine assemblies without web requests
 };
 CoroutineYieldClasses s_YieldClasses;
 
@@ -47,6 +51,7 @@ const CoroutineYieldClasses& YieldClasses()
         s_YieldClasses.waitForEndOfFrame = find("WaitForEndOfFrame");
         s_YieldClasses.coroutine = find("Coroutine");
         s_YieldClasses.asyncOperation = find("AsyncOperation");
+        s_YieldClasses.www = find("WWW");
     }
     return s_YieldClasses;
 }
@@ -76,6 +81,25 @@ void ScheduleContinuation(Coroutine* coroutine, int32_t mode, float delay)
 void ContinueAfterOperation(Object* behaviour, void* coroutine)
 {
     Coroutine::ContinueCoroutine(behaviour, coroutine);
+}
+
+// Stopping a coroutine by name, enumerator or record leaves its web-request wait in place (only
+// stopping all cancels it); when the download then ends, the stopped record has nothing to resume.
+void ContinueAfterWebRequest(Object* behaviour, void* userData)
+{
+    if (static_cast<Coroutine*>(userData)->behaviour == nullptr)
+        return;
+    Coroutine::ContinueCoroutine(behaviour, userData);
+}
+
+// The request's wait holds one reference until its clean-up. Without a request behind the object
+// the coroutine is not continued and ends with its last reference.
+void HandleWebRequest(Coroutine* coroutine, ScriptingObject* request)
+{
+    ++coroutine->refCount;
+    if (!s_WebRequestHooks.callWhenDone(request, &ContinueAfterWebRequest, coroutine->behaviour, coroutine,
+                                        &Coroutine::CleanupCoroutine))
+        --coroutine->refCount;
 }
 
 // `waiter` waits for `awaited`, holding one reference of itself through the link.
@@ -108,6 +132,27 @@ void HandleAsyncOperation(Coroutine* coroutine, AsyncOperation* operation)
         coroutine->awaitedOperation->Release();
     coroutine->awaitedOperation = operation;
     operation->AddRef();
+}
+
+// Advances the enumerator through the engine assembly's "SetupCoroutine.InvokeMoveNext", which
+// stores MoveNext's answer in one byte. An engine assembly without it was reported when the common
+// table was built; its coroutines still step, through the enumerator's own MoveNext.
+bool MoveNext(const Coroutine& coroutine, ScriptingObject** exception)
+{
+    const ScriptingMethod invokeMoveNext = GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext;
+    if (invokeMoveNext.IsNull())
+    {
+        ScriptingInvocation direct(coroutine.enumerator, coroutine.moveNext);
+        direct.instanceID = BehaviourID(&coroutine);
+        return direct.InvokeReturnBool(exception);
+    }
+    uint8_t result = 0;
+    ScriptingInvocation invocation(invokeMoveNext);
+    invocation.instanceID = BehaviourID(&coroutine);
+    invocation.arguments.AddObject(coroutine.enumerator);
+    invocation.arguments.AddIntPtr(&result);
+    invocation.Invoke(exception);
+    return *exception == nullptr && result != 0;
 }
 
 // Reads Current and arranges the next step.
@@ -186,6 +231,12 @@ void ProcessCurrent(Coroutine* coroutine)
         Link(coroutine, awaited);
         return;
     }
+    if (classes.www != nullptr && s_WebRequestHooks.callWhenDone != nullptr &&
+        ScriptingClassIsSubclassOf(klass, classes.www))
+    {
+        HandleWebRequest(coroutine, value);
+        return;
+    }
     if (classes.asyncOperation != nullptr && ScriptingClassIsSubclassOf(klass, classes.asyncOperation))
     {
         if (auto* operation = static_cast<AsyncOperation*>(GetScriptingWrapperPointer(value)))
@@ -206,10 +257,8 @@ bool Coroutine::IsInList() const
 bool Coroutine::Run(Coroutine* coroutine, bool* threw)
 {
     ++coroutine->refCount;
-    ScriptingInvocation invocation(coroutine->enumerator, coroutine->moveNext);
-    invocation.instanceID = BehaviourID(coroutine);
     ScriptingObject* exception = nullptr;
-    const bool more = invocation.InvokeReturnBool(&exception);
+    const bool more = MoveNext(*coroutine, &exception);
     const int32_t before = coroutine->refCount;
     Release(coroutine);
     if (before == 1)
@@ -336,6 +385,27 @@ Coroutine* Coroutine::Create()
 {
     ++s_LiveCoroutines;
     return VANTO_NEW(Coroutine, kMemScriptManager)();
+}
+
+void MarkCoroutineEnumeratorsForCollection(Object* object, GenericSlowGarbageCollector& collector)
+{
+    // Objects of the behaviour class that are not behaviours are possible in tests of the collection.
+    if (auto* behaviour = dynamic_cast<NovaBehaviour*>(object))
+    {
+        for (const Coroutine* coroutine = behaviour->GetFirstCoroutine(); coroutine != nullptr;
+             coroutine = coroutine->next)
+            collector.MarkFromManagedObject(coroutine->enumerator);
+    }
+}
+
+void SetCoroutineWebRequestHooks(const CoroutineWebRequestHooks& hooks)
+{
+    s_WebRequestHooks = hooks;
+}
+
+const CoroutineWebRequestHooks& GetCoroutineWebRequestHooks()
+{
+    return s_WebRequestHooks;
 }
 
 ScriptingObject* WrapCoroutine(Coroutine* coroutine)

@@ -1,17 +1,19 @@
 #pragma once
 
 // One running coroutine of a scripted behaviour: a managed enumerator stepped across frames. Each
-// step calls MoveNext, then reads Current and decides when the next step runs (after the next
-// update, after some seconds, after the next fixed step, at the end of the frame, when a nested
-// coroutine or an asynchronous operation finishes). Between steps the record is held by references:
-// the start itself, each pending continuation in the delayed-call manager, each coroutine that waits
-// for it; a managed Coroutine object only keeps the memory. Main thread only.
+// step calls MoveNext (through the engine assembly's "SetupCoroutine.InvokeMoveNext"), then reads
+// Current and decides when the next step runs (after the next update, after some seconds, after the
+// next fixed step, at the end of the frame, when a nested coroutine, an asynchronous operation or a
+// web request finishes). Between steps the record is held by references: the start itself, each
+// pending continuation in the delayed-call manager or wait of a web request, each coroutine that
+// waits for it; a managed Coroutine object only keeps the memory. Main thread only.
 
 #include <cstdint>
 
 #include "Runtime/Scripting/ScriptingObject.h"
 
 class AsyncOperation;
+class GenericSlowGarbageCollector;
 class NovaBehaviour;
 class Object;
 
@@ -59,6 +61,26 @@ struct Coroutine
     // Coroutine records alive, for tests and leak checks.
     static int32_t GetLiveCount();
 };
+
+// A coroutine that yields a web request ("WWW") waits on the engine request behind the managed
+// object. The web-request code owns that request and lends these: `callWhenDone` arranges
+// `callback(waiting, userData)` in the first frame the request is done and `cleanup(userData)`
+// after it (or alone when the waiting object dies first), and answers false when the object carries
+// no request; `poll` is the delayed-call callback of such a wait, which stopping all of a
+// behaviour's coroutines cancels. Both null until the web-request code registers them.
+struct CoroutineWebRequestHooks
+{
+    bool (*callWhenDone)(ScriptingObject* request, void (*callback)(Object*, void*), Object* waiting, void* userData,
+                         void (*cleanup)(void*)) = nullptr;
+    bool (*poll)(Object* object, void* userData) = nullptr;
+};
+void SetCoroutineWebRequestHooks(const CoroutineWebRequestHooks& hooks);
+const CoroutineWebRequestHooks& GetCoroutineWebRequestHooks();
+
+// The unused-asset collection's hook for a scanned behaviour (`object`, possibly not a scripted
+// behaviour): what only a running coroutine's enumerator refers to, in its fields or its suspended
+// frame, stays loaded while the coroutine runs.
+void MarkCoroutineEnumeratorsForCollection(Object* object, GenericSlowGarbageCollector& collector);
 
 // The managed "Coroutine" object for a record (null for none): the record is then kept until the
 // object lets it go (Coroutine::ReleaseFromScripting).

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
@@ -11,10 +13,13 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -65,6 +70,27 @@ class CoroutineObject : public PointerWrapper
 class AsyncOperationObject : public PointerWrapper
 {
     SCRIPTRT_MANAGED_CLASS(AsyncOperationObject)
+};
+
+class WWWObject : public PointerWrapper
+{
+    SCRIPTRT_MANAGED_CLASS(WWWObject)
+};
+
+// The engine assembly's stepping entry: MoveNext's answer stored as one byte at the address.
+int s_InvokeMoveNextCalls = 0;
+class SetupCoroutine : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SetupCoroutine)
+public:
+    static void InvokeMoveNext(ManagedObject* enumerator, scriptrt::IntPtr result)
+    {
+        if (result.value == 0)
+            scriptrt::RaiseCoreException("ArgumentException", "Value cannot be null.");
+        ++s_InvokeMoveNextCalls;
+        const bool more = static_cast<scriptrt::CoroutineEnumerator*>(enumerator)->MoveNext();
+        *reinterpret_cast<uint8_t*>(result.value) = more ? 1 : 0;
+    }
 };
 
 // Where the frame loop is: "<pass>@<frame>".
@@ -173,6 +199,11 @@ SCRIPTRT_CLASS(PointerWrapper, kAssembly, "VantoEngine", "PointerWrapper", Manag
 }
 SCRIPTRT_CLASS(CoroutineObject, kAssembly, "VantoEngine", "Coroutine", PointerWrapper) {}
 SCRIPTRT_CLASS(AsyncOperationObject, kAssembly, "VantoEngine", "AsyncOperation", PointerWrapper) {}
+SCRIPTRT_CLASS(WWWObject, kAssembly, "VantoEngine", "WWW", PointerWrapper) {}
+SCRIPTRT_CLASS(SetupCoroutine, kAssembly, "VantoEngine", "SetupCoroutine", ManagedObject)
+{
+    c.AddMethod<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext");
+}
 SCRIPTRT_CLASS(Runner, kAssembly, "Game", "Runner", EngineNovaBehaviour)
 {
     ReturnsEnumerator(c.AddMethod<&Runner::CountTo>("CountTo"));
@@ -195,6 +226,34 @@ public:
     bool done = false;
 };
 
+// A download the test finishes.
+class CoroutineTestWWW final : public WWW
+{
+public:
+    CoroutineTestWWW() : WWW(false, 0, 0, 0) {}
+    const uint8_t* GetData() override { return nullptr; }
+    const uint8_t* GetPartialData() override { return nullptr; }
+    size_t GetSize() override { return 0; }
+    size_t GetPartialSize() override { return 0; }
+    double GetETA() override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    float GetProgress() override { return done ? 1.0f : 0.0f; }
+    float GetUploadProgress() override { return 1.0f; }
+    const char* GetUrl() override { return "http://127.0.0.1/coroutine"; }
+    bool IsContentComplete() override { return done; }
+    void BlockUntilDone() override {}
+    int32_t GetType() override { return kTypePlatform; }
+    bool IsTransferDone() override { return done; }
+    bool done = false;
+};
+
+bool CoroutineTestQuietConsole(int, const char*, va_list)
+{
+    return false;
+}
+
 double s_Now = 0.0;
 double CoroutineTestNow()
 {
@@ -213,6 +272,18 @@ protected:
         ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
         ASSERT_NE(nullptr, image);
         SetLoadedScriptingImages(&image, 1);
+        {
+            // The test assembly is not the engine assembly: the table misses its names and is given
+            // the stepping entry by hand.
+            LogCapture missing;
+            const ConsolePrintOverride previous = SetConsolePrintOverride(&CoroutineTestQuietConsole);
+            CommonScriptingClasses::Destroy();
+            GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext =
+                ScriptingClassGetMethodByName(SetupCoroutine::StaticClass(), "InvokeMoveNext", 2);
+            SetConsolePrintOverride(previous);
+        }
+        ASSERT_FALSE(GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext.IsNull());
+        s_InvokeMoveNextCalls = 0;
         s_Now = 10.0;
         SetTimeSinceStartupSource(&CoroutineTestNow);
         m_Time.ResetTime(true);
@@ -235,6 +306,8 @@ protected:
         SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
         SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
         SetTimeSinceStartupSource(nullptr);
+        CommonScriptingClasses::Destroy();
+        UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
         ClearLoadedScriptingAssemblies();
     }
 
@@ -421,6 +494,104 @@ TEST_F(CoroutineTest, AsyncOperationResumesItsCoroutineWhenDone)
     EXPECT_EQ((Strings{"start outside@3", "resumed update@4"}), s_Trace);
     EXPECT_EQ(1, operation->GetRefCount());
     operation->Release();
+}
+
+TEST_F(CoroutineTest, EveryStepGoesThroughSetupCoroutineInvokeMoveNext)
+{
+    NovaBehaviour& behaviour = Make();
+    int32_t three = 3;
+    ASSERT_NE(nullptr,
+              behaviour.StartCoroutineByName("CountTo", scriptrt::ValueBox(scriptrt::ClassFor<int32_t>(), &three)));
+    Frames(4);
+    EXPECT_EQ((Strings{"count 1 outside@0", "count 2 update@1", "count 3 update@2"}), s_Trace);
+    EXPECT_EQ(4, s_InvokeMoveNextCalls); // three yields and the end
+    EXPECT_EQ(0, Live());
+
+    // An engine assembly without the entry (reported when the table was built): the enumerator's own
+    // MoveNext steps the coroutine.
+    GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext = ScriptingMethod{};
+    s_Trace.clear();
+    s_InvokeMoveNextCalls = 0;
+    behaviour.StartCoroutineByName("CountTo", scriptrt::ValueBox(scriptrt::ClassFor<int32_t>(), &three));
+    Frames(4);
+    EXPECT_EQ((Strings{"count 1 outside@4", "count 2 update@5", "count 3 update@6"}), s_Trace);
+    EXPECT_EQ(0, s_InvokeMoveNextCalls);
+    EXPECT_EQ(0, Live());
+}
+
+// ---- Web requests --------------------------------------------------------------------------------------------
+
+struct CoroutineWWWFixture
+{
+    CoroutineTestWWW* request = VANTO_NEW(CoroutineTestWWW, kMemWebRequest)();
+    PointerWrapper* object = static_cast<PointerWrapper*>(scriptrt::ObjectNew(WWWObject::StaticClass()));
+    CoroutineWWWFixture() { object->pointer = request; }
+    ~CoroutineWWWFixture() { request->Release(); }
+};
+
+TEST_F(CoroutineTest, YieldedWebRequestResumesInTheFirstUpdateAfterItIsDone)
+{
+    NovaBehaviour& behaviour = Make();
+    CoroutineWWWFixture download;
+    Start(behaviour, YieldOnce(download.object));
+    EXPECT_EQ(2, download.request->GetRefCount()); // the script's and the wait's
+    Frames(3);
+    EXPECT_EQ(Strings{"start outside@0"}, s_Trace);
+    download.request->done = true;
+    Frames(2);
+    EXPECT_EQ((Strings{"start outside@0", "resumed update@4"}), s_Trace);
+    EXPECT_EQ(1, download.request->GetRefCount());
+    EXPECT_EQ(0u, m_Calls.GetCallCount());
+    EXPECT_EQ(0, Live());
+}
+
+TEST_F(CoroutineTest, StoppingAllCoroutinesCancelsTheWebRequestWait)
+{
+    NovaBehaviour& behaviour = Make();
+    CoroutineWWWFixture download;
+    Start(behaviour, YieldOnce(download.object));
+    Frame();
+    LogCapture log;
+    behaviour.StopAllCoroutines();
+    EXPECT_EQ(0u, m_Calls.GetCallCount());
+    EXPECT_EQ(1, download.request->GetRefCount());
+    EXPECT_EQ(0, Live());
+    download.request->done = true;
+    Frames(2);
+    EXPECT_EQ(Strings{"start outside@0"}, s_Trace);
+    EXPECT_EQ(0u, log.Count());
+}
+
+// Stopping one coroutine leaves its wait with the request; the download's end then resumes nothing
+// and reports nothing.
+TEST_F(CoroutineTest, AStoppedCoroutinesWebRequestWaitEndsQuietly)
+{
+    NovaBehaviour& behaviour = Make();
+    CoroutineWWWFixture download;
+    ScriptingObject* handle = behaviour.StartCoroutineFromEnumerator(YieldOnce(download.object));
+    behaviour.StopCoroutine(UnwrapCoroutine(handle));
+    EXPECT_EQ(nullptr, behaviour.GetFirstCoroutine());
+    LogCapture log;
+    download.request->done = true;
+    Frames(2);
+    EXPECT_EQ(Strings{"start outside@0"}, s_Trace);
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(0u, m_Calls.GetCallCount());
+    EXPECT_EQ(1, download.request->GetRefCount());
+    Coroutine::ReleaseFromScripting(UnwrapCoroutine(handle));
+    EXPECT_EQ(0, Live());
+}
+
+TEST_F(CoroutineTest, WebRequestObjectWithoutARequestEndsTheCoroutine)
+{
+    NovaBehaviour& behaviour = Make();
+    auto* disposed = static_cast<PointerWrapper*>(scriptrt::ObjectNew(WWWObject::StaticClass()));
+    Start(behaviour, YieldOnce(disposed));
+    EXPECT_EQ(0u, m_Calls.GetCallCount());
+    EXPECT_EQ(0, Live());
+    EXPECT_EQ(nullptr, behaviour.GetFirstCoroutine());
+    Frames(2);
+    EXPECT_EQ(Strings{"start outside@0"}, s_Trace);
 }
 
 // ---- Starting ------------------------------------------------------------------------------------------------

@@ -691,7 +691,7 @@ void NovaBehaviour::StopAllCoroutines()
     if (m_FirstCoroutine == nullptr)
         return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed2(GetInstanceID(), &Coroutine::ContinueCoroutine, nullptr);
+        calls->CancelCallDelayed2(GetInstanceID(), &Coroutine::ContinueCoroutine, GetCoroutineWebRequestHooks().poll);
     while (m_FirstCoroutine != nullptr)
         StopCoroutineRecord(*m_FirstCoroutine);
 }
@@ -757,6 +757,7 @@ void DisableCollectedBehaviour(Object* object)
     if (auto* behaviour = dynamic_cast<NovaBehaviour*>(object))
         behaviour->DisableBeforeCollection();
 }
+
 } // namespace
 
 bool NovaBehaviour::DisableBeforeCollection()
@@ -782,6 +783,8 @@ void NovaBehaviour::InitializeClass()
 {
     if (!GetEngineCallbacks().behaviourCollecting.Contains(&DisableCollectedBehaviour))
         GetEngineCallbacks().behaviourCollecting.Register(&DisableCollectedBehaviour);
+    if (!GetEngineCallbacks().behaviourScanned.Contains(&MarkCoroutineEnumeratorsForCollection))
+        GetEngineCallbacks().behaviourScanned.Register(&MarkCoroutineEnumeratorsForCollection);
     SetProducedScriptBinder(&NovaBehaviour::BindProducedScript);
     GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
                                                  &NovaBehaviour::CanHandleMessage);

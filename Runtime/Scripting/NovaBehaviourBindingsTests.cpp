@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -134,6 +137,11 @@ constexpr const char* kCannotStop = "System.ArgumentException: Coroutines can on
 constexpr const char* kNullArgument = "System.NullReferenceException: (null)";
 constexpr const char* kNullSelf = "System.NullReferenceException: ";
 
+bool NovaBehaviourBindingsQuietConsole(int, const char*, va_list)
+{
+    return false;
+}
+
 class NovaBehaviourBindingsTest : public testing::Test
 {
 protected:
@@ -146,6 +154,14 @@ protected:
         SetLoadedScriptingImages(&image, 1);
         SetScriptingClassForNativeType(TypeOf::GameObject, EngineObject::StaticClass());
         RegisterAllInternalCalls();
+        {
+            // Not the engine assembly: the common table misses its names, so coroutines step directly.
+            LogCapture missing;
+            const ConsolePrintOverride previous = SetConsolePrintOverride(&NovaBehaviourBindingsQuietConsole);
+            CommonScriptingClasses::Destroy();
+            GetCommonScriptingClasses();
+            SetConsolePrintOverride(previous);
+        }
         s_Now = 10.0;
         SetTimeSinceStartupSource(&NovaBehaviourBindingsNow);
         m_Time.ResetTime(true);
@@ -166,6 +182,8 @@ protected:
         SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
         SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
         SetTimeSinceStartupSource(nullptr);
+        CommonScriptingClasses::Destroy();
+        UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
         ClearLoadedScriptingAssemblies();
     }
 

@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/ThreadRegistration.h"
@@ -234,6 +236,8 @@ struct LivenessState
     void* userData = nullptr;
     LivenessHook startWorld = nullptr;
     std::unordered_set<const void*> visited;
+    // Every class an object may have, gathered on the first coroutine frame the walk meets.
+    std::unordered_set<const Class*> classes;
     std::vector<ManagedObject*> pending;
     std::vector<ManagedObject*> batch;
 };
@@ -254,6 +258,53 @@ void Push(LivenessState& state, ManagedObject* object)
 }
 
 void ScanValue(LivenessState& state, const uint8_t* value, const Class* valueClass);
+
+void AddClass(std::unordered_set<const Class*>& classes, const Class* klass)
+{
+    if (!classes.insert(klass).second)
+        return;
+    for (const Class* arrayClass : klass->arrayClasses)
+        AddClass(classes, arrayClass);
+    for (const Class* constructed : klass->constructed)
+        AddClass(classes, constructed);
+    for (const Class* nested : klass->nestedTypes)
+        AddClass(classes, nested);
+}
+
+// A frame word that is the start of a collector block whose class word names a class of this
+// runtime is taken for a reference: frames have no field metadata, so they are read conservatively.
+ManagedObject* FrameReference(const LivenessState& state, uintptr_t word)
+{
+    void* candidate = reinterpret_cast<void*>(word);
+    if (word == 0 || GC_base(candidate) != candidate || GC_size(candidate) < sizeof(ManagedObject))
+        return nullptr;
+    // The class word is read raw: until it matches, the block is no object and no member may be called.
+    static_assert(sizeof(ManagedObject) == 2 * sizeof(void*), "header: vtable word, class word");
+    const Class* klass = nullptr;
+    std::memcpy(&klass, static_cast<const uint8_t*>(candidate) + sizeof(void*), sizeof(klass));
+    return state.classes.count(klass) != 0 ? static_cast<ManagedObject*>(candidate) : nullptr;
+}
+
+// The locals and arguments of a suspended enumerator body live in its frame.
+void ScanCoroutineFrame(LivenessState& state, const void* frame)
+{
+    void* base = frame != nullptr ? GC_base(const_cast<void*>(frame)) : nullptr;
+    if (base == nullptr)
+        return;
+    if (state.classes.empty())
+    {
+        Registry& registry = GetRegistry();
+        std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+        for (const Image* image : registry.images)
+            for (const Class* klass : image->classes)
+                AddClass(state.classes, klass);
+    }
+    const size_t words = GC_size(base) / sizeof(uintptr_t);
+    const auto* slots = static_cast<const uintptr_t*>(base);
+    for (size_t i = 0; i < words; ++i)
+        if (ManagedObject* object = FrameReference(state, slots[i]))
+            Push(state, object);
+}
 
 // A slot holding a value of `type`: a reference is followed, a struct with references scanned.
 void ScanSlot(LivenessState& state, const uint8_t* slot, const Class* type)
@@ -295,6 +346,8 @@ void ScanObject(LivenessState& state, ManagedObject* object)
         for (const Field* field : current->fields)
             if ((field->flags & kFieldStatic) == 0)
                 ScanSlot(state, reinterpret_cast<const uint8_t*>(object) + field->offset, field->type->klass);
+    if (klass == CoroutineEnumerator::StaticClass())
+        ScanCoroutineFrame(state, static_cast<const CoroutineEnumerator*>(object)->frame);
 }
 
 void Drain(LivenessState& state)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -100,5 +102,34 @@ TEST_F(Coroutines, FrameLocalsSurviveCollectionAndDisposeEndsEarly)
     enumerator->Dispose();
     EXPECT_FALSE(enumerator->MoveNext());
     GCHandleFree(handle);
+}
+void CollectWalkedStrings(ManagedObject** objects, size_t count, void* userData)
+{
+    auto* found = static_cast<std::vector<std::string>*>(userData);
+    for (size_t i = 0; i < count; ++i)
+        found->push_back(StringToUTF8(static_cast<String*>(objects[i])));
+}
+
+std::vector<std::string> StringsReachedFrom(ManagedObject* root)
+{
+    std::vector<std::string> found;
+    LivenessState* state =
+        LivenessBegin(CoreClass("System", "String"), 16, &CollectWalkedStrings, &found, nullptr, nullptr);
+    LivenessFromRoot(root, state);
+    LivenessEnd(state);
+    return found;
+}
+
+// The unused-asset collection walks running enumerators: what a suspended body holds in its
+// locals is reached through the frame, and nothing once the body has finished.
+TEST_F(Coroutines, LivenessWalkReachesTheLocalsOfASuspendedFrame)
+{
+    CoroutineEnumerator* enumerator = HoldString().Get();
+    ASSERT_TRUE(enumerator->MoveNext());
+    EXPECT_EQ(enumerator->GetCurrent(), nullptr);
+    EXPECT_EQ(StringsReachedFrom(enumerator), std::vector<std::string>{"kept in the frame"});
+    ASSERT_TRUE(enumerator->MoveNext());
+    ASSERT_FALSE(enumerator->MoveNext());
+    EXPECT_TRUE(StringsReachedFrom(enumerator).empty());
 }
 } // namespace

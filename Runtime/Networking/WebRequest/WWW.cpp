@@ -28,19 +28,6 @@ bool SameRecord(void* userData, void* record)
     return userData == record;
 }
 
-// Tested every frame until the request is done.
-bool WWWWaitForDone(Object* object, void* userData)
-{
-    auto* record = static_cast<WWWWaitRecord*>(userData);
-    if (record->request == nullptr || record->request->IsDone())
-    {
-        record->callback(object, record->userData);
-        // Removing the call runs WWWWaitCleanup, which frees the record: touch it no more.
-        GetDelayedCallManager().CancelCallDelayed(record->waitingInstanceID, &WWWWaitForDone, &SameRecord, record);
-    }
-    return true;
-}
-
 void WWWWaitCleanup(void* userData)
 {
     auto* record = static_cast<WWWWaitRecord*>(userData);
@@ -100,12 +87,26 @@ void WWW::Dispose(bool cancel)
     ScheduleJob(fence, &CancelAndRelease, this);
 }
 
+// Tested every frame until the request is done.
+bool WWW::PollWaitForDone(Object* object, void* userData)
+{
+    auto* record = static_cast<WWWWaitRecord*>(userData);
+    if (record->request == nullptr || record->request->IsDone())
+    {
+        record->callback(object, record->userData);
+        // Removing the call runs WWWWaitCleanup, which frees the record: touch it no more.
+        GetDelayedCallManager().CancelCallDelayed(record->waitingInstanceID, &WWW::PollWaitForDone, &SameRecord,
+                                                  record);
+    }
+    return true;
+}
+
 void WWW::CallWhenDone(WaitCallback callback, Object* waiting, void* userData, WaitCleanup cleanup)
 {
     Retain();
     const int32_t instanceID = waiting != nullptr ? waiting->GetInstanceID() : 0;
     WWWWaitRecord* record = VANTO_NEW(WWWWaitRecord, kMemWebRequest){this, callback, instanceID, userData, cleanup};
-    GetDelayedCallManager().CallDelayed(&WWWWaitForDone, instanceID, record, &WWWWaitCleanup,
+    GetDelayedCallManager().CallDelayed(&WWW::PollWaitForDone, instanceID, record, &WWWWaitCleanup,
                                         kRunDynamicFrameRate | kWaitForNextFrame, 0.0f, -1.0f);
 }
 

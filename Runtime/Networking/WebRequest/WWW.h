@@ -46,6 +46,8 @@ public:
     // `cleanup(userData)`; when the waiting object dies first only the clean-up runs. Holds a
     // reference until then. Main thread.
     void CallWhenDone(WaitCallback callback, Object* waiting, void* userData, WaitCleanup cleanup);
+    // The delayed-call callback of those waits, by which stopping a behaviour's coroutines cancels them.
+    static bool PollWaitForDone(Object* object, void* userData);
 
     virtual const uint8_t* GetData() = 0;
     virtual const uint8_t* GetPartialData() = 0;

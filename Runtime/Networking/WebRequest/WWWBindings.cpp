@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
 
 namespace
@@ -30,6 +31,32 @@ WWW* GetWWWOfScriptingObject(ScriptingObject* self)
 {
     return self != nullptr ? static_cast<WWW*>(GetScriptingWrapperPointer(self)) : nullptr;
 }
+
+namespace
+{
+// A coroutine yielding a WWW object resumes when its request is done.
+bool CallCoroutineWhenDone(ScriptingObject* self, WWW::WaitCallback callback, Object* waiting, void* userData,
+                           WWW::WaitCleanup cleanup)
+{
+    WWW* request = GetWWWOfScriptingObject(self);
+    if (request == nullptr)
+        return false;
+    request->CallWhenDone(callback, waiting, userData, cleanup);
+    return true;
+}
+
+struct WWWCoroutineHooksRegistrar
+{
+    WWWCoroutineHooksRegistrar()
+    {
+        CoroutineWebRequestHooks hooks;
+        hooks.callWhenDone = &CallCoroutineWhenDone;
+        hooks.poll = &WWW::PollWaitForDone;
+        SetCoroutineWebRequestHooks(hooks);
+    }
+};
+const WWWCoroutineHooksRegistrar s_WWWCoroutineHooks;
+} // namespace
 
 void WWW_CUSTOM_InitWWW(ScriptingObject* self, ICallString url, ScriptingArray* postData, ScriptingArray* headers)
 {
