@@ -237,3 +237,18 @@ function(vanto_link_engine_into_tests)
     vanto_link_tools(${test_target})
   endforeach()
 endfunction()
+
+# vanto_add_game_assembly(<name> <sources>...)
+# A game assembly: C++ game code written against the scripting API, built as the shared object
+# <name>.so in ${CMAKE_BINARY_DIR}/GameAssemblies, from where a bundle's Data/Managed/ folder takes a
+# copy ($<TARGET_FILE:name>). The player opens assembly "<name>.dll" by loading it; its static class
+# registrations add its classes to the program's runtime. It links nothing of the engine: the
+# runtime's and the API's symbols come from the program that loads it (ENABLE_EXPORTS), so there is
+# one registry. Same compile flags (and sanitizers) as the rest of the build.
+function(vanto_add_game_assembly name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" POSITION_INDEPENDENT_CODE ON
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/GameAssemblies)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined)
+endfunction()

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -43,6 +44,12 @@ ScriptingClass* FindEngineClassByName(const ScriptingImage* engine, const char* 
             return klass;
     }
     return nullptr;
+}
+
+// The runtime's own errors (a game assembly that does not load) go to the engine's log.
+void ReportScriptRuntimeError(const char* message)
+{
+    ErrorString(message);
 }
 
 template <class Pair> bool NativePairLess(const Pair& a, const Pair& b)
@@ -293,6 +300,7 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     scriptrt::SetUnhandledExceptionPolicy(0);
     scriptrt::SetCommandLineArguments(argumentCount, arguments);
     scriptrt::SetDirectories(dataDirectory, configDirectory);
+    scriptrt::SetErrorReporter(&ReportScriptRuntimeError);
     scriptrt::Initialize(kRootDomainName);
     return true;
 }

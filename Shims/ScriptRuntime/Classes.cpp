@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <gc/gc.h>
 
@@ -62,6 +66,15 @@ ClassRegistrar::ClassRegistrar(Class* (*staticClass)())
     Registry& registry = GetRegistry();
     std::lock_guard<std::recursive_mutex> lock(registry.mutex);
     registry.queued.push_back(staticClass);
+}
+
+void RegisterQueuedClasses()
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+    // Registering may queue more classes (nested ones); walk by index.
+    for (; registry.queuedRegistered < registry.queued.size(); ++registry.queuedRegistered)
+        registry.queued[registry.queuedRegistered]();
 }
 
 namespace
@@ -143,7 +156,7 @@ Class* CreateClass(const ClassDescription& description)
     return klass;
 }
 
-void FillClass(Class* klass, void (*body)(ClassBuilder&))
+void FillClass(Class* klass, void (*body)(ClassBuilder&), Class* (*parent)())
 {
     if (klass->fillState.load(std::memory_order_acquire) == 2)
         return;
@@ -152,6 +165,12 @@ void FillClass(Class* klass, void (*body)(ClassBuilder&))
     if (klass->fillState.load(std::memory_order_relaxed) != 0)
         return;
     klass->fillState.store(1, std::memory_order_relaxed);
+    if (parent != nullptr)
+    {
+        klass->parent = parent();
+        if (klass->parent != nullptr)
+            klass->hasFinalizer = klass->parent->hasFinalizer;
+    }
     ClassBuilder builder(klass);
     if (body != nullptr)
         body(builder);
@@ -335,15 +354,63 @@ Domain* DomainGet()
     return &GetRegistry().domain;
 }
 
-Image* OpenAssembly(const char* name)
+namespace
 {
-    EnsureCoreLibrary();
+Image* FindImage(const char* name)
+{
     Registry& registry = GetRegistry();
     std::lock_guard<std::recursive_mutex> lock(registry.mutex);
     for (Image* image : registry.images)
         if (image->name == name)
             return image;
     return nullptr;
+}
+
+// A stored assembly name must not lead out of the assembly folder.
+bool IsPlainAssemblyName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+// Loads "<assembly folder>/<name without .dll>.so", whose static registrations queue its classes, and
+// registers them. False when no folder is set, the name is refused or the object does not load.
+bool LoadAssemblyFromDirectory(const char* name)
+{
+    const std::string& directory = GetAssemblyDirectory();
+    const std::string assembly(name);
+    if (directory.empty() || !IsPlainAssemblyName(assembly))
+        return false;
+    std::string stem = assembly;
+    constexpr std::string_view kSuffix = ".dll";
+    if (stem.size() > kSuffix.size() && stem.compare(stem.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
+        stem.resize(stem.size() - kSuffix.size());
+    const std::string path = directory + "/" + stem + ".so";
+    if (::access(path.c_str(), F_OK) != 0)
+        return false;
+    // Loaded for the rest of the process: its classes are registered for good.
+    if (::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL) == nullptr)
+    {
+        const char* reason = ::dlerror();
+        const std::string message = "Could not load assembly " + assembly + " from " + path + ": " +
+                                    (reason != nullptr ? reason : "unknown error");
+        ReportRuntimeError(message.c_str());
+        return false;
+    }
+    RegisterQueuedClasses();
+    return true;
+}
+} // namespace
+
+Image* OpenAssembly(const char* name)
+{
+    EnsureCoreLibrary();
+    if (name == nullptr)
+        return nullptr;
+    if (Image* image = FindImage(name))
+        return image;
+    if (!LoadAssemblyFromDirectory(name))
+        return nullptr;
+    return FindImage(name);
 }
 
 Image* GetCoreLibraryImage()

@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdio>
 #include <unordered_set>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -28,6 +29,7 @@ std::atomic<bool> g_Initialized{false};
 pthread_t g_MainThread;
 thread_local Thread* t_Thread = nullptr;
 thread_local bool t_EngineRegistered = false;
+std::atomic<ErrorReporter> s_ErrorReporter{nullptr};
 
 struct Settings
 {
@@ -77,10 +79,8 @@ void Initialize(const char* rootDomainName)
     {
         std::lock_guard<std::recursive_mutex> lock(registry.mutex);
         registry.domain.name = rootDomainName != nullptr ? rootDomainName : "";
-        // Registering may queue more classes (nested ones); walk by index.
-        for (size_t i = 0; i < registry.queued.size(); ++i)
-            registry.queued[i]();
     }
+    RegisterQueuedClasses();
     static Thread mainThread;
     mainThread.domain = &registry.domain;
     t_Thread = &mainThread;
@@ -121,6 +121,24 @@ void SetDirectories(const char* assemblyDirectory, const char* configDirectory)
 {
     GetSettings().assemblyDirectory = assemblyDirectory != nullptr ? assemblyDirectory : "";
     GetSettings().configDirectory = configDirectory != nullptr ? configDirectory : "";
+}
+
+const std::string& GetAssemblyDirectory()
+{
+    return GetSettings().assemblyDirectory;
+}
+
+void SetErrorReporter(ErrorReporter reporter)
+{
+    s_ErrorReporter.store(reporter, std::memory_order_release);
+}
+
+void ReportRuntimeError(const char* message)
+{
+    if (ErrorReporter reporter = s_ErrorReporter.load(std::memory_order_acquire))
+        reporter(message);
+    else
+        std::fprintf(stderr, "script runtime: %s\n", message);
 }
 
 // ---- Threads ---------------------------------------------------------------------------------------

@@ -467,9 +467,12 @@ struct ClassDescription
 
 // Creates the record and adds it to its assembly (the caller keeps it in a function-local static).
 Class* CreateClass(const ClassDescription& description);
-// Runs `body` on the record once. A call from inside the body (a member of the class's own type)
-// returns at once, so a class may refer to itself; other threads wait until the record is complete.
-void FillClass(Class* klass, void (*body)(ClassBuilder&));
+// Runs `body` on the record once, after setting the parent that `parent` gives (when given). A call from
+// inside the body (a member of the class's own type) returns at once, so a class may refer to itself;
+// other threads wait until the record is complete. The parent is asked for here rather than when the
+// record is created, so that a base class's members may name classes derived from it: creating a
+// derived record never waits on its base's record being filled.
+void FillClass(Class* klass, void (*body)(ClassBuilder&), Class* (*parent)() = nullptr);
 inline Class* RegisterClass(const ClassDescription& description, void (*body)(ClassBuilder&))
 {
     Class* klass = CreateClass(description);
@@ -508,10 +511,9 @@ public:                                                                         
     static void Type##_ScriptBody(::scriptrt::ClassBuilder& c);                                                        \
     ::scriptrt::Class* Type::StaticClass()                                                                             \
     {                                                                                                                  \
-        static ::scriptrt::Class* const klass =                                                                        \
-            ::scriptrt::CreateClass({Assembly, Namespace, Name, ::scriptrt::ParentClassOf<Base>(), Kind, Size,         \
-                                     Construct, References, Declaring});                                               \
-        ::scriptrt::FillClass(klass, &Type##_ScriptBody);                                                              \
+        static ::scriptrt::Class* const klass = ::scriptrt::CreateClass(                                               \
+            {Assembly, Namespace, Name, nullptr, Kind, Size, Construct, References, Declaring});                       \
+        ::scriptrt::FillClass(klass, &Type##_ScriptBody, &::scriptrt::ParentClassOf<Base>);                            \
         return klass;                                                                                                  \
     }                                                                                                                  \
     static const ::scriptrt::ClassRegistrar Type##_ScriptRegistrar(&Type::StaticClass);                                \

@@ -22,6 +22,7 @@ struct Registry
     std::recursive_mutex mutex;
     std::vector<Image*> images; // in registration order; images[0] is the core library
     std::vector<Class* (*)()> queued;
+    size_t queuedRegistered = 0; // queued[0, queuedRegistered) have been registered
     std::unordered_map<std::string, void*> internalCalls;
     bool coreRegistering = false;
     bool coreRegistered = false;
@@ -35,6 +36,11 @@ void EnsureCoreLibrary();
 void RegisterCoreLibrary(); // CoreLibrary.cpp
 void RegisterCollections(); // Collections.cpp
 void RegisterCoroutines();  // Coroutine.cpp
+// Registers the classes queued since the last call (at start-up, and after an assembly was loaded).
+void RegisterQueuedClasses();
+const std::string& GetAssemblyDirectory(); // as SetDirectories gave it; empty when none
+// To the reporter SetErrorReporter installed, else to standard error.
+void ReportRuntimeError(const char* message);
 // A class that derives from `base` (classes only, no interfaces).
 bool ClassHasParent(const Class* klass, const Class* base);
 bool IsReferenceClass(const Class* klass);

@@ -28,7 +28,11 @@ bool IsInitialized();
 void Shutdown();
 void SetUnhandledExceptionPolicy(int policy);
 void SetCommandLineArguments(int count, const char* const* arguments);
+// The assembly directory is where OpenAssembly looks for game assemblies (see OpenAssembly).
 void SetDirectories(const char* assemblyDirectory, const char* configDirectory);
+// Where the runtime's own errors go (an assembly that fails to load); null: standard error.
+using ErrorReporter = void (*)(const char* message);
+void SetErrorReporter(ErrorReporter reporter);
 // Registers a native under its signature text ("Namespace.Class::Method(args)"); a later one
 // replaces it.
 void AddInternalCall(const char* signature, void* function);
@@ -38,8 +42,11 @@ void* ResolveInternalCall(const char* signature);
 
 // ---- Images and classes ---------------------------------------------------------------------
 Domain* DomainGet();
-// An assembly is a named group of registered classes ("mscorlib.dll", "VantoEngine.dll", ...);
-// null when no class names it. Images and assemblies are the same record here.
+// An assembly is a named group of registered classes ("mscorlib.dll", "VantoEngine.dll", ...).
+// When no class names it yet and an assembly directory is set, the shared object
+// "<directory>/<name without .dll>.so" is loaded (its static registrations add its classes) and the
+// name looked up again; names holding '/' or ".." are refused. Null when no class names it. Images
+// and assemblies are the same record here.
 Image* OpenAssembly(const char* name);
 Image* GetCoreLibraryImage();
 const char* ImageGetName(const Image* image);

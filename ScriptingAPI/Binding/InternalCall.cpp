@@ -1,0 +1,34 @@
+#include "ScriptingAPI/Binding/InternalCall.h"
+
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace VantoEngine::Binding
+{
+namespace
+{
+// Constant-initialised, so slots constructed before anything else still find an empty list.
+std::atomic<const InternalCallSlot*> s_InternalCallFirst{nullptr};
+} // namespace
+
+InternalCallSlot::InternalCallSlot(const char* signature)
+    : m_Signature(signature), m_Next(s_InternalCallFirst.load(std::memory_order_relaxed))
+{
+    while (
+        !s_InternalCallFirst.compare_exchange_weak(m_Next, this, std::memory_order_release, std::memory_order_relaxed))
+    {
+    }
+}
+
+const InternalCallSlot* InternalCallSlot::GetFirst()
+{
+    return s_InternalCallFirst.load(std::memory_order_acquire);
+}
+
+void* InternalCallSlot::Resolve() const
+{
+    // Raises (and stores nothing) when the name is not registered.
+    void* native = scriptrt::ResolveInternalCall(m_Signature);
+    m_Native.store(native, std::memory_order_relaxed);
+    return native;
+}
+} // namespace VantoEngine::Binding

@@ -1,0 +1,160 @@
+#include "ScriptingAPI/Core/Component.h"
+
+#include "ScriptingAPI/Binding/InternalCall.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace VantoEngine
+{
+namespace
+{
+using scriptrt::ManagedObject;
+using scriptrt::String;
+using ComponentSend = void(Component*, String*, ManagedObject*, SendMessageOptions);
+
+const Binding::InternalCall<Transform*(Component*)> s_ComponentGetTransform("VantoEngine.Component::get_transform()");
+const Binding::InternalCall<GameObject*(Component*)>
+    s_ComponentGetGameObject("VantoEngine.Component::get_gameObject()");
+const Binding::InternalCall<ManagedObject*(Component*, ManagedObject*, void*)>
+    s_ComponentFastPath("VantoEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)");
+const Binding::InternalCall<Component*(Component*, String*)>
+    s_ComponentGetByName("VantoEngine.Component::GetComponent(System.String)");
+const Binding::InternalCall<ComponentSend> s_ComponentSendMessageUpwards(
+    "VantoEngine.Component::SendMessageUpwards(System.String,System.Object,VantoEngine.SendMessageOptions)");
+const Binding::InternalCall<ComponentSend> s_ComponentSendMessage(
+    "VantoEngine.Component::SendMessage(System.String,System.Object,VantoEngine.SendMessageOptions)");
+const Binding::InternalCall<ComponentSend> s_ComponentBroadcastMessage(
+    "VantoEngine.Component::BroadcastMessage(System.String,System.Object,VantoEngine.SendMessageOptions)");
+} // namespace
+
+Transform* Component::get_transform()
+{
+    return s_ComponentGetTransform(this);
+}
+
+GameObject* Component::get_gameObject()
+{
+    return s_ComponentGetGameObject(this);
+}
+
+GameObject* Component::RequireGameObject()
+{
+    GameObject* gameObject = get_gameObject();
+    if (gameObject == nullptr)
+        scriptrt::RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+    return gameObject;
+}
+
+Component* Component::GetComponent(ManagedObject* type)
+{
+    return RequireGameObject()->GetComponent(type);
+}
+
+Component* Component::GetComponent(String* typeName)
+{
+    return s_ComponentGetByName(this, typeName);
+}
+
+Component* Component::GetComponentOfClass(scriptrt::Class* klass)
+{
+    // A result slot and the word after it; the engine stores into the slot one pointer before the
+    // address it receives.
+    ManagedObject* cells[2] = {nullptr, nullptr};
+    s_ComponentFastPath(this, scriptrt::TypeGetSystemType(scriptrt::ClassGetType(klass)), &cells[1]);
+    return static_cast<Component*>(cells[0]);
+}
+
+void Component::SendMessageUpwards(String* methodName, ManagedObject* value, SendMessageOptions options)
+{
+    s_ComponentSendMessageUpwards(this, methodName, value, options);
+}
+
+void Component::SendMessageUpwards(String* methodName, ManagedObject* value)
+{
+    SendMessageUpwards(methodName, value, SendMessageOptions::RequireReceiver);
+}
+
+void Component::SendMessageUpwards(String* methodName)
+{
+    SendMessageUpwards(methodName, nullptr, SendMessageOptions::RequireReceiver);
+}
+
+void Component::SendMessageUpwards(String* methodName, SendMessageOptions options)
+{
+    SendMessageUpwards(methodName, nullptr, options);
+}
+
+void Component::SendMessage(String* methodName, ManagedObject* value, SendMessageOptions options)
+{
+    s_ComponentSendMessage(this, methodName, value, options);
+}
+
+void Component::SendMessage(String* methodName, ManagedObject* value)
+{
+    SendMessage(methodName, value, SendMessageOptions::RequireReceiver);
+}
+
+void Component::SendMessage(String* methodName)
+{
+    SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+}
+
+void Component::SendMessage(String* methodName, SendMessageOptions options)
+{
+    SendMessage(methodName, nullptr, options);
+}
+
+void Component::BroadcastMessage(String* methodName, ManagedObject* parameter, SendMessageOptions options)
+{
+    s_ComponentBroadcastMessage(this, methodName, parameter, options);
+}
+
+void Component::BroadcastMessage(String* methodName, ManagedObject* parameter)
+{
+    BroadcastMessage(methodName, parameter, SendMessageOptions::RequireReceiver);
+}
+
+void Component::BroadcastMessage(String* methodName)
+{
+    BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+}
+
+void Component::BroadcastMessage(String* methodName, SendMessageOptions options)
+{
+    BroadcastMessage(methodName, nullptr, options);
+}
+
+SCRIPTRT_CLASS(Component, "VantoEngine.dll", "VantoEngine", "Component", Object)
+{
+    using Self = Component;
+    c.AddMethod<&Self::get_transform>("get_transform");
+    c.AddMethod<&Self::get_gameObject>("get_gameObject");
+    c.AddMethod<static_cast<Component* (Self::*)(ManagedObject*)>(&Self::GetComponent)>("GetComponent");
+    c.AddMethod<static_cast<Component* (Self::*)(String*)>(&Self::GetComponent)>("GetComponent");
+    c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*, SendMessageOptions)>(&Self::SendMessageUpwards)>(
+        "SendMessageUpwards");
+    c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*)>(&Self::SendMessageUpwards)>("SendMessageUpwards");
+    c.AddMethod<static_cast<void (Self::*)(String*)>(&Self::SendMessageUpwards)>("SendMessageUpwards");
+    c.AddMethod<static_cast<void (Self::*)(String*, SendMessageOptions)>(&Self::SendMessageUpwards)>(
+        "SendMessageUpwards");
+    c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*, SendMessageOptions)>(&Self::SendMessage)>(
+        "SendMessage");
+    c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*)>(&Self::SendMessage)>("SendMessage");
+    c.AddMethod<static_cast<void (Self::*)(String*)>(&Self::SendMessage)>("SendMessage");
+    c.AddMethod<static_cast<void (Self::*)(String*, SendMessageOptions)>(&Self::SendMessage)>("SendMessage");
+    c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*, SendMessageOptions)>(&Self::BroadcastMessage)>(
+        "BroadcastMessage");
+    c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*)>(&Self::BroadcastMessage)>("BroadcastMessage");
+    c.AddMethod<static_cast<void (Self::*)(String*)>(&Self::BroadcastMessage)>("BroadcastMessage");
+    c.AddMethod<static_cast<void (Self::*)(String*, SendMessageOptions)>(&Self::BroadcastMessage)>("BroadcastMessage");
+}
+} // namespace VantoEngine
+
+SCRIPTRT_ENUM(VantoEngine::SendMessageOptions, SendMessageOptions, "VantoEngine.dll", "VantoEngine",
+              "SendMessageOptions")
+{
+    c.EnumValue("RequireReceiver", 0);
+    c.EnumValue("DontRequireReceiver", 1);
+}
