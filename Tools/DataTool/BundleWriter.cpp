@@ -873,5 +873,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     }
     if (!scene.ApplyFields(error))
         return false;
+    // Stored active, as a scene's game objects are; only the flag, so no behaviour wakes in the tool.
+    for (const auto& entry : scene.byName)
+        entry.second->SetSelfActiveFlag(true);
     return level.Write(error);
 }
