@@ -11,6 +11,7 @@
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -19,44 +20,23 @@ namespace scriptingmessagestests
 constexpr const char* kMessagesAssembly = "ScriptingMessagesTests.dll";
 std::vector<std::string> s_MessageLog;
 
-class EngineObject : public scriptrt::ManagedObject
-{
-    SCRIPTRT_MANAGED_CLASS(EngineObject)
-public:
-    void* cachedPtr = nullptr;
-};
-class EngineNovaBehaviour : public EngineObject
-{
-    SCRIPTRT_MANAGED_CLASS(EngineNovaBehaviour)
-};
 // Logs the name of its game object with what it heard.
-class Listener : public EngineNovaBehaviour
+class Listener : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(Listener)
 public:
+    ::NovaBehaviour& Native() { return *static_cast<::NovaBehaviour*>(GetNativePtr()); }
     void Hear(scriptrt::String* text)
     {
-        auto* behaviour = static_cast<NovaBehaviour*>(cachedPtr);
-        s_MessageLog.push_back(std::string(behaviour->GetGameObject().GetName()) + ":" + scriptrt::StringToUTF8(text));
+        s_MessageLog.push_back(std::string(Native().GetGameObject().GetName()) + ":" + scriptrt::StringToUTF8(text));
     }
-    void Vanish() { DestroyGameObjectHierarchy(static_cast<NovaBehaviour*>(cachedPtr)->GetGameObject()); }
+    void Vanish() { DestroyGameObjectHierarchy(Native().GetGameObject()); }
 };
 } // namespace scriptingmessagestests
 
-using scriptingmessagestests::EngineNovaBehaviour;
-using scriptingmessagestests::EngineObject;
 using scriptingmessagestests::Listener;
 
-SCRIPTRT_CLASS(EngineObject, scriptingmessagestests::kMessagesAssembly, "VantoEngine", "Object",
-               ::scriptrt::ManagedObject)
-{
-    c.AddField("m_CachedPtr", &EngineObject::cachedPtr, scriptrt::kFieldPrivate);
-}
-SCRIPTRT_CLASS(EngineNovaBehaviour, scriptingmessagestests::kMessagesAssembly, "VantoEngine", "NovaBehaviour",
-               EngineObject)
-{
-}
-SCRIPTRT_CLASS(Listener, scriptingmessagestests::kMessagesAssembly, "Game", "Listener", EngineNovaBehaviour)
+SCRIPTRT_CLASS(Listener, scriptingmessagestests::kMessagesAssembly, "Game", "Listener", VantoEngine::NovaBehaviour)
 {
     c.AddMethod<&Listener::Hear>("Hear");
     c.AddMethod<&Listener::Vanish>("Vanish");
@@ -73,9 +53,12 @@ protected:
     {
         EnsureGameObjectClassesInitialized();
         scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(scriptingmessagestests::kMessagesAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
+        // The engine's assembly first, as the player loads it, then the game's.
+        ScriptingImage* images[] = {scriptrt::OpenAssembly("VantoEngine.dll"),
+                                    scriptrt::OpenAssembly(scriptingmessagestests::kMessagesAssembly)};
+        ASSERT_NE(nullptr, images[0]);
+        ASSERT_NE(nullptr, images[1]);
+        SetLoadedScriptingImages(images, 2);
         s_MessageLog.clear();
         // root -> middle -> leaf, plus an inactive child of the root.
         m_Root = &Make("root", nullptr);

@@ -1,0 +1,150 @@
+// The engine-object handle: the dead-object rule, instance identifiers, names, copies and destruction,
+// against the engine's own natives.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "Runtime/Objects/GameObject.h"
+#include "ScriptingAPI/Core/Behaviour.h"
+#include "ScriptingAPI/Core/Coroutine.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
+#include "ScriptingAPI/ScriptingApiTestSupport.h"
+#include "Shims/ScriptRuntime/Metadata.h"
+
+namespace objectapitests
+{
+using scriptingapitests::Raised;
+using scriptrt::StringNew;
+using VantoEngine::Object;
+
+class ObjectApiTest : public scriptingapitests::ScriptingApiEngineTest
+{
+protected:
+    ObjectApiTest() : ScriptingApiEngineTest("ObjectApiTests.dll") {}
+
+    // A new game object made through the API, destroyed after the test.
+    VantoEngine::GameObject* Make(const char* name)
+    {
+        VantoEngine::GameObject* made = VantoEngine::GameObject::New(StringNew(name));
+        if (made != nullptr && made->GetNativePtr() != nullptr)
+            Track(*static_cast<::GameObject*>(made->GetNativePtr()));
+        return made;
+    }
+};
+
+// The engine reads the native address and the coroutine record right after the object header.
+TEST(ObjectApiLayoutTest, EngineReadsItsFieldsRightAfterTheHeader)
+{
+    scriptrt::Initialize();
+    EXPECT_EQ(16u, scriptrt::ClassGetFieldFromName(Object::StaticClass(), "m_NativePtr")->offset);
+    EXPECT_EQ(16u, scriptrt::OffsetOf(&Object::m_NativePtr));
+    EXPECT_EQ(16u, scriptrt::OffsetOf(&VantoEngine::Coroutine::m_Ptr));
+    EXPECT_EQ(16u, scriptrt::OffsetOf(&VantoEngine::WaitForSeconds::m_Seconds));
+    // Game classes add their fields after the API's, which adds none below Object.
+    EXPECT_EQ(sizeof(Object), sizeof(VantoEngine::Behaviour));
+}
+
+// Unbound handles (made by script code, never given a native object) follow the dead-object rule
+// without any engine.
+TEST(ObjectApiLayoutTest, DeadHandlesCompareEqualToNullButNotToEachOther)
+{
+    scriptrt::Initialize();
+    auto* first = static_cast<Object*>(scriptrt::ObjectNew(Object::StaticClass()));
+    auto* second = static_cast<Object*>(scriptrt::ObjectNew(Object::StaticClass()));
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(Object::op_Equality(first, nullptr));
+    EXPECT_TRUE(Object::op_Equality(nullptr, first));
+    EXPECT_FALSE(Object::op_Inequality(first, nullptr));
+    EXPECT_FALSE(Object::op_Implicit(first));
+    EXPECT_FALSE(Object::op_Implicit(nullptr));
+    EXPECT_TRUE(Object::op_Equality(nullptr, nullptr));
+    EXPECT_TRUE(first->Equals(nullptr));
+    EXPECT_EQ(0, first->GetInstanceID());
+    EXPECT_NE(nullptr, first); // still a valid reference
+    EXPECT_FALSE(Object::op_Equality(first, second));
+    EXPECT_TRUE(Object::op_Equality(first, first));
+    EXPECT_FALSE(first->Equals(second));
+    EXPECT_FALSE(first->Equals(StringNew("text")));
+    const int32_t number = 0;
+    EXPECT_FALSE(first->Equals(scriptrt::ValueBox(scriptrt::ClassFor<int32_t>(), &number)));
+    EXPECT_EQ(first->GetHashCode(), first->GetHashCode());
+}
+
+TEST_F(ObjectApiTest, LiveHandleKnowsItsNativeObjectUntilItIsDestroyed)
+{
+    VantoEngine::GameObject* made = Make("Made");
+    ASSERT_NE(nullptr, made);
+    auto* native = static_cast<::GameObject*>(made->GetNativePtr());
+    ASSERT_NE(nullptr, native);
+    EXPECT_EQ(native->GetInstanceID(), made->GetInstanceID());
+    EXPECT_EQ(Object::s_InstanceIDOffset, static_cast<int32_t>(::Object::GetInstanceIDOffset()));
+    EXPECT_EQ("Made", scriptrt::StringToUTF8(made->get_name()));
+    made->set_name(StringNew("Renamed"));
+    EXPECT_STREQ("Renamed", native->GetName());
+    EXPECT_TRUE(Object::op_Implicit(made));
+    EXPECT_FALSE(made->Equals(nullptr));
+    EXPECT_TRUE(made->Equals(made));
+    EXPECT_EQ(made, made->get_gameObject());
+
+    // The wrapper the engine hands out for the transform is a Transform of the API.
+    VantoEngine::Transform* transform = made->get_transform();
+    ASSERT_NE(nullptr, transform);
+    EXPECT_EQ(VantoEngine::Transform::StaticClass(), scriptrt::ObjectGetClass(transform));
+    EXPECT_EQ(made, transform->get_gameObject());
+    transform->set_position({1.0f, 2.0f, 3.0f});
+    const VantoEngine::Vector3 position = transform->get_position();
+    EXPECT_EQ((std::vector<float>{1.0f, 2.0f, 3.0f}), (std::vector<float>{position.x, position.y, position.z}));
+    EXPECT_EQ(transform, made->GetComponent<VantoEngine::Transform>());
+
+    Object::DestroyImmediate(made);
+    EXPECT_FALSE(Object::op_Implicit(made));
+    EXPECT_TRUE(Object::op_Equality(made, nullptr));
+    EXPECT_TRUE(made->Equals(nullptr));
+    EXPECT_EQ(0, made->GetInstanceID());
+    EXPECT_EQ(nullptr, VantoEngine::GameObject::Find(StringNew("Renamed")));
+}
+
+TEST_F(ObjectApiTest, InstantiateChecksItsSourceOnlyWhereThePartSays)
+{
+    const std::string nullSource = "System.ArgumentException: The Object you want to instantiate is null.";
+    EXPECT_EQ(nullSource, Raised([] { Object::Instantiate(nullptr); }));
+    EXPECT_EQ(nullSource,
+              Raised([] { Object::Instantiate(nullptr, VantoEngine::Vector3{}, VantoEngine::Quaternion{}); }));
+    // With a null parent the check is not made: the engine receives the null source and refuses it.
+    EXPECT_EQ("System.NullReferenceException: ",
+              Raised([] { Object::Instantiate(nullptr, VantoEngine::Vector3{}, VantoEngine::Quaternion{}, nullptr); }));
+    EXPECT_EQ("System.NullReferenceException: ", Raised([] { Object::Instantiate(nullptr, nullptr, true); }));
+
+    VantoEngine::GameObject* source = Make("Source");
+    VantoEngine::GameObject* parent = Make("Parent");
+    auto* copy = static_cast<VantoEngine::GameObject*>(Object::Instantiate(source, parent->get_transform()));
+    ASSERT_NE(nullptr, copy);
+    Track(*static_cast<::GameObject*>(copy->GetNativePtr()));
+    EXPECT_NE(source->GetInstanceID(), copy->GetInstanceID());
+    EXPECT_EQ(parent->get_transform(), copy->get_transform()->get_parent());
+
+    // A destroyed parent counts as none: a plain copy.
+    VantoEngine::GameObject* gone = Make("Gone");
+    VantoEngine::Transform* goneTransform = gone->get_transform();
+    Object::DestroyImmediate(gone);
+    auto* loose = static_cast<VantoEngine::GameObject*>(Object::Instantiate(source, goneTransform));
+    ASSERT_NE(nullptr, loose);
+    Track(*static_cast<::GameObject*>(loose->GetNativePtr()));
+    EXPECT_EQ(nullptr, loose->get_transform()->get_parent());
+}
+
+TEST_F(ObjectApiTest, GameObjectsSwitchOnAndOffAndAreFoundByName)
+{
+    VantoEngine::GameObject* made = Make("Findable");
+    EXPECT_TRUE(made->get_activeSelf());
+    EXPECT_EQ(made, VantoEngine::GameObject::Find(StringNew("Findable")));
+    made->SetActive(false);
+    EXPECT_FALSE(made->get_activeSelf());
+    EXPECT_FALSE(made->get_activeInHierarchy());
+    EXPECT_EQ(nullptr, VantoEngine::GameObject::Find(StringNew("Findable"))); // only active ones
+}
+} // namespace objectapitests

@@ -1,0 +1,82 @@
+// The engine's view of "VantoEngine.dll": the classes and entry points it looks up by name are the
+// API's own.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
+#include "ScriptingAPI/Core/Coroutine.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Core/SetupCoroutine.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+scriptrt::Enumerator EngineAssemblyOneStep()
+{
+    co_yield nullptr;
+}
+
+TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
+{
+    scriptrt::Initialize();
+    ScriptingImage* engine = scriptrt::OpenAssembly("VantoEngine.dll");
+    ASSERT_NE(nullptr, engine);
+    SetLoadedScriptingImages(&engine, 1);
+    CommonScriptingClasses::Destroy();
+    {
+        LogCapture missing; // classes of later parts of the API are reported missing
+        CommonScriptingClasses::Create();
+    }
+    const CommonScriptingClasses* table = GetCommonScriptingClasses();
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(VantoEngine::Object::StaticClass(), table->object);
+    EXPECT_EQ(VantoEngine::Component::StaticClass(), table->component);
+    EXPECT_EQ(VantoEngine::NovaBehaviour::StaticClass(), table->novaBehaviour);
+    EXPECT_EQ(VantoEngine::Coroutine::StaticClass(), table->coroutine);
+    EXPECT_EQ(VantoEngine::SetupCoroutine::StaticClass(), table->setupCoroutine);
+    EXPECT_EQ(VantoEngine::WaitForSeconds::StaticClass(), table->waitForSeconds);
+    EXPECT_EQ(VantoEngine::WaitForFixedUpdate::StaticClass(), table->waitForFixedUpdate);
+    EXPECT_EQ(VantoEngine::WaitForEndOfFrame::StaticClass(), table->waitForEndOfFrame);
+    EXPECT_EQ(VantoEngine::Vector3::StaticClass(), table->vector3);
+    EXPECT_EQ(VantoEngine::Quaternion::StaticClass(), table->quaternion);
+    ASSERT_FALSE(table->setupCoroutineInvokeMoveNext.IsNull());
+    EXPECT_EQ("InvokeMoveNext", table->setupCoroutineInvokeMoveNext.method->name);
+    EXPECT_EQ(2u, table->setupCoroutineInvokeMoveNext.method->parameters.size());
+    ASSERT_FALSE(table->setupCoroutineInvokeMember.IsNull());
+    EXPECT_EQ(3u, table->setupCoroutineInvokeMember.method->parameters.size());
+
+    CommonScriptingClasses::Destroy();
+    UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
+    ClearLoadedScriptingAssemblies();
+}
+
+// The engine steps a coroutine through the API's entry point as it calls it: the enumerator and the
+// address of a result byte, through the runtime's invoke.
+TEST(EngineAssemblyTest, InvokeMoveNextThroughTheRuntimesInvoke)
+{
+    scriptrt::Initialize();
+    const scriptrt::Method* moveNext =
+        scriptrt::ClassGetMethodFromName(VantoEngine::SetupCoroutine::StaticClass(), "InvokeMoveNext", 2);
+    ASSERT_NE(nullptr, moveNext);
+    scriptrt::ManagedObject* enumerator = EngineAssemblyOneStep();
+    scriptrt::ManagedObject* exception = nullptr;
+    uint8_t result = 0xAA;
+    void* address = &result;
+    void* arguments[] = {enumerator, &address};
+    scriptrt::RuntimeInvoke(moveNext, nullptr, arguments, &exception);
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_EQ(1, result);
+    scriptrt::RuntimeInvoke(moveNext, nullptr, arguments, &exception);
+    EXPECT_EQ(0, result);
+
+    void* zero = nullptr;
+    void* zeroArguments[] = {enumerator, &zero};
+    scriptrt::RuntimeInvoke(moveNext, nullptr, zeroArguments, &exception);
+    ASSERT_NE(nullptr, exception);
+    EXPECT_EQ("ArgumentException", scriptrt::ObjectGetClass(exception)->name);
+}
+} // namespace
