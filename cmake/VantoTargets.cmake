@@ -250,5 +250,5 @@ function(vanto_add_game_assembly name)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" POSITION_INDEPENDENT_CODE ON
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/GameAssemblies)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined)
+  # Its undefined symbols stay open until the program loads it (a module is linked without -z defs).
 endfunction()

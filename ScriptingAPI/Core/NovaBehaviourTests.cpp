@@ -104,6 +104,12 @@ protected:
         s_NovaApiTrace.clear();
     }
     template <class T> T* Script(NovaBehaviour& behaviour) { return static_cast<T*>(behaviour.GetInstance()); }
+    // Lets go of a coroutine handle now, as its finaliser would once it is collected.
+    static void Drop(VantoEngine::Coroutine* handle)
+    {
+        if (handle != nullptr)
+            handle->Finalize();
+    }
     int32_t FrameNow() const { return m_Time.GetFrameCount(); }
 };
 
@@ -148,6 +154,8 @@ TEST_F(NovaBehaviourApiTest, BehaviourRunsAwakeStartUpdateWithACoroutineADelayed
     ASSERT_NE(nullptr, walker->walking);
     EXPECT_EQ(VantoEngine::Coroutine::StaticClass(), scriptrt::ObjectGetClass(walker->walking));
     EXPECT_NE(nullptr, walker->walking->m_Ptr);
+    Drop(walker->walking);
+    EXPECT_EQ(nullptr, walker->walking->m_Ptr);
     m_Updated.clear();
 }
 
@@ -180,10 +188,12 @@ TEST_F(NovaBehaviourApiTest, CoroutinesStartedByNameStopAndDelayedCallsCancel)
 
     // Started from an enumerator; all stopped at once.
     s_NovaApiTrace.clear();
-    stopper->StartCoroutine(Stopper::CountBody(5));
-    stopper->StartCoroutine_Auto(Stopper::CountBody(5));
+    VantoEngine::Coroutine* first = stopper->StartCoroutine(Stopper::CountBody(5));
+    VantoEngine::Coroutine* second = stopper->StartCoroutine_Auto(Stopper::CountBody(5));
     stopper->StopAllCoroutines();
     Frame();
     EXPECT_EQ((std::vector<std::string>{at("count 1", 3), at("count 1", 3)}), s_NovaApiTrace);
+    for (VantoEngine::Coroutine* handle : {byName, first, second})
+        Drop(handle);
 }
 } // namespace novabehaviourapitests

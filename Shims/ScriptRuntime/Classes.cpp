@@ -388,7 +388,7 @@ bool LoadAssemblyFromDirectory(const char* name)
     if (::access(path.c_str(), F_OK) != 0)
         return false;
     // Loaded for the rest of the process: its classes are registered for good.
-    if (::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL) == nullptr)
+    if (OpenSharedObject(path.c_str(), RTLD_NOW | RTLD_GLOBAL) == nullptr)
     {
         const char* reason = ::dlerror();
         const std::string message = "Could not load assembly " + assembly + " from " + path + ": " +

@@ -123,6 +123,13 @@ void SetDirectories(const char* assemblyDirectory, const char* configDirectory)
     GetSettings().configDirectory = configDirectory != nullptr ? configDirectory : "";
 }
 
+void* OpenSharedObject(const char* path, int mode)
+{
+    // Through the collector: with threads it must not collect while a library is half loaded, since it
+    // scans the data segments of every loaded library.
+    return GC_dlopen(path, mode);
+}
+
 const std::string& GetAssemblyDirectory()
 {
     return GetSettings().assemblyDirectory;

@@ -39,6 +39,8 @@ void RegisterCoroutines();  // Coroutine.cpp
 // Registers the classes queued since the last call (at start-up, and after an assembly was loaded).
 void RegisterQueuedClasses();
 const std::string& GetAssemblyDirectory(); // as SetDirectories gave it; empty when none
+// dlopen as the collector needs it done (Collector.cpp); null on failure, dlerror() tells why.
+void* OpenSharedObject(const char* path, int mode);
 // To the reporter SetErrorReporter installed, else to standard error.
 void ReportRuntimeError(const char* message);
 // A class that derives from `base` (classes only, no interfaces).
