@@ -159,6 +159,136 @@ TEST_F(HeadlessPlayerTest, DataPackedIntoAnArchiveRunsAsTheLooseFilesDo)
     EXPECT_EQ(loose.err, packed.err);
 }
 
+// The lines the end-to-end assembly's behaviours log ("e2e: ..."), in order.
+std::vector<std::string> EndToEndLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(output);
+    for (std::string line; std::getline(text, line);)
+    {
+        if (line.rfind("e2e: ", 0) == 0)
+            lines.push_back(line.substr(5));
+    }
+    return lines;
+}
+
+// The data tool writes the first scene with behaviours of the end-to-end assembly (EndToEnd/); the
+// player runs it for 20 frames with its clock stepped by 1/32 s a frame, so every run is the same.
+class EndToEndPlayerTest : public HeadlessPlayerTest
+{
+protected:
+    RunResult WriteEndToEndBundle(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> arguments = {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_END_TO_END_ASSEMBLY_DIR};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(VANTO_END_TO_END_DESCRIPTION);
+        arguments.push_back(Bundle());
+        return Run(arguments);
+    }
+
+    RunResult PlayEndToEnd() { return Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "20", "--step", "0.03125"}); }
+};
+
+TEST_F(EndToEndPlayerTest, BehavioursOfAGameAssemblyRunFromStartUpToShutdown)
+{
+    const RunResult written = WriteEndToEndBundle({});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    EXPECT_TRUE(std::ifstream(Bundle() + "/Data/Managed/EndToEnd.so").good());
+
+    const RunResult played = PlayEndToEnd();
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_EQ("", played.err);
+    // Start-up, the first scene, the frames and the shell's end come in this order around the
+    // behaviours' lines.
+    const char* const milestones[] = {
+        "-> applicationDidFinishLaunching()\n",
+        "Initialize engine version: 5.6.1f1 (",
+        "e2e: Walker Awake",
+        "vanto: loaded Assets/Scenes/EndToEnd.vanto with 2 root game objects\n",
+        "vanto: ran 20 frames; the time manager counted 20\n",
+        "-> applicationWillTerminate()\n",
+        "e2e: Walker OnDisable",
+    };
+    size_t position = 0;
+    for (const char* milestone : milestones)
+    {
+        const size_t found = played.out.find(milestone, position);
+        EXPECT_NE(std::string::npos, found) << milestone << " missing or out of order in\n" << played.out;
+        if (found != std::string::npos)
+            position = found;
+    }
+
+    // Each object: Awake then OnEnable, before any Start; Start before the first Update; the fields as
+    // the description gives them; the message heard during the sender's Start. Game time is 0 in frame
+    // 1 and takes the nominal 0.02 s in frame 2, then 1/32 s a frame: the coroutine resumes the frame
+    // after its first step (2, t = 0.02) and, having waited 0.125 s, at the first frame at or past
+    // 0.145 s (6); the call delayed by 0.125 s from Start (t = 0) comes in that frame too (0.145 s).
+    // OnDisable and OnDestroy come at shutdown, after the 20 frames and their updates.
+    const std::vector<std::string> expected = {
+        "Listener Awake volume=7 at frame 0",
+        "Listener OnEnable at frame 0",
+        "Walker Awake speed=2.5 steps=3 loud=true label=\"walker one\" waypoints=4,5,6 partner=Listener "
+        "listener=Listener at frame 0",
+        "Walker OnEnable at frame 0",
+        "Listener Start at frame 1",
+        "Walker Start at frame 1",
+        "Walker coroutine begins at frame 1",
+        "Listener heard \"hello from Walker\" at frame 1",
+        "Listener first Update at frame 1",
+        "Walker first Update at frame 1",
+        "Walker coroutine after yield null at frame 2",
+        "Walker Invoke Ring at frame 6",
+        "Walker coroutine after WaitForSeconds(0.125) at frame 6",
+        "Walker OnDisable after 20 updates at frame 20",
+        "Walker OnDestroy at frame 20",
+        "Listener OnDisable after 20 updates at frame 20",
+        "Listener OnDestroy at frame 20",
+    };
+    EXPECT_EQ(expected, EndToEndLines(played.out)) << played.out;
+}
+
+TEST_F(EndToEndPlayerTest, BehavioursRunFromAnArchiveAsFromLooseFiles)
+{
+    ASSERT_EQ(0, WriteEndToEndBundle({}).exitCode);
+    const RunResult loose = PlayEndToEnd();
+    ASSERT_EQ(0, loose.exitCode) << loose.err;
+    ASSERT_FALSE(EndToEndLines(loose.out).empty()) << loose.out;
+
+    const RunResult written = WriteEndToEndBundle({"--archive"});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    EXPECT_FALSE(std::ifstream(Bundle() + "/Data/level0").good());
+    const RunResult packed = PlayEndToEnd();
+    EXPECT_EQ(0, packed.exitCode) << packed.err;
+    EXPECT_EQ(WithoutTimings(loose.out), WithoutTimings(packed.out));
+    EXPECT_EQ(loose.err, packed.err);
+}
+
+TEST_F(EndToEndPlayerTest, UnknownScriptsAndFieldsStopTheTool)
+{
+    struct Case
+    {
+        const char* components;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([{"script": "EndToEnd.Nobody"}])", "unknown script \"EndToEnd.Nobody\": no such class in the assemblies"},
+        {R"([{"script": "EndToEnd.Listener", "fields": {"loudness": 3}}])",
+         "unknown field \"loudness\" of script EndToEnd.Listener"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.components);
+        const std::string description =
+            WriteDescription(std::string(R"({"assemblies": [{"name": "EndToEnd.dll", "library": "EndToEnd.so"}],
+                            "gameObjects": [{"name": "A", "components": )") +
+                             c.components + "}]}");
+        const RunResult written =
+            Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_END_TO_END_ASSEMBLY_DIR, description, Bundle()});
+        EXPECT_EQ(1, written.exitCode);
+        EXPECT_EQ(std::string("vanto-data: ") + c.message + "\n", written.err);
+    }
+}
+
 TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
 {
     const std::string kCorrupted = ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor and "

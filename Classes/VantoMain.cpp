@@ -1,10 +1,12 @@
 // vanto: the application shell. Starts the engine on a bundle folder and drives its frames, headless
 // (the default) or in a window.
-//   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced]
+//   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS]
 // Without a folder the executable's own folder is the bundle (its data in "Data" beside it).
 // N frames are run (0, the default: until the game asks to quit, the window closes or the process is
-// interrupted). Headless frames run back to back unless --paced; window frames follow the display
-// link. Nothing is drawn yet: the graphics device is the null device.
+// interrupted). With --step the engine's clock advances by exactly SECONDS per frame instead of
+// following real time, so that a run repeats frame for frame (timers, waits and delayed calls). Headless frames run
+// back to back unless --paced; window frames follow the display link. Nothing is drawn yet: the graphics device is the
+// null device.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -23,6 +25,7 @@
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Platform/ApplicationFolders.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -30,6 +33,13 @@
 namespace
 {
 std::atomic<bool> s_Interrupted{false};
+// The engine's clock under --step: frames run so far times the step.
+double s_SteppedClock = 0.0;
+
+double SteppedClock()
+{
+    return s_SteppedClock;
+}
 
 void OnInterrupt(int)
 {
@@ -38,7 +48,7 @@ void OnInterrupt(int)
 
 void PrintUsage()
 {
-    std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced]\n");
+    std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS]\n");
 }
 
 struct Options
@@ -47,6 +57,7 @@ struct Options
     long frames = 0;
     bool window = false;
     bool paced = false;
+    double step = 0.0; // 0: real time
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -58,6 +69,13 @@ bool ParseOptions(int argc, char** argv, Options& options)
             char* end = nullptr;
             options.frames = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || options.frames < 0)
+                return false;
+        }
+        else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            options.step = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(options.step > 0.0 && options.step <= 1.0))
                 return false;
         }
         else if (std::strcmp(argv[i], "--window") == 0)
@@ -87,6 +105,8 @@ int main(int argc, char** argv)
     // A closed socket or pipe is an error to handle where it is written, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (options.step > 0.0)
+        SetTimeSinceStartupSource(&SteppedClock);
     InitPlatformRuntime(argc, argv);
     const std::string bundle =
         options.bundle != nullptr ? std::string(options.bundle) : std::string(GetApplicationContentsPath().c_str());
@@ -105,6 +125,7 @@ int main(int argc, char** argv)
     bool reportedFirstFrame = false;
     const auto afterFrame = [&]
     {
+        s_SteppedClock += options.step;
         if (const TimeManager* time = GetTimeManagerPtr())
             counted = static_cast<long>(time->GetFrameCount());
         if (!reportedFirstFrame && controller.GetFramesRun() > 0)

@@ -96,6 +96,12 @@ public:
     bool IsActive() const;
     bool IsActiveUncached() const;
     bool IsSelfActive() const { return m_IsActive; }
+    // Only the stored flag, for writers of scene files: nothing is activated or deactivated.
+    void SetSelfActiveFlag(bool active)
+    {
+        m_IsActive = active;
+        m_IsActiveCached = kActiveNotComputed;
+    }
     void Activate();
     void Deactivate(DeactivateOperation operation);
     void SetActive(bool active, DeactivateOperation operation = kNormalDeactivate);

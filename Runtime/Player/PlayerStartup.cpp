@@ -200,7 +200,9 @@ bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineStri
         PrintConsoleError("No GlobalGameManagers file was found, quitting player!\n");
         return false;
     }
-    const EngineString error = LoadEarlyGlobalManagers(managers);
+    // Data files are named by their bare names, as the first scene is and as other files' references
+    // name them, so that each file has one entry in the persistent manager.
+    const EngineString error = LoadEarlyGlobalManagers("globalgamemanagers");
     if (!error.empty())
     {
         PrintConsoleError("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
@@ -242,8 +244,8 @@ bool PlayerInitEngineGraphics()
         PrintConsoleError("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
         return false;
     }
-    const EngineString error = LoadGlobalManagersAndPreloadData(
-        DataFilePath("globalgamemanagers"), DataFilePath("globalgamemanagers.assets"), kAllGlobalManagers);
+    const EngineString error =
+        LoadGlobalManagersAndPreloadData("globalgamemanagers", "globalgamemanagers.assets", kAllGlobalManagers);
     if (!error.empty())
     {
         PrintConsoleError("PlayerInitEngineGraphics: %s\n", error.c_str());

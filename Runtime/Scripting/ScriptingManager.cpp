@@ -308,6 +308,10 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
 void ShutdownScriptingRuntime()
 {
     RemoveScriptingStackTraceHook();
+    // A last collection finds the managed objects nothing reaches any more, so that the shutdown's
+    // finalisers release what they own of the engine (coroutine records) instead of leaving it behind.
+    if (scriptrt::IsInitialized())
+        scriptrt::CollectFull();
     scriptrt::Shutdown();
 }
 

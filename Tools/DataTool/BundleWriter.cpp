@@ -5,16 +5,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -25,7 +28,14 @@
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ScriptTypes.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -41,6 +51,12 @@ constexpr int kFormatVersion = 17;
 constexpr int kMaximumDepth = 64;
 // User tags are numbered from here (TagManager).
 constexpr int32_t kFirstUserTag = 20000;
+// The scripting API's assembly: always the scripting manager's first.
+constexpr const char* kEngineAssemblyName = "VantoEngine.dll";
+// "Game.dll" is the library Data/Managed/Game.so.
+constexpr const char* kAssemblyLibrarySuffix = ".so";
+// Script assets in globalgamemanagers.assets start here (1 is its preload data).
+constexpr int64_t kFirstScriptPathID = 2;
 
 // One file's objects, made with their path identifiers reserved in the persistent manager so that
 // references between them are written as (file 0, path id).
@@ -84,6 +100,29 @@ public:
 
     template <class T> T* Make(const TypeRecord* type, int64_t pathID) { return static_cast<T*>(Make(type, pathID)); }
 
+    const std::string& GetPath() const { return m_Path; }
+
+    // Makes `other` this file's next external reference, before any object is written, so that the
+    // references into it are written as (that index, path id). Every file of the bundle lies in one
+    // folder, where the player also opens it by its bare name.
+    [[nodiscard]] bool ReferTo(const FileObjects& other, std::string& error)
+    {
+        PersistentManager& manager = GetPersistentManager();
+        const int32_t fileIndex = manager.InsertPathName(m_Path, true);
+        const int32_t previous = manager.SetActiveWritingNameSpace(fileIndex);
+        LocalSerializedObjectIdentifier local;
+        manager.InstanceIDToLocalSerializedObjectIdentifier(manager.GetInstanceIDFromPathAndFileID(other.m_Path, 1),
+                                                            local);
+        manager.SetActiveWritingNameSpace(previous);
+        if (local.localSerializedFileIndex != static_cast<int32_t>(m_Externals.size()) + 1)
+        {
+            error = "unexpected reference from " + m_Path + " to " + other.m_Path;
+            return false;
+        }
+        m_Externals.push_back(fs::path(other.m_Path).filename().string());
+        return true;
+    }
+
     [[nodiscard]] bool Write(std::string& error)
     {
         SerializedFileWriter writer(kFormatVersion, false);
@@ -94,23 +133,41 @@ public:
 
         PersistentManager& manager = GetPersistentManager();
         const int32_t fileIndex = manager.InsertPathName(m_Path, true);
+        for (const std::string& external : m_Externals)
+        {
+            const uint32_t noGuid[4] = {};
+            writer.AddExternalReference(external.c_str(), noGuid, 0);
+        }
         std::deque<TypeTree> trees;
-        std::map<const TypeRecord*, uint32_t> typeIndices;
+        // A behaviour's layout depends on its script, so each script has a type of its own.
+        std::map<std::pair<const TypeRecord*, int32_t>, uint32_t> typeIndices;
+        int16_t scriptCount = 0;
         for (const Entry& entry : m_Objects)
         {
             Object* object = FindObjectInRegistry(entry.instanceID);
             if (object == nullptr)
                 continue;
             const TypeRecord* type = object->GetType();
-            auto found = typeIndices.find(type);
+            const int32_t script =
+                type == &TypeOf::NovaBehaviour ? static_cast<NovaBehaviour*>(object)->GetScriptInstanceID() : 0;
+            auto found = typeIndices.find({type, script});
             if (found == typeIndices.end())
             {
                 TypeTree& tree = trees.emplace_back(kMemTypeTree);
+                const int32_t previous = manager.SetActiveWritingNameSpace(fileIndex);
                 GenerateTypeTree(*object, tree, TransferFlags::FileIdentifiers);
                 SerializedFileWriter::Type stored;
                 stored.classID = type->persistentTypeID;
                 stored.tree = &tree;
-                found = typeIndices.emplace(type, writer.AddType(stored)).first;
+                if (script != 0)
+                {
+                    LocalSerializedObjectIdentifier local;
+                    manager.InstanceIDToLocalSerializedObjectIdentifier(script, local);
+                    writer.AddScriptReference(local.localSerializedFileIndex, local.localIdentifierInFile);
+                    stored.scriptIndex = scriptCount++;
+                }
+                manager.SetActiveWritingNameSpace(previous);
+                found = typeIndices.emplace(std::make_pair(type, script), writer.AddType(stored)).first;
             }
             dynamic_array<uint8_t> data(kMemDefault);
             const int32_t previous = manager.SetActiveWritingNameSpace(fileIndex);
@@ -134,6 +191,7 @@ private:
     };
     std::string m_Path;
     std::vector<Entry> m_Objects;
+    std::vector<std::string> m_Externals; // bare file names, in local index order from 1
 };
 
 bool ReadString(const rapidjson::Value& object, const char* name, std::string& out, std::string& error)
@@ -180,6 +238,62 @@ bool ReadVector(const rapidjson::Value& object, const char* name, float (&out)[3
     return true;
 }
 
+std::string ToJSONText(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    value.Accept(writer);
+    return std::string(text.GetString(), text.GetSize());
+}
+
+bool ReadComponents(const rapidjson::Value& list, std::vector<BundleWriter::ScriptComponentDescription>& out,
+                    std::string& error)
+{
+    if (!list.IsArray())
+    {
+        error = "\"components\" must be an array";
+        return false;
+    }
+    for (const rapidjson::Value& entry : list.GetArray())
+    {
+        if (!entry.IsObject())
+        {
+            error = "a component must be a JSON object";
+            return false;
+        }
+        BundleWriter::ScriptComponentDescription& component = out.emplace_back();
+        if (!ReadString(entry, "script", component.script, error))
+            return false;
+        if (component.script.empty())
+        {
+            error = "a component needs a \"script\" (\"Namespace.Class\")";
+            return false;
+        }
+        const auto enabled = entry.FindMember("enabled");
+        if (enabled != entry.MemberEnd())
+        {
+            if (!enabled->value.IsBool())
+            {
+                error = "\"enabled\" must be true or false";
+                return false;
+            }
+            component.enabled = enabled->value.GetBool();
+        }
+        const auto fields = entry.FindMember("fields");
+        component.fields = "{}";
+        if (fields != entry.MemberEnd())
+        {
+            if (!fields->value.IsObject())
+            {
+                error = "\"fields\" of " + component.script + " must be an object";
+                return false;
+            }
+            component.fields = ToJSONText(fields->value);
+        }
+    }
+    return true;
+}
+
 bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::GameObjectDescription>& out, int depth,
                      std::string& error)
 {
@@ -206,6 +320,9 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             !ReadVector(entry, "position", description.position, error) ||
             !ReadVector(entry, "scale", description.scale, error))
             return false;
+        const auto components = entry.FindMember("components");
+        if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
+            return false;
         const auto children = entry.FindMember("children");
         if (children != entry.MemberEnd() && !ReadGameObjects(children->value, description.children, depth + 1, error))
             return false;
@@ -224,10 +341,93 @@ const TypeRecord* OtherManagerClass(int index)
     return index == ManagerContext::kTimeManager ? &TypeOf::TagManager : &TypeOf::TimeManager;
 }
 
+bool HasScriptComponents(const std::vector<BundleWriter::GameObjectDescription>& gameObjects)
+{
+    for (const BundleWriter::GameObjectDescription& description : gameObjects)
+    {
+        if (!description.components.empty() || HasScriptComponents(description.children))
+            return true;
+    }
+    return false;
+}
+
+// "Namespace.Class" split at its last dot; no dot: no namespace.
+void SplitScriptName(const std::string& fullName, std::string& nameSpace, std::string& className)
+{
+    const size_t dot = fullName.rfind('.');
+    nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+}
+
+// One script asset per script the scene uses, in the order of first use, after the preload data.
+bool MakeScripts(const std::vector<BundleWriter::GameObjectDescription>& gameObjects,
+                 const std::vector<BundleWriter::AssemblyDescription>& assemblies, FileObjects& file,
+                 std::map<std::string, int32_t>& scripts, std::string& error)
+{
+    for (const BundleWriter::GameObjectDescription& description : gameObjects)
+    {
+        for (const BundleWriter::ScriptComponentDescription& component : description.components)
+        {
+            if (scripts.count(component.script) != 0)
+                continue;
+            std::string nameSpace, className;
+            SplitScriptName(component.script, nameSpace, className);
+            const BundleWriter::AssemblyDescription* owner = nullptr;
+            for (const BundleWriter::AssemblyDescription& assembly : assemblies)
+            {
+                if (!className.empty() &&
+                    FindScriptingClass(assembly.name.c_str(), nameSpace.c_str(), className.c_str()) != nullptr)
+                {
+                    owner = &assembly;
+                    break;
+                }
+            }
+            if (owner == nullptr)
+            {
+                error = "unknown script \"" + component.script + "\": no such class in the assemblies";
+                return false;
+            }
+            NovaScript* script =
+                file.Make<NovaScript>(&TypeOf::NovaScript, kFirstScriptPathID + static_cast<int64_t>(scripts.size()));
+            if (script == nullptr)
+            {
+                error = "the script class cannot be produced";
+                return false;
+            }
+            script->Init(EngineString(), className.c_str(), nameSpace.c_str(), owner->name.c_str(), false);
+            script->SetName(className.c_str());
+            script->LookUpClass();
+            if (script->GetScriptType() != kScriptTypeNovaBehaviourDerived)
+            {
+                error = "script \"" + component.script + "\" does not derive from VantoEngine.NovaBehaviour";
+                return false;
+            }
+            scripts.emplace(component.script, script->GetInstanceID());
+        }
+        if (!MakeScripts(description.children, assemblies, file, scripts, error))
+            return false;
+    }
+    return true;
+}
+
 struct SceneWriter
 {
+    SceneWriter(FileObjects& sceneFile, const std::map<std::string, int32_t>& sceneScripts)
+        : file(sceneFile), scripts(sceneScripts)
+    {
+    }
+
     FileObjects& file;
+    const std::map<std::string, int32_t>& scripts;
     int64_t nextPathID = 1;
+
+    struct PendingFields
+    {
+        NovaBehaviour* behaviour;
+        const BundleWriter::ScriptComponentDescription* component;
+    };
+    std::vector<PendingFields> pending;
+    std::multimap<std::string, GameObject*> byName;
 
     bool Add(const BundleWriter::GameObjectDescription& description, Transform* parent, std::string& error)
     {
@@ -240,6 +440,7 @@ struct SceneWriter
         }
         gameObject->SetName(description.name.c_str());
         gameObject->AttachComponent(*transform);
+        byName.emplace(description.name, gameObject);
         transform->SetLocalPosition(
             Vector3f(description.position[0], description.position[1], description.position[2]));
         transform->SetLocalScale(Vector3f(description.scale[0], description.scale[1], description.scale[2]));
@@ -248,10 +449,151 @@ struct SceneWriter
             error = "cannot parent " + description.name;
             return false;
         }
+        for (const BundleWriter::ScriptComponentDescription& component : description.components)
+        {
+            auto* behaviour = file.Make<NovaBehaviour>(&TypeOf::NovaBehaviour, nextPathID++);
+            if (behaviour == nullptr)
+            {
+                error = "the behaviour class cannot be produced";
+                return false;
+            }
+            gameObject->AttachComponent(*behaviour);
+            behaviour->SetScript(scripts.at(component.script));
+            behaviour->SetEnabled(component.enabled);
+            if (behaviour->GetInstance() == nullptr)
+            {
+                error = "script \"" + component.script + "\" could not be instantiated";
+                return false;
+            }
+            pending.push_back({behaviour, &component});
+        }
         for (const BundleWriter::GameObjectDescription& child : description.children)
         {
             if (!Add(child, transform, error))
                 return false;
+        }
+        return true;
+    }
+
+    // The instance of what a reference field names: {"gameObject": NAME} or {"gameObject": NAME,
+    // "component": "Transform" | a script of that object}.
+    bool ResolveReference(const rapidjson::Value& value, int32_t& instanceID, std::string& error) const
+    {
+        instanceID = 0;
+        if (value.IsNull())
+            return true;
+        const auto name = value.IsObject() ? value.FindMember("gameObject") : value.MemberEnd();
+        if (!value.IsObject() || name == value.MemberEnd() || !name->value.IsString())
+        {
+            error = "must be null or {\"gameObject\": NAME} with an optional \"component\"";
+            return false;
+        }
+        const auto found = byName.find(name->value.GetString());
+        if (found == byName.end())
+        {
+            error = std::string("names no game object \"") + name->value.GetString() + "\"";
+            return false;
+        }
+        const GameObject& gameObject = *found->second;
+        const auto component = value.FindMember("component");
+        if (component == value.MemberEnd())
+        {
+            instanceID = gameObject.GetInstanceID();
+            return true;
+        }
+        const std::string wanted = component->value.IsString() ? component->value.GetString() : "";
+        for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            const Vanto::Component& candidate = gameObject.GetComponentAtIndex(i);
+            const bool matches =
+                candidate.GetType() == &TypeOf::NovaBehaviour
+                    ? wanted == static_cast<const NovaBehaviour&>(candidate).GetScriptFullClassName().c_str()
+                    : wanted == candidate.GetType()->className;
+            if (matches)
+            {
+                instanceID = candidate.GetInstanceID();
+                return true;
+            }
+        }
+        error = std::string("names no component \"") + wanted + "\" on \"" + name->value.GetString() + "\"";
+        return false;
+    }
+
+    // Whether `value` can stand where the script's own JSON form has `current`.
+    static bool SameKind(const rapidjson::Value& current, const rapidjson::Value& value)
+    {
+        if (current.IsNull())
+            return true;
+        if (current.IsBool())
+            return value.IsBool();
+        if (current.IsInt64() || current.IsUint64())
+            return value.IsInt64() || value.IsUint64();
+        if (current.IsNumber())
+            return value.IsNumber();
+        if (current.IsString())
+            return value.IsString();
+        if (current.IsArray())
+            return value.IsArray();
+        return value.IsObject();
+    }
+
+    // Sets each behaviour's managed fields through the managed JSON transfer, once every game object
+    // exists for references to name.
+    bool ApplyFields(std::string& error) const
+    {
+        for (const PendingFields& entry : pending)
+        {
+            const std::string& script = entry.component->script;
+            ScriptingObject* instance = entry.behaviour->GetInstance();
+            rapidjson::Document current;
+            current.Parse(SerializeManagedObjectToJSON(instance, false).c_str());
+            rapidjson::Document given;
+            given.Parse(entry.component->fields.c_str());
+            if (!current.IsObject() || !given.IsObject())
+            {
+                error = "the fields of " + script + " cannot be read";
+                return false;
+            }
+            rapidjson::Document fields(rapidjson::kObjectType);
+            for (auto& member : given.GetObject())
+            {
+                const std::string name(member.name.GetString(), member.name.GetStringLength());
+                const auto known = current.FindMember(member.name);
+                if (known == current.MemberEnd())
+                {
+                    error = "unknown field \"" + name + "\" of script " + script;
+                    return false;
+                }
+                rapidjson::Value value;
+                // A reference reads back its instance identifier from "m_FileID" outside files.
+                if (known->value.IsObject() && known->value.HasMember("m_FileID"))
+                {
+                    int32_t instanceID = 0;
+                    std::string reason;
+                    if (!ResolveReference(member.value, instanceID, reason))
+                    {
+                        error = "field \"" + name + "\" of script " + script + " " + reason;
+                        return false;
+                    }
+                    value.SetObject();
+                    value.AddMember("m_FileID", instanceID, fields.GetAllocator());
+                    value.AddMember("m_PathID", 0, fields.GetAllocator());
+                }
+                else if (SameKind(known->value, member.value))
+                    value.CopyFrom(member.value, fields.GetAllocator());
+                else
+                {
+                    error = "field \"" + name + "\" of script " + script + " has a value of the wrong kind";
+                    return false;
+                }
+                fields.AddMember(rapidjson::Value(name.c_str(), fields.GetAllocator()), value, fields.GetAllocator());
+            }
+            EngineString reason;
+            if (!DeserializeJSONIntoObject(ToJSONText(fields).c_str(), instance, reason, 0))
+            {
+                error = "the fields of " + script + " cannot be set: " + reason.c_str();
+                return false;
+            }
         }
         return true;
     }
@@ -316,6 +658,38 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
             m_Tags.emplace_back(tag.GetString(), tag.GetStringLength());
         }
     }
+    const auto assemblies = document.FindMember("assemblies");
+    if (assemblies != document.MemberEnd())
+    {
+        if (!assemblies->value.IsArray())
+        {
+            error = "\"assemblies\" must be an array";
+            return false;
+        }
+        for (const rapidjson::Value& entry : assemblies->value.GetArray())
+        {
+            if (!entry.IsObject())
+            {
+                error = "an assembly must be a JSON object";
+                return false;
+            }
+            AssemblyDescription& assembly = m_Assemblies.emplace_back();
+            if (!ReadString(entry, "name", assembly.name, error) ||
+                !ReadString(entry, "library", assembly.library, error))
+                return false;
+            // The name becomes a file name in Data/Managed: nothing that could lead out of it.
+            const bool plainName = assembly.name.size() > 4 &&
+                                   assembly.name.compare(assembly.name.size() - 4, 4, ".dll") == 0 &&
+                                   assembly.name.find_first_of("/\\") == std::string::npos && assembly.name[0] != '.' &&
+                                   assembly.name != kEngineAssemblyName;
+            if (!plainName)
+            {
+                error = "assembly name \"" + assembly.name + "\" must be a plain file name ending in \".dll\"" +
+                        " (and not " + kEngineAssemblyName + ")";
+                return false;
+            }
+        }
+    }
     const auto gameObjects = document.FindMember("gameObjects");
     if (gameObjects != document.MemberEnd() && !ReadGameObjects(gameObjects->value, m_GameObjects, 0, error))
         return false;
@@ -359,12 +733,39 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         }
     }
 
-    // The managers: index i at path id i + 1; registered classes only.
+    const bool scripted = !m_Assemblies.empty() || HasScriptComponents(m_GameObjects);
+    if (scripted && m_Assemblies.empty())
+    {
+        error = "script components need the \"assemblies\" that hold their classes";
+        return false;
+    }
+    if (scripted)
+        RegisterManagedJSONTransferLists(); // the fields are set through it; a second registration is refused
+    // The libraries go where the runtime opens assemblies from, before the scripting manager opens them.
+    for (const AssemblyDescription& assembly : m_Assemblies)
+    {
+        if (assembly.library.empty())
+            continue;
+        const fs::path library = fs::path(m_AssemblyFolder) / assembly.library;
+        const fs::path target =
+            data / "Managed" / (assembly.name.substr(0, assembly.name.size() - 4) + kAssemblyLibrarySuffix);
+        if (!fs::is_regular_file(library, code) ||
+            !fs::copy_file(library, target, fs::copy_options::overwrite_existing, code))
+        {
+            error = "cannot copy the library of " + assembly.name + " from " + library.string();
+            return false;
+        }
+    }
+
+    // The managers: index i at path id i + 1; registered classes only. Kept until the scene is written,
+    // so that the scripting manager's assemblies stay open for the behaviours.
     const std::string managersPath = (data / "globalgamemanagers").string();
     fs::remove(managersPath, code);
+    std::unique_ptr<FileObjects> managers;
+    NovaManager* scripting = nullptr;
     if (!m_Faults.omitGlobalGameManagers)
     {
-        FileObjects managers(managersPath);
+        managers = std::make_unique<FileObjects>(managersPath);
         const ManagerTable& table = GetManagerTable();
         for (int index = 0; index < ManagerContext::kGlobalManagerCount; ++index)
         {
@@ -372,7 +773,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 continue;
             const TypeRecord* type =
                 Contains(m_Faults.wrongClassManagers, index) ? OtherManagerClass(index) : table.types[index];
-            Object* manager = managers.Make(type, index + 1);
+            Object* manager = managers->Make(type, index + 1);
             if (manager == nullptr)
                 continue; // a class without code yet: its entry stays null
             if (type == &TypeOf::PlayerSettings)
@@ -403,34 +804,77 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                     static_cast<TagManager*>(manager)->RegisterTag(kFirstUserTag + static_cast<int32_t>(i),
                                                                    m_Tags[i].c_str());
             }
-        }
-        if (!managers.Write(error))
-            return false;
-    }
-
-    // Preload data of the managers' assets (none so far) and of the first scene's shared assets.
-    for (const char* name : {"globalgamemanagers.assets", "sharedassets0.assets"})
-    {
-        FileObjects assets((data / name).string());
-        const bool isManagersAssets = std::string(name) == "globalgamemanagers.assets";
-        if (!(isManagersAssets && m_Faults.omitPreloadData))
-        {
-            if (assets.Make(&TypeOf::PreloadData, 1) == nullptr)
+            else if (type == &TypeOf::NovaManager && scripted)
             {
-                error = "the preload data class cannot be produced";
+                scripting = static_cast<NovaManager*>(manager);
+                scripting->GetAssemblyNames().emplace_back(kEngineAssemblyName);
+                for (const AssemblyDescription& assembly : m_Assemblies)
+                    scripting->GetAssemblyNames().emplace_back(assembly.name.c_str());
+            }
+        }
+    }
+    if (scripted)
+    {
+        if (scripting == nullptr)
+        {
+            error = "script components need the scripting manager in globalgamemanagers";
+            return false;
+        }
+        // Opened as the player opens them when it loads the manager.
+        scripting->AwakeFromLoad(kDefaultAwakeFromLoad);
+        for (uint32_t i = 0; i < scripting->GetAssemblyCount(); ++i)
+        {
+            if (scripting->GetAssemblyImage(i) == nullptr)
+            {
+                error = std::string("cannot open the assembly ") + scripting->GetAssemblyNames()[i].c_str();
                 return false;
             }
         }
-        if (!assets.Write(error))
+    }
+
+    // The managers' assets: their preload data and one script asset per script the scene uses.
+    FileObjects managersAssets((data / "globalgamemanagers.assets").string());
+    if (!m_Faults.omitPreloadData && managersAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
+    {
+        error = "the preload data class cannot be produced";
+        return false;
+    }
+    std::map<std::string, int32_t> scripts; // full class name to script instance
+    if (scripted && !MakeScripts(m_GameObjects, m_Assemblies, managersAssets, scripts, error))
+        return false;
+    if (managers != nullptr)
+    {
+        if ((scripted && !managers->ReferTo(managersAssets, error)) || !managers->Write(error))
+            return false;
+    }
+    if (!managersAssets.Write(error))
+        return false;
+
+    // The first scene's preload data (none so far).
+    {
+        FileObjects sharedAssets((data / "sharedassets0.assets").string());
+        if (sharedAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
+        {
+            error = "the preload data class cannot be produced";
+            return false;
+        }
+        if (!sharedAssets.Write(error))
             return false;
     }
 
     FileObjects level((data / "level0").string());
-    SceneWriter scene{level};
+    if (scripted && !level.ReferTo(managersAssets, error))
+        return false;
+    SceneWriter scene(level, scripts);
     for (const GameObjectDescription& description : m_GameObjects)
     {
         if (!scene.Add(description, nullptr, error))
             return false;
     }
+    if (!scene.ApplyFields(error))
+        return false;
+    // Stored active, as a scene's game objects are; only the flag, so no behaviour wakes in the tool.
+    for (const auto& entry : scene.byName)
+        entry.second->SetSelfActiveFlag(true);
     return level.Write(error);
 }

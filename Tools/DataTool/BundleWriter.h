@@ -14,8 +14,18 @@
 //     "bundleVersion": "1.0", "scene": "Assets/Scenes/Sample.vanto",
 //     "time": { "fixedTimestep": 0.02, "maximumTimestep": 0.3333, "timeScale": 1 },
 //     "tags": [ "Player" ],
+//     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
 //     "gameObjects": [ { "name": "World", "position": [0, 0, 0], "scale": [1, 1, 1],
+//                        "components": [ { "script": "Game.Mover", "enabled": true,
+//                                          "fields": { "speed": 2.5, "label": "x", "values": [1, 2],
+//                                                      "target": { "gameObject": "Other" },
+//                                                      "receiver": { "gameObject": "Other",
+//                                                                    "component": "Game.Receiver" } } } ],
 //                        "children": [ ... ] } ] }
+// Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
+// and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
+// JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
+// and optionally one of its components ("Transform" or a script of that object).
 class BundleWriter
 {
 public:
@@ -32,16 +42,32 @@ public:
     // False with the reason in `error` when the text is not a valid description.
     [[nodiscard]] bool ParseDescription(const std::string& json, std::string& error);
     void SetFaults(const Faults& faults) { m_Faults = faults; }
+    // Where relative assembly library paths start (the description's folder by default: the caller's).
+    void SetAssemblyFolder(const std::string& folder) { m_AssemblyFolder = folder; }
 
     // Writes every file under bundleFolder (created when missing). False with the reason in `error`.
     [[nodiscard]] bool Write(const std::string& bundleFolder, std::string& error);
+
+    struct ScriptComponentDescription
+    {
+        std::string script; // "Namespace.Class"
+        bool enabled = true;
+        std::string fields; // the "fields" object as JSON text ("{}" when absent)
+    };
 
     struct GameObjectDescription
     {
         std::string name;
         float position[3] = {0.0f, 0.0f, 0.0f};
         float scale[3] = {1.0f, 1.0f, 1.0f};
+        std::vector<ScriptComponentDescription> components;
         std::vector<GameObjectDescription> children;
+    };
+
+    struct AssemblyDescription
+    {
+        std::string name;    // "Game.dll"
+        std::string library; // the shared object to copy; empty: one the program already holds
     };
 
 private:
@@ -55,5 +81,7 @@ private:
     float m_TimeScale = 1.0f;
     std::vector<std::string> m_Tags;
     std::vector<GameObjectDescription> m_GameObjects;
+    std::vector<AssemblyDescription> m_Assemblies;
+    std::string m_AssemblyFolder;
     Faults m_Faults;
 };

@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Runtime/Analytics/CommandLine.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Tools/DataTool/BundleWriter.h"
 #include "Tools/DataTool/DataArchivePacker.h"
 
@@ -18,6 +20,8 @@ void PrintUsage()
     std::fprintf(stderr, "usage: vanto-data [options] DESCRIPTION.json BUNDLE_FOLDER\n"
                          "Writes the bundle folder the player starts from. DESCRIPTION may be '-' for the defaults.\n"
                          "  --archive                      pack the data files into Data/data.vanto3d (LZ4)\n"
+                         "  --assembly-dir DIR             where relative assembly libraries are (default: the\n"
+                         "                                 description's folder)\n"
                          "Options that damage the data, so that each start-up failure can be reproduced:\n"
                          "  --omit-globalgamemanagers      write no Data/globalgamemanagers\n"
                          "  --omit-manager INDEX           leave manager INDEX out of globalgamemanagers\n"
@@ -41,6 +45,7 @@ int main(int argc, char** argv)
 {
     BundleWriter::Faults faults;
     bool archive = false;
+    const char* assemblyFolder = nullptr;
     const char* positional[2] = {nullptr, nullptr};
     int positionalCount = 0;
     for (int i = 1; i < argc; ++i)
@@ -60,6 +65,8 @@ int main(int argc, char** argv)
             (argument == "--omit-manager" ? faults.omittedManagers : faults.wrongClassManagers).push_back(index);
             ++i;
         }
+        else if (argument == "--assembly-dir" && hasValue && argv[i + 1][0] != '\0')
+            assemblyFolder = argv[++i];
         else if (argument == "--build-settings-version" && hasValue && argv[i + 1][0] != '\0')
             faults.buildSettingsVersion = argv[++i];
         else if (argument == "--help" || argument == "-h")
@@ -103,12 +110,19 @@ int main(int argc, char** argv)
 
     ParseCommandLine(argc, argv);
     EngineCoreInitialize();
+    // Assemblies are opened from the bundle's Data/Managed, as the player opens them.
+    const std::string managed = std::string(positional[1]) + "/Data/Managed";
+    static_cast<void>(InitializeScriptingRuntime(managed.c_str(), managed.c_str(), 0, nullptr));
     InitializeEngine();
     int result = 0;
     {
         BundleWriter writer;
         std::string error;
         writer.SetFaults(faults);
+        if (assemblyFolder != nullptr)
+            writer.SetAssemblyFolder(assemblyFolder);
+        else if (std::strcmp(positional[0], "-") != 0)
+            writer.SetAssemblyFolder(std::filesystem::path(positional[0]).parent_path().string());
         if (!writer.ParseDescription(description, error))
         {
             std::fprintf(stderr, "vanto-data: %s: %s\n", positional[0], error.c_str());

@@ -14,6 +14,7 @@
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/Serialization/ManagedFieldOperations.h"
 #include "Runtime/Scripting/Serialization/ManagedFieldRules.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -468,6 +469,12 @@ ScriptingObject* TransferInstanceIDToScriptingObject(int32_t instanceID, uint32_
     if (instanceID == 0)
         return nullptr;
     Object* object = InstanceIDToObjectThreadSafe(instanceID, true);
+    // An object later in the same load is not read yet: its queued placeholder is what the field keeps.
+    if (object == nullptr)
+    {
+        if (PersistentManager* manager = GetPersistentManagerPtr())
+            object = manager->ReadObjectThreaded(instanceID);
+    }
     return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
 }
 

@@ -1,0 +1,140 @@
+// "EndToEnd.dll": the game assembly of the end-to-end test (EndToEndTests.cpp). Two behaviours log
+// every step the engine drives with the frame it happened in, so that the test can check the order of
+// the calls, the fields read from the bundle, the timing of a coroutine and a delayed call, a message
+// between objects, and shutdown.
+#include <cstdio>
+#include <string>
+
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Settings/Time.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace endtoend
+{
+using VantoEngine::Debug;
+using VantoEngine::Time;
+
+// "e2e: <who> <what> at frame N"
+void Say(const char* who, const std::string& what)
+{
+    const std::string text =
+        std::string("e2e: ") + who + " " + what + " at frame " + std::to_string(Time::get_frameCount());
+    Debug::Log(scriptrt::StringNew(text.c_str()));
+}
+
+std::string NameOf(VantoEngine::Object* object)
+{
+    return object != nullptr && VantoEngine::Object::op_Implicit(object) ? scriptrt::StringToUTF8(object->get_name())
+                                                                         : std::string("null");
+}
+
+class Listener : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Listener)
+public:
+    int32_t volume = 0;
+    int32_t updates = 0;
+
+    void Awake() { Say("Listener", "Awake volume=" + std::to_string(volume)); }
+    void OnEnable() { Say("Listener", "OnEnable"); }
+    void Start() { Say("Listener", "Start"); }
+    void Update()
+    {
+        if (updates++ == 0)
+            Say("Listener", "first Update");
+    }
+    void Hear(scriptrt::String* text) { Say("Listener", "heard \"" + scriptrt::StringToUTF8(text) + "\""); }
+    void OnDisable() { Say("Listener", "OnDisable after " + std::to_string(updates) + " updates"); }
+    void OnDestroy() { Say("Listener", "OnDestroy"); }
+};
+
+class Walker : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Walker)
+public:
+    float speed = 1.0f;
+    int32_t steps = 0;
+    bool loud = false;
+    scriptrt::String* label = nullptr;
+    scriptrt::List<int32_t>* waypoints = nullptr;
+    VantoEngine::GameObject* partner = nullptr;
+    Listener* listener = nullptr;
+    int32_t updates = 0;
+
+    void Awake()
+    {
+        char number[32];
+        std::snprintf(number, sizeof(number), "%g", static_cast<double>(speed));
+        std::string list;
+        for (int32_t i = 0; waypoints != nullptr && i < waypoints->Count(); ++i)
+            list += (i == 0 ? "" : ",") + std::to_string((*waypoints)[i]);
+        Say("Walker", std::string("Awake speed=") + number + " steps=" + std::to_string(steps) +
+                          " loud=" + (loud ? "true" : "false") + " label=\"" + scriptrt::StringToUTF8(label) +
+                          "\" waypoints=" + list + " partner=" + NameOf(partner) + " listener=" + NameOf(listener));
+    }
+    void OnEnable() { Say("Walker", "OnEnable"); }
+    void Start()
+    {
+        Say("Walker", "Start");
+        StartCoroutine(Walk());
+        Invoke(scriptrt::StringNew("Ring"), 0.125f);
+        if (partner != nullptr)
+            partner->SendMessage(scriptrt::StringNew("Hear"), scriptrt::StringNew("hello from Walker"),
+                                 VantoEngine::SendMessageOptions::RequireReceiver);
+    }
+    void Update()
+    {
+        if (updates++ == 0)
+            Say("Walker", "first Update");
+    }
+    void Ring() { Say("Walker", "Invoke Ring"); }
+    void OnDisable() { Say("Walker", "OnDisable after " + std::to_string(updates) + " updates"); }
+    void OnDestroy() { Say("Walker", "OnDestroy"); }
+
+    scriptrt::Enumerator Walk()
+    {
+        Say("Walker", "coroutine begins");
+        co_yield nullptr;
+        Say("Walker", "coroutine after yield null");
+        co_yield VantoEngine::WaitForSeconds::New(0.125f);
+        Say("Walker", "coroutine after WaitForSeconds(0.125)");
+    }
+};
+
+SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::NovaBehaviour)
+{
+    c.AddField("volume", &Listener::volume);
+    c.AddField("updates", &Listener::updates, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddMethod<&Listener::Awake>("Awake");
+    c.AddMethod<&Listener::OnEnable>("OnEnable");
+    c.AddMethod<&Listener::Start>("Start");
+    c.AddMethod<&Listener::Update>("Update");
+    c.AddMethod<&Listener::Hear>("Hear");
+    c.AddMethod<&Listener::OnDisable>("OnDisable");
+    c.AddMethod<&Listener::OnDestroy>("OnDestroy");
+}
+
+SCRIPTRT_CLASS(Walker, "EndToEnd.dll", "EndToEnd", "Walker", VantoEngine::NovaBehaviour)
+{
+    c.AddField("speed", &Walker::speed);
+    c.AddField("steps", &Walker::steps);
+    c.AddField("loud", &Walker::loud);
+    c.AddField("label", &Walker::label);
+    c.AddField("waypoints", &Walker::waypoints);
+    c.AddField("partner", &Walker::partner);
+    c.AddField("listener", &Walker::listener);
+    c.AddField("updates", &Walker::updates, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddMethod<&Walker::Awake>("Awake");
+    c.AddMethod<&Walker::OnEnable>("OnEnable");
+    c.AddMethod<&Walker::Start>("Start");
+    c.AddMethod<&Walker::Update>("Update");
+    c.AddMethod<&Walker::Ring>("Ring");
+    c.AddMethod<&Walker::OnDisable>("OnDisable");
+    c.AddMethod<&Walker::OnDestroy>("OnDestroy");
+}
+} // namespace endtoend
