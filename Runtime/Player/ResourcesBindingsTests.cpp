@@ -67,7 +67,7 @@ ScriptingObject* SystemTypeOf(scriptrt::Class* klass)
     return scriptrt::TypeGetSystemType(scriptrt::ClassGetType(klass));
 }
 
-std::string Raised(ScriptingObject* exception)
+std::string ResourcesBindingRaised(ScriptingObject* exception)
 {
     const scriptrt::Class* klass = scriptrt::ObjectGetClass(exception);
     std::string text = klass->nameSpace + "." + klass->name + ": ";
@@ -135,7 +135,7 @@ TEST_F(ResourcesBindingsTest, AnEmptyPathRaisesInvalidPath)
         }
         catch (const scriptrt::ManagedException& exception)
         {
-            raised = Raised(exception.Object());
+            raised = ResourcesBindingRaised(exception.Object());
         }
         EXPECT_EQ(raised, "System.ArgumentException: Invalid path");
     }
@@ -215,7 +215,7 @@ TEST_F(ResourcesLoadTest, LoadFindsTheEntryOfTheRequestedTypeWhateverTheCase)
         raised = exception.Object();
     }
     ASSERT_NE(raised, nullptr);
-    EXPECT_EQ(Raised(raised), "System.NullReferenceException: (null)");
+    EXPECT_EQ(ResourcesBindingRaised(raised), "System.NullReferenceException: (null)");
 }
 
 TEST(ResourcePathMatchesFolder, FolderQueriesMatchThePathAndWhatLiesBelowIt)
