@@ -1,5 +1,5 @@
-// "EndToEnd.dll": the game assembly of the end-to-end test (EndToEndTests.cpp). Two behaviours log
-// every step the engine drives with the frame it happened in, so that the test can check the order of
+// "EndToEnd.dll": the game assembly of the end-to-end test (EndToEndPlayerTest in HeadlessPlayerTests.cpp). Two
+// behaviours log every step the engine drives with the frame it happened in, so that the test can check the order of
 // the calls, the fields read from the bundle, the timing of a coroutine and a delayed call, a message
 // between objects, and shutdown.
 #include <cstdio>

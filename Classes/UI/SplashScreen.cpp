@@ -82,7 +82,13 @@ std::string LaunchImageFileName(const LaunchImageQuery& query)
         else
             orientation = query.allowsPortrait ? "-Portrait" : "-Landscape";
     }
-    const std::string height = bound != 0 ? "-" + std::to_string(bound) + "h" : "";
+    std::string height;
+    if (bound != 0)
+    {
+        height = '-';
+        height += std::to_string(bound);
+        height += 'h';
+    }
     const double scale = std::min(query.scale, query.tablet ? 2.0 : 3.0);
     std::string scalePart = scale <= 1.0 ? "" : scale <= 2.0 ? "@2x" : "@3x";
     if (bound == 667 && scale > 2.0)

@@ -101,6 +101,15 @@ bool FieldHoldsReferences(const Field* field)
     return IsReferenceClass(type) || (type->kind == ClassKind::ValueType && type->hasReferences);
 }
 
+// "[]" for rank 1, "[,]" for rank 2, ...: the suffix of an array class's name.
+std::string ArrayRankSuffix(int rank)
+{
+    std::string suffix(1, '[');
+    suffix.append(static_cast<size_t>(rank - 1), ',');
+    suffix += ']';
+    return suffix;
+}
+
 Class* Substitute(Class* type, const std::vector<Class*>& arguments)
 {
     if (type == nullptr)
@@ -282,7 +291,7 @@ Class* GetArrayClass(Class* element, int rank)
         if (arrayClass->rank == rank)
             return arrayClass;
     Class* klass = new Class();
-    klass->name = element->name + (rank == 1 ? "[]" : "[" + std::string(static_cast<size_t>(rank - 1), ',') + "]");
+    klass->name = element->name + ArrayRankSuffix(rank);
     klass->nameSpace = element->nameSpace;
     klass->image = element->image;
     klass->parent = element->kind == ClassKind::GenericParameter ? nullptr : CoreClass("System", "Array");
@@ -627,7 +636,7 @@ void AppendTypeName(std::string& out, const Class* klass)
     if (klass->kind == ClassKind::Array)
     {
         AppendTypeName(out, klass->elementClass);
-        out += klass->rank == 1 ? "[]" : "[" + std::string(static_cast<size_t>(klass->rank - 1), ',') + "]";
+        out += ArrayRankSuffix(klass->rank);
         return;
     }
     if (klass->declaringType != nullptr)
