@@ -392,7 +392,7 @@ TEST_F(LocalTypeRegistryTest, ClassCallbacksRunInIdentifierOrder)
 
 TEST_F(LocalTypeRegistryTest, NumberingSortsSiblingsAndLateRegistrationsStayUnnumbered)
 {
-    TypeRecord root, zeta, alpha, alphaChild, late;
+    TypeRecord root{}, zeta{}, alpha{}, alphaChild{}, late{};
     m_Registry.RegisterType(Desc(&zeta, &root, "Zeta", 3));
     m_Registry.RegisterType(Desc(&alphaChild, &alpha, "AlphaChild", 2));
     m_Registry.RegisterType(Desc(&alpha, &root, "Alpha", 1));
