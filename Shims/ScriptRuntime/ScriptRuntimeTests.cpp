@@ -615,6 +615,27 @@ TEST_F(ScriptRuntime, ObjectsSurviveThroughHandlesStaticsAndLocalsAndTheRestGo)
     Player::s_Leader = nullptr;
 }
 
+// Leaves the only references to a finalisable object in the stack of a call that has returned.
+__attribute__((noinline)) void LeaveReferenceInDeadFrame()
+{
+    Player* player = NewPlayer("dead frame", 7);
+    volatile uintptr_t copies[256];
+    for (volatile uintptr_t& copy : copies)
+        copy = reinterpret_cast<uintptr_t>(player);
+}
+
+// A full collection does not take a returned call's stale stack words for live references.
+TEST_F(ScriptRuntime, AReferenceLeftByAReturnedCallDoesNotKeepItsObject)
+{
+    if (!CollectionEnabled())
+        GTEST_SKIP() << "no collection in this build";
+    CollectFull();
+    testgame::g_Finalized = 0;
+    LeaveReferenceInDeadFrame();
+    CollectFull();
+    EXPECT_EQ(testgame::g_Finalized.load(), 1);
+}
+
 // An engine object keeps a strong handle to its wrapper while it lives.
 struct NativeObject
 {
