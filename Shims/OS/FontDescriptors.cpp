@@ -15,11 +15,26 @@ struct PatternDeleter
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
-// fontconfig's default configuration is built once; its queries are then safe from any thread.
+// fontconfig's default configuration is built once; its queries are then safe from any thread. It is
+// destroyed at exit: fontconfig holds some of its blocks in ways the leak checker cannot follow, so a
+// configuration left alive reads as a leak.
+struct FontDescriptorsConfig
+{
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FontDescriptorsConfig() = default;
+    FontDescriptorsConfig(const FontDescriptorsConfig&) = delete;
+    FontDescriptorsConfig& operator=(const FontDescriptorsConfig&) = delete;
+    ~FontDescriptorsConfig()
+    {
+        if (config != nullptr)
+            FcConfigDestroy(config);
+    }
+};
+
 FcConfig* Configuration()
 {
-    static FcConfig* const s_Config = FcInitLoadConfigAndFonts();
-    return s_Config;
+    static const FontDescriptorsConfig s_FontDescriptorsConfig;
+    return s_FontDescriptorsConfig.config;
 }
 
 std::optional<std::string> StringOf(FcPattern* pattern, const char* object)

@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -216,8 +217,25 @@ void CollectALittle()
     RunPendingFinalizers();
 }
 
+namespace
+{
+// Calls that have returned leave references in the stack below the caller; the collection's own frames
+// then cover those bytes without writing them, and the conservative scan keeps their objects alive
+// (and their finalisers pending) however unreachable they are. A full collection wipes that stretch
+// first.
+constexpr size_t kCollectorStackWipeBytes = 4096;
+
+__attribute__((noinline)) void WipeDeadStack()
+{
+    volatile uintptr_t words[kCollectorStackWipeBytes / sizeof(uintptr_t)];
+    for (volatile uintptr_t& word : words)
+        word = 0;
+}
+} // namespace
+
 void CollectFull()
 {
+    WipeDeadStack();
     GC_gcollect();
     RunPendingFinalizers();
 }

@@ -615,6 +615,31 @@ TEST_F(ScriptRuntime, ObjectsSurviveThroughHandlesStaticsAndLocalsAndTheRestGo)
     Player::s_Leader = nullptr;
 }
 
+// Leaves the only references to finalisable objects in the stack of a call that has returned.
+constexpr int kDeadFrameObjects = 64;
+__attribute__((noinline)) void LeaveReferencesInDeadFrame()
+{
+    volatile uintptr_t references[kDeadFrameObjects * 4];
+    int index = 0;
+    for (volatile uintptr_t& reference : references)
+    {
+        reference = reinterpret_cast<uintptr_t>(index % 4 == 0 ? NewPlayer("dead frame", index) : nullptr);
+        ++index;
+    }
+}
+
+// A full collection does not take a returned call's stale stack words for live references.
+TEST_F(ScriptRuntime, ReferencesLeftByAReturnedCallDoNotKeepTheirObjects)
+{
+    if (!CollectionEnabled())
+        GTEST_SKIP() << "no collection in this build";
+    CollectFull();
+    testgame::g_Finalized = 0;
+    LeaveReferencesInDeadFrame();
+    CollectFull();
+    EXPECT_GE(testgame::g_Finalized.load(), kDeadFrameObjects - kStrayAllowance);
+}
+
 // An engine object keeps a strong handle to its wrapper while it lives.
 struct NativeObject
 {
