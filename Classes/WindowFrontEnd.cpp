@@ -212,12 +212,13 @@ void WindowFrontEnd::SyncScreens()
         it = m_OtherScreens.erase(it);
         osshim::DisconnectScreen(gone);
     }
-    for (const auto& [key, screen] : present)
+    for (const auto& presentEntry : present)
     {
+        const auto& key = presentEntry.first;
         const bool known = std::any_of(m_OtherScreens.begin(), m_OtherScreens.end(),
                                        [&key](const auto& entry) { return entry.first == key; });
         if (!known)
-            m_OtherScreens.emplace_back(key, osshim::ConnectScreen(screen));
+            m_OtherScreens.emplace_back(key, osshim::ConnectScreen(presentEntry.second));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "Runtime/Files/MultiBlocksMemoryFileData.h"
 
 MemoryFile::MemoryFile(MemLabelIdentifier label, MemoryFileData* data, FileMode mode)
-    : m_Data(data), m_Mode(mode), m_Label(label)
+    : m_Data(data), m_Mode(mode)
 {
     if (m_Data != nullptr)
         m_Data->AddRef();

@@ -34,7 +34,6 @@ public:
 private:
     MemoryFileData* m_Data;
     FileMode m_Mode;
-    MemLabelIdentifier m_Label;
     uint64_t m_Position = 0;
 };
 
