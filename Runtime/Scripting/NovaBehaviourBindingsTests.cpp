@@ -11,6 +11,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -118,12 +119,6 @@ ICallString NovaBehaviourBindingsText(const char* text)
     return ICallString(text != nullptr ? scriptrt::StringNew(text) : nullptr);
 }
 
-double s_Now = 0.0;
-double NovaBehaviourBindingsNow()
-{
-    return s_Now;
-}
-
 using SelfCall = void(ScriptingObject*);
 using SelfQuery = bool(ScriptingObject*);
 using NameCall = void(ScriptingObject*, ICallString);
@@ -137,68 +132,29 @@ constexpr const char* kCannotStop = "System.ArgumentException: Coroutines can on
 constexpr const char* kNullArgument = "System.NullReferenceException: (null)";
 constexpr const char* kNullSelf = "System.NullReferenceException: ";
 
-bool NovaBehaviourBindingsQuietConsole(int, const char*, va_list)
-{
-    return false;
-}
-
-class NovaBehaviourBindingsTest : public testing::Test
+class NovaBehaviourBindingsTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
+    NovaBehaviourBindingsTest()
+        : BehaviourWorldTest(kAssembly, behaviourtestsupport::kBehaviourWorldFrameManagers,
+                             {{&TypeOf::GameObject, &EngineObject::StaticClass}})
+    {
+    }
+
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
-        SetScriptingClassForNativeType(TypeOf::GameObject, EngineObject::StaticClass());
+        BehaviourWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterAllInternalCalls();
-        {
-            // Not the engine assembly: the common table misses its names, so coroutines step directly.
-            LogCapture missing;
-            const ConsolePrintOverride previous = SetConsolePrintOverride(&NovaBehaviourBindingsQuietConsole);
-            CommonScriptingClasses::Destroy();
-            GetCommonScriptingClasses();
-            SetConsolePrintOverride(previous);
-        }
-        s_Now = 10.0;
-        SetTimeSinceStartupSource(&NovaBehaviourBindingsNow);
-        m_Time.ResetTime(true);
-        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+        // Not the engine assembly: the common table misses its names, so coroutines step directly.
+        MakeCommonClassesQuietly();
         Frames(2); // past the time manager's first frames after its reset
         s_Trace.clear();
         m_LiveBefore = Coroutine::GetLiveCount();
     }
-    void TearDown() override
-    {
-        for (int32_t id : m_GameObjects)
-        {
-            if (Object* object = FindObjectInRegistry(id))
-                DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-        }
-        m_Calls.ClearAll();
-        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
-        SetTimeSinceStartupSource(nullptr);
-        CommonScriptingClasses::Destroy();
-        UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
-        ClearLoadedScriptingAssemblies();
-    }
 
-    NovaBehaviour& Make(bool active = true)
-    {
-        GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        EngineString error;
-        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
-        EXPECT_NE(nullptr, behaviour) << error.c_str();
-        behaviour->SetScriptClass(Ticker::StaticClass());
-        if (active)
-            gameObject.Activate();
-        return *behaviour;
-    }
+    NovaBehaviour& Make(bool active = true) { return BehaviourWorldTest::Make(Ticker::StaticClass(), active); }
 
     // The frame loop's passes: the fixed pass only inside a fixed step, which reports fixed time;
     // run outside one it would read a fixed clock that never advances, so every call due on the
@@ -207,7 +163,7 @@ protected:
     {
         for (int i = 0; i < count; ++i)
         {
-            s_Now += 0.1;
+            behaviourtestsupport::s_BehaviourWorldNow += 0.1;
             m_Time.Update();
             while (m_Time.StepFixedTime())
                 m_Calls.Update(kRunFixedFrameRate);
@@ -239,9 +195,6 @@ protected:
         NovaBehaviourBindingsNative<SelfCall>("VantoEngine.Coroutine::ReleaseCoroutine")(coroutine);
     }
 
-    TimeManager m_Time{kMemTest};
-    DelayedCallManager m_Calls{kMemTest};
-    std::vector<int32_t> m_GameObjects;
     int32_t m_LiveBefore = 0;
 };
 
