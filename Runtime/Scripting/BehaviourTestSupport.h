@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -59,6 +60,7 @@ inline bool BehaviourWorldQuietConsole(int, const char*, va_list)
 class BehaviourWorldTest : public testing::Test
 {
 protected:
+    // `assembly` is the one test assembly to load; null when the test loads its assemblies itself.
     BehaviourWorldTest(const char* assembly, uint32_t parts, std::vector<EngineClassBinding> bindings = {})
         : m_Assembly(assembly), m_Bindings(std::move(bindings)), m_Messages((parts & kBehaviourWorldMessages) != 0),
           m_FrameManagers((parts & kBehaviourWorldFrameManagers) != 0)
@@ -69,9 +71,12 @@ protected:
     {
         EnsureGameObjectClassesInitialized();
         scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(m_Assembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
+        if (m_Assembly != nullptr)
+        {
+            ScriptingImage* image = scriptrt::OpenAssembly(m_Assembly);
+            ASSERT_NE(nullptr, image);
+            SetLoadedScriptingImages(&image, 1);
+        }
         for (const EngineClassBinding& binding : m_Bindings)
             SetScriptingClassForNativeType(*binding.type, binding.klass());
         if (m_Messages)
@@ -125,9 +130,9 @@ protected:
     }
 
     // A behaviour of `klass` on a new game object, activated when `active`.
-    NovaBehaviour& Make(ScriptingClass* klass, bool active = false)
+    NovaBehaviour& Make(ScriptingClass* klass, bool active = false, const char* name = "Holder")
     {
-        GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, false, 0, {"Transform"});
         Track(gameObject);
         EngineString error;
         auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
