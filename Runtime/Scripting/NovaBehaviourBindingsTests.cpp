@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
@@ -96,22 +97,6 @@ template <class Signature> Signature* NovaBehaviourBindingsNative(const char* na
     auto* function = reinterpret_cast<Signature*>(scriptrt::ResolveInternalCall(name));
     EXPECT_NE(nullptr, function) << name;
     return function;
-}
-
-// "Namespace.Class: message" of what the body raised, or "nothing raised".
-std::string NovaBehaviourBindingsRaised(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const scriptrt::ManagedException& raised)
-    {
-        const scriptrt::Class* klass = scriptrt::ObjectGetClass(raised.Object());
-        const auto* exception = static_cast<scriptrt::Exception*>(raised.Object());
-        return klass->nameSpace + "." + klass->name + ": " + scriptrt::StringToUTF8(exception->message);
-    }
-    return "nothing raised";
 }
 
 ICallString NovaBehaviourBindingsText(const char* text)
@@ -245,8 +230,8 @@ TEST_F(NovaBehaviourBindingsTest, InvokeRepeatsUntilCancelledAndIsInvokingFollow
 
     // A rate that is neither 0 nor positive enough raises; a null self raises the empty null reference.
     EXPECT_EQ("System.Exception: Invoke repeat rate has to be larger than 0.00001F)",
-              NovaBehaviourBindingsRaised([&] { repeating(self, NovaBehaviourBindingsText("Tick"), 0.0f, -1.0f); }));
-    EXPECT_EQ(kNullSelf, NovaBehaviourBindingsRaised([&] { isInvokingAll(nullptr); }));
+              scriptingtests::Raised([&] { repeating(self, NovaBehaviourBindingsText("Tick"), 0.0f, -1.0f); }));
+    EXPECT_EQ(kNullSelf, scriptingtests::Raised([&] { isInvokingAll(nullptr); }));
     EXPECT_EQ(0u, m_Calls.GetCallCount());
 }
 
@@ -357,7 +342,7 @@ TEST_F(NovaBehaviourBindingsTest, CoroutineNativesRefuseNullArgumentsAndOtherSel
         {"stop coroutine, game object self", [&] { stopByCoroutine(other, running); }, kCannotStop},
     };
     for (const RefusalCase& c : cases)
-        EXPECT_EQ(c.expected, NovaBehaviourBindingsRaised(c.call)) << c.name;
+        EXPECT_EQ(c.expected, scriptingtests::Raised(c.call)) << c.name;
     EXPECT_EQ(1, ListLength(behaviour));
     behaviour.StopAllCoroutines();
     ReleaseCoroutine(running);
@@ -392,7 +377,7 @@ TEST_F(NovaBehaviourBindingsTest, ReleaseCoroutineFreesTheRecordOnceItsReference
     EXPECT_EQ(0, Live());
     // A second call (or a stop through the released object) no longer reaches the record.
     ReleaseCoroutine(coroutine);
-    EXPECT_EQ(kNullArgument, NovaBehaviourBindingsRaised(
+    EXPECT_EQ(kNullArgument, scriptingtests::Raised(
                                  [&] {
                                      NovaBehaviourBindingsNative<ObjectCall>(
                                          "VantoEngine.NovaBehaviour::StopCoroutine_Auto")(self, coroutine);
@@ -419,6 +404,6 @@ TEST_F(NovaBehaviourBindingsTest, UseGUILayoutDefaultsToTrueAndFollowsTheSetter)
     EXPECT_FALSE(behaviour.GetUseGUILayout());
     set(behaviour.GetInstance(), true);
     EXPECT_TRUE(behaviour.GetUseGUILayout());
-    EXPECT_EQ(kNullSelf, NovaBehaviourBindingsRaised([&] { set(nullptr, false); }));
+    EXPECT_EQ(kNullSelf, scriptingtests::Raised([&] { set(nullptr, false); }));
 }
 } // namespace novabehaviourbindingstests
