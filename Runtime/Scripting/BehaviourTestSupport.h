@@ -57,7 +57,31 @@ inline bool BehaviourWorldQuietConsole(int, const char*, va_list)
     return false;
 }
 
-class BehaviourWorldTest : public testing::Test
+// The time and delayed-call managers on the test clock, for fixtures that let frames pass.
+class BehaviourFrameManagers
+{
+protected:
+    void StartFrameManagers()
+    {
+        s_BehaviourWorldNow = 10.0;
+        SetTimeSinceStartupSource(&BehaviourWorldNow);
+        m_Time.ResetTime(true);
+        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+    }
+    void StopFrameManagers()
+    {
+        m_Calls.ClearAll();
+        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+        SetTimeSinceStartupSource(nullptr);
+    }
+
+    TimeManager m_Time{kMemTest};
+    DelayedCallManager m_Calls{kMemTest};
+};
+
+class BehaviourWorldTest : public testing::Test, protected BehaviourFrameManagers
 {
 protected:
     // `assembly` is the one test assembly to load; null when the test loads its assemblies itself.
@@ -86,25 +110,14 @@ protected:
             GetMessageHandler().ResolveCallbacks();
         }
         if (m_FrameManagers)
-        {
-            s_BehaviourWorldNow = 10.0;
-            SetTimeSinceStartupSource(&BehaviourWorldNow);
-            m_Time.ResetTime(true);
-            SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
-            SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
-        }
+            StartFrameManagers();
     }
 
     void TearDown() override
     {
         DestroyGameObjects();
         if (m_FrameManagers)
-        {
-            m_Calls.ClearAll();
-            SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
-            SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
-            SetTimeSinceStartupSource(nullptr);
-        }
+            StopFrameManagers();
         if (m_CommonClassesMade)
         {
             CommonScriptingClasses::Destroy();
@@ -156,8 +169,6 @@ protected:
         m_GameObjects.clear();
     }
 
-    TimeManager m_Time{kMemTest};
-    DelayedCallManager m_Calls{kMemTest};
     std::vector<int32_t> m_GameObjects;
 
 private:
