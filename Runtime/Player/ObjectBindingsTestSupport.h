@@ -14,6 +14,7 @@
 #include "Runtime/Objects/TransformTestSupport.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -74,21 +75,7 @@ inline ICallString Text(const char* text)
     return ICallString(scriptrt::StringNew(text));
 }
 
-// "Namespace.Class: message" of what the body raised, or "nothing raised".
-inline std::string Raised(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const scriptrt::ManagedException& exception)
-    {
-        const scriptrt::Class* klass = scriptrt::ObjectGetClass(exception.Object());
-        return klass->nameSpace + "." + klass->name + ": " +
-               ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(exception.Object())->message).c_str();
-    }
-    return "nothing raised";
-}
+using scriptingtests::Raised;
 
 inline ScriptingObject* SystemTypeOf(scriptrt::Class* klass)
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
@@ -188,33 +189,26 @@ public:
     }
 };
 
-class ScriptComponentRulesTest : public testing::Test
+class ScriptComponentRulesTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
+    ScriptComponentRulesTest()
+        : BehaviourWorldTest(kAssembly, behaviourtestsupport::kBehaviourWorldMessages,
+                             {{&TypeOf::Object, &EngineObject::StaticClass},
+                              {&TypeOf::Component, &EngineComponent::StaticClass},
+                              {&TypeOf::Transform, &EngineTransform::StaticClass},
+                              {&TypeOf::Camera, &EngineCamera::StaticClass},
+                              {&TypeOf::NovaBehaviour, &EngineNovaBehaviour::StaticClass}})
+    {
+    }
+
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
-        SetScriptingClassForNativeType(TypeOf::Object, EngineObject::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Component, EngineComponent::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Transform, EngineTransform::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Camera, EngineCamera::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::NovaBehaviour, EngineNovaBehaviour::StaticClass());
-        GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        CommonScriptingClasses::Destroy();
-        {
-            // The test assembly holds only what adding uses: the other lookups fail unseen.
-            LogCapture quiet;
-            const ConsolePrintOverride previous =
-                SetConsolePrintOverride([](int, const char*, va_list) { return false; });
-            GetCommonScriptingClasses()->novaBehaviour = EngineNovaBehaviour::StaticClass();
-            SetConsolePrintOverride(previous);
-        }
+        BehaviourWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The test assembly holds only what adding uses: the other lookups fail unseen.
+        MakeCommonClassesQuietly()->novaBehaviour = EngineNovaBehaviour::StaticClass();
         m_PreviousCameraFactory = TypeOf::Camera.factory;
         TypeOf::Camera.factory = &ScriptComponentRulesCamera::Produce;
         m_PreviousManager = GetManagerByIndex(ManagerContext::kNovaManager);
@@ -234,12 +228,9 @@ protected:
 
     void TearDown() override
     {
-        m_Holders.push_back(m_GameObjectID);
-        for (int32_t id : m_Holders)
-        {
-            if (Object* holder = FindObjectInRegistry(id))
-                DestroyGameObjectHierarchy(static_cast<GameObject&>(*holder));
-        }
+        // The target last, after the holders the test made.
+        m_GameObjects.push_back(m_GameObjectID);
+        DestroyGameObjects();
         // Scripts of the list, those made while adding included.
         if (m_Manager != nullptr)
         {
@@ -253,10 +244,7 @@ protected:
         }
         SetManagerByIndex(ManagerContext::kNovaManager, m_PreviousManager);
         TypeOf::Camera.factory = m_PreviousCameraFactory;
-        CommonScriptingClasses::Destroy();
-        UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
-        GetMessageHandler().Cleanup();
-        ClearLoadedScriptingAssemblies();
+        BehaviourWorldTest::TearDown();
     }
 
     // A script asset named after its class, in the manager's list.
@@ -303,13 +291,12 @@ protected:
     GameObject& MakeHolder()
     {
         GameObject& holder = CreateGameObject("Holder", {"Transform"});
-        m_Holders.push_back(holder.GetInstanceID());
+        Track(holder);
         return holder;
     }
 
     GameObject* m_GameObject = nullptr;
     int32_t m_GameObjectID = 0;
-    std::vector<int32_t> m_Holders;
     NovaManager* m_Manager = nullptr;
     Object* m_PreviousManager = nullptr;
     ObjectFactoryFunction m_PreviousCameraFactory = nullptr;

@@ -18,6 +18,7 @@
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
@@ -444,14 +445,9 @@ scriptrt::Enumerator CollectionCoroutineHold(EngineObject* held, const bool* fin
     s_CollectionCoroutineLastHeld = held;
 }
 
-double s_CollectionCoroutineNow = 0.0;
-double CollectionCoroutineNow()
-{
-    return s_CollectionCoroutineNow;
-}
-
 // Scripted behaviours whose coroutines run through the delayed-call manager.
-class UnusedAssetCollectionCoroutineTest : public UnusedAssetCollectionTest
+class UnusedAssetCollectionCoroutineTest : public UnusedAssetCollectionTest,
+                                           protected behaviourtestsupport::BehaviourFrameManagers
 {
 protected:
     void SetUp() override
@@ -461,11 +457,7 @@ protected:
         m_HookWasRegistered = GetEngineCallbacks().behaviourScanned.Contains(&MarkCoroutineEnumeratorsForCollection);
         if (!m_HookWasRegistered)
             GetEngineCallbacks().behaviourScanned.Register(&MarkCoroutineEnumeratorsForCollection);
-        s_CollectionCoroutineNow = 10.0;
-        SetTimeSinceStartupSource(&CollectionCoroutineNow);
-        m_Time.ResetTime(true);
-        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+        StartFrameManagers();
         // Without an engine assembly the common table misses its names (its errors go to the
         // fixture's console capture).
         CommonScriptingClasses::Destroy();
@@ -477,10 +469,7 @@ protected:
         for (int32_t id : m_Holders)
             if (Object* holder = FindObjectInRegistry(id))
                 DestroyGameObjectHierarchy(static_cast<GameObject&>(*holder));
-        m_Calls.ClearAll();
-        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
-        SetTimeSinceStartupSource(nullptr);
+        StopFrameManagers();
         CommonScriptingClasses::Destroy();
         UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
         s_CollectionCoroutineLastHeld = nullptr;
@@ -501,13 +490,11 @@ protected:
     }
     void Frame()
     {
-        s_CollectionCoroutineNow += 0.1;
+        behaviourtestsupport::s_BehaviourWorldNow += 0.1;
         m_Time.Update();
         m_Calls.Update(kRunDynamicFrameRate);
     }
 
-    TimeManager m_Time{kMemTest};
-    DelayedCallManager m_Calls{kMemTest};
     std::vector<int32_t> m_Holders;
     bool m_HookWasRegistered = false;
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -249,87 +250,41 @@ public:
     bool done = false;
 };
 
-bool CoroutineTestQuietConsole(int, const char*, va_list)
-{
-    return false;
-}
-
-double s_Now = 0.0;
-double CoroutineTestNow()
-{
-    return s_Now;
-}
-
 // ---- Fixture -----------------------------------------------------------------------------------------------------
 
-class CoroutineTest : public testing::Test
+class CoroutineTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
+    CoroutineTest() : BehaviourWorldTest(kAssembly, behaviourtestsupport::kBehaviourWorldFrameManagers) {}
+
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
-        {
-            // The test assembly is not the engine assembly: the table misses its names and is given
-            // the stepping entry by hand.
-            LogCapture missing;
-            const ConsolePrintOverride previous = SetConsolePrintOverride(&CoroutineTestQuietConsole);
-            CommonScriptingClasses::Destroy();
-            GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext =
-                ScriptingClassGetMethodByName(SetupCoroutine::StaticClass(), "InvokeMoveNext", 2);
-            SetConsolePrintOverride(previous);
-        }
+        BehaviourWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The test assembly is not the engine assembly: the table is given the stepping entry by hand.
+        MakeCommonClassesQuietly()->setupCoroutineInvokeMoveNext =
+            ScriptingClassGetMethodByName(SetupCoroutine::StaticClass(), "InvokeMoveNext", 2);
         ASSERT_FALSE(GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext.IsNull());
         s_InvokeMoveNextCalls = 0;
-        s_Now = 10.0;
-        SetTimeSinceStartupSource(&CoroutineTestNow);
-        m_Time.ResetTime(true);
-        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
         Frames(2); // past the time manager's first frames after its reset
         s_Trace.clear();
         s_Frame = 0;
         s_Pass = "outside";
         m_LiveBefore = Coroutine::GetLiveCount();
     }
-    void TearDown() override
-    {
-        for (int32_t id : m_GameObjects)
-        {
-            if (Object* object = FindObjectInRegistry(id))
-                DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-        }
-        m_Calls.ClearAll();
-        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
-        SetTimeSinceStartupSource(nullptr);
-        CommonScriptingClasses::Destroy();
-        UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
-        ClearLoadedScriptingAssemblies();
-    }
 
     // An enabled behaviour of `klass` on an active game object.
     NovaBehaviour& Make(ScriptingClass* klass = Runner::StaticClass(), bool active = true)
     {
-        GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        EngineString error;
-        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
-        EXPECT_NE(nullptr, behaviour) << error.c_str();
-        behaviour->SetScriptClass(klass);
-        if (active)
-            gameObject.Activate();
-        return *behaviour;
+        return BehaviourWorldTest::Make(klass, active);
     }
 
     // One frame of 0.1 s: the fixed step, the passes after the update, the end of the frame.
     void Frame()
     {
         ++s_Frame;
-        s_Now += 0.1;
+        behaviourtestsupport::s_BehaviourWorldNow += 0.1;
         m_Time.Update();
         s_Pass = "fixed";
         m_Calls.Update(kRunFixedFrameRate);
@@ -358,9 +313,6 @@ protected:
         return length;
     }
 
-    TimeManager m_Time{kMemTest};
-    DelayedCallManager m_Calls{kMemTest};
-    std::vector<int32_t> m_GameObjects;
     int32_t m_LiveBefore = 0;
 };
 

@@ -11,11 +11,13 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
@@ -97,31 +99,9 @@ template <class Signature> Signature* NovaBehaviourBindingsNative(const char* na
     return function;
 }
 
-// "Namespace.Class: message" of what the body raised, or "nothing raised".
-std::string NovaBehaviourBindingsRaised(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const scriptrt::ManagedException& raised)
-    {
-        const scriptrt::Class* klass = scriptrt::ObjectGetClass(raised.Object());
-        const auto* exception = static_cast<scriptrt::Exception*>(raised.Object());
-        return klass->nameSpace + "." + klass->name + ": " + scriptrt::StringToUTF8(exception->message);
-    }
-    return "nothing raised";
-}
-
 ICallString NovaBehaviourBindingsText(const char* text)
 {
     return ICallString(text != nullptr ? scriptrt::StringNew(text) : nullptr);
-}
-
-double s_Now = 0.0;
-double NovaBehaviourBindingsNow()
-{
-    return s_Now;
 }
 
 using SelfCall = void(ScriptingObject*);
@@ -137,68 +117,29 @@ constexpr const char* kCannotStop = "System.ArgumentException: Coroutines can on
 constexpr const char* kNullArgument = "System.NullReferenceException: (null)";
 constexpr const char* kNullSelf = "System.NullReferenceException: ";
 
-bool NovaBehaviourBindingsQuietConsole(int, const char*, va_list)
-{
-    return false;
-}
-
-class NovaBehaviourBindingsTest : public testing::Test
+class NovaBehaviourBindingsTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
+    NovaBehaviourBindingsTest()
+        : BehaviourWorldTest(kAssembly, behaviourtestsupport::kBehaviourWorldFrameManagers,
+                             {{&TypeOf::GameObject, &EngineObject::StaticClass}})
+    {
+    }
+
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
-        SetScriptingClassForNativeType(TypeOf::GameObject, EngineObject::StaticClass());
+        BehaviourWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterAllInternalCalls();
-        {
-            // Not the engine assembly: the common table misses its names, so coroutines step directly.
-            LogCapture missing;
-            const ConsolePrintOverride previous = SetConsolePrintOverride(&NovaBehaviourBindingsQuietConsole);
-            CommonScriptingClasses::Destroy();
-            GetCommonScriptingClasses();
-            SetConsolePrintOverride(previous);
-        }
-        s_Now = 10.0;
-        SetTimeSinceStartupSource(&NovaBehaviourBindingsNow);
-        m_Time.ResetTime(true);
-        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+        // Not the engine assembly: the common table misses its names, so coroutines step directly.
+        MakeCommonClassesQuietly();
         Frames(2); // past the time manager's first frames after its reset
         s_Trace.clear();
         m_LiveBefore = Coroutine::GetLiveCount();
     }
-    void TearDown() override
-    {
-        for (int32_t id : m_GameObjects)
-        {
-            if (Object* object = FindObjectInRegistry(id))
-                DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-        }
-        m_Calls.ClearAll();
-        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
-        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
-        SetTimeSinceStartupSource(nullptr);
-        CommonScriptingClasses::Destroy();
-        UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
-        ClearLoadedScriptingAssemblies();
-    }
 
-    NovaBehaviour& Make(bool active = true)
-    {
-        GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        EngineString error;
-        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
-        EXPECT_NE(nullptr, behaviour) << error.c_str();
-        behaviour->SetScriptClass(Ticker::StaticClass());
-        if (active)
-            gameObject.Activate();
-        return *behaviour;
-    }
+    NovaBehaviour& Make(bool active = true) { return BehaviourWorldTest::Make(Ticker::StaticClass(), active); }
 
     // The frame loop's passes: the fixed pass only inside a fixed step, which reports fixed time;
     // run outside one it would read a fixed clock that never advances, so every call due on the
@@ -207,7 +148,7 @@ protected:
     {
         for (int i = 0; i < count; ++i)
         {
-            s_Now += 0.1;
+            behaviourtestsupport::s_BehaviourWorldNow += 0.1;
             m_Time.Update();
             while (m_Time.StepFixedTime())
                 m_Calls.Update(kRunFixedFrameRate);
@@ -239,9 +180,6 @@ protected:
         NovaBehaviourBindingsNative<SelfCall>("VantoEngine.Coroutine::ReleaseCoroutine")(coroutine);
     }
 
-    TimeManager m_Time{kMemTest};
-    DelayedCallManager m_Calls{kMemTest};
-    std::vector<int32_t> m_GameObjects;
     int32_t m_LiveBefore = 0;
 };
 
@@ -292,8 +230,8 @@ TEST_F(NovaBehaviourBindingsTest, InvokeRepeatsUntilCancelledAndIsInvokingFollow
 
     // A rate that is neither 0 nor positive enough raises; a null self raises the empty null reference.
     EXPECT_EQ("System.Exception: Invoke repeat rate has to be larger than 0.00001F)",
-              NovaBehaviourBindingsRaised([&] { repeating(self, NovaBehaviourBindingsText("Tick"), 0.0f, -1.0f); }));
-    EXPECT_EQ(kNullSelf, NovaBehaviourBindingsRaised([&] { isInvokingAll(nullptr); }));
+              scriptingtests::Raised([&] { repeating(self, NovaBehaviourBindingsText("Tick"), 0.0f, -1.0f); }));
+    EXPECT_EQ(kNullSelf, scriptingtests::Raised([&] { isInvokingAll(nullptr); }));
     EXPECT_EQ(0u, m_Calls.GetCallCount());
 }
 
@@ -404,7 +342,7 @@ TEST_F(NovaBehaviourBindingsTest, CoroutineNativesRefuseNullArgumentsAndOtherSel
         {"stop coroutine, game object self", [&] { stopByCoroutine(other, running); }, kCannotStop},
     };
     for (const RefusalCase& c : cases)
-        EXPECT_EQ(c.expected, NovaBehaviourBindingsRaised(c.call)) << c.name;
+        EXPECT_EQ(c.expected, scriptingtests::Raised(c.call)) << c.name;
     EXPECT_EQ(1, ListLength(behaviour));
     behaviour.StopAllCoroutines();
     ReleaseCoroutine(running);
@@ -439,7 +377,7 @@ TEST_F(NovaBehaviourBindingsTest, ReleaseCoroutineFreesTheRecordOnceItsReference
     EXPECT_EQ(0, Live());
     // A second call (or a stop through the released object) no longer reaches the record.
     ReleaseCoroutine(coroutine);
-    EXPECT_EQ(kNullArgument, NovaBehaviourBindingsRaised(
+    EXPECT_EQ(kNullArgument, scriptingtests::Raised(
                                  [&] {
                                      NovaBehaviourBindingsNative<ObjectCall>(
                                          "VantoEngine.NovaBehaviour::StopCoroutine_Auto")(self, coroutine);
@@ -466,6 +404,6 @@ TEST_F(NovaBehaviourBindingsTest, UseGUILayoutDefaultsToTrueAndFollowsTheSetter)
     EXPECT_FALSE(behaviour.GetUseGUILayout());
     set(behaviour.GetInstance(), true);
     EXPECT_TRUE(behaviour.GetUseGUILayout());
-    EXPECT_EQ(kNullSelf, NovaBehaviourBindingsRaised([&] { set(nullptr, false); }));
+    EXPECT_EQ(kNullSelf, scriptingtests::Raised([&] { set(nullptr, false); }));
 }
 } // namespace novabehaviourbindingstests

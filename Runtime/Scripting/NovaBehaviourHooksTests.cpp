@@ -17,6 +17,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Scripting/AwakeQueueTable.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -243,19 +244,14 @@ bool HooksCaptureConsole(int, const char* format, va_list args)
     return false;
 }
 
-class NovaBehaviourHooksTest : public testing::Test
+class NovaBehaviourHooksTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
+    NovaBehaviourHooksTest() : BehaviourWorldTest(kAssembly, behaviourtestsupport::kBehaviourWorldMessages) {}
+
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
-        GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
+        BehaviourWorldTest::SetUp();
         m_PreviousIMGUI = GetIIMGUI();
         m_PreviousAudio = GetIAudio();
         SetIIMGUI(nullptr);
@@ -266,34 +262,16 @@ protected:
     }
     void TearDown() override
     {
-        for (int32_t id : m_GameObjects)
-        {
-            if (Object* object = FindObjectInRegistry(id))
-                DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-        }
+        DestroyGameObjects();
         SetConsolePrintOverride(m_PreviousConsole);
         SetIIMGUI(m_PreviousIMGUI);
         SetIAudio(m_PreviousAudio);
-        GetMessageHandler().Cleanup();
-        ClearLoadedScriptingAssemblies();
-    }
-
-    // A behaviour of `klass` on an inactive game object.
-    NovaBehaviour& Make(ScriptingClass* klass)
-    {
-        GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        EngineString error;
-        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
-        EXPECT_NE(nullptr, behaviour) << error.c_str();
-        behaviour->SetScriptClass(klass);
-        return *behaviour;
+        BehaviourWorldTest::TearDown();
     }
 
     IIMGUI* m_PreviousIMGUI = nullptr;
     IAudio* m_PreviousAudio = nullptr;
     ConsolePrintOverride m_PreviousConsole = nullptr;
-    std::vector<int32_t> m_GameObjects;
 };
 
 TEST_F(NovaBehaviourHooksTest, EventInterestFlagsFollowTheScriptsHandlers)
@@ -333,7 +311,7 @@ TEST_F(NovaBehaviourHooksTest, EventInterestFlagsFollowTheScriptsHandlers)
 TEST_F(NovaBehaviourHooksTest, AwakeRecomputesTheGameObjectsFlagsAndTellsEveryComponentOfAChange)
 {
     GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
-    m_GameObjects.push_back(gameObject.GetInstanceID());
+    Track(gameObject);
     auto* probe = VANTO_NEW(HooksInterestProbe, kMemBaseObject)(kMemBaseObject);
     Object::AssignNewInstanceID(probe);
     gameObject.AttachComponent(*probe);

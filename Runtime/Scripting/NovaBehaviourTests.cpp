@@ -13,6 +13,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
@@ -158,45 +159,16 @@ SCRIPTRT_CLASS(Disposable, kAssembly, "Game", "Disposable", EngineScriptableObje
     c.AddMethod<&Disposable::OnDisable>("OnDisable");
 }
 
-class NovaBehaviourTest : public testing::Test
+class NovaBehaviourTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
+    NovaBehaviourTest() : BehaviourWorldTest(kAssembly, behaviourtestsupport::kBehaviourWorldMessages) {}
+
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
-        GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
+        BehaviourWorldTest::SetUp();
         s_Calls.clear();
     }
-    void TearDown() override
-    {
-        for (int32_t id : m_GameObjects)
-        {
-            if (Object* object = FindObjectInRegistry(id))
-                DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-        }
-        GetMessageHandler().Cleanup();
-        ClearLoadedScriptingAssemblies();
-    }
-
-    // A behaviour of `klass` on an inactive game object.
-    NovaBehaviour& Make(ScriptingClass* klass)
-    {
-        GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", false, 0, {"Transform"});
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        EngineString error;
-        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
-        EXPECT_NE(nullptr, behaviour) << error.c_str();
-        behaviour->SetScriptClass(klass);
-        return *behaviour;
-    }
-
-    std::vector<int32_t> m_GameObjects;
 };
 
 TEST_F(NovaBehaviourTest, AwakeThenOnEnableThenMainAndStartBeforeTheFirstUpdate)

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -106,23 +107,20 @@ ScriptingObject* TypeOf_(scriptrt::Class* klass)
     return scriptrt::TypeGetSystemType(scriptrt::ClassGetType(klass));
 }
 
-class ScriptingObjectQueriesTest : public testing::Test
+class ScriptingObjectQueriesTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
-    void SetUp() override
+    ScriptingObjectQueriesTest()
+        : BehaviourWorldTest(kAssembly, behaviourtestsupport::kBehaviourWorldBare,
+                             {{&TypeOf::Object, &EngineObject::StaticClass},
+                              {&TypeOf::Component, &EngineComponent::StaticClass},
+                              {&TypeOf::Camera, &EngineCamera::StaticClass},
+                              {&TypeOf::Collider, &EngineCollider::StaticClass},
+                              {&TypeOf::Texture, &EngineTexture::StaticClass}})
     {
-        EnsureGameObjectClassesInitialized();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
-        ASSERT_NE(nullptr, image);
-        SetLoadedScriptingImages(&image, 1);
-        SetScriptingClassForNativeType(TypeOf::Object, EngineObject::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Component, EngineComponent::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Camera, EngineCamera::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Collider, EngineCollider::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Texture, EngineTexture::StaticClass());
     }
 
+    // Roots may be loose components and assets as well as game objects.
     void TearDown() override
     {
         for (int32_t id : m_Roots)
@@ -135,7 +133,7 @@ protected:
             else
                 DestroyAndFreeObject(object);
         }
-        ClearLoadedScriptingAssemblies();
+        BehaviourWorldTest::TearDown();
     }
 
     GameObject& Make(const char* name, GameObject* parent = nullptr)

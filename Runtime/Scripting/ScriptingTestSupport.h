@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -52,18 +53,6 @@ public:
     std::string name;
     float position[3] = {};
 };
-
-// "Namespace.Class: message"; empty for null.
-inline std::string ManagedExceptionText(ScriptingObject* exception)
-{
-    if (exception == nullptr)
-        return "";
-    const scriptrt::Class* klass = scriptrt::ObjectGetClass(exception);
-    std::string text = klass->nameSpace + "." + klass->name + ": ";
-    if (scriptrt::ClassIsSubclassOf(klass, scriptrt::Exception::StaticClass(), false))
-        text += ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(exception)->message).c_str();
-    return text;
-}
 
 class ScriptingTest : public testing::Test
 {
