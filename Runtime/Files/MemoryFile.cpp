@@ -5,8 +5,7 @@
 #include "Runtime/Files/IFileAdapter.h"
 #include "Runtime/Files/MultiBlocksMemoryFileData.h"
 
-MemoryFile::MemoryFile(MemLabelIdentifier label, MemoryFileData* data, FileMode mode)
-    : m_Data(data), m_Mode(mode)
+MemoryFile::MemoryFile(MemLabelIdentifier label, MemoryFileData* data, FileMode mode) : m_Data(data), m_Mode(mode)
 {
     if (m_Data != nullptr)
         m_Data->AddRef();
