@@ -22,6 +22,7 @@
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
@@ -40,26 +41,6 @@ void RecordManagerDestroyed(void* userData, Object*, int32_t eventKind)
     if (eventKind == kObjectEventDestroy)
         s_DestroyedManagers.push_back(static_cast<int>(reinterpret_cast<intptr_t>(userData)));
 }
-
-class Findings
-{
-public:
-    void Check(bool condition, const std::string& what)
-    {
-        if (!condition)
-            m_Text += what + "\n";
-    }
-    // Ends the child: exit code 0 when nothing was found wrong.
-    [[noreturn]] void Finish()
-    {
-        std::fputs(m_Text.c_str(), stderr);
-        std::fflush(nullptr);
-        std::_Exit(m_Text.empty() ? 0 : 1);
-    }
-
-private:
-    std::string m_Text;
-};
 
 const char* const kDescription = R"({
   "scene": "Assets/Scenes/Test.vanto",
@@ -80,7 +61,7 @@ bool WriteBundle(const std::string& folder, const BundleWriter::Faults& faults, 
 
 void StartAndStopInOrder()
 {
-    Findings findings;
+    StartupChildFindings findings;
     TemporaryFolder folder;
     findings.Check(folder.Create("playerstartup"), "no temporary folder");
 
@@ -156,7 +137,7 @@ void StartAndStopInOrder()
 
 void MissingBuildSettingsStopTheStart()
 {
-    Findings findings;
+    StartupChildFindings findings;
     TemporaryFolder folder;
     findings.Check(folder.Create("playerstartup"), "no temporary folder");
     EngineCoreInitialize();
@@ -178,7 +159,7 @@ void MissingBuildSettingsStopTheStart()
 
 void CleanupWithoutDataDestroysEveryObject()
 {
-    Findings findings;
+    StartupChildFindings findings;
     EngineCoreInitialize();
     InitializeEngine();
     GameObject& scene = CreateGameObject("Scene", {"Transform"});
@@ -200,7 +181,7 @@ void CleanupWithoutDataDestroysEveryObject()
 
 void InsufficientGPUStopsTheGraphicsStep()
 {
-    Findings findings;
+    StartupChildFindings findings;
     TemporaryFolder folder;
     findings.Check(folder.Create("playerstartup"), "no temporary folder");
     EngineCoreInitialize();

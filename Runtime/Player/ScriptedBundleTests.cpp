@@ -17,6 +17,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
@@ -116,25 +117,6 @@ namespace
 {
 using namespace scriptedbundle;
 
-class ScriptedBundleFindings
-{
-public:
-    void Check(bool condition, const std::string& what)
-    {
-        if (!condition)
-            m_Text += what + "\n";
-    }
-    [[noreturn]] void Finish()
-    {
-        std::fputs(m_Text.c_str(), stderr);
-        std::fflush(nullptr);
-        std::_Exit(m_Text.empty() ? 0 : 1);
-    }
-
-private:
-    std::string m_Text;
-};
-
 // Game objects with the scripts of kScriptedBundleGame; `moverFields` is the Mover's "fields" object.
 std::string ScriptedBundleDescription(const std::string& moverFields, const std::string& script = "Game.Mover")
 {
@@ -179,7 +161,7 @@ template <class T> T* ScriptedBundleInstance(const char* scriptName)
 
 void WrittenFieldsAreReadBackByTheStartUp()
 {
-    ScriptedBundleFindings findings;
+    StartupChildFindings findings;
     TemporaryFolder folder;
     findings.Check(folder.Create("scriptedbundle"), "no temporary folder");
     const std::string bundle = folder.GetPath();
@@ -236,7 +218,7 @@ void WrittenFieldsAreReadBackByTheStartUp()
 
 void BadScriptsAndFieldsAreRefused()
 {
-    ScriptedBundleFindings findings;
+    StartupChildFindings findings;
     TemporaryFolder folder;
     findings.Check(folder.Create("scriptedbundle"), "no temporary folder");
     const std::string bundle = folder.GetPath();
