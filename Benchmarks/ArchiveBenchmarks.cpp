@@ -1,13 +1,16 @@
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/Archive/ArchiveFileSystem.h"
+#include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/Lz4Compression.h"
 #include "Runtime/Files/FileAccessor.h"
@@ -214,4 +217,160 @@ void BM_SequentialRead_UncompressedFile(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
 }
 BENCHMARK(BM_SequentialRead_UncompressedFile)->Unit(benchmark::kMillisecond);
+
+// The archive's blocks as stored: where each lies in the file and how large it is either way.
+struct StoredBlocks
+{
+    uint64_t dataOffset = 0;
+    std::vector<ArchiveBlock> blocks;
+};
+
+const StoredBlocks& ArchiveLayout()
+{
+    static const StoredBlocks layout = []
+    {
+        StoredBlocks result;
+        ArchiveStorageReader* reader = VANTO_NEW(ArchiveStorageReader, kMemFile)();
+        if (reader->Initialize(Files().archivePath.c_str(), 0) == 0)
+        {
+            result.dataOffset = reader->GetDataOffset();
+            result.blocks.assign(reader->GetBlocks().begin(), reader->GetBlocks().end());
+            reader->CloseArchiveFile();
+        }
+        reader->Release();
+        return result;
+    }();
+    return layout;
+}
+
+// The whole data read through the archive reader in pieces of range(0) bytes.
+void BM_ArchiveRead_Reader(benchmark::State& state)
+{
+    if (!Files().ready || ArchiveLayout().blocks.empty())
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
+    const uint64_t piece = static_cast<uint64_t>(state.range(0));
+    std::vector<uint8_t> buffer(piece);
+    for (auto _ : state)
+    {
+        ArchiveStorageReader* reader = VANTO_NEW(ArchiveStorageReader, kMemFile)();
+        if (reader->Initialize(Files().archivePath.c_str(), 0) != 0)
+        {
+            reader->Release();
+            state.SkipWithError("open failed");
+            return;
+        }
+        uint64_t total = 0;
+        uint64_t read = 0;
+        while (reader->Read(total, piece, buffer.data(), &read) && read != 0)
+            total += read;
+        reader->CloseArchiveFile();
+        reader->Release();
+        if (total != kArchiveDataSize)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
+}
+BENCHMARK(BM_ArchiveRead_Reader)->Arg(1 << 20)->Arg(32 << 10)->Unit(benchmark::kMillisecond);
+
+// What a program without the engine would do: read each stored block with fread and decode it
+// with the library into the next 1 MiB of output.
+void BM_ArchiveRead_FreadAndLibraryLz4(benchmark::State& state)
+{
+    const StoredBlocks& layout = ArchiveLayout();
+    if (!Files().ready || layout.blocks.empty())
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
+    std::vector<uint8_t> input;
+    std::vector<uint8_t> output(kReadChunk);
+    for (auto _ : state)
+    {
+        FILE* stream = std::fopen(Files().archivePath.c_str(), "rb");
+        if (stream == nullptr || std::fseek(stream, static_cast<long>(layout.dataOffset), SEEK_SET) != 0)
+        {
+            state.SkipWithError("open failed");
+            return;
+        }
+        uint64_t total = 0;
+        size_t filled = 0;
+        for (const ArchiveBlock& block : layout.blocks)
+        {
+            input.resize(block.storedSize);
+            if (std::fread(input.data(), 1, input.size(), stream) != input.size())
+                break;
+            if (filled + block.unpackedSize > output.size())
+                filled = 0;
+            const int produced = LZ4_decompress_safe(
+                reinterpret_cast<const char*>(input.data()), reinterpret_cast<char*>(output.data() + filled),
+                static_cast<int>(block.storedSize), static_cast<int>(output.size() - filled));
+            if (produced != static_cast<int>(block.unpackedSize))
+                break;
+            filled += static_cast<size_t>(produced);
+            total += static_cast<uint64_t>(produced);
+        }
+        std::fclose(stream);
+        if (total != kArchiveDataSize)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
+}
+BENCHMARK(BM_ArchiveRead_FreadAndLibraryLz4)->Unit(benchmark::kMillisecond);
+
+// The decoding alone: the library over the same stored blocks already in memory.
+void BM_ArchiveRead_LibraryLz4FromMemory(benchmark::State& state)
+{
+    const StoredBlocks& layout = ArchiveLayout();
+    if (!Files().ready || layout.blocks.empty())
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
+    std::vector<uint8_t> stored;
+    {
+        FILE* stream = std::fopen(Files().archivePath.c_str(), "rb");
+        uint64_t storedTotal = 0;
+        for (const ArchiveBlock& block : layout.blocks)
+            storedTotal += block.storedSize;
+        stored.resize(storedTotal);
+        const bool read = stream != nullptr &&
+                          std::fseek(stream, static_cast<long>(layout.dataOffset), SEEK_SET) == 0 &&
+                          std::fread(stored.data(), 1, stored.size(), stream) == stored.size();
+        if (stream != nullptr)
+            std::fclose(stream);
+        if (!read)
+        {
+            state.SkipWithError("read failed");
+            return;
+        }
+    }
+    std::vector<uint8_t> output(kReadChunk);
+    for (auto _ : state)
+    {
+        uint64_t total = 0;
+        size_t filled = 0;
+        const uint8_t* next = stored.data();
+        for (const ArchiveBlock& block : layout.blocks)
+        {
+            if (filled + block.unpackedSize > output.size())
+                filled = 0;
+            const int produced = LZ4_decompress_safe(
+                reinterpret_cast<const char*>(next), reinterpret_cast<char*>(output.data() + filled),
+                static_cast<int>(block.storedSize), static_cast<int>(output.size() - filled));
+            next += block.storedSize;
+            filled += static_cast<size_t>(std::max(produced, 0));
+            total += static_cast<uint64_t>(std::max(produced, 0));
+        }
+        if (total != kArchiveDataSize)
+            state.SkipWithError("short decode");
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
+}
+BENCHMARK(BM_ArchiveRead_LibraryLz4FromMemory)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/Compression.h"
@@ -310,6 +311,31 @@ void WriteArchiveSeeds()
 }
 
 // Response heads as servers send them, and a few shapes the readers must refuse.
+void WriteBundleSeeds()
+{
+    const std::string scratch = FuzzScratchPath("bundle-seed");
+    bundle_test::BundleContents assets;
+    assets.keys = {"assets/a.prefab", "assets/b.prefab"};
+    bundle_test::BundleContents scenes;
+    scenes.streamedScene = true;
+    scenes.keys = {"Assets/Scenes/Level1.vanto"};
+    const struct
+    {
+        const char* name;
+        const bundle_test::BundleContents* contents;
+        uint32_t compression;
+    } kinds[] = {
+        {"assets_lz4", &assets, kStoreLz4}, {"assets_raw", &assets, kStoreRaw}, {"scenes", &scenes, kStoreLz4}};
+    for (const auto& kind : kinds)
+    {
+        if (!bundle_test::WriteBundleArchive(scratch, std::string("CAB-") + kind.name,
+                                             bundle_test::MakeBundleFile(*kind.contents), kind.compression, 16384))
+            continue;
+        const bundle_test::ByteVector bytes = bundle_test::ReadWholeFile(scratch);
+        Seed("bundle", kind.name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+}
+
 void WriteHttpHeadSeeds()
 {
     const char* heads[][2] = {
@@ -356,6 +382,7 @@ int main(int argc, char** argv)
     WriteManagedFieldSeeds();
     WriteJSONSeeds();
     WriteArchiveSeeds();
+    WriteBundleSeeds();
     WriteHttpHeadSeeds();
     if (s_Failed)
         return 1;

@@ -1,6 +1,8 @@
 // The readers of a response head as it comes off the network: the connection's status-line and
 // field reader, line by line as the transfer library hands lines over, and the engine's header-block
-// parser over the same bytes.
+// parser over the same bytes. Then the bytes are sent whole as a loopback server's reply to a real
+// connection, after an ordinary transfer on the same thread, as a worker runs requests one after
+// another.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,47 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Networking/WebRequest/ResponseHeaders.h"
 #include "Shims/OS/WebConnection/HttpResponseHead.h"
+#include "Shims/OS/WebConnection/TestData/LoopbackHttpServer.h"
+#include "Shims/OS/WebConnection/WebConnection.h"
+
+namespace
+{
+std::string s_HttpHeadReply;
+
+void IgnoreResponse(void*, int, int, const char*) {}
+void IgnoreError(void*, int, const char*) {}
+void IgnoreData(void*, const uint8_t*, int, int) {}
+void IgnoreSent(void*, int64_t, int64_t) {}
+void IgnoreFinished(void*) {}
+void IgnoreLog(const char*) {}
+const WebConnectionCallbacks kHttpHeadCallbacks = {&IgnoreResponse, &IgnoreError,    &IgnoreData,
+                                                   &IgnoreSent,     &IgnoreFinished, &IgnoreLog};
+
+web_test::LoopbackHttpServer& HttpHeadServer()
+{
+    static web_test::LoopbackHttpServer server(
+        [](const web_test::HttpRequest& request)
+        {
+            web_test::HttpResponse response;
+            if (request.target == "/reply")
+                response.raw = s_HttpHeadReply;
+            else
+                response.body = "plain";
+            return response;
+        });
+    return server;
+}
+
+void RunHttpHeadRequest(const char* path)
+{
+    const std::string url = HttpHeadServer().Url(path);
+    VantoWWWConnectionDelegate* connection =
+        CreateWebConnection(nullptr, kHttpHeadCallbacks, "GET", nullptr, url.c_str(), true);
+    StartWebConnection(connection, nullptr, 0, true);
+    WaitWebConnection(connection);
+    DestroyWebConnection(connection);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -44,5 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResponseHeaders headers;
     headers.Parse(text.c_str());
     (void)headers.ToString();
+
+    // An empty raw reply would make the server build an ordinary one.
+    s_HttpHeadReply = text.empty() ? std::string("\r\n") : text;
+    RunHttpHeadRequest("/plain");
+    RunHttpHeadRequest("/reply");
     return 0;
 }

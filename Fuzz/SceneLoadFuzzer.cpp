@@ -1,5 +1,7 @@
-// Loads the input's objects as a scene is loaded (read on the loading path, registered, checked and awoken
-// with the scene being integrated), then unloads them as a scene unload does.
+// Loads the input's objects the two ways a scene's files are loaded: as the scene (read on the loading
+// path, registered, checked and awoken with the scene being integrated) and as its shared-assets file
+// (read on the loading path and integrated one object at a time, as a load operation's time slices
+// do), then unloads them as a scene unload does.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,25 +25,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace
 {
-    static const std::string path = FuzzScratchPath("level0");
-    std::vector<FuzzSceneObject> objects;
-    DecodeFuzzScene(data, size, objects);
-    const std::vector<uint8_t> file = WriteFuzzSceneFile(objects);
-    if (!WriteWholeFile(path, file.data(), file.size()))
-        return 0;
-
+void LoadFuzzSceneFile(const std::string& path, size_t objectCount, bool oneByOne)
+{
     VantoScene* scene = GetRuntimeSceneManager().CreateScene(path.c_str());
-    std::vector<int32_t> instanceIDs(objects.size() + 1, 0);
+    std::vector<int32_t> instanceIDs(objectCount + 1, 0);
     LoadProgress progress;
     if (GetPersistentManager().LoadFileCompletelyThreaded(path, nullptr, instanceIDs.data(), -1, true, progress) == 0)
     {
-        AwakeFromLoadQueue queue(kMemTempAlloc);
-        GetPersistentManager().ExtractAwakeFromLoadQueue(instanceIDs.data(), instanceIDs.size(), queue);
-        queue.RegisterInstanceIDs();
         GetRuntimeSceneManager().PushIntegratingScene(*scene);
-        queue.AwakeFromLoad(kDidLoadFromDisk, true);
+        if (oneByOne)
+        {
+            for (int32_t instanceID : instanceIDs)
+                static_cast<void>(GetPersistentManager().TryIntegrateThreadedObject(instanceID));
+        }
+        else
+        {
+            AwakeFromLoadQueue queue(kMemTempAlloc);
+            GetPersistentManager().ExtractAwakeFromLoadQueue(instanceIDs.data(), instanceIDs.size(), queue);
+            queue.RegisterInstanceIDs();
+            queue.AwakeFromLoad(kDidLoadFromDisk, true);
+        }
         GetRuntimeSceneManager().PopIntegratingScene();
     }
 
@@ -63,5 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GetPersistentManager().UnloadStream(path, true);
     static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(path));
     GetRuntimeSceneManager().UnloadScene(scene);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string scenePath = FuzzScratchPath("level0");
+    static const std::string sharedPath = FuzzScratchPath("sharedassets0.assets");
+    std::vector<FuzzSceneObject> objects;
+    DecodeFuzzScene(data, size, objects);
+    const std::vector<uint8_t> file = WriteFuzzSceneFile(objects);
+    if (!WriteWholeFile(scenePath, file.data(), file.size()) || !WriteWholeFile(sharedPath, file.data(), file.size()))
+        return 0;
+    LoadFuzzSceneFile(scenePath, objects.size(), false);
+    LoadFuzzSceneFile(sharedPath, objects.size(), true);
     return 0;
 }

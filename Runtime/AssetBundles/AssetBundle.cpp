@@ -230,14 +230,18 @@ bool AssetBundle::AppendPreloadForAsset(int32_t instanceID, dynamic_array<int32_
     auto found = m_PreloadByInstanceID->Find(instanceID);
     if (found == m_PreloadByInstanceID->end())
         return false;
-    const AssetInfo& info = *found->second;
+    AppendPreloadRun(*found->second, instanceIDs);
+    return true;
+}
+
+void AssetBundle::AppendPreloadRun(const AssetInfo& info, dynamic_array<int32_t>& instanceIDs) const
+{
     // Runs that point outside the table come from damaged data: only the part inside is appended.
     const int64_t begin = info.preloadIndex;
     const int64_t end = begin + info.preloadSize;
     const int64_t tableSize = static_cast<int64_t>(m_PreloadTable.size());
     for (int64_t i = begin < 0 ? 0 : begin; i < end && i < tableSize; ++i)
         instanceIDs.push_back(m_PreloadTable[static_cast<size_t>(i)].GetInstanceID());
-    return true;
 }
 
 const TypeRecord* AssetBundle::GetContainedObjectType(int32_t instanceID) const

@@ -58,6 +58,8 @@ public:
     Range FindAssetsByName(const char* name) const;
     // Appends the preload run of a named asset; false (nothing appended) for any other identifier.
     bool AppendPreloadForAsset(int32_t instanceID, dynamic_array<int32_t>& instanceIDs) const;
+    // Appends one container entry's own preload run (an asset listed twice has two).
+    void AppendPreloadRun(const AssetInfo& info, dynamic_array<int32_t>& instanceIDs) const;
     // The class a named asset has in its serialized file, known without loading it; null otherwise.
     const TypeRecord* GetContainedObjectType(int32_t instanceID) const;
     void RebuildLookups();

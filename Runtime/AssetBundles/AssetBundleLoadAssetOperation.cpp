@@ -68,7 +68,7 @@ AssetBundleLoadAssetOperation::AssetBundleLoadAssetOperation(MemLabelIdentifier 
             continue;
         m_Results.push_back(instanceID);
         run.clear();
-        (void)live->AppendPreloadForAsset(instanceID, run);
+        live->AppendPreloadRun(it->second, run);
         dynamic_array<int32_t>& target =
             FindObjectInRegistry(instanceID) != nullptr ? m_InstanceIDsInMemory : m_InstanceIDsToLoad;
         for (int32_t id : run)

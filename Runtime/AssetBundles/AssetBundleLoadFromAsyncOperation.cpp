@@ -416,20 +416,28 @@ bool AssetBundleLoadFromAsyncOperation::CreateAssetBundleObject(const EngineStri
         UnloadAssetBundle(*bundle, true);
         return false;
     }
+    if (const EngineString* scenePath = AssetBundleManager::FindUnusableScenePath(*bundle))
+    {
+        SetResult(kResultIncompatible,
+                  Format("The AssetBundle '%s' could not be loaded because its scene path '%s' names no scene.",
+                         m_BundlePath.c_str(), scenePath->c_str())
+                      .c_str());
+        UnloadAssetBundle(*bundle, true);
+        return false;
+    }
     GetAssetBundleManager().RegisterAssetBundle(bundle);
     m_Bundle.store(bundle->GetInstanceID(), std::memory_order_seq_cst);
     return true;
 }
 
-void UnloadAssetBundleFiles(AssetBundle& bundle, bool destroyLoadedObjects)
+namespace
 {
-    GetAssetBundleManager().UnregisterAssetBundle(&bundle);
+// Both unloads, in the one order the rest of the bundle code relies on. With `destroyBundle`
+// the bundle object is destroyed as soon as it is no longer persistent, before its files are
+// unloaded, and is not touched after that.
+void UnloadBundleArchive(AssetBundle& bundle, bool destroyLoadedObjects, bool destroyBundle)
+{
     ArchiveStorageReader* storage = bundle.GetArchiveStorage();
-    if (storage == nullptr)
-    {
-        ErrorString("Resource file has already been unloaded.");
-        return;
-    }
     const EngineString sourcePath = bundle.GetBackingFilePath();
     const bool cached = bundle.IsBackingFileCached();
     const EngineString mountPath =
@@ -454,16 +462,18 @@ void UnloadAssetBundleFiles(AssetBundle& bundle, bool destroyLoadedObjects)
         (void)persistentManager.RemoveFileFromRemapper(path);
     }
     persistentManager.MakeObjectUnpersistent(bundle.GetInstanceID(), 0);
+    bundle.SetArchiveStorage(nullptr);
+    bundle.SetBackingFile("", false);
+    if (destroyBundle)
+        DestroyAndFreeObject(&bundle);
     for (const std::string& path : paths)
     {
         if (persistentManager.IsStreamLoaded(path))
             persistentManager.UnloadStream(path, true);
     }
     GetAssetBundleFileSystem()->RemoveArchive(storage);
-    bundle.SetArchiveStorage(nullptr);
     storage->Release();
 
-    bundle.SetBackingFile("", false);
     if (sourcePath.empty())
         return;
     if (cached)
@@ -475,10 +485,29 @@ void UnloadAssetBundleFiles(AssetBundle& bundle, bool destroyLoadedObjects)
     GetFileSystem().ReleaseMemoryFileSystem();
 }
 
+} // namespace
+
+void UnloadAssetBundleFiles(AssetBundle& bundle, bool destroyLoadedObjects)
+{
+    GetAssetBundleManager().UnregisterAssetBundle(&bundle);
+    if (bundle.GetArchiveStorage() == nullptr)
+    {
+        ErrorString("Resource file has already been unloaded.");
+        return;
+    }
+    UnloadBundleArchive(bundle, destroyLoadedObjects, false);
+}
+
 void UnloadAssetBundle(AssetBundle& bundle, bool destroyLoadedObjects)
 {
-    UnloadAssetBundleFiles(bundle, destroyLoadedObjects);
-    DestroyAndFreeObject(&bundle);
+    // A bundle whose storage is gone was unloaded already: nothing else is touched.
+    if (bundle.GetArchiveStorage() == nullptr)
+    {
+        ErrorString("Resource file has already been unloaded.");
+        return;
+    }
+    GetAssetBundleManager().UnregisterAssetBundle(&bundle);
+    UnloadBundleArchive(bundle, destroyLoadedObjects, true);
 }
 
 AssetBundleLoadFromAsyncOperation* LoadAssetBundleFromFile(const char* path, uint64_t offset, uint32_t crc)

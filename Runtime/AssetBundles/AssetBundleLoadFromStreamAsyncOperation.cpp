@@ -20,7 +20,6 @@ namespace
 constexpr const char kDataFileName[] = "__data";
 constexpr const char kMemoryRoot[] = "mem:/";
 constexpr const char kDefaultMemoryFolder[] = "VantoAssetBundle";
-constexpr uint32_t kLz4Compression = 2;
 constexpr uint32_t kNoCompression = 0;
 
 EngineString DataPathOf(const EngineString& folder)
@@ -161,7 +160,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConvert
     m_LockFile.SetPath(GetFileSystem().ToAbsolute(lockPath.c_str()).c_str());
     m_LockHeld = m_LockFile.Lock(kFileLockExclusive);
 
-    const uint32_t compression = kLz4Compression;
+    const uint32_t compression = GetCachingManager().IsCompressionEnabled() ? kStoreLz4 : kStoreRaw;
     if (!converter.BeginOutput(DataPathOf(m_OutputPath).c_str(), compression, kOutputBlockSize))
     {
         SetResult(kResultDecompressFailed);

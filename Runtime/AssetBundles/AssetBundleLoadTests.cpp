@@ -20,6 +20,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Core/Utilities/Hash128.h"
+#include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Loading/PreloadManager.h"
@@ -157,6 +158,101 @@ TEST_F(AssetBundleLoadTest, SecondLoadOfTheSameFilesFailsAndIsLogged)
     EXPECT_EQ(1u, log.CountOf(message));
     EXPECT_EQ(nullptr, second->GetAssetBundle());
     second->Release();
+}
+
+TEST_F(AssetBundleLoadTest, SceneBundlesWhosePathsNameNoSceneAreRefused)
+{
+    // The scene maps keep the empty text and this one for their free and deleted slots.
+    for (const char* scenePath : {"Assets/Scenes/.vanto", "Assets/Scenes/", "", "/\\?%*:|\"<>"})
+    {
+        SCOPED_TRACE(scenePath);
+        BundleContents contents;
+        contents.streamedScene = true;
+        contents.keys = {"Assets/Scenes/Good.vanto", scenePath};
+        const std::string node = FreshNodeName("CAB-scenes");
+        const std::string path = Archive(contents, node);
+        LogCapture log;
+        Op* operation = LoadAssetBundleFromFile(path.c_str(), 0, 0);
+        EXPECT_EQ(Op::kResultIncompatible, operation->GetResult());
+        const std::string message = "The AssetBundle '" + path + "' could not be loaded because its scene path '" +
+                                    scenePath + "' names no scene.";
+        EXPECT_EQ(1u, log.CountOf(message));
+        EXPECT_EQ(nullptr, operation->GetAssetBundle());
+        operation->Release();
+        EXPECT_FALSE(GetPersistentManager().IsExternalStreamLoaded("archive:/" + node + "/" + node));
+        AssetBundle* found = nullptr;
+        EngineString foundPath;
+        GetAssetBundleManager().FindAssetBundleForScene("Good", found, foundPath);
+        EXPECT_EQ(nullptr, found);
+    }
+
+    BundleContents contents;
+    contents.streamedScene = true;
+    contents.keys = {"Assets/Scenes/Good.vanto"};
+    Op* operation = LoadAssetBundleFromFile(Archive(contents, FreshNodeName("CAB-scenes")).c_str(), 0, 0);
+    AssetBundle* bundle = Finish(operation);
+    operation->Release();
+    ASSERT_NE(nullptr, bundle);
+    AssetBundle* found = nullptr;
+    EngineString foundPath;
+    GetAssetBundleManager().FindAssetBundleForScene("Good", found, foundPath);
+    EXPECT_EQ(bundle, found);
+    EXPECT_STREQ("Assets/Scenes/Good.vanto", foundPath.c_str());
+}
+
+namespace
+{
+int32_t s_BundleLoadDestroyedBundleID = 0;
+std::string s_BundleLoadMountedPath;
+bool s_BundleLoadStreamLoadedAtBundleDestroy = false;
+} // namespace
+
+TEST_F(AssetBundleLoadTest, UnloadDestroysTheBundleBeforeItsFilesAndNothingOnceItsStorageIsGone)
+{
+    const std::string node = FreshNodeName("CAB-order");
+    Op* operation = LoadAssetBundleFromFile(Archive(BundleContents{}, node).c_str(), 0, 0);
+    AssetBundle* bundle = operation->GetAssetBundle();
+    operation->Release();
+    ASSERT_NE(nullptr, bundle);
+    s_BundleLoadDestroyedBundleID = bundle->GetInstanceID();
+    s_BundleLoadMountedPath = "archive:/" + node + "/" + node;
+    s_BundleLoadStreamLoadedAtBundleDestroy = false;
+    const ObjectDestroyedHook previous = GetObjectDestroyedHook();
+    SetObjectDestroyedHook(
+        [](int32_t instanceID)
+        {
+            if (instanceID == s_BundleLoadDestroyedBundleID)
+                s_BundleLoadStreamLoadedAtBundleDestroy =
+                    GetPersistentManager().IsExternalStreamLoaded(s_BundleLoadMountedPath);
+        });
+    UnloadAssetBundle(*bundle, true);
+    SetObjectDestroyedHook(previous);
+    EXPECT_TRUE(s_BundleLoadStreamLoadedAtBundleDestroy);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(s_BundleLoadDestroyedBundleID));
+    EXPECT_FALSE(GetPersistentManager().IsExternalStreamLoaded(s_BundleLoadMountedPath));
+
+    // A bundle whose storage was released already stays registered and alive: only the error.
+    BundleContents named;
+    named.name = "released";
+    operation = LoadAssetBundleFromFile(Archive(named, FreshNodeName("CAB-order")).c_str(), 0, 0);
+    bundle = Finish(operation);
+    operation->Release();
+    ASSERT_NE(nullptr, bundle);
+    UnloadAssetBundleFiles(*bundle, false);
+    GetAssetBundleManager().RegisterAssetBundle(bundle);
+    LogCapture log;
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_EQ(1u, log.CountOf("Resource file has already been unloaded."));
+    EXPECT_NE(nullptr, FindObjectInRegistry(bundle->GetInstanceID()));
+    {
+        ReadWriteLock::AutoReadLock lock(GetAssetBundleManager().GetLock());
+        const AssetBundleManager::NamedBundle* registered = GetAssetBundleManager().FindAssetBundleByName("released");
+        ASSERT_NE(nullptr, registered);
+        EXPECT_EQ(bundle, registered->bundle);
+    }
+    GetAssetBundleManager().UnregisterAssetBundle(bundle);
+    DestroyAndFreeObject(bundle);
+    m_Bundles.clear();
 }
 
 TEST_F(AssetBundleLoadTest, CrcIsCheckedAgainstTheUncompressedData)
@@ -433,6 +529,38 @@ TEST_F(AssetBundleLoadTest, StreamedBundlesConvertIntoMemoryWhateverTheChunks)
         UnloadAssetBundle(*bundle, true);
         m_Bundles.clear();
         EXPECT_FALSE(IsFileCreated(backing.c_str()));
+    }
+}
+
+TEST_F(AssetBundleLoadTest, StreamedBundlesAreStoredAsTheCompressionSettingSays)
+{
+    for (bool compressed : {true, false})
+    {
+        SCOPED_TRACE(compressed ? "compressed" : "uncompressed");
+        GetCachingManager().SetCompressionEnabled(compressed);
+        BundleContents contents;
+        contents.paddingBytes = 300000;
+        ByteVector file;
+        const ByteVector archive =
+            ReadWholeFile(Archive(contents, FreshNodeName("CAB-setting"), 2, kNodeSerializedFile, &file));
+        bool finished = false;
+        Op* operation = FeedBundle(archive, Feeding::kRandom, false, ZlibCrc(file), "", SIZE_MAX, nullptr, &finished);
+        GetCachingManager().SetCompressionEnabled(true);
+        EXPECT_TRUE(finished) << operation->GetResultMessage().c_str();
+        operation->LoadSynchronously();
+        AssetBundle* bundle = Finish(operation);
+        operation->Release();
+        ASSERT_NE(nullptr, bundle);
+        ASSERT_NE(nullptr, bundle->GetArchiveStorage());
+        size_t lz4Blocks = 0;
+        for (const ArchiveBlock& block : bundle->GetArchiveStorage()->GetBlocks())
+            lz4Blocks += block.GetCompression() == kStoreLz4 ? 1 : 0;
+        if (compressed)
+            EXPECT_GT(lz4Blocks, 0u);
+        else
+            EXPECT_EQ(0u, lz4Blocks);
+        UnloadAssetBundle(*bundle, true);
+        m_Bundles.clear();
     }
 }
 

@@ -43,6 +43,12 @@ bool EndsWithSceneExtension(const char* path)
     return length >= 6 && StrICmp(path + length - 6, ".vanto") == 0;
 }
 
+// The scene maps keep these keys for their empty and deleted slots.
+bool IsUsableSceneKey(const EngineString& key)
+{
+    return !key.empty() && key != kDeletedSceneKey;
+}
+
 using ScenePaths = std::vector<EngineString, stl_allocator<EngineString, kMemTempAlloc>>;
 
 void CollectScenePaths(const AssetBundle& bundle, ScenePaths& paths)
@@ -101,6 +107,18 @@ AssetBundleManager::AssetBundleManager() : m_SceneByPath(kMemManager), m_SceneBy
 
 AssetBundleManager::~AssetBundleManager() = default;
 
+const EngineString* AssetBundleManager::FindUnusableScenePath(const AssetBundle& bundle)
+{
+    if (!bundle.IsStreamedSceneAssetBundle())
+        return nullptr;
+    for (const auto& entry : bundle.GetContainer())
+    {
+        if (!IsUsableSceneKey(entry.first) || !IsUsableSceneKey(ShortName(entry.first)))
+            return &entry.first;
+    }
+    return nullptr;
+}
+
 void AssetBundleManager::RegisterAssetBundle(AssetBundle* bundle)
 {
     ScenePaths scenePaths;
@@ -117,6 +135,9 @@ void AssetBundleManager::RegisterAssetBundle(AssetBundle* bundle)
     }
     for (const EngineString& path : scenePaths)
     {
+        // The bundle-load operation refuses such a bundle before it gets here.
+        if (!IsUsableSceneKey(path) || !IsUsableSceneKey(ShortName(path)))
+            continue;
         auto inserted = m_SceneByPath.Insert(path, bundle);
         if (inserted.second)
         {

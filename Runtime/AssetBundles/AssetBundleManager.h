@@ -48,6 +48,9 @@ public:
 
     // A bundle registered under a name that is present replaces the older one without a message.
     void RegisterAssetBundle(AssetBundle* bundle);
+    // A scene path of a scene bundle that the scene maps cannot hold (it, or its short name, is
+    // empty or the maps' deleted-slot text); null when every one fits. Such a bundle is damaged.
+    static const EngineString* FindUnusableScenePath(const AssetBundle& bundle);
     void UnregisterAssetBundle(AssetBundle* bundle);
     void RegisterLoadOperation(AssetLoadOperationLists* operation);
     void UnregisterLoadOperation(AssetLoadOperationLists* operation);

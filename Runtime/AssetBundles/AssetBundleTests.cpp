@@ -365,6 +365,10 @@ TEST_F(AssetBundleTest, PreloadRunsBelongToNamedAssetsOnly)
         expected.insert(expected.end(), c.run.begin(), c.run.end());
         EXPECT_EQ(expected, std::vector<int32_t>(run.begin(), run.end())) << c.asset;
     }
+    // A load by name that finds the later entry loads that entry's own run.
+    dynamic_array<int32_t> ownRun(kMemTest);
+    bundle.AppendPreloadRun(bundle.GetContainer().find("assets/zzz.prefab")->second, ownRun);
+    EXPECT_EQ(std::vector<int32_t>{904}, std::vector<int32_t>(ownRun.begin(), ownRun.end()));
     // Assets that have no stored location have no recorded class.
     EXPECT_EQ(nullptr, bundle.GetContainedObjectType(100));
     EXPECT_EQ(nullptr, bundle.GetContainedObjectType(900));

@@ -117,9 +117,13 @@ public:
     uint32_t MarkEntryUsed(const EngineString& folder, const std::vector<EngineString>& fileNames);
     // The cache's folder joined with the name; empty when `create` fails to make the cache's folder.
     static EngineString GetCachePath(const Cache& cache, const EngineString& name, bool create);
+    // Whether downloaded bundles are stored LZ4-compressed (the default) or uncompressed.
+    bool IsCompressionEnabled() const { return m_CompressionEnabled.load(std::memory_order_relaxed); }
+    void SetCompressionEnabled(bool enabled) { m_CompressionEnabled.store(enabled, std::memory_order_relaxed); }
 
 private:
     Cache* m_Current = nullptr;
+    std::atomic<bool> m_CompressionEnabled{true};
 };
 
 // Made on first use (Initialize runs then), never destroyed.

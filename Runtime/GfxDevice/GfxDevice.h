@@ -58,6 +58,11 @@ public:
     // Reads the back buffer into destination (4 bytes a pixel); true on success.
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* destination) = 0;
 
+    // Runs the asynchronous texture uploads for at most `timeSliceMs` with a staging buffer of
+    // `bufferSizeMB`, stopping once `stopTexture` (0 for none) is uploaded. Called with the quality
+    // settings at every preload step.
+    virtual void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, TextureID stopTexture) = 0;
+
     // Bracket a native plug-in's render event on the executing device.
     virtual void BeforePluginEvent() = 0;
     virtual void AfterPluginEvent() = 0;

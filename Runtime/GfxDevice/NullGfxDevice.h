@@ -32,6 +32,14 @@ public:
     void Finish() override {}
     // There is no back buffer to read.
     bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
+    // Nothing is ever uploaded; the settings are kept for whoever asks.
+    void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, TextureID) override
+    {
+        m_AsyncUploadTimeSlice = timeSliceMs;
+        m_AsyncUploadBufferSize = bufferSizeMB;
+    }
+    int GetAsyncUploadTimeSlice() const { return m_AsyncUploadTimeSlice; }
+    int GetAsyncUploadBufferSize() const { return m_AsyncUploadBufferSize; }
     void BeforePluginEvent() override {}
     void AfterPluginEvent() override {}
     void ExecuteDeferred(int) override {}
@@ -40,4 +48,6 @@ private:
     bool m_InvertProjection = false;
     bool m_SRGBWrite = false;
     bool m_InsideFrame = false;
+    int m_AsyncUploadTimeSlice = 0;
+    int m_AsyncUploadBufferSize = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -223,6 +224,16 @@ VANTO_IMPLEMENT_TRANSFERS(QualitySettings);
 QualitySettings* GetQualitySettingsPtr()
 {
     return static_cast<QualitySettings*>(GetManagerByIndex(ManagerContext::kQualitySettings));
+}
+
+void UpdateAsyncUploadSettings()
+{
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (settings == nullptr || device == nullptr)
+        return;
+    const QualitySetting& current = settings->GetCurrent();
+    device->AsyncResourceUpload(current.asyncUploadTimeSlice, current.asyncUploadBufferSize, 0);
 }
 
 VANTO_REGISTER_CLASS(QualitySettings, QualitySettings);

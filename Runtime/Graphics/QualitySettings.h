@@ -82,3 +82,7 @@ private:
 
 // Null before the global managers are loaded.
 QualitySettings* GetQualitySettingsPtr();
+
+// Hands the current quality level's asynchronous-upload time slice and buffer size to the graphics
+// device; nothing without a device or quality settings.
+void UpdateAsyncUploadSettings();

@@ -132,6 +132,69 @@ TEST_F(DamagedSceneLoadTest, ParentCyclesAreCutAndReported)
     EXPECT_EQ(a->GetHierarchy(), b->GetHierarchy());
 }
 
+// Stored without its game object, listed as a child of a root: nothing that unloads the scene would
+// ever reach it, so it is cut out and destroyed at load, whichever way it is integrated.
+class TransformWithoutGameObjectTest : public SceneLoadTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TransformWithoutGameObjectTest, IsDetachedAndDestroyed)
+{
+    LogCapture capture;
+    const std::vector<Stored> objects = {
+        {1, kGameObject, StoredGameObject({2}, "Root")}, {2, kTransform, StoredTransform(1, {3}, 0)},
+        {3, kTransform, StoredTransform(0, {5}, 2)},     {4, kGameObject, StoredGameObject({5}, "Below")},
+        {5, kTransform, StoredTransform(4, {}, 3)},
+    };
+    if (GetParam())
+        WriteAndIntegrateOneByOne(objects);
+    else
+        WriteAndLoad(objects);
+    EXPECT_EQ(1u, capture.CountOf("CheckConsistency: Transform has no GameObject; it is detached and destroyed"));
+    EXPECT_EQ(nullptr, Loaded<Transform>(3));
+    Transform* root = Loaded<Transform>(2);
+    ASSERT_NE(nullptr, root);
+    EXPECT_TRUE(root->GetChildren().empty());
+    // What lay below it stays, as a root of its own.
+    Transform* below = Loaded<Transform>(5);
+    ASSERT_NE(nullptr, below);
+    EXPECT_EQ(nullptr, below->GetParent());
+    EXPECT_NE(root->GetHierarchy(), below->GetHierarchy());
+    EXPECT_EQ(2u, m_Scene->GetRootCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadedAsASceneOrOneByOne, TransformWithoutGameObjectTest, testing::Bool());
+
+// Objects integrated one at a time (what a load operation reads on the loading thread) get the
+// same checks: a child that cannot be loaded and a transform listed as its own child are repaired
+// before the first awake walks the tree.
+TEST_F(DamagedSceneLoadTest, ObjectsIntegratedOneByOneAreCheckedBeforeTheirTreeIsWalked)
+{
+    LogCapture capture;
+    WriteAndIntegrateOneByOne({
+        {1, kGameObject, StoredGameObject({2}, "Root")},
+        // Local identifier 99 is not in the file.
+        {2, kTransform, StoredTransform(1, {99, 4}, 0)},
+        {3, kGameObject, StoredGameObject({4}, "Child")},
+        // Lists itself as its own child, below the root.
+        {4, kTransform, StoredTransform(3, {4}, 2)},
+        {5, kGameObject, StoredGameObject({6}, "Lister")},
+        // Lists itself as its child and is its own parent.
+        {6, kTransform, StoredTransform(5, {6}, 6)},
+    });
+    EXPECT_EQ(1u, CountWithInstanceID(capture, "CheckConsistency: Transform child can't be loaded",
+                                      Loaded<Transform>(2)->GetInstanceID()));
+    Transform* root = Loaded<Transform>(2);
+    Transform* child = Loaded<Transform>(4);
+    Transform* lister = Loaded<Transform>(6);
+    EXPECT_EQ(std::vector<Transform*>{child}, ChildrenOf(*root));
+    EXPECT_TRUE(child->GetChildren().empty());
+    EXPECT_EQ(root->GetHierarchy(), child->GetHierarchy());
+    EXPECT_EQ(nullptr, lister->GetParent());
+    EXPECT_TRUE(lister->GetChildren().empty());
+    EXPECT_EQ(2u, m_Scene->GetRootCount());
+}
+
 // The game object's check merges its two transforms, which builds hierarchies: a missing child and a
 // parent that does not list its child must be repaired before that.
 TEST_F(DamagedSceneLoadTest, BadLinksAreRepairedBeforeTransformsAreMerged)

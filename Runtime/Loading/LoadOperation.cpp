@@ -2,8 +2,12 @@
 
 #include <chrono>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace
@@ -97,4 +101,32 @@ void LoadOperation::FinishOnMainThread()
 {
     m_UploadQueue.Clear();
     m_ObjectQueue.Clear();
+}
+
+LoadResourceOperation* CreateLoadResourceOperation(const char* path)
+{
+    auto* operation = VANTO_NEW(LoadResourceOperation, kMemResource)(kMemResource);
+    ResourceManager::Vector<int32_t> instanceIDs;
+    if (const ResourceManager* resources = GetResourceManager())
+    {
+        const ResourceManager::Range range =
+            path == nullptr || path[0] == '\0' ? resources->GetAllResources() : resources->GetResourcesWithPath(path);
+        for (auto entry = range.first; entry != range.second; ++entry)
+            resources->CollectDependencies(entry->second, instanceIDs);
+    }
+    bool allLoaded = true;
+    LockObjectRegistry();
+    for (int32_t instanceID : instanceIDs)
+        allLoaded = allLoaded && FindObjectInRegistry(instanceID) != nullptr;
+    UnlockObjectRegistry();
+    if (allLoaded)
+    {
+        operation->SetProgress(1.0f);
+        operation->SetStatus(PreloadManagerOperation::kPerformed);
+        operation->SetStatus(PreloadManagerOperation::kDone);
+        return operation;
+    }
+    operation->GetInstanceIDs().assign(instanceIDs.data(), instanceIDs.data() + instanceIDs.size());
+    GetPreloadManager().QueueOperation(*operation);
+    return operation;
 }

@@ -50,9 +50,15 @@ private:
     EngineString m_DebugName;
 };
 
-// Resources loaded by path in the background; its creator arrives with the resource manager.
+// Resources loaded by path in the background (scripting Resources.LoadAsync).
 class LoadResourceOperation final : public LoadOperation
 {
 public:
     explicit LoadResourceOperation(MemLabelIdentifier label) : LoadOperation(label) {}
 };
+
+// Every resource entry of the (lower-case) path, all entries for an empty path, each with its
+// dependencies, loaded by the preload manager. With nothing left to load (no entry, or every
+// object already loaded) the operation is complete at once, with progress 1, and is not queued.
+// The caller owns the one reference it is given.
+LoadResourceOperation* CreateLoadResourceOperation(const char* path);

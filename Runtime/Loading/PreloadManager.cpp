@@ -6,6 +6,7 @@
 #include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
 
 namespace
@@ -146,6 +147,7 @@ bool PreloadManager::RunPreloadStep(uint32_t flags, int budgetMs)
 {
     if ((flags & kStepStopping) == 0)
         StartThreadIfDue();
+    UpdateAsyncUploadSettings();
 
     PreloadManagerOperation* operation = nullptr;
     {

@@ -7,10 +7,13 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/GameObjectUtility.h"
 
 namespace
@@ -84,6 +87,23 @@ std::vector<std::string> Filter(const std::vector<std::string>& events, const st
             result.push_back(event.substr(0, event.size() - suffix.size()));
     }
     return result;
+}
+
+TEST(PreloadManagerTest, EveryStepHandsTheUploadSettingsToTheDevice)
+{
+    QualitySettings settings(kMemTest);
+    settings.Reset();
+    settings.GetCurrent().asyncUploadTimeSlice = 7;
+    settings.GetCurrent().asyncUploadBufferSize = 9;
+    SetManagerByIndex(ManagerContext::kQualitySettings, &settings);
+    NullGfxDevice device;
+    GfxDevice* previous = GetUncheckedGfxDevice();
+    SetGfxDevice(&device);
+    EXPECT_FALSE(GetPreloadManager().RunPreloadStep(0, 4)); // nothing queued
+    EXPECT_EQ(7, device.GetAsyncUploadTimeSlice());
+    EXPECT_EQ(9, device.GetAsyncUploadBufferSize());
+    SetGfxDevice(previous);
+    SetManagerByIndex(ManagerContext::kQualitySettings, nullptr);
 }
 
 TEST(PreloadManagerTest, HigherPriorityRunsFirstAndEqualOnesInQueueOrder)

@@ -121,7 +121,7 @@ protected:
         Bytes bytes;
     };
 
-    void WriteAndLoad(const std::vector<Stored>& objects)
+    void Write(const std::vector<Stored>& objects)
     {
         SerializedFileWriter writer(17, false);
         writer.SetHasTypeTrees(false);
@@ -134,7 +134,11 @@ protected:
             writer.AddObject(object.localIdentifier, typeIndex, object.bytes.Data().data(), object.bytes.Data().size());
         }
         ASSERT_TRUE(writer.WriteToFile(m_Path.c_str()));
+    }
 
+    void WriteAndLoad(const std::vector<Stored>& objects)
+    {
+        Write(objects);
         // As a scene load does: read everything, then check and awake with the scene being integrated.
         m_InstanceIDs.resize(objects.size());
         LoadProgress progress;
@@ -145,6 +149,21 @@ protected:
         queue.RegisterInstanceIDs();
         GetRuntimeSceneManager().PushIntegratingScene(*m_Scene);
         queue.AwakeFromLoad(kDidLoadFromDisk, true);
+        GetRuntimeSceneManager().PopIntegratingScene();
+    }
+
+    // As a load operation integrates what it read on the loading thread: one object at a time, in
+    // the order of the file.
+    void WriteAndIntegrateOneByOne(const std::vector<Stored>& objects)
+    {
+        Write(objects);
+        m_InstanceIDs.resize(objects.size());
+        LoadProgress progress;
+        ASSERT_EQ(0, GetPersistentManager().LoadFileCompletelyThreaded(m_Path, nullptr, m_InstanceIDs.data(), -1, true,
+                                                                       progress));
+        GetRuntimeSceneManager().PushIntegratingScene(*m_Scene);
+        for (int32_t instanceID : m_InstanceIDs)
+            EXPECT_TRUE(GetPersistentManager().TryIntegrateThreadedObject(instanceID));
         GetRuntimeSceneManager().PopIntegratingScene();
     }
 

@@ -137,10 +137,72 @@ void Transform::CheckConsistency()
 
     // The links first: attaching to the game object below awakes the transform, which walks its tree.
     RepairLinks();
+    if (GetGameObjectPtr() == nullptr)
+    {
+        DestroyWithoutGameObject();
+        return;
+    }
     CheckGameObjectLink();
 }
 
+void Transform::DestroyWithoutGameObject()
+{
+    ErrorStringObject("CheckConsistency: Transform has no GameObject; it is detached and destroyed", GetInstanceID());
+    RemoveFromParent(true);
+    m_Father = nullptr;
+    for (Transform* child : m_Children)
+    {
+        if (child->m_Father == this)
+            child->m_Father = nullptr;
+    }
+    m_Children.clear();
+    // Nothing of this transform is touched after it is destroyed.
+    DestroyAndFreeObject(this);
+}
+
+void Transform::RepairSubtreeLinks()
+{
+    RepairLinks();
+    // Below a transform whose links are repaired every child names its parent, so the walk
+    // cannot come back to a transform it has seen.
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    pending.assign(m_Children.begin(), m_Children.end());
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        transform->RepairChildLinks();
+        for (Transform* child : transform->m_Children)
+            pending.push_back(child);
+    }
+}
+
 void Transform::RepairLinks()
+{
+    RepairChildLinks();
+
+    // A parent chain that comes back on itself (a transform that is its own ancestor) would make
+    // every walk up or down the tree endless. Floyd's search finds a cycle above this transform in
+    // bounded steps; the chain is cut where it first enters the cycle.
+    Transform* slow = this;
+    Transform* fast = this;
+    do
+    {
+        if (fast->m_Father == nullptr || fast->m_Father->m_Father == nullptr)
+            return;
+        slow = slow->m_Father;
+        fast = fast->m_Father->m_Father;
+    } while (slow != fast);
+    for (slow = this; slow != fast; slow = slow->m_Father)
+        fast = fast->m_Father;
+    Transform& entry = *slow;
+    EraseChild(entry.m_Father->m_Children, &entry);
+    entry.m_Father = nullptr;
+    ErrorStringObject("CheckConsistency: Transform is its own ancestor; it is detached from its parent",
+                      entry.GetInstanceID());
+}
+
+void Transform::RepairChildLinks()
 {
     if (m_Father != nullptr &&
         std::find(m_Father->m_Children.begin(), m_Father->m_Children.end(), this) == m_Father->m_Children.end())
@@ -159,6 +221,12 @@ void Transform::RepairLinks()
         {
             m_Children.erase(m_Children.begin() + i);
             ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+            continue;
+        }
+        if (child->GetGameObjectPtr() == nullptr)
+        {
+            m_Children.erase(m_Children.begin() + i);
+            child->m_Father = nullptr;
             continue;
         }
         bool erased = false;
@@ -180,26 +248,6 @@ void Transform::RepairLinks()
         }
         ++i;
     }
-
-    // A parent chain that comes back on itself (a transform that is its own ancestor) would make
-    // every walk up or down the tree endless. Floyd's search finds a cycle above this transform in
-    // bounded steps; the chain is cut where it first enters the cycle.
-    Transform* slow = this;
-    Transform* fast = this;
-    do
-    {
-        if (fast->m_Father == nullptr || fast->m_Father->m_Father == nullptr)
-            return;
-        slow = slow->m_Father;
-        fast = fast->m_Father->m_Father;
-    } while (slow != fast);
-    for (slow = this; slow != fast; slow = slow->m_Father)
-        fast = fast->m_Father;
-    Transform& entry = *slow;
-    EraseChild(entry.m_Father->m_Children, &entry);
-    entry.m_Father = nullptr;
-    ErrorStringObject("CheckConsistency: Transform is its own ancestor; it is detached from its parent",
-                      entry.GetInstanceID());
 }
 
 void Transform::CheckGameObjectLink()

@@ -53,8 +53,12 @@ public:
     void CheckConsistency() override;
     // After loading, before anything walks the tree: the parent lists this transform; null, foreign
     // and repeated children are removed; a parent chain that loops is cut where it enters the loop.
-    // Each repair but the first is reported.
+    // Each repair but the first is reported. A child without a game object is cut out of the
+    // tree (its own check destroys it).
     void RepairLinks();
+    // RepairLinks for this transform and every transform below it, for a tree about to be walked
+    // before all of its transforms had their own check (objects integrated one at a time).
+    void RepairSubtreeLinks();
     int32_t GetSupportedMessages() override;
     void SupportedMessagesDidChange(int32_t supportedMessages) override;
     VANTO_DECLARE_TRANSFERS;
@@ -177,6 +181,10 @@ private:
 
     // The component part of CheckConsistency, keeping the game object at one transform.
     void CheckGameObjectLink();
+    // The parent and child parts of RepairLinks, without the search for a loop above.
+    void RepairChildLinks();
+    // A transform stored without a game object belongs to nothing that would ever destroy it.
+    void DestroyWithoutGameObject();
     void FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& counter, int32_t parentIndex,
                                 dynamic_array<TransformHierarchy*>& previousBlocks);
     // Marks the subtree with `kinds` and reports `flags`.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Loading/LoadOperation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -122,6 +123,33 @@ ScriptingArray* Resources_LoadAll(ICallString path, ScriptingObject* systemType)
     return array;
 }
 
+// The request's two fields after the operation pointer it inherits: the caller's path and the type.
+void StoreRequestField(ScriptingObject* request, const char* name, ScriptingObject* value)
+{
+    ScriptingField* field = ScriptingClassGetFieldByName(ScriptingObjectGetClass(request), name);
+    if (field != nullptr)
+        *reinterpret_cast<ScriptingObject**>(reinterpret_cast<uint8_t*>(request) + ScriptingFieldGetOffset(field)) =
+            value;
+}
+
+// The managed ResourceRequest takes over the operation's reference.
+ScriptingObject* Resources_LoadAsync(ICallString path, ScriptingObject* systemType)
+{
+    const EngineString lowerPath = LowerCasePath(path);
+    LoadResourceOperation* operation = CreateLoadResourceOperation(lowerPath.c_str());
+    ScriptingClass* requestClass = GetCommonScriptingClasses()->resourceRequest;
+    ScriptingObject* request = requestClass != nullptr ? CreateScriptingObject(requestClass) : nullptr;
+    if (request == nullptr)
+    {
+        operation->Release(); // the load goes on; nobody can ask for its asset
+        return nullptr;
+    }
+    SetScriptingWrapperPointer(request, static_cast<AsyncOperation*>(operation));
+    StoreRequestField(request, "m_Path", path.GetString());
+    StoreRequestField(request, "m_Type", systemType);
+    return request;
+}
+
 ScriptingArray* Resources_FindObjectsOfTypeAll(ScriptingObject* systemType)
 {
     return FindAllObjectsOfType(systemType, kFindEverythingIncludingHidden);
@@ -136,6 +164,7 @@ const InternalCallEntry kResourcesCalls[] = {
     {"FindObjectsOfTypeAll", reinterpret_cast<const void*>(&Resources_FindObjectsOfTypeAll)},
     {"Load", reinterpret_cast<const void*>(&Resources_Load)},
     {"LoadAll", reinterpret_cast<const void*>(&Resources_LoadAll)},
+    {"LoadAsync", reinterpret_cast<const void*>(&Resources_LoadAsync)},
     {"GetBuiltinResource", reinterpret_cast<const void*>(&Resources_GetBuiltinResource)},
     {"UnloadAsset", reinterpret_cast<const void*>(&Resources_UnloadAsset)},
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Loading/LoadOperation.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
@@ -216,6 +218,21 @@ TEST_F(ResourcesLoadTest, LoadFindsTheEntryOfTheRequestedTypeWhateverTheCase)
     }
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ResourcesBindingRaised(raised), "System.NullReferenceException: (null)");
+}
+
+TEST_F(ResourcesLoadTest, LoadAsyncOfALoadedOrAMissingResourceCompletesAtOnce)
+{
+    Add<Texture>("ui/hero");
+    for (const char* path : {"ui/hero", "ui/villain", ""})
+    {
+        SCOPED_TRACE(path);
+        LoadResourceOperation* operation = CreateLoadResourceOperation(path);
+        ASSERT_NE(nullptr, operation);
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_EQ(1.0f, operation->GetProgress());
+        EXPECT_FALSE(GetPreloadManager().HasPendingOperations());
+        operation->Release();
+    }
 }
 
 TEST(ResourcePathMatchesFolder, FolderQueriesMatchThePathAndWhatLiesBelowIt)

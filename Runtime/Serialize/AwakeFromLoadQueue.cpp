@@ -206,3 +206,23 @@ void AwakeFromLoadQueue::Clear()
     for (dynamic_array<Item>& group : m_Groups)
         group.clear();
 }
+
+bool CheckConsistencyOfIntegratedObject(Object& object)
+{
+    const int32_t instanceID = object.GetInstanceID();
+    if (object.IsDerivedFrom(&TypeOf::Transform))
+    {
+        Transform& transform = static_cast<Transform&>(object);
+        // Cuts any loop above it first, so that its root can be found.
+        transform.RepairLinks();
+        Transform& root = transform.GetRoot();
+        if (root.GetHierarchy() == nullptr)
+            root.RepairSubtreeLinks();
+    }
+    else if (object.IsDerivedFrom(&TypeOf::GameObject))
+    {
+        static_cast<GameObject&>(object).RemoveDuplicateAndForeignEntries();
+    }
+    object.CheckConsistency();
+    return FindObjectInRegistry(instanceID) == &object;
+}

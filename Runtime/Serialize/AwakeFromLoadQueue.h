@@ -56,3 +56,9 @@ public:
 private:
     std::array<dynamic_array<Item>, kGroupCount> m_Groups;
 };
+
+// Main thread. The checks and repairs AwakeFromLoad gives a queued object, for one object that is
+// integrated alone (after a threaded load): a transform whose awake will build its tree first has
+// the links of the whole tree repaired, since the rest of it may not have had its own check yet.
+// False when the check destroyed the object.
+bool CheckConsistencyOfIntegratedObject(Object& object);

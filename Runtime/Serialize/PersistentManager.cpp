@@ -827,6 +827,8 @@ Object* PersistentManager::ReadAndActivateObject(int32_t instanceID)
         m_ActivationQueue.Erase(instanceID);
         object->RegisterInstanceID();
         m_IntegrationMutex.Unlock();
+        if (!CheckConsistencyOfIntegratedObject(*object))
+            return nullptr;
         object->AwakeFromLoad(kDidLoadFromDisk);
         return object;
     }
@@ -987,6 +989,7 @@ bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
     m_ActivationQueue.Erase(instanceID);
     object->RegisterInstanceID();
     m_IntegrationMutex.Unlock();
-    object->AwakeFromLoad(kDidLoadFromDisk);
+    if (CheckConsistencyOfIntegratedObject(*object))
+        object->AwakeFromLoad(kDidLoadFromDisk);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
+#include "Runtime/Serialize/StoredCountBounds.h"
 
 namespace
 {
@@ -43,6 +44,21 @@ bool SameText(const char* a, const char* b)
 bool Contains(const AllowNameConversionTable::OldNames* names, const char* name)
 {
     return names != nullptr && names->count(name) != 0;
+}
+
+// The fewest bytes a node's value can take in stored form: its size when fixed, the count of an
+// array, else what its children take at the least (0 for a class without fields).
+size_t TypeTreeMinimumStoredBytes(const TypeTreeIterator& node)
+{
+    const TypeTreeNode& stored = node.GetNode();
+    if (stored.m_ByteSize > 0)
+        return static_cast<size_t>(stored.m_ByteSize);
+    if (stored.m_IsArray != 0)
+        return sizeof(int32_t);
+    size_t bytes = 0;
+    for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.Next())
+        bytes += TypeTreeMinimumStoredBytes(child);
+    return bytes;
 }
 
 // The "data" child of an "Array" node; end when the stored tree lacks it.
@@ -299,13 +315,9 @@ void TypeTreeSafeReader::SkipVariable(const TypeTreeIterator& node, size_t& posi
 
 uint32_t TypeTreeSafeReader::BoundCount(uint32_t count, const TypeTreeIterator& array)
 {
-    if (count == 0)
-        return 0;
     const TypeTreeIterator element = ElementOf(array);
-    const int32_t storedSize = element.IsNull() ? 0 : element.GetNode().m_ByteSize;
-    const size_t minimumElementBytes = storedSize > 0 ? static_cast<size_t>(storedSize) : 1;
     // The count was just read, so the cache stands right after it.
-    if (!m_Cache.EnsureAvailable(size_t(count) * minimumElementBytes))
+    if (!StoredCountFits(m_Cache, count, element.IsNull() ? 0 : TypeTreeMinimumStoredBytes(element)))
         return 0;
     return count;
 }

@@ -58,6 +58,8 @@ struct BundleContents
     // Per key, when set: the asset's stored class is a script behaviour instead (never loaded by tests).
     std::vector<bool> scripted;
     uint32_t runtimeCompatibility = 1;
+    // A scene bundle: its keys are scene paths.
+    bool streamedScene = false;
     bool withBundleObject = true;
     // Bytes of padding in a text asset-like blob stored as the name of one more game object, for
     // bundles of a given size.
@@ -93,7 +95,11 @@ inline ByteVector MakeBundleFile(const BundleContents& contents)
         for (int32_t i = 0; i < count; ++i)
             bundle.Text(contents.keys[static_cast<size_t>(i)]).Put<int32_t>(i).Put<int32_t>(1).Reference(i + 2);
         bundle.Put<int32_t>(0).Put<int32_t>(0).Reference(0);
-        bundle.Put<uint32_t>(contents.runtimeCompatibility).Text(contents.name).Put<int32_t>(0).Put<uint8_t>(0).Align();
+        bundle.Put<uint32_t>(contents.runtimeCompatibility)
+            .Text(contents.name)
+            .Put<int32_t>(0)
+            .Put<uint8_t>(contents.streamedScene ? 1 : 0)
+            .Align();
         writer.AddObject(1, bundleIndex, bundle.Data().data(), bundle.Data().size());
     }
     for (int32_t i = 0; i <= count; ++i)

@@ -372,6 +372,13 @@ ArchiveReadResult ReadArchiveLayoutHeader(ArchiveByteSource& source, SourceCurso
 
 // Checks the model against the source: the blocks must lie in the file, raw blocks must hold
 // their stated size, whole blocks must be allocatable and the nodes must lie in the data.
+// Stored bytes a whole block of `unpackedSize` bytes may take: more than any of the encoders
+// makes of incompressible data (LZ4 adds 1/255 and 16 bytes, LZMA a little less), with room.
+uint64_t MaxStoredWholeBlockSize(uint64_t unpackedSize)
+{
+    return unpackedSize + unpackedSize / 64 + 4096;
+}
+
 bool ContentsFitSource(const ArchiveContents& contents, uint64_t offset, uint64_t fileSize)
 {
     uint64_t dataStart = offset + DataPosition(contents.header);
@@ -386,7 +393,11 @@ bool ContentsFitSource(const ArchiveContents& contents, uint64_t offset, uint64_
         uint32_t type = block.GetCompression();
         if (type == kStoreRaw && block.unpackedSize != block.storedSize)
             return false;
-        if (!block.IsStreamed() && block.unpackedSize > kMaxWholeBlockSize)
+        // A whole block is read and decoded in one piece, so its stored bytes are held to what
+        // any encoder makes of its unpacked size: a stream still arriving cannot make the
+        // reader allocate far beyond what the block can really hold.
+        if (!block.IsStreamed() &&
+            (block.unpackedSize > kMaxWholeBlockSize || block.storedSize > MaxStoredWholeBlockSize(block.unpackedSize)))
             return false;
     }
     // The "VantoWeb" size bytes are still counted in the first block here.

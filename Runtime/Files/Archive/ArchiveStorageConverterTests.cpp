@@ -289,7 +289,15 @@ TEST_F(ArchiveConverterTest, UnreadableHeadersFailAtOnce)
     for (int i = 0; i < 8; ++i)
         oversized[26 + i] = i == 7 ? 100 : 0; // the stated size, big-endian after the texts
 
-    for (const Bytes* input : {&unknown, &container, &oversized})
+    // A whole block whose stored size is far beyond what its unpacked size can take, in a stream
+    // that states 4 GiB: a short download must not make the reader allocate gigabytes for it.
+    Bytes inflated = BuildFS(data, 65536, kStoreLz4, false, {{"a", 0, 70000}});
+    for (int i = 0; i < 8; ++i)
+        inflated[26 + i] = i == 3 ? 1 : 0; // a stated size of 4 GiB
+    const uint8_t storedSize[4] = {0xF0, 0, 0, 0};
+    std::memcpy(inflated.data() + 46 + 16 + 4 + 4, storedSize, 4);
+
+    for (const Bytes* input : {&unknown, &container, &oversized, &inflated})
     {
         for (bool threaded : {false, true})
         {

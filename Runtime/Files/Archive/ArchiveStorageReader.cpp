@@ -36,6 +36,8 @@ private:
 
 // Legacy directories are parsed from at most this many first bytes of the data.
 constexpr size_t kMaxLegacyDirectorySize = 64u << 20;
+
+std::atomic<ArchiveStorageReader::BlockFillHook> s_ArchiveBlockFillHook{nullptr};
 } // namespace
 
 struct ArchiveStorageReader::BlockCacheEntry
@@ -86,6 +88,7 @@ int ArchiveStorageReader::Initialize(const FileSystemEntry& entry, uint64_t offs
 int ArchiveStorageReader::Initialize(const FileSystemEntry& entry, uint64_t offset, ArchiveSourceState state)
 {
     m_ArchiveEntry = entry;
+    m_StillArriving = state == ArchiveSourceState::kStillArriving;
     if (!OpenArchiveFile())
     {
         CloseArchiveFile();
@@ -160,13 +163,18 @@ bool ArchiveStorageReader::OpenArchiveFile()
 
 void ArchiveStorageReader::CloseArchiveFile()
 {
-    {
-        Mutex::AutoLock lock(m_FileMutex);
-        if (m_OpenCount <= 0 || --m_OpenCount > 0)
-            return;
-        (void)m_Accessor.Close();
-    }
+    // The cache is freed before the file mutex is left: a thread opening the file again
+    // meanwhile would otherwise fill records that are being deleted under it.
+    Mutex::AutoLock lock(m_FileMutex);
+    if (m_OpenCount <= 0 || --m_OpenCount > 0)
+        return;
+    (void)m_Accessor.Close();
     FreeCache();
+}
+
+void ArchiveStorageReader::SetBlockFillHookForTests(BlockFillHook hook)
+{
+    s_ArchiveBlockFillHook.store(hook, std::memory_order_release);
 }
 
 void ArchiveStorageReader::FreeCache()
@@ -179,6 +187,9 @@ void ArchiveStorageReader::FreeCache()
         VantoDelete(entry, kMemFile);
     }
     m_CachedBlocks.clear();
+    for (dynamic_array<uint8_t>* input : m_SpareInputs)
+        VantoDelete(input, kMemFile);
+    m_SpareInputs.clear();
 }
 
 size_t ArchiveStorageReader::GetCachedBlockCount()
@@ -263,6 +274,11 @@ int64_t ArchiveStorageReader::ReadFromBlock(uint32_t block, uint64_t inBlockOffs
     }
 
     BlockCacheEntry* entry = FindCacheEntry(block, inBlockOffset);
+    // A read of a whole block that is not cached is decoded straight into the caller's
+    // buffer: caching it would only cost a copy, and a reader that wants it again asks for
+    // it whole again.
+    if (entry == nullptr && !info.IsStreamed() && inBlockOffset == 0 && length == info.unpackedSize)
+        return DecompressBlockInto(block, buffer);
     int result = 0;
     if (entry == nullptr)
         entry = AcquireCacheEntry(block, result);
@@ -437,10 +453,9 @@ void ArchiveStorageReader::AssignCacheEntry(BlockCacheEntry& entry, uint32_t blo
         info->GetCompression() < kDecompressorCount)
     {
         uint32_t type = info->GetCompression();
-        if (m_Decompressors[type] == nullptr)
-            m_Decompressors[type] = MakeDecompressor(type, kMemFile);
+        IDecompressor* decompressor = GetDecompressorLocked(type);
         void* state = nullptr;
-        if (m_Decompressors[type] != nullptr && m_Decompressors[type]->BeginStream(state, info->unpackedSize))
+        if (decompressor != nullptr && decompressor->BeginStream(state, info->unpackedSize))
         {
             entry.streamState = state;
             entry.streamType = type;
@@ -461,44 +476,94 @@ IDecompressor* ArchiveStorageReader::GetDecompressor(uint32_t type)
     if (type == kStoreRaw || type >= kDecompressorCount)
         return nullptr;
     Mutex::AutoLock lock(m_CacheMutex);
-    if (m_Decompressors[type] == nullptr)
+    return GetDecompressorLocked(type);
+}
+
+IDecompressor* ArchiveStorageReader::GetDecompressorLocked(uint32_t type)
+{
+    // The factory logs for a type it cannot make: asked once, not at every read.
+    if (!m_DecompressorMade[type])
+    {
+        m_DecompressorMade[type] = true;
         m_Decompressors[type] = MakeDecompressor(type, kMemFile);
+    }
     return m_Decompressors[type];
+}
+
+bool ArchiveStorageReader::StoredBytesArrived(uint32_t block)
+{
+    if (!m_StillArriving)
+        return true; // the stored sizes were checked against the whole file
+    uint64_t end = m_DataOffset + m_CompressedStarts[block + 1] + (m_Contents.legacyLzmaMapping ? 8 : 0);
+    Mutex::AutoLock lock(m_FileMutex);
+    return m_Accessor.GetSize() >= end;
+}
+
+int ArchiveStorageReader::ReadWholeBlock(uint32_t block, uint8_t* output, dynamic_array<uint8_t>& input)
+{
+    const ArchiveBlock& info = m_Contents.blocks[block];
+    IDecompressor* decompressor = GetDecompressor(info.GetCompression());
+    if (decompressor == nullptr)
+        return -1;
+    // Nothing is sized for a block of a stream whose bytes are not all there yet.
+    if (!StoredBytesArrived(block))
+        return 1;
+    uint64_t start = m_CompressedStarts[block];
+    uint64_t read = 0;
+    if (info.unpackedSize == info.storedSize)
+    {
+        if (!ReadCompressedData(start, info.storedSize, output, read))
+            return -2;
+        return read < info.storedSize ? 1 : 0;
+    }
+    input.resize_uninitialized(info.storedSize, true);
+    if (!ReadCompressedData(start, info.storedSize, input.data(), read))
+        return -2;
+    if (read < info.storedSize)
+        return 1;
+    uint64_t srcSize = info.storedSize;
+    uint64_t dstSize = info.unpackedSize;
+    bool ok = decompressor->DecompressBlock(input.data(), srcSize, output, dstSize) && dstSize == info.unpackedSize;
+    return ok ? 0 : -1;
 }
 
 int ArchiveStorageReader::DecompressWholeBlock(BlockCacheEntry& entry)
 {
     const ArchiveBlock& info = m_Contents.blocks[entry.blockIndex];
-    IDecompressor* decompressor = GetDecompressor(info.GetCompression());
-    if (decompressor == nullptr)
-        return -1;
-    entry.data.resize_uninitialized(info.unpackedSize);
-    uint64_t start = m_CompressedStarts[entry.blockIndex];
-    uint64_t read = 0;
-    if (info.unpackedSize == info.storedSize)
+    if (!StoredBytesArrived(entry.blockIndex))
+        return 1;
+    entry.data.resize_uninitialized(info.unpackedSize, true);
+    if (BlockFillHook hook = s_ArchiveBlockFillHook.load(std::memory_order_acquire))
+        hook();
+    int result = ReadWholeBlock(entry.blockIndex, entry.data.data(), entry.input);
+    entry.input.clear();
+    if (result == 0)
+        entry.pieceStart = 0;
+    return result;
+}
+
+int64_t ArchiveStorageReader::DecompressBlockInto(uint32_t block, uint8_t* buffer)
+{
+    dynamic_array<uint8_t>* input = nullptr;
     {
-        if (!ReadCompressedData(start, info.storedSize, entry.data.data(), read))
-            return -2;
-        if (read < info.storedSize)
-            return 1;
+        Mutex::AutoLock lock(m_CacheMutex);
+        if (!m_SpareInputs.empty())
+        {
+            input = m_SpareInputs.back();
+            m_SpareInputs.pop_back();
+        }
     }
-    else
+    if (input == nullptr)
+        input = VANTO_NEW(dynamic_array<uint8_t>, kMemFile)(kMemFile);
+    int result = ReadWholeBlock(block, buffer, *input);
     {
-        entry.input.resize_uninitialized(info.storedSize);
-        if (!ReadCompressedData(start, info.storedSize, entry.input.data(), read))
-            return -2;
-        if (read < info.storedSize)
-            return 1;
-        uint64_t srcSize = info.storedSize;
-        uint64_t dstSize = info.unpackedSize;
-        bool ok = decompressor->DecompressBlock(entry.input.data(), srcSize, entry.data.data(), dstSize) &&
-                  dstSize == info.unpackedSize;
-        entry.input.clear();
-        if (!ok)
-            return -1;
+        Mutex::AutoLock lock(m_CacheMutex);
+        m_SpareInputs.push_back(input);
     }
-    entry.pieceStart = 0;
-    return 0;
+    // A block whose stored bytes are cut short yields nothing, as through the cache.
+    if (result != 0)
+        return result < 0 ? result : 0;
+    return m_Contents.blocks[block].unpackedSize;
 }
 
 int ArchiveStorageReader::DecompressNextPiece(BlockCacheEntry& entry)

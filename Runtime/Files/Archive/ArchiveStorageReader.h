@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 #include "Runtime/Files/Archive/ArchiveFormat.h"
@@ -56,6 +57,11 @@ public:
     // Records held by the block cache (idle ones included).
     size_t GetCachedBlockCount();
 
+    // Tests widen the window between sizing a cache record and filling it with this hook,
+    // called there on the reading thread; null (the default) calls nothing.
+    using BlockFillHook = void (*)();
+    static void SetBlockFillHookForTests(BlockFillHook hook);
+
 private:
     struct BlockCacheEntry;
     static constexpr uint32_t kNoBlock = 0xFFFFFFFF;
@@ -72,8 +78,12 @@ private:
     void AssignCacheEntry(BlockCacheEntry& entry, uint32_t block);
     void ReleaseCacheEntry(BlockCacheEntry& entry);
     int DecompressWholeBlock(BlockCacheEntry& entry);
+    int64_t DecompressBlockInto(uint32_t block, uint8_t* buffer);
+    int ReadWholeBlock(uint32_t block, uint8_t* output, dynamic_array<uint8_t>& input);
+    [[nodiscard]] bool StoredBytesArrived(uint32_t block);
     int DecompressNextPiece(BlockCacheEntry& entry);
     IDecompressor* GetDecompressor(uint32_t type);
+    IDecompressor* GetDecompressorLocked(uint32_t type); // under the cache mutex
     void FreeCache();
     void CollectLegacyDirectory(uint64_t offset, const uint8_t* data, uint64_t size);
 
@@ -88,6 +98,7 @@ private:
     FileSystemEntry m_ArchiveEntry;
     FileAccessor m_Accessor;
     uint64_t m_DataOffset = 0;
+    bool m_StillArriving = false; // the source is a stream whose later bytes may not be there yet
     int32_t m_OpenCount = 0;
     Mutex m_FileMutex; // the open count and every raw read
 
@@ -96,5 +107,7 @@ private:
     ArchiveVector<BlockCacheEntry*> m_CachedBlocks;
     Mutex m_CacheMutex; // the cached-block array, the use stamp and the decompressors
     IDecompressor* m_Decompressors[kDecompressorCount] = {};
+    bool m_DecompressorMade[kDecompressorCount] = {};     // the factory is asked once per type
+    ArchiveVector<dynamic_array<uint8_t>*> m_SpareInputs; // stored bytes of blocks decoded past the cache
     uint32_t m_NextUseStamp = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -247,6 +248,98 @@ TEST_F(ArchiveReaderTest, ThreadsShareCachedBlocks)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
     EXPECT_LE(reader->GetCachedBlockCount(), 8u);
+    reader->CloseArchiveFile();
+    reader->Release();
+}
+
+TEST_F(ArchiveReaderTest, ThreadsOpeningAndClosingOneReaderNeverShareFreedRecords)
+{
+    // The async-read thread and the loading thread open, read and close files of one bundle
+    // while the other may be the last to close. The hook holds a record between being sized
+    // and being filled, where a close on the other thread used to free it.
+    Bytes data = RandomData(600000, 23);
+    std::string path = WriteArchive("open-close", data, false, kStoreLz4, 65536, 600000);
+    ArchiveStorageReader* reader = Open(path);
+    ASSERT_NE(reader, nullptr);
+    reader->CloseArchiveFile();
+    ArchiveStorageReader::SetBlockFillHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                std::mt19937 random(t + 100);
+                Bytes buffer(20000);
+                for (int i = 0; i < 60; ++i)
+                {
+                    if (!reader->OpenArchiveFile())
+                    {
+                        ++mismatches;
+                        reader->CloseArchiveFile();
+                        continue;
+                    }
+                    uint64_t offset = random() % (data.size() - buffer.size());
+                    uint64_t read = 0;
+                    if (!reader->Read(offset, buffer.size(), buffer.data(), &read) || read != buffer.size() ||
+                        !std::equal(buffer.begin(), buffer.end(), data.begin() + offset))
+                        ++mismatches;
+                    reader->CloseArchiveFile();
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ArchiveStorageReader::SetBlockFillHookForTests(nullptr);
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(reader->GetCachedBlockCount(), 0u); // the last close freed them
+    reader->Release();
+}
+
+TEST_F(ArchiveReaderTest, WholeBlockReadsMatchCachedReadsAndLeaveTheCacheAlone)
+{
+    Bytes data = RandomData(400000, 24);
+    for (uint32_t type : {uint32_t(kStoreLz4), uint32_t(kStoreLzma)})
+    {
+        SCOPED_TRACE(type);
+        Bytes bytes = BuildFS(data, 65536, type, false, {{"x", 0, 400000}});
+        ArchiveStorageReader* reader = Open(WriteFile("whole", bytes));
+        ASSERT_NE(reader, nullptr);
+        Bytes buffer(65536 * 3);
+        uint64_t read = 0;
+        // Block-aligned reads of whole blocks go straight to the buffer.
+        ASSERT_TRUE(reader->Read(65536, buffer.size(), buffer.data(), &read));
+        ASSERT_EQ(read, buffer.size());
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin() + 65536));
+        EXPECT_EQ(reader->GetCachedBlockCount(), 0u);
+        // A read that starts inside a block caches that one block only.
+        ASSERT_TRUE(reader->Read(65536 + 10, 65536 * 2, buffer.data(), &read));
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + read, data.begin() + 65536 + 10));
+        EXPECT_EQ(reader->GetCachedBlockCount(), 1u);
+        // A whole block already cached is copied from its record.
+        ASSERT_TRUE(reader->Read(65536, 65536, buffer.data(), &read));
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 65536, data.begin() + 65536));
+        reader->CloseArchiveFile();
+        reader->Release();
+    }
+}
+
+TEST_F(ArchiveReaderTest, BlocksOfAnUnknownTypeFailEveryReadButAreReportedOnce)
+{
+    Bytes data = Compressible(100000, 25);
+    Bytes bytes = BuildFS(data, 50000, 4, false, {{"x", 0, 100000}});
+    ArchiveStorageReader* reader = Open(WriteFile("type4", bytes));
+    ASSERT_NE(reader, nullptr);
+    LogCapture log;
+    Bytes buffer(1000);
+    uint64_t read = 0;
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_FALSE(reader->Read(i * 20000, buffer.size(), buffer.data(), &read));
+        EXPECT_FALSE(reader->Read(0, 50000, buffer.data(), &read));
+    }
+    EXPECT_EQ(log.CountOf("Decompressing this format (4) is not supported on this platform."), 1u);
     reader->CloseArchiveFile();
     reader->Release();
 }
@@ -506,6 +599,13 @@ TEST_F(ArchiveReaderTest, WriterRefusesMisuseWithItsMessages)
     ASSERT_TRUE(writer.Finalize(crc));
     ASSERT_EQ(writer.GetBlocks().size(), 3u);
     EXPECT_EQ(writer.GetBlocks()[2].unpackedSize, 50u); // the last, shorter block
+
+    // A whole block of 0 bytes could never be filled: refused instead of looping.
+    ArchiveWriter empty;
+    ASSERT_TRUE(empty.Initialize(PathOf("zero-block").c_str()));
+    ASSERT_TRUE(empty.BeginBlock(false, kStoreLz4, 1, 0));
+    EXPECT_FALSE(empty.AddData(&byte, 1));
+    EXPECT_TRUE(log.Contains("A block of the archive '" + PathOf("zero-block") + "' must hold at least one byte!"));
 
     ArchiveStorageReader* reader = Open(path);
     ASSERT_NE(reader, nullptr);

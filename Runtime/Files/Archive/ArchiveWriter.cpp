@@ -99,6 +99,12 @@ bool ArchiveWriter::AddData(const void* data, uint64_t size)
         }
         return WriteStreamed(data, size);
     }
+    if (m_BlockSize == 0)
+    {
+        // No byte would ever fit in a block.
+        Error("A block of the archive '%s' must hold at least one byte!");
+        return false;
+    }
     const uint8_t* in = static_cast<const uint8_t*>(data);
     while (size > 0)
     {
@@ -150,6 +156,12 @@ bool ArchiveWriter::WriteStreamed(const void* data, uint64_t size)
 {
     // Streamed blocks are written raw here (LZ4 offers no streaming); a block record holds at
     // most 4 GiB - 1, so longer data continues in a new record.
+    if (m_BlockSize == 0)
+    {
+        // No byte would ever fit in a block.
+        Error("A block of the archive '%s' must hold at least one byte!");
+        return false;
+    }
     const uint8_t* in = static_cast<const uint8_t*>(data);
     while (size > 0)
     {

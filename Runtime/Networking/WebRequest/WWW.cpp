@@ -8,6 +8,8 @@
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Networking/WebRequest/iPhoneWWW.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/DelayedCallManager.h"
 
@@ -60,6 +62,16 @@ WWW* WWW::Create(const char* url, const uint8_t* body, int32_t bodyLength, const
         copy[EngineString(kVersionHeader)] = GetEngineVersionText();
     return VANTO_NEW(iPhoneWWW, kMemWebRequest)(url != nullptr ? url : "", body, bodyLength, copy, cached, hashLow,
                                                 hashHigh, expectedCRC);
+}
+
+Object* WWW::GetLoadedAssetBundle()
+{
+    if (!IsDone())
+        return nullptr;
+    BlockUntilDone();
+    const int32_t instanceID = GetAssetBundle();
+    Object* object = instanceID != 0 ? InstanceIDToObjectThreadSafe(instanceID, false) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::AssetBundle) ? object : nullptr;
 }
 
 void WWW::Release()

@@ -78,6 +78,9 @@ public:
     // Main thread: waits for the download and its bundle load; the instance ID of the asset bundle
     // loaded from the downloaded archive, or 0 when the data is no bundle or did not load.
     virtual int32_t GetAssetBundle() { return 0; }
+    // Main thread, the scripts' assetBundle: null while the download runs; otherwise the download is
+    // completed and the object its bundle load made is returned when it is an asset bundle.
+    Object* GetLoadedAssetBundle();
 
     uint64_t GetCacheHashLow() const { return m_CacheHashLow; }
     uint64_t GetCacheHashHigh() const { return m_CacheHashHigh; }

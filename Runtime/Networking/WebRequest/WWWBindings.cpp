@@ -131,6 +131,11 @@ bool WWW_Get_Custom_PropIsDone(ScriptingObject* self)
     return RequireWWW(self).IsDone();
 }
 
+ScriptingObject* WWW_Get_Custom_PropAssetBundle(ScriptingObject* self)
+{
+    return GetOrCreateScriptingWrapper(RequireWWW(self).GetLoadedAssetBundle());
+}
+
 namespace
 {
 const InternalCallEntry kWWWCalls[] = {
@@ -140,6 +145,7 @@ const InternalCallEntry kWWWCalls[] = {
     {"get_bytes", reinterpret_cast<const void*>(&WWW_Get_Custom_PropBytes)},
     {"get_error", reinterpret_cast<const void*>(&WWW_Get_Custom_PropError)},
     {"get_isDone", reinterpret_cast<const void*>(&WWW_Get_Custom_PropIsDone)},
+    {"get_assetBundle", reinterpret_cast<const void*>(&WWW_Get_Custom_PropAssetBundle)},
 };
 const InternalCallRegistrar s_WWWCalls("VantoEngine.WWW", kWWWCalls);
 } // namespace

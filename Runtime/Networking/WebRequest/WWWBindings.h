@@ -17,3 +17,4 @@ ScriptingString* WWW_Get_Custom_PropResponseHeadersString(ScriptingObject* self)
 ScriptingArray* WWW_Get_Custom_PropBytes(ScriptingObject* self);
 ScriptingString* WWW_Get_Custom_PropError(ScriptingObject* self);
 bool WWW_Get_Custom_PropIsDone(ScriptingObject* self);
+ScriptingObject* WWW_Get_Custom_PropAssetBundle(ScriptingObject* self);

@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace wwwbindingtests
 {
@@ -21,8 +28,21 @@ class ManagedWWW : public scriptrt::ManagedObject
 public:
     void* request = nullptr;
 };
+// The managed AssetBundle: the engine object right after the header.
+class ManagedWWWBundle : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedWWWBundle)
+public:
+    void* cachedPtr = nullptr;
+};
 } // namespace wwwbindingtests
 using wwwbindingtests::ManagedWWW;
+using wwwbindingtests::ManagedWWWBundle;
+
+SCRIPTRT_CLASS(ManagedWWWBundle, "WebRequestTests.dll", "VantoEngine", "AssetBundle", ManagedObject)
+{
+    c.AddField("m_CachedPtr", &ManagedWWWBundle::cachedPtr, scriptrt::kFieldPrivate);
+}
 
 SCRIPTRT_CLASS(ManagedWWW, "WebRequestTests.dll", "VantoEngine", "WWW", ManagedObject)
 {
@@ -38,6 +58,8 @@ SCRIPTRT_CLASS(ManagedWWW, "WebRequestTests.dll", "VantoEngine", "WWW", ManagedO
     c.AddInternalCall<scriptrt::Array* (*)(scriptrt::ManagedObject*)>("get_bytes", "VantoEngine.WWW::get_bytes()");
     c.AddInternalCall<String* (*)(scriptrt::ManagedObject*)>("get_error", "VantoEngine.WWW::get_error()");
     c.AddInternalCall<bool (*)(scriptrt::ManagedObject*)>("get_isDone", "VantoEngine.WWW::get_isDone()");
+    c.AddInternalCall<scriptrt::ManagedObject* (*)(scriptrt::ManagedObject*)>("get_assetBundle",
+                                                                              "VantoEngine.WWW::get_assetBundle()");
 }
 
 namespace
@@ -50,6 +72,7 @@ protected:
     void SetUp() override
     {
         scriptrt::Initialize();
+        ASSERT_TRUE(m_Folder.Create("vanto-wwwbindings"));
         ASSERT_NE(nullptr, scriptrt::OpenAssembly("WebRequestTests.dll"));
         RegisterAllInternalCalls();
         m_Self = static_cast<ManagedWWW*>(CreateScriptingObject(ManagedWWW::StaticClass()));
@@ -115,6 +138,7 @@ protected:
     WWW& Request() { return *static_cast<WWW*>(m_Self->request); }
 
     LoopbackHttpServer m_Server{&web_test::EngineRoute};
+    TemporaryFolder m_Folder;
     ManagedWWW* m_Self = nullptr;
     bool m_False = false;
     bool m_True = true;
@@ -137,6 +161,40 @@ TEST_F(WWWBindingsTest, PostsBodyAndHeaderPairsAndReadsTheReply)
     EXPECT_EQ("again", requests[0].Header("X-One"));
     EXPECT_EQ("2", requests[0].Header("X-Two"));
     EXPECT_FALSE(requests[0].HasHeader("X-Odd"));
+}
+
+TEST_F(WWWBindingsTest, ADownloadedBundleIsReachedFromTheScriptOnceDone)
+{
+    EnsureAllTypesInitialized();
+    SetScriptingClassForNativeType(TypeOf::AssetBundle, ManagedWWWBundle::StaticClass());
+    const std::string archivePath = m_Folder.GetPath() + "/download.bundle";
+    ASSERT_TRUE(bundle_test::WriteBundleArchive(archivePath, "CAB-www-script", bundle_test::MakeBundleFile({}), 2));
+    const bundle_test::ByteVector archive = bundle_test::ReadWholeFile(archivePath);
+    LoopbackHttpServer server(
+        [&](const web_test::HttpRequest& request)
+        {
+            web_test::HttpResponse response;
+            response.body = request.target == "/bundle" ? std::string(archive.begin(), archive.end()) : "plain";
+            return response;
+        });
+
+    Init(server.Url("/bundle"), nullptr, {});
+    Request().BlockUntilDone();
+    auto* wrapper = static_cast<ManagedWWWBundle*>(Call("get_assetBundle", {}));
+    ASSERT_NE(nullptr, wrapper);
+    Object* bundle = static_cast<Object*>(wrapper->cachedPtr);
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_TRUE(bundle->IsDerivedFrom(&TypeOf::AssetBundle));
+    EXPECT_EQ(wrapper, Call("get_assetBundle", {})); // the same bundle every time
+    Call("DestroyWWW", {&m_False});
+    UnloadAssetBundle(*static_cast<AssetBundle*>(bundle), true);
+
+    // Data that is no bundle gives none.
+    Init(server.Url("/text"), nullptr, {});
+    Request().BlockUntilDone();
+    EXPECT_EQ(nullptr, Call("get_assetBundle", {}));
+    Call("DestroyWWW", {&m_False});
+    SetScriptingClassForNativeType(TypeOf::AssetBundle, nullptr);
 }
 
 TEST_F(WWWBindingsTest, ThreeHeaderElementsGiveOneHeaderAndNoArrayGivesGet)

@@ -22,10 +22,12 @@
 #include "Runtime/Serialize/BitField.h"
 #include "Runtime/Serialize/Json/JSONRead.h"
 #include "Runtime/Serialize/Json/JSONWrite.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/StoredCountBounds.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/StringElement.h"
@@ -776,6 +778,25 @@ template <class TF> void TransferReferenceArray(const TransferCommandArgs& args,
     }
 }
 
+// The fewest stored bytes a wrapped value takes: what a default one writes (its lists are empty and
+// its texts blank; the rest is fixed).
+template <class Native> size_t WrapperMinimumStoredBytes()
+{
+    static const size_t s_Bytes = []
+    {
+        Native value;
+        dynamic_array<uint8_t> data(kMemTempAlloc);
+        MemoryCacheWriter cache(data);
+        StreamWriter writer(0);
+        writer.GetCachedWriter().InitWrite(cache);
+        value.Transfer(writer);
+        const size_t written = writer.GetCachedWriter().GetPosition();
+        (void)writer.GetCachedWriter().CompleteWriting();
+        return written;
+    }();
+    return s_Bytes;
+}
+
 template <class TF, class Native> void TransferWrapperArray(const TransferCommandArgs& args, TransferTarget& target)
 {
     if constexpr (kIsRemapper<TF>)
@@ -829,6 +850,18 @@ template <class TF, class Native> void TransferWrapperArray(const TransferComman
                                                       temporary[index].Transfer(transfer);
                                                   });
                 temporary.resize(count);
+            }
+            else if constexpr (kIsStreamRead<TF>)
+            {
+                // Each element makes a managed wrapper and a native value: the count must fit at the
+                // value's real size, not at a byte per element.
+                uint32_t count = 0;
+                transfer.Transfer(count, args.fieldName);
+                if (!StoredCountFits(transfer.GetCachedReader(), count, WrapperMinimumStoredBytes<Native>()))
+                    count = 0;
+                temporary.resize(count);
+                for (uint32_t i = 0; i < count; ++i)
+                    transfer.Transfer(temporary[i], "data");
             }
             else
             {
@@ -928,6 +961,56 @@ private:
     ManagedObjectProxy m_Current;
 };
 
+template <class TF> void TransferArrayField(const TransferCommandArgs& args, TransferTarget& target);
+
+// The fewest stored bytes the commands of one element take: a field at least its primitive's size
+// (a byte when it has none), an object reference its file and path identifiers, an array its count;
+// a nested object its own fields only, a callback nothing. An element class without fields takes none.
+template <class TF> size_t ElementMinimumStoredBytes(const TransferCursor& range)
+{
+    size_t bytes = 0;
+    for (const TransferCommand* command = range.first; command < range.end; ++command)
+    {
+        const TransferCommandArgs& args = command->args;
+        if (command->operation == &InvokeSerializationCallback<TF> || command->operation == &TransferNestedObject<TF>)
+            continue;
+        if (command->operation == &TransferArrayField<TF>)
+        {
+            bytes += sizeof(int32_t);
+            command += args.nestedCommandCount; // the elements' commands may run no time at all
+            continue;
+        }
+        if (command->operation == &TransferReferenceField<TF>)
+        {
+            bytes += sizeof(int32_t) + sizeof(int64_t);
+            continue;
+        }
+        switch (args.typeCode)
+        {
+        case scriptrt::kTypeChar:
+        case scriptrt::kTypeI2:
+        case scriptrt::kTypeU2:
+            bytes += 2;
+            break;
+        case scriptrt::kTypeI4:
+        case scriptrt::kTypeU4:
+        case scriptrt::kTypeR4:
+        case scriptrt::kTypeString:
+            bytes += 4;
+            break;
+        case scriptrt::kTypeI8:
+        case scriptrt::kTypeU8:
+        case scriptrt::kTypeR8:
+            bytes += 8;
+            break;
+        default:
+            bytes += 1;
+            break;
+        }
+    }
+    return bytes;
+}
+
 template <class TF> void TransferNestedObjectArray(const TransferCommandArgs& args, TransferTarget& target)
 {
     TF& transfer = TransferOf<TF>(target);
@@ -991,8 +1074,8 @@ template <class TF> void TransferNestedObjectArray(const TransferCommandArgs& ar
     {
         uint32_t count = 0;
         transfer.Transfer(count, args.fieldName);
-        // Every element takes at least a byte of what is left; a larger count is damaged data.
-        if (!transfer.GetCachedReader().EnsureAvailable(count))
+        // A count that cannot fit in what is left is damaged data.
+        if (!StoredCountFits(transfer.GetCachedReader(), count, ElementMinimumStoredBytes<TF>(range)))
             count = 0;
         if (!PrepareArray(target, args.valueClass, elementSize, count))
             return;

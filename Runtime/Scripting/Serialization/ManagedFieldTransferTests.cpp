@@ -25,6 +25,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
+#include "Runtime/Serialize/StoredCountBounds.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
@@ -32,6 +33,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
 
 using namespace managedfields;
 using scriptrt::kFieldPrivate;
@@ -317,8 +319,32 @@ public:
     FieldsColor32 tint;
     FieldsVector3 position;
 };
+
+// Arrays whose elements take no stored bytes, a wrapped native's bytes, or a class's fields' bytes.
+class FieldsEmpty : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FieldsEmpty)
+};
+class FieldsArrayBounds : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FieldsArrayBounds)
+public:
+    Array<FieldsEmpty*>* empties = nullptr;
+    Array<FieldsRectOffset*>* offsets = nullptr;
+    Array<FieldsInner*>* inners = nullptr;
+};
 } // namespace managedfields
 
+SCRIPTRT_CLASS(FieldsEmpty, kManagedFieldsAssembly, "Game", "Empty", ManagedObject)
+{
+    c.Serializable();
+}
+SCRIPTRT_CLASS(FieldsArrayBounds, kManagedFieldsAssembly, "Game", "ArrayBounds", ManagedObject)
+{
+    c.AddField("empties", &FieldsArrayBounds::empties);
+    c.AddField("offsets", &FieldsArrayBounds::offsets);
+    c.AddField("inners", &FieldsArrayBounds::inners);
+}
 SCRIPTRT_CLASS(FieldsRules, kManagedFieldsAssembly, "Game", "Rules", ManagedObject)
 {
     c.AddField("publicField", &FieldsRules::publicField);
@@ -1001,6 +1027,61 @@ TEST_F(ManagedFieldTransferTest, DamagedCountsEmptyTheArrayWithoutAllocatingByTh
         {
             EXPECT_LT(read->inners->Length(), damaged.size());
         }
+    }
+}
+
+TEST_F(ManagedFieldTransferTest, ElementsThatStoreNothingReadBackWhateverTheBytesLeft)
+{
+    auto* source = New<FieldsArrayBounds>();
+    source->empties = scriptrt::NewArray<FieldsEmpty*>(3);
+    const Bytes bytes = Write(source);
+    TypeTree tree(kMemTest);
+    Generate(tree, source, FieldsArrayBounds::StaticClass());
+
+    LogCapture log;
+    auto* streamed = New<FieldsArrayBounds>();
+    Read<StreamReader>(bytes, streamed);
+    ASSERT_NE(streamed->empties, nullptr);
+    EXPECT_EQ(streamed->empties->Length(), 3u);
+    auto* checked = New<FieldsArrayBounds>();
+    ReadWithTree(bytes, tree, checked, FieldsArrayBounds::StaticClass());
+    ASSERT_NE(checked->empties, nullptr);
+    EXPECT_EQ(checked->empties->Length(), 3u);
+    EXPECT_EQ(log.CountOf("corrupted"), 0u);
+
+    // Without stored bytes to hold them to, a count past the cap is damage.
+    Bytes damaged = bytes;
+    const uint32_t tooMany = kMaxStoredCountOfEmptyElements + 1;
+    std::memcpy(damaged.data(), &tooMany, 4);
+    auto* capped = New<FieldsArrayBounds>();
+    Read<StreamReader>(damaged, capped);
+    EXPECT_TRUE(capped->empties == nullptr || capped->empties->Length() == 0u);
+}
+
+TEST_F(ManagedFieldTransferTest, ElementCountsAreHeldToWhatEachElementReallyStores)
+{
+    // empties, offsets and inners counts, then 64 KiB: a rectangle offset stores 16 bytes, an
+    // inner object 20 (a number, a text's length and a reference).
+    const struct
+    {
+        size_t field;
+        uint32_t count;
+        uint32_t expected;
+    } cases[] = {
+        {1, 4096, 4096}, {1, 4097, 0}, {1, 65536, 0}, {2, 3276, 3276}, {2, 3277, 0}, {2, 65536, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.count));
+        Bytes crafted(kMemTest);
+        crafted.resize_initialized(12 + 65536, 0);
+        std::memcpy(crafted.data() + 4 * c.field, &c.count, 4);
+        auto* read = New<FieldsArrayBounds>();
+        LogCapture log;
+        Read<StreamReader>(crafted, read);
+        const uint32_t length = c.field == 1 ? (read->offsets != nullptr ? read->offsets->Length() : 0u)
+                                             : (read->inners != nullptr ? read->inners->Length() : 0u);
+        EXPECT_EQ(length, c.expected);
     }
 }
 

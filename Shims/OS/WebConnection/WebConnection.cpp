@@ -382,22 +382,21 @@ CURLSH* GetTransferShare()
     return share;
 }
 
-// One transfer handle per worker thread.
-CURL* GetThreadTransferHandle()
+// A fresh handle for every transfer: a handle reset and reused after one transfer has been seen to
+// read freed memory on a later response's folded header line. Kept-alive connections are reused
+// all the same, through the share.
+struct TransferHandle
 {
-    thread_local struct Handle
+    CURL* easy = curl_easy_init();
+    TransferHandle() = default;
+    TransferHandle(const TransferHandle&) = delete;
+    TransferHandle& operator=(const TransferHandle&) = delete;
+    ~TransferHandle()
     {
-        CURL* easy = nullptr;
-        ~Handle()
-        {
-            if (easy != nullptr)
-                curl_easy_cleanup(easy);
-        }
-    } handle;
-    if (handle.easy == nullptr)
-        handle.easy = curl_easy_init();
-    return handle.easy;
-}
+        if (easy != nullptr)
+            curl_easy_cleanup(easy);
+    }
+};
 
 uint64_t ParseContentLength(const std::string* text)
 {
@@ -555,7 +554,6 @@ int VantoWWWConnectionDelegate::ProgressCallback(void* userData, curl_off_t, cur
 
 void VantoWWWConnectionDelegate::ConfigureTransfer(CURL* easy, struct curl_slist*& headerList, bool offerCredentials)
 {
-    curl_easy_reset(easy);
     if (CURLSH* share = GetTransferShare())
         curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_URL, m_Url.url.c_str());
@@ -681,10 +679,11 @@ void VantoWWWConnectionDelegate::Run()
         SignalCompletion();
         return;
     }
-    CURL* easy = GetThreadTransferHandle();
     int redirects = 0;
     for (;;)
     {
+        TransferHandle transfer;
+        CURL* easy = transfer.easy;
         if (m_Cancelled.load(std::memory_order_relaxed))
             break;
         if (m_Url.scheme != "http" && m_Url.scheme != "https" && m_Url.scheme != "file")

@@ -154,6 +154,12 @@ HttpResponse Route(const HttpRequest& request)
         response.raw = "HTTP/1.1 200 OK\r\nBroken header line\r\n\r\nbody";
         return response;
     }
+    if (path == "/folded")
+    {
+        HttpResponse response;
+        response.raw = "HTTP/1.1 200 OK\r\nX-Folded: one\r\n two\r\nContent-Length: 4\r\n\r\nbody";
+        return response;
+    }
     if (path == "/stall")
     {
         HttpResponse response = Text(200, "OK", "first bytes");
@@ -207,6 +213,23 @@ TEST_F(WebConnectionTest, MethodsCarryTheirBodies)
     EXPECT_EQ("put data", requests[2].body);
     EXPECT_EQ("8", requests[2].Header("Content-Length"));
     EXPECT_FALSE(requests[0].HasHeader("Content-Length"));
+}
+
+TEST_F(WebConnectionTest, FoldedHeaderLinesAfterEarlierTransfersOnTheSameThreadAreReadSafely)
+{
+    // Synchronous requests run on this thread one after another, as a worker runs its queue.
+    for (int i = 0; i < 3; ++i)
+    {
+        Recorder plain;
+        RunRequest(plain, "GET", m_Server.Url("/echo"), "", nullptr, true);
+        EXPECT_EQ("GET:", plain.body);
+        EXPECT_EQ("finished", plain.events.back());
+        Recorder folded;
+        RunRequest(folded, "GET", m_Server.Url("/folded"), "", nullptr, true);
+        ASSERT_FALSE(folded.events.empty());
+        EXPECT_TRUE(folded.events.back() == "finished" || folded.errorCode != 0) << folded.events.back();
+    }
+    EXPECT_EQ(6u, m_Server.Requests().size());
 }
 
 TEST_F(WebConnectionTest, ErrorStatusIsReportedThenTheBodyThenTheFinish)
