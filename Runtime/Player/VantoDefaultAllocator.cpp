@@ -91,6 +91,13 @@ BlockInfo ReadBlock(const void* p)
     return {static_cast<size_t>(header >> 1), gap};
 }
 
+size_t ReadSize(const void* p)
+{
+    uint64_t header;
+    std::memcpy(&header, static_cast<const char*>(p) - kHeaderSize, sizeof(header));
+    return static_cast<size_t>(header >> 1);
+}
+
 // False when the system block size does not fit in size_t.
 bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 {
@@ -101,6 +108,57 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
     : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count,
+                                                                   int64_t bytes, uint64_t cumulative)
+{
+    if (heap != nullptr)
+    {
+        SizeClassHeap::RowOf(*heap).Add(count, bytes, cumulative);
+        return;
+    }
+    AddToSharedRow(count, bytes, cumulative);
+}
+
+void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_SharedRow.Add(count, bytes, cumulative);
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::FollowTotal(int64_t bytes)
+{
+    if (!m_TrackPeak)
+        return;
+    const size_t live =
+        m_LiveBytes.fetch_add(static_cast<size_t>(bytes), std::memory_order_relaxed) + static_cast<size_t>(bytes);
+    if (bytes <= 0)
+        return;
+    size_t peak = m_PeakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !m_PeakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed))
+    {
+    }
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::CountAllocation(SizeClassHeap::ThreadHeap* heap, size_t size)
+{
+    AddToRow(heap, 1, static_cast<int64_t>(size), size);
+    FollowTotal(static_cast<int64_t>(size));
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::CountDeallocation(SizeClassHeap::ThreadHeap* heap,
+                                                                            size_t size)
+{
+    AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
+    FollowTotal(-static_cast<int64_t>(size));
+}
+
+// The old block's bytes leave before the new ones arrive, so a resize never counts both.
+inline void VantoDefaultAllocator::CountResize(SizeClassHeap::ThreadHeap* heap, size_t oldSize, size_t newSize)
+{
+    AddToRow(heap, 0, static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize), newSize);
+    FollowTotal(static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize));
 }
 
 char* VantoDefaultAllocator::AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t size, int align, size_t& gap)
@@ -130,6 +188,16 @@ void* VantoDefaultAllocator::Allocate(size_t size, int align)
 {
     VANTO_ASSERT(IsPowerOfTwo(align));
     SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
+    if (heap != nullptr && FitsSlot(size, align)) [[likely]]
+    {
+        const size_t slotGap = SlotGapFor(align);
+        if (char* slot = m_Pages.Allocate(*heap, SlotBytesFor(size, align), slotGap + kHeaderSize)) [[likely]]
+        {
+            char* block = WriteBlock(slot, size, slotGap);
+            CountAllocation(heap, size);
+            return block;
+        }
+    }
     size_t gap;
     char* raw = AllocateRaw(heap, size, align, gap);
     if (raw == nullptr)
@@ -224,11 +292,15 @@ void VantoDefaultAllocator::Deallocate(void* p)
     if (p == nullptr)
         return;
     SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
-    const BlockInfo info = ReadBlock(p);
-    if (m_Pages.Owns(p))
+    if (m_Pages.Owns(p)) [[likely]]
+    {
+        const size_t size = ReadSize(p);
         m_Pages.Free(heap, p);
-    else
-        ReleaseSystemBlock(p, info.gap);
+        CountDeallocation(heap, size);
+        return;
+    }
+    const BlockInfo info = ReadBlock(p);
+    ReleaseSystemBlock(p, info.gap);
     CountDeallocation(heap, info.size);
 }
 
@@ -239,7 +311,7 @@ bool VantoDefaultAllocator::TryDeallocate(void* p)
         if (!m_Pages.IsLiveBlock(p))
             return false;
         SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
-        const size_t size = ReadBlock(p).size;
+        const size_t size = ReadSize(p);
         m_Pages.Free(heap, p);
         CountDeallocation(heap, size);
         return true;
@@ -317,50 +389,6 @@ void VantoDefaultAllocator::UnregisterBlock(const void* p, size_t size)
         m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
     }
     CountDeallocation(m_Pages.CurrentThreadHeap(), size);
-}
-
-void VantoDefaultAllocator::AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count, int64_t bytes, uint64_t cumulative)
-{
-    if (heap != nullptr)
-    {
-        SizeClassHeap::RowOf(*heap).Add(count, bytes, cumulative);
-        return;
-    }
-    Mutex::AutoLock lock(m_Mutex);
-    m_SharedRow.Add(count, bytes, cumulative);
-}
-
-void VantoDefaultAllocator::FollowTotal(int64_t bytes)
-{
-    if (!m_TrackPeak)
-        return;
-    const size_t live =
-        m_LiveBytes.fetch_add(static_cast<size_t>(bytes), std::memory_order_relaxed) + static_cast<size_t>(bytes);
-    if (bytes <= 0)
-        return;
-    size_t peak = m_PeakBytes.load(std::memory_order_relaxed);
-    while (live > peak && !m_PeakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed))
-    {
-    }
-}
-
-void VantoDefaultAllocator::CountAllocation(SizeClassHeap::ThreadHeap* heap, size_t size)
-{
-    AddToRow(heap, 1, static_cast<int64_t>(size), size);
-    FollowTotal(static_cast<int64_t>(size));
-}
-
-void VantoDefaultAllocator::CountDeallocation(SizeClassHeap::ThreadHeap* heap, size_t size)
-{
-    AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
-    FollowTotal(-static_cast<int64_t>(size));
-}
-
-// The old block's bytes leave before the new ones arrive, so a resize never counts both.
-void VantoDefaultAllocator::CountResize(SizeClassHeap::ThreadHeap* heap, size_t oldSize, size_t newSize)
-{
-    AddToRow(heap, 0, static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize), newSize);
-    FollowTotal(static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize));
 }
 
 size_t VantoDefaultAllocator::GetAllocatedMemorySize() const

@@ -60,6 +60,7 @@ private:
     void CountDeallocation(SizeClassHeap::ThreadHeap* heap, size_t size);
     void CountResize(SizeClassHeap::ThreadHeap* heap, size_t oldSize, size_t newSize);
     void AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count, int64_t bytes, uint64_t cumulative);
+    void AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative);
     void FollowTotal(int64_t bytes);
 
     SizeClassHeap m_Pages;

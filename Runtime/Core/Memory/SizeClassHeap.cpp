@@ -1,6 +1,5 @@
 #include "Runtime/Core/Memory/SizeClassHeap.h"
 
-#include <array>
 #include <cstring>
 #include <new>
 
@@ -8,45 +7,6 @@
 
 namespace
 {
-// 16-byte steps up to 256, then four classes per doubling up to 4096.
-constexpr unsigned kSizeClassCount = 32;
-
-constexpr std::array<uint32_t, kSizeClassCount> MakeSlotSizes()
-{
-    std::array<uint32_t, kSizeClassCount> sizes{};
-    unsigned i = 0;
-    for (uint32_t size = 16; size <= 256; size += 16)
-        sizes[i++] = size;
-    for (uint32_t base = 256; base < 4096; base *= 2)
-    {
-        for (uint32_t step = 1; step <= 4; ++step)
-            sizes[i++] = base + step * base / 4;
-    }
-    return sizes;
-}
-constexpr std::array<uint32_t, kSizeClassCount> kSlotSizes = MakeSlotSizes();
-static_assert(kSlotSizes[kSizeClassCount - 1] == SizeClassHeap::kLargestSlot);
-
-// Class of a slot of at least n bytes, indexed by n rounded up to 16, over 16.
-constexpr std::array<uint8_t, SizeClassHeap::kLargestSlot / 16 + 1> MakeClassTable()
-{
-    std::array<uint8_t, SizeClassHeap::kLargestSlot / 16 + 1> table{};
-    unsigned sizeClass = 0;
-    for (unsigned i = 0; i < table.size(); ++i)
-    {
-        while (kSlotSizes[sizeClass] < i * 16)
-            ++sizeClass;
-        table[i] = static_cast<uint8_t>(sizeClass);
-    }
-    return table;
-}
-constexpr std::array<uint8_t, SizeClassHeap::kLargestSlot / 16 + 1> kClassOfSixteenths = MakeClassTable();
-
-unsigned SizeClassOf(size_t bytes)
-{
-    return kClassOfSixteenths[(bytes + 15) >> 4];
-}
-
 // Address space kept for one heap's pages; only what is used is committed.
 constexpr size_t kReservedBytes = size_t{8} << 30;
 constexpr size_t kCommitStep = 16 * SizeClassHeap::kPageSize;
@@ -57,45 +17,6 @@ std::atomic<uint64_t> s_NextSerial{1};
 std::mutex s_LiveMutex;
 SizeClassHeap* s_LiveHeaps = nullptr;
 } // namespace
-
-struct SizeClassHeap::FreeSlot
-{
-    FreeSlot* next;
-};
-
-// The first bytes of every page; the presence bytes follow, then the slots. Fields read by
-// other threads' ownership tests are atomics; the rest belong to the owning heap's thread.
-struct SizeClassHeap::Page
-{
-    ThreadHeap* owner;
-    FreeSlot* freeSlots;
-    Page* previous;
-    Page* next;
-    uint32_t slotsTouched;
-    uint32_t used;
-    uint32_t sizeClass;
-    bool listed;
-    std::atomic<uint32_t> slotCount;
-    std::atomic<uint32_t> slotSize;
-    std::atomic<uint32_t> firstSlot;
-    // Ceil(2^32 / slot size): offset × it >> 32 is the slot index for every offset in a page.
-    std::atomic<uint32_t> slotReciprocal;
-
-    uint8_t* Presence() { return reinterpret_cast<uint8_t*>(this + 1); }
-    const uint8_t* Presence() const { return reinterpret_cast<const uint8_t*>(this + 1); }
-    char* Base() { return reinterpret_cast<char*>(this); }
-};
-
-class SizeClassHeap::ThreadHeap
-{
-public:
-    Page* classes[kSizeClassCount] = {};
-    // Slots freed on other threads, waiting for the owner.
-    std::atomic<FreeSlot*> returned{nullptr};
-    CounterRow row;
-    ThreadHeap* nextHeap = nullptr;
-    ThreadHeap* nextOrphan = nullptr;
-};
 
 struct SizeClassHeap::SlotRef
 {
@@ -193,11 +114,6 @@ SizeClassHeap::PageLayout SizeClassHeap::LayoutFor(size_t bytes)
     return {slotSize, slotCount, firstSlotFor(slotCount)};
 }
 
-SizeClassHeap::CounterRow& SizeClassHeap::RowOf(ThreadHeap& heap)
-{
-    return heap.row;
-}
-
 SizeClassHeap::ThreadHeap* SizeClassHeap::AttachThreadHeap()
 {
     if (t_SizeClassHeapThreadExiting)
@@ -253,11 +169,6 @@ void SizeClassHeap::Orphan(ThreadHeap* heap)
     std::lock_guard<std::mutex> lock(m_Mutex);
     heap->nextOrphan = m_Orphans;
     m_Orphans = heap;
-}
-
-SizeClassHeap::Page* SizeClassHeap::PageOf(const void* p) const
-{
-    return reinterpret_cast<Page*>(reinterpret_cast<uintptr_t>(p) & ~(kPageSize - 1));
 }
 
 bool SizeClassHeap::CommitMorePages()
@@ -325,7 +236,7 @@ void SizeClassHeap::ReleasePage(Page* page)
     m_FreePages = page;
 }
 
-char* SizeClassHeap::Allocate(ThreadHeap& heap, size_t bytes, size_t userOffset)
+char* SizeClassHeap::AllocateSlow(ThreadHeap& heap, size_t bytes, size_t userOffset)
 {
     const unsigned sizeClass = SizeClassOf(bytes);
     for (;;)
@@ -333,37 +244,15 @@ char* SizeClassHeap::Allocate(ThreadHeap& heap, size_t bytes, size_t userOffset)
         Page* page = heap.classes[sizeClass];
         if (page != nullptr)
         {
-            char* slot;
-            const uint32_t slotSize = kSlotSizes[sizeClass];
-            if (FreeSlot* free = page->freeSlots)
-            {
-                page->freeSlots = free->next;
-                slot = reinterpret_cast<char*>(free);
-            }
-            else if (page->slotsTouched < page->slotCount.load(std::memory_order_relaxed))
-            {
-                slot = page->Base() + page->firstSlot.load(std::memory_order_relaxed) +
-                       size_t{page->slotsTouched} * slotSize;
-                ++page->slotsTouched;
-            }
-            else
-            {
-                // Full: out of the list until one of its slots comes back.
-                heap.classes[sizeClass] = page->next;
-                if (page->next != nullptr)
-                    page->next->previous = nullptr;
-                page->next = nullptr;
-                page->listed = false;
-                continue;
-            }
-            if (page->used++ == 0)
-                CounterRow::Bump(heap.row.pageBytes, page->firstSlot.load(std::memory_order_relaxed));
-            const size_t offset =
-                static_cast<size_t>(slot - page->Base()) - page->firstSlot.load(std::memory_order_relaxed);
-            const size_t index = (offset * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
-            std::atomic_ref<uint8_t>(page->Presence()[index])
-                .store(static_cast<uint8_t>(userOffset / 8), std::memory_order_relaxed);
-            return slot;
+            if (char* slot = TakeSlot(heap, *page, userOffset))
+                return slot;
+            // Full: out of the list until one of its slots comes back.
+            heap.classes[sizeClass] = page->next;
+            if (page->next != nullptr)
+                page->next->previous = nullptr;
+            page->next = nullptr;
+            page->listed = false;
+            continue;
         }
         if (CollectReturnedSlots(heap))
             continue;
@@ -375,12 +264,8 @@ char* SizeClassHeap::Allocate(ThreadHeap& heap, size_t bytes, size_t userOffset)
     }
 }
 
-void SizeClassHeap::LocalFree(ThreadHeap& heap, Page* page, FreeSlot* slot)
+void SizeClassHeap::RelistPage(ThreadHeap& heap, Page* page)
 {
-    slot->next = page->freeSlots;
-    page->freeSlots = slot;
-    if (--page->used == 0)
-        CounterRow::Bump(heap.row.pageBytes, -static_cast<int64_t>(page->firstSlot.load(std::memory_order_relaxed)));
     Page*& head = heap.classes[page->sizeClass];
     if (!page->listed)
     {
@@ -397,12 +282,16 @@ void SizeClassHeap::LocalFree(ThreadHeap& heap, Page* page, FreeSlot* slot)
             head->next = page;
         }
     }
-    if (page->used == 0 && page != head)
+    if (page->used == 0)
     {
-        page->previous->next = page->next;
-        if (page->next != nullptr)
-            page->next->previous = page->previous;
-        ReleasePage(page);
+        CounterRow::Bump(heap.row.pageBytes, -static_cast<int64_t>(page->firstSlot.load(std::memory_order_relaxed)));
+        if (page != head)
+        {
+            page->previous->next = page->next;
+            if (page->next != nullptr)
+                page->next->previous = page->previous;
+            ReleasePage(page);
+        }
     }
 }
 
@@ -414,7 +303,7 @@ bool SizeClassHeap::CollectReturnedSlots(ThreadHeap& heap)
     while (slot != nullptr)
     {
         FreeSlot* next = slot->next;
-        LocalFree(heap, PageOf(slot), slot);
+        LocalFree(heap, *PageOf(slot), slot);
         slot = next;
     }
     return true;
@@ -462,21 +351,9 @@ void SizeClassHeap::MoveUserOffset(const void* user, size_t newUserOffset)
         .store(static_cast<uint8_t>(newUserOffset / 8), std::memory_order_relaxed);
 }
 
-void SizeClassHeap::Free(ThreadHeap* heap, const void* user)
+void SizeClassHeap::ReturnToOwner(Page& page, FreeSlot* slot)
 {
-    Page* page = PageOf(user);
-    const uint32_t firstSlot = page->firstSlot.load(std::memory_order_relaxed);
-    const size_t offset = reinterpret_cast<uintptr_t>(user) - reinterpret_cast<uintptr_t>(page) - firstSlot;
-    const size_t index = (offset * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
-    // Cleared before the slot can be handed out again, by whichever thread that is.
-    std::atomic_ref<uint8_t>(page->Presence()[index]).store(0, std::memory_order_relaxed);
-    auto* slot = reinterpret_cast<FreeSlot*>(page->Base() + firstSlot + index * kSlotSizes[page->sizeClass]);
-    if (page->owner == heap)
-    {
-        LocalFree(*heap, page, slot);
-        return;
-    }
-    ThreadHeap* owner = page->owner;
+    ThreadHeap* owner = page.owner;
     slot->next = owner->returned.load(std::memory_order_relaxed);
     while (
         !owner->returned.compare_exchange_weak(slot->next, slot, std::memory_order_release, std::memory_order_relaxed))
