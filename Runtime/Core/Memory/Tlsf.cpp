@@ -342,6 +342,17 @@ void TrimUsed(Control* control, BlockHeader* block, size_t size)
     return gap;
 }
 
+// For 16-byte alignment, the size (`size` or 8 bytes more) that leaves the block behind this one
+// aligned as well, so that a run of such requests finds its next block without a gap; `size`
+// itself for other alignments, which would cost more than a gap, or when the block is too short.
+[[gnu::always_inline]] inline size_t InPhaseSize(const BlockHeader* block, size_t size, size_t align)
+{
+    if (align != 2 * kAlignSize)
+        return size;
+    const size_t inPhase = ((size + kBlockOverhead + align - 1) & ~(align - 1)) - kBlockOverhead;
+    return BlockSize(block) >= inPhase ? inPhase : size;
+}
+
 // Blocks of the first list that fits tried before the padded search, which would take a block
 // of size + alignment + gap and cut the gap off: about every other block there is already
 // aligned (or has room for the gap), so the padded search and its split are rarely needed.
@@ -425,7 +436,7 @@ void* tlsf_allocate_aligned(tlsf_t tlsf, size_t align, size_t size)
     if (align > kAlignSize)
     {
         if (BlockHeader* block = LocateAligned(control, adjusted, align))
-            return PrepareUsed(control, block, adjusted);
+            return PrepareUsed(control, block, InPhaseSize(block, adjusted, align));
     }
 
     // Search for room for the worst gap in front of an aligned pointer as well.
