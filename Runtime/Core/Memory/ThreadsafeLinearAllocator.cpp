@@ -51,6 +51,7 @@ uint64_t MarkerOf(uint64_t word)
 constexpr uint64_t kRunUsers = uint64_t(1) << 20;
 // Runs are a 32nd of a block, at most 8 KB; requests of up to a quarter of a run use them.
 constexpr uint32_t kLargestRun = 8192;
+constexpr uintptr_t kCacheLine = 64;
 
 // Each live thread that allocates job temporaries owns one row index of every allocator's
 // frame-count table; an exiting thread hands its index back, and its counts stay behind
@@ -142,9 +143,12 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBl
     if (m_Blocks == nullptr)
         m_MaxBlocks = 0; // everything goes to label 3
     // Without the table every thread counts in the shared row.
-    if (void* rows = LowLevelAllocator::Malloc(sizeof(FrameCounts) * kThreadRowCount))
+    // Each row on a cache line of its own: a thread writes its row at every allocation.
+    m_ThreadFrameCountsMemory = LowLevelAllocator::Malloc(sizeof(FrameCounts) * kThreadRowCount + kCacheLine - 1);
+    if (m_ThreadFrameCountsMemory != nullptr)
     {
-        m_ThreadFrameCounts = static_cast<FrameCounts*>(rows);
+        const auto address = reinterpret_cast<uintptr_t>(m_ThreadFrameCountsMemory);
+        m_ThreadFrameCounts = reinterpret_cast<FrameCounts*>((address + kCacheLine - 1) & ~(kCacheLine - 1));
         for (int row = 0; row < kThreadRowCount; ++row)
             new (&m_ThreadFrameCounts[row]) FrameCounts;
     }
@@ -177,7 +181,7 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
         m_Blocks[i].~Block();
     }
     LowLevelAllocator::Free(m_Blocks);
-    LowLevelAllocator::Free(m_ThreadFrameCounts);
+    LowLevelAllocator::Free(m_ThreadFrameCountsMemory);
 }
 
 void ThreadsafeLinearAllocator::CountFrameAllocation(uint64_t frame, int32_t delta)
@@ -303,7 +307,7 @@ bool ThreadsafeLinearAllocator::StartRun(ThreadRun& run)
         const uint32_t end = UsedOffsetOf(block.state.fetch_add(kRunUsers * kOneUser + m_RunSize)) + m_RunSize;
         if (end <= m_BlockSize)
         {
-            run = {index, end - m_RunSize, end - m_RunSize, end, 0};
+            run = {index, end - m_RunSize, end - m_RunSize, end, 0, 0};
             return true;
         }
         ReleaseUsers(index, kRunUsers);
@@ -317,9 +321,9 @@ void ThreadsafeLinearAllocator::RetireRun(ThreadRun& run)
     if (run.block == -1)
         return;
     const int index = run.block;
-    const uint64_t unused = kRunUsers - static_cast<uint64_t>(run.live);
+    const uint64_t users = kRunUsers - static_cast<uint64_t>(run.live) + run.released;
     run = ThreadRun{};
-    ReleaseUsers(index, unused);
+    ReleaseUsers(index, users);
 }
 
 void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
@@ -430,6 +434,10 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
                 RetireRun(*run);
             return;
         }
+        // Another allocation of the run's block: the run keeps the block in use anyway, so its
+        // user goes when the run is retired.
+        ++run->released;
+        return;
     }
     // A block that empties while none is current becomes current again; one that empties
     // while another is current waits for SelectFreeBlock.

@@ -95,13 +95,15 @@ private:
         uint32_t end = 0;
         // Made from this run and not yet freed on this thread.
         int32_t live = 0;
+        // Other allocations of the block freed on this thread while the run lasted.
+        uint32_t released = 0;
     };
     struct FrameCounts
     {
         std::atomic<int32_t> live[kFrameCount] = {};
         ThreadRun run;
         // Keeps the rows of different threads off each other's cache lines.
-        char padding[28];
+        char padding[24];
     };
     static_assert(sizeof(FrameCounts) == 64);
     // Reserves a fresh run from the current block; false when no block can give one.
@@ -113,6 +115,7 @@ private:
     int32_t LiveAllocationsOfFrame(uint32_t frame) const;
     std::atomic<int32_t> m_FrameAllocations[kFrameCount] = {};
     FrameCounts* m_ThreadFrameCounts = nullptr;
+    void* m_ThreadFrameCountsMemory = nullptr;
     // Requests of at most this many reserved bytes come from the thread's run.
     uint32_t m_RunLimit;
     uint32_t m_RunSize;
