@@ -147,4 +147,57 @@ TEST_F(ObjectApiTest, GameObjectsSwitchOnAndOffAndAreFoundByName)
     EXPECT_FALSE(made->get_activeInHierarchy());
     EXPECT_EQ(nullptr, VantoEngine::GameObject::Find(StringNew("Findable"))); // only active ones
 }
+
+// The members that complete the handles reach the engine's natives with the arguments they expect:
+// lookups in every form, properties, searches and existence by identifier.
+TEST_F(ObjectApiTest, LookupsAndPropertiesReachTheEnginesNatives)
+{
+    using VantoEngine::Transform;
+    VantoEngine::GameObject* parent = Make("LookupParent");
+    VantoEngine::GameObject* child = Make("LookupChild");
+    child->get_transform()->SetParent(parent->get_transform());
+    scriptrt::ManagedObject* transformType = VantoEngine::SystemTypeOf<Transform>();
+
+    scriptrt::TypedArray<VantoEngine::Component*>* own = parent->GetComponents(transformType);
+    ASSERT_NE(nullptr, own);
+    ASSERT_EQ(1u, own->Length());
+    EXPECT_EQ(parent->get_transform(), (*own)[0]);
+    scriptrt::TypedArray<Transform*>* below = parent->GetComponentsInChildren<Transform>();
+    ASSERT_NE(nullptr, below);
+    EXPECT_EQ(2u, below->Length());
+    EXPECT_EQ(Transform::StaticClass(), scriptrt::ObjectGetClass(below)->elementClass);
+    scriptrt::TypedArray<VantoEngine::Component*>* above = child->get_transform()->GetComponentsInParent(transformType);
+    ASSERT_NE(nullptr, above);
+    EXPECT_EQ(2u, above->Length());
+    auto* list = scriptrt::List<Transform*>::New();
+    parent->GetComponentsInChildren<Transform>(false, list);
+    EXPECT_EQ(2, list->Count());
+    EXPECT_EQ(parent->get_transform(), parent->GetComponentInChildren<Transform>()); // itself first
+    EXPECT_EQ(child->get_transform(), child->GetComponentInParent<Transform>());
+
+    parent->set_layer(7);
+    EXPECT_EQ(7, parent->get_layer());
+    EXPECT_FALSE(parent->get_isStatic());
+    parent->set_hideFlags(VantoEngine::HideFlags::DontUnloadUnusedAsset);
+    EXPECT_EQ(VantoEngine::HideFlags::DontUnloadUnusedAsset, parent->get_hideFlags());
+    parent->set_hideFlags(VantoEngine::HideFlags::None);
+
+    scriptrt::TypedArray<Object*>* found =
+        Object::FindObjectsOfType(VantoEngine::SystemTypeOf<VantoEngine::GameObject>());
+    ASSERT_NE(nullptr, found);
+    bool foundParent = false;
+    for (size_t i = 0; i < found->Length(); ++i)
+        foundParent = foundParent || (*found)[i] == parent;
+    EXPECT_TRUE(foundParent);
+    EXPECT_NE(nullptr, Object::FindObjectOfType<VantoEngine::GameObject>());
+    EXPECT_EQ("nothing raised", Raised([] { Object::EnsureRunningOnMainThread(); }));
+
+    VantoEngine::GameObject* copy = Object::Instantiate(child);
+    ASSERT_NE(nullptr, copy);
+    Track(*static_cast<::GameObject*>(copy->GetNativePtr()));
+    const int32_t copyID = copy->GetInstanceID();
+    EXPECT_TRUE(Object::DoesObjectWithInstanceIDExist(copyID));
+    Object::DestroyImmediate(copy);
+    EXPECT_FALSE(Object::DoesObjectWithInstanceIDExist(copyID));
+}
 } // namespace objectapitests
