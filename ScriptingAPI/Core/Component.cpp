@@ -61,12 +61,12 @@ Component* Component::GetComponent(String* typeName)
     return s_ComponentGetByName(this, typeName);
 }
 
-Component* Component::GetComponentOfClass(scriptrt::Class* klass)
+Component* Component::GetComponentFastPath(ManagedObject* type)
 {
     // A result slot and the word after it; the engine stores into the slot one pointer before the
     // address it receives.
     ManagedObject* cells[2] = {nullptr, nullptr};
-    s_ComponentFastPath(this, scriptrt::TypeGetSystemType(scriptrt::ClassGetType(klass)), &cells[1]);
+    s_ComponentFastPath(this, type, &cells[1]);
     return static_cast<Component*>(cells[0]);
 }
 

@@ -24,8 +24,9 @@ public:
     // By script or class name.
     Component* GetComponent(scriptrt::String* typeName);
     // The generic lookup: no allocation, the engine writes the result in place.
-    template <class T> T* GetComponent() { return static_cast<T*>(GetComponentOfClass(T::StaticClass())); }
-    Component* GetComponentOfClass(scriptrt::Class* klass);
+    template <class T> T* GetComponent() { return static_cast<T*>(GetComponentFastPath(SystemTypeOf<T>())); }
+    // The generic lookup's native: the engine stores the component into a result slot on the stack.
+    Component* GetComponentFastPath(scriptrt::ManagedObject* type);
     Component* GetComponentInChildren(scriptrt::ManagedObject* type);
     Component* GetComponentInChildren(scriptrt::ManagedObject* type, bool includeInactive);
     template <class T> T* GetComponentInChildren() { return RequireGameObject()->GetComponentInChildren<T>(); }

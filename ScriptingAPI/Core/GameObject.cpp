@@ -106,12 +106,12 @@ Component* GameObject::GetComponent(String* typeName)
     return s_GameObjectGetByName(this, typeName);
 }
 
-Component* GameObject::GetComponentOfClass(scriptrt::Class* klass)
+Component* GameObject::GetComponentFastPath(ManagedObject* type)
 {
     // A result slot and the word after it; the engine stores into the slot one pointer before the
     // address it receives.
     ManagedObject* cells[2] = {nullptr, nullptr};
-    s_GameObjectFastPath(this, SystemTypeOf(klass), &cells[1]);
+    s_GameObjectFastPath(this, type, &cells[1]);
     return static_cast<Component*>(cells[0]);
 }
 
@@ -203,11 +203,6 @@ bool GameObject::CompareTag(String* tag)
 Component* GameObject::AddComponent(ManagedObject* type)
 {
     return s_GameObjectAddComponent(this, type);
-}
-
-Component* GameObject::AddComponentOfClass(scriptrt::Class* klass)
-{
-    return AddComponent(SystemTypeOf(klass));
 }
 
 void GameObject::SetActive(bool value)

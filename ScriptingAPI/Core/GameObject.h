@@ -41,8 +41,9 @@ public:
     // By script or class name.
     Component* GetComponent(scriptrt::String* typeName);
     // The generic lookup: no allocation, the engine writes the result in place.
-    template <class T> T* GetComponent() { return static_cast<T*>(GetComponentOfClass(T::StaticClass())); }
-    Component* GetComponentOfClass(scriptrt::Class* klass);
+    template <class T> T* GetComponent() { return static_cast<T*>(GetComponentFastPath(SystemTypeOf<T>())); }
+    // The generic lookup's native: the engine stores the component into a result slot on the stack.
+    Component* GetComponentFastPath(scriptrt::ManagedObject* type);
     Component* GetComponentInChildren(scriptrt::ManagedObject* type, bool includeInactive);
     Component* GetComponentInChildren(scriptrt::ManagedObject* type);
     template <class T> T* GetComponentInChildren(bool includeInactive)
@@ -83,8 +84,7 @@ public:
     }
 
     Component* AddComponent(scriptrt::ManagedObject* type);
-    template <class T> T* AddComponent() { return static_cast<T*>(AddComponentOfClass(T::StaticClass())); }
-    Component* AddComponentOfClass(scriptrt::Class* klass);
+    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(SystemTypeOf<T>())); }
 
     void SetActive(bool value);
     bool get_activeSelf();

@@ -9,9 +9,12 @@ namespace VantoEngine
 {
 // The System.Type object of a registered class (made once, never collected).
 scriptrt::ManagedObject* SystemTypeOf(scriptrt::Class* klass);
+// The same kept per class: the runtime's lookup takes its registry lock, which the generic lookups
+// would pay on every call.
 template <class T> scriptrt::ManagedObject* SystemTypeOf()
 {
-    return SystemTypeOf(T::StaticClass());
+    static scriptrt::ManagedObject* const s_SystemType = SystemTypeOf(T::StaticClass());
+    return s_SystemType;
 }
 
 // The runtime's null-reference error, as a method call on a null reference raises it.

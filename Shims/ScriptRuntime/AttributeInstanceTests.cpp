@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -26,6 +28,12 @@ class MarkedMore : public Marked
 class Other : public scriptrt::Attribute
 {
     SCRIPTRT_MANAGED_CLASS(Other)
+};
+
+// Looked up first by racing threads.
+class AttributeRaced : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(AttributeRaced)
 };
 
 class AttributeBase : public ManagedObject
@@ -54,6 +62,10 @@ SCRIPTRT_CLASS(Marked, kAttributeInstanceAssembly, "Attributes", "Marked", scrip
 }
 SCRIPTRT_CLASS(MarkedMore, kAttributeInstanceAssembly, "Attributes", "MarkedMore", Marked) {}
 SCRIPTRT_CLASS(Other, kAttributeInstanceAssembly, "Attributes", "Other", scriptrt::Attribute) {}
+SCRIPTRT_CLASS(AttributeRaced, kAttributeInstanceAssembly, "Attributes", "AttributeRaced", ManagedObject)
+{
+    c.Attribute(Marked::StaticClass(), &MakeMarkedSeven);
+}
 SCRIPTRT_CLASS(AttributeBase, kAttributeInstanceAssembly, "Attributes", "AttributeBase", ManagedObject)
 {
     c.Attribute(Marked::StaticClass(), &MakeMarkedSeven);
@@ -105,5 +117,38 @@ TEST(AttributeInstanceTest, EachUseIsBuiltOnceAndSurvivesCollections)
     EXPECT_EQ(first, again);
     EXPECT_EQ(runs, s_AttributeInstanceFactoryRuns);
     EXPECT_EQ(7, static_cast<Marked*>(again[0])->value);
+}
+
+// Threads that look an attribute up for the first time at once all get the one instance kept.
+TEST(AttributeInstanceTest, RacingFirstLookupsShareOneInstance)
+{
+    scriptrt::Initialize();
+    constexpr int kLookupThreads = 4;
+    std::atomic<int> ready{0};
+    std::vector<uint32_t> handles(kLookupThreads, 0); // the instance each thread saw, held by a handle
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kLookupThreads; ++t)
+        threads.emplace_back(
+            [&ready, &handles, t]
+            {
+                scriptrt::Thread* thread = scriptrt::ThreadAttach(scriptrt::DomainGet());
+                ++ready;
+                while (ready.load() < kLookupThreads)
+                {
+                }
+                scriptrt::Array* found =
+                    scriptrt::ClassGetCustomAttributes(AttributeRaced::StaticClass(), nullptr, false);
+                handles[t] = scriptrt::GCHandleNew(found->At<ManagedObject*>(0));
+                scriptrt::ThreadDetach(thread);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    const std::vector<ManagedObject*> kept = Found(AttributeRaced::StaticClass(), nullptr, false);
+    ASSERT_EQ(1u, kept.size());
+    for (uint32_t handle : handles)
+    {
+        EXPECT_EQ(kept[0], scriptrt::GCHandleGetTarget(handle));
+        scriptrt::GCHandleFree(handle);
+    }
 }
 } // namespace attributeinstancetests
