@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct FakeEngine
 };
 
 inline FakeEngine s_FakeEngine;
+
+// How often the engine was asked for the instance-identifier offset (the fake object starts with it).
+// Asked from racing threads, so kept apart from the per-test record.
+inline std::atomic<int> s_FakeInstanceIDOffsetAsked{0};
 
 inline void FakeNote(const char* name)
 {
@@ -129,6 +134,11 @@ inline Component* GameObjectAddComponent(GameObject*, ManagedObject* type)
     s_FakeEngine.addedTypes.push_back(type);
     return nullptr;
 }
+inline int32_t ObjectInstanceIDOffset()
+{
+    s_FakeInstanceIDOffsetAsked.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
 inline scriptrt::Array* ObjectFindObjectsOfType(ManagedObject*)
 {
     FakeNote("VantoEngine.Object::FindObjectsOfType");
@@ -160,6 +170,7 @@ inline void InstallFakeNatives()
     add("VantoEngine.GameObject::Internal_CreateGameObject", &natives::GameObjectCreate);
     add("VantoEngine.GameObject::Internal_AddComponentWithType", &natives::GameObjectAddComponent);
     add("VantoEngine.Object::FindObjectsOfType", &natives::ObjectFindObjectsOfType);
+    add("VantoEngine.Object::GetOffsetOfInstanceIDInCPlusPlusObject", &natives::ObjectInstanceIDOffset);
 }
 
 class ScriptingApiFakeTest : public ::testing::Test
@@ -170,6 +181,7 @@ protected:
         scriptrt::Initialize();
         InstallFakeNatives();
         s_FakeEngine = FakeEngine{};
+        s_FakeInstanceIDOffsetAsked.store(0);
     }
     void TearDown() override { s_FakeEngine = FakeEngine{}; }
 

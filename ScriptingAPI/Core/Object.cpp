@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Core/Object.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "ScriptingAPI/Binding/InternalCall.h"
@@ -65,12 +66,16 @@ int32_t Object::GetInstanceID()
 {
     if (m_NativePtr == nullptr)
         return 0;
-    // Every first caller stores the same value, so a race is harmless.
-    if (s_InstanceIDOffset == -1)
-        s_InstanceIDOffset = s_ObjectInstanceIDOffset();
+    // Racing first callers store the same value; relaxed atomics keep that race defined.
+    std::atomic_ref<int32_t> offsetSlot(s_InstanceIDOffset);
+    int32_t offset = offsetSlot.load(std::memory_order_relaxed);
+    if (offset == -1)
+    {
+        offset = s_ObjectInstanceIDOffset();
+        offsetSlot.store(offset, std::memory_order_relaxed);
+    }
     int32_t instanceID = 0;
-    std::memcpy(&instanceID, static_cast<const char*>(m_NativePtr) + static_cast<intptr_t>(s_InstanceIDOffset),
-                sizeof instanceID);
+    std::memcpy(&instanceID, static_cast<const char*>(m_NativePtr) + static_cast<intptr_t>(offset), sizeof instanceID);
     return instanceID;
 }
 

@@ -75,6 +75,7 @@ public:
     static void EnsureRunningOnMainThread();
 
     // The byte offset of the instance identifier in a native object; -1 until the engine was asked.
+    // Read and written as a relaxed atomic (racing first callers store the same value).
     static int32_t s_InstanceIDOffset;
 
     // Address of the native object; zero while unbound or after the engine destroyed it. Written by

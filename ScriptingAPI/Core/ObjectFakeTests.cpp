@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptingAPI/Core/CombineInstance.h"
@@ -107,5 +109,41 @@ TEST_F(ObjectFakeTest, CombineInstanceStoresZeroForADeadMesh)
     matrix.m03 = 5.0f;
     record.set_transform(matrix);
     EXPECT_EQ(5.0f, record.m_Transform.m03);
+}
+// Threads that ask for their first instance identifiers at once each read the right one; the offset
+// the engine gives is kept, and later calls do not ask again.
+TEST_F(ObjectFakeTest, RacingFirstInstanceIDLookupsAgreeOnTheOffset)
+{
+    Object::s_InstanceIDOffset = -1;
+    constexpr int kInstanceIDThreads = 4;
+    int32_t natives[kInstanceIDThreads] = {11, 22, 33, 44};
+    Object* handles[kInstanceIDThreads] = {}; // on the stack, so the collector sees them
+    for (int t = 0; t < kInstanceIDThreads; ++t)
+        handles[t] = Handle<Object>(&natives[t]);
+    int32_t seen[kInstanceIDThreads] = {};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kInstanceIDThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                scriptrt::Thread* thread = scriptrt::ThreadAttach(scriptrt::DomainGet());
+                ++ready;
+                while (ready.load() < kInstanceIDThreads)
+                {
+                }
+                seen[t] = handles[t]->GetInstanceID();
+                scriptrt::ThreadDetach(thread);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kInstanceIDThreads; ++t)
+        EXPECT_EQ(natives[t], seen[t]);
+    EXPECT_EQ(0, Object::s_InstanceIDOffset);
+    const int asked = scriptingapifakes::s_FakeInstanceIDOffsetAsked.load();
+    EXPECT_GE(asked, 1);
+    EXPECT_LE(asked, kInstanceIDThreads);
+    EXPECT_EQ(11, handles[0]->GetInstanceID());
+    EXPECT_EQ(asked, scriptingapifakes::s_FakeInstanceIDOffsetAsked.load());
 }
 } // namespace objectfaketests
