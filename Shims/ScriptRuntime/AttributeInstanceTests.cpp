@@ -45,7 +45,8 @@ class AttributeDerived : public AttributeBase
     SCRIPTRT_MANAGED_CLASS(AttributeDerived)
 };
 
-int s_AttributeInstanceFactoryRuns = 0;
+// Counted from racing threads too.
+std::atomic<int> s_AttributeInstanceFactoryRuns{0};
 
 ManagedObject* MakeMarkedSeven()
 {
