@@ -6,9 +6,11 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
+#include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Core/SetupCoroutine.h"
+#include "ScriptingAPI/Math/Matrix4x4.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -43,6 +45,20 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(VantoEngine::WaitForEndOfFrame::StaticClass(), table->waitForEndOfFrame);
     EXPECT_EQ(VantoEngine::Vector3::StaticClass(), table->vector3);
     EXPECT_EQ(VantoEngine::Quaternion::StaticClass(), table->quaternion);
+    EXPECT_EQ(VantoEngine::Matrix4x4::StaticClass(), table->matrix4x4);
+    EXPECT_EQ(VantoEngine::AssemblyIsEditorAssembly::StaticClass(), table->assemblyIsEditorAssembly);
+    EXPECT_EQ(VantoEngine::DefaultExecutionOrder::StaticClass(), table->defaultExecutionOrder);
+    EXPECT_EQ(VantoEngine::HideInInspector::StaticClass(), table->hideInInspector);
+    EXPECT_EQ(VantoEngine::ImageEffectOpaque::StaticClass(), table->imageEffectOpaque);
+    EXPECT_EQ(VantoEngine::ImageEffectTransformsToLDR::StaticClass(), table->imageEffectTransformsToLDR);
+    for (const ScriptingMethod* query :
+         {&table->attributeHelperEngineCheckIsEditorScript, &table->attributeHelperEngineGetDefaultExecutionOrderFor,
+          &table->attributeHelperEngineGetParentTypeDisallowingMultipleInclusion,
+          &table->attributeHelperEngineGetRequiredComponents})
+    {
+        ASSERT_FALSE(query->IsNull());
+        EXPECT_EQ(1u, query->method->parameters.size());
+    }
     ASSERT_FALSE(table->setupCoroutineInvokeMoveNext.IsNull());
     EXPECT_EQ("InvokeMoveNext", table->setupCoroutineInvokeMoveNext.method->name);
     EXPECT_EQ(2u, table->setupCoroutineInvokeMoveNext.method->parameters.size());

@@ -14,6 +14,25 @@ namespace
 using VantoEngine::Binding::InternalCall;
 using VantoEngine::Binding::InternalCallSlot;
 
+// Classes of the API whose natives belong to an engine module that is not built yet, with that module.
+// Their slots are left out of the check below; once the module registers any of them, the class must
+// leave this list.
+struct PendingNativeClass
+{
+    const char* className; // "VantoEngine.Camera"
+    const char* module;    // "Runtime/Camera"
+};
+const std::vector<PendingNativeClass> kInternalCallPendingClasses = {};
+
+const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
+{
+    const std::string className = signature.substr(0, signature.find("::"));
+    for (const PendingNativeClass& pending : kInternalCallPendingClasses)
+        if (className == pending.className)
+            return &pending;
+    return nullptr;
+}
+
 // Every native the API calls is registered by the engine under the exact signature the API names,
 // so a renamed or dropped binding fails here, all of them listed at once.
 TEST(ScriptingApiInternalCallTest, EveryNativeTheApiCallsIsRegistered)
@@ -21,24 +40,31 @@ TEST(ScriptingApiInternalCallTest, EveryNativeTheApiCallsIsRegistered)
     scriptrt::Initialize();
     RegisterAllInternalCalls();
     std::vector<std::string> missing;
+    std::vector<std::string> noLongerPending;
     std::set<std::string> signatures;
     for (const InternalCallSlot* slot = InternalCallSlot::GetFirst(); slot != nullptr; slot = slot->GetNext())
     {
         if (std::string(slot->GetSignature()).starts_with("VantoEngine.InternalCallTest::"))
             continue;
         signatures.insert(slot->GetSignature());
+        const PendingNativeClass* pending = FindPendingNativeClass(slot->GetSignature());
         try
         {
             void* native = slot->Get();
-            if (native == nullptr || slot->Get() != native) // resolved once and kept
+            if (pending != nullptr)
+                noLongerPending.push_back(std::string(pending->className) + " (" + pending->module + ")");
+            else if (native == nullptr || slot->Get() != native) // resolved once and kept
                 missing.push_back(slot->GetSignature());
         }
         catch (const scriptrt::ManagedException&)
         {
-            missing.push_back(slot->GetSignature());
+            if (pending == nullptr)
+                missing.push_back(slot->GetSignature());
         }
     }
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_TRUE(noLongerPending.empty()) << "registered now, leave the pending list: "
+                                         << ::testing::PrintToString(noLongerPending);
     EXPECT_GE(signatures.size(), 50u);
     EXPECT_EQ(1u, signatures.count("VantoEngine.NovaBehaviour::StartCoroutine_Auto_Internal("
                                    "System.Collections.IEnumerator)"));

@@ -12,5 +12,7 @@ class Behaviour : public Component
 public:
     bool get_enabled();
     void set_enabled(bool value);
+    // Enabled and on an active game object: the behaviour takes part in the engine's updates.
+    bool get_isActiveAndEnabled();
 };
 } // namespace VantoEngine

@@ -21,6 +21,10 @@ const Binding::InternalCall<ManagedObject*(Component*, ManagedObject*, void*)>
     s_ComponentFastPath("VantoEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)");
 const Binding::InternalCall<Component*(Component*, String*)>
     s_ComponentGetByName("VantoEngine.Component::GetComponent(System.String)");
+const Binding::InternalCall<void(Component*, ManagedObject*, ManagedObject*)>
+    s_ComponentGetComponentsForList("VantoEngine.Component::GetComponentsForListInternal(System.Type,System.Object)");
+const Binding::InternalCall<bool(Component*, String*)>
+    s_ComponentCompareTag("VantoEngine.Component::CompareTag(System.String)");
 const Binding::InternalCall<ComponentSend> s_ComponentSendMessageUpwards(
     "VantoEngine.Component::SendMessageUpwards(System.String,System.Object,VantoEngine.SendMessageOptions)");
 const Binding::InternalCall<ComponentSend> s_ComponentSendMessage(
@@ -43,7 +47,7 @@ GameObject* Component::RequireGameObject()
 {
     GameObject* gameObject = get_gameObject();
     if (gameObject == nullptr)
-        scriptrt::RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+        RaiseNullReference();
     return gameObject;
 }
 
@@ -57,13 +61,73 @@ Component* Component::GetComponent(String* typeName)
     return s_ComponentGetByName(this, typeName);
 }
 
-Component* Component::GetComponentOfClass(scriptrt::Class* klass)
+Component* Component::GetComponentFastPath(ManagedObject* type)
 {
     // A result slot and the word after it; the engine stores into the slot one pointer before the
     // address it receives.
     ManagedObject* cells[2] = {nullptr, nullptr};
-    s_ComponentFastPath(this, scriptrt::TypeGetSystemType(scriptrt::ClassGetType(klass)), &cells[1]);
+    s_ComponentFastPath(this, type, &cells[1]);
     return static_cast<Component*>(cells[0]);
+}
+
+Component* Component::GetComponentInChildren(ManagedObject* type)
+{
+    return GetComponentInChildren(type, false);
+}
+
+Component* Component::GetComponentInChildren(ManagedObject* type, bool includeInactive)
+{
+    return RequireGameObject()->GetComponentInChildren(type, includeInactive);
+}
+
+Component* Component::GetComponentInParent(ManagedObject* type)
+{
+    return RequireGameObject()->GetComponentInParent(type);
+}
+
+scriptrt::TypedArray<Component*>* Component::GetComponents(ManagedObject* type)
+{
+    return RequireGameObject()->GetComponents(type);
+}
+
+void Component::GetComponents(ManagedObject* type, ManagedObject* results)
+{
+    s_ComponentGetComponentsForList(this, type, results);
+}
+
+scriptrt::TypedArray<Component*>* Component::GetComponentsInChildren(ManagedObject* type)
+{
+    return GetComponentsInChildren(type, false);
+}
+
+scriptrt::TypedArray<Component*>* Component::GetComponentsInChildren(ManagedObject* type, bool includeInactive)
+{
+    return RequireGameObject()->GetComponentsInChildren(type, includeInactive);
+}
+
+scriptrt::TypedArray<Component*>* Component::GetComponentsInParent(ManagedObject* type)
+{
+    return GetComponentsInParent(type, false);
+}
+
+scriptrt::TypedArray<Component*>* Component::GetComponentsInParent(ManagedObject* type, bool includeInactive)
+{
+    return RequireGameObject()->GetComponentsInParent(type, includeInactive);
+}
+
+String* Component::get_tag()
+{
+    return RequireGameObject()->get_tag();
+}
+
+void Component::set_tag(String* value)
+{
+    RequireGameObject()->set_tag(value);
+}
+
+bool Component::CompareTag(String* tag)
+{
+    return s_ComponentCompareTag(this, tag);
 }
 
 void Component::SendMessageUpwards(String* methodName, ManagedObject* value, SendMessageOptions options)
@@ -133,6 +197,25 @@ SCRIPTRT_CLASS(Component, "VantoEngine.dll", "VantoEngine", "Component", Object)
     c.AddMethod<&Self::get_gameObject>("get_gameObject");
     c.AddMethod<static_cast<Component* (Self::*)(ManagedObject*)>(&Self::GetComponent)>("GetComponent");
     c.AddMethod<static_cast<Component* (Self::*)(String*)>(&Self::GetComponent)>("GetComponent");
+    c.AddMethod<static_cast<Component* (Self::*)(ManagedObject*)>(&Self::GetComponentInChildren)>(
+        "GetComponentInChildren");
+    c.AddMethod<static_cast<Component* (Self::*)(ManagedObject*, bool)>(&Self::GetComponentInChildren)>(
+        "GetComponentInChildren");
+    c.AddMethod<static_cast<Component* (Self::*)(ManagedObject*)>(&Self::GetComponentInParent)>("GetComponentInParent");
+    using ComponentArray = scriptrt::TypedArray<Component*>;
+    c.AddMethod<static_cast<ComponentArray* (Self::*)(ManagedObject*)>(&Self::GetComponents)>("GetComponents");
+    c.AddMethod<static_cast<void (Self::*)(ManagedObject*, ManagedObject*)>(&Self::GetComponents)>("GetComponents");
+    c.AddMethod<static_cast<ComponentArray* (Self::*)(ManagedObject*)>(&Self::GetComponentsInChildren)>(
+        "GetComponentsInChildren");
+    c.AddMethod<static_cast<ComponentArray* (Self::*)(ManagedObject*, bool)>(&Self::GetComponentsInChildren)>(
+        "GetComponentsInChildren");
+    c.AddMethod<static_cast<ComponentArray* (Self::*)(ManagedObject*)>(&Self::GetComponentsInParent)>(
+        "GetComponentsInParent");
+    c.AddMethod<static_cast<ComponentArray* (Self::*)(ManagedObject*, bool)>(&Self::GetComponentsInParent)>(
+        "GetComponentsInParent");
+    c.AddMethod<&Self::get_tag>("get_tag");
+    c.AddMethod<&Self::set_tag>("set_tag");
+    c.AddMethod<&Self::CompareTag>("CompareTag");
     c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*, SendMessageOptions)>(&Self::SendMessageUpwards)>(
         "SendMessageUpwards");
     c.AddMethod<static_cast<void (Self::*)(String*, ManagedObject*)>(&Self::SendMessageUpwards)>("SendMessageUpwards");

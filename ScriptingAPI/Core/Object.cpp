@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Core/Object.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "ScriptingAPI/Binding/InternalCall.h"
@@ -40,6 +41,18 @@ const Binding::InternalCall<void(Object*)>
 const Binding::InternalCall<String*(Object*)> s_ObjectGetName("VantoEngine.Object::get_name()");
 const Binding::InternalCall<void(Object*, String*)> s_ObjectSetName("VantoEngine.Object::set_name(System.String)");
 const Binding::InternalCall<String*(Object*)> s_ObjectToString("VantoEngine.Object::ToString()");
+const Binding::InternalCall<HideFlags(Object*)> s_ObjectGetHideFlags("VantoEngine.Object::get_hideFlags()");
+const Binding::InternalCall<void(Object*, HideFlags)>
+    s_ObjectSetHideFlags("VantoEngine.Object::set_hideFlags(VantoEngine.HideFlags)");
+using ObjectFind = scriptrt::TypedArray<Object*>*(ManagedObject*);
+const Binding::InternalCall<ObjectFind> s_ObjectFindObjectsOfType("VantoEngine.Object::FindObjectsOfType(System.Type)");
+const Binding::InternalCall<ObjectFind>
+    s_ObjectFindSceneObjectsOfType("VantoEngine.Object::FindSceneObjectsOfType(System.Type)");
+const Binding::InternalCall<ObjectFind>
+    s_ObjectFindIncludingAssets("VantoEngine.Object::FindObjectsOfTypeIncludingAssets(System.Type)");
+const Binding::InternalCall<bool(int32_t)>
+    s_ObjectDoesExist("VantoEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)");
+const Binding::InternalCall<void()> s_ObjectEnsureMainThread("VantoEngine.Object::EnsureRunningOnMainThread()");
 
 bool IsEngineObject(const ManagedObject* value)
 {
@@ -53,12 +66,16 @@ int32_t Object::GetInstanceID()
 {
     if (m_NativePtr == nullptr)
         return 0;
-    // Every first caller stores the same value, so a race is harmless.
-    if (s_InstanceIDOffset == -1)
-        s_InstanceIDOffset = s_ObjectInstanceIDOffset();
+    // Racing first callers store the same value; relaxed atomics keep that race defined.
+    std::atomic_ref<int32_t> offsetSlot(s_InstanceIDOffset);
+    int32_t offset = offsetSlot.load(std::memory_order_relaxed);
+    if (offset == -1)
+    {
+        offset = s_ObjectInstanceIDOffset();
+        offsetSlot.store(offset, std::memory_order_relaxed);
+    }
     int32_t instanceID = 0;
-    std::memcpy(&instanceID, static_cast<const char*>(m_NativePtr) + static_cast<intptr_t>(s_InstanceIDOffset),
-                sizeof instanceID);
+    std::memcpy(&instanceID, static_cast<const char*>(m_NativePtr) + static_cast<intptr_t>(offset), sizeof instanceID);
     return instanceID;
 }
 
@@ -91,6 +108,16 @@ String* Object::get_name()
 void Object::set_name(String* value)
 {
     s_ObjectSetName(this, value);
+}
+
+HideFlags Object::get_hideFlags()
+{
+    return s_ObjectGetHideFlags(this);
+}
+
+void Object::set_hideFlags(HideFlags value)
+{
+    s_ObjectSetHideFlags(this, value);
 }
 
 bool Object::CompareBaseObjects(Object* lhs, Object* rhs)
@@ -179,6 +206,39 @@ void Object::DontDestroyOnLoad(Object* target)
     s_ObjectDontDestroyOnLoad(target);
 }
 
+scriptrt::TypedArray<Object*>* Object::FindObjectsOfType(ManagedObject* type)
+{
+    return s_ObjectFindObjectsOfType(type);
+}
+
+scriptrt::TypedArray<Object*>* Object::FindSceneObjectsOfType(ManagedObject* type)
+{
+    return s_ObjectFindSceneObjectsOfType(type);
+}
+
+scriptrt::TypedArray<Object*>* Object::FindObjectsOfTypeIncludingAssets(ManagedObject* type)
+{
+    return s_ObjectFindIncludingAssets(type);
+}
+
+Object* Object::FindObjectOfType(ManagedObject* type)
+{
+    scriptrt::TypedArray<Object*>* found = FindObjectsOfType(type);
+    if (found == nullptr)
+        RaiseNullReference();
+    return found->Length() == 0 ? nullptr : (*found)[0];
+}
+
+bool Object::DoesObjectWithInstanceIDExist(int32_t instanceID)
+{
+    return s_ObjectDoesExist(instanceID);
+}
+
+void Object::EnsureRunningOnMainThread()
+{
+    s_ObjectEnsureMainThread();
+}
+
 SCRIPTRT_CLASS(Object, "VantoEngine.dll", "VantoEngine", "Object", scriptrt::ManagedObject)
 {
     c.AddField("m_NativePtr", &Object::m_NativePtr, scriptrt::kFieldPrivate);
@@ -207,5 +267,26 @@ SCRIPTRT_CLASS(Object, "VantoEngine.dll", "VantoEngine", "Object", scriptrt::Man
     c.AddMethod<static_cast<void (*)(Object*, float)>(&Object::DestroyObject)>("DestroyObject");
     c.AddMethod<static_cast<void (*)(Object*)>(&Object::DestroyObject)>("DestroyObject");
     c.AddMethod<&Object::DontDestroyOnLoad>("DontDestroyOnLoad");
+    c.AddMethod<&Object::get_hideFlags>("get_hideFlags");
+    c.AddMethod<&Object::set_hideFlags>("set_hideFlags");
+    c.AddMethod<&Object::FindObjectsOfType>("FindObjectsOfType");
+    c.AddMethod<&Object::FindSceneObjectsOfType>("FindSceneObjectsOfType");
+    c.AddMethod<&Object::FindObjectsOfTypeIncludingAssets>("FindObjectsOfTypeIncludingAssets");
+    c.AddMethod<static_cast<Object* (*)(ManagedObject*)>(&Object::FindObjectOfType)>("FindObjectOfType");
+    c.AddMethod<&Object::DoesObjectWithInstanceIDExist>("DoesObjectWithInstanceIDExist");
+    c.AddMethod<&Object::EnsureRunningOnMainThread>("EnsureRunningOnMainThread");
 }
 } // namespace VantoEngine
+
+SCRIPTRT_ENUM(VantoEngine::HideFlags, HideFlags, "VantoEngine.dll", "VantoEngine", "HideFlags")
+{
+    c.EnumValue("None", 0);
+    c.EnumValue("HideInHierarchy", 1);
+    c.EnumValue("HideInInspector", 2);
+    c.EnumValue("DontSaveInEditor", 4);
+    c.EnumValue("NotEditable", 8);
+    c.EnumValue("DontSaveInBuild", 16);
+    c.EnumValue("DontUnloadUnusedAsset", 32);
+    c.EnumValue("DontSave", 52);
+    c.EnumValue("HideAndDontSave", 61);
+}

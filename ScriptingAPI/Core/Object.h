@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "ScriptingAPI/Core/HideFlags.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/ManagedObject.h"
@@ -31,6 +33,8 @@ public:
 
     scriptrt::String* get_name();
     void set_name(scriptrt::String* value);
+    HideFlags get_hideFlags();
+    void set_hideFlags(HideFlags value);
 
     // The one equality rule of engine objects: null references and dead handles are equal; two
     // different handles never are.
@@ -45,6 +49,11 @@ public:
     static Object* Instantiate(Object* original, Vector3 position, Quaternion rotation, Transform* parent);
     static Object* Instantiate(Object* original, Transform* parent);
     static Object* Instantiate(Object* original, Transform* parent, bool worldPositionStays);
+    // The copy typed as its source (the runtime's invalid-cast error if the engine made another class).
+    template <class T> static T* Instantiate(T* original)
+    {
+        return CheckedCast<T>(Instantiate(static_cast<Object*>(original)));
+    }
 
     static void Destroy(Object* object, float delay);
     static void Destroy(Object* object) { Destroy(object, 0.0f); }
@@ -54,7 +63,19 @@ public:
     static void DestroyObject(Object* object) { DestroyObject(object, 0.0f); }
     static void DontDestroyOnLoad(Object* target);
 
+    // The objects of the type (a System.Type object); a new array each call.
+    static scriptrt::TypedArray<Object*>* FindObjectsOfType(scriptrt::ManagedObject* type);
+    static scriptrt::TypedArray<Object*>* FindSceneObjectsOfType(scriptrt::ManagedObject* type);
+    static scriptrt::TypedArray<Object*>* FindObjectsOfTypeIncludingAssets(scriptrt::ManagedObject* type);
+    // The first object of the type, or null; the null-reference error when the engine gives no array.
+    static Object* FindObjectOfType(scriptrt::ManagedObject* type);
+    template <class T> static T* FindObjectOfType() { return static_cast<T*>(FindObjectOfType(SystemTypeOf<T>())); }
+    static bool DoesObjectWithInstanceIDExist(int32_t instanceID);
+    // Returns on the main thread; elsewhere raises the engine's error.
+    static void EnsureRunningOnMainThread();
+
     // The byte offset of the instance identifier in a native object; -1 until the engine was asked.
+    // Read and written as a relaxed atomic (racing first callers store the same value).
     static int32_t s_InstanceIDOffset;
 
     // Address of the native object; zero while unbound or after the engine destroyed it. Written by

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Objects/GameObject.h"
 #include "ScriptingAPI/Core/Behaviour.h"
@@ -146,5 +149,106 @@ TEST_F(ObjectApiTest, GameObjectsSwitchOnAndOffAndAreFoundByName)
     EXPECT_FALSE(made->get_activeSelf());
     EXPECT_FALSE(made->get_activeInHierarchy());
     EXPECT_EQ(nullptr, VantoEngine::GameObject::Find(StringNew("Findable"))); // only active ones
+}
+
+// The members that complete the handles reach the engine's natives with the arguments they expect:
+// lookups in every form, properties, searches and existence by identifier.
+TEST_F(ObjectApiTest, LookupsAndPropertiesReachTheEnginesNatives)
+{
+    using VantoEngine::Transform;
+    VantoEngine::GameObject* parent = Make("LookupParent");
+    VantoEngine::GameObject* child = Make("LookupChild");
+    child->get_transform()->SetParent(parent->get_transform());
+    scriptrt::ManagedObject* transformType = VantoEngine::SystemTypeOf<Transform>();
+
+    scriptrt::TypedArray<VantoEngine::Component*>* own = parent->GetComponents(transformType);
+    ASSERT_NE(nullptr, own);
+    ASSERT_EQ(1u, own->Length());
+    EXPECT_EQ(parent->get_transform(), (*own)[0]);
+    scriptrt::TypedArray<Transform*>* below = parent->GetComponentsInChildren<Transform>();
+    ASSERT_NE(nullptr, below);
+    EXPECT_EQ(2u, below->Length());
+    EXPECT_EQ(Transform::StaticClass(), scriptrt::ObjectGetClass(below)->elementClass);
+    scriptrt::TypedArray<VantoEngine::Component*>* above = child->get_transform()->GetComponentsInParent(transformType);
+    ASSERT_NE(nullptr, above);
+    EXPECT_EQ(2u, above->Length());
+    auto* list = scriptrt::List<Transform*>::New();
+    parent->GetComponentsInChildren<Transform>(false, list);
+    EXPECT_EQ(2, list->Count());
+    EXPECT_EQ(parent->get_transform(), parent->GetComponentInChildren<Transform>()); // itself first
+    EXPECT_EQ(child->get_transform(), child->GetComponentInParent<Transform>());
+
+    parent->set_layer(7);
+    EXPECT_EQ(7, parent->get_layer());
+    EXPECT_FALSE(parent->get_isStatic());
+    parent->set_hideFlags(VantoEngine::HideFlags::DontUnloadUnusedAsset);
+    EXPECT_EQ(VantoEngine::HideFlags::DontUnloadUnusedAsset, parent->get_hideFlags());
+    parent->set_hideFlags(VantoEngine::HideFlags::None);
+
+    scriptrt::TypedArray<Object*>* found =
+        Object::FindObjectsOfType(VantoEngine::SystemTypeOf<VantoEngine::GameObject>());
+    ASSERT_NE(nullptr, found);
+    bool foundParent = false;
+    for (size_t i = 0; i < found->Length(); ++i)
+        foundParent = foundParent || (*found)[i] == parent;
+    EXPECT_TRUE(foundParent);
+    EXPECT_NE(nullptr, Object::FindObjectOfType<VantoEngine::GameObject>());
+    EXPECT_EQ("nothing raised", Raised([] { Object::EnsureRunningOnMainThread(); }));
+
+    VantoEngine::GameObject* copy = Object::Instantiate(child);
+    ASSERT_NE(nullptr, copy);
+    Track(*static_cast<::GameObject*>(copy->GetNativePtr()));
+    const int32_t copyID = copy->GetInstanceID();
+    EXPECT_TRUE(Object::DoesObjectWithInstanceIDExist(copyID));
+    Object::DestroyImmediate(copy);
+    EXPECT_FALSE(Object::DoesObjectWithInstanceIDExist(copyID));
+}
+// Every member the handles gained, called on a destroyed game object or with a null type, reaches the
+// engine, which reports it as a managed error; nothing crashes and nothing is returned as if alive.
+TEST_F(ObjectApiTest, DeadHandlesAndNullTypesAreReportedByTheEngine)
+{
+    using VantoEngine::Transform;
+    VantoEngine::GameObject* gone = Make("ProbeGone");
+    VantoEngine::Transform* goneTransform = gone->get_transform();
+    Object::DestroyImmediate(gone);
+    scriptrt::ManagedObject* transformType = VantoEngine::SystemTypeOf<Transform>();
+    const std::vector<std::pair<const char*, std::function<void()>>> deadCalls = {
+        {"get_hideFlags", [&] { gone->get_hideFlags(); }},
+        {"set_hideFlags", [&] { gone->set_hideFlags(VantoEngine::HideFlags::DontSave); }},
+        {"get_layer", [&] { gone->get_layer(); }},
+        {"set_layer", [&] { gone->set_layer(3); }},
+        {"get_isStatic", [&] { gone->get_isStatic(); }},
+        {"get_tag", [&] { gone->get_tag(); }},
+        {"CompareTag", [&] { gone->CompareTag(StringNew("Untagged")); }},
+        {"GetComponents", [&] { gone->GetComponents(transformType); }},
+        {"GetComponents<T>", [&] { gone->GetComponents<Transform>(); }},
+        {"GetComponents list", [&] { gone->GetComponents<Transform>(scriptrt::List<Transform*>::New()); }},
+        {"GetComponentsInChildren", [&] { gone->GetComponentsInChildren(transformType); }},
+        {"GetComponentsInParent", [&] { gone->GetComponentsInParent(transformType); }},
+        {"GetComponentInChildren", [&] { gone->GetComponentInChildren(transformType); }},
+        {"GetComponentInParent", [&] { gone->GetComponentInParent(transformType); }},
+        {"component CompareTag", [&] { goneTransform->CompareTag(StringNew("Untagged")); }},
+        {"component GetComponents list",
+         [&] { goneTransform->GetComponents<Transform>(scriptrt::List<Transform*>::New()); }},
+        {"component tag", [&] { goneTransform->get_tag(); }},
+    };
+    for (const auto& [member, call] : deadCalls)
+        EXPECT_NE("nothing raised", Raised(call)) << member;
+
+    VantoEngine::GameObject* live = Make("ProbeLive");
+    EXPECT_NE("nothing raised", Raised([&] { live->GetComponents(nullptr); }));
+    EXPECT_NE("nothing raised", Raised([&] { live->GetComponentInChildren(nullptr); }));
+    // The engine logs a null type and gives no array, which the single search turns into its error.
+    EXPECT_EQ(nullptr, Object::FindObjectsOfType(nullptr));
+    EXPECT_EQ("System.NullReferenceException: Object reference not set to an instance of an object",
+              Raised([] { Object::FindObjectOfType(nullptr); }));
+    EXPECT_FALSE(Object::DoesObjectWithInstanceIDExist(0));
+
+    // A game object with nothing but its transform: an empty array, not null.
+    scriptrt::TypedArray<VantoEngine::Behaviour*>* none = live->GetComponents<VantoEngine::Behaviour>();
+    ASSERT_NE(nullptr, none);
+    EXPECT_EQ(0u, none->Length());
+    EXPECT_EQ(nullptr, live->GetComponent<VantoEngine::Behaviour>());
+    EXPECT_EQ(nullptr, live->GetComponentInChildren<VantoEngine::Behaviour>());
 }
 } // namespace objectapitests

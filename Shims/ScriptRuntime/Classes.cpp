@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include <dlfcn.h>
@@ -205,9 +206,9 @@ ClassBuilder& ClassBuilder::Interface(Class* interfaceClass)
     return *this;
 }
 
-ClassBuilder& ClassBuilder::Attribute(Class* attributeClass)
+ClassBuilder& ClassBuilder::Attribute(Class* attributeClass, AttributeFactory factory)
 {
-    m_Class->attributes.push_back(attributeClass);
+    m_Class->attributes.emplace_back(attributeClass, factory);
     return *this;
 }
 
@@ -509,14 +510,60 @@ bool ClassIsSubclassOf(const Class* klass, const Class* base, bool checkInterfac
 
 namespace
 {
-bool HasClass(const std::vector<Class*>& attributes, const Class* attribute)
+bool HasClass(const std::vector<AttributeUse>& attributes, const Class* attribute)
 {
-    for (const Class* present : attributes)
-        if (ClassHasParent(present, attribute))
+    for (const AttributeUse& present : attributes)
+        if (ClassHasParent(present.klass, attribute))
             return true;
     return false;
 }
+
+// Guards the instance handles of every attribute use; instances are built outside it.
+std::mutex s_AttributeInstanceMutex;
+
+ManagedObject* AttributeInstance(AttributeUse& use)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_AttributeInstanceMutex);
+        if (use.instanceHandle != 0)
+            return GCHandleGetTarget(use.instanceHandle);
+    }
+    ManagedObject* built = nullptr;
+    if (use.factory != nullptr)
+    {
+        built = use.factory();
+    }
+    else if ((built = ObjectNew(use.klass)) != nullptr)
+    {
+        ManagedObject* exception = nullptr;
+        ObjectInit(built, &exception);
+        if (exception != nullptr)
+            Raise(exception);
+    }
+    if (built == nullptr)
+        RaiseCoreException("InvalidOperationException", "The attribute %s could not be built", use.klass->name.c_str());
+    const uint32_t handle = GCHandleNew(built);
+    std::lock_guard<std::mutex> lock(s_AttributeInstanceMutex);
+    if (use.instanceHandle == 0)
+        use.instanceHandle = handle;
+    else
+        GCHandleFree(handle); // a racing lookup built it first; every lookup sees one instance
+    return GCHandleGetTarget(use.instanceHandle);
+}
 } // namespace
+
+Array* ClassGetCustomAttributes(Class* klass, const Class* attribute, bool inherit)
+{
+    std::vector<ManagedObject*> found;
+    for (Class* current = klass; current != nullptr; current = inherit ? current->parent : nullptr)
+        for (AttributeUse& use : current->attributes)
+            if (attribute == nullptr || ClassHasParent(use.klass, attribute))
+                found.push_back(AttributeInstance(use));
+    Array* result = ArrayNew(CoreClass("System", "Object"), found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        result->At<ManagedObject*>(i) = found[i]; // each kept by its use's handle
+    return result;
+}
 
 bool ClassHasAttribute(const Class* klass, const Class* attribute)
 {

@@ -388,6 +388,12 @@ Class* ArgumentException::StaticClass()
     return klass;
 }
 
+Class* Attribute::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "Attribute");
+    return klass;
+}
+
 Class* SystemType::StaticClass()
 {
     static Class* const klass = CoreClass("System", "RuntimeType");

@@ -1,7 +1,7 @@
 #pragma once
 
 // C++ classes of the core library ("mscorlib.dll") that game code and the runtime use directly.
-// Their managed names: System.Exception and the exceptions below it, System.RuntimeType,
+// Their managed names: System.Exception and the exceptions below it, System.Attribute, System.RuntimeType,
 // System.DateTime, System.Collections.ArrayList/Hashtable, System.Collections.Generic.List`1 and
 // Dictionary`2, and the collection interfaces.
 
@@ -23,6 +23,12 @@ class ArgumentException : public Exception
     SCRIPTRT_MANAGED_CLASS(ArgumentException)
 public:
     String* paramName = nullptr;
+};
+
+// System.Attribute: the base of every attribute class (see ClassBuilder::Attribute).
+class Attribute : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Attribute)
 };
 
 class SystemType final : public ManagedObject

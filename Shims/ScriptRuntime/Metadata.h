@@ -95,6 +95,23 @@ enum class ClassKind : uint8_t
     GenericParameter, // T of a generic definition; its index is kept in `rank`
 };
 
+// One custom attribute where a class, method or field declares it: the attribute's class and what
+// builds the instance (its constructor run with the arguments written at the use; null: the class's
+// constructor without arguments). The instance is built on the first lookup that asks for it and
+// kept for the process by a GC handle.
+using AttributeFactory = ManagedObject* (*)();
+struct AttributeUse
+{
+    // Implicit: a class alone is a use built by its constructor without arguments.
+    AttributeUse(Class* attributeClass, AttributeFactory attributeFactory = nullptr)
+        : klass(attributeClass), factory(attributeFactory)
+    {
+    }
+    Class* klass;
+    AttributeFactory factory;
+    uint32_t instanceHandle = 0; // 0 until built; read and written under the runtime's attribute lock
+};
+
 // A type record: an element-type code leading to a class.
 struct Type
 {
@@ -110,7 +127,7 @@ struct Field
     uint32_t offset = 0;           // from the start of the object, header included; 0 for statics
     uint32_t flags = 0;            // ECMA field attributes
     void* staticAddress = nullptr; // static fields: where the value lives (a collector root)
-    std::vector<Class*> attributes;
+    std::vector<AttributeUse> attributes;
     int64_t literalValue = 0; // literal (constant) fields: the value
 };
 
@@ -126,7 +143,7 @@ struct Method
     uint32_t flags = kMethodPublic;
     std::vector<Type*> parameters;
     Type* returnType = nullptr;
-    std::vector<Class*> attributes;
+    std::vector<AttributeUse> attributes;
     Invoker invoker = nullptr;
     // Internal calls: the signature text and the native, resolved on first call and kept.
     std::string internalCallSignature;
@@ -158,7 +175,7 @@ struct Class
     std::vector<Method*> methods;
     std::vector<Class*> nestedTypes;
     std::vector<Class*> interfaces;
-    std::vector<Class*> attributes;
+    std::vector<AttributeUse> attributes;
     ConstructFunction construct = nullptr; // placement-constructs the C++ object
     bool hasFinalizer = false;
     bool hasReferences = true; // false: instances hold no managed references (atomic memory)
@@ -350,11 +367,13 @@ template <class R, class... A> struct InternalCallThunk<R (*)(A...)>
 {
     template <size_t... I> static ManagedObject* Call(const Method* method, void** args, std::index_sequence<I...>)
     {
-        void* native = method->native;
+        // Racing first callers store the same native; relaxed atomics keep that race defined.
+        std::atomic_ref<void*> slot(method->native);
+        void* native = slot.load(std::memory_order_relaxed);
         if (native == nullptr)
         {
             native = ResolveInternalCall(method->internalCallSignature.c_str());
-            method->native = native;
+            slot.store(native, std::memory_order_relaxed);
         }
         auto function = reinterpret_cast<R (*)(A...)>(native);
         if constexpr (std::is_void_v<R>)
@@ -393,7 +412,15 @@ public:
 
     ClassBuilder& Flags(uint32_t flags);
     ClassBuilder& Interface(Class* interfaceClass);
-    ClassBuilder& Attribute(Class* attributeClass);
+    // A class attribute, in declaration order; `factory` builds the instance with the use's arguments.
+    ClassBuilder& Attribute(Class* attributeClass, AttributeFactory factory = nullptr);
+    // The same with a lambda without captures that returns the attribute as its own class.
+    template <class Factory>
+    requires(std::is_empty_v<Factory>&& std::is_default_constructible_v<Factory>)
+        ClassBuilder& Attribute(Class* attributeClass, Factory)
+    {
+        return Attribute(attributeClass, static_cast<AttributeFactory>([]() -> ManagedObject* { return Factory{}(); }));
+    }
     ClassBuilder& Nested(Class* nested);
     ClassBuilder& Finalizer();
     ClassBuilder& Abstract() { return Flags(m_Class->flags | kTypeAbstract); }

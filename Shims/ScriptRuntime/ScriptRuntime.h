@@ -56,6 +56,10 @@ ManagedObject* TypeGetSystemType(const Type* type);          // made once per cl
 Type* ClassGetType(Class* klass);
 bool ClassIsSubclassOf(const Class* klass, const Class* base, bool checkInterfaces); // true for klass == base
 bool ClassHasAttribute(const Class* klass, const Class* attribute);
+// The attribute instances that `klass` declares of `attribute` or a class derived from it (null: all),
+// in declaration order; with `inherit`, followed by those of its base classes, nearest first. An
+// object array, empty when there are none; each instance is built once and kept for the process.
+Array* ClassGetCustomAttributes(Class* klass, const Class* attribute, bool inherit);
 // 1, 2, 4, 8 by kind; an enum's underlying size; a struct's value size; 0 for void; 0xFFFFFFFF for
 // classes that cannot be array elements (open generic definitions).
 uint32_t ClassArrayElementSize(const Class* klass);

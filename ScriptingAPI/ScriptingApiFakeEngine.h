@@ -1,0 +1,196 @@
+#pragma once
+
+// The engine as the fake tests (vanto_scripting_api_fake_tests) see it: one fake native per
+// registration name, registered once for the whole program. A slot binds to its native for good, so
+// the fakes never change; what they answer and what they saw is per-test state, reset by the fixture.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "ScriptingAPI/Core/Component.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/SendMessageOptions.h"
+#include "ScriptingAPI/ScriptingApiTestSupport.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace scriptingapifakes
+{
+using scriptrt::ManagedObject;
+using scriptrt::String;
+using VantoEngine::Component;
+using VantoEngine::GameObject;
+using VantoEngine::SendMessageOptions;
+
+// The arguments of the last call of the component collector.
+struct FakeCollectorCall
+{
+    ManagedObject* type = nullptr;
+    bool typedResult = false;
+    bool recursive = false;
+    bool includeInactive = false;
+    bool towardParents = false;
+    ManagedObject* resultList = nullptr;
+};
+
+// The arguments of the last message sent.
+struct FakeMessageCall
+{
+    ManagedObject* self = nullptr;
+    std::string name;
+    ManagedObject* value = nullptr;
+    SendMessageOptions options = SendMessageOptions::DontRequireReceiver;
+};
+
+// Per-test state. A static object, so the managed references in it are roots of the collector; lists
+// of names live in engine memory and hold no managed reference.
+struct FakeEngine
+{
+    std::vector<std::string> calls;           // registration names, in call order
+    GameObject* gameObject = nullptr;         // what Component::get_gameObject answers
+    ManagedObject* collectorResult = nullptr; // what GetComponentsInternal returns
+    scriptrt::Array* foundObjects = nullptr;  // what FindObjectsOfType returns
+    std::vector<ManagedObject*> addedTypes;   // Internal_AddComponentWithType, in order (System.Type
+                                              // objects, never collected)
+    FakeCollectorCall collector;
+    FakeMessageCall message;
+};
+
+inline FakeEngine s_FakeEngine;
+
+// How often the engine was asked for the instance-identifier offset (the fake object starts with it).
+// Asked from racing threads, so kept apart from the per-test record.
+inline std::atomic<int> s_FakeInstanceIDOffsetAsked{0};
+
+inline void FakeNote(const char* name)
+{
+    s_FakeEngine.calls.emplace_back(name);
+}
+
+namespace natives
+{
+inline GameObject* ComponentGetGameObject(Component*)
+{
+    FakeNote("VantoEngine.Component::get_gameObject");
+    return s_FakeEngine.gameObject;
+}
+inline void ComponentGetComponentsForList(Component*, ManagedObject* type, ManagedObject* list)
+{
+    FakeNote("VantoEngine.Component::GetComponentsForListInternal");
+    s_FakeEngine.collector = {type, false, false, false, false, list};
+}
+inline bool ComponentCompareTag(Component*, String*)
+{
+    FakeNote("VantoEngine.Component::CompareTag");
+    return true;
+}
+template <const char* kName>
+void ComponentSend(Component* self, String* name, ManagedObject* value, SendMessageOptions options)
+{
+    FakeNote(kName);
+    s_FakeEngine.message = {self, scriptrt::StringToUTF8(name), value, options};
+}
+inline ManagedObject* GameObjectGetComponentsInternal(GameObject*, ManagedObject* type, bool typedResult,
+                                                      bool recursive, bool includeInactive, bool towardParents,
+                                                      ManagedObject* resultList)
+{
+    FakeNote("VantoEngine.GameObject::GetComponentsInternal");
+    s_FakeEngine.collector = {type, typedResult, recursive, includeInactive, towardParents, resultList};
+    return s_FakeEngine.collectorResult;
+}
+inline Component* GameObjectGetComponent(GameObject*, ManagedObject*)
+{
+    FakeNote("VantoEngine.GameObject::GetComponent");
+    return nullptr;
+}
+inline Component* GameObjectGetComponentInChildren(GameObject*, ManagedObject*, bool)
+{
+    FakeNote("VantoEngine.GameObject::GetComponentInChildren");
+    return nullptr;
+}
+inline Component* GameObjectGetComponentInParent(GameObject*, ManagedObject*)
+{
+    FakeNote("VantoEngine.GameObject::GetComponentInParent");
+    return nullptr;
+}
+inline String* GameObjectGetTag(GameObject*)
+{
+    FakeNote("VantoEngine.GameObject::get_tag");
+    return scriptrt::StringNew("Untagged");
+}
+inline void GameObjectSetTag(GameObject*, String*)
+{
+    FakeNote("VantoEngine.GameObject::set_tag");
+}
+inline void GameObjectCreate(GameObject*, String*)
+{
+    FakeNote("VantoEngine.GameObject::Internal_CreateGameObject");
+}
+inline Component* GameObjectAddComponent(GameObject*, ManagedObject* type)
+{
+    FakeNote("VantoEngine.GameObject::Internal_AddComponentWithType");
+    s_FakeEngine.addedTypes.push_back(type);
+    return nullptr;
+}
+inline int32_t ObjectInstanceIDOffset()
+{
+    s_FakeInstanceIDOffsetAsked.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+inline scriptrt::Array* ObjectFindObjectsOfType(ManagedObject*)
+{
+    FakeNote("VantoEngine.Object::FindObjectsOfType");
+    return s_FakeEngine.foundObjects;
+}
+
+inline constexpr char kSendMessageUpwards[] = "VantoEngine.Component::SendMessageUpwards";
+inline constexpr char kSendMessage[] = "VantoEngine.Component::SendMessage";
+inline constexpr char kBroadcastMessage[] = "VantoEngine.Component::BroadcastMessage";
+} // namespace natives
+
+// Registers every fake under its registration name, as the engine registers its natives.
+inline void InstallFakeNatives()
+{
+    const auto add = [](const char* name, auto function)
+    { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
+    add("VantoEngine.Component::get_gameObject", &natives::ComponentGetGameObject);
+    add("VantoEngine.Component::GetComponentsForListInternal", &natives::ComponentGetComponentsForList);
+    add("VantoEngine.Component::CompareTag", &natives::ComponentCompareTag);
+    add(natives::kSendMessageUpwards, &natives::ComponentSend<natives::kSendMessageUpwards>);
+    add(natives::kSendMessage, &natives::ComponentSend<natives::kSendMessage>);
+    add(natives::kBroadcastMessage, &natives::ComponentSend<natives::kBroadcastMessage>);
+    add("VantoEngine.GameObject::GetComponentsInternal", &natives::GameObjectGetComponentsInternal);
+    add("VantoEngine.GameObject::GetComponent", &natives::GameObjectGetComponent);
+    add("VantoEngine.GameObject::GetComponentInChildren", &natives::GameObjectGetComponentInChildren);
+    add("VantoEngine.GameObject::GetComponentInParent", &natives::GameObjectGetComponentInParent);
+    add("VantoEngine.GameObject::get_tag", &natives::GameObjectGetTag);
+    add("VantoEngine.GameObject::set_tag", &natives::GameObjectSetTag);
+    add("VantoEngine.GameObject::Internal_CreateGameObject", &natives::GameObjectCreate);
+    add("VantoEngine.GameObject::Internal_AddComponentWithType", &natives::GameObjectAddComponent);
+    add("VantoEngine.Object::FindObjectsOfType", &natives::ObjectFindObjectsOfType);
+    add("VantoEngine.Object::GetOffsetOfInstanceIDInCPlusPlusObject", &natives::ObjectInstanceIDOffset);
+}
+
+class ScriptingApiFakeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scriptrt::Initialize();
+        InstallFakeNatives();
+        s_FakeEngine = FakeEngine{};
+        s_FakeInstanceIDOffsetAsked.store(0);
+    }
+    void TearDown() override { s_FakeEngine = FakeEngine{}; }
+
+    // A handle the engine never bound (dead), or one that claims a native object (alive) at `address`.
+    template <class T> static T* Handle(void* address = nullptr)
+    {
+        auto* made = static_cast<T*>(scriptrt::ObjectNew(T::StaticClass()));
+        made->m_NativePtr = address;
+        return made;
+    }
+};
+} // namespace scriptingapifakes
