@@ -177,6 +177,9 @@ private:
 
     // The component part of CheckConsistency, keeping the game object at one transform.
     void CheckGameObjectLink();
+    // A transform that left the roots joins its scene's roots when it becomes one, and leaves them
+    // when it gains a parent.
+    void UpdateSceneRootsAfterReparent(Transform* old, Transform* parent);
     void FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& counter, int32_t parentIndex,
                                 dynamic_array<TransformHierarchy*>& previousBlocks);
     // Marks the subtree with `kinds` and reports `flags`.
