@@ -342,6 +342,13 @@ bool Collect(GameObject& gameObject, const AddItem& item, AddItems& pending, Add
     return true;
 }
 
+// Script code (Awake, Reset, message handlers) may destroy what is being added, or its game object.
+bool StillExists(const Object& object, int32_t instanceID)
+{
+    return FindObjectInRegistry(instanceID) == &object;
+}
+
+// Null, too, when the component's awakening on attachment destroyed it.
 Component* ProduceAndAttach(GameObject& gameObject, const TypeRecord* type, EngineString* error)
 {
     Object* produced = Object::Produce(type, 0, kMemBaseObject, kCreateObjectDefault);
@@ -352,15 +359,10 @@ Component* ProduceAndAttach(GameObject& gameObject, const TypeRecord* type, Engi
         return nullptr;
     }
     Component* component = static_cast<Component*>(produced);
+    const int32_t instanceID = component->GetInstanceID();
     component->Reset();
     gameObject.AttachComponent(*component);
-    return component;
-}
-
-// Script code (Awake, Reset, message handlers) may destroy what is being added, or its game object.
-bool StillExists(const Object& object, int32_t instanceID)
-{
-    return FindObjectInRegistry(instanceID) == &object;
+    return StillExists(*component, instanceID) ? component : nullptr;
 }
 
 Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* error)
@@ -729,10 +731,13 @@ Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID
     Component* component = ProduceAndAttach(gameObject, type, error);
     if (component == nullptr)
         return nullptr;
+    const int32_t instanceID = component->GetInstanceID();
     component->Reset();
     component->ResetWithContext();
+    if (!StillExists(*component, instanceID))
+        return nullptr;
     component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return component;
+    return StillExists(*component, instanceID) ? component : nullptr;
 }
 
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames)
