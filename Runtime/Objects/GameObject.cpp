@@ -40,6 +40,13 @@ int32_t TypeIndexOf(const Component* component)
     return component != nullptr ? static_cast<int32_t>(component->GetType()->runtimeTypeIndex) : 0;
 }
 
+// Whether message handlers left the game object alive. One that was never registered (identifier 0)
+// cannot be found, and so not destroyed, by them.
+bool StillRegistered(const GameObject& gameObject, int32_t instanceID)
+{
+    return instanceID == 0 || FindObjectInRegistry(instanceID) == &gameObject;
+}
+
 const char* ClassNameOfTypeIndex(int32_t typeIndex)
 {
     const TypeRecord* type = GetTypeRegistry().GetTypeByRuntimeTypeIndex(static_cast<uint32_t>(typeIndex));
@@ -140,8 +147,10 @@ void GameObject::RemoveComponentAtIndex(size_t index)
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
+    const int32_t instanceID = GetInstanceID();
     SendMessageAny(kOnDidRemoveComponent, MessageData(component, &TypeOf::Component));
-    UpdateSupportedMessages();
+    if (StillRegistered(*this, instanceID))
+        UpdateSupportedMessages();
 }
 
 int GameObject::GetComponentIndex(const Component* component) const
@@ -245,7 +254,10 @@ void GameObject::UpdateSupportedMessages()
 
 void GameObject::SendMessageAny(const MessageIdentifier& identifier, const MessageData& data)
 {
-    GetMessageHandler().SendMessageToComponents(m_Component, identifier, data);
+    // A receiver may destroy this game object.
+    const int32_t instanceID = GetInstanceID();
+    GetMessageHandler().SendMessageToComponents(m_Component, identifier, data,
+                                                [&] { return StillRegistered(*this, instanceID); });
 }
 
 bool GameObject::WillHandleMessage(const MessageIdentifier& identifier) const

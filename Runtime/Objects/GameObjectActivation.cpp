@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
@@ -181,9 +182,14 @@ void GameObject::UpdateActiveList()
 void GameObject::WillDestroyGameObject()
 {
     m_ActivationState = kBeingDestroyed;
+    // A handler may destroy an ancestor, and this game object with it.
+    const int32_t instanceID = GetInstanceID();
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
-        if (m_Component[i].component != nullptr)
-            m_Component[i].component->WillDestroyComponent();
+        if (m_Component[i].component == nullptr)
+            continue;
+        m_Component[i].component->WillDestroyComponent();
+        if (FindObjectInRegistry(instanceID) != this)
+            return;
     }
 }

@@ -85,10 +85,11 @@ public:
     // GameObject::SendMessageAny over a list of component entries, each with the cached class
     // index `typeIndex` and the `component`. Handlers may add or remove entries: the count is
     // read again after every call and the entry is copied before it, so the walk never reads
-    // past the end nor through storage the handler reallocated.
-    template <class ComponentList>
+    // past the end nor through storage the handler reallocated. A handler may also destroy the
+    // list's owner: `ownerAlive` is asked after every call and the walk stops once it says no.
+    template <class ComponentList, class OwnerAlive>
     void SendMessageToComponents(ComponentList& components, const MessageIdentifier& identifier,
-                                 const MessageData& data) const
+                                 const MessageData& data, const OwnerAlive& ownerAlive) const
     {
         const int messageID = identifier.messageID;
         if (messageID < 0)
@@ -97,9 +98,18 @@ public:
         {
             const auto entry = components[i];
             const uint32_t classIndex = static_cast<uint32_t>(entry.typeIndex);
-            if (IsSupported(classIndex, messageID))
-                InvokeMessage(entry.component, classIndex, messageID, data);
+            if (!IsSupported(classIndex, messageID))
+                continue;
+            InvokeMessage(entry.component, classIndex, messageID, data);
+            if (!ownerAlive())
+                return;
         }
+    }
+    template <class ComponentList>
+    void SendMessageToComponents(ComponentList& components, const MessageIdentifier& identifier,
+                                 const MessageData& data) const
+    {
+        SendMessageToComponents(components, identifier, data, [] { return true; });
     }
 
     // GameObject::WillHandleMessage: whether some component of the list handles the message.

@@ -64,6 +64,34 @@ void SendToGameObject(Transform* transform, const MessageIdentifier& message)
         transform->GetGameObjectPtr()->SendMessageAny(message, MessageData());
 }
 
+// Whether script code run by a message left the transform alive; none and never-registered ones
+// (identifier 0) count as alive.
+bool IsStillRegistered(const Transform* transform, int32_t instanceID)
+{
+    return transform == nullptr || instanceID == 0 || FindObjectInRegistry(instanceID) == transform;
+}
+
+// Re-parenting is refused for game objects being destroyed, while the old or the new parent is being
+// activated or deactivated (reported), and when the new parent lies below the transform.
+bool MayReparent(const Transform& transform, const Transform* parent)
+{
+    const GameObject* gameObject = transform.GetGameObjectPtr();
+    const GameObject* parentGameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    if ((gameObject != nullptr && gameObject->IsDestroying()) ||
+        (parentGameObject != nullptr && parentGameObject->IsDestroying()))
+        return false;
+    const Transform* old = transform.GetParent();
+    const GameObject* oldGameObject = old != nullptr ? old->GetGameObjectPtr() : nullptr;
+    if ((oldGameObject != nullptr && oldGameObject->IsActivating()) ||
+        (parentGameObject != nullptr && parentGameObject->IsActivating()))
+    {
+        ErrorStringObject("Cannot change GameObject hierarchy while activating or deactivating the parent.",
+                          transform.GetInstanceID());
+        return false;
+    }
+    return parent == nullptr || !parent->IsChildOf(transform);
+}
+
 bool HandlesTransformChanged(const Transform& transform)
 {
     const GameObject* gameObject = transform.GetGameObjectPtr();
@@ -736,22 +764,12 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
     if (parent == old)
         return true;
 
-    GameObject* gameObject = GetGameObjectPtr();
-    GameObject* parentGameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
-    if ((gameObject != nullptr && gameObject->IsDestroying()) ||
-        (parentGameObject != nullptr && parentGameObject->IsDestroying()))
-        return false;
-    GameObject* oldGameObject = old != nullptr ? old->GetGameObjectPtr() : nullptr;
-    if ((oldGameObject != nullptr && oldGameObject->IsActivating()) ||
-        (parentGameObject != nullptr && parentGameObject->IsActivating()))
-    {
-        ErrorStringObject("Cannot change GameObject hierarchy while activating or deactivating the parent.",
-                          GetInstanceID());
-        return false;
-    }
-    if (parent != nullptr && parent->IsChildOf(*this))
+    if (!MayReparent(*this, parent))
         return false;
 
+    const int32_t selfID = GetInstanceID();
+    const int32_t parentID = parent != nullptr ? parent->GetInstanceID() : 0;
+    const int32_t oldID = old != nullptr ? old->GetInstanceID() : 0;
     const bool moveSlots = (options & kLinksOnly) == 0;
     const bool keepWorldPose = moveSlots && (options & kWorldPositionStays) != 0;
     Vector3f worldPosition;
@@ -762,7 +780,14 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
         EnsureHierarchy();
         if (parent != nullptr)
             parent->EnsureHierarchy();
+        // Its handlers may destroy or move any of the three transforms: then nothing more happens.
         SendMessageToHierarchy(kOnBeforeTransformParentChanged, MessageData());
+        if (!IsStillRegistered(this, selfID) || !IsStillRegistered(parent, parentID) ||
+            !IsStillRegistered(old, oldID) || m_Father != old || !MayReparent(*this, parent))
+            return false;
+        EnsureHierarchy();
+        if (parent != nullptr)
+            parent->EnsureHierarchy();
         if (keepWorldPose)
         {
             GetWorldPositionAndRotation(*m_Hierarchy, m_NodeIndex, worldPosition, worldRotation);
@@ -843,11 +868,21 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
                                                             worldRotationAndScale));
 
         TransformChangeDispatch::QueueHierarchy(*m_Hierarchy);
+        UpdateSceneRootsAfterReparent(old, parent);
+        // Each message's handlers may destroy what the next one goes to.
         SendHierarchyChangeMessages(kReportParent);
-        SendToGameObject(old, kOnTransformChildrenChanged);
-        SendToGameObject(parent, kOnTransformChildrenChanged);
+        if (IsStillRegistered(old, oldID))
+            SendToGameObject(old, kOnTransformChildrenChanged);
+        if (IsStillRegistered(parent, parentID))
+            SendToGameObject(parent, kOnTransformChildrenChanged);
+        return true;
     }
+    UpdateSceneRootsAfterReparent(old, parent);
+    return true;
+}
 
+void Transform::UpdateSceneRootsAfterReparent(Transform* old, Transform* parent)
+{
     if (old == nullptr)
         VantoScene::RemoveRootTransform(*this, false);
     else if (parent == nullptr && !IsPersistent())
@@ -858,7 +893,6 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
         if (scene != nullptr)
             scene->AddRootTransform(*this);
     }
-    return true;
 }
 
 void Transform::SetSiblingIndex(int index, bool notify)
@@ -921,19 +955,22 @@ void Transform::SendMessageToHierarchy(const MessageIdentifier& message, const M
     TransformHierarchy* hierarchy = m_Hierarchy;
     if (hierarchy == nullptr)
         return;
-    // Collected first: a receiver may change the hierarchy.
+    // Collected first, by identifier: a receiver may change the hierarchy or destroy game objects.
     const uint32_t count = hierarchy->deepChildCounts[m_NodeIndex];
-    dynamic_array<GameObject*> receivers(kMemTempAlloc);
+    dynamic_array<int32_t> receivers(kMemTempAlloc);
     receivers.reserve(count);
     int32_t slot = m_NodeIndex;
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (GameObject* gameObject = hierarchy->transforms[slot]->GetGameObjectPtr())
-            receivers.push_back(gameObject);
+        if (const GameObject* gameObject = hierarchy->transforms[slot]->GetGameObjectPtr())
+            receivers.push_back(gameObject->GetInstanceID());
         slot = hierarchy->nextIndices[slot];
     }
-    for (GameObject* gameObject : receivers)
-        gameObject->SendMessageAny(message, data);
+    for (int32_t instanceID : receivers)
+    {
+        if (Object* gameObject = FindObjectInRegistry(instanceID))
+            static_cast<GameObject*>(gameObject)->SendMessageAny(message, data);
+    }
 }
 
 // ---- Change reporting
@@ -992,9 +1029,12 @@ void Transform::SendHierarchyChangeMessages(int32_t flags)
     SendTransformChanged(*m_Hierarchy, m_NodeIndex, flags);
     if ((flags & kParentChanged) != 0)
     {
+        // Activation runs Awake, OnEnable and OnDisable, which may destroy this transform.
+        const int32_t instanceID = GetInstanceID();
         if (GameObject* gameObject = GetGameObjectPtr())
             gameObject->UpdateActiveAfterReparent();
-        SendMessageToHierarchy(kOnTransformParentChanged, MessageData());
+        if (IsStillRegistered(this, instanceID))
+            SendMessageToHierarchy(kOnTransformParentChanged, MessageData());
     }
     else if ((flags & kSiblingOrderChanged) != 0)
         SendToGameObject(m_Father, kOnTransformChildrenChanged);

@@ -181,6 +181,9 @@ private:
 
     // The component part of CheckConsistency, keeping the game object at one transform.
     void CheckGameObjectLink();
+    // A transform that left the roots joins its scene's roots when it becomes one, and leaves them
+    // when it gains a parent.
+    void UpdateSceneRootsAfterReparent(Transform* old, Transform* parent);
     // The parent and child parts of RepairLinks, without the search for a loop above.
     void RepairChildLinks();
     // A transform stored without a game object belongs to nothing that would ever destroy it.

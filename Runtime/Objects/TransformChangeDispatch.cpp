@@ -6,6 +6,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
@@ -19,9 +20,10 @@ constexpr size_t kStackScratchPairs = 124;
 // The scripts' changed flag.
 int s_HasChangedSystemIndex = -1;
 
+// By identifier: a receiver's handler may destroy the game objects of the receivers after it.
 struct ChangedReceiver
 {
-    Transform* transform;
+    int32_t gameObjectID;
     int32_t flags;
 };
 } // namespace
@@ -166,16 +168,18 @@ void SendTransformChanged(TransformHierarchy& hierarchy, int32_t slot, int32_t f
     node = slot;
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (GetChangeMessageOptIn(hierarchy, node))
-            receivers[receiverCount++] = ChangedReceiver{hierarchy.transforms[node], flags | pending[node]};
+        const GameObject* gameObject = hierarchy.transforms[node]->GetGameObjectPtr();
+        if (gameObject != nullptr && GetChangeMessageOptIn(hierarchy, node))
+            receivers[receiverCount++] = ChangedReceiver{gameObject->GetInstanceID(), flags | pending[node]};
         pending[node] = 0;
         node = hierarchy.nextIndices[node];
     }
 
     for (size_t i = 0; i < receiverCount; ++i)
     {
-        if (GameObject* gameObject = receivers[i].transform->GetGameObjectPtr())
-            gameObject->SendMessageAny(kOnTransformChanged, MessageData(receivers[i].flags, &TypeOf::Int));
+        if (Object* gameObject = FindObjectInRegistry(receivers[i].gameObjectID))
+            static_cast<GameObject*>(gameObject)
+                ->SendMessageAny(kOnTransformChanged, MessageData(receivers[i].flags, &TypeOf::Int));
     }
     if (receivers != stackScratch)
         VANTO_FREE(kMemTempAlloc, receivers);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Runtime/Core/Assert.h"
@@ -29,6 +30,7 @@ public:
             return;
         }
         Entry& entry = m_Entries[m_Count++];
+        entry.serial = ++m_LastSerial;
         entry.callback = callback;
         entry.callbackWithUserData = callbackWithUserData;
         entry.userData = userData;
@@ -40,11 +42,24 @@ public:
     void Unregister(Callback callback, void* userData = nullptr) { RemoveFirst(callback, nullptr, userData); }
     void Unregister(CallbackWithUserData callback, void* userData) { RemoveFirst(nullptr, callback, userData); }
 
+    // Calls, once each and in order, every entry registered when the pass begins that is still
+    // registered when its turn comes. Callbacks may register and unregister entries, themselves
+    // included: removals skip nobody, and an entry registered during the pass waits for the next.
     void Invoke(Args... args) const
     {
-        for (uint32_t i = 0; i < m_Count; ++i)
+        // Entries stay in registration order, so their serials ascend: the next entry to call is the
+        // first one after the last called, found afresh after every call.
+        const uint64_t lastOfPass = m_LastSerial;
+        uint64_t called = 0;
+        for (;;)
         {
-            const Entry& entry = m_Entries[i];
+            const Entry* end = m_Entries + m_Count;
+            const Entry* next = std::upper_bound(
+                m_Entries, end, called, [](uint64_t serial, const Entry& entry) { return serial < entry.serial; });
+            if (next == end || next->serial > lastOfPass)
+                return;
+            const Entry entry = *next;
+            called = entry.serial;
             if (entry.hasUserData)
                 entry.callbackWithUserData(entry.userData, args...);
             else
@@ -83,6 +98,7 @@ private:
         CallbackWithUserData callbackWithUserData = nullptr;
         void* userData = nullptr;
         bool hasUserData = false;
+        uint64_t serial = 0; // registration number, ascending along the array
     };
 
     void RemoveFirst(Callback callback, CallbackWithUserData callbackWithUserData, void* userData)
@@ -105,4 +121,5 @@ private:
 
     Entry m_Entries[kMaxCallback] = {};
     uint32_t m_Count = 0;
+    uint64_t m_LastSerial = 0;
 };

@@ -160,6 +160,84 @@ TEST_F(CallbackArrayTest, UnregisteringAnAbsentCallbackChangesNothing)
     EXPECT_EQ(Invoked(array), (Calls{"first"}));
 }
 
+// Callbacks that change the array they are invoked from.
+CallbackArray<>* s_ChangedArray = nullptr;
+void UnregistersItself()
+{
+    s_Calls.push_back("self");
+    s_ChangedArray->Unregister(&UnregistersItself);
+}
+void UnregistersThird()
+{
+    s_Calls.push_back("unregisters third");
+    s_ChangedArray->Unregister(&Third);
+}
+void RegistersThird()
+{
+    s_Calls.push_back("registers third");
+    s_ChangedArray->Register(&Third);
+}
+void UnregistersEverything()
+{
+    s_Calls.push_back("clears");
+    s_ChangedArray->Unregister(&First);
+    s_ChangedArray->Unregister(&UnregistersEverything);
+    s_ChangedArray->Unregister(&Second);
+}
+void UnregistersFirstAndReregistersIt()
+{
+    s_Calls.push_back("moves first");
+    s_ChangedArray->Unregister(&First);
+    s_ChangedArray->Register(&First);
+}
+
+struct CallbackArrayChangeCase
+{
+    const char* name;
+    std::vector<void (*)()> registered;
+    Calls firstPass;
+    Calls secondPass;
+};
+
+// Every entry registered when a pass begins and still registered at its turn runs exactly once.
+TEST_F(CallbackArrayTest, CallbacksThatChangeTheArrayDuringAPassSkipNoOneAndRunNoOneTwice)
+{
+    const CallbackArrayChangeCase cases[] = {
+        {"unregisters itself",
+         {&First, &UnregistersItself, &Second, &Third},
+         {"first", "self", "second", "third"},
+         {"first", "second", "third"}},
+        {"first unregisters itself",
+         {&UnregistersItself, &First, &Second},
+         {"self", "first", "second"},
+         {"first", "second"}},
+        {"unregisters a later one",
+         {&UnregistersThird, &First, &Third},
+         {"unregisters third", "first"},
+         {"unregisters third", "first"}},
+        {"registers during the pass",
+         {&RegistersThird, &First},
+         {"registers third", "first"},
+         {"registers third", "first", "third"}},
+        {"unregisters everything", {&First, &UnregistersEverything, &Second}, {"first", "clears"}, {}},
+        {"re-registers an earlier one",
+         {&First, &UnregistersFirstAndReregistersIt, &Second},
+         {"first", "moves first", "second"},
+         {"moves first", "second"}},
+    };
+    for (const CallbackArrayChangeCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        CallbackArray<> array;
+        s_ChangedArray = &array;
+        for (void (*callback)() : each.registered)
+            array.Register(callback);
+        EXPECT_EQ(Invoked(array), each.firstPass);
+        EXPECT_EQ(Invoked(array), each.secondPass);
+    }
+    s_ChangedArray = nullptr;
+}
+
 TEST_F(CallbackArrayTest, FullArrayRefusesTheRegistrationWithAnError)
 {
     CallbackArray<> array;

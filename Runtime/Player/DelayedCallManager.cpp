@@ -67,6 +67,11 @@ void DelayedCallManager::Erase(CallSet::iterator call)
 {
     if (call == m_NextCall)
         ++m_NextCall;
+    for (CancelWalk* walk = m_CancelWalks; walk != nullptr; walk = walk->outer)
+    {
+        if (walk->next == call)
+            ++walk->next;
+    }
     m_Calls.erase(call);
 }
 
@@ -119,18 +124,21 @@ void DelayedCallManager::Update(int32_t modeMask)
 
 template <class Matches> void DelayedCallManager::CancelWhere(const Matches& matches)
 {
-    for (CallSet::iterator it = m_Calls.begin(); it != m_Calls.end();)
+    // A clean-up may cancel or clear any call, the next one of this walk included: Erase and ClearAll
+    // keep the walk's position valid.
+    CancelWalk walk{m_Calls.begin(), m_CancelWalks};
+    m_CancelWalks = &walk;
+    while (walk.next != m_Calls.end())
     {
-        const CallSet::iterator next = std::next(it);
-        if (matches(*it))
-        {
-            const DelayedCall call = *it;
-            Erase(it);
-            if (call.cleanup != nullptr)
-                call.cleanup(call.userData);
-        }
-        it = next;
+        const CallSet::iterator it = walk.next++;
+        if (!matches(*it))
+            continue;
+        const DelayedCall call = *it;
+        Erase(it);
+        if (call.cleanup != nullptr)
+            call.cleanup(call.userData);
     }
+    m_CancelWalks = walk.outer;
 }
 
 void DelayedCallManager::CancelCallDelayed(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
@@ -169,6 +177,8 @@ void DelayedCallManager::ClearAll()
     CallSet calls(std::move(m_Calls));
     m_Calls.clear();
     m_NextCall = m_Calls.end();
+    for (CancelWalk* walk = m_CancelWalks; walk != nullptr; walk = walk->outer)
+        walk->next = m_Calls.end();
     for (const DelayedCall& call : calls)
     {
         if ((call.mode & kRunOnClearAll) != 0)

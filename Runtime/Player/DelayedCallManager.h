@@ -80,12 +80,20 @@ private:
     };
     using CallSet = std::multiset<DelayedCall, TimeLess, stl_allocator<DelayedCall, kMemManager>>;
 
-    // Erases the call, first moving the running pass past it.
+    // The position of a running cancel walk; walks nest when a clean-up cancels again.
+    struct CancelWalk
+    {
+        CallSet::iterator next;
+        CancelWalk* outer;
+    };
+
+    // Erases the call, first moving the running pass and every cancel walk past it.
     void Erase(CallSet::iterator call);
     template <class Matches> void CancelWhere(const Matches& matches);
 
     CallSet m_Calls;
     CallSet::iterator m_NextCall;
+    CancelWalk* m_CancelWalks = nullptr;
     int32_t m_PassStamp = 0;
 };
 

@@ -235,4 +235,76 @@ TEST_F(DelayedCallManagerTest, CancelByEitherOfTwoCallbacks)
     calls.ClearAll(); // while the tags still live
     EXPECT_EQ((Log{"cleanup:a", "cleanup:b"}), s_Log);
 }
+// A call whose clean-up cancels another call, or clears every call.
+struct CancellingStep
+{
+    std::string name;
+    std::string cancels;
+    bool clearsAll = false;
+};
+
+bool CancellingStepRuns(Object*, void*)
+{
+    return true;
+}
+
+bool CancellingStepNamed(void* userData, void* argument)
+{
+    return static_cast<CancellingStep*>(userData)->name == *static_cast<std::string*>(argument);
+}
+
+int32_t s_CancellingStepTarget = 0;
+void CancellingStepCleanup(void* userData)
+{
+    CancellingStep& step = *static_cast<CancellingStep*>(userData);
+    s_Log.push_back("cleanup:" + step.name);
+    if (!step.cancels.empty())
+        GetDelayedCallManager().CancelCallDelayed(s_CancellingStepTarget, &CancellingStepRuns, &CancellingStepNamed,
+                                                  &step.cancels);
+    if (step.clearsAll)
+        GetDelayedCallManager().ClearAll();
+}
+
+struct CancelFromCleanupCase
+{
+    const char* name;
+    CancellingStep first;
+    const char* cancelled; // the walk's own match; null cancels every call
+    Log expected;
+    size_t left;
+};
+
+// Any cancel from inside a clean-up keeps the walk that runs it on live calls: every call leaves the
+// set once, with its clean-up run once.
+TEST_F(DelayedCallManagerTest, CleanupsThatCancelOrClearDuringACancelWalkLeaveEveryCallOnce)
+{
+    const CancelFromCleanupCase cases[] = {
+        {"cancels the next call", {"a", "b", false}, "a", {"cleanup:a", "cleanup:b"}, 1},
+        {"cancels the next call of a walk over all",
+         {"a", "b", false},
+         nullptr,
+         {"cleanup:a", "cleanup:b", "cleanup:c"},
+         0},
+        {"cancels a later call", {"a", "c", false}, nullptr, {"cleanup:a", "cleanup:c", "cleanup:b"}, 0},
+        {"cancels itself again", {"a", "a", false}, nullptr, {"cleanup:a", "cleanup:b", "cleanup:c"}, 0},
+        {"clears every call", {"a", "", true}, "a", {"cleanup:a", "cleanup:b", "cleanup:c"}, 0},
+    };
+    s_CancellingStepTarget = targetID;
+    for (const CancelFromCleanupCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        CancellingStep first = each.first;
+        CancellingStep second{"b", "", false};
+        CancellingStep third{"c", "", false};
+        for (CancellingStep* step : {&first, &second, &third})
+            calls.CallDelayed(&CancellingStepRuns, targetID, step, &CancellingStepCleanup, kRunDynamicFrameRate, 1.0f);
+        s_Log.clear();
+        std::string cancelled = each.cancelled != nullptr ? each.cancelled : "";
+        calls.CancelCallDelayed(targetID, &CancellingStepRuns,
+                                each.cancelled != nullptr ? &CancellingStepNamed : nullptr, &cancelled);
+        EXPECT_EQ(each.expected, s_Log);
+        EXPECT_EQ(each.left, calls.GetCallCount());
+        calls.ClearAll(); // while the steps still live
+    }
+}
 } // namespace

@@ -342,6 +342,13 @@ bool Collect(GameObject& gameObject, const AddItem& item, AddItems& pending, Add
     return true;
 }
 
+// Script code (Awake, Reset, message handlers) may destroy what is being added, or its game object.
+bool StillExists(const Object& object, int32_t instanceID)
+{
+    return FindObjectInRegistry(instanceID) == &object;
+}
+
+// Null, too, when the component's awakening on attachment destroyed it.
 Component* ProduceAndAttach(GameObject& gameObject, const TypeRecord* type, EngineString* error)
 {
     Object* produced = Object::Produce(type, 0, kMemBaseObject, kCreateObjectDefault);
@@ -352,15 +359,10 @@ Component* ProduceAndAttach(GameObject& gameObject, const TypeRecord* type, Engi
         return nullptr;
     }
     Component* component = static_cast<Component*>(produced);
+    const int32_t instanceID = component->GetInstanceID();
     component->Reset();
     gameObject.AttachComponent(*component);
-    return component;
-}
-
-// Script code (Awake, Reset, message handlers) may destroy what is being added, or its game object.
-bool StillExists(const Object& object, int32_t instanceID)
-{
-    return FindObjectInRegistry(instanceID) == &object;
+    return StillExists(*component, instanceID) ? component : nullptr;
 }
 
 Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* error)
@@ -416,67 +418,118 @@ Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* 
 
 WillDestroyGameObjectHook s_WillDestroyGameObjectHook = nullptr;
 
-bool RefuseWhileActivating(const GameObject& gameObject)
+GameObject* ParentGameObjectOf(const GameObject& gameObject)
 {
-    if (!gameObject.IsActivating())
+    const Transform* transform = gameObject.QueryTransform();
+    const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+    return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+}
+
+// Whether the game object behind `id` is still there and still a child of `parentID` (0 for the
+// root of the walk, which may sit anywhere).
+GameObject* ResolveStillInHierarchy(int32_t id, int32_t parentID)
+{
+    auto* gameObject = static_cast<GameObject*>(FindObjectInRegistry(id));
+    if (gameObject == nullptr || parentID == 0)
+        return gameObject;
+    const GameObject* parent = ParentGameObjectOf(*gameObject);
+    return parent != nullptr && parent->GetInstanceID() == parentID ? gameObject : nullptr;
+}
+
+// Depth first, parents before children, without recursion: hierarchies from files can be of any depth.
+template <class Visit> void ForEachInHierarchy(GameObject& root, const Visit& visit)
+{
+    dynamic_array<GameObject*> stack(kMemTempAlloc);
+    stack.push_back(&root);
+    while (!stack.empty())
+    {
+        GameObject& gameObject = *stack.back();
+        stack.pop_back();
+        visit(gameObject);
+        const Transform* transform = gameObject.QueryTransform();
+        if (transform == nullptr)
+            continue;
+        const dynamic_array<Transform*>& children = transform->GetChildren();
+        for (size_t i = children.size(); i-- > 0;)
+        {
+            if (GameObject* child = children[i]->GetGameObjectPtr())
+                stack.push_back(child);
+        }
+    }
+}
+
+// A game object of the hierarchy that is being activated or deactivated means this destruction was
+// asked for from inside that walk's callbacks. Destroying its ancestors would leave it linked to
+// freed parents, so the whole destruction is refused (reported for that game object).
+bool RefuseWhileAnyActivating(GameObject& root)
+{
+    const GameObject* activating = nullptr;
+    ForEachInHierarchy(root,
+                       [&](const GameObject& gameObject)
+                       {
+                           if (activating == nullptr && gameObject.IsActivating())
+                               activating = &gameObject;
+                       });
+    if (activating == nullptr)
         return false;
     ErrorStringObject("Cannot destroy GameObject while it is being activated or deactivated.",
-                      gameObject.GetInstanceID());
+                      activating->GetInstanceID());
     return true;
 }
 
-// Parents before children: marks each game object as being destroyed and tells its components.
-// Handlers may destroy objects of the hierarchy, so children are reached through their
-// identifiers, looked up again after each call. Returns the number of objects marked.
-uint32_t MarkHierarchyForDestruction(GameObject& gameObject)
+// Marks each game object as being destroyed and tells its components, parents before children,
+// depth first. Handlers may destroy objects of the hierarchy or move them out of it, so every game
+// object is reached by identifier and only while it is still below the parent it was found under;
+// one that left is not destroyed. A game object whose destruction began earlier (a handler of its
+// own destruction destroys an ancestor) is not told twice but goes with this hierarchy, which frees
+// its parent. Returns the number of objects to delete.
+uint32_t MarkHierarchyForDestruction(GameObject& root)
 {
-    if (RefuseWhileActivating(gameObject))
-        return 0;
-    const int32_t instanceID = gameObject.GetInstanceID();
-    if (s_WillDestroyGameObjectHook != nullptr)
+    struct Pending
     {
-        s_WillDestroyGameObjectHook(gameObject);
-        if (FindObjectInRegistry(instanceID) != &gameObject)
-            return 0;
-    }
-    gameObject.WillDestroyGameObject();
-    if (FindObjectInRegistry(instanceID) != &gameObject)
-        return 0;
-    uint32_t count = static_cast<uint32_t>(gameObject.GetComponentCount()) + 1;
+        int32_t id;
+        int32_t parentID;
+    };
+    dynamic_array<Pending> stack(kMemTempAlloc);
+    stack.push_back(Pending{root.GetInstanceID(), 0});
+    uint32_t count = 0;
+    while (!stack.empty())
+    {
+        const Pending next = stack.back();
+        stack.pop_back();
+        GameObject* gameObject = ResolveStillInHierarchy(next.id, next.parentID);
+        if (gameObject == nullptr)
+            continue;
+        if (!gameObject->IsDestroying())
+        {
+            if (s_WillDestroyGameObjectHook != nullptr)
+            {
+                s_WillDestroyGameObjectHook(*gameObject);
+                if (!StillExists(*gameObject, next.id))
+                    continue;
+            }
+            gameObject->WillDestroyGameObject();
+            if (!StillExists(*gameObject, next.id))
+                continue;
+        }
+        count += static_cast<uint32_t>(gameObject->GetComponentCount()) + 1;
 
-    const Transform* transform = gameObject.QueryTransform();
-    if (transform == nullptr || transform->GetChildrenCount() == 0)
-        return count;
-    dynamic_array<int32_t> children(kMemTempAlloc);
-    children.reserve(transform->GetChildrenCount());
-    for (const Transform* child : transform->GetChildren())
-    {
-        if (const GameObject* childObject = child->GetGameObjectPtr())
-            children.push_back(childObject->GetInstanceID());
-    }
-    for (int32_t childID : children)
-    {
-        Object* child = FindObjectInRegistry(childID);
-        if (child != nullptr)
-            count += MarkHierarchyForDestruction(*static_cast<GameObject*>(child));
+        // Reversed, so that the first child comes off the stack first.
+        const Transform* transform = gameObject->QueryTransform();
+        if (transform == nullptr)
+            continue;
+        const dynamic_array<Transform*>& children = transform->GetChildren();
+        for (size_t i = children.size(); i-- > 0;)
+        {
+            if (const GameObject* child = children[i]->GetGameObjectPtr())
+                stack.push_back(Pending{child->GetInstanceID(), next.id});
+        }
     }
     return count;
 }
 
-// Children before their parent, each game object after its components. Nothing runs handlers
-// here, so the hierarchy holds still.
-void AddHierarchyToBatch(GameObject& gameObject, BatchDelete& batch)
+void AddGameObjectToBatch(GameObject& gameObject, BatchDelete& batch)
 {
-    if (RefuseWhileActivating(gameObject))
-        return;
-    if (const Transform* transform = gameObject.QueryTransform())
-    {
-        for (Transform* child : transform->GetChildren())
-        {
-            if (GameObject* childObject = child->GetGameObjectPtr())
-                AddHierarchyToBatch(*childObject, batch);
-        }
-    }
     for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
     {
         if (pair.component == nullptr)
@@ -488,6 +541,34 @@ void AddHierarchyToBatch(GameObject& gameObject, BatchDelete& batch)
     AddToBatchDelete(&gameObject, batch);
 }
 
+// Children before their parent, each game object after its components, without recursion. Every
+// game object reached is being destroyed, which refuses re-parenting, adding and removing components
+// and destroying, so the reports made here cannot change the hierarchy.
+void AddHierarchyToBatch(GameObject& root, BatchDelete& batch)
+{
+    struct Visit
+    {
+        GameObject* gameObject;
+        size_t nextChild;
+    };
+    dynamic_array<Visit> stack(kMemTempAlloc);
+    stack.push_back(Visit{&root, 0});
+    while (!stack.empty())
+    {
+        Visit& visit = stack.back();
+        const Transform* transform = visit.gameObject->QueryTransform();
+        if (transform != nullptr && visit.nextChild < transform->GetChildrenCount())
+        {
+            if (GameObject* child = transform->GetChild(visit.nextChild++).GetGameObjectPtr())
+                stack.push_back(Visit{child, 0});
+            continue;
+        }
+        GameObject& done = *visit.gameObject;
+        stack.pop_back();
+        AddGameObjectToBatch(done, batch);
+    }
+}
+
 bool DestroyWhenDue(Object* object, void*)
 {
     DestroyObjectWithChecks(object, false);
@@ -496,11 +577,19 @@ bool DestroyWhenDue(Object* object, void*)
 
 void DestroyComponentWithChecks(Component& component, bool skipDependencyCheck)
 {
+    if (IsScriptComponentClass(component.GetType()) && static_cast<const NovaBehaviour&>(component).IsDestroying())
+    {
+        ErrorString(kDestroyedTwice);
+        return;
+    }
+    // Handlers may destroy the component themselves; its identifier tells whether it still exists.
+    const int32_t instanceID = component.GetInstanceID();
     GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr)
     {
         component.WillDestroyComponent();
-        DestroyAndFreeObject(&component);
+        if (StillExists(component, instanceID))
+            DestroyAndFreeObject(&component);
         return;
     }
     if ((GetDisableImmediateDestruction() & kPhysicsOrAnimationCallbacks) != 0)
@@ -542,23 +631,21 @@ void DestroyComponentWithChecks(Component& component, bool skipDependencyCheck)
         return;
     }
 
-    // Handlers may destroy the component themselves; its identifier tells whether it still exists.
-    const int32_t instanceID = component.GetInstanceID();
     if (gameObject->IsActive())
     {
         component.Deactivate(kWillDestroySingleComponentDeactivate);
-        if (FindObjectInRegistry(instanceID) != &component)
+        if (!StillExists(component, instanceID))
             return;
     }
     component.WillDestroyComponent();
-    if (FindObjectInRegistry(instanceID) != &component)
+    if (!StillExists(component, instanceID))
         return;
     const int index = gameObject->GetComponentIndex(&component);
     if (index == -1)
         ErrorString("Component Removing internal failure");
     else
         gameObject->RemoveComponentAtIndex(static_cast<size_t>(index));
-    if (FindObjectInRegistry(instanceID) == &component)
+    if (StillExists(component, instanceID))
         DestroyAndFreeObject(&component);
 }
 
@@ -582,9 +669,7 @@ void DestroyGameObjectWithChecks(GameObject& gameObject)
                           gameObject.GetInstanceID());
         return;
     }
-    const Transform* transform = gameObject.QueryTransform();
-    const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-    const GameObject* parentGameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    const GameObject* parentGameObject = ParentGameObjectOf(gameObject);
     if (parentGameObject != nullptr && (parentGameObject->GetActivationState() &
                                         (GameObject::kActivatingChildren | GameObject::kDeactivatingChildren)) != 0)
     {
@@ -646,10 +731,13 @@ Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID
     Component* component = ProduceAndAttach(gameObject, type, error);
     if (component == nullptr)
         return nullptr;
+    const int32_t instanceID = component->GetInstanceID();
     component->Reset();
     component->ResetWithContext();
+    if (!StillExists(*component, instanceID))
+        return nullptr;
     component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return component;
+    return StillExists(*component, instanceID) ? component : nullptr;
 }
 
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames)
@@ -741,6 +829,8 @@ bool CanRemoveComponent(const Component& component, EngineString& error)
 
 void DestroyGameObjectHierarchy(GameObject& gameObject)
 {
+    if (RefuseWhileAnyActivating(gameObject))
+        return;
     const int32_t instanceID = gameObject.GetInstanceID();
     gameObject.Deactivate(kWillDestroyGameObjectDeactivate);
     if (FindObjectInRegistry(instanceID) != &gameObject)

@@ -43,7 +43,8 @@ void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck = false);
 // False, with an error report, for objects whose hide flags forbid destruction now.
 [[nodiscard]] bool CheckDestroyAllowed(const Object& object);
 // Destroys the game object with its components and all its descendants: they leave the registry at
-// once and are freed by the batch-deletion thread.
+// once and are freed by the batch-deletion thread. Refused, with a report, while a game object of the
+// hierarchy is being activated or deactivated (the request comes from that walk's callbacks).
 void DestroyGameObjectHierarchy(GameObject& gameObject);
 // Schedules DestroyObjectWithChecks for the first fixed-step or frame pass after `delay` seconds;
 // the call also runs when all delayed calls are cleared while the object exists.

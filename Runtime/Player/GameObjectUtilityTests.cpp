@@ -380,6 +380,77 @@ TEST_F(GameObjectUtilityTest, ChildDestroyedByAWillDestroyHandlerIsNotVisitedAga
     EXPECT_EQ(0u, capture.Count());
 }
 
+// Moves another game object under a new parent when told it will be destroyed.
+class ChildMover : public Vanto::Component
+{
+public:
+    explicit ChildMover(MemLabelIdentifier label) : Component(label) {}
+    void WillDestroyComponent() override
+    {
+        auto* moved = static_cast<GameObject*>(FindObjectInRegistry(movedID));
+        auto* into = static_cast<GameObject*>(FindObjectInRegistry(intoID));
+        if (moved != nullptr && into != nullptr)
+            movedOut = moved->QueryTransform()->SetParent(into->QueryTransform());
+    }
+    int32_t movedID = 0;
+    int32_t intoID = 0;
+    bool movedOut = false;
+};
+
+TEST_F(GameObjectUtilityTest, ChildMovedOutByAWillDestroyHandlerSurvivesAndCanBeDestroyedLater)
+{
+    GameObject& root = Make("Root");
+    GameObject& first = Make("First");
+    GameObject& second = Make("Second");
+    GameObject& outside = Make("Outside");
+    ASSERT_TRUE(first.QueryTransform()->SetParent(root.QueryTransform()));
+    ASSERT_TRUE(second.QueryTransform()->SetParent(root.QueryTransform()));
+    ChildMover* mover = VANTO_NEW(ChildMover, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(mover);
+    mover->movedID = second.GetInstanceID();
+    mover->intoID = outside.GetInstanceID();
+    first.AttachComponent(*mover);
+    const int32_t rootID = root.GetInstanceID();
+    const int32_t secondID = second.GetInstanceID();
+
+    LogCapture capture;
+    DestroyObjectWithChecks(&root);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(rootID));
+    ASSERT_EQ(&second, FindObjectInRegistry(secondID));
+    EXPECT_FALSE(second.IsDestroying());
+    EXPECT_EQ(outside.QueryTransform(), second.QueryTransform()->GetParent());
+
+    DestroyObjectWithChecks(&second);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(secondID));
+    EXPECT_EQ(0u, outside.QueryTransform()->GetChildrenCount());
+    EXPECT_EQ(0u, capture.Count());
+}
+
+// A damaged or hostile file can nest game objects arbitrarily deep; destroying them uses no stack
+// per level.
+TEST_F(GameObjectUtilityTest, HierarchyAHundredThousandDeepIsDestroyedWhole)
+{
+    constexpr int kDepth = 100000;
+    // Built from the leaf up and linked only, so that building stays linear.
+    GameObject* top = &CreateGameObjectWithHideFlags("Level", false, 0, {"Transform"});
+    const int32_t leafID = top->GetInstanceID();
+    for (int level = 1; level < kDepth; ++level)
+    {
+        GameObject& above = CreateGameObjectWithHideFlags("Level", false, 0, {"Transform"});
+        ASSERT_TRUE(top->QueryTransform()->SetParent(above.QueryTransform(), kLinksOnly));
+        top = &above;
+    }
+    const int32_t rootID = top->GetInstanceID();
+
+    const BatchDeleteCounters before = GetBatchDeleteCounters();
+    LogCapture capture;
+    DestroyObjectWithChecks(top);
+    EXPECT_EQ(2u * kDepth, GetBatchDeleteCounters().objectsCommitted - before.objectsCommitted);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(rootID));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(leafID));
+    EXPECT_EQ(0u, capture.Count());
+}
+
 int s_HookedCount = 0;
 void CountHooked(GameObject&)
 {

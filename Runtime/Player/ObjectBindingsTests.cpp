@@ -89,6 +89,57 @@ TEST_F(ObjectBindingsTest, CloneBindingsReturnTheNamedCopysWrapper)
     EXPECT_EQ(children, parent.GetChildrenCount());
 }
 
+// A component whose Awake destroys its own game object; it poses as a light with a factory of its own.
+class AwakeDestroysItsGameObject : public Behaviour
+{
+public:
+    explicit AwakeDestroysItsGameObject(MemLabelIdentifier label) : Behaviour(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::Light; }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+    {
+        return VANTO_NEW(AwakeDestroysItsGameObject, label)(label);
+    }
+    // Off while the source is made.
+    static inline bool armed = false;
+
+protected:
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    void AwakeFromLoad(int32_t awakeMode) override
+    {
+        Behaviour::AwakeFromLoad(awakeMode);
+        if (armed)
+            DestroyObjectWithChecks(GetGameObjectPtr());
+    }
+};
+
+TEST_F(ObjectBindingsTest, CloneBindingsAnswerNullWhenTheCopysAwakeDestroyedIt)
+{
+    const ObjectFactoryFunction previousFactory = TypeOf::Light.factory;
+    TypeOf::Light.factory = &AwakeDestroysItsGameObject::Produce;
+    Transform& source = Make("Doomed");
+    auto* destroyer = static_cast<Vanto::Component*>(
+        Object::AssignNewInstanceID(VANTO_NEW(AwakeDestroysItsGameObject, kMemBaseObject)(kMemBaseObject)));
+    source.GetGameObject().AttachComponent(*destroyer);
+    AwakeDestroysItsGameObject::armed = true;
+    Transform& parent = Make("Parent");
+    const Vector3f position(4, 5, 6);
+    const Quaternionf identity(0, 0, 0, 1);
+    ScriptingObject* sourceWrapper = WrapperOf(source.GetGameObject());
+
+    EXPECT_EQ(nullptr, Native<CloneCall>("VantoEngine.Object::Internal_CloneSingle")(sourceWrapper));
+    EXPECT_EQ(nullptr, Native<CloneWithParentCall>("VantoEngine.Object::Internal_CloneSingleWithParent")(
+                           sourceWrapper, WrapperOf(parent), true));
+    EXPECT_EQ(nullptr, Native<InstantiateCall>("VantoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle")(
+                           sourceWrapper, &position, &identity));
+    EXPECT_EQ(nullptr, Native<InstantiateWithParentCall>(
+                           "VantoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingleWithParent")(
+                           sourceWrapper, WrapperOf(parent), &position, &identity));
+    EXPECT_EQ(0u, parent.GetChildrenCount());
+    AwakeDestroysItsGameObject::armed = false;
+    TypeOf::Light.factory = previousFactory;
+}
+
 TEST_F(ObjectBindingsTest, NamesDescriptionsAndHideFlags)
 {
     GameObject& gameObject = MakeObject("Enemy");

@@ -235,10 +235,33 @@ void AppendCloneSuffix(Object& clone)
     clone.SetName(name.c_str());
 }
 
-void SendChildrenChanged(Transform& parent)
+// Identifiers of what a clone operation still needs once the clones' Awake has run: that code may
+// destroy the clone, the parent it was cloned under, or both.
+struct CloneSurvivors
 {
-    if (GameObject* gameObject = parent.GetGameObjectPtr())
-        gameObject->SendMessageAny(kOnTransformChildrenChanged, MessageData());
+    int32_t clone;
+    int32_t parent;
+};
+
+CloneSurvivors IdentifiersOf(const Object* clone, const Transform* parent)
+{
+    return CloneSurvivors{clone != nullptr ? clone->GetInstanceID() : 0,
+                          parent != nullptr ? parent->GetInstanceID() : 0};
+}
+
+// Awakes the clones, then tells the parent (when there is one and it survived) that it has a new
+// child. The clone when it survived too, else null.
+Object* AwakeAndNotify(const CloneTable& table, const CloneSurvivors& ids)
+{
+    AwakeClonedObjects(table);
+    if (ids.parent != 0)
+    {
+        auto* parent = static_cast<Transform*>(FindObjectInRegistry(ids.parent));
+        GameObject* gameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        if (gameObject != nullptr)
+            gameObject->SendMessageAny(kOnTransformChildrenChanged, MessageData());
+    }
+    return ids.clone != 0 ? FindObjectInRegistry(ids.clone) : nullptr;
 }
 } // namespace
 
@@ -248,8 +271,7 @@ Object* CloneObject(Object& source)
     Object* clone = CloneObjectImpl(source, nullptr, table);
     if (clone != nullptr)
         AppendCloneSuffix(*clone);
-    AwakeClonedObjects(table);
-    return clone;
+    return AwakeAndNotify(table, IdentifiersOf(clone, nullptr));
 }
 
 Object* CloneObjectWithParent(Object& source, Transform& parent, bool instantiateInWorldSpace)
@@ -262,9 +284,7 @@ Object* CloneObjectWithParent(Object& source, Transform& parent, bool instantiat
         if (instantiateInWorldSpace)
             CopyWorldPose(source, *clone);
     }
-    AwakeClonedObjects(table);
-    SendChildrenChanged(parent);
-    return clone;
+    return AwakeAndNotify(table, IdentifiersOf(clone, &parent));
 }
 
 Object* InstantiateWithTable(Object& source, Transform* parent, const Vector3f& position, const Quaternionf& rotation,
@@ -286,8 +306,7 @@ Object* InstantiateObject(Object& source, const Vector3f& position, const Quater
 {
     CloneTable table(kMemTempAlloc);
     Object* clone = InstantiateWithTable(source, nullptr, position, rotation, table);
-    AwakeClonedObjects(table);
-    return clone;
+    return AwakeAndNotify(table, IdentifiersOf(clone, nullptr));
 }
 
 Object* InstantiateObjectWithParent(Object& source, Transform& parent, const Vector3f& position,
@@ -295,9 +314,7 @@ Object* InstantiateObjectWithParent(Object& source, Transform& parent, const Vec
 {
     CloneTable table(kMemTempAlloc);
     Object* clone = InstantiateWithTable(source, &parent, position, rotation, table);
-    AwakeClonedObjects(table);
-    SendChildrenChanged(parent);
-    return clone;
+    return AwakeAndNotify(table, IdentifiersOf(clone, &parent));
 }
 
 void AwakeClonedObjects(const CloneTable& table)

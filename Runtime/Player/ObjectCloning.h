@@ -31,7 +31,8 @@ struct CloneTable
     dynamic_array<const Object*> unproduced; // sources whose class has no factory, reported after the lock
 };
 
-// Null only when the source's class cannot be produced (reported).
+// Each form answers the clone, or null when the source's class cannot be produced (reported) or when
+// the clones' Awake destroyed it. A parent destroyed by that Awake is not told of its new child.
 Object* CloneObject(Object& source);
 // The copy becomes the parent's last child; with `instantiateInWorldSpace` it takes the source's world
 // pose, else it keeps the source's local values under the new parent.

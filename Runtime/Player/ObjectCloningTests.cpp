@@ -56,6 +56,24 @@ template <class TransferFunction> void CloneProbe::Transfer(TransferFunction& tr
 }
 VANTO_IMPLEMENT_TRANSFERS(CloneProbe);
 
+// A component with no serialized data of its own: cloning writes nothing for it.
+class EmptyCloneProbe : public Vanto::Component
+{
+public:
+    explicit EmptyCloneProbe(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return Type(); }
+
+    static TypeRecord* Type()
+    {
+        static TypeRecord s_Type;
+        return &s_Type;
+    }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+    {
+        return VANTO_NEW(EmptyCloneProbe, label)(label);
+    }
+};
+
 void ExpectNear(const Vector3f& expected, const Vector3f& actual)
 {
     EXPECT_NEAR(expected.x, actual.x, 1e-4f);
@@ -271,5 +289,22 @@ TEST_F(ObjectCloningTest, AComponentWhoseClassCannotBeProducedIsLeftOutWithAnErr
     GameObject& copy = Keep(CloneObject(source.GetGameObject()));
     EXPECT_EQ(1u, copy.GetComponentCount());
     EXPECT_EQ(1u, log.CountOf("Could not clone an object of class 'Projector'."));
+}
+
+TEST_F(ObjectCloningTest, AComponentWithoutSerializedDataOfItsOwnIsCloned)
+{
+    *EmptyCloneProbe::Type() = TypeOf::MeshFilter;
+    EmptyCloneProbe::Type()->factory = &EmptyCloneProbe::Produce;
+    GameObject& source = MakeObject("Empty");
+    auto* empty = static_cast<EmptyCloneProbe*>(
+        Object::Produce(EmptyCloneProbe::Type(), 0, kMemBaseObject, kCreateObjectDefault));
+    source.AttachComponent(*empty);
+
+    Object* clone = CloneObject(*empty);
+    GameObject& copy = Keep(clone);
+    EXPECT_EQ(EmptyCloneProbe::Type(), clone->GetType());
+    EXPECT_NE(empty, clone);
+    EXPECT_EQ(&copy, static_cast<Vanto::Component*>(clone)->GetGameObjectPtr());
+    EXPECT_EQ(2u, copy.GetComponentCount());
 }
 } // namespace

@@ -28,6 +28,8 @@ public:
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int32_t awakeMode) override;
     void WillDestroyComponent() override;
+    // Set once its destruction has told the script (OnDestroy); the behaviour may not be destroyed again.
+    bool IsDestroying() const { return m_Destroying; }
     const char* GetName() const override;
     void SetName(const char* name) override;
 

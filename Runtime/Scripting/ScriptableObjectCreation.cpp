@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptTypes.h"
@@ -19,11 +20,22 @@ NovaBehaviour& NewNativeScriptableObject()
     return *behaviour;
 }
 
-ScriptingObject* ResetAndAwake(NovaBehaviour& behaviour)
+// Script code (the constructor, Reset, Awake) may destroy the new object.
+bool IsNewScriptableObjectAlive(const NovaBehaviour& behaviour, int32_t instanceID)
 {
+    return FindObjectInRegistry(instanceID) == &behaviour;
+}
+
+// The managed instance, or null when the object did not survive its own script code.
+ScriptingObject* ResetAndAwake(NovaBehaviour& behaviour, int32_t instanceID)
+{
+    if (!IsNewScriptableObjectAlive(behaviour, instanceID))
+        return nullptr;
     behaviour.Reset();
+    if (!IsNewScriptableObjectAlive(behaviour, instanceID))
+        return nullptr;
     behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return behaviour.GetInstance();
+    return IsNewScriptableObjectAlive(behaviour, instanceID) ? behaviour.GetInstance() : nullptr;
 }
 } // namespace
 
@@ -33,8 +45,11 @@ ScriptingObject* CreateScriptableObjectFromType(ScriptingObject* systemType, boo
     if (klass == nullptr)
         return nullptr;
     NovaBehaviour& behaviour = NewNativeScriptableObject();
+    const int32_t instanceID = behaviour.GetInstanceID();
     behaviour.SetScriptClass(klass);
-    return awake ? ResetAndAwake(behaviour) : behaviour.GetInstance();
+    if (awake)
+        return ResetAndAwake(behaviour, instanceID);
+    return IsNewScriptableObjectAlive(behaviour, instanceID) ? behaviour.GetInstance() : nullptr;
 }
 
 ScriptingObject* CreateScriptableObjectByName(const char* className)
@@ -56,8 +71,9 @@ ScriptingObject* CreateScriptableObjectByName(const char* className)
         return nullptr;
     }
     NovaBehaviour& behaviour = NewNativeScriptableObject();
+    const int32_t instanceID = behaviour.GetInstanceID();
     behaviour.SetScript(script->GetInstanceID());
-    return ResetAndAwake(behaviour);
+    return ResetAndAwake(behaviour, instanceID);
 }
 
 void ScriptableObjectCreatedWithNew(ScriptingObject* instance)
@@ -72,6 +88,7 @@ void ScriptableObjectCreatedWithNew(ScriptingObject* instance)
                          nameSpace, nameSpace[0] != '\0' ? "." : "", name, name)
                       .c_str());
     NovaBehaviour& behaviour = NewNativeScriptableObject();
+    const int32_t instanceID = behaviour.GetInstanceID();
     behaviour.SetScriptClass(klass, instance);
-    ResetAndAwake(behaviour);
+    static_cast<void>(ResetAndAwake(behaviour, instanceID));
 }

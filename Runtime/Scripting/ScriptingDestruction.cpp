@@ -9,12 +9,21 @@
 
 namespace
 {
+// Disable handlers may add, remove or destroy components, or destroy the game object itself: the
+// behaviours are taken from a copy of their identifiers and each is looked up again before its turn.
 void DisableBehaviours(const GameObject& gameObject)
 {
+    dynamic_array<int32_t> behaviours(kMemTempAlloc);
+    behaviours.reserve(gameObject.GetComponentCount());
     for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
     {
         if (pair.component != nullptr && pair.component->GetType()->IsDerivedFrom(&TypeOf::Behaviour))
-            pair.component->SetEnabled(false);
+            behaviours.push_back(pair.component->GetInstanceID());
+    }
+    for (int32_t id : behaviours)
+    {
+        if (Object* behaviour = FindObjectInRegistry(id))
+            static_cast<Vanto::Component*>(behaviour)->SetEnabled(false);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -22,6 +24,22 @@ public:
 protected:
     void AddToManager() override {}
     void RemoveFromManager() override {}
+};
+
+// A behaviour whose disable handler runs the test's code once.
+class DisableHandlerBehaviour : public Behaviour
+{
+public:
+    explicit DisableHandlerBehaviour(MemLabelIdentifier label) : Behaviour(label) {}
+    std::function<void(DisableHandlerBehaviour&)> onDisable;
+
+protected:
+    void AddToManager() override {}
+    void RemoveFromManager() override
+    {
+        if (auto handler = std::move(onDisable))
+            handler(*this);
+    }
 };
 
 class LooseAsset : public EditorExtension
@@ -185,5 +203,51 @@ TEST_F(ScriptingDestructionTest, UnloadAssetRefusals)
     }
     EXPECT_EQ(nullptr, FindObjectInRegistry(textureID));
     UnloadAssetFromScripting(nullptr);
+}
+// Disable handlers run while Destroy with delay 0 disables the game object's behaviours: one adds
+// enough components to move the component list, one destroys the game object itself.
+TEST_F(ScriptingDestructionTest, DisableHandlersThatChangeTheGameObjectDuringDestroyAreSafe)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(DisableHandlerBehaviour&)> handler;
+    } cases[] = {
+        {"adds components",
+         [](DisableHandlerBehaviour& behaviour)
+         {
+             for (int i = 0; i < 64; ++i)
+                 AttachBehaviour(behaviour.GetGameObject());
+         }},
+        {"destroys its game object",
+         [](DisableHandlerBehaviour& behaviour) { DestroyObjectWithChecks(&behaviour.GetGameObject()); }},
+        {"destroys the next behaviour",
+         [](DisableHandlerBehaviour& behaviour)
+         {
+             GameObject& gameObject = behaviour.GetGameObject();
+             DestroyObjectWithChecks(&gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1));
+         }},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        GameObject& gameObject = Make("Holder");
+        const int32_t gameObjectID = gameObject.GetInstanceID();
+        auto* first = VANTO_NEW(DisableHandlerBehaviour, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(first);
+        gameObject.AttachComponent(*first);
+        first->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        first->onDisable = each.handler;
+        Behaviour& last = AttachBehaviour(gameObject);
+        const int32_t lastID = last.GetInstanceID();
+
+        DestroyObjectFromScripting(gameObjectID, 0.0f);
+        if (Object* survivor = FindObjectInRegistry(lastID))
+        {
+            EXPECT_FALSE(static_cast<Behaviour*>(survivor)->GetEnabled());
+        }
+        m_Calls.Update(kRunDynamicFrameRate);
+        EXPECT_EQ(nullptr, FindObjectInRegistry(gameObjectID));
+    }
 }
 } // namespace

@@ -8,7 +8,14 @@
 void MemoryCacherReadBlocks::LockCacheBlock(int block, uint8_t** start, uint8_t** end)
 {
     const size_t offset = static_cast<size_t>(block) * m_CacheSize;
-    VANTO_ASSERT(offset < m_Size);
+    // Empty data (an object that writes nothing) still has its first block locked by the reader; a
+    // block past the data answers an empty range, as the other memory caches do.
+    if (offset >= m_Size)
+    {
+        *start = nullptr;
+        *end = nullptr;
+        return;
+    }
     *start = m_Blocks[block];
     *end = *start + std::min(m_CacheSize, m_Size - offset);
 }
