@@ -15,6 +15,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/DisplayExtents.h"
 #include "Runtime/Platform/DisplayList.h"
+#include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
@@ -141,6 +142,7 @@ void StartEngineGraphics(bool)
         s_Shell.gfxInited();
     if (!PlayerInitEngineGraphics())
         FailStart("gfx intialization failed");
+    StartSensors();
 }
 
 void LoadFirstScene()
@@ -174,6 +176,7 @@ void ProcessFrameInput()
         ResetTouchTable();
         s_TouchesResetOnce = true;
     }
+    UpdateMotionSensors();
     // The snapshot of this frame's touches, then the simulated mouse and the controllers' poll.
     EndTouchFrame();
 }
