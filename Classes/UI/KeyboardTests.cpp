@@ -304,6 +304,19 @@ TEST_F(KeyboardTest, EmojiChangesAreRefusedWhole)
     EXPECT_TRUE(ContainsEmoji(loneHighSurrogateJoined));
     const char16_t loneHighSurrogateAccented[] = {0xD83D, 0x0301, 0};
     EXPECT_FALSE(ContainsEmoji(loneHighSurrogateAccented));
+    EXPECT_FALSE(ContainsEmoji(u""));
+    const char16_t joinedToALoneHighSurrogate[] = {0xD83D, 0xDE00, 0x200D, 0xD83D, 0};
+    EXPECT_TRUE(ContainsEmoji(joinedToALoneHighSurrogate));
+    const char16_t letterJoinedToALoneHighSurrogate[] = {u'A', 0x200D, 0xD83D, 0};
+    EXPECT_FALSE(ContainsEmoji(letterJoinedToALoneHighSurrogate));
+    const char16_t loneLowSurrogate[] = {u'A', 0xDE00, 0};
+    EXPECT_FALSE(ContainsEmoji(loneLowSurrogate));
+    // A long paste of joined letters, with and without an emoji at its very end.
+    std::u16string joinedLetters;
+    for (int i = 0; i < 200000; ++i)
+        joinedLetters += u"a\u200D";
+    EXPECT_FALSE(ContainsEmoji(joinedLetters));
+    EXPECT_TRUE(ContainsEmoji(joinedLetters + u"\U0001F600"));
 
     SetKeyboardParams(0, 1, 0, 0, 0, "ok", "");
     ShowKeyboard();

@@ -210,5 +210,30 @@ TEST_F(MotionSensorsTest, AnEngineFrequencyBelowOneLeavesTheAccelerometerOff)
     StartSensors();
     ASSERT_NE(GetMotionManager(), nullptr);
     EXPECT_FALSE(GetMotionManager()->IsAccelerometerActive());
+    StopSensors();
+    m_Settings->accelerometerFrequency = -30;
+    StartSensors();
+    ASSERT_NE(GetMotionManager(), nullptr);
+    EXPECT_FALSE(GetMotionManager()->IsAccelerometerActive());
+}
+
+TEST_F(MotionSensorsTest, StoppingWithoutAStartOrTwiceIsHarmlessAndARestartStartsAgain)
+{
+    osshim::SetMotionHardware(AllHardware());
+    m_Settings->accelerometerFrequency = 10;
+    StopSensors();
+    EXPECT_EQ(GetMotionManager(), nullptr);
+    EXPECT_FALSE(IsGyroAvailable());
+    StartSensors();
+    StopSensors();
+    StopSensors();
+    EXPECT_EQ(GetMotionManager(), nullptr);
+    EXPECT_FALSE(IsGyroAvailable());
+    UpdateMotionSensors();
+    EXPECT_FLOAT_EQ(GetMotionValues().attitude.w, 1.0f);
+    StartSensors();
+    ASSERT_NE(GetMotionManager(), nullptr);
+    EXPECT_TRUE(GetMotionManager()->IsAccelerometerActive());
+    EXPECT_DOUBLE_EQ(GetMotionManager()->GetAccelerometerUpdateInterval(), 0.1);
 }
 } // namespace

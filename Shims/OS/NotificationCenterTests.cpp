@@ -57,6 +57,31 @@ TEST(NotificationCenter, HandlersMayChangeTheRegistrationsWhileAPostIsDelivered)
     center.Post("Name");
     EXPECT_EQ(calls, 11);
 }
+
+TEST(NotificationCenter, AListenerThatFreesItselfAndPostsAgainIsNotCalledByEitherPost)
+{
+    osshim::NotificationCenter center;
+    struct Listener
+    {
+        int calls = 0;
+    };
+    auto* self = new Listener;
+    int others = 0;
+    int selfCalls = 0;
+    center.AddObserver(self, "Name",
+                       [&, self](const osshim::Notification&)
+                       {
+                           ++selfCalls;
+                           center.RemoveObserver(self);
+                           delete self;
+                           center.Post("Name");
+                       });
+    center.AddObserver(&others, "Name", [&](const osshim::Notification&) { ++others; });
+    center.Post("Name");
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(others, 2); // the nested post, then the outer one
+    EXPECT_EQ(center.CountObservations(self), 0u);
+}
 } // namespace
 
 namespace
