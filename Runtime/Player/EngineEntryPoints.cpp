@@ -18,6 +18,7 @@
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ComponentQueries.h"
@@ -67,6 +68,8 @@ void InitPlatformRuntime(int argc, char** argv)
 {
     ParseCommandLine(argc, argv);
     EngineCoreInitialize();
+    // The gyroscope and precise stylus input stay off unless the shell turns them on later.
+    InitShellFeatureFlags();
     s_EngineShutDown = false;
     s_TouchesResetOnce = false;
     s_PauseMessageDeferred = false;
