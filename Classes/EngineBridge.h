@@ -28,6 +28,7 @@ public:
     virtual void ClearOrientationRequest() = 0;
     virtual int UpdateScreenOrientationAndSize(int width, int height, int orientation) = 0;
     virtual void ShutdownEngine() = 0;
+    virtual void StopSensors() = 0;
     // The orientation queries behind the root view controllers; the defaults answer a game that
     // neither auto-rotates nor restricts it.
     virtual bool IsAutorotating() { return false; }

@@ -33,4 +33,5 @@ public:
     void ClearOrientationRequest() override {}
     int UpdateScreenOrientationAndSize(int, int, int orientation) override { return orientation; }
     void ShutdownEngine() override {}
+    void StopSensors() override {}
 };

@@ -3,6 +3,7 @@
 #include "Classes/VantoAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Platform/FrameRateNotification.h"
+#include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerPause.h"
 
@@ -39,6 +40,7 @@ public:
         return ::UpdateScreenOrientationAndSizeEntry(width, height, orientation);
     }
     void ShutdownEngine() override { ::ShutdownEngine(); }
+    void StopSensors() override { ::StopSensors(); }
     bool IsAutorotating() override { return ::IsAutorotating(); }
     bool IsOrientationAllowed(int orientation) override { return ::IsOrientationAllowed(orientation); }
     bool GetUseOSAutorotation() override { return ::GetUseOSAutorotation(); }

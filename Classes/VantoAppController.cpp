@@ -170,6 +170,7 @@ void VantoAppController::WillTerminate()
 {
     Print("-> applicationWillTerminate()");
     m_Engine.ShutdownEngine();
+    m_Engine.StopSensors();
     PostLifecycle(static_cast<int>(RenderDelegateEvent::kWillTerminate));
 }
 

@@ -82,6 +82,10 @@ public:
     void DestroyDisplayLink();
     void RepaintDisplayLink();
     void Repaint();
+    // A frame of the shell's own outside the display link (after the game view comes up or the main
+    // surface was rebuilt): runs unless the engine is paused, and is not presented.
+    void RunExtraFrame();
+    bool IsExtraFrameInProgress() const { return m_ExtraFrameInProgress; }
     // Also tells the render delegate that the main display is ready.
     void CallbackGfxInited();
     void CallbackFramerateChange(int framesPerSecond);
@@ -118,9 +122,10 @@ public:
     // The main screen's connection of the display manager, from launch on.
     DisplayConnection* GetMainDisplay() const { return m_MainDisplay; }
 
-    // Native rendering plug-ins hook in here (not owned; null removes it).
-    void SetRenderDelegate(RenderDelegate* delegate) { m_RenderDelegate = delegate; }
-    RenderDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
+    // Native rendering plug-ins hook in here; the controller keeps the delegate alive while it is
+    // installed (null removes it).
+    void SetRenderDelegate(std::shared_ptr<RenderDelegate> delegate) { m_RenderDelegate = std::move(delegate); }
+    const std::shared_ptr<RenderDelegate>& GetRenderDelegate() const { return m_RenderDelegate; }
 
     DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
     // Engine frames run so far, the shell's own included.
@@ -154,7 +159,7 @@ private:
     osshim::View* m_RootView = nullptr;
     osshim::ViewController* m_RootController = nullptr;
     std::unique_ptr<osshim::ViewController> m_ViewControllerForOrientation[5];
-    RenderDelegate* m_RenderDelegate = nullptr;
+    std::shared_ptr<RenderDelegate> m_RenderDelegate;
     DisplayConnection* m_MainDisplay = nullptr;
     bool m_OwnsKeyboard = false;
     bool m_OwnsDisplayManager = false;
@@ -167,6 +172,7 @@ private:
     bool m_AppInactive = false;
     bool m_StartScheduled = false;
     bool m_GfxInited = false;
+    bool m_ExtraFrameInProgress = false;
     bool m_ProcessTouchesInFrame = false;
     bool m_Unloaded = false;
     bool m_DisplayLinkStopped = false;

@@ -85,6 +85,14 @@ void VantoAppController::Repaint()
     RunOneFrame();
 }
 
+void VantoAppController::RunExtraFrame()
+{
+    m_ExtraFrameInProgress = true;
+    if (!m_Engine.IsEnginePaused())
+        RunOneFrame();
+    m_ExtraFrameInProgress = false;
+}
+
 void VantoAppController::RunOneFrame()
 {
     ++m_FramesRun;

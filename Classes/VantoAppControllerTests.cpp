@@ -79,6 +79,7 @@ public:
     }
     int UpdateScreenOrientationAndSize(int, int, int orientation) override { return orientation; }
     void ShutdownEngine() override { calls.push_back("ShutdownEngine"); }
+    void StopSensors() override { calls.push_back("StopSensors"); }
 };
 
 class VantoAppControllerTest : public testing::Test
@@ -312,7 +313,8 @@ TEST_F(VantoAppControllerTest, LifecycleEventsAreTraced)
         (std::vector<std::string>{"-> applicationDidEnterBackground()", "-> applicationWillEnterForeground()",
                                   "WARNING -> applicationDidReceiveMemoryWarning()", "-> applicationWillTerminate()"}),
         m_Trace);
-    EXPECT_EQ((std::vector<std::string>{"ShutdownEngine"}), m_Engine.calls);
+    // Termination cleans the engine up, then stops the motion sensors.
+    EXPECT_EQ((std::vector<std::string>{"ShutdownEngine", "StopSensors"}), m_Engine.calls);
 }
 
 TEST_F(VantoAppControllerTest, ReceivedNotificationsAreKeptForTheScripts)

@@ -27,7 +27,7 @@ void VantoAppController::CreateWindowAndView()
 {
     const osshim::Rect bounds = osshim::GetMainScreen().bounds;
     m_Window = std::make_unique<osshim::Window>(bounds);
-    m_VantoView = std::make_unique<VantoView>(bounds);
+    m_VantoView = std::make_unique<VantoView>(bounds, *this);
 }
 
 osshim::ViewController* VantoAppController::GetViewControllerForOrientation(int index) const
@@ -222,8 +222,7 @@ void VantoAppController::ShowGameUI()
     m_EngineReady = true;
     // Two frames before the display link starts: the first fills the new surface, the repaint's is
     // the one presented.
-    if (!m_Engine.IsEnginePaused())
-        RunOneFrame();
+    RunExtraFrame();
     Repaint();
     osshim::SetViewAnimationsEnabled(true);
 }

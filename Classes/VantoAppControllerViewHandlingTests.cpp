@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "Classes/EngineBridgeTestSupport.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/RenderingSurface.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/RenderPluginDelegate.h"
@@ -36,7 +38,21 @@ public:
     bool pending = false;
     int requested = 1;
 
-    void RunEngineFrame() override { calls.push_back("RunEngineFrame"); }
+    VantoAppController* app = nullptr;
+    // For each frame, whether the controller ran it as one of its own.
+    std::vector<bool> extraFrames;
+
+    // The real engine calls back once its graphics device exists.
+    void StartEngineGraphics() override
+    {
+        if (app != nullptr)
+            app->CallbackGfxInited();
+    }
+    void RunEngineFrame() override
+    {
+        calls.push_back("RunEngineFrame");
+        extraFrames.push_back(app != nullptr && app->IsExtraFrameInProgress());
+    }
     bool HasPendingOrientationRequest() override { return pending; }
     int RequestedOrientation() override { return requested; }
     void ClearOrientationRequest() override
@@ -93,6 +109,7 @@ protected:
     void TearDown() override
     {
         SetAssertHandler(m_PreviousAssert);
+        m_Engine.app = nullptr;
         m_Controller.reset();
         KeyboardDelegate::Destroy();
         osshim::SetMainBundlePath("");
@@ -111,6 +128,7 @@ protected:
     {
         m_Controller = std::make_unique<VantoAppController>(m_Engine, m_Queue);
         m_Controller->SetTracePrinter([](const char*) {});
+        m_Engine.app = m_Controller.get();
         m_Controller->DidFinishLaunching(m_Folder.GetPath());
         return *m_Controller;
     }
@@ -166,6 +184,7 @@ TEST_F(ViewHandlingTest, TheRootControllerFollowsTheEnginesWishAtLaunch)
         EXPECT_EQ(app.GetRootViewController()->GetView(), app.GetRootView());
         EXPECT_EQ(app.GetRootView(), app.GetVantoView());
         EXPECT_TRUE(app.GetWindow()->IsKeyAndVisible());
+        m_Engine.app = nullptr;
         m_Controller.reset();
         KeyboardDelegate::Destroy();
     }
@@ -361,6 +380,9 @@ TEST_F(ViewHandlingTest, TheSplashAndIndicatorLiveFromLaunchUntilTheGameViewCome
     EXPECT_TRUE(app.IsEngineReady());
     EXPECT_TRUE(osshim::AreViewAnimationsEnabled());
     EXPECT_EQ((std::vector<std::string>{"RunEngineFrame", "RunEngineFrame"}), m_Engine.calls);
+    // The first frame fills the new surface unseen; the repaint's is presented.
+    EXPECT_EQ((std::vector<bool>{true, false}), m_Engine.extraFrames);
+    EXPECT_FALSE(app.IsExtraFrameInProgress());
 }
 
 TEST_F(ViewHandlingTest, WithoutTheIndicatorKeyNoIndicatorIsShown)
@@ -389,7 +411,6 @@ namespace
 class ViewHandlingPlugin final : public RenderPluginDelegate
 {
 public:
-    ~ViewHandlingPlugin() override { osshim::GetDefaultNotificationCenter().RemoveObserver(this); }
     bool RespondsTo(RenderDelegateEvent event) const override
     {
         return event == RenderDelegateEvent::kMainDisplayInited || event == RenderDelegateEvent::kFrameResolved ||
@@ -407,15 +428,76 @@ public:
 
 TEST_F(ViewHandlingTest, TheRenderDelegateHearsTheDisplayFramesAndLifecycle)
 {
-    ViewHandlingPlugin plugin;
+    auto plugin = std::make_shared<ViewHandlingPlugin>();
     VantoAppController& app = Launch();
-    app.SetRenderDelegate(&plugin);
-    app.CallbackGfxInited();
+    app.SetRenderDelegate(plugin);
     app.StartVanto();
-    EXPECT_EQ(plugin.frames, 2);
+    EXPECT_EQ(plugin->frames, 2);
     app.DidBecomeActive();
     app.WillResignActive();
-    EXPECT_EQ(plugin.activations, 1);
+    EXPECT_EQ(plugin->activations, 1);
+    app.SetRenderDelegate(nullptr);
+}
+
+TEST_F(ViewHandlingTest, ARenderDelegateFreedAfterItsDisplayWasReadyHearsNoMoreLifecycle)
+{
+    auto plugin = std::make_shared<ViewHandlingPlugin>();
+    const std::weak_ptr<ViewHandlingPlugin> seen = plugin;
+    VantoAppController& app = Launch();
+    app.SetRenderDelegate(std::move(plugin));
+    app.StartVanto();             // graphics start: the plug-in registers for the lifecycle
+    EXPECT_FALSE(seen.expired()); // installed, the controller keeps it
+    app.SetRenderDelegate(nullptr);
+    EXPECT_TRUE(seen.expired());
+    // Under AddressSanitizer a call into the freed plug-in fails here.
+    app.WillResignActive();
+    app.DidBecomeActive();
+}
+
+// Hears the main surface being rebuilt and asks for a smaller one.
+class ViewHandlingSurfacePlugin final : public RenderPluginDelegate
+{
+public:
+    explicit ViewHandlingSurfacePlugin(ViewHandlingEngine& engine) : m_Engine(engine) {}
+    bool RespondsTo(RenderDelegateEvent event) const override
+    {
+        return event == RenderDelegateEvent::kMainDisplayInited ||
+               event == RenderDelegateEvent::kBeforeMainDisplaySurfaceRecreate ||
+               event == RenderDelegateEvent::kAfterMainDisplaySurfaceRecreate;
+    }
+    void OnBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params) override
+    {
+        m_Engine.calls.push_back("before " + std::to_string(params->renderWidth) + "x" +
+                                 std::to_string(params->renderHeight));
+        params->renderWidth /= 2;
+    }
+    void OnAfterMainDisplaySurfaceRecreate() override { m_Engine.calls.emplace_back("after"); }
+
+private:
+    ViewHandlingEngine& m_Engine;
+};
+
+TEST_F(ViewHandlingTest, RebuildingTheMainSurfaceTellsTheRenderDelegateBeforeAndAfter)
+{
+    VantoAppController& app = Launch();
+    app.SetRenderDelegate(std::make_shared<ViewHandlingSurfacePlugin>(m_Engine));
+    // Before the engine's graphics exist nothing is rebuilt and nobody hears of it.
+    app.GetVantoView()->RecreateGLESSurface();
+    EXPECT_EQ(app.GetVantoView()->GetSurfaceRecreationCount(), 0);
+    EXPECT_TRUE(m_Engine.calls.empty());
+
+    // Showing the game view rebuilds it before the engine is ready: no frame of its own.
+    app.StartVanto();
+    EXPECT_EQ((std::vector<std::string>{"before 640x1136", "after", "RunEngineFrame", "RunEngineFrame"}),
+              m_Engine.calls);
+
+    // A rebuild of a running engine fills the new buffers with a frame that is not presented.
+    m_Engine.calls.clear();
+    m_Engine.extraFrames.clear();
+    app.GetVantoView()->RecreateGLESSurface();
+    EXPECT_EQ((std::vector<std::string>{"before 640x1136", "after", "RunEngineFrame"}), m_Engine.calls);
+    EXPECT_EQ((std::vector<bool>{true}), m_Engine.extraFrames);
+    EXPECT_EQ(app.GetVantoView()->GetSurfaceRecreationCount(), 2);
     app.SetRenderDelegate(nullptr);
 }
 

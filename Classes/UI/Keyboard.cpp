@@ -41,29 +41,6 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Marks that stay with the character before them: combining marks, variation selectors, the
-// keycap, skin-tone modifiers; a zero-width joiner also takes the character after it.
-size_t ExtendSequence(std::u16string_view text, size_t end)
-{
-    while (end < text.size())
-    {
-        const char16_t unit = text[end];
-        if ((unit >= 0x0300 && unit <= 0x036F) || (unit >= 0x1AB0 && unit <= 0x1AFF) ||
-            (unit >= 0x1DC0 && unit <= 0x1DFF) || (unit >= 0x20D0 && unit <= 0x20FF) ||
-            (unit >= 0xFE00 && unit <= 0xFE0F) || (unit >= 0xFE20 && unit <= 0xFE2F))
-            ++end;
-        else if (unit == 0xD83C && end + 1 < text.size() && text[end + 1] >= 0xDFFB && text[end + 1] <= 0xDFFF)
-            end += 2;
-        else if (unit == 0x200D && end + 1 < text.size())
-        {
-            end += IsHighSurrogate(text[end + 1]) && end + 2 < text.size() && IsLowSurrogate(text[end + 2]) ? 3 : 2;
-        }
-        else
-            break;
-    }
-    return end;
-}
-
 struct CodeRange
 {
     char16_t first;
@@ -104,7 +81,8 @@ bool IsEmojiSequence(std::u16string_view sequence)
     const char16_t b = sequence.size() > 1 ? sequence[1] : 0;
     if (IsHighSurrogate(a))
     {
-        if (sequence.size() < 2)
+        // An unpaired high surrogate forms no code point with what follows it.
+        if (sequence.size() < 2 || !IsLowSurrogate(b))
             return false;
         const char32_t codePoint = 0x10000 + ((static_cast<char32_t>(a) - 0xD800) << 10) + (b - 0xDC00);
         return codePoint >= 0x1D000 && codePoint <= 0x1F9FF;
@@ -112,6 +90,33 @@ bool IsEmojiSequence(std::u16string_view sequence)
     if (b == 0x20E3 && sequence.size() >= 2)
         return true;
     return IsEmojiUnit(a);
+}
+
+// Marks that stay with the character before them: combining marks, variation selectors, the
+// keycap, skin-tone modifiers and a zero-width joiner. A joiner also takes the character after it,
+// but only inside an emoji: after a letter it must not hide the emoji that follows in the letter's
+// sequence.
+size_t ExtendSequence(std::u16string_view text, size_t start, size_t end)
+{
+    while (end < text.size())
+    {
+        const char16_t unit = text[end];
+        if ((unit >= 0x0300 && unit <= 0x036F) || (unit >= 0x1AB0 && unit <= 0x1AFF) ||
+            (unit >= 0x1DC0 && unit <= 0x1DFF) || (unit >= 0x20D0 && unit <= 0x20FF) ||
+            (unit >= 0xFE00 && unit <= 0xFE0F) || (unit >= 0xFE20 && unit <= 0xFE2F))
+            ++end;
+        else if (unit == 0xD83C && end + 1 < text.size() && text[end + 1] >= 0xDFFB && text[end + 1] <= 0xDFFF)
+            end += 2;
+        else if (unit == 0x200D)
+        {
+            ++end;
+            if (end < text.size() && IsEmojiSequence(text.substr(start, end - start)))
+                end += IsHighSurrogate(text[end]) && end + 1 < text.size() && IsLowSurrogate(text[end + 1]) ? 2 : 1;
+        }
+        else
+            break;
+    }
+    return end;
 }
 
 osshim::Rect EndFrameOf(const osshim::Notification& notification, const osshim::View* mainView)
@@ -135,7 +140,7 @@ bool ContainsEmoji(std::u16string_view text)
         size_t end = start + 1;
         if (IsHighSurrogate(text[start]) && end < text.size() && IsLowSurrogate(text[end]))
             ++end;
-        end = ExtendSequence(text, end);
+        end = ExtendSequence(text, start, end);
         if (IsEmojiSequence(text.substr(start, end - start)))
             return true;
         start = end;

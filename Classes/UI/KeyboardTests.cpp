@@ -284,15 +284,45 @@ TEST_F(KeyboardTest, EmojiChangesAreRefusedWhole)
         {u"caf\u0065\u0301", false}, // a combining accent is no emoji
         {u"\U0001F44D\U0001F3FD", true},
         {u"\u3299", true},
+        // A joiner continues a sequence only after an emoji; after a letter the next character
+        // stands alone and is judged on its own.
+        {u"A\u200D\U0001F600", true},
+        {u"A\u200D\u2764", true},
+        {u"A\u200DB", false},
+        {u"A\u200D", false},
+        {u"\u200D", false},
+        {u"\U0001F600\u200D", true},
+        {u"\U0001F468\u200D\U0001F469\u200D\U0001F467", true},
+        {u"\U0001FA70\u200D\U0001F600", true},
+        {u"\U0001FA70\u200D\U0001FA70", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContainsEmoji(c.text), c.emoji) << osshim::Utf16ToUtf8(c.text);
     const char16_t loneHighSurrogate[] = {0xD83D, 0};
     EXPECT_FALSE(ContainsEmoji(loneHighSurrogate));
+    const char16_t loneHighSurrogateJoined[] = {0xD83D, 0x200D, 0xD83D, 0xDE00, 0};
+    EXPECT_TRUE(ContainsEmoji(loneHighSurrogateJoined));
+    const char16_t loneHighSurrogateAccented[] = {0xD83D, 0x0301, 0};
+    EXPECT_FALSE(ContainsEmoji(loneHighSurrogateAccented));
+    EXPECT_FALSE(ContainsEmoji(u""));
+    const char16_t joinedToALoneHighSurrogate[] = {0xD83D, 0xDE00, 0x200D, 0xD83D, 0};
+    EXPECT_TRUE(ContainsEmoji(joinedToALoneHighSurrogate));
+    const char16_t letterJoinedToALoneHighSurrogate[] = {u'A', 0x200D, 0xD83D, 0};
+    EXPECT_FALSE(ContainsEmoji(letterJoinedToALoneHighSurrogate));
+    const char16_t loneLowSurrogate[] = {u'A', 0xDE00, 0};
+    EXPECT_FALSE(ContainsEmoji(loneLowSurrogate));
+    // A long paste of joined letters, with and without an emoji at its very end.
+    std::u16string joinedLetters;
+    for (int i = 0; i < 200000; ++i)
+        joinedLetters += u"a\u200D";
+    EXPECT_FALSE(ContainsEmoji(joinedLetters));
+    EXPECT_TRUE(ContainsEmoji(joinedLetters + u"\U0001F600"));
 
     SetKeyboardParams(0, 1, 0, 0, 0, "ok", "");
     ShowKeyboard();
     EXPECT_FALSE(Editor().InsertText(u"a\u2764"));
+    EXPECT_EQ(GetKeyboardText(), "ok");
+    EXPECT_FALSE(Editor().InsertText(u"A\u200D\U0001F600"));
     EXPECT_EQ(GetKeyboardText(), "ok");
     EXPECT_TRUE(Editor().InsertText(u"a"));
     EXPECT_EQ(GetKeyboardText(), "oka");

@@ -32,6 +32,11 @@ const char* LifecycleNotificationName(RenderDelegateEvent event)
     }
 }
 
+RenderDelegate::~RenderDelegate()
+{
+    osshim::GetDefaultNotificationCenter().RemoveObserver(this);
+}
+
 void RegisterLifeCycleListener(RenderDelegate* listener)
 {
     if (listener == nullptr)

@@ -32,7 +32,8 @@ enum class RenderDelegateEvent : int
 class RenderDelegate
 {
 public:
-    virtual ~RenderDelegate() = default;
+    // A destroyed delegate stops observing the lifecycle, as the platform's observers do.
+    virtual ~RenderDelegate();
     virtual bool RespondsTo(RenderDelegateEvent event) const = 0;
     virtual void MainDisplayInited(VantoDisplaySurfaceBase* surface) = 0;
     virtual void OnBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* /*params*/) {}
@@ -79,7 +80,8 @@ private:
 };
 
 // Observes, for every lifecycle event the delegate implements, the platform's notification of it
-// ("UIApplicationDidBecomeActiveNotification" and so on). Never removed.
+// ("UIApplicationDidBecomeActiveNotification" and so on). There is no undo: the observations end
+// when the delegate is destroyed.
 void RegisterLifeCycleListener(RenderDelegate* listener);
 // The platform's name of a lifecycle event's notification; null for the other events.
 const char* LifecycleNotificationName(RenderDelegateEvent event);

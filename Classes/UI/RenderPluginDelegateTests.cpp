@@ -16,7 +16,6 @@ public:
     explicit RenderPluginRecorder(std::vector<RenderDelegateEvent> implemented) : m_Implemented(std::move(implemented))
     {
     }
-    ~RenderPluginRecorder() override { osshim::GetDefaultNotificationCenter().RemoveObserver(this); }
 
     bool RespondsTo(RenderDelegateEvent event) const override
     {
@@ -47,12 +46,9 @@ private:
     std::vector<RenderDelegateEvent> m_Implemented;
 };
 
-// The array delegate must not outlive its registration in a shared centre.
 class RenderPluginArrayTest : public testing::Test
 {
 protected:
-    void TearDown() override { osshim::GetDefaultNotificationCenter().RemoveObserver(&m_Array); }
-
     void SendEverything()
     {
         m_Array.MainDisplayInited(nullptr);
@@ -118,5 +114,50 @@ TEST(RenderPluginDelegate, TheBaseKeepsTheSurfaceAndRegistersItself)
     EXPECT_EQ(plugin.GetMainDisplaySurface(), surface);
     // The base implements no lifecycle event, so nothing is observed.
     EXPECT_EQ(osshim::GetDefaultNotificationCenter().CountObservations(&plugin), 0u);
+}
+
+TEST(RenderPluginDelegate, ADestroyedDelegateHearsNoMoreLifecyclePosts)
+{
+    // Every lifecycle event, so that each post would reach it.
+    auto plugin = std::make_unique<RenderPluginRecorder>(std::vector<RenderDelegateEvent>{
+        RenderDelegateEvent::kDidFinishLaunching, RenderDelegateEvent::kDidBecomeActive,
+        RenderDelegateEvent::kWillResignActive, RenderDelegateEvent::kDidEnterBackground,
+        RenderDelegateEvent::kWillEnterForeground, RenderDelegateEvent::kWillTerminate});
+    RegisterLifeCycleListener(plugin.get());
+    const RenderDelegate* const gone = plugin.get();
+    EXPECT_EQ(osshim::GetDefaultNotificationCenter().CountObservations(gone), 6u);
+    plugin.reset();
+    EXPECT_EQ(osshim::GetDefaultNotificationCenter().CountObservations(gone), 0u);
+    // Under AddressSanitizer a call into the freed delegate fails here.
+    osshim::GetDefaultNotificationCenter().Post("UIApplicationDidBecomeActiveNotification");
+    osshim::GetDefaultNotificationCenter().Post("UIApplicationWillTerminateNotification");
+}
+
+// Frees the delegate it holds when the application becomes active.
+class RenderPluginFreer final : public RenderDelegate
+{
+public:
+    std::shared_ptr<RenderDelegate> victim;
+
+    bool RespondsTo(RenderDelegateEvent event) const override { return event == RenderDelegateEvent::kDidBecomeActive; }
+    void MainDisplayInited(VantoDisplaySurfaceBase*) override {}
+    void OnLifecycleEvent(RenderDelegateEvent, const osshim::Notification&) override { victim.reset(); }
+};
+
+TEST(RenderPluginDelegate, ADelegateFreedByAnotherDuringALifecyclePostIsNotCalled)
+{
+    const std::vector<RenderDelegateEvent> active{RenderDelegateEvent::kDidBecomeActive};
+    auto first = std::make_shared<RenderPluginRecorder>(active);
+    RenderPluginFreer freer;
+    auto last = std::make_shared<RenderPluginRecorder>(active);
+    const std::weak_ptr<RenderPluginRecorder> lastSeen = last;
+    RegisterLifeCycleListener(first.get());
+    RegisterLifeCycleListener(&freer);
+    RegisterLifeCycleListener(last.get());
+    freer.victim = std::move(last);
+
+    osshim::GetDefaultNotificationCenter().Post("UIApplicationDidBecomeActiveNotification");
+    EXPECT_TRUE(lastSeen.expired());
+    EXPECT_EQ((std::vector<std::string>{"UIApplicationDidBecomeActiveNotification"}), first->received);
 }
 } // namespace

@@ -285,7 +285,6 @@ void HideSplashScreen()
 
 void ActivityIndicator::Show(osshim::View* parent)
 {
-    m_Parent = parent;
     if (parent != nullptr)
         parent->AddSubview(this);
     m_Animating = true;
@@ -294,8 +293,9 @@ void ActivityIndicator::Show(osshim::View* parent)
 
 void ActivityIndicator::LayoutSubviews()
 {
-    if (m_Parent != nullptr)
-        center = {m_Parent->bounds.width / 2.0, m_Parent->bounds.height / 2.0, 0.0, 0.0};
+    // The superview, not a copy of it: a splash freed under the indicator leaves no pointer behind.
+    if (const osshim::View* parent = GetSuperview())
+        center = {parent->bounds.width / 2.0, parent->bounds.height / 2.0, 0.0, 0.0};
 }
 
 void ShowActivityIndicator(osshim::View* view, int style)

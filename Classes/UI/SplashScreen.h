@@ -91,7 +91,6 @@ public:
     osshim::Rect center;
 
 private:
-    osshim::View* m_Parent = nullptr;
     int m_Style;
     bool m_Animating = false;
 };

@@ -228,4 +228,21 @@ TEST_F(SplashScreenTest, OneIndicatorAtATimeAndNoneForANegativeStyle)
     EXPECT_EQ(GetActivityIndicator(), nullptr);
     EXPECT_TRUE(parent.GetSubviews().empty());
 }
+
+TEST_F(SplashScreenTest, AnIndicatorOutlivingItsSplashKeepsNoPointerToIt)
+{
+    Show(osshim::kIdiomPhone, 320.0, 568.0, 2.0);
+    ShowActivityIndicator(SplashScreen::Instance(), 0);
+    ActivityIndicator* indicator = GetActivityIndicator();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->GetSuperview(), SplashScreen::Instance());
+
+    // A second splash frees the first while the indicator still sits on it.
+    ShowSplashScreen(m_App, *m_Window);
+    EXPECT_EQ(indicator->GetSuperview(), nullptr);
+    // Under AddressSanitizer a read of the freed splash fails here.
+    indicator->LayoutSubviews();
+    HideActivityIndicator();
+    EXPECT_EQ(GetActivityIndicator(), nullptr);
+}
 } // namespace

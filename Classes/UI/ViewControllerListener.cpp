@@ -21,6 +21,11 @@ const char* ViewControllerEventName(ViewControllerEvent event)
     return kEventNames[static_cast<int>(event)];
 }
 
+ViewControllerListener::~ViewControllerListener()
+{
+    UnregisterViewControllerListener(this);
+}
+
 void RegisterViewControllerListener(ViewControllerListener* listener)
 {
     if (listener == nullptr)

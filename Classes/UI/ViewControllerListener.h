@@ -28,7 +28,8 @@ const char* ViewControllerEventName(ViewControllerEvent event);
 class ViewControllerListener
 {
 public:
-    virtual ~ViewControllerListener() = default;
+    // A destroyed listener stops observing, as the platform's observers do.
+    virtual ~ViewControllerListener();
     virtual bool RespondsTo(ViewControllerEvent event) const = 0;
     virtual void OnViewControllerEvent(ViewControllerEvent event, const osshim::Notification& notification) = 0;
 };

@@ -6,69 +6,6 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Platform/SensorInput.h"
 
-namespace
-{
-constexpr float kHalfSqrt2 = 0.70710677f;
-
-Quaternionf Multiply(const Quaternionf& a, const Quaternionf& b)
-{
-    return Quaternionf(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                       a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
-}
-} // namespace
-
-Vector3f RemapToContentOrientation(const Vector3f& r, int orientation)
-{
-    switch (orientation)
-    {
-    case 2:
-        return Vector3f(-r.x, -r.y, r.z);
-    case 3:
-        return Vector3f(-r.y, r.x, r.z);
-    case 4:
-        return Vector3f(r.y, -r.x, r.z);
-    default:
-        return r;
-    }
-}
-
-Quaternionf RotateAttitudeToOrientation(const Quaternionf& q, int orientation)
-{
-    switch (orientation)
-    {
-    case 2:
-        return Multiply(q, Quaternionf(0.0f, 0.0f, 1.0f, 0.0f));
-    case 3:
-        return Multiply(q, Quaternionf(0.0f, 0.0f, kHalfSqrt2, -kHalfSqrt2));
-    case 4:
-        return Multiply(q, Quaternionf(0.0f, 0.0f, -kHalfSqrt2, -kHalfSqrt2));
-    default:
-        return q;
-    }
-}
-
-void OnAccelerometerData(float x, float y, float z, double timestamp, int orientation)
-{
-    const Vector3f r = RemapToContentOrientation(Vector3f(x, y, z), orientation);
-    AddAccelerationSample(r.x, r.y, r.z, timestamp);
-}
-
-void UpdateMotionSensors(const MotionSensorReading& reading, int orientation)
-{
-    const Vector3f zero;
-    const Vector3f raw = RemapToContentOrientation(reading.hasGyroscope ? reading.rawRotationRate : zero, orientation);
-    const bool motion = reading.hasDeviceMotion;
-    const Vector3f rate = RemapToContentOrientation(motion ? reading.rotationRate : zero, orientation);
-    const Vector3f user = RemapToContentOrientation(motion ? reading.userAcceleration : zero, orientation);
-    const Vector3f gravity = RemapToContentOrientation(motion ? reading.gravity : zero, orientation);
-    const Quaternionf attitude = RotateAttitudeToOrientation(motion ? reading.attitude : Quaternionf(), orientation);
-    SetGyroRotationRate(raw.x, raw.y, raw.z);
-    SetGyroRotationRateUnbiased(rate.x, rate.y, rate.z);
-    SetGyroUserAcceleration(user.x, user.y, user.z);
-    SetGyroGravity(gravity.x, gravity.y, gravity.z);
-    SetGyroAttitude(attitude.x, attitude.y, attitude.z, attitude.w);
-}
-
 void GameControllers::ReportAggregatedJoystickButton(int joystick, int button, bool pressed)
 {
     VANTO_ASSERT(button < kControllerButtonCount);

@@ -9,30 +9,8 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
-// Game controllers and motion sensors as the engine's input state: every controller's sticks,
-// pads, buttons and motion are read once per frame into joystick axes and keys; planar sensor
-// readings are turned into the frame of the content orientation. Main thread, except
-// OnAccelerometerData, which runs on the sensor queue.
-
-// The content orientation: 1 portrait, 2 portrait upside down, 3 landscape right, 4 landscape left.
-Vector3f RemapToContentOrientation(const Vector3f& reading, int orientation);
-// q ⊗ R, R the orientation's rotation about z; unchanged in portrait.
-Quaternionf RotateAttitudeToOrientation(const Quaternionf& attitude, int orientation);
-
-void OnAccelerometerData(float x, float y, float z, double timestamp, int orientation);
-
-// One frame's device-motion readings; absent parts read as at rest.
-struct MotionSensorReading
-{
-    bool hasGyroscope = false;
-    Vector3f rawRotationRate;
-    bool hasDeviceMotion = false;
-    Quaternionf attitude;
-    Vector3f rotationRate;
-    Vector3f userAcceleration;
-    Vector3f gravity;
-};
-void UpdateMotionSensors(const MotionSensorReading& reading, int orientation);
+// Game controllers as the engine's input state: every controller's sticks, pads, buttons and
+// motion are read once per frame into joystick axes and keys. Main thread only.
 
 struct ControllerButton
 {

@@ -13,57 +13,6 @@
 
 namespace
 {
-TEST(ContentOrientation, PlanarReadingsFollowTheOrientation)
-{
-    struct Case
-    {
-        int orientation;
-        Vector3f expected;
-    };
-    const Case cases[] = {
-        {1, {1, 0, 0.5f}}, {2, {-1, 0, 0.5f}}, {3, {0, 1, 0.5f}}, {4, {0, -1, 0.5f}}, {0, {1, 0, 0.5f}},
-    };
-    for (const Case& c : cases)
-    {
-        const Vector3f r = RemapToContentOrientation(Vector3f(1, 0, 0.5f), c.orientation);
-        EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.orientation;
-        EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.orientation;
-        EXPECT_FLOAT_EQ(r.z, c.expected.z) << c.orientation;
-    }
-}
-
-TEST(ContentOrientation, AttitudeIsRotatedOnTheRight)
-{
-    const Quaternionf identity;
-    const Quaternionf portrait = RotateAttitudeToOrientation(identity, 1);
-    EXPECT_FLOAT_EQ(portrait.w, 1.0f);
-    const Quaternionf upsideDown = RotateAttitudeToOrientation(identity, 2);
-    EXPECT_FLOAT_EQ(upsideDown.z, 1.0f);
-    EXPECT_FLOAT_EQ(upsideDown.w, 0.0f);
-    // q ⊗ R with q a quarter turn about x: the product's x and y show the order.
-    const Quaternionf q(0.70710677f, 0.0f, 0.0f, 0.70710677f);
-    const Quaternionf right = RotateAttitudeToOrientation(q, 3);
-    EXPECT_NEAR(right.x, -0.5f, 1e-6f);
-    EXPECT_NEAR(right.y, -0.5f, 1e-6f);
-    EXPECT_NEAR(right.z, 0.5f, 1e-6f);
-    EXPECT_NEAR(right.w, -0.5f, 1e-6f);
-}
-
-TEST(ContentOrientation, AccelerometerSamplesAreRemappedBeforeQueueing)
-{
-    ResetSensorInput();
-    ResetTouchTable();
-    OnAccelerometerData(1.0f, 0.0f, 0.0f, 5.0, 3);
-    const Vector3f value = GetAccelerometerValue();
-    EXPECT_FLOAT_EQ(value.x, 0.0f);
-    EXPECT_FLOAT_EQ(value.y, 1.0f);
-
-    MotionSensorReading none;
-    UpdateMotionSensors(none, 2);
-    EXPECT_FLOAT_EQ(GetMotionValues().attitude.z, 1.0f); // identity turned upside down
-    ResetSensorInput();
-}
-
 class GameControllersTest : public testing::Test
 {
 protected:
@@ -169,6 +118,31 @@ TEST_F(GameControllersTest, WithoutControllersTheCombinedKeysAreStillReleased)
     input->SetKeyState(StringToKeyCode("joystick button 3"), true);
     Frame({});
     EXPECT_FALSE(Key("joystick button 3"));
+}
+
+TEST_F(GameControllersTest, ButtonsOfAControllerBeyondTheEleventhHaveNoKeyAndAreIgnored)
+{
+    // "joystick 12 button N" names no key: its presses must not reach key 0, which stands for the
+    // unset buttons of every axis.
+    std::vector<GameControllerReading> twelve(12);
+    for (ControllerButton GameControllerReading::*button :
+         {&GameControllerReading::up, &GameControllerReading::leftShoulder, &GameControllerReading::buttonA,
+          &GameControllerReading::buttonX})
+        twelve[11].*button = ControllerButton{true, 1.0f};
+    controllers.OnPausePressed(11); // no pause flag either
+    Frame(twelve);
+    EXPECT_FALSE(input->GetKey(0));
+    EXPECT_FALSE(input->GetKeyDown(0));
+    EXPECT_FALSE(input->GetButtonDown("Fire1"));
+    EXPECT_FALSE(input->GetButtonDown("Jump"));
+    EXPECT_FALSE(input->GetButtonDown("Horizontal"));
+    // The combined key of any joystick still shows the press.
+    EXPECT_TRUE(Key("joystick button 14"));
+
+    Frame(std::vector<GameControllerReading>(12));
+    EXPECT_FALSE(input->GetKeyUp(0));
+    EXPECT_FALSE(input->GetButtonUp("Fire1"));
+    EXPECT_FALSE(Key("joystick button 14"));
 }
 
 TEST(GameControllerNames, FormattedAndCutToTheBuffer)

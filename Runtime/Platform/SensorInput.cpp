@@ -145,6 +145,10 @@ void SetJoystickAxis(int joystick, int axis, float value)
 
 void SetJoystickButton(int keyCode, bool pressed)
 {
+    // Code 0 holds the unset buttons of every axis: a button without a key (a joystick beyond the
+    // eleventh) would press them all.
+    if (keyCode == 0)
+        return;
     if (InputManager* input = GetInputManagerPtr())
         input->SetKeyState(keyCode, pressed);
 }

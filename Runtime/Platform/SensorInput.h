@@ -68,7 +68,8 @@ void SetLastHeading(const HeadingRecord& heading);
 const LocationRecord& GetLastLocation();
 const HeadingRecord& GetLastHeading();
 
-// Forward to the input manager; nothing happens while it is not loaded.
+// Forward to the input manager; nothing happens while it is not loaded, nor for key code 0 (a
+// button that has no key).
 void SetJoystickAxis(int joystick, int axis, float value);
 void SetJoystickButton(int keyCode, bool pressed);
 // The engine key code of a key name such as "joystick 2 button 14"; 0 for an empty or unknown name.

@@ -15,8 +15,10 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/DisplayExtents.h"
 #include "Runtime/Platform/DisplayList.h"
+#include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ComponentQueries.h"
@@ -66,6 +68,8 @@ void InitPlatformRuntime(int argc, char** argv)
 {
     ParseCommandLine(argc, argv);
     EngineCoreInitialize();
+    // The gyroscope and precise stylus input stay off unless the shell turns them on later.
+    InitShellFeatureFlags();
     s_EngineShutDown = false;
     s_TouchesResetOnce = false;
     s_PauseMessageDeferred = false;
@@ -141,6 +145,7 @@ void StartEngineGraphics(bool)
         s_Shell.gfxInited();
     if (!PlayerInitEngineGraphics())
         FailStart("gfx intialization failed");
+    StartSensors();
 }
 
 void LoadFirstScene()
@@ -174,6 +179,7 @@ void ProcessFrameInput()
         ResetTouchTable();
         s_TouchesResetOnce = true;
     }
+    UpdateMotionSensors();
     // The snapshot of this frame's touches, then the simulated mouse and the controllers' poll.
     EndTouchFrame();
 }

@@ -27,7 +27,8 @@ struct ShellCallbacks
 };
 void SetShellCallbacks(const ShellCallbacks& callbacks);
 
-// Command line, graphics threading options, the main thread's identity.
+// Command line, graphics threading options, the main thread's identity; the shell's optional input
+// features start switched off. Called once by the program entry.
 void InitPlatformRuntime(int argc, char** argv);
 // Scripting-free start from the bundle folder (its "Data" beside it). Prints the failure and ends the
 // process with exit code 1 when the data cannot run.

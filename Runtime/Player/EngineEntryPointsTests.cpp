@@ -2,10 +2,24 @@
 
 #include <vector>
 
+#include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 
 namespace
 {
+TEST(EngineEntryPointsTest, TheProgramEntrysRuntimeStartSwitchesTheOptionalInputFeaturesOff)
+{
+    const ShellFeatureFlags saved = GetShellFeatureFlags();
+    GetShellFeatureFlags().startMotionWithSensors = true;
+    GetShellFeatureFlags().preciseStylusInput = true;
+    char program[] = "vanto";
+    char* argv[] = {program, nullptr};
+    InitPlatformRuntime(1, argv);
+    EXPECT_FALSE(GetShellFeatureFlags().startMotionWithSensors);
+    EXPECT_FALSE(GetShellFeatureFlags().preciseStylusInput);
+    GetShellFeatureFlags() = saved;
+}
+
 TEST(EngineEntryPointsTest, PreferredRenderingApisTranslateTheBuildSettingsList)
 {
     struct Case

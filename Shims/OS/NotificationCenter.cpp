@@ -6,7 +6,7 @@ namespace osshim
 {
 void NotificationCenter::AddObserver(const void* observer, std::string_view name, Handler handler, const void* sender)
 {
-    m_Entries.push_back({observer, std::string(name), sender, std::move(handler)});
+    m_Entries.push_back({m_NextSerial++, observer, std::string(name), sender, std::move(handler)});
 }
 
 void NotificationCenter::RemoveObserver(const void* observer, std::string_view name)
@@ -30,17 +30,31 @@ void NotificationCenter::Post(std::string_view name, const void* object)
 
 void NotificationCenter::Post(const Notification& notification)
 {
-    const std::string& name = notification.name;
-    const void* object = notification.object;
-    // A copy, so that handlers may change the registrations.
-    std::vector<Handler> handlers;
+    // Handlers may add and remove observations, and free observers they removed: the post walks the
+    // serials it started with and looks each one up again before calling it.
+    std::vector<uint64_t> serials;
     for (const Entry& entry : m_Entries)
     {
-        if (entry.name == name && (entry.sender == nullptr || entry.sender == object) && entry.handler)
-            handlers.push_back(entry.handler);
+        if (entry.name == notification.name && (entry.sender == nullptr || entry.sender == notification.object) &&
+            entry.handler)
+            serials.push_back(entry.serial);
     }
-    for (const Handler& handler : handlers)
+    for (uint64_t serial : serials)
+    {
+        const Entry* entry = FindEntry(serial);
+        if (entry == nullptr)
+            continue;
+        // A copy: the handler may remove its own observation, which destroys the stored one.
+        const Handler handler = entry->handler;
         handler(notification);
+    }
+}
+
+const NotificationCenter::Entry* NotificationCenter::FindEntry(uint64_t serial) const
+{
+    const auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), serial,
+                                     [](const Entry& e, uint64_t s) { return e.serial < s; });
+    return it != m_Entries.end() && it->serial == serial ? &*it : nullptr;
 }
 
 size_t NotificationCenter::CountObservations(const void* observer) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ public:
     void AddObserver(const void* observer, std::string_view name, Handler handler, const void* sender = nullptr);
     void RemoveObserver(const void* observer, std::string_view name);
     void RemoveObserver(const void* observer);
-    // Handlers added or removed while a post is delivered take effect from the next post.
+    // A post reaches the observations that existed when it began and still exist when their turn
+    // comes: one added during the post waits for the next post, one removed during it (its observer
+    // may be freed right after) is not called any more.
     void Post(std::string_view name, const void* object = nullptr);
     void Post(const Notification& notification);
     size_t CountObservations(const void* observer) const;
@@ -35,12 +38,16 @@ public:
 private:
     struct Entry
     {
+        uint64_t serial; // registration order; the entries stay sorted by it
         const void* observer;
         std::string name;
         const void* sender;
         Handler handler;
     };
+    const Entry* FindEntry(uint64_t serial) const;
+
     std::vector<Entry> m_Entries;
+    uint64_t m_NextSerial = 0;
 };
 
 NotificationCenter& GetDefaultNotificationCenter();
