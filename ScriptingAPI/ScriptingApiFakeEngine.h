@@ -13,6 +13,8 @@
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -56,6 +58,9 @@ struct FakeEngine
                                               // objects, never collected)
     FakeCollectorCall collector;
     FakeMessageCall message;
+    VantoEngine::Vector3 eulerRadians;     // what Internal_ToEulerRad answers
+    VantoEngine::Vector3 fromEulerRadians; // what Internal_FromEulerRad was given
+    float deltaTime = 0.0f;                // what Time::get_deltaTime answers
 };
 
 inline FakeEngine s_FakeEngine;
@@ -144,6 +149,22 @@ inline scriptrt::Array* ObjectFindObjectsOfType(ManagedObject*)
     FakeNote("VantoEngine.Object::FindObjectsOfType");
     return s_FakeEngine.foundObjects;
 }
+inline void QuaternionToEulerRad(const VantoEngine::Quaternion*, VantoEngine::Vector3* result)
+{
+    FakeNote("VantoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad");
+    *result = s_FakeEngine.eulerRadians;
+}
+inline void QuaternionFromEulerRad(const VantoEngine::Vector3* euler, VantoEngine::Quaternion* result)
+{
+    FakeNote("VantoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad");
+    s_FakeEngine.fromEulerRadians = *euler;
+    *result = VantoEngine::Quaternion::get_identity();
+}
+inline float TimeGetDeltaTime()
+{
+    FakeNote("VantoEngine.Time::get_deltaTime");
+    return s_FakeEngine.deltaTime;
+}
 
 inline constexpr char kSendMessageUpwards[] = "VantoEngine.Component::SendMessageUpwards";
 inline constexpr char kSendMessage[] = "VantoEngine.Component::SendMessage";
@@ -171,6 +192,9 @@ inline void InstallFakeNatives()
     add("VantoEngine.GameObject::Internal_AddComponentWithType", &natives::GameObjectAddComponent);
     add("VantoEngine.Object::FindObjectsOfType", &natives::ObjectFindObjectsOfType);
     add("VantoEngine.Object::GetOffsetOfInstanceIDInCPlusPlusObject", &natives::ObjectInstanceIDOffset);
+    add("VantoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", &natives::QuaternionToEulerRad);
+    add("VantoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", &natives::QuaternionFromEulerRad);
+    add("VantoEngine.Time::get_deltaTime", &natives::TimeGetDeltaTime);
 }
 
 class ScriptingApiFakeTest : public ::testing::Test

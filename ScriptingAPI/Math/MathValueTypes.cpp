@@ -1,16 +1,36 @@
 // Registration of the math value types (fields in their stored order).
 
+#include "ScriptingAPI/Math/Bounds.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/UIVertex.h"
+#include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
+#include "ScriptingAPI/Math/Vector4.h"
 
 namespace VantoEngine
 {
+SCRIPTRT_VALUE_TYPE(Vector2, "VantoEngine.dll", "VantoEngine", "Vector2")
+{
+    c.AddField("x", &Vector2::x);
+    c.AddField("y", &Vector2::y);
+}
+
 SCRIPTRT_VALUE_TYPE(Vector3, "VantoEngine.dll", "VantoEngine", "Vector3")
 {
     c.AddField("x", &Vector3::x);
     c.AddField("y", &Vector3::y);
     c.AddField("z", &Vector3::z);
+}
+
+SCRIPTRT_VALUE_TYPE(Vector4, "VantoEngine.dll", "VantoEngine", "Vector4")
+{
+    c.AddField("x", &Vector4::x);
+    c.AddField("y", &Vector4::y);
+    c.AddField("z", &Vector4::z);
+    c.AddField("w", &Vector4::w);
 }
 
 SCRIPTRT_VALUE_TYPE(Quaternion, "VantoEngine.dll", "VantoEngine", "Quaternion")
@@ -39,5 +59,37 @@ SCRIPTRT_VALUE_TYPE(Matrix4x4, "VantoEngine.dll", "VantoEngine", "Matrix4x4")
     c.AddField("m13", &Matrix4x4::m13);
     c.AddField("m23", &Matrix4x4::m23);
     c.AddField("m33", &Matrix4x4::m33);
+}
+
+SCRIPTRT_VALUE_TYPE(Color, "VantoEngine.dll", "VantoEngine", "Color")
+{
+    c.AddField("r", &Color::r);
+    c.AddField("g", &Color::g);
+    c.AddField("b", &Color::b);
+    c.AddField("a", &Color::a);
+}
+
+SCRIPTRT_VALUE_TYPE(Color32, "VantoEngine.dll", "VantoEngine", "Color32")
+{
+    c.AddField("r", &Color32::r);
+    c.AddField("g", &Color32::g);
+    c.AddField("b", &Color32::b);
+    c.AddField("a", &Color32::a);
+}
+
+SCRIPTRT_VALUE_TYPE(Bounds, "VantoEngine.dll", "VantoEngine", "Bounds")
+{
+    c.AddField("m_Center", &Bounds::m_Center, scriptrt::kFieldPrivate);
+    c.AddField("m_Extents", &Bounds::m_Extents, scriptrt::kFieldPrivate);
+}
+
+SCRIPTRT_VALUE_TYPE(UIVertex, "VantoEngine.dll", "VantoEngine", "UIVertex")
+{
+    c.AddField("position", &UIVertex::position);
+    c.AddField("normal", &UIVertex::normal);
+    c.AddField("color", &UIVertex::color);
+    c.AddField("uv0", &UIVertex::uv0);
+    c.AddField("uv1", &UIVertex::uv1);
+    c.AddField("tangent", &UIVertex::tangent);
 }
 } // namespace VantoEngine
