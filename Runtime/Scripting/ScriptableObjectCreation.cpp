@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptTypes.h"
@@ -19,11 +20,17 @@ NovaBehaviour& NewNativeScriptableObject()
     return *behaviour;
 }
 
+// The script's Reset and Awake may destroy the object: the instance is read first, and handed back
+// dead (its native half gone) in that case.
 ScriptingObject* ResetAndAwake(NovaBehaviour& behaviour)
 {
+    ScriptingObject* instance = behaviour.GetInstance();
+    const int32_t instanceID = behaviour.GetInstanceID();
     behaviour.Reset();
-    behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return behaviour.GetInstance();
+    behaviour.ResetWithContext();
+    if (FindObjectInRegistry(instanceID) == &behaviour)
+        behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return instance;
 }
 } // namespace
 
