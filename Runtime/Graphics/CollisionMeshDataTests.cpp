@@ -23,6 +23,7 @@ public:
         fromBytes.push_back(kind);
         return &meshes[kind];
     }
+    scriptrt::ManagedObject* CreateCollisionScriptingObject(const void*) override { return nullptr; }
     std::vector<MeshKind> cooked;
     std::vector<MeshKind> fromBytes;
     bool fail = false;

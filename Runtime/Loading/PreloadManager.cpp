@@ -8,6 +8,8 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingThreads.h"
 
 namespace
 {
@@ -103,7 +105,11 @@ PreloadManagerOperation* PreloadManager::TakeNextOperation()
 
 void* PreloadManager::LoadingThreadMain(void* userData)
 {
+    // Loading makes and fills managed objects, so the thread belongs to the scripting domain from its
+    // start to its quit (none while the runtime is not up).
+    scriptrt::Thread* scripting = ScriptingThreadAttach(ScriptingDomainGet());
     static_cast<PreloadManager*>(userData)->LoadingThreadBody();
+    ScriptingThreadDetach(scripting);
     return nullptr;
 }
 

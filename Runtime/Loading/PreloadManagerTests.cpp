@@ -15,6 +15,8 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Scripting/ScriptingThreads.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
 {
@@ -47,13 +49,18 @@ public:
     }
     ~TestOperation() override { m_Log.Add(m_Name + ":deleted"); }
 
-    void Perform() override { m_Log.Add(m_Name + ":perform"); }
+    void Perform() override
+    {
+        attachedToScripting = ScriptingThreadCurrent() != nullptr;
+        m_Log.Add(m_Name + ":perform");
+    }
     void FinishOnMainThread() override { m_Log.Add(m_Name + ":finish"); }
     bool GetAllowSceneActivation() const override { return allow.load(); }
     bool NeedsImmediateCompletion() const override { return immediate; }
 
     std::atomic<bool> allow{true};
     bool immediate = false;
+    std::atomic<bool> attachedToScripting{false};
 
 private:
     std::string m_Name;
@@ -125,6 +132,19 @@ TEST(PreloadManagerTest, HigherPriorityRunsFirstAndEqualOnesInQueueOrder)
         EXPECT_EQ(1, operation->GetRefCount()); // the manager gave its reference back
         operation->Release();
     }
+}
+
+// Loading makes managed objects: the loading thread works attached to the scripting domain.
+TEST(PreloadManagerTest, LoadingThreadIsAttachedToTheScriptingDomain)
+{
+    scriptrt::Initialize();
+    EventLog log;
+    PreloadManager manager;
+    TestOperation* operation = MakeOperation("attached", log);
+    manager.QueueOperation(*operation);
+    manager.WaitForAllOperations();
+    EXPECT_TRUE(operation->attachedToScripting.load());
+    operation->Release();
 }
 
 TEST(PreloadManagerTest, HeldActivationBlocksEveryOperationBehindIt)

@@ -43,7 +43,10 @@ void RunMethods(const RuntimeInitializeOnLoadManager& manager,
             FindScriptingClass(assembly->c_str(), nameSpace->c_str(), info->m_ClassName.c_str());
         if (klass == nullptr)
             continue;
-        const ScriptingMethod found = ScriptingClassGetMethodByName(klass, method->m_MethodName.c_str(), -1);
+        // Static only, with any parameter count: they are called without a receiver. Stored data
+        // may name an instance method, which is skipped like a missing one.
+        const ScriptingMethod found =
+            ScriptingClassFindMethod(klass, method->m_MethodName.c_str(), kScriptingMethodStaticOnly);
         if (found.IsNull())
             continue;
         ScriptingInvocation invocation(found);

@@ -38,6 +38,9 @@ public:
         s_Calls.push_back("Throws");
         scriptrt::RaiseCoreException("InvalidOperationException", "boot failed");
     }
+    static void Needs(int32_t value) { s_Calls.push_back("Needs " + std::to_string(value)); }
+    // An instance method of a name the stored data lists: it has no receiver here.
+    void Instance() { s_Calls.push_back("Instance"); }
 };
 std::vector<std::string> Boot::s_Calls;
 
@@ -47,6 +50,8 @@ SCRIPTRT_CLASS(Boot, kAssembly, "Game.Boot", "Boot", scriptrt::ManagedObject)
     c.AddMethod<&Boot::GameA>("GameA");
     c.AddMethod<&Boot::GameB>("GameB");
     c.AddMethod<&Boot::Throws>("Throws");
+    c.AddMethod<&Boot::Needs>("Needs");
+    c.AddMethod<&Boot::Instance>("Instance");
 }
 } // namespace initializeonloadtests
 
@@ -221,6 +226,25 @@ TEST_F(InitializeOnLoadMethodsTest, FailuresAreSkippedAndTheRunGoesOn)
     ASSERT_EQ(1u, log.Count());
     EXPECT_EQ("System.InvalidOperationException: boot failed", log.Messages()[0].text);
 }
+// Stored data naming an instance method, or a static one with parameters, must not bring the process
+// down: the first is skipped, the second raises through the invocation and is logged.
+TEST_F(InitializeOnLoadMethodsTest, InstanceMethodsAreSkippedAndMissingArgumentsRaise)
+{
+    for (const char* name : {"Instance", "Needs"})
+    {
+        Manager::ClassMethodInfo method;
+        method.m_MethodName = name;
+        m_Manager.m_ClassMethodInfos.push_back(method);
+    }
+    const int32_t instance = static_cast<int32_t>(m_Manager.m_ClassMethodInfos.size()) - 2;
+    m_Manager.m_BeforeMethodExecutionOrders = {instance, instance + 1, 1};
+    LogCapture log;
+    ExecuteInitializeOnLoadMethods(true);
+    EXPECT_EQ(std::vector<std::string>{"GameA"}, Boot::s_Calls);
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_NE(std::string::npos, log.Messages()[0].text.find("System.ArgumentException")) << log.Messages()[0].text;
+}
+
 // A loaded object of the scene that notes its wake-up among the methods' calls.
 class InitializeOnLoadAwakeProbe final : public EditorExtension
 {

@@ -3,6 +3,8 @@
 #include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Interfaces/IIMGUI.h"
+#include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -85,10 +87,9 @@ const TypeRecord* NovaBehaviour::GetType() const
     return &TypeOf::NovaBehaviour;
 }
 
-bool NovaBehaviour::IsAlive() const
+bool NovaBehaviour::Survives(const ScriptingObject* instance, const NovaBehaviour* behaviour)
 {
-    const ScriptingObject* instance = GetInstance();
-    return instance != nullptr && ScriptingObjectToNativePtr(instance) == this;
+    return instance != nullptr && ScriptingObjectToNativePtr(instance) == behaviour;
 }
 
 bool NovaBehaviour::IsStateMachineBehaviour() const
@@ -172,13 +173,13 @@ bool NovaBehaviour::RunAwake()
     const ScriptingMethod internalAwake = Method(kScriptSlotInternalAwake);
     if (!internalAwake.IsNull())
         InvokeParameterless(internalAwake);
-    if (ScriptingObjectToNativePtr(instance) != this)
+    if (!Survives(instance, this))
         return true;
     const ScriptingMethod awake = Method(kScriptSlotAwake);
     if (awake.IsNull())
         return true;
     const bool succeeded = InvokeParameterless(awake);
-    if (!succeeded && ScriptingObjectToNativePtr(instance) == this)
+    if (!succeeded && Survives(instance, this))
         SetEnabled(false);
     return succeeded;
 }
@@ -193,7 +194,7 @@ void NovaBehaviour::RunDeferredStart()
     const ScriptingMethod main = Method(kScriptSlotCoroutineMain);
     if (!main.IsNull())
         InvokeMethodOrCoroutine(main);
-    if (ScriptingObjectToNativePtr(instance) != this)
+    if (!Survives(instance, this))
         return;
     const ScriptingMethod start = Method(kScriptSlotCoroutineStart);
     if (!start.IsNull())
@@ -212,7 +213,7 @@ void NovaBehaviour::RunUpdateSlot(int slot)
         return;
     ScriptingObject* instance = GetInstance();
     RunDeferredStart();
-    if (ScriptingObjectToNativePtr(instance) != this)
+    if (!Survives(instance, this))
         return;
     const ScriptingMethod method = Method(slot);
     if (!method.IsNull() && GameObjectIsActive())
@@ -288,7 +289,7 @@ void NovaBehaviour::AddToManager()
     if (!m_AwakeCalled)
     {
         RunAwake();
-        if (ScriptingObjectToNativePtr(instance) != this || !GetEnabled())
+        if (!Survives(instance, this) || !GetEnabled())
             return;
     }
     const ScriptingMethod onEnable = Method(kScriptSlotEnable);
@@ -296,7 +297,7 @@ void NovaBehaviour::AddToManager()
     {
         if (GameObjectIsActive())
             InvokeParameterless(onEnable);
-        if (ScriptingObjectToNativePtr(instance) != this || !GetEnabled())
+        if (!Survives(instance, this) || !GetEnabled())
             return;
     }
     // The image effect joins the game object's camera here once cameras exist.
@@ -312,9 +313,9 @@ void NovaBehaviour::RemoveFromManager()
     ScriptingObject* instance = GetInstance();
     if (m_AwakeCalled && !Method(kScriptSlotDisable).IsNull())
         InvokeParameterless(Method(kScriptSlotDisable));
-    if (ScriptingObjectToNativePtr(instance) == this && m_AwakeCalled && !Method(kScriptSlotDisableInternal).IsNull())
+    if (Survives(instance, this) && m_AwakeCalled && !Method(kScriptSlotDisableInternal).IsNull())
         InvokeParameterless(Method(kScriptSlotDisableInternal));
-    if (ScriptingObjectToNativePtr(instance) != this)
+    if (!Survives(instance, this))
         return;
     const bool hasStart = !Method(kScriptSlotCoroutineStart).IsNull() || !Method(kScriptSlotCoroutineMain).IsNull();
     if (hasStart)
@@ -340,7 +341,7 @@ void NovaBehaviour::AwakeFromLoad(int32_t awakeMode)
     {
         ScriptingObject* instance = GetInstance();
         InvokeParameterless(didApply);
-        if (ScriptingObjectToNativePtr(instance) != this)
+        if (!Survives(instance, this))
             return;
     }
     if (!stateMachine && GetEnabled() && GameObjectIsActive())
@@ -357,13 +358,13 @@ void NovaBehaviour::AwakeFromLoad(int32_t awakeMode)
     if (activeAwake || scriptable || stateMachineAwake)
     {
         RunAwake();
-        if (ScriptingObjectToNativePtr(instance) != this)
+        if (!Survives(instance, this))
             return;
     }
     if ((scriptable || stateMachineAwake) && !Method(kScriptSlotEnable).IsNull())
     {
         InvokeParameterless(Method(kScriptSlotEnable));
-        if (ScriptingObjectToNativePtr(instance) != this)
+        if (!Survives(instance, this))
             return;
     }
     Behaviour::AwakeFromLoad(awakeMode);
@@ -385,11 +386,19 @@ void NovaBehaviour::WillDestroyComponent()
     {
         if (!Method(kScriptSlotDisable).IsNull())
             InvokeParameterless(Method(kScriptSlotDisable));
-        if (ScriptingObjectToNativePtr(instance) == this && !Method(kScriptSlotDisableInternal).IsNull())
+        if (Survives(instance, this) && !Method(kScriptSlotDisableInternal).IsNull())
             InvokeParameterless(Method(kScriptSlotDisableInternal));
     }
-    if (ScriptingObjectToNativePtr(instance) == this && !Method(kScriptSlotDestroy).IsNull())
+    if (Survives(instance, this) && !Method(kScriptSlotDestroy).IsNull())
         InvokeParameterless(Method(kScriptSlotDestroy));
+}
+
+void NovaBehaviour::ResetWithContext()
+{
+    Behaviour::ResetWithContext();
+    // The script's own defaults, outside play only.
+    if (!IsWorldPlaying())
+        CallMethodByName("Reset");
 }
 
 void NovaBehaviour::Deactivate(DeactivateOperation operation)
@@ -436,8 +445,10 @@ void NovaBehaviour::CallOnRenderObject()
     if (instance == nullptr)
         return;
     RunDeferredStart();
+    if (!Survives(instance, this))
+        return;
     const ScriptingMethod method = Method(kScriptSlotRenderObject);
-    if (ScriptingObjectToNativePtr(instance) == this && !method.IsNull() && GameObjectIsActive())
+    if (!method.IsNull() && GameObjectIsActive())
         InvokeParameterless(method);
 }
 
@@ -449,7 +460,7 @@ bool NovaBehaviour::CallOnGUI(int32_t firstValue, int32_t secondValue, int32_t s
     if (instance == nullptr || onGUI.IsNull() || imgui == nullptr)
         return false;
     RunDeferredStart();
-    if (ScriptingObjectToNativePtr(instance) != this)
+    if (!Survives(instance, this))
         return false;
     // The method table keeps no call information beside the method itself.
     return imgui->DispatchOnGUI(stateIndex, &GetOrCreateGUIState(), firstValue, secondValue, &onGUI, nullptr,
@@ -501,15 +512,17 @@ ScriptingObject* NovaBehaviour::InvokeWithCheckedArgument(ScriptingMethod method
 
 Coroutine* NovaBehaviour::InvokeMethodOrCoroutine(ScriptingMethod method, ScriptingObject* argument)
 {
+    // Read before the call, which may destroy the behaviour.
+    ScriptingObject* instance = GetInstance();
+    const int32_t instanceID = GetInstanceID();
     ScriptingObject* exception = nullptr;
     ScriptingObject* result = InvokeWithCheckedArgument(method, argument, &exception);
     if (exception != nullptr)
     {
-        LogScriptingException(exception, GetInstanceID());
+        LogScriptingException(exception, instanceID);
         return nullptr;
     }
-    // The call may have destroyed the behaviour.
-    if (result == nullptr || !IsAlive())
+    if (result == nullptr || !Survives(instance, this))
         return nullptr;
     return StartCoroutineFromResult(method, result);
 }
@@ -723,8 +736,18 @@ void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const Message
         invocation.arguments.AddFloat(data.GetData<float>());
     else if (data.type == &TypeOf::Bool)
         invocation.arguments.AddBoolean(data.GetData<uint8_t>() != 0);
-    else if (data.type == &TypeOf::Collision || data.type == &TypeOf::Collision2D)
-        return; // their managed objects come from the physics modules, which are not built yet
+    else if (data.type == &TypeOf::Collision)
+    {
+        IPhysics* physics = GetIPhysics();
+        invocation.arguments.AddObject(
+            physics != nullptr ? physics->CreateCollisionScriptingObject(data.GetData<const void*>()) : nullptr);
+    }
+    else if (data.type == &TypeOf::Collision2D)
+    {
+        IPhysics2D* physics = GetIPhysics2D();
+        invocation.arguments.AddObject(
+            physics != nullptr ? physics->CreateCollision2DScriptingObject(data.GetData<const void*>()) : nullptr);
+    }
     else if (data.type == &TypeOf::NovaObject)
     {
         auto* object = static_cast<ScriptingObject*>(data.scriptingObject);
@@ -746,7 +769,10 @@ void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const Message
     else if (data.type != nullptr)
         invocation.arguments.AddObject(GetOrCreateScriptingWrapper(data.GetData<Object*>()));
     ScriptingObject* exception = nullptr;
-    invocation.Invoke(&exception);
+    ScriptingObject* result = invocation.Invoke(&exception);
+    // A handler written as a coroutine runs as one, unless it destroyed its behaviour.
+    if (exception == nullptr && result != nullptr && Survives(instance, behaviour))
+        behaviour->StartCoroutineFromResult(method, result);
 }
 
 namespace
@@ -762,21 +788,25 @@ void DisableCollectedBehaviour(Object* object)
 
 bool NovaBehaviour::DisableBeforeCollection()
 {
-    if (ResolveScript(m_Script) == nullptr || GetInstance() == nullptr)
+    ScriptingObject* instance = GetInstance();
+    if (ResolveScript(m_Script) == nullptr || instance == nullptr)
         return true;
-    if (m_ScriptCache != nullptr)
+    if (m_ScriptCache == nullptr)
+        return true;
+    const bool disable = m_ScriptCache->isStateMachineBehaviour
+                             ? m_ScriptCache->sharedBetweenAnimators || !IsPersistent()
+                             : IsScriptableKind(m_ScriptCache->scriptType);
+    if (!disable)
+        return true;
+    for (int slot : {kScriptSlotDisable, kScriptSlotDisableInternal})
     {
-        const bool disable = m_ScriptCache->isStateMachineBehaviour
-                                 ? m_ScriptCache->sharedBetweenAnimators || !IsPersistent()
-                                 : m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived;
-        for (int slot : {kScriptSlotDisable, kScriptSlotDisableInternal})
-        {
-            const ScriptingMethod method = Method(slot);
-            if (disable && IsAlive() && !method.IsNull())
-                InvokeParameterless(method);
-        }
+        if (!Survives(instance, this))
+            return false;
+        const ScriptingMethod method = Method(slot);
+        if (!method.IsNull())
+            InvokeParameterless(method);
     }
-    return IsAlive();
+    return Survives(instance, this);
 }
 
 void NovaBehaviour::InitializeClass()
@@ -885,7 +915,13 @@ void NovaBehaviour::CopyScriptFrom(const NovaBehaviour& source)
 bool NovaBehaviour::RebuildInstance(ScriptingClass* klass, ScriptingObject* existing)
 {
     if (IsAddedToManager())
+    {
+        // OnDisable may destroy the behaviour.
+        ScriptingObject* instance = GetInstance();
         RemoveFromManager();
+        if (instance != nullptr && !Survives(instance, this))
+            return false;
+    }
     const bool created = CreateInstance(klass, existing, ResolveScript(m_Script));
     if (IsAddedToManager())
     {
@@ -923,8 +959,11 @@ bool NovaBehaviour::CreateInstance(ScriptingClass* klass, ScriptingObject* exist
     const bool usable = IsValidScriptType(kind);
     if (!usable && IsWorldPlaying())
         WarningStringObject(GetScriptTypeErrorMessage(kind, GetScriptFullClassName().c_str()).c_str(), GetInstanceID());
-    if (!usable || (IsScriptableKind(kind) && GetGameObjectPtr() != nullptr))
+    if (!usable)
         return false;
+    // Usable, yet a scriptable object cannot live on a game object: no instance.
+    if (IsScriptableKind(kind) && GetGameObjectPtr() != nullptr)
+        return true;
     if (existing != nullptr)
     {
         ConnectScriptingWrapper(existing, this);

@@ -27,6 +27,8 @@ public:
     const TypeRecord* GetType() const override;
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int32_t awakeMode) override;
+    // Runs the script's "Reset" while the world is not playing. The script may destroy the behaviour.
+    void ResetWithContext() override;
     void WillDestroyComponent() override;
     // Set once its destruction has told the script (OnDestroy); the behaviour may not be destroyed again.
     bool IsDestroying() const { return m_Destroying; }
@@ -139,7 +141,10 @@ protected:
     void RemoveFromManager() override;
 
 private:
-    bool IsAlive() const;
+    // Whether the behaviour outlived script calls made while `instance` was its managed instance.
+    // Reads only the managed object, which the caller's reference keeps, never the behaviour, which
+    // the script may have destroyed.
+    static bool Survives(const ScriptingObject* instance, const NovaBehaviour* behaviour);
     bool IsStateMachineBehaviour() const;
     bool GameObjectIsActive() const;
     ScriptingMethod Method(int slot) const;

@@ -34,6 +34,9 @@ ScriptingObject* ResetAndAwake(NovaBehaviour& behaviour, int32_t instanceID)
     behaviour.Reset();
     if (!IsNewScriptableObjectAlive(behaviour, instanceID))
         return nullptr;
+    behaviour.ResetWithContext();
+    if (!IsNewScriptableObjectAlive(behaviour, instanceID))
+        return nullptr;
     behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     return IsNewScriptableObjectAlive(behaviour, instanceID) ? behaviour.GetInstance() : nullptr;
 }

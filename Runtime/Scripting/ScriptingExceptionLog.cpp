@@ -50,6 +50,11 @@ EngineString ExceptionMessage(ScriptingObject* exception)
 }
 } // namespace
 
+void LogUnhandledScriptingException(ScriptingObject* exception)
+{
+    LogScriptingException(exception, 0);
+}
+
 EngineString PostprocessScriptingStackTrace(const char* stackTrace)
 {
     if (!s_ProjectFolderSet.exchange(true))

@@ -27,6 +27,10 @@ struct ScriptingExceptionDescription
 // message.
 void LogScriptingException(ScriptingObject* exception, int32_t instanceID, const char* prefix = nullptr);
 
+// The runtime's destination for exceptions no caller receives (a finaliser's): the same log entry,
+// attached to no object. Installed when the runtime starts.
+void LogUnhandledScriptingException(ScriptingObject* exception);
+
 // Asks the engine assembly's "StackTraceUtility.PostprocessStacktrace" to tidy a raw trace; the raw
 // text is returned unchanged without that method or when it raises.
 EngineString PostprocessScriptingStackTrace(const char* stackTrace);

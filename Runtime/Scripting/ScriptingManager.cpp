@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingExceptionLog.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingMethodCache.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Runtime/Scripting/Serialization/ManagedFieldRules.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -301,13 +302,16 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     scriptrt::SetCommandLineArguments(argumentCount, arguments);
     scriptrt::SetDirectories(dataDirectory, configDirectory);
     scriptrt::SetErrorReporter(&ReportScriptRuntimeError);
+    scriptrt::SetUnhandledExceptionReporter(&LogUnhandledScriptingException);
     scriptrt::Initialize(kRootDomainName);
+    InitializeScriptingMethodCache();
     return true;
 }
 
 void ShutdownScriptingRuntime()
 {
     RemoveScriptingStackTraceHook();
+    CleanupScriptingMethodCache();
     // A last collection finds the managed objects nothing reaches any more, so that the shutdown's
     // finalisers release what they own of the engine (coroutine records) instead of leaving it behind.
     if (scriptrt::IsInitialized())

@@ -4,6 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
@@ -69,6 +70,18 @@ void ClearScriptingMethodCache()
 {
     if (MethodCache* cache = s_MethodCache.Get())
         cache->entries.clear();
+}
+
+void InitializeScriptingMethodCache()
+{
+    if (!GetEngineCallbacks().levelUnloaded.Contains(&ClearScriptingMethodCache))
+        GetEngineCallbacks().levelUnloaded.Register(&ClearScriptingMethodCache);
+}
+
+void CleanupScriptingMethodCache()
+{
+    GetEngineCallbacks().levelUnloaded.Unregister(&ClearScriptingMethodCache);
+    s_MethodCache.Destroy();
 }
 
 size_t GetScriptingMethodCacheSize()

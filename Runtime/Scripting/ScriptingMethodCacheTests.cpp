@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/Scripting/ScriptingMethodCache.h"
 #include "Runtime/Scripting/ScriptingTestSupport.h"
@@ -73,6 +74,22 @@ TEST_F(ScriptingMethodCacheTest, FindsInstanceMethodsOfBasesAndRemembersMisses)
 
     ClearScriptingMethodCache();
     EXPECT_EQ(0u, GetScriptingMethodCacheSize());
+}
+
+// Registered at engine start: a single-scene load that unloaded the previous scene empties it.
+TEST_F(ScriptingMethodCacheTest, UnloadingALevelEmptiesTheCacheWhileItIsRegistered)
+{
+    InitializeScriptingMethodCache();
+    EXPECT_EQ(m_Ping, FindMethodCached(m_Child, "Ping").method);
+    EXPECT_EQ(1u, GetScriptingMethodCacheSize());
+    GetEngineCallbacks().levelUnloaded.Invoke();
+    EXPECT_EQ(0u, GetScriptingMethodCacheSize());
+
+    CleanupScriptingMethodCache();
+    EXPECT_FALSE(GetEngineCallbacks().levelUnloaded.Contains(&ClearScriptingMethodCache));
+    EXPECT_EQ(m_Ping, FindMethodCached(m_Child, "Ping").method);
+    GetEngineCallbacks().levelUnloaded.Invoke();
+    EXPECT_EQ(1u, GetScriptingMethodCacheSize());
 }
 
 // Two names of one class with the same hash: each lookup answers for its own name.

@@ -41,17 +41,9 @@ struct ScriptingMethod
 };
 
 // Managed objects of engine classes (derived from VantoEngine.Object) keep the engine object they
-// stand for right after the 16-byte header; null when there is none or it was destroyed.
+// stand for right after the 16-byte header; null when there is none or it was destroyed. The
+// scripting API's VantoEngine.Object asserts that its field lies here.
 constexpr size_t kScriptingNativePointerOffset = 16;
-
-// The C++ layout of a managed engine class: the scripting API's VantoEngine.Object derives from it.
-struct ScriptingEngineObjectLayout
-{
-    void* classWord;
-    void* monitorWord;
-    Object* cachedPtr;
-};
-static_assert(offsetof(ScriptingEngineObjectLayout, cachedPtr) == kScriptingNativePointerOffset);
 
 // Null for null. The object must be of an engine class.
 inline Object* ScriptingObjectToNativePtr(const ScriptingObject* object)

@@ -179,6 +179,42 @@ TEST_F(ScriptingThreads, EngineThreadAllocatesWhileTheMainThreadCollects)
     EXPECT_EQ(run.faults.load(), 0);
 }
 
+// The stress form of the above, for the sanitizer builds: several engine threads build and drop
+// managed graphs while the main thread runs full collections, so any object the collector frees while
+// a thread still reaches it shows as a wrong value here or as a use after free under AddressSanitizer.
+TEST_F(ScriptingThreads, SeveralEngineThreadsAllocateAndDropWhileTheMainThreadCollects)
+{
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "collection is off in this build (the collector cannot stop the world under "
+                        "ThreadSanitizer)";
+    constexpr int kThreads = 4;
+    AllocationRun runs[kThreads];
+    Thread threads[kThreads];
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads[i].SetName("ScriptStress");
+        threads[i].Launch(&AllocateOnEngineThread, &runs[i]);
+    }
+    const auto allDone = [&runs]
+    {
+        for (const AllocationRun& run : runs)
+            if (!run.done)
+                return false;
+        return true;
+    };
+    int collections = 0;
+    while (!allDone())
+    {
+        scriptrt::CollectFull();
+        ++collections;
+    }
+    for (Thread& thread : threads)
+        thread.WaitForExit(false);
+    for (const AllocationRun& run : runs)
+        EXPECT_EQ(run.faults.load(), 0);
+    EXPECT_GT(collections, 0);
+}
+
 TEST_F(ScriptingThreads, SlotIsPerThread)
 {
     int value = 0;

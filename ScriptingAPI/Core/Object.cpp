@@ -3,10 +3,20 @@
 #include <atomic>
 #include <cstring>
 
+#include "Runtime/Scripting/ScriptingObject.h"
 #include "ScriptingAPI/Binding/InternalCall.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// The engine reads and writes the native pointer at a fixed offset, without the class's metadata.
+// The class is polymorphic (its vtable pointer is the class word), so offsetof is only
+// conditionally supported here; both compilers the project uses give the real offset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(VantoEngine::Object, m_NativePtr) == kScriptingNativePointerOffset,
+              "the engine reads VantoEngine.Object's native pointer right after the object header");
+#pragma GCC diagnostic pop
 
 namespace VantoEngine
 {

@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
+#include <string>
 
 #include <gc/gc.h>
 
@@ -22,9 +24,58 @@ static_assert(sizeof(IntPtr) == 8);
 
 namespace
 {
+std::atomic<UnhandledExceptionReporter> s_UnhandledExceptionReporter{nullptr};
+
+// The exception being handled, as a managed object; only inside a catch block. Native exceptions
+// become System.Exception.
+ManagedObject* CaughtException()
+{
+    try
+    {
+        throw;
+    }
+    catch (const ManagedException& raised)
+    {
+        return raised.Object();
+    }
+    catch (const std::exception& error)
+    {
+        return ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "Exception", error.what());
+    }
+    catch (...)
+    {
+        return ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "Exception", "Unknown native exception");
+    }
+}
+
+void ReportUnhandledException(ManagedObject* exception)
+{
+    if (UnhandledExceptionReporter reporter = s_UnhandledExceptionReporter.load(std::memory_order_acquire))
+    {
+        reporter(exception);
+        return;
+    }
+    const Class* klass = ClassOfObject(exception);
+    const auto* managed = klass != nullptr && ClassHasParent(klass, Exception::StaticClass())
+                              ? static_cast<const Exception*>(exception)
+                              : nullptr;
+    const std::string text = "unhandled exception " + (klass != nullptr ? klass->name : std::string("(null)")) + ": " +
+                             (managed != nullptr ? StringToUTF8(managed->message) : std::string());
+    ReportRuntimeError(text.c_str());
+}
+
+// Finalisers run inside whatever asked for a collection (a frame's memory clean-up): what they throw
+// is reported here and goes no further.
 void FinalizeObject(void* object, void*)
 {
-    static_cast<ManagedObject*>(object)->Finalize();
+    try
+    {
+        static_cast<ManagedObject*>(object)->Finalize();
+    }
+    catch (...)
+    {
+        ReportUnhandledException(CaughtException());
+    }
 }
 
 // Managed memory starts zeroed; the collector clears only the memory it scans.
@@ -342,6 +393,31 @@ void RaiseMissingMethod(const char* signature)
     Raise(ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "MissingMethodException", signature));
 }
 
+void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter)
+{
+    s_UnhandledExceptionReporter.store(reporter, std::memory_order_release);
+}
+
+namespace
+{
+// The invokers read `self` and every value-type argument through their pointers: a call that lacks one
+// raises, as the managed runtime would, instead of reaching them. Internal calls take their receiver
+// among the arguments.
+void CheckInvocable(const Method* method, void* self, void** args)
+{
+    if (!method->IsStatic() && method->internalCallSignature.empty() && self == nullptr)
+        RaiseCoreException("NullReferenceException",
+                           "Object reference not set to an instance of an object (calling %s)", method->name.c_str());
+    for (size_t i = 0; i < method->parameters.size(); ++i)
+    {
+        const Type* parameter = method->parameters[i];
+        const bool byValue = parameter != nullptr && parameter->klass != nullptr && parameter->klass->IsValueType();
+        if (byValue && (args == nullptr || args[i] == nullptr))
+            RaiseCoreException("ArgumentException", "Argument %zu of %s is missing", i, method->name.c_str());
+    }
+}
+} // namespace
+
 ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, ManagedObject** exception)
 {
     if (exception != nullptr)
@@ -349,23 +425,16 @@ ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, Mana
     ManagedObject* caught = nullptr;
     try
     {
+        CheckInvocable(method, self, args);
         if (method->invoker == nullptr && self != nullptr && !method->klass->IsValueType())
             method = ObjectGetVirtualMethod(static_cast<ManagedObject*>(self), method);
         if (method->invoker == nullptr)
             RaiseMissingMethod(method->name.c_str());
         return method->invoker(method, self, args);
     }
-    catch (const ManagedException& raised)
-    {
-        caught = raised.Object();
-    }
-    catch (const std::exception& error)
-    {
-        caught = ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "Exception", error.what());
-    }
     catch (...)
     {
-        caught = ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "Exception", "Unknown native exception");
+        caught = CaughtException();
     }
     if (exception != nullptr)
         *exception = caught;

@@ -116,7 +116,12 @@ void CollectALittle();
 // A full collection; on the main thread, then runs the pending finalisers.
 void CollectFull();
 // Runs the finalisers of the objects found unreachable so far; main thread only (does nothing elsewhere).
+// An exception a finaliser throws goes to the unhandled-exception reporter and never escapes.
 size_t RunPendingFinalizers();
+// Where exceptions that no caller receives go (a finaliser's); null: the error reporter, with the
+// exception's class and message.
+using UnhandledExceptionReporter = void (*)(ManagedObject* exception);
+void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter);
 size_t GetHeapSize();
 // False in ThreadSanitizer builds, where the heap only grows (see README.md).
 bool CollectionEnabled();

@@ -450,6 +450,31 @@ TEST_F(ScriptRuntime, InvokeUnpacksArgumentsBoxesResultsAndResolvesOverrides)
     EXPECT_EQ(exception, nullptr);
 }
 
+// A call without the receiver or an argument it reads raises through the out parameter instead of
+// reaching the method.
+TEST_F(ScriptRuntime, InvokeWithoutReceiverOrArgumentsRaises)
+{
+    Player* player = NewPlayer("hero", 50);
+    ManagedObject* exception = nullptr;
+    Method* takeDamage = ClassGetMethodFromName(Player::StaticClass(), "TakeDamage", 1);
+    int32_t amount = 20;
+    void* args[] = {&amount};
+    EXPECT_EQ(RuntimeInvoke(takeDamage, nullptr, args, &exception), nullptr);
+    EXPECT_EQ(ObjectGetClass(exception), CoreClass("System", "NullReferenceException"));
+
+    void* missing[] = {nullptr};
+    for (void** given : {static_cast<void**>(nullptr), missing})
+    {
+        exception = nullptr;
+        EXPECT_EQ(RuntimeInvoke(takeDamage, player, given, &exception), nullptr);
+        EXPECT_EQ(ObjectGetClass(exception), CoreClass("System", "ArgumentException"));
+    }
+    Method* twice = ClassGetMethodFromName(Player::StaticClass(), "Twice", 1);
+    EXPECT_EQ(RuntimeInvoke(twice, nullptr, nullptr, &exception), nullptr);
+    EXPECT_EQ(ObjectGetClass(exception), CoreClass("System", "ArgumentException"));
+    EXPECT_EQ(player->health, 50);
+}
+
 TEST_F(ScriptRuntime, ExceptionsComeBackThroughTheOutParameter)
 {
     Player* player = NewPlayer("ghost", 5);

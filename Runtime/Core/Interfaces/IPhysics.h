@@ -5,6 +5,10 @@
 
 class Object;
 class Matrix4x4f;
+namespace scriptrt
+{
+class ManagedObject;
+}
 
 // What core code asks of the 3D physics module; the module implements it and publishes it through
 // SetIPhysics. Physics meshes are the module's own, opaque here.
@@ -23,4 +27,7 @@ public:
                            float value) = 0;
     // A physics mesh from stored cooked bytes; null when they do not read.
     virtual void* CreateMeshFromCookedData(const uint8_t* data, size_t size, MeshKind kind) = 0;
+    // The managed "Collision" handed to scripts for the module's native collision record that a
+    // collision message carries; null when it cannot be made.
+    virtual scriptrt::ManagedObject* CreateCollisionScriptingObject(const void* collision) = 0;
 };

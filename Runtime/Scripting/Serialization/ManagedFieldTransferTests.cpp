@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -41,24 +42,55 @@ using scriptrt::kFieldPublic;
 
 // ---- Registration -----------------------------------------------------------------------------------------
 
+namespace
+{
+// Wrappers whose native half their finaliser has not freed yet. A collection cannot be trusted to
+// finalise every dropped wrapper (a stale word on a stack or in static data keeps it reachable), and
+// the leak checker does not scan the collector's heap, so the fixture frees what remains when a test
+// ends.
+std::unordered_map<ManagedObject*, void (*)(ManagedObject*)>& ManagedFieldTransferLiveWrappers()
+{
+    static std::unordered_map<ManagedObject*, void (*)(ManagedObject*)> wrappers;
+    return wrappers;
+}
+
+template <class Wrapper> void ReleaseManagedFieldWrapper(ManagedObject* object)
+{
+    auto* wrapper = static_cast<Wrapper*>(object);
+    VantoDelete(wrapper->native, kMemTest);
+    wrapper->native = nullptr;
+    ManagedFieldTransferLiveWrappers().erase(object);
+}
+
+void ReleaseManagedFieldTransferWrappers()
+{
+    auto& wrappers = ManagedFieldTransferLiveWrappers();
+    while (!wrappers.empty())
+    {
+        const auto [object, release] = *wrappers.begin();
+        release(object);
+    }
+}
+} // namespace
+
 void FieldsCurve::Construct()
 {
     native = VANTO_NEW(AnimationCurve, kMemTest)();
+    ManagedFieldTransferLiveWrappers().emplace(this, &ReleaseManagedFieldWrapper<FieldsCurve>);
 }
 void FieldsCurve::Finalize()
 {
-    VantoDelete(native, kMemTest);
-    native = nullptr;
+    ReleaseManagedFieldWrapper<FieldsCurve>(this);
 }
 void FieldsRectOffset::Construct()
 {
     native = VANTO_NEW(SerializedRectOffset, kMemTest)();
     native->left = 1; // a default the reads must start from
+    ManagedFieldTransferLiveWrappers().emplace(this, &ReleaseManagedFieldWrapper<FieldsRectOffset>);
 }
 void FieldsRectOffset::Finalize()
 {
-    VantoDelete(native, kMemTest);
-    native = nullptr;
+    ReleaseManagedFieldWrapper<FieldsRectOffset>(this);
 }
 
 SCRIPTRT_CLASS(FieldsEngineObject, kManagedFieldsAssembly, "VantoEngine", "Object", ManagedObject)
@@ -475,6 +507,7 @@ protected:
         CommonScriptingClasses::Destroy();
         UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);
         ScriptingTest::TearDown();
+        ReleaseManagedFieldTransferWrappers();
     }
 
     template <class T> static T* New() { return static_cast<T*>(scriptrt::ObjectNew(T::StaticClass())); }
