@@ -297,7 +297,15 @@ public:
 
     void Push(VantoWWWConnectionDelegate* connection)
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_ShuttingDown)
+        {
+            // Queued while the workers are being joined: cancelled as the queued ones were.
+            lock.unlock();
+            connection->Cancel();
+            connection->Release();
+            return;
+        }
         m_Waiting.push_back(connection);
         if (static_cast<int>(m_Waiting.size()) > m_IdleThreads && static_cast<int>(m_Workers.size()) < m_MaximumThreads)
         {
@@ -315,6 +323,7 @@ public:
         std::vector<VantoWWWConnectionDelegate*> running;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
+            m_ShuttingDown = true;
             waiting.swap(m_Waiting);
             for (Worker& worker : m_Workers)
             {
@@ -345,6 +354,7 @@ public:
             std::unique_lock<std::mutex> lock(m_Mutex);
             allEnded = m_Ended.wait_until(lock, deadline, [this] { return AllWorkersEnded(); });
             workers.swap(m_Workers);
+            m_ShuttingDown = false;
             // A worker still in a transfer keeps its entry: it ends by itself and writes to it.
             for (auto it = workers.begin(); it != workers.end();)
             {
@@ -408,6 +418,7 @@ private:
     std::list<Worker> m_Workers; // a list: each worker keeps a pointer to its entry
     std::list<Worker> m_Abandoned;
     int m_IdleThreads = 0;
+    bool m_ShuttingDown = false;
     const int m_MaximumThreads;
 };
 
