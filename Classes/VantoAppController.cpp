@@ -242,6 +242,11 @@ void VantoAppController::UnloadVantoView()
     if (m_Unloaded)
         return;
     m_Unloaded = true;
+    osshim::Window* window = m_MainDisplay != nullptr ? m_MainDisplay->GetWindow() : nullptr;
+    if (window != nullptr && window->GetRootViewController() == m_RootController)
+        window->SetRootViewController(nullptr);
+    if (m_VantoView != nullptr)
+        m_VantoView->RemoveFromSuperview();
     if (!m_DisplayLinkStopped)
     {
         m_DisplayLinkStopped = true;

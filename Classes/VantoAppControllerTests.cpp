@@ -8,10 +8,12 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/VantoView.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Platform/NotificationGlue.h"
 #include "Shims/OS/NotificationCenter.h"
+#include "Shims/OS/Views.h"
 
 // The controller against a recording engine, fed by the headless front end in manual frames.
 namespace
@@ -214,12 +216,15 @@ TEST_F(VantoAppControllerTest, QuitWithoutAHandlerEndsTheProcessWithCodeZero)
     EXPECT_EXIT(m_FrontEnd.Step(), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(VantoAppControllerTest, UnloadStopsTheDisplayLinkOnce)
+TEST_F(VantoAppControllerTest, UnloadReleasesTheRootControllerAndViewAndStopsTheDisplayLinkOnce)
 {
     StartRunning();
     m_Engine.unloadInNextFrame = true;
+    ASSERT_NE(nullptr, m_Controller.GetVantoView()->GetSuperview());
     m_FrontEnd.Step();
     EXPECT_FALSE(m_Controller.IsEngineReady());
+    EXPECT_EQ(nullptr, m_Controller.GetWindow()->GetRootViewController());
+    EXPECT_EQ(nullptr, m_Controller.GetVantoView()->GetSuperview());
     m_Controller.UnloadVantoView();
     m_Engine.calls.clear();
     m_FrontEnd.RunFrames(2);
