@@ -343,6 +343,26 @@ TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
     }
 }
 
+TEST_F(HeadlessPlayerTest, NumbersOutOfRangeAreRefusedWithTheUsageLine)
+{
+    const std::vector<std::string> cases[] = {
+        {"--frames", "99999999999999999999"},
+        {"--frames", "-1"},
+        {"--frames", "12x"},
+        {"--step", "1e-400"},
+        {"--step", "1e400"},
+        {"--step", "0"},
+    };
+    for (const std::vector<std::string>& options : cases)
+    {
+        SCOPED_TRACE(options[0] + " " + options[1]);
+        const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), options[0], options[1]});
+        EXPECT_EQ(2, played.exitCode);
+        EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS]\n", played.err);
+        EXPECT_EQ("", played.out);
+    }
+}
+
 TEST_F(HeadlessPlayerTest, ArchiveThatCannotBeOpenedIsReportedAndTheStartContinues)
 {
     ASSERT_EQ(0, WriteBundle({}).exitCode);

@@ -63,8 +63,9 @@ void VantoAppController::Print(const char* line)
     }
 }
 
-void VantoAppController::Post(AppNotification notification)
+void VantoAppController::Post(AppNotification notification, const void* userInfo)
 {
+    osshim::GetDefaultNotificationCenter().Post(osshim::Notification{notification.name, this, userInfo});
     m_Posted.push_back(std::move(notification));
 }
 
@@ -176,30 +177,37 @@ void VantoAppController::WillTerminate()
 
 bool VantoAppController::OpenURL(const std::string& url, const char* sourceApplication, const char* annotation)
 {
-    Post({"kVantoOnOpenURL",
-          {{"url", url},
-           {"sourceApplication", sourceApplication != nullptr ? sourceApplication : kNull},
-           {"annotation", annotation != nullptr ? annotation : kNull}}});
+    AppNotification opened{"kVantoOnOpenURL",
+                           {{"url", url},
+                            {"sourceApplication", sourceApplication != nullptr ? sourceApplication : kNull},
+                            {"annotation", annotation != nullptr ? annotation : kNull}}};
+    // The key/value list is the dictionary observers receive; it outlives the delivery.
+    const auto dictionary = opened.userInfo;
+    Post(std::move(opened), &dictionary);
     return true;
 }
 
 void VantoAppController::DidReceiveLocalNotification(const osshim::LocalNotification& notification)
 {
+    Post({"kVantoDidReceiveLocalNotification", {}}, &notification);
     QueueLocalNotification(notification);
 }
 
 void VantoAppController::DidReceiveRemoteNotification(const osshim::PlistValue& userInfo)
 {
+    Post({"kVantoDidReceiveRemoteNotification", {}}, &userInfo);
     QueueRemoteNotification(userInfo);
 }
 
 void VantoAppController::DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken)
 {
+    Post({"kVantoDidRegisterForRemoteNotificationsWithDeviceToken", {}}, &deviceToken);
     StoreDeviceToken(deviceToken);
 }
 
 void VantoAppController::DidFailToRegisterForRemoteNotifications(const char* localizedDescription)
 {
+    Post({"kVantoDidFailToRegisterForRemoteNotificationsWithError", {}}, localizedDescription);
     StoreRemoteRegistrationError(localizedDescription);
 }
 
@@ -235,6 +243,11 @@ void VantoAppController::UnloadVantoView()
     if (m_Unloaded)
         return;
     m_Unloaded = true;
+    osshim::Window* window = m_MainDisplay != nullptr ? m_MainDisplay->GetWindow() : nullptr;
+    if (window != nullptr && window->GetRootViewController() == m_RootController)
+        window->SetRootViewController(nullptr);
+    if (m_VantoView != nullptr)
+        m_VantoView->RemoveFromSuperview();
     if (!m_DisplayLinkStopped)
     {
         m_DisplayLinkStopped = true;

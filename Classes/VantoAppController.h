@@ -23,8 +23,8 @@ struct LocalNotification;
 struct PlistValue;
 } // namespace osshim
 
-// A notification the controller posted: its name and its user info as key/value texts ("<null>" for
-// a value that was not given).
+// A notification the controller posted: its name and, for a dictionary user info, its key/value
+// texts ("<null>" for a value that was not given).
 struct AppNotification
 {
     std::string name;
@@ -142,7 +142,9 @@ public:
 
 private:
     void Print(const char* line);
-    void Post(AppNotification notification);
+    // Posts on the default notification centre with this controller as object; the user info is the
+    // platform's object of that notification, borrowed for the delivery.
+    void Post(AppNotification notification, const void* userInfo);
     void PostLifecycle(int event);
     void RunOneFrame();
     void CreateWindowAndView();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,9 +8,12 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/VantoView.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Platform/NotificationGlue.h"
+#include "Shims/OS/NotificationCenter.h"
+#include "Shims/OS/Views.h"
 
 // The controller against a recording engine, fed by the headless front end in manual frames.
 namespace
@@ -213,12 +217,15 @@ TEST_F(VantoAppControllerTest, QuitWithoutAHandlerEndsTheProcessWithCodeZero)
     EXPECT_EXIT(m_FrontEnd.Step(), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(VantoAppControllerTest, UnloadStopsTheDisplayLinkOnce)
+TEST_F(VantoAppControllerTest, UnloadReleasesTheRootControllerAndViewAndStopsTheDisplayLinkOnce)
 {
     StartRunning();
     m_Engine.unloadInNextFrame = true;
+    ASSERT_NE(nullptr, m_Controller.GetVantoView()->GetSuperview());
     m_FrontEnd.Step();
     EXPECT_FALSE(m_Controller.IsEngineReady());
+    EXPECT_EQ(nullptr, m_Controller.GetWindow()->GetRootViewController());
+    EXPECT_EQ(nullptr, m_Controller.GetVantoView()->GetSuperview());
     m_Controller.UnloadVantoView();
     m_Engine.calls.clear();
     m_FrontEnd.RunFrames(2);
@@ -300,6 +307,59 @@ TEST_F(VantoAppControllerTest, OpenedUrlPostsItsDictionaryWithNullForMissingValu
                   {"url", "vanto://open"}, {"sourceApplication", "<null>"}, {"annotation", "<null>"}}),
               posted.userInfo);
     EXPECT_EQ(30, VantoAppController::SupportedInterfaceOrientations());
+}
+
+TEST_F(VantoAppControllerTest, ReceivedNotificationsArePostedWithThePlatformObjects)
+{
+    ClearReceivedNotifications();
+    struct Observed
+    {
+        std::string name;
+        const void* object;
+        std::string detail;
+    };
+    std::vector<Observed> observed;
+    osshim::NotificationCenter& center = osshim::GetDefaultNotificationCenter();
+    const auto observe = [&](const char* name, std::function<std::string(const void*)> describe)
+    {
+        center.AddObserver(&observed, name,
+                           [&observed, describe](const osshim::Notification& n) {
+                               observed.push_back({n.name, n.object, describe(n.userInfo)});
+                           });
+    };
+    observe("kVantoDidReceiveLocalNotification",
+            [](const void* info) { return *static_cast<const osshim::LocalNotification*>(info)->alertBody; });
+    observe("kVantoDidReceiveRemoteNotification",
+            [](const void* info) { return static_cast<const osshim::PlistValue*>(info)->Find("alert")->text; });
+    observe("kVantoDidRegisterForRemoteNotificationsWithDeviceToken",
+            [](const void* info) { return std::to_string(static_cast<const std::vector<uint8_t>*>(info)->size()); });
+    observe("kVantoDidFailToRegisterForRemoteNotificationsWithError",
+            [](const void* info) { return std::string(static_cast<const char*>(info)); });
+
+    osshim::LocalNotification local;
+    local.alertBody = "Harvest ready";
+    m_FrontEnd.InjectLocalNotification(local);
+    osshim::PlistValue remote = osshim::PlistValue::Dictionary();
+    remote.Set("alert", osshim::PlistValue::String("Attack!"));
+    m_FrontEnd.InjectRemoteNotification(remote);
+    m_Controller.DidRegisterForRemoteNotifications({1, 2, 3});
+    m_Controller.DidFailToRegisterForRemoteNotifications("no network");
+    center.RemoveObserver(&observed);
+    ClearReceivedNotifications();
+
+    const void* const delegate = &m_Controller;
+    ASSERT_EQ(4u, observed.size());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"kVantoDidReceiveLocalNotification", "Harvest ready"},
+        {"kVantoDidReceiveRemoteNotification", "Attack!"},
+        {"kVantoDidRegisterForRemoteNotificationsWithDeviceToken", "3"},
+        {"kVantoDidFailToRegisterForRemoteNotificationsWithError", "no network"}};
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].first, observed[i].name);
+        EXPECT_EQ(delegate, observed[i].object);
+        EXPECT_EQ(expected[i].second, observed[i].detail);
+    }
 }
 
 TEST_F(VantoAppControllerTest, LifecycleEventsAreTraced)

@@ -8,6 +8,7 @@
 // back to back unless --paced; window frames follow the display link. Nothing is drawn yet: the graphics device is the
 // null device.
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -67,15 +68,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
+            errno = 0;
             options.frames = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || options.frames < 0)
+            if (end == argv[i] || *end != '\0' || errno == ERANGE || options.frames < 0)
                 return false;
         }
         else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
+            errno = 0;
             options.step = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(options.step > 0.0 && options.step <= 1.0))
+            if (end == argv[i] || *end != '\0' || errno == ERANGE || !(options.step > 0.0 && options.step <= 1.0))
                 return false;
         }
         else if (std::strcmp(argv[i], "--window") == 0)

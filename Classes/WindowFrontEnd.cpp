@@ -7,6 +7,7 @@
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowInput.h"
+#include "Runtime/Platform/PlatformQueries.h"
 #include "Shims/OS/Views.h"
 
 namespace
@@ -16,6 +17,14 @@ WindowFrontEnd::EventHook s_InputHook = nullptr;
 SDL_Window* AsWindow(void* window)
 {
     return static_cast<SDL_Window*>(window);
+}
+
+void ApplyScreenSaver(bool sleepEnabled)
+{
+    if (sleepEnabled)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 // Orientation of a window: landscape when it is wider than tall.
@@ -58,6 +67,9 @@ bool WindowFrontEnd::Open(const char* title, int width, int height, std::string&
     }
     m_Window = window;
     m_CloseRequested = false;
+    // SDL keeps the screen awake by default; with a window the desktop's screen saver follows the
+    // engine's idle timer instead.
+    SetScreenSleepHook(&ApplyScreenSaver);
     // Controllers are optional: without the subsystem the game simply sees none.
     m_ControllersOpen = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     int pointsWide = 0;
@@ -167,6 +179,7 @@ void WindowFrontEnd::Close()
     DisconnectScreens();
     if (m_Window != nullptr)
     {
+        SetScreenSleepHook(nullptr);
         DisconnectWindowInput();
         SDL_DestroyWindow(AsWindow(m_Window));
         m_Window = nullptr;

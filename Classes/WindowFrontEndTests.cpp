@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
+#include "Runtime/Platform/PlatformQueries.h"
 
 namespace
 {
@@ -35,6 +38,13 @@ TEST(WindowFrontEndTest, OpensRunsFramesAndCloses)
     window.Run("/bundle", [&controller] { return controller.GetFramesRun() >= 3; });
     EXPECT_EQ(3, engine.frames);
     EXPECT_EQ(3, controller.GetInterfaceOrientation()); // a wide window is landscape
+
+    // The desktop's screen saver follows the engine's idle timer while the window is open.
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    SetScreenSleepEnabled(false);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    SetScreenSleepEnabled(true);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     window.Close();
 }
 } // namespace

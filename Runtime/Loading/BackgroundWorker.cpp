@@ -76,3 +76,8 @@ BackgroundWorker& GetBackgroundWorker()
         s_BackgroundWorker = VANTO_NEW(BackgroundWorker, kMemManager)();
     return *s_BackgroundWorker;
 }
+
+BackgroundWorker* GetBackgroundWorkerPtr()
+{
+    return s_BackgroundWorker;
+}

@@ -45,3 +45,5 @@ private:
 };
 
 BackgroundWorker& GetBackgroundWorker();
+// Null before the first use and after the engine's clean-up.
+BackgroundWorker* GetBackgroundWorkerPtr();

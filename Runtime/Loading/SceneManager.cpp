@@ -1,7 +1,6 @@
 #include "Runtime/Loading/SceneManager.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
@@ -26,6 +25,8 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ComponentQueries.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/SceneObjectUnloading.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -88,11 +89,6 @@ void SetDontSave(int32_t instanceID, bool set)
     object->SetHideFlags(set ? flags | kHideFlagDontSave : flags & ~kHideFlagDontSave);
 }
 
-bool BelongsToPreviousWorld(const Object& object)
-{
-    return (object.GetHideFlags() & kHideFlagDontSave) == 0 && !object.IsPersistent();
-}
-
 // Every loaded scene keeps its level managers, whether it is the active one or not.
 void MarkLevelManagersOfLoadedScenes(GenericSlowGarbageCollector& collector)
 {
@@ -110,11 +106,6 @@ void MarkLevelManagersOfLoadedScenes(GenericSlowGarbageCollector& collector)
                 collector.MarkInstanceID(instanceID);
         }
     }
-}
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 } // namespace
 
@@ -170,10 +161,11 @@ VantoScene* RuntimeSceneManager::CreateScene(const char* path)
 VantoScene* RuntimeSceneManager::CreateEmptyScene()
 {
     VantoScene* scene = CreateScene("");
+    // Only its level managers: no scene callback runs, so scripts never hear of the start-up scene.
     AwakeFromLoadQueue empty(kMemTempAlloc);
     scene->SetLoadState(VantoScene::kLoading);
     PushIntegratingScene(*scene);
-    AwakeScene(*scene, empty, kLoadSceneAdditive);
+    CreateLevelManagers(*scene, empty);
     PopIntegratingScene();
     scene->SetLoadState(VantoScene::kLoaded);
     return scene;
@@ -478,7 +470,7 @@ void RuntimeSceneManager::IntegrateLoadedScene(VantoScene& scene, AwakeFromLoadQ
         SetActiveScene(&scene);
 }
 
-void RuntimeSceneManager::AwakeScene(VantoScene& scene, AwakeFromLoadQueue& queue, LoadSceneMode mode)
+void RuntimeSceneManager::CreateLevelManagers(VantoScene& scene, AwakeFromLoadQueue& queue)
 {
     scene.ClearLevelManagers();
     for (int i = 0; i < VantoScene::kLevelManagerCount; ++i)
@@ -506,6 +498,11 @@ void RuntimeSceneManager::AwakeScene(VantoScene& scene, AwakeFromLoadQueue& queu
         manager->SetName(type->className);
         scene.SetLevelManagerID(slot, manager->GetInstanceID());
     }
+}
+
+void RuntimeSceneManager::AwakeScene(VantoScene& scene, AwakeFromLoadQueue& queue, LoadSceneMode mode)
+{
+    CreateLevelManagers(scene, queue);
     if (mode != kLoadSceneAdditive)
         InstallLevelManagers(scene);
 
@@ -541,42 +538,22 @@ void RuntimeSceneManager::ReplaceScenes(VantoScene& scene, AwakeFromLoadQueue& q
         marked.push_back(instanceID);
     }
 
-    DestroyPreviousWorld();
+    UnloadSceneObjects();
 
     for (int32_t instanceID : marked)
         SetDontSave(instanceID, false);
 
     queue.RegisterInstanceIDs();
     AwakeScene(scene, queue, mode);
+    // The first scene's housekeeping is the start-up's own.
+    if (mode == kLoadSceneSingle)
+        ResetLevelState();
 
     if (mode != kLoadSceneFirstScene)
         SendMessageToEverything(kOnLevelWasLoaded, MessageData(scene.GetBuildIndex(), &TypeOf::Int));
     GetSceneCallbacks().levelLoaded.Invoke();
     if (TimeManager* timeManager = GetTimeManagerPtr())
         timeManager->NotifyLevelLoaded();
-}
-
-void RuntimeSceneManager::DestroyPreviousWorld()
-{
-    const auto start = std::chrono::steady_clock::now();
-    dynamic_array<int32_t> gameObjects(kMemTempAlloc);
-    Object::FindAllObjectInstanceIDsOfType(&TypeOf::GameObject, gameObjects, false);
-    // Roots first, so that each hierarchy goes at once; then whatever is left.
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (int32_t instanceID : gameObjects)
-        {
-            Object* object = FindObjectInRegistry(instanceID);
-            if (object == nullptr || !BelongsToPreviousWorld(*object))
-                continue;
-            const Transform* transform = static_cast<GameObject*>(object)->QueryTransform();
-            if (pass == 0 && transform != nullptr && transform->GetParent() != nullptr)
-                continue;
-            DestroyObjectWithChecks(object);
-        }
-    }
-    UnloadLoadedScenes();
-    PrintfConsole("UnloadTime: %f ms\n", MillisecondsSince(start));
 }
 
 void RuntimeSceneManager::UnloadLoadedScenes()

@@ -72,6 +72,9 @@ public:
     void UnloadAllScenes();
     // Player shutdown: every scene still loading is dropped.
     void UnloadAllLoadingScenes();
+    // The scene objects are gone: every loaded scene is reported unloaded, loses its level managers and
+    // roots and is dropped; loading scenes stay; no scene is active.
+    void UnloadLoadedScenes();
     size_t GetSceneCount() const { return m_Scenes.size(); }
     VantoScene* GetSceneAt(size_t index) const { return m_Scenes[index]; }
     size_t GetLoadingSceneCount() const { return m_LoadingScenes.size(); }
@@ -114,13 +117,13 @@ public:
     void IntegrateLoadedScene(VantoScene& scene, AwakeFromLoadQueue& queue, LoadSceneMode mode);
     // Level managers from the queue (or made), then the queue's objects awoken between the callbacks.
     void AwakeScene(VantoScene& scene, AwakeFromLoadQueue& queue, LoadSceneMode mode);
+    // The scene's four level managers: the first of each class in the queue's first group, else new.
+    static void CreateLevelManagers(VantoScene& scene, AwakeFromLoadQueue& queue);
 
 private:
     friend class LoadSceneOperation;
 
     void ReplaceScenes(VantoScene& scene, AwakeFromLoadQueue& queue, LoadSceneMode mode);
-    void DestroyPreviousWorld();
-    void UnloadLoadedScenes();
     void RemoveFromLists(VantoScene& scene);
     void InstallLevelManagers(const VantoScene& scene);
     bool ResolveScene(const char* name, int32_t buildIndex, EngineString& scenePath, EngineString& levelFile,

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleMountPaths.h"
+#include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
 #include "Testing/LogCapture.h"
 
@@ -232,6 +235,82 @@ TEST_F(SceneManagerTest, SingleLoadByNameReplacesTheWorldButKeepsSurvivors)
         Format("active 0 %d", scene->GetHandle()).c_str(),
     };
     EXPECT_EQ(expected, s_Events);
+}
+
+TEST_F(SceneManagerTest, TheStartUpSceneIsNotAnnouncedToScripts)
+{
+    VantoScene* scene = GetRuntimeSceneManager().CreateEmptyScene();
+    EXPECT_EQ(VantoScene::kLoaded, scene->GetLoadState());
+    EXPECT_EQ(-1, scene->GetBuildIndex());
+    EXPECT_TRUE(s_Events.empty()) << s_Events.front();
+}
+
+void RecordLevelUnloaded()
+{
+    s_Events.push_back("levelUnloaded");
+}
+void RecordLevelLoaded()
+{
+    s_Events.push_back("levelLoaded");
+}
+bool RecordAfterLoading(Object*, void*)
+{
+    s_Events.push_back("afterLoading");
+    return true;
+}
+
+// A single load resets the level state between awaking the new scene and announcing the new level:
+// the level-unloaded callbacks, then the calls waiting for loading to complete. The first scene at
+// start-up and additive loads do not.
+TEST_F(SceneManagerTest, SingleLoadResetsTheLevelStateInOrder)
+{
+    WriteBuildScene(1, "one", 1);
+    WriteBuildScene(2, "two", 1);
+    RuntimeSceneManager& manager = GetRuntimeSceneManager();
+    DelayedCallManager calls(kMemTest);
+    Object* previousCalls = GetManagerByIndex(ManagerContext::kDelayedCallManager);
+    SetManagerByIndex(ManagerContext::kDelayedCallManager, &calls);
+    GameObject& keeper = CreateGameObjectFromScript("Keeper");
+    ASSERT_TRUE(manager.DontDestroyOnLoad(keeper));
+    GetEngineCallbacks().levelUnloaded.Register(&RecordLevelUnloaded);
+    GetSceneCallbacks().levelLoaded.Register(&RecordLevelLoaded);
+
+    struct Case
+    {
+        int buildIndex;
+        bool additive;
+        bool resets;
+    };
+    for (const Case& test : {Case{1, true, false}, Case{2, false, true}})
+    {
+        SCOPED_TRACE(test.buildIndex);
+        calls.CallDelayed(&RecordAfterLoading, keeper.GetInstanceID(), nullptr, nullptr, kAfterLoadingCompleted, 0.0f);
+        // Reported once before the load; the reset lets it be reported again.
+        ReportLogMessageOnce("reported once per level", kLogModeLog, 0);
+        s_Events.clear();
+        LoadSceneOperation* operation = manager.LoadSceneByNameOrIndex("", test.buildIndex, test.additive, true);
+        ASSERT_NE(nullptr, operation);
+        GetPreloadManager().UpdatePreloading();
+        ASSERT_TRUE(operation->IsDone());
+        operation->Release();
+        const int32_t handle = manager.GetSceneAt(manager.GetSceneCount() - 1)->GetHandle();
+        std::vector<std::string> expected;
+        if (test.resets)
+            expected = {Format("loaded %d 0", handle).c_str(), "levelUnloaded", "afterLoading", "levelLoaded"};
+        else
+            expected = {Format("loaded %d 1", handle).c_str()};
+        std::erase_if(s_Events, [](const std::string& event)
+                      { return event.starts_with("unloaded") || event.starts_with("active"); });
+        EXPECT_EQ(expected, s_Events);
+        EXPECT_EQ(test.resets ? 0u : 1u, calls.GetCallCount());
+        LogCapture log;
+        ReportLogMessageOnce("reported once per level", kLogModeLog, 0);
+        EXPECT_EQ(test.resets ? 1u : 0u, log.Count());
+        calls.ClearAll();
+    }
+    GetSceneCallbacks().levelLoaded.Unregister(&RecordLevelLoaded);
+    GetEngineCallbacks().levelUnloaded.Unregister(&RecordLevelUnloaded);
+    SetManagerByIndex(ManagerContext::kDelayedCallManager, previousCalls);
 }
 
 TEST_F(SceneManagerTest, AdditiveLoadByIndexKeepsTheActiveScene)

@@ -16,6 +16,8 @@ namespace
 std::vector<std::string> s_OpenedURLs;
 bool s_LaunchBrowser = false;
 int s_SystemLanguage = -1;
+bool s_ScreenSleepEnabled = true;
+ScreenSleepHook s_ScreenSleepHook = nullptr;
 
 struct LanguageCode
 {
@@ -141,6 +143,25 @@ int GetSystemLanguage()
         s_SystemLanguage = code != nullptr ? MapLanguageCode(code) : kUnknownLanguage;
     }
     return s_SystemLanguage;
+}
+
+bool IsScreenSleepEnabled()
+{
+    return s_ScreenSleepEnabled;
+}
+
+void SetScreenSleepEnabled(bool enabled)
+{
+    s_ScreenSleepEnabled = enabled;
+    if (s_ScreenSleepHook != nullptr)
+        s_ScreenSleepHook(enabled);
+}
+
+void SetScreenSleepHook(ScreenSleepHook hook)
+{
+    s_ScreenSleepHook = hook;
+    if (hook != nullptr)
+        hook(s_ScreenSleepEnabled);
 }
 
 std::string EscapeHtml(std::string_view text)

@@ -32,6 +32,14 @@ int MapLanguageCode(std::string_view code);
 // answer.
 int GetSystemLanguage();
 
+// The screen's idle timer: sleeping is enabled unless disabled here. The shell installs a hook while
+// it has a window (the desktop's screen saver follows the timer); the hook is told the current
+// state when installed. Null removes it.
+bool IsScreenSleepEnabled();
+void SetScreenSleepEnabled(bool enabled);
+using ScreenSleepHook = void (*)(bool sleepEnabled);
+void SetScreenSleepHook(ScreenSleepHook hook);
+
 // The page shown when a web page cannot load; the description is escaped for HTML.
 std::string MakeWebViewErrorPage(std::string_view description);
 // &, <, >, " and ' as entities.

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Platform/ApplicationEvents.h"
+#include "Runtime/Platform/PlatformQueries.h"
 
 namespace
 {
@@ -21,6 +22,12 @@ bool IsLandscape(int32_t orientation)
     return orientation == kLandscapeRight || orientation == kLandscapeLeft;
 }
 } // namespace
+
+void ScreenManager::SetSleepTimeout(int32_t seconds)
+{
+    m_ScreenSleepEnabled = seconds != -1;
+    ::SetScreenSleepEnabled(m_ScreenSleepEnabled);
+}
 
 void ScreenManager::RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate)
 {

@@ -58,7 +58,8 @@ public:
     int32_t GetHeight() const { return m_Height; }
     // Seconds before the screen dims: -1 when sleeping is disabled, else the platform's fixed 15.
     int32_t GetSleepTimeout() const { return m_ScreenSleepEnabled ? 15 : -1; }
-    void SetSleepTimeout(int32_t seconds) { m_ScreenSleepEnabled = seconds != -1; }
+    // Also sets the platform's idle timer.
+    void SetSleepTimeout(int32_t seconds);
     bool IsScreenSleepEnabled() const { return m_ScreenSleepEnabled; }
     float GetDPI() const { return m_DPI; }
     void SetDPI(float dpi) { m_DPI = dpi; }

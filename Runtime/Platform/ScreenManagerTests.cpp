@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Platform/ApplicationEvents.h"
+#include "Runtime/Platform/PlatformQueries.h"
 #include "Runtime/Platform/ScreenManager.h"
 
 namespace
@@ -100,6 +103,25 @@ TEST(ScreenManagerTest, AllowedAutorotationMaskAndSleepTimeout)
     EXPECT_EQ(-1, screen.GetSleepTimeout());
     screen.SetSleepTimeout(30);
     EXPECT_EQ(15, screen.GetSleepTimeout());
+}
+
+std::vector<bool> s_ScreenManagerSleepHookCalls;
+
+TEST(ScreenManagerTest, SleepTimeoutDrivesThePlatformIdleTimerAndItsHook)
+{
+    s_ScreenManagerSleepHookCalls.clear();
+    SetScreenSleepHook([](bool enabled) { s_ScreenManagerSleepHookCalls.push_back(enabled); });
+    ScreenManager screen;
+    screen.SetSleepTimeout(-1);
+    EXPECT_FALSE(IsScreenSleepEnabled());
+    screen.SetSleepTimeout(15);
+    EXPECT_TRUE(IsScreenSleepEnabled());
+    SetScreenSleepHook(nullptr);
+    screen.SetSleepTimeout(-1); // no hook: only the timer's state changes
+    EXPECT_FALSE(IsScreenSleepEnabled());
+    screen.SetSleepTimeout(15);
+    // Installing the hook tells it the state at once.
+    EXPECT_EQ((std::vector<bool>{true, false, true}), s_ScreenManagerSleepHookCalls);
 }
 
 TEST(ScreenManagerTest, PlatformEventsWaitForTheNextFrame)

@@ -12,15 +12,19 @@ void AsyncOperation::SetDeferredObjectCallback(DeferredCallback callback, Object
     m_Cleanup = cleanup;
 }
 
+// Disarmed before the call: the resumed coroutine may stop itself, which cleans up an armed wait.
 void AsyncOperation::InvokeDeferredObjectCallback()
 {
-    if (m_Callback == nullptr)
+    const DeferredCallback callback = m_Callback;
+    if (callback == nullptr)
         return;
-    if (Object* object = PPtr<Object>(m_WaitingInstanceID).Resolve())
-        m_Callback(object, m_UserData);
-    if (m_Cleanup != nullptr)
-        m_Cleanup(m_UserData);
+    void* userData = m_UserData;
+    const DeferredCleanup cleanup = m_Cleanup;
     m_Callback = nullptr;
+    if (Object* object = PPtr<Object>(m_WaitingInstanceID).Resolve())
+        callback(object, userData);
+    if (cleanup != nullptr)
+        cleanup(userData);
 }
 
 void AsyncOperation::CleanupDeferredObjectCallback()

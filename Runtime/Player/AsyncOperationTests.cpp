@@ -101,6 +101,24 @@ TEST_F(AsyncOperationTest, CleanupAbandonsTheWaitWithoutResuming)
     EXPECT_EQ(std::vector<std::string>{"cleanup:w"}, s_Events);
 }
 
+// The resumed coroutine stops itself, which abandons the wait it is being resumed from: the
+// clean-up still runs once.
+TEST_F(AsyncOperationTest, WaiterAbandoningTheWaitInsideItsResumeIsCleanedUpOnce)
+{
+    static TestOperation* s_Operation = nullptr;
+    s_Operation = operation;
+    operation->SetDeferredObjectCallback(
+        [](Object* object, void* userData)
+        {
+            Resume(object, userData);
+            s_Operation->CleanupDeferredObjectCallback();
+        },
+        waiter, &tag, &Cleanup);
+    operation->InvokeDeferredObjectCallback();
+    EXPECT_EQ((std::vector<std::string>{"resume:w", "cleanup:w"}), s_Events);
+    EXPECT_FALSE(operation->HasDeferredObjectCallback());
+}
+
 TEST_F(AsyncOperationTest, FourNullsClearTheSlot)
 {
     operation->SetDeferredObjectCallback(&Resume, waiter, &tag, &Cleanup);

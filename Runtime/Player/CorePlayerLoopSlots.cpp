@@ -1,4 +1,8 @@
+#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Loading/BackgroundWorker.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameManager.h"
@@ -10,16 +14,18 @@
 #include "Runtime/Platform/DisplayList.h"
 #include "Runtime/Platform/GameCenter.h"
 #include "Runtime/Platform/PluginMessages.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ComponentQueries.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 
-// The slots the player runtime fills itself. Slots whose work belongs to code that does not exist
-// yet (rendering, presenting, the graphics device, asset bundles, web requests, the scripting
-// classes) stay empty until that code arrives.
+// The slots the player runtime fills itself.
 namespace
 {
 void CallHook(PlayerLoopFunction hook)
@@ -49,6 +55,25 @@ void UpdateFrameTime()
 void UpdatePreloading()
 {
     GetPreloadManager().UpdatePreloading();
+}
+
+void AssetBundleMainThreadCallbacks()
+{
+    if (BackgroundWorker* worker = GetBackgroundWorkerPtr())
+        worker->RunMainThreadCallbacks();
+}
+
+// A pointer exactly on the right or bottom edge is inside; any negative coordinate is outside.
+void UpdateCursorInsideScreen()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    const InputManager* input = GetInputManagerPtr();
+    if (IsBatchMode() || screen == nullptr || input == nullptr)
+        return;
+    const Vector2f position = input->mousePosition;
+    screen->SetCursorInsideWindow(position.x >= 0.0f && position.y >= 0.0f &&
+                                  position.x <= static_cast<float>(screen->GetWidth()) &&
+                                  position.y <= static_cast<float>(screen->GetHeight()));
 }
 
 void UpdateInputAxes()
@@ -81,6 +106,20 @@ void DelayedCallsFixed()
         RunDelayedCalls(kRunFixedFrameRate);
 }
 
+void DoSendMouseEvents()
+{
+    const BuildSettings* build = GetBuildSettingsPtr();
+    if (!IsWorldPlayingThisFrame() || build == nullptr || !build->usesOnMouseEvents)
+        return;
+    const CommonScriptingClasses* common = GetCommonScriptingClasses();
+    if (common == nullptr || common->sendMouseEventsDoSendMouseEvents.IsNull())
+        return;
+    ScriptingInvocation invocation(common->sendMouseEventsDoSendMouseEvents);
+    invocation.arguments.AddInt(1);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
 void NetworkManagerUpdate()
 {
     if (IsWorldPlayingThisFrame())
@@ -99,6 +138,62 @@ void EndOfFrameCalls()
         return;
     RunDelayedCalls(kEndOfFrame);
     CallHook(GetPlayerLoopSlots().vrDeviceEndOfFrame);
+}
+
+// The device's sRGB writing is off while the display's immediate-mode GUI draws.
+void RenderDisplayGUI(GfxDevice& device, int displayIndex)
+{
+    const bool sRGBWrite = device.GetSRGBWrite();
+    device.SetSRGBWrite(false);
+    if (PlayerLoopDisplayFunction gui = GetPlayerLoopSlots().imguiRenderDisplay)
+        gui(displayIndex);
+    device.SetSRGBWrite(sRGBWrite);
+}
+
+void RenderFrame()
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (!IsRenderingEnabled() || IsBatchMode() || device == nullptr)
+        return;
+    while (!device->IsDeviceValid())
+    {
+        if (!device->HandleInvalidDevice())
+        {
+            ReportLogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0, __FILE__,
+                             __LINE__, kLogModeLog, 0, 0, 0);
+            return;
+        }
+    }
+    if (!device->IsInsideFrame())
+        device->BeginFrame();
+    // Only the main display renders on this platform.
+    constexpr int kRenderingDisplay = 0;
+    if (PlayerLoopDisplayFunction overlays = GetPlayerLoopSlots().canvasRenderOverlays)
+        overlays(kRenderingDisplay);
+    RenderDisplayGUI(*device, kRenderingDisplay);
+    device->FlushBatches();
+}
+
+void PresentFrame()
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (!IsRenderingEnabled() || IsBatchMode() || device == nullptr)
+        return;
+    device->EndFrame();
+    device->SetInvertProjectionMatrix(false);
+    device->PresentToScreen();
+}
+
+void ApplyScreenResolution()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        static_cast<void>(screen->ApplyRequestedResolution());
+}
+
+void ResetFrameStats()
+{
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->ResetFrameStats();
 }
 
 void VRPostPresent()
@@ -124,6 +219,8 @@ void RegisterCorePlayerLoopSlots()
 {
     PlayerLoopFunction* frame = GetPlayerLoopSlots().frame;
     frame[kUpdateFrameTime] = &UpdateFrameTime;
+    frame[kAssetBundleMainThreadCallbacks] = &AssetBundleMainThreadCallbacks;
+    frame[kUpdateCursorInsideScreen] = &UpdateCursorInsideScreen;
     frame[kUpdatePreloading] = &UpdatePreloading;
     frame[kUpdateInputAxes] = &UpdateInputAxes;
     frame[kDelayedCallsFrameStart] = [] { RunDelayedCalls(kRunStartupFrame); };
@@ -132,6 +229,7 @@ void RegisterCorePlayerLoopSlots()
     frame[kDelayedCallsFixed] = &DelayedCallsFixed;
     frame[kBehaviourUpdate] = [] { GetBehaviourManager().Update(); };
     frame[kDelayedCallsAfterUpdate] = [] { RunDelayedCalls(kRunDynamicFrameRate); };
+    frame[kDoSendMouseEvents] = &DoSendMouseEvents;
     frame[kNetworkManagerUpdate] = &NetworkManagerUpdate;
     frame[kMasterServerUpdate] = &MasterServerUpdate;
     frame[kLateBehaviourUpdate] = [] { GetLateBehaviourManager().Update(); };
@@ -148,10 +246,14 @@ void RegisterCorePlayerLoopSlots()
         CallHook(GetPlayerLoopSlots().canvasEmitGeometryB);
     };
     frame[kDeliverPlatformMessages] = &ProcessQueuedPluginMessages;
+    frame[kRenderFrame] = &RenderFrame;
     frame[kEndOfFrameCalls] = &EndOfFrameCalls;
+    frame[kPresentFrame] = &PresentFrame;
     frame[kVRPostPresent] = &VRPostPresent;
+    frame[kApplyScreenResolution] = &ApplyScreenResolution;
     frame[kClearInputFrameState] = &ClearInputFrameState;
     frame[kReleaseProcessedInputEvents] = &ReleaseProcessedInputEvents;
     frame[kMemoryFrameMaintenance] = [] { GetMemoryManager().FrameMaintenance(false); };
     frame[kDeliverGameCenterCallback] = &DrainGameCenterCallbackQueue;
+    frame[kResetFrameStats] = &ResetFrameStats;
 }

@@ -160,6 +160,19 @@ void DelayedCallManager::CancelCallDelayed2(int32_t instanceID, DelayedCallCallb
         { return call.instanceID == instanceID && (call.callback == callbackA || call.callback == callbackB); });
 }
 
+void DelayedCallManager::DetachCallDelayed(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
+                                           void* matchArgument)
+{
+    for (CallSet::iterator it = m_Calls.begin(); it != m_Calls.end();)
+    {
+        const CallSet::iterator next = std::next(it);
+        if (it->instanceID == instanceID && it->callback == callback &&
+            (match == nullptr || match(it->userData, matchArgument)))
+            Erase(it);
+        it = next;
+    }
+}
+
 bool DelayedCallManager::HasDelayedCall(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
                                         void* matchArgument) const
 {

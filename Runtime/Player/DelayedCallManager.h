@@ -44,6 +44,10 @@ public:
     void CancelCallDelayed(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
                            void* matchArgument);
     void CancelCallDelayed2(int32_t instanceID, DelayedCallCallback callbackA, DelayedCallCallback callbackB);
+    // Removes the matching calls without their clean-up: the caller takes over their user data. A
+    // repeating callback detaches itself this way before running code that may cancel its calls.
+    void DetachCallDelayed(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
+                           void* matchArgument);
     bool HasDelayedCall(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
                         void* matchArgument) const;
     // One pass over the due calls whose mode shares a bit with the mask.

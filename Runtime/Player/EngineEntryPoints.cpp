@@ -137,8 +137,16 @@ int GetPreferredRenderingApis(int maxCount, int* apis)
     return TranslateRenderingApis(listed.data(), static_cast<int>(listed.size()), maxCount, apis);
 }
 
+void ApplyGraphicsCommandLineOptions()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings != nullptr && HasCommandLineArgument("force-gfx-jobs"))
+        settings->ApplyGraphicsJobsOption(GetFirstValueForCommandLineArgument("force-gfx-jobs").c_str());
+}
+
 void StartEngineGraphics(bool)
 {
+    ApplyGraphicsCommandLineOptions();
     if (!CreateGfxDevice())
         FailStart("gfx device intialization failed");
     if (s_Shell.gfxInited != nullptr)

@@ -41,6 +41,9 @@ int TranslateRenderingApis(const int32_t* listed, int listedCount, int maxCount,
 // Creates the graphics device, tells the shell, then starts the engine's graphics. Prints the
 // failure and ends the process with exit code 1.
 void StartEngineGraphics(bool forceDirect);
+// The command line's graphics options that the device creation reads: "-force-gfx-jobs VALUE"
+// rewrites the player settings' graphics jobs.
+void ApplyGraphicsCommandLineOptions();
 // Loads the first scene.
 void LoadFirstScene();
 // The shell's connected displays (native pointers, in its order) for the scripts' display list; its

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Player/EngineEntryPoints.h"
+
+#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Player/PlayerSettings.h"
 
 namespace
 {
@@ -49,5 +54,60 @@ TEST(EngineEntryPointsTest, DisplayLinkRateClampsTheTargetFrameRate)
     const std::pair<int, int> cases[] = {{0, 30}, {-1, 30}, {1, 1}, {45, 45}, {60, 60}, {120, 60}};
     for (const auto& [target, rate] : cases)
         EXPECT_EQ(rate, GetDisplayLinkFrameRateFor(target)) << target;
+}
+// Parses the given words as the command line and puts the process's own back afterwards.
+class EngineEntryPointsCommandLine
+{
+public:
+    explicit EngineEntryPointsCommandLine(std::vector<const char*> words)
+    {
+        for (const EngineString& argument : GetCommandLineArguments())
+            m_Saved.emplace_back(argument.c_str());
+        words.insert(words.begin(), "vanto");
+        ParseCommandLine(static_cast<int>(words.size()), words.data());
+    }
+    ~EngineEntryPointsCommandLine()
+    {
+        std::vector<const char*> words;
+        for (const std::string& argument : m_Saved)
+            words.push_back(argument.c_str());
+        ParseCommandLine(static_cast<int>(words.size()), words.data());
+    }
+
+private:
+    std::vector<std::string> m_Saved;
+};
+
+TEST(EngineEntryPointsTest, GraphicsJobsOptionRewritesThePlayerSettings)
+{
+    struct Case
+    {
+        std::vector<const char*> words;
+        bool jobs;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {{}, false, 1},
+        {{"-force-gfx-jobs", "native"}, true, 0},
+        {{"-FORCE-GFX-JOBS", "legacy"}, true, 1},
+        {{"-force-gfx-jobs", "NATIVE"}, true, 1}, // values compare with case
+        {{"-force-gfx-jobs", "off"}, false, 1},
+    };
+    Object* previous = GetManagerByIndex(ManagerContext::kPlayerSettings);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(test.words));
+        PlayerSettings settings(kMemTest);
+        settings.graphicsJobs = false;
+        settings.graphicsJobMode = 1;
+        SetManagerByIndex(ManagerContext::kPlayerSettings, &settings);
+        {
+            EngineEntryPointsCommandLine commandLine(test.words);
+            ApplyGraphicsCommandLineOptions();
+        }
+        EXPECT_EQ(test.jobs, settings.graphicsJobs);
+        EXPECT_EQ(test.mode, settings.graphicsJobMode);
+        SetManagerByIndex(ManagerContext::kPlayerSettings, previous);
+    }
 }
 } // namespace

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Testing/LogCapture.h"
@@ -138,6 +141,120 @@ TEST_F(PlayerLoopTest, CoreSlotsAdvanceTheClockAndRunDelayedCalls)
     EXPECT_EQ(3, s_DelayedRuns);
     calls.ClearAll();
     DestroyGameObjectHierarchy(target);
+}
+
+// The null device, with what the frame asks of it written down.
+class PlayerLoopRecordingDevice final : public NullGfxDevice
+{
+public:
+    void BeginFrame() override
+    {
+        calls.push_back("BeginFrame");
+        NullGfxDevice::BeginFrame();
+    }
+    void EndFrame() override
+    {
+        calls.push_back("EndFrame");
+        NullGfxDevice::EndFrame();
+    }
+    void FlushBatches() override { calls.push_back("FlushBatches"); }
+    void SetInvertProjectionMatrix(bool invert) override
+    {
+        calls.push_back(invert ? "InvertProjection" : "UprightProjection");
+    }
+    void PresentToScreen() override { calls.push_back("PresentToScreen"); }
+    void ResetFrameStats() override { calls.push_back("ResetFrameStats"); }
+
+    std::vector<std::string> calls;
+};
+
+// A screen whose resolution changes are written down.
+class PlayerLoopRecordingScreen final : public ScreenManager
+{
+public:
+    bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t) override
+    {
+        applied.push_back(std::to_string(width) + "x" + std::to_string(height) + (fullScreen ? " full" : ""));
+        return true;
+    }
+    std::vector<std::string> applied;
+};
+
+// The core slots against the null device, a screen and an input manager.
+class PlayerLoopCoreSlotsTest : public PlayerLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerLoopTest::SetUp();
+        RegisterCorePlayerLoopSlots();
+        SetGfxDevice(&device);
+        m_PreviousScreen = GetScreenManagerPtr();
+        SetScreenManager(&screen);
+        screen.SetScreenSize(640, 480);
+        SetManagerByIndex(ManagerContext::kInputManager, &input);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+        SetScreenManager(m_PreviousScreen);
+        SetGfxDevice(nullptr);
+        SetRenderingEnabled(true);
+        PlayerLoopTest::TearDown();
+    }
+
+    PlayerLoopRecordingDevice device;
+    PlayerLoopRecordingScreen screen;
+    InputManager input{kMemTest};
+
+private:
+    ScreenManager* m_PreviousScreen = nullptr;
+};
+
+TEST_F(PlayerLoopCoreSlotsTest, CursorIsInsideUpToTheScreenEdges)
+{
+    struct Case
+    {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, true},    {640.0f, 480.0f, true}, {320.0f, 200.0f, true}, {-0.5f, 10.0f, false},
+        {10.0f, -0.5f, false}, {-1.0f, -1.0f, false},  {640.5f, 10.0f, false}, {10.0f, 480.5f, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.x) + ", " + std::to_string(test.y));
+        screen.SetCursorInsideWindow(!test.inside);
+        input.mousePosition = Vector2f(test.x, test.y);
+        Frame(0.02);
+        EXPECT_EQ(test.inside, screen.GetCursorInsideWindow());
+    }
+}
+
+TEST_F(PlayerLoopCoreSlotsTest, PendingResolutionRequestIsAppliedOnceAtTheEndOfTheFrame)
+{
+    Frame(0.02);
+    EXPECT_TRUE(screen.applied.empty());
+    screen.RequestSetFullscreen(true);
+    Frame(0.02);
+    Frame(0.02);
+    EXPECT_EQ(std::vector<std::string>{"640x480 full"}, screen.applied);
+}
+
+TEST_F(PlayerLoopCoreSlotsTest, DeviceFrameIsBegunFlushedEndedPresentedAndItsStatsReset)
+{
+    Frame(0.02);
+    const std::vector<std::string> frame = {"BeginFrame",        "FlushBatches",    "EndFrame",
+                                            "UprightProjection", "PresentToScreen", "ResetFrameStats"};
+    EXPECT_EQ(frame, device.calls);
+    EXPECT_FALSE(device.IsInsideFrame());
+
+    // A frame not to be rendered only resets the statistics.
+    device.calls.clear();
+    SetRenderingEnabled(false);
+    Frame(0.02);
+    EXPECT_EQ(std::vector<std::string>{"ResetFrameStats"}, device.calls);
 }
 
 TEST_F(PlayerLoopTest, EverySlotKnowsItsNameAndFiller)

@@ -74,10 +74,12 @@ void ApplyPlayerPause(int newState, bool notify)
         ReleaseCursor();
     SetPlayerPause(newState);
 
-    if (newState == kPlayerPaused || !notify)
+    if (newState == kPlayerPaused)
         return;
+    // The VR device hears of the background even when the callbacks are not told.
     const bool inBackground = newState == kPlayerPausedInBackground;
-    GetEngineCallbacks().playerPauseChanged.Invoke(inBackground);
+    if (notify)
+        GetEngineCallbacks().playerPauseChanged.Invoke(inBackground);
     if (vrDevice != nullptr)
         vrDevice->PlayerPauseChanged(inBackground);
 }

@@ -209,7 +209,7 @@ TEST_F(PlayerPauseTest, VRDeviceMayRefuseAndIsToldOfTheBackground)
     vr.acceptPause = true;
     s_PlayerPauseLog.clear();
     ApplyPlayerPause(kPlayerPausedInBackground, false);
-    EXPECT_EQ((Log{"vr:offer2", "audio:pause", "cursor:outside"}), s_PlayerPauseLog);
+    EXPECT_EQ((Log{"vr:offer2", "audio:pause", "cursor:outside", "vr:background"}), s_PlayerPauseLog);
     s_PlayerPauseLog.clear();
     ApplyPlayerPause(kPlayerRunning, true);
     EXPECT_EQ((Log{"vr:offer0", "audio:resume", "callback:running", "vr:back"}), s_PlayerPauseLog);

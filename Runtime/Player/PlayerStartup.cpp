@@ -25,6 +25,7 @@
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -36,6 +37,7 @@
 #include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/BuiltinPathRemaps.h"
+#include "Runtime/Player/BuiltinResourceManager.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/GlobalCallbacks.h"
@@ -262,9 +264,12 @@ void InitializeEngineGraphics()
     PrintfConsole("Initialize engine version: %s\n", GetEngineVersionWithRevision());
     if (!HasJobQueue())
         CreateJobSystem();
-    GetBackgroundWorker();
+    // Started again after a clean-up stopped it.
+    GetBackgroundWorker().Start();
     GetTypeRegistry().CallPostInitializeClass();
     GetMessageHandler().ResolveCallbacks();
+    if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
+        resources->InitializeResources();
     s_EngineGraphicsInitialized = true;
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
@@ -284,6 +289,8 @@ void ResetLevelState()
     scriptrt::CollectFull();
     if (PlayerLoopFunction updateRenderers = GetPlayerLoopSlots().frame[kUpdateSceneRenderers])
         updateRenderers();
+    if (Object* physics = GetManagerByIndex(ManagerContext::kPhysicsManager))
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->Update(kAfterLoadingCompleted);
 }
@@ -312,9 +319,11 @@ void CleanupEngine()
     GetTypeRegistry().CallCleanupClass();
     GetGlobalCallbacks().InitializeOnce();
     GetGlobalCallbacks().cleanup.Invoke();
-    s_EngineGraphicsInitialized = false;
+    CleanupEngineGraphics();
     s_EngineInitialized = false;
     StopBatchDeleteThread();
+    if (BackgroundWorker* worker = GetBackgroundWorkerPtr())
+        worker->Stop();
     DestroyCursorSettings();
     if (s_OwnScreenManager != nullptr)
     {
@@ -323,6 +332,15 @@ void CleanupEngine()
         VantoDelete(s_OwnScreenManager, kMemManager);
         s_OwnScreenManager = nullptr;
     }
+}
+
+void CleanupEngineGraphics()
+{
+    if (!s_EngineGraphicsInitialized)
+        return;
+    if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
+        resources->DestroyAllResources();
+    s_EngineGraphicsInitialized = false;
 }
 
 void DestroyAllObjects()
@@ -361,8 +379,8 @@ void EngineCoreShutdown()
     if (!s_EngineCoreInitialized)
         return;
     s_EngineCoreInitialized = false;
-    // The file system goes with the cleanup callbacks.
-    SetCurrentDirectory(EngineString());
+    // The file system, and its data folder with it, goes with the cleanup callbacks, which still see
+    // the data folder.
     RunCleanupCallbacks();
     s_DataFolder = EngineString();
     RuntimeCleanup();

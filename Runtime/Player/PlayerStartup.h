@@ -32,6 +32,8 @@ void EngineCoreShutdown();
 void InitializeEngine();
 void InitializeEngineGraphics();
 void CleanupEngine();
+// Releases what InitializeEngineGraphics made (the built-in resources) and lets it run again.
+void CleanupEngineGraphics();
 // Destroys the scene's game objects as scripts would, then every object, the managers from index 27
 // down to 1 and the player settings (index 0) after all of them.
 void DestroyAllObjects();

@@ -18,12 +18,16 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectEventList.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/BuiltinResourceManager.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
 
@@ -83,6 +87,13 @@ void StartAndStopInOrder()
     findings.Check(CreateGfxDevice(), "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
     findings.Check(IsEngineGraphicsInitialized(), "graphics not marked initialised");
+    const BuiltinResourceManager* resources = GetBuiltinResourceManager();
+    findings.Check(resources != nullptr && resources->IsLoadingEnabled() &&
+                       resources->FindResourceInstanceID(&TypeOf::Font, "Arial.ttf") != 0,
+                   "the built-in resources were not initialised with graphics");
+    findings.Check(GetGlobalCallbacks().initialized.Contains(&RegisterManagedJSONTransferLists) &&
+                       GetGlobalCallbacks().cleanup.Contains(&UnregisterManagedJSONTransferLists),
+                   "managed JSON reading is not registered with the engine's start-up and clean-up");
     TimeManager* time = GetTimeManagerPtr();
     findings.Check(time != nullptr, "no time manager after the graphics step");
     if (time != nullptr)
@@ -128,6 +139,8 @@ void StartAndStopInOrder()
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         findings.Check(!HasManagerByIndex(slot), "manager " + std::to_string(slot) + " survived the clean-up");
     findings.Check(!IsEngineGraphicsInitialized(), "graphics still marked initialised");
+    findings.Check(resources == nullptr || resources->GetResources().empty(),
+                   "the built-in resources outlived the graphics clean-up");
     DestroyGfxDevice();
     EngineCoreShutdown();
     findings.Check(!IsEngineCoreInitialized(), "the core is still initialised");

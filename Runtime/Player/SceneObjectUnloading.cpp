@@ -5,6 +5,7 @@
 #include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -48,6 +49,7 @@ void UnloadSceneObjects()
     for (int32_t instanceID : unloadable)
         DestroyObjectWithChecks(FindObjectInRegistry(instanceID));
 
+    GetRuntimeSceneManager().UnloadLoadedScenes();
     GetEngineCallbacks().sceneObjectsUnloaded.Invoke();
     const int64_t nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();

@@ -99,17 +99,16 @@ void WWW::Dispose(bool cancel)
     ScheduleJob(fence, &CancelAndRelease, this);
 }
 
-// Tested every frame until the request is done.
+// Tested every frame until the request is done. The resumed coroutine may stop every wait of its
+// object, so the call is detached first and the record freed only after the resume.
 bool WWW::PollWaitForDone(Object* object, void* userData)
 {
     auto* record = static_cast<WWWWaitRecord*>(userData);
-    if (record->request == nullptr || record->request->IsDone())
-    {
-        record->callback(object, record->userData);
-        // Removing the call runs WWWWaitCleanup, which frees the record: touch it no more.
-        GetDelayedCallManager().CancelCallDelayed(record->waitingInstanceID, &WWW::PollWaitForDone, &SameRecord,
-                                                  record);
-    }
+    if (record->request != nullptr && !record->request->IsDone())
+        return true;
+    GetDelayedCallManager().DetachCallDelayed(record->waitingInstanceID, &WWW::PollWaitForDone, &SameRecord, record);
+    record->callback(object, record->userData);
+    WWWWaitCleanup(record);
     return true;
 }
 

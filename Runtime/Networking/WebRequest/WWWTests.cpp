@@ -277,4 +277,73 @@ TEST_F(WWWWaitTest, DestroyedWaiterOnlyCleansUp)
     request->Cancel();
     request->Release();
 }
+// A coroutine resumed from its wait may stop every wait of its object (stopping all coroutines,
+// disabling the behaviour or deactivating the object all do) or destroy the object; the wait it was
+// resumed from is cleaned up exactly once and a wait started afterwards still resumes.
+TEST_F(WWWWaitTest, ResumedWaiterStoppingItsWaitsIsCleanedUpOnce)
+{
+    enum class Action
+    {
+        kStopAllWaits,
+        kStopAllWaitsThenWaitAgain,
+        kDestroyWaiter,
+    };
+    struct Case
+    {
+        const char* name;
+        Action action;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"stop all", Action::kStopAllWaits, {"resume:a", "cleanup:a"}},
+        {"stop all, wait again",
+         Action::kStopAllWaitsThenWaitAgain,
+         {"resume:a", "cleanup:a", "resume:b", "cleanup:b"}},
+        {"destroy waiter", Action::kDestroyWaiter, {"resume:a", "cleanup:a"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        s_Events.clear();
+        if (FindObjectInRegistry(waiterID) == nullptr)
+        {
+            waiter = &CreateGameObject("Waiter", {});
+            waiterID = waiter->GetInstanceID();
+        }
+        static Action s_Action;
+        static WWW* s_Second;
+        static GameObject* s_Waiter;
+        static std::string s_A = "a", s_B = "b";
+        s_Action = test.action;
+        s_Waiter = waiter;
+        WWW* first = WWW::Create(m_Server.Url("/echo").c_str(), nullptr, 0, {});
+        s_Second = WWW::Create(m_Server.Url("/echo").c_str(), nullptr, 0, {});
+        first->BlockUntilDone();
+        s_Second->BlockUntilDone();
+        first->CallWhenDone(
+            [](Object* object, void* userData)
+            {
+                Resume(object, userData);
+                const int32_t id = object->GetInstanceID();
+                if (s_Action == Action::kDestroyWaiter)
+                {
+                    DestroyGameObjectHierarchy(*s_Waiter);
+                    return;
+                }
+                GetDelayedCallManager().CancelCallDelayed2(id, &WWW::PollWaitForDone, &WWW::PollWaitForDone);
+                if (s_Action == Action::kStopAllWaitsThenWaitAgain)
+                    s_Second->CallWhenDone(&Resume, object, &s_B, &Cleanup);
+            },
+            waiter, &s_A, &Cleanup);
+        Frame();
+        Frame();
+        Frame();
+        EXPECT_EQ(test.events, s_Events);
+        EXPECT_EQ(0u, calls.GetCallCount());
+        EXPECT_EQ(1, first->GetRefCount());
+        EXPECT_EQ(1, s_Second->GetRefCount());
+        first->Release();
+        s_Second->Release();
+    }
+}
 } // namespace

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Jobs/WorkerJobQueue.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Networking/WebRequest/ManagedDownloadHandler.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Networking/WebRequest/WWWAssetBundleStream.h"
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Shims/OS/WebConnection/WebConnection.h"
 
 namespace
 {
@@ -49,6 +52,18 @@ void RegisterWebRequestModule()
 }
 
 const StaticModuleRegistrar s_WebRequestModule(&RegisterWebRequestModule, 0);
+
+// Connection workers free their records through the engine's heap, so they are joined before the
+// memory manager goes; a transfer stuck past the bound is left to the process exit.
+constexpr double kConnectionShutdownSeconds = 5.0;
+
+void ShutdownWebConnectionWorkers(void*)
+{
+    if (!ShutdownWebConnections(kConnectionShutdownSeconds))
+        WarningString("Web connections were still running at shutdown.");
+}
+
+const InitCleanupRegistrar s_WebConnectionWorkers(nullptr, &ShutdownWebConnectionWorkers, 0);
 } // namespace
 
 WorkerJobQueue* GetWebRequestJobQueue()

@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 
+#include "Runtime/Core/Init/StaticModules.h"
+#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/Serialization/TransferCommands.h"
@@ -26,6 +28,16 @@ void BuildJSONReadList(ScriptingClass* klass, TransferCommandTable& table, bool&
 {
     AddJSONList(klass, table, depthReported, kTransferKeyJSONRead);
 }
+
+// The lists are built from engine start-up to its clean-up.
+void RegisterManagedJSONModule()
+{
+    GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
+    callbacks.initialized.Register(&RegisterManagedJSONTransferLists);
+    callbacks.cleanup.Register(&UnregisterManagedJSONTransferLists);
+}
+
+const StaticModuleRegistrar s_ManagedJSONModule(&RegisterManagedJSONModule, 0);
 } // namespace
 
 void RunTransferCommands(JSONRead& reader, ScriptingObject* object, ScriptingClass* klass, TransferCommandCache* cache)

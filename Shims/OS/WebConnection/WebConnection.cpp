@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "Shims/OS/WebConnection/HttpResponseHead.h"
 
@@ -285,7 +288,8 @@ private:
 namespace
 {
 // A queue of connections with its own worker threads, started as work arrives up to a maximum.
-// Created once and kept for the life of the process; its workers never exit.
+// Shutdown cancels every connection and joins the workers, so that none outlives the engine's
+// memory; later work starts new workers.
 class ConnectionQueue
 {
 public:
@@ -293,41 +297,128 @@ public:
 
     void Push(VantoWWWConnectionDelegate* connection)
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Waiting.push_back(connection);
-        if (static_cast<int>(m_Waiting.size()) > m_IdleThreads && m_Threads < m_MaximumThreads)
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_ShuttingDown)
         {
-            ++m_Threads;
-            std::thread(&ConnectionQueue::WorkerLoop, this).detach();
+            // Queued while the workers are being joined: cancelled as the queued ones were.
+            lock.unlock();
+            connection->Cancel();
+            connection->Release();
+            return;
+        }
+        m_Waiting.push_back(connection);
+        if (static_cast<int>(m_Waiting.size()) > m_IdleThreads && static_cast<int>(m_Workers.size()) < m_MaximumThreads)
+        {
+            Worker& worker = m_Workers.emplace_back();
+            worker.thread = std::thread(&ConnectionQueue::WorkerLoop, this, &worker);
         }
         else
             m_Condition.notify_one();
     }
 
-private:
-    void WorkerLoop()
+    // Answers whether every worker ended within the timeout; those that did not are left detached.
+    bool Shutdown(std::chrono::steady_clock::time_point deadline)
     {
-        for (;;)
+        std::deque<VantoWWWConnectionDelegate*> waiting;
+        std::vector<VantoWWWConnectionDelegate*> running;
         {
-            VantoWWWConnectionDelegate* connection;
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_ShuttingDown = true;
+            waiting.swap(m_Waiting);
+            for (Worker& worker : m_Workers)
             {
-                std::unique_lock<std::mutex> lock(m_Mutex);
-                ++m_IdleThreads;
-                m_Condition.wait(lock, [this] { return !m_Waiting.empty(); });
-                --m_IdleThreads;
-                connection = m_Waiting.front();
-                m_Waiting.pop_front();
+                worker.stop = true;
+                if (worker.running != nullptr)
+                {
+                    worker.running->Retain();
+                    running.push_back(worker.running);
+                }
             }
-            connection->Run();
+        }
+        m_Condition.notify_all();
+        // Cancelled outside the queue's lock: a connection's callback may be queuing another one.
+        for (VantoWWWConnectionDelegate* connection : waiting)
+        {
+            connection->Cancel();
             connection->Release();
         }
+        for (VantoWWWConnectionDelegate* connection : running)
+        {
+            connection->Cancel();
+            connection->Release();
+        }
+
+        std::list<Worker> workers;
+        bool allEnded = true;
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            allEnded = m_Ended.wait_until(lock, deadline, [this] { return AllWorkersEnded(); });
+            workers.swap(m_Workers);
+            m_ShuttingDown = false;
+            // A worker still in a transfer keeps its entry: it ends by itself and writes to it.
+            for (auto it = workers.begin(); it != workers.end();)
+            {
+                const auto next = std::next(it);
+                if (!it->ended)
+                {
+                    it->thread.detach();
+                    m_Abandoned.splice(m_Abandoned.end(), workers, it);
+                }
+                it = next;
+            }
+        }
+        for (Worker& worker : workers)
+            worker.thread.join();
+        return allEnded;
+    }
+
+private:
+    struct Worker
+    {
+        std::thread thread;
+        VantoWWWConnectionDelegate* running = nullptr;
+        bool stop = false;
+        bool ended = false;
+    };
+
+    bool AllWorkersEnded() const
+    {
+        return std::all_of(m_Workers.begin(), m_Workers.end(), [](const Worker& worker) { return worker.ended; });
+    }
+
+    void WorkerLoop(Worker* worker)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        for (;;)
+        {
+            ++m_IdleThreads;
+            m_Condition.wait(lock, [this, worker] { return worker->stop || !m_Waiting.empty(); });
+            --m_IdleThreads;
+            if (worker->stop)
+                break;
+            VantoWWWConnectionDelegate* connection = m_Waiting.front();
+            m_Waiting.pop_front();
+            worker->running = connection;
+            lock.unlock();
+            connection->Run();
+            lock.lock();
+            worker->running = nullptr;
+            lock.unlock();
+            connection->Release();
+            lock.lock();
+        }
+        worker->ended = true;
+        m_Ended.notify_all();
     }
 
     std::mutex m_Mutex;
     std::condition_variable m_Condition;
+    std::condition_variable m_Ended;
     std::deque<VantoWWWConnectionDelegate*> m_Waiting;
-    int m_Threads = 0;
+    std::list<Worker> m_Workers; // a list: each worker keeps a pointer to its entry
+    std::list<Worker> m_Abandoned;
     int m_IdleThreads = 0;
+    bool m_ShuttingDown = false;
     const int m_MaximumThreads;
 };
 
@@ -339,7 +430,7 @@ struct ConnectionQueues
 
 ConnectionQueues& GetConnectionQueues()
 {
-    // Never destroyed: detached workers may still be waiting on them at exit.
+    // Never destroyed: a worker that outlived a shutdown's timeout may still use its queue at exit.
     static ConnectionQueues queues = []
     {
         const long processors = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
@@ -875,4 +966,15 @@ void DestroyWebConnection(VantoWWWConnectionDelegate* connection)
         return;
     connection->Cancel();
     connection->Release();
+}
+
+bool ShutdownWebConnections(double timeoutSeconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+    ConnectionQueues& queues = GetConnectionQueues();
+    const bool web = queues.web->Shutdown(deadline);
+    const bool file = queues.file->Shutdown(deadline);
+    return web && file;
 }

@@ -84,5 +84,10 @@ void AbortWebConnection(VantoWWWConnectionDelegate* connection);
 // Cancels, then drops the caller's reference. The connection must not be used afterwards.
 void DestroyWebConnection(VantoWWWConnectionDelegate* connection);
 
+// Cancels every queued and running connection (no callback is made for the cancellation) and
+// joins the worker threads, waiting at most `timeoutSeconds`; answers whether all of them ended.
+// Called before the engine's memory is torn down. Connections started later run on new workers.
+bool ShutdownWebConnections(double timeoutSeconds);
+
 // The platform error code of a transfer library failure (exposed for tests).
 int32_t MapTransferFailure(int curlCode);

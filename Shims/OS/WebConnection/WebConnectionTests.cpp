@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -494,6 +495,41 @@ TEST_F(WebConnectionTest, ManyRequestsAtOnce)
         DestroyWebConnection(connections[i]);
         EXPECT_EQ("POST:" + std::to_string(i), recorders[i].body);
     }
+}
+
+// Shutdown with transfers stalled mid-body and more waiting behind them: every connection is
+// cancelled without further callbacks, every worker ends within the bound, and a later request
+// runs on fresh workers.
+TEST_F(WebConnectionTest, ShutdownCancelsEveryConnectionAndJoinsTheWorkers)
+{
+    constexpr int kCount = 12;
+    std::vector<Recorder> recorders(kCount);
+    std::vector<VantoWWWConnectionDelegate*> connections;
+    for (int i = 0; i < kCount; ++i)
+    {
+        connections.push_back(
+            CreateWebConnection(&recorders[i], kCallbacks, "GET", nullptr, m_Server.Url("/stall").c_str(), true));
+        StartWebConnection(connections.back(), nullptr, 0, false);
+    }
+    {
+        std::unique_lock<std::mutex> lock(recorders[0].mutex);
+        recorders[0].dataArrived.wait(lock, [&] { return recorders[0].body == "first bytes"; });
+    }
+    EXPECT_TRUE(ShutdownWebConnections(10.0));
+    for (int i = 0; i < kCount; ++i)
+    {
+        EXPECT_TRUE(IsWebConnectionDone(connections[i]));
+        std::lock_guard<std::mutex> lock(recorders[i].mutex);
+        EXPECT_EQ(recorders[i].events.end(),
+                  std::find(recorders[i].events.begin(), recorders[i].events.end(), "finished"));
+    }
+    for (VantoWWWConnectionDelegate* connection : connections)
+        DestroyWebConnection(connection);
+
+    Recorder later;
+    RunRequest(later, "GET", m_Server.Url("/echo"));
+    EXPECT_EQ("GET:", later.body);
+    EXPECT_TRUE(ShutdownWebConnections(10.0)); // idle workers end at once
 }
 
 TEST(WebConnectionErrors, TransferFailuresMapToPlatformCodes)
