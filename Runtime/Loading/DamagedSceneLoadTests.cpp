@@ -165,6 +165,23 @@ TEST_P(TransformWithoutGameObjectTest, IsDetachedAndDestroyed)
 
 INSTANTIATE_TEST_SUITE_P(LoadedAsASceneOrOneByOne, TransformWithoutGameObjectTest, testing::Bool());
 
+// One by one, the transform's check destroys it before the game object that lists it is integrated:
+// that game object must not keep the destroyed transform in its list (AddressSanitizer shows the read).
+TEST_F(DamagedSceneLoadTest, ATransformDestroyedOneByOneLeavesNoEntryInTheGameObjectStillWaiting)
+{
+    LogCapture capture;
+    WriteAndIntegrateOneByOne({
+        {1, kTransform, StoredTransform(0, {}, 0)},
+        {2, kGameObject, StoredGameObject({1}, "Lister")},
+    });
+    EXPECT_EQ(1u, capture.CountOf("CheckConsistency: Transform has no GameObject; it is detached and destroyed"));
+    EXPECT_EQ(nullptr, Loaded<Transform>(1));
+    GameObject* lister = Loaded<GameObject>(2);
+    ASSERT_NE(nullptr, lister);
+    for (const GameObject::ComponentPair& entry : lister->GetComponentContainer())
+        EXPECT_NE(nullptr, FindObjectInRegistry(entry.component->GetInstanceID()));
+}
+
 // Objects integrated one at a time (what a load operation reads on the loading thread) get the
 // same checks: a child that cannot be loaded and a transform listed as its own child are repaired
 // before the first awake walks the tree.

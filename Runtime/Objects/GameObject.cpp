@@ -332,6 +332,15 @@ void GameObject::CheckConsistency()
     }
 }
 
+void GameObject::ForgetComponentEntries(const Object* component)
+{
+    for (size_t i = m_Component.size(); i-- > 0;)
+    {
+        if (m_Component[i].component == component)
+            m_Component.erase(m_Component.begin() + i);
+    }
+}
+
 void GameObject::RemoveDuplicateAndForeignEntries()
 {
     const auto instanceIDOf = [](const ComponentPair& entry)

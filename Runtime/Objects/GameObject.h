@@ -131,6 +131,9 @@ public:
     // adopts components that name no game object. Loading runs it on every game object before any
     // consistency check may destroy a component.
     void RemoveDuplicateAndForeignEntries();
+    // Drops every entry that names `component` without touching it: a component that a load's check
+    // destroys may still be listed by a game object of the same load that is not checked yet.
+    void ForgetComponentEntries(const Object* component);
     bool IsStatic() const { return false; }
     bool IsInActiveList() const { return m_ActiveListNode.IsInList(); }
 

@@ -173,6 +173,17 @@ void Transform::CheckConsistency()
     CheckGameObjectLink();
 }
 
+void Transform::ForgetLinksTo(const Object* other)
+{
+    if (m_Father == other)
+        m_Father = nullptr;
+    for (size_t i = m_Children.size(); i-- > 0;)
+    {
+        if (m_Children[i] == other)
+            m_Children.erase(m_Children.begin() + i);
+    }
+}
+
 void Transform::DestroyWithoutGameObject()
 {
     ErrorStringObject("CheckConsistency: Transform has no GameObject; it is detached and destroyed", GetInstanceID());

@@ -148,6 +148,9 @@ public:
     void SetSiblingIndex(int index, bool notify = true);
     // For cloning, which fills the slots and the clone's parent link itself: appends `child` last.
     void AppendChildLinkInternal(Transform& child) { m_Children.push_back(&child); }
+    // Drops every link to `other` without touching it: a transform that a load's check destroys may
+    // still be named by a transform of the same load that is not checked yet.
+    void ForgetLinksTo(const Object* other);
     // Erases this transform from its parent's children (its own parent link stays). With
     // releaseSlots, as when its game object is destroyed, its subtree's slots are freed.
     void RemoveFromParent(bool releaseSlots = true);

@@ -12,7 +12,9 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/BasicTypeConverters.h"
 #include "Runtime/Serialize/FileCacherRead.h"
@@ -975,6 +977,32 @@ void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int32_t>& in
     queue.ExtractInstanceIDs(instanceIDs);
 }
 
+void PersistentManager::ForgetDestroyedObject(const Object* destroyed)
+{
+    // A loaded batch repairs every link before any check destroys anything; one by one, game objects
+    // and transforms integrated earlier or still waiting may list an object that its own check
+    // destroyed (a transform that names no game object), in links that do not agree with its own.
+    // Only the address is compared, never followed. Only damaged data comes here, so the walk over
+    // all may be slow.
+    dynamic_array<Object*> holders(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::GameObject, holders, false);
+    Object::FindObjectsOfType(&TypeOf::Transform, holders, false);
+    m_IntegrationMutex.Lock();
+    for (auto& entry : m_ActivationQueue)
+    {
+        if (entry.second.ready && entry.second.object != nullptr)
+            holders.push_back(entry.second.object);
+    }
+    for (Object* holder : holders)
+    {
+        if (holder->IsDerivedFrom(&TypeOf::GameObject))
+            static_cast<GameObject*>(holder)->ForgetComponentEntries(destroyed);
+        else if (holder->IsDerivedFrom(&TypeOf::Transform))
+            static_cast<Transform*>(holder)->ForgetLinksTo(destroyed);
+    }
+    m_IntegrationMutex.Unlock();
+}
+
 bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
 {
     if (!m_IntegrationMutex.TryLock())
@@ -989,7 +1017,10 @@ bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
     m_ActivationQueue.Erase(instanceID);
     object->RegisterInstanceID();
     m_IntegrationMutex.Unlock();
+    const bool isTransform = object->IsDerivedFrom(&TypeOf::Transform);
     if (CheckConsistencyOfIntegratedObject(*object))
         object->AwakeFromLoad(kDidLoadFromDisk);
+    else if (isTransform)
+        ForgetDestroyedObject(object);
     return true;
 }

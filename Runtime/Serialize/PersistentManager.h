@@ -176,6 +176,8 @@ private:
     using PathRemaps = std::map<std::string, std::string, CaseInsensitiveLess>;
     using ExternalStreams = std::set<std::string>;
 
+    // Drops the links that other loaded objects keep to a transform its own check destroyed.
+    void ForgetDestroyedObject(const Object* destroyed);
     SerializedFile* LoadStream(int32_t fileIndex);
     SerializedFile* OpenStream(int32_t fileIndex, const char* absolutePath, uint32_t options, size_t offset,
                                int64_t size, bool withResourceImages);
