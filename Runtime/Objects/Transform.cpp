@@ -129,6 +129,15 @@ void Transform::AwakeFromLoad(int32_t awakeMode)
     Component::AwakeFromLoad(awakeMode);
     if (m_Hierarchy == nullptr)
         RebuildHierarchy();
+    // Damaged links can leave this transform outside the tree its root walks (an ancestor that does
+    // not list its child): with every link up to the root repaired, the walk finds it.
+    if (m_Hierarchy == nullptr)
+    {
+        RepairLinks();
+        for (Transform* transform = this; transform != nullptr; transform = transform->m_Father)
+            transform->RepairChildLinks();
+        RebuildHierarchy();
+    }
     if (awakeMode == kDefaultAwakeFromLoad)
     {
         TransformTRS& trs = m_Hierarchy->localTransforms[m_NodeIndex];
