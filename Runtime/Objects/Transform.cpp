@@ -198,12 +198,23 @@ void Transform::DestroyWithoutGameObject()
     ErrorStringObject("CheckConsistency: Transform has no GameObject; it is detached and destroyed", GetInstanceID());
     RemoveFromParent(true);
     m_Father = nullptr;
+    dynamic_array<Transform*> detached(kMemTempAlloc);
     for (Transform* child : m_Children)
     {
         if (child->m_Father == this)
+        {
             child->m_Father = nullptr;
+            detached.push_back(child);
+        }
     }
     m_Children.clear();
+    // As a root it owns the hierarchy its subtree lives in, which its destruction frees: each
+    // detached child moves its subtree into a hierarchy of its own first.
+    for (Transform* child : detached)
+    {
+        if (child->m_Hierarchy != nullptr)
+            child->RebuildHierarchy();
+    }
     // Nothing of this transform is touched after it is destroyed.
     DestroyAndFreeObject(this);
 }
