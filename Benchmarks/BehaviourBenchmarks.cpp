@@ -11,8 +11,8 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
-#include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Time/DelayedCallManager.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {

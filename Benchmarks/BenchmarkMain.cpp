@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
-#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 int main(int argc, char** argv)

@@ -6,7 +6,7 @@
 
 #include "Runtime/Core/Jobs/JobBlockRanges.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
-#include "Runtime/Platform/ProcessorCount.h"
+#include "Runtime/Core/Threads/ProcessorCount.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/ObjectUtility/BatchDelete.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Player/BatchDelete.h"
-#include "Runtime/Player/GameObjectUtility.h"
 
 // Destroying a hierarchy of 10,000 objects (5,000 game objects with their transforms: a root, 99
 // children and 4,900 grandchildren). The time is the main thread's; the "UntilFreed" case also

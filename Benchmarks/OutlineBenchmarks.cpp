@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Sprites/OutlineGenerator.h"
+#include "Runtime/Graphics/Sprites/OutlineGenerator.h"
 
 namespace
 {

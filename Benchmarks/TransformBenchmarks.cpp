@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Player/GameObjectUtility.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 
 namespace

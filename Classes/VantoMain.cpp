@@ -29,7 +29,7 @@
 #include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {

@@ -6,11 +6,11 @@
 
 #include "Classes/UI/Keyboard.h"
 #include "Classes/WindowFrontEnd.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchMouseSimulation.h"
 #include "Runtime/Platform/GameControllers.h"
 #include "Runtime/Platform/SdlInput.h"
 #include "Runtime/Platform/TouchTable.h"
-#include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/TouchMouseSimulation.h"
 #include "Shims/OS/TextInput.h"
 
 namespace

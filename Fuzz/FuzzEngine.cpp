@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
-#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 

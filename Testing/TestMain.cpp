@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
-#include "Runtime/Player/GlobalCallbacks.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 // The engine is set up before the first test and torn down after the last, as the

@@ -15,9 +15,9 @@
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Files/OpenFileCache.h"
-#include "Runtime/Platform/Semaphore.h"
 
 enum AsyncReadCommandStatus : int32_t
 {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Files/MemoryFileData.h"
-#include "Runtime/Platform/Semaphore.h"
 
 // A stream from one producer thread to one consumer thread in blocks of 32 KB. The producer
 // appends (Write; its position is ignored) and hands over each block once it is full; the

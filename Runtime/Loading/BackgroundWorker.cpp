@@ -3,7 +3,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Jobs/WorkerJobQueue.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Platform/ProcessorCount.h"
+#include "Runtime/Core/Threads/ProcessorCount.h"
 
 namespace
 {

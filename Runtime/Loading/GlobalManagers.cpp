@@ -1,6 +1,6 @@
 #include "Runtime/Loading/GlobalManagers.h"
 
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Strings/Format.h"

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace

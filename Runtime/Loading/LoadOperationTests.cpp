@@ -14,7 +14,7 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"

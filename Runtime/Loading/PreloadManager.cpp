@@ -3,7 +3,7 @@
 #include <chrono>
 #include <climits>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/QualitySettings.h"

@@ -11,10 +11,10 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingThreads.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -12,7 +12,10 @@
 #include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneObjectUnloading.h"
 #include "Runtime/Loading/UnloadUnusedAssetsOperation.h"
+#include "Runtime/ObjectUtility/ComponentQueries.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
@@ -22,16 +25,13 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/ComponentQueries.h"
-#include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/PlayerStartup.h"
-#include "Runtime/Player/SceneObjectUnloading.h"
-#include "Runtime/Player/TimeManager.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Utilities/Hash128.h"
-#include "Runtime/Platform/CallbackArray.h"
 
 class AwakeFromLoadQueue;
 class LoadSceneOperation;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleMountPaths.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -20,9 +20,9 @@
 #include "Runtime/Loading/SceneLoadTestSupport.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Time/DelayedCallManager.h"
 #include "Testing/LogCapture.h"
 
 namespace

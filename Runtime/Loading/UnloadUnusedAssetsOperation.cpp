@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Loading/PreloadManager.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 void UnloadUnusedAssetsOperation::Perform()

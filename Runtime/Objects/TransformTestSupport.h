@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -12,7 +13,14 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Player/GameObjectUtility.h"
+
+// Compares two vectors component by component within the tolerance of float transform math.
+inline void ExpectNearVector(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
 
 // prefix followed by the number (built by appending: prepending trips a false warning of g++ 12).
 inline std::string Numbered(const std::string& prefix, int number)

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/ApplicationFolders.h"
 #include "Runtime/Platform/ApplicationInfo.h"
@@ -16,12 +17,11 @@
 #include "Runtime/Platform/PlatformIdentity.h"
 #include "Runtime/Platform/PlatformQueries.h"
 #include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerPause.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace

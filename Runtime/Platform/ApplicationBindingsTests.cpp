@@ -9,15 +9,15 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/ApplicationFolders.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"

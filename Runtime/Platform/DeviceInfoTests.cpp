@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Platform/ProcessorCount.h"
+#include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Shims/OS/Device.h"
 #include "Shims/OS/Folders.h"
 #include "Testing/ScopedEnvironment.h"

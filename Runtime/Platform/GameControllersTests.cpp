@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/GameControllers.h"
 #include "Runtime/Platform/SensorInput.h"
 #include "Runtime/Platform/TouchTable.h"
-#include "Runtime/Player/InputManager.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <map>
 #include <utility>
 
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Platform/CallbackArray.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/SensorInput.h"
 #include "Runtime/Platform/ShellPaths.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/OS/MotionManager.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "Runtime/Platform/SensorInput.h"
 #include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Platform/TouchTable.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/OS/MotionManager.h"
 
 namespace

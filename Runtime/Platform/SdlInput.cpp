@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Player/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace
 {

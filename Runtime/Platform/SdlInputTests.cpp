@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/SdlInput.h"
-#include "Runtime/Player/InputManager.h"
 
 namespace
 {

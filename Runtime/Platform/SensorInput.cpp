@@ -1,8 +1,8 @@
 #include "Runtime/Platform/SensorInput.h"
 
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Platform/TouchTable.h"
-#include "Runtime/Player/InputManager.h"
 
 namespace
 {

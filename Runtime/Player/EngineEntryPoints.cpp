@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Runtime/Analytics/CommandLine.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -20,14 +22,12 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Platform/TouchTable.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/ComponentQueries.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/OS/Views.h"
 
 namespace

@@ -6,9 +6,9 @@
 #include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 
-#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {

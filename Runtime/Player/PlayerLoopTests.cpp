@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
-#include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Time/DelayedCallManager.h"
+#include "Runtime/Time/TimeManager.h"
 #include "Testing/LogCapture.h"
 
 namespace

@@ -1,11 +1,13 @@
 #include "Runtime/Player/PlayerPause.h"
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageData.h"
@@ -13,10 +15,8 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Player/ComponentQueries.h"
-#include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -20,11 +22,9 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/EngineEntryPoints.h"
-#include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerPause.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {

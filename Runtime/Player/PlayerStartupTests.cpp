@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Loading/AsyncOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
@@ -20,14 +23,11 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/AsyncOperation.h"
-#include "Runtime/Player/BuiltinResourceManager.h"
-#include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/StartupChildFindings.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "Runtime/Time/TimeManager.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
 

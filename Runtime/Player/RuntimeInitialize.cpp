@@ -3,7 +3,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ThreadId.h"
-#include "Runtime/Player/AssetReference.h"
+#include "Runtime/Resources/AssetReference.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace

@@ -5,15 +5,15 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Player/AsyncOperation.h"
-#include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Loading/AsyncOperation.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Time/DelayedCallManager.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace

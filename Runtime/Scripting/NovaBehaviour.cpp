@@ -1,6 +1,6 @@
 #include "Runtime/Scripting/NovaBehaviour.h"
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Interfaces/IIMGUI.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
@@ -9,6 +9,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Loading/AsyncOperation.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -20,8 +21,6 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Player/AsyncOperation.h"
-#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/NovaScriptCache.h"
@@ -37,6 +36,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
+#include "Runtime/Time/DelayedCallManager.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace

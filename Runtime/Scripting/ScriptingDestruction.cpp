@@ -1,11 +1,11 @@
 #include "Runtime/Scripting/ScriptingDestruction.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/GameObjectUtility.h"
 
 namespace
 {

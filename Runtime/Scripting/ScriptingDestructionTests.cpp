@@ -3,15 +3,15 @@
 #include <functional>
 #include <vector>
 
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingDestruction.h"
+#include "Runtime/Time/DelayedCallManager.h"
 #include "Testing/LogCapture.h"
 
 namespace

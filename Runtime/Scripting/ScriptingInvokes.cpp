@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Time/DelayedCallManager.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Player/BuiltinPathRemaps.h"
+#include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"

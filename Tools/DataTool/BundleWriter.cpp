@@ -17,6 +17,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Loading/PreloadData.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -24,10 +25,6 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptTypes.h"
@@ -40,6 +37,9 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Time/TimeManager.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 
 namespace

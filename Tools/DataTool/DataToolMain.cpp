@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/Analytics/CommandLine.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Tools/DataTool/BundleWriter.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Jobs/JobPool.h"
 #include "Runtime/Core/Jobs/WorkerJobQueue.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Platform/ProcessorCount.h"
+#include "Runtime/Core/Threads/ProcessorCount.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 #include "Runtime/Core/Jobs/WorkerJobQueue.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/SanitizerBuild.h"
+#include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Threads/ThreadId.h"
-#include "Runtime/Platform/ProcessorCount.h"
 #include "Testing/ThreadWait.h"
 
 namespace

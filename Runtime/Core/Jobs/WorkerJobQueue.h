@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Platform/Semaphore.h"
 
 class AtomicQueue;
 class AtomicStack;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Log/StackTraceProvider.h"
 #include "Runtime/Core/Memory/MemoryManager.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Analytics/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Log/StackTraceProvider.h"
 #include "Testing/LogCapture.h"
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "Runtime/Analytics/CommandLine.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/DebugAllocator.h"
@@ -14,8 +13,9 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/ThreadsafeLinearAllocator.h"
+#include "Runtime/Core/Memory/VantoDefaultAllocator.h"
 #include "Runtime/Core/Threads/ThreadId.h"
-#include "Runtime/Player/VantoDefaultAllocator.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Runtime/Platform/Semaphore.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 
 // Reader-writer lock over one atomic state word: active readers in bits 0-20, waiting readers
 // in bits 21-41, writers (active or waiting) from bit 42. Writers are preferred: a reader that

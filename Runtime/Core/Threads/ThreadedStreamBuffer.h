@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Runtime/Platform/Semaphore.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 
 // A byte stream from one writer thread to one reader thread.
 //

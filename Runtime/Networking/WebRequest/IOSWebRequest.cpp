@@ -6,7 +6,7 @@
 #include "Runtime/Networking/WebRequest/DownloadHandler.h"
 #include "Runtime/Networking/WebRequest/ResponseHeaders.h"
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/OS/WebConnection/WebConnection.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
 #include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/OS/WebConnection/WebConnection.h"
 
 namespace

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Networking/WebRequest/DownloadHandler.h"
-#include "Runtime/Platform/Semaphore.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 
 namespace scriptrt

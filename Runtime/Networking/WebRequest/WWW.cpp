@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
-#include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Time/DelayedCallManager.h"
 
 namespace
 {

@@ -11,13 +11,13 @@
 #include "Runtime/Networking/WebRequest/WebRequestModule.h"
 #include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
 #include "Runtime/Networking/WebRequest/iPhoneWWW.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/TimeSinceStartup.h"
-#include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Time/DelayedCallManager.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Jobs/WorkerJobQueue.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Networking/WebRequest/ManagedDownloadHandler.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Networking/WebRequest/WWWAssetBundleStream.h"
-#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Shims/OS/WebConnection/WebConnection.h"
 

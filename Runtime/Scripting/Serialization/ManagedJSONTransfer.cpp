@@ -1,7 +1,7 @@
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
-#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/Serialization/TransferCommands.h"

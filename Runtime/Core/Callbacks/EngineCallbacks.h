@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Runtime/Core/Callbacks/CallbackArray.h"
+#include "Runtime/Core/Log/LogAssert.h"
+
+class GenericSlowGarbageCollector;
+class Object;
+
+// The engine-wide callback lists that modules subscribe to. Each subsystem adds the
+// member for the event it owns.
+struct EngineCallbacks
+{
+    // Every reported message: (message, stripped stack trace, log type, reported on the main thread).
+    CallbackArray<const char*, const char*, LogType, bool> logMessage;
+    // True when the player enters the background pause, false when it returns to running.
+    CallbackArray<bool> playerPauseChanged;
+    // Each time the loading thread wakes for work or to quit.
+    CallbackArray<> preloadThreadWakeUp;
+
+    // Player start-up and shutdown, in the order they happen.
+    CallbackArray<> initializedEngineNoGraphics;
+    CallbackArray<> initializedEngineGraphicsModules;
+    CallbackArray<> initializedEngineGraphics;
+    CallbackArray<> beforeFirstSceneLoad;
+    CallbackArray<> levelUnloaded; // after a single-scene load unloaded the previous scene
+    CallbackArray<> playerQuit;
+    CallbackArray<> beforeObjectsDestroyed;
+    CallbackArray<> objectsDestroyed; // under the object registry's lock, managers still alive
+
+    // Once per unused-asset collection: each module marks what it keeps alive.
+    CallbackArray<GenericSlowGarbageCollector&> unusedAssetCollection;
+    // A scripted behaviour the unused-asset collection is about to destroy, before anything of
+    // that collection is destroyed (its script hears "OnDisable").
+    CallbackArray<Object*> behaviourCollecting;
+    // A scripted behaviour the unused-asset collection scans with managed references: the scripting
+    // layer walks the managed objects it holds beside its script instance (running coroutines).
+    CallbackArray<Object*, GenericSlowGarbageCollector&> behaviourScanned;
+    // After the scene's game objects were destroyed for a single-mode load.
+    CallbackArray<> sceneObjectsUnloaded;
+};
+
+// The one static record; all lists are empty from before main.
+EngineCallbacks& GetEngineCallbacks();

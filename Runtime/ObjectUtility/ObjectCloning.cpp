@@ -1,0 +1,349 @@
+#include "Runtime/ObjectUtility/ObjectCloning.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/ObjectUtility/ComponentQueries.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Objects/TransformWorld.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Serialize/StreamWriter.h"
+#include "Runtime/Serialize/TransferFlags.h"
+
+using Vanto::Component;
+
+namespace
+{
+constexpr size_t kReservedCloneEntries = 64;
+// The clone keeps its own game object link (the copy of the hierarchy made it); the reader also
+// knows the data comes from memory, not from a file.
+constexpr uint32_t kCloneWriteFlags = TransferFlags::IgnoreGameObjectLink;
+constexpr uint32_t kCloneReadFlags = 0x10000000u | TransferFlags::IgnoreGameObjectLink;
+// Translation, rotation and scale kinds.
+constexpr uint32_t kPoseKinds =
+    (1u << kTransformChangeTranslation) | (1u << kTransformChangeRotation) | (1u << kTransformChangeScale);
+
+class RegistryLock
+{
+public:
+    RegistryLock() { LockObjectRegistry(); }
+    ~RegistryLock() { UnlockObjectRegistry(); }
+    RegistryLock(const RegistryLock&) = delete;
+    RegistryLock& operator=(const RegistryLock&) = delete;
+};
+
+void AddPair(CloneTable& table, Object& source, Object& clone)
+{
+    table.pairs.push_back(CloneTable::Pair{&source, &clone});
+}
+
+// A new object of the source's class, registered under the held registry lock; null when the class
+// cannot be produced, which is noted for a report once the lock is released.
+Object* ProduceClone(const Object& source, CloneTable& table)
+{
+    Object* clone = Object::Produce(source.GetType(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
+    if (clone == nullptr)
+        table.unproduced.push_back(&source);
+    return clone;
+}
+
+// A new game object with clones of the source's components, in order; the first is the transform.
+Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
+{
+    auto* gameObject =
+        static_cast<GameObject*>(Object::Produce(&TypeOf::GameObject, 0, kMemBaseObject, kCreateObjectDefaultNoLock));
+    AddPair(table, source, *gameObject);
+    GameObject::CopyBasicState(source, *gameObject);
+    gameObject->ReserveComponents(source.GetComponentCount());
+    for (const GameObject::ComponentPair& pair : source.GetComponentContainer())
+    {
+        if (pair.component == nullptr)
+            continue;
+        Object* clone = ProduceClone(*pair.component, table);
+        if (clone == nullptr)
+            continue;
+        AddPair(table, *pair.component, *clone);
+        gameObject->AppendComponentNoNotify(static_cast<Component&>(*clone));
+    }
+    return *gameObject->QueryTransform();
+}
+
+// Copies the subtree of `root` (slots and all), making the new game objects and components on the way.
+// With a parent the copy joins the parent's block as its last child; else it gets a block of its own.
+Transform& CloneHierarchy(Transform& root, Transform* parent, CloneTable& table)
+{
+    root.EnsureHierarchy();
+    uint32_t count = root.GetHierarchy()->deepChildCounts[root.GetNodeIndex()];
+    int32_t insertAfter = -1;
+    if (parent != nullptr)
+    {
+        parent->EnsureHierarchy();
+        // May move the parent's block, which can be the source's own.
+        parent->EnsureHierarchyCapacity(count);
+        insertAfter = parent->GetLastDescendantIndex();
+    }
+    const TransformHierarchy& source = *root.GetHierarchy();
+    const int32_t sourceRoot = root.GetNodeIndex();
+    count = source.deepChildCounts[sourceRoot];
+
+    const uint32_t bits =
+        GetHasChangedSystemMask() | GetDispatchInterestMask(1u << kTransformChangeCopiedToNewHierarchy);
+    TransformHierarchy* target;
+    int32_t first = 0;
+    int32_t last = static_cast<int32_t>(count) - 1;
+    if (parent != nullptr)
+    {
+        target = parent->GetHierarchy();
+        CopySubtreeIntoHierarchy(source, sourceRoot, *target, first, last, bits, false);
+    }
+    else
+    {
+        target = CreateTransformHierarchy(count);
+        CopySubtreeToNewHierarchy(source, sourceRoot, *target, bits, false);
+    }
+
+    // Scratch maps between the two blocks: target slot -> source transform, source slot -> target slot.
+    dynamic_array<Transform*> sourceOfSlot(kMemTempAlloc);
+    sourceOfSlot.resize_initialized(target->capacity, nullptr);
+    dynamic_array<int32_t> slotOfSource(kMemTempAlloc);
+    slotOfSource.resize_initialized(source.capacity, -1);
+    for (int32_t from = sourceRoot, to = first, i = 0; i < static_cast<int32_t>(count); ++i)
+    {
+        sourceOfSlot[static_cast<size_t>(to)] = source.transforms[from];
+        slotOfSource[static_cast<size_t>(from)] = to;
+        from = source.nextIndices[from];
+        to = target->nextIndices[to];
+    }
+
+    for (int32_t slot = first, i = 0; i < static_cast<int32_t>(count); ++i, slot = target->nextIndices[slot])
+    {
+        Transform& original = *sourceOfSlot[static_cast<size_t>(slot)];
+        target->transforms[slot] = &CloneGameObjectAndComponents(original.GetGameObject(), table);
+        const int32_t sourceParent = source.parentIndices[original.GetNodeIndex()];
+        if (slot == first)
+            target->parentIndices[slot] = parent != nullptr ? parent->GetNodeIndex() : -1;
+        else
+            target->parentIndices[slot] = slotOfSource[static_cast<size_t>(sourceParent)];
+    }
+    LinkTransformsFromHierarchy(*target, sourceOfSlot.data(), slotOfSource.data(), first);
+
+    Transform& clone = *target->transforms[first];
+    if (parent != nullptr)
+    {
+        parent->AppendChildLinkInternal(clone);
+        LinkNodeAfter(*target, insertAfter, first, last);
+        AdjustDeepChildCounts(*target, parent->GetNodeIndex(), static_cast<int32_t>(count));
+        MarkAncestorsChanged(*target, parent->GetNodeIndex(), GetDispatchInterestMask(1u << kTransformChangeChildren));
+    }
+    MarkSubtreeChanged(*target, first, kPoseKinds);
+    for (int32_t slot = first, i = 0; i < static_cast<int32_t>(count); ++i, slot = target->nextIndices[slot])
+        target->transforms[slot]->SyncSerializedCopy();
+    TransformChangeDispatch::QueueHierarchy(*target);
+    return clone;
+}
+
+void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& table)
+{
+    table.pairs.reserve(kReservedCloneEntries);
+    {
+        RegistryLock lock;
+        Transform* root = nullptr;
+        if (source.IsDerivedFrom(&TypeOf::GameObject))
+            root = static_cast<GameObject&>(source).QueryTransform();
+        else if (source.IsDerivedFrom(&TypeOf::Component) && static_cast<Component&>(source).GetGameObjectPtr())
+            root = static_cast<Component&>(source).GetGameObject().QueryTransform();
+
+        if (root != nullptr)
+            CloneHierarchy(*root, parent, table);
+        else if (Object* clone = ProduceClone(source, table))
+            AddPair(table, source, *clone);
+    }
+    for (const Object* failed : table.unproduced)
+    {
+        const EngineString message = Format("Could not clone an object of class '%s'.", failed->GetType()->className);
+        ErrorStringObject(message.c_str(), failed->GetInstanceID());
+    }
+    std::sort(table.pairs.begin(), table.pairs.end(),
+              [](const CloneTable::Pair& a, const CloneTable::Pair& b)
+              { return a.source->GetInstanceID() < b.source->GetInstanceID(); });
+    table.remap.resize_uninitialized(table.pairs.size());
+    for (size_t i = 0; i < table.pairs.size(); ++i)
+        table.remap[i] = TempRemapEntry{table.pairs[i].source->GetInstanceID(), table.pairs[i].clone->GetInstanceID()};
+}
+
+Object* FindClone(const CloneTable& table, int32_t source)
+{
+    const TempRemapEntry* found =
+        std::lower_bound(table.remap.begin(), table.remap.end(), source,
+                         [](const TempRemapEntry& entry, int32_t value) { return entry.source < value; });
+    if (found == table.remap.end() || found->source != source)
+        return nullptr;
+    return table.pairs[static_cast<size_t>(found - table.remap.begin())].clone;
+}
+
+// Copies each source's serialized data into its clone through one block stream, then points the
+// clone's references at the other clones.
+Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
+{
+    CollectAndProduceClones(source, parent, table);
+    RemapFunctorTempRemapTable functor(table.remap);
+    ReferenceRemapper remapper(kCloneWriteFlags, true);
+    remapper.SetGenerateIDFunctor(&functor);
+    // One stream for the whole operation: each source is written from block 0 again.
+    BlockMemoryCacheWriter blocks(kMemTempAlloc);
+
+    for (const CloneTable::Pair& pair : table.pairs)
+    {
+        Object* original = pair.source;
+        Object* clone = pair.clone;
+        // Game objects and transforms were copied with the hierarchy.
+        const TypeRecord* type = original->GetType();
+        if (type == &TypeOf::GameObject || type == &TypeOf::Transform)
+            continue;
+
+        StreamWriter writer(kCloneWriteFlags);
+        writer.GetCachedWriter().InitWrite(blocks);
+        original->TransferWrite(writer);
+        if (!writer.GetCachedWriter().CompleteWriting())
+            continue;
+
+        MemoryCacherReadBlocks cache(blocks.GetCacheBlocks(), blocks.GetFileLength(),
+                                     BlockMemoryCacheWriter::kCacheSize);
+        StreamReader reader(kCloneReadFlags, clone->GetMemoryLabel());
+        reader.GetCachedReader().InitRead(cache, 0, blocks.GetFileLength());
+        clone->TransferRead(reader);
+        static_cast<void>(reader.GetCachedReader().End());
+        clone->TransferRemap(remapper);
+    }
+    return FindClone(table, source.GetInstanceID());
+}
+
+void AppendCloneSuffix(Object& clone)
+{
+    const EngineString name = Format("%s(Clone)", clone.GetName());
+    clone.SetName(name.c_str());
+}
+
+// Identifiers of what a clone operation still needs once the clones' Awake has run: that code may
+// destroy the clone, the parent it was cloned under, or both.
+struct CloneSurvivors
+{
+    int32_t clone;
+    int32_t parent;
+};
+
+CloneSurvivors IdentifiersOf(const Object* clone, const Transform* parent)
+{
+    return CloneSurvivors{clone != nullptr ? clone->GetInstanceID() : 0,
+                          parent != nullptr ? parent->GetInstanceID() : 0};
+}
+
+// Awakes the clones, then tells the parent (when there is one and it survived) that it has a new
+// child. The clone when it survived too, else null.
+Object* AwakeAndNotify(const CloneTable& table, const CloneSurvivors& ids)
+{
+    AwakeClonedObjects(table);
+    if (ids.parent != 0)
+    {
+        auto* parent = static_cast<Transform*>(FindObjectInRegistry(ids.parent));
+        GameObject* gameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        if (gameObject != nullptr)
+            gameObject->SendMessageAny(kOnTransformChildrenChanged, MessageData());
+    }
+    return ids.clone != 0 ? FindObjectInRegistry(ids.clone) : nullptr;
+}
+} // namespace
+
+Object* CloneObject(Object& source)
+{
+    CloneTable table(kMemTempAlloc);
+    Object* clone = CloneObjectImpl(source, nullptr, table);
+    if (clone != nullptr)
+        AppendCloneSuffix(*clone);
+    return AwakeAndNotify(table, IdentifiersOf(clone, nullptr));
+}
+
+Object* CloneObjectWithParent(Object& source, Transform& parent, bool instantiateInWorldSpace)
+{
+    CloneTable table(kMemTempAlloc);
+    Object* clone = CloneObjectImpl(source, &parent, table);
+    if (clone != nullptr)
+    {
+        AppendCloneSuffix(*clone);
+        if (instantiateInWorldSpace)
+            CopyWorldPose(source, *clone);
+    }
+    return AwakeAndNotify(table, IdentifiersOf(clone, &parent));
+}
+
+Object* InstantiateWithTable(Object& source, Transform* parent, const Vector3f& position, const Quaternionf& rotation,
+                             CloneTable& table)
+{
+    Object* clone = CloneObjectImpl(source, parent, table);
+    if (clone == nullptr)
+        return nullptr;
+    AppendCloneSuffix(*clone);
+    if (Transform* transform = GetTransformOfObject(*clone))
+    {
+        transform->SetPosition(position);
+        transform->SetRotation(rotation);
+    }
+    return clone;
+}
+
+Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation)
+{
+    CloneTable table(kMemTempAlloc);
+    Object* clone = InstantiateWithTable(source, nullptr, position, rotation, table);
+    return AwakeAndNotify(table, IdentifiersOf(clone, nullptr));
+}
+
+Object* InstantiateObjectWithParent(Object& source, Transform& parent, const Vector3f& position,
+                                    const Quaternionf& rotation)
+{
+    CloneTable table(kMemTempAlloc);
+    Object* clone = InstantiateWithTable(source, &parent, position, rotation, table);
+    return AwakeAndNotify(table, IdentifiersOf(clone, &parent));
+}
+
+void AwakeClonedObjects(const CloneTable& table)
+{
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    queue.Reserve(table.pairs.size());
+    for (const CloneTable::Pair& pair : table.pairs)
+    {
+        pair.clone->SetHideFlags(0);
+        queue.Add(*pair.clone);
+    }
+    queue.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad, false);
+}
+
+void CopyWorldPose(const Object& source, Object& destination)
+{
+    Transform* from = GetTransformOfObject(source);
+    Transform* to = GetTransformOfObject(destination);
+    if (from == nullptr || to == nullptr)
+        return;
+    from->EnsureHierarchy();
+    to->EnsureHierarchy();
+    Vector3f position;
+    Quaternionf rotation;
+    GetWorldPositionAndRotation(*from->GetHierarchy(), from->GetNodeIndex(), position, rotation);
+    const Matrix3x3f rotationAndScale = GetWorldRotationAndScale(*from->GetHierarchy(), from->GetNodeIndex());
+    if (CalculateLocalTRSForNewParent(*to->GetHierarchy(), to->GetNodeIndex(), position, rotation, rotationAndScale))
+    {
+        to->SyncSerializedCopy();
+        TransformChangeDispatch::QueueHierarchy(*to->GetHierarchy());
+    }
+}

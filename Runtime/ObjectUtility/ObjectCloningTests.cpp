@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/ObjectUtility/ObjectCloning.h"
+#include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/TransformTestSupport.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// A component with serialized data and one reference, which records what its awakening saw.
+class CloneProbe : public Vanto::Component
+{
+public:
+    explicit CloneProbe(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return Type(); }
+    VANTO_DECLARE_TRANSFERS;
+
+    // Poses as MeshFilter with a factory of its own.
+    static TypeRecord* Type()
+    {
+        static TypeRecord s_Type;
+        return &s_Type;
+    }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode) { return VANTO_NEW(CloneProbe, label)(label); }
+    static CloneProbe& Attach(GameObject& gameObject, float value)
+    {
+        auto* probe = static_cast<CloneProbe*>(Object::Produce(Type(), 0, kMemBaseObject, kCreateObjectDefault));
+        probe->value = value;
+        gameObject.AttachComponent(*probe);
+        return *probe;
+    }
+
+    void AwakeFromLoad(int32_t mode) override
+    {
+        awakeMode = mode;
+        if (target != nullptr && target->GetType() == Type())
+            valueSeenAtAwake = static_cast<CloneProbe*>(target)->value;
+    }
+
+    float value = 0.0f;
+    Object* target = nullptr;
+    int32_t awakeMode = -1;
+    float valueSeenAtAwake = -1.0f;
+};
+
+template <class TransferFunction> void CloneProbe::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    transfer.Transfer(value, "m_Value");
+    TransferDirectReference(transfer, target, "m_Target");
+}
+VANTO_IMPLEMENT_TRANSFERS(CloneProbe);
+
+// A component with no serialized data of its own: cloning writes nothing for it.
+class EmptyCloneProbe : public Vanto::Component
+{
+public:
+    explicit EmptyCloneProbe(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return Type(); }
+
+    static TypeRecord* Type()
+    {
+        static TypeRecord s_Type;
+        return &s_Type;
+    }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+    {
+        return VANTO_NEW(EmptyCloneProbe, label)(label);
+    }
+};
+
+class ObjectCloningTest : public TransformTestBase
+{
+protected:
+    void SetUp() override
+    {
+        TransformTestBase::SetUp();
+        *CloneProbe::Type() = TypeOf::MeshFilter;
+        CloneProbe::Type()->factory = &CloneProbe::Produce;
+    }
+
+    void TearDown() override
+    {
+        for (int32_t id : m_CloneIDs)
+        {
+            if (Object* clone = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(clone));
+        }
+        TransformTestBase::TearDown();
+    }
+
+    // The clone's game object, destroyed after the test.
+    GameObject& Keep(Object* clone)
+    {
+        EXPECT_NE(nullptr, clone);
+        GameObject* gameObject = clone->IsDerivedFrom(&TypeOf::GameObject)
+                                     ? static_cast<GameObject*>(clone)
+                                     : static_cast<Vanto::Component*>(clone)->GetGameObjectPtr();
+        m_CloneIDs.push_back(gameObject->GetInstanceID());
+        return *gameObject;
+    }
+
+    static CloneProbe* ProbeOf(const GameObject& gameObject)
+    {
+        return static_cast<CloneProbe*>(gameObject.QueryComponentExactType(CloneProbe::Type()));
+    }
+
+    std::vector<int32_t> m_CloneIDs;
+};
+
+TEST_F(ObjectCloningTest, CloningAComponentCopiesItsHierarchyAndRedirectsInnerReferencesOnly)
+{
+    Transform& root = Make("Enemy");
+    Transform& child = Make("Gun", &root);
+    Make("Muzzle", &child);
+    GameObject& outside = MakeObject("Outside");
+    CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.5f);
+    CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 7.0f);
+    rootProbe.target = &childProbe;
+    childProbe.target = &outside;
+    root.SetLocalPosition(Vector3f(1, 2, 3));
+    child.SetLocalScale(Vector3f(2, 2, 2));
+
+    Object* clone = CloneObject(rootProbe);
+    GameObject& copy = Keep(clone);
+
+    // The clone of the asked component, on a full copy of the hierarchy.
+    ASSERT_EQ(ProbeOf(copy), clone);
+    EXPECT_NE(&rootProbe, clone);
+    EXPECT_STREQ("Enemy(Clone)", copy.GetName());
+    Transform& copyRoot = *copy.QueryTransform();
+    EXPECT_EQ(nullptr, copyRoot.GetParent());
+    ASSERT_EQ(1u, copyRoot.GetChildrenCount());
+    Transform& copyChild = copyRoot.GetChild(0);
+    EXPECT_STREQ("Gun", copyChild.GetName());
+    ASSERT_EQ(1u, copyChild.GetChildrenCount());
+    EXPECT_STREQ("Muzzle", copyChild.GetChild(0).GetName());
+    EXPECT_EQ(&copyRoot, &copyChild.GetParent()->GetRoot());
+    ExpectNearVector(Vector3f(1, 2, 3), copyRoot.GetLocalPosition());
+    ExpectNearVector(Vector3f(2, 2, 2), copyChild.GetLocalScale());
+    EXPECT_EQ(3u, copyRoot.GetHierarchy()->deepChildCounts[copyRoot.GetNodeIndex()]);
+    EXPECT_NE(root.GetHierarchy(), copyRoot.GetHierarchy());
+
+    // Data copied; the reference inside the hierarchy now names the clone, the one outside is kept.
+    CloneProbe* copiedRootProbe = ProbeOf(copy);
+    CloneProbe* copiedChildProbe = ProbeOf(copyChild.GetGameObject());
+    ASSERT_NE(nullptr, copiedChildProbe);
+    EXPECT_EQ(1.5f, copiedRootProbe->value);
+    EXPECT_EQ(7.0f, copiedChildProbe->value);
+    EXPECT_EQ(copiedChildProbe, copiedRootProbe->target);
+    EXPECT_EQ(&outside, copiedChildProbe->target);
+    // Every clone is new and was created at run time.
+    EXPECT_LT(copy.GetInstanceID(), 0);
+    EXPECT_EQ(4, copiedRootProbe->awakeMode);
+    EXPECT_TRUE(copy.IsActive());
+    // The source is untouched.
+    EXPECT_EQ(&childProbe, rootProbe.target);
+    EXPECT_STREQ("Enemy", root.GetName());
+}
+
+TEST_F(ObjectCloningTest, EachCloneAddsTheSuffixOnceAndDropsHideFlags)
+{
+    GameObject& source = MakeObject("Enemy");
+    CloneProbe::Attach(source, 2.0f);
+    source.SetHideFlags(1 | 4);
+
+    GameObject& first = Keep(CloneObject(source));
+    EXPECT_STREQ("Enemy(Clone)", first.GetName());
+    EXPECT_EQ(0u, first.GetHideFlags());
+    for (const GameObject::ComponentPair& pair : first.GetComponentContainer())
+        EXPECT_EQ(0u, pair.component->GetHideFlags());
+
+    GameObject& second = Keep(CloneObject(first));
+    EXPECT_STREQ("Enemy(Clone)(Clone)", second.GetName());
+    EXPECT_EQ(5u, source.GetHideFlags());
+}
+
+TEST_F(ObjectCloningTest, AwakeSeesTheCopiedDataOfTheOtherClones)
+{
+    GameObject& source = MakeObject("Pair");
+    CloneProbe& reader = CloneProbe::Attach(source, 0.0f);
+    CloneProbe& data = CloneProbe::Attach(source, 42.0f);
+    reader.target = &data;
+
+    GameObject& copy = Keep(CloneObject(source));
+    const auto& components = copy.GetComponentContainer();
+    ASSERT_EQ(3u, components.size());
+    auto& copiedReader = static_cast<CloneProbe&>(*components[1].component);
+    EXPECT_EQ(components[2].component, copiedReader.target);
+    EXPECT_EQ(42.0f, copiedReader.valueSeenAtAwake);
+}
+
+TEST_F(ObjectCloningTest, UnderAParentTheCloneKeepsLocalOrWorldValuesAsAsked)
+{
+    Transform& parent = Make("Parent");
+    parent.SetLocalPosition(Vector3f(10, 0, 0));
+    parent.SetLocalScale(Vector3f(2, 2, 2));
+    Make("Existing", &parent);
+    Transform& source = Make("Source");
+    source.SetLocalPosition(Vector3f(1, 2, 3));
+    source.SetLocalScale(Vector3f(4, 4, 4));
+
+    struct Case
+    {
+        bool worldSpace;
+        Vector3f localPosition;
+        Vector3f localScale;
+    };
+    const Case cases[] = {
+        {false, Vector3f(1, 2, 3), Vector3f(4, 4, 4)},
+        {true, Vector3f(-4.5f, 1, 1.5f), Vector3f(2, 2, 2)},
+    };
+    for (const Case& c : cases)
+    {
+        TakeLog();
+        Object* clone = CloneObjectWithParent(source.GetGameObject(), parent, c.worldSpace);
+        ASSERT_NE(nullptr, clone);
+        Transform& copy = *static_cast<GameObject*>(clone)->QueryTransform();
+        EXPECT_EQ(&parent, copy.GetParent());
+        EXPECT_EQ(&copy, &parent.GetChild(parent.GetChildrenCount() - 1));
+        EXPECT_EQ(parent.GetHierarchy(), copy.GetHierarchy());
+        ExpectNearVector(c.localPosition, copy.GetLocalPosition());
+        ExpectNearVector(c.localScale, copy.GetLocalScale());
+        if (c.worldSpace)
+            ExpectNearVector(source.GetPosition(), copy.GetPosition());
+    }
+    EXPECT_EQ(3u, parent.GetChildrenCount());
+    EXPECT_EQ(4u, parent.GetHierarchy()->deepChildCounts[parent.GetNodeIndex()]);
+}
+
+TEST_F(ObjectCloningTest, InstantiatePlacesTheCopyAtTheWorldPoseAndTellsTheParent)
+{
+    Transform& parent = MakeListening("Parent");
+    parent.SetLocalPosition(Vector3f(5, 0, 0));
+    Transform& source = Make("Bullet");
+    Make("Trail", &source).SetLocalPosition(Vector3f(0, 0, 1));
+    const Quaternionf turned(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    TakeLog();
+
+    GameObject& loose = Keep(InstantiateObject(source.GetGameObject(), Vector3f(1, 1, 1), turned));
+    ExpectNearVector(Vector3f(1, 1, 1), loose.QueryTransform()->GetPosition());
+    ExpectNearVector(Vector3f(2, 1, 1), loose.QueryTransform()->GetChild(0).GetPosition());
+
+    Object* child = InstantiateObjectWithParent(source.GetGameObject(), parent, Vector3f(0, 3, 0), turned);
+    ASSERT_NE(nullptr, child);
+    Transform& placed = *static_cast<GameObject*>(child)->QueryTransform();
+    EXPECT_EQ(&parent, placed.GetParent());
+    ExpectNearVector(Vector3f(0, 3, 0), placed.GetPosition());
+    ExpectNearVector(Vector3f(-5, 3, 0), placed.GetLocalPosition());
+    const std::vector<std::string> log = TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Parent:children"), log.end());
+}
+
+TEST_F(ObjectCloningTest, CloningUnderItsOwnAncestorGrowsTheSharedBlock)
+{
+    Transform& root = Make("Root");
+    Transform& branch = Make("Branch", &root);
+    Make("Leaf", &branch);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(nullptr, CloneObjectWithParent(branch.GetGameObject(), root, false));
+    EXPECT_EQ(6u, root.GetChildrenCount());
+    EXPECT_EQ(13u, root.GetHierarchy()->deepChildCounts[root.GetNodeIndex()]);
+    for (size_t i = 1; i < root.GetChildrenCount(); ++i)
+    {
+        Transform& copy = root.GetChild(i);
+        EXPECT_STREQ("Branch(Clone)", copy.GetName());
+        ASSERT_EQ(1u, copy.GetChildrenCount());
+        EXPECT_EQ(root.GetHierarchy(), copy.GetChild(0).GetHierarchy());
+        EXPECT_EQ(&copy, copy.GetChild(0).GetParent());
+    }
+}
+
+TEST_F(ObjectCloningTest, AComponentWhoseClassCannotBeProducedIsLeftOutWithAnError)
+{
+    Transform& source = MakeListening("Listener");
+    LogCapture log;
+    GameObject& copy = Keep(CloneObject(source.GetGameObject()));
+    EXPECT_EQ(1u, copy.GetComponentCount());
+    EXPECT_EQ(1u, log.CountOf("Could not clone an object of class 'Projector'."));
+}
+
+TEST_F(ObjectCloningTest, AComponentWithoutSerializedDataOfItsOwnIsCloned)
+{
+    *EmptyCloneProbe::Type() = TypeOf::MeshFilter;
+    EmptyCloneProbe::Type()->factory = &EmptyCloneProbe::Produce;
+    GameObject& source = MakeObject("Empty");
+    auto* empty = static_cast<EmptyCloneProbe*>(
+        Object::Produce(EmptyCloneProbe::Type(), 0, kMemBaseObject, kCreateObjectDefault));
+    source.AttachComponent(*empty);
+
+    Object* clone = CloneObject(*empty);
+    GameObject& copy = Keep(clone);
+    EXPECT_EQ(EmptyCloneProbe::Type(), clone->GetType());
+    EXPECT_NE(empty, clone);
+    EXPECT_EQ(&copy, static_cast<Vanto::Component*>(clone)->GetGameObjectPtr());
+    EXPECT_EQ(2u, copy.GetComponentCount());
+}
+} // namespace

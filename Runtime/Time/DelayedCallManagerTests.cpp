@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Time/DelayedCallManager.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace
+{
+double s_FakeNow = 0.0;
+double FakeNow()
+{
+    return s_FakeNow;
+}
+
+// What the callbacks and clean-ups saw, as "callback:<tag>" and "cleanup:<tag>".
+std::vector<std::string> s_Log;
+
+struct Tag
+{
+    std::string name;
+    bool keepUserData = false;
+};
+
+bool Record(Object*, void* userData)
+{
+    Tag& tag = *static_cast<Tag*>(userData);
+    s_Log.push_back("callback:" + tag.name);
+    return !tag.keepUserData;
+}
+
+void DelayedCallCleanup(void* userData)
+{
+    s_Log.push_back("cleanup:" + static_cast<Tag*>(userData)->name);
+}
+
+bool SameTag(void* userData, void* argument)
+{
+    return static_cast<Tag*>(userData)->name == *static_cast<std::string*>(argument);
+}
+
+class DelayedCallManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureGameObjectClassesInitialized();
+        s_FakeNow = 10.0;
+        SetTimeSinceStartupSource(&FakeNow);
+        time.ResetTime(true);
+        SetManagerByIndex(ManagerContext::kTimeManager, &time);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, &calls);
+        target = &CreateGameObject("Target", {});
+        targetID = target->GetInstanceID();
+        s_Log.clear();
+        Frame(0.0); // time stays at 0 in the frame after the reset
+    }
+
+    void TearDown() override
+    {
+        calls.ClearAll();
+        if (FindObjectInRegistry(targetID) != nullptr)
+            DestroyGameObjectHierarchy(*target);
+        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+        SetTimeSinceStartupSource(nullptr);
+    }
+
+    void Frame(double realSeconds)
+    {
+        s_FakeNow += realSeconds;
+        time.Update();
+    }
+
+    void Schedule(Tag& tag, float delay, int32_t mode = kRunDynamicFrameRate, float repeatRate = 0.0f)
+    {
+        calls.CallDelayed(&Record, targetID, &tag, &DelayedCallCleanup, mode, delay, repeatRate);
+    }
+
+    TimeManager time{kMemTest};
+    DelayedCallManager calls{kMemTest};
+    GameObject* target = nullptr;
+    int32_t targetID = 0;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(DelayedCallManagerTest, EqualTimesRunInScheduleOrderAndCleanUpOnce)
+{
+    Tag a{"a"}, b{"b"}, c{"c"};
+    Schedule(a, 0.0f);
+    Schedule(b, 0.0f);
+    Schedule(c, 0.0f);
+    Frame(0.0);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_EQ((Log{"callback:a", "cleanup:a", "callback:b", "cleanup:b", "callback:c", "cleanup:c"}), s_Log);
+    EXPECT_EQ(0u, calls.GetCallCount());
+}
+
+TEST_F(DelayedCallManagerTest, OnlyPassesWhoseMaskMatchesRunACall)
+{
+    Tag fixed{"fixed"};
+    Schedule(fixed, 0.0f, kRunFixedFrameRate);
+    calls.Update(kRunDynamicFrameRate | kEndOfFrame);
+    EXPECT_TRUE(s_Log.empty());
+    calls.Update(kRunFixedFrameRate);
+    EXPECT_EQ((Log{"callback:fixed", "cleanup:fixed"}), s_Log);
+}
+
+TEST_F(DelayedCallManagerTest, CallScheduledInsideAPassWaitsForTheNextPass)
+{
+    Tag inner{"inner"};
+    calls.CallDelayed(
+        [](Object* object, void* userData)
+        {
+            s_Log.push_back("callback:outer");
+            GetDelayedCallManager().CallDelayed(&Record, object->GetInstanceID(), userData, &DelayedCallCleanup,
+                                                kRunDynamicFrameRate, 0.0f);
+            return false;
+        },
+        targetID, &inner, nullptr, kRunDynamicFrameRate, 0.0f);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_EQ((Log{"callback:outer"}), s_Log);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_EQ((Log{"callback:outer", "callback:inner", "cleanup:inner"}), s_Log);
+}
+
+TEST_F(DelayedCallManagerTest, WaitForNextFrameSkipsTheRestOfTheFrame)
+{
+    Tag next{"next"};
+    Schedule(next, -1.0f, kRunDynamicFrameRate | kWaitForNextFrame);
+    calls.Update(kRunDynamicFrameRate);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_TRUE(s_Log.empty());
+    Frame(0.01);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_EQ((Log{"callback:next", "cleanup:next"}), s_Log);
+}
+
+TEST_F(DelayedCallManagerTest, CallbackKeepingItsUserDataGetsNoCleanup)
+{
+    Tag kept{"kept", true};
+    Schedule(kept, 0.0f);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_EQ((Log{"callback:kept"}), s_Log);
+}
+
+TEST_F(DelayedCallManagerTest, CancellingTheNextCallFromACallbackContinuesWithTheOneAfter)
+{
+    static Tag first{"first"}, second{"second"}, third{"third"};
+    calls.CallDelayed(
+        [](Object* object, void*)
+        {
+            s_Log.push_back("callback:first");
+            std::string name = "second";
+            GetDelayedCallManager().CancelCallDelayed(object->GetInstanceID(), &Record, &SameTag, &name);
+            return true;
+        },
+        targetID, &first, nullptr, kRunDynamicFrameRate, 0.0f);
+    Schedule(second, 0.0f);
+    Schedule(third, 0.0f);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_EQ((Log{"callback:first", "cleanup:second", "callback:third", "cleanup:third"}), s_Log);
+}
+
+TEST_F(DelayedCallManagerTest, DestroyedObjectDropsTheCallWithItsCleanupOnly)
+{
+    Tag orphan{"orphan"};
+    Schedule(orphan, 0.0f);
+    DestroyGameObjectHierarchy(*target);
+    calls.Update(kRunDynamicFrameRate);
+    EXPECT_EQ((Log{"cleanup:orphan"}), s_Log);
+    EXPECT_EQ(0u, calls.GetCallCount());
+}
+
+TEST_F(DelayedCallManagerTest, NonNumericDelayNeverRunsAndBlocksNobody)
+{
+    Tag never{"never"}, later{"later"}, infinite{"infinite"};
+    Schedule(never, NAN);
+    Schedule(infinite, INFINITY);
+    Schedule(later, 0.5f);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        Frame(0.02);
+        calls.Update(kRunDynamicFrameRate);
+    }
+    EXPECT_EQ((Log{"callback:later", "cleanup:later"}), s_Log);
+    EXPECT_EQ(2u, calls.GetCallCount());
+    calls.ClearAll();
+    EXPECT_EQ((Log{"callback:later", "cleanup:later", "cleanup:infinite", "cleanup:never"}), s_Log);
+}
+
+TEST_F(DelayedCallManagerTest, RepeatingCallRunsAtItsRateUntilCancelled)
+{
+    Tag tick{"tick"};
+    Schedule(tick, 0.1f, kRunDynamicFrameRate, 0.1f);
+    for (int frame = 0; frame < 27; ++frame) // 0.02 s frames up to 0.54 s: due at 0.1 to 0.5
+    {
+        Frame(0.02);
+        calls.Update(kRunDynamicFrameRate);
+    }
+    const Log fiveTicks(5, "callback:tick");
+    EXPECT_EQ(fiveTicks, s_Log);
+    EXPECT_TRUE(calls.HasDelayedCall(targetID, &Record, nullptr, nullptr));
+    calls.CancelCallDelayed(targetID, &Record, nullptr, nullptr);
+    EXPECT_EQ("cleanup:tick", s_Log.back());
+    EXPECT_FALSE(calls.HasDelayedCall(targetID, &Record, nullptr, nullptr));
+}
+
+TEST_F(DelayedCallManagerTest, ClearAllRunsOnlyTheCallsThatAskAndCleansEveryCall)
+{
+    Tag destroy{"destroy"}, plain{"plain"};
+    Schedule(destroy, 5.0f, kRunDynamicFrameRate | kRunFixedFrameRate | kRunOnClearAll);
+    Schedule(plain, 5.0f);
+    calls.ClearAll();
+    EXPECT_EQ((Log{"callback:destroy", "cleanup:destroy", "cleanup:plain"}), s_Log);
+    EXPECT_EQ(0u, calls.GetCallCount());
+}
+
+TEST_F(DelayedCallManagerTest, CancelByEitherOfTwoCallbacks)
+{
+    Tag a{"a"}, b{"b"};
+    Schedule(a, 1.0f);
+    calls.CallDelayed([](Object*, void*) { return true; }, targetID, &b, &DelayedCallCleanup, kRunDynamicFrameRate,
+                      1.0f);
+    calls.CancelCallDelayed2(targetID, &Record, nullptr);
+    EXPECT_EQ((Log{"cleanup:a"}), s_Log);
+    EXPECT_EQ(1u, calls.GetCallCount());
+    calls.ClearAll(); // while the tags still live
+    EXPECT_EQ((Log{"cleanup:a", "cleanup:b"}), s_Log);
+}
+// A call whose clean-up cancels another call, or clears every call.
+struct CancellingStep
+{
+    std::string name;
+    std::string cancels;
+    bool clearsAll = false;
+};
+
+bool CancellingStepRuns(Object*, void*)
+{
+    return true;
+}
+
+bool CancellingStepNamed(void* userData, void* argument)
+{
+    return static_cast<CancellingStep*>(userData)->name == *static_cast<std::string*>(argument);
+}
+
+int32_t s_CancellingStepTarget = 0;
+void CancellingStepCleanup(void* userData)
+{
+    CancellingStep& step = *static_cast<CancellingStep*>(userData);
+    s_Log.push_back("cleanup:" + step.name);
+    if (!step.cancels.empty())
+        GetDelayedCallManager().CancelCallDelayed(s_CancellingStepTarget, &CancellingStepRuns, &CancellingStepNamed,
+                                                  &step.cancels);
+    if (step.clearsAll)
+        GetDelayedCallManager().ClearAll();
+}
+
+struct CancelFromCleanupCase
+{
+    const char* name;
+    CancellingStep first;
+    const char* cancelled; // the walk's own match; null cancels every call
+    Log expected;
+    size_t left;
+};
+
+// Any cancel from inside a clean-up keeps the walk that runs it on live calls: every call leaves the
+// set once, with its clean-up run once.
+TEST_F(DelayedCallManagerTest, CleanupsThatCancelOrClearDuringACancelWalkLeaveEveryCallOnce)
+{
+    const CancelFromCleanupCase cases[] = {
+        {"cancels the next call", {"a", "b", false}, "a", {"cleanup:a", "cleanup:b"}, 1},
+        {"cancels the next call of a walk over all",
+         {"a", "b", false},
+         nullptr,
+         {"cleanup:a", "cleanup:b", "cleanup:c"},
+         0},
+        {"cancels a later call", {"a", "c", false}, nullptr, {"cleanup:a", "cleanup:c", "cleanup:b"}, 0},
+        {"cancels itself again", {"a", "a", false}, nullptr, {"cleanup:a", "cleanup:b", "cleanup:c"}, 0},
+        {"clears every call", {"a", "", true}, "a", {"cleanup:a", "cleanup:b", "cleanup:c"}, 0},
+    };
+    s_CancellingStepTarget = targetID;
+    for (const CancelFromCleanupCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        CancellingStep first = each.first;
+        CancellingStep second{"b", "", false};
+        CancellingStep third{"c", "", false};
+        for (CancellingStep* step : {&first, &second, &third})
+            calls.CallDelayed(&CancellingStepRuns, targetID, step, &CancellingStepCleanup, kRunDynamicFrameRate, 1.0f);
+        s_Log.clear();
+        std::string cancelled = each.cancelled != nullptr ? each.cancelled : "";
+        calls.CancelCallDelayed(targetID, &CancellingStepRuns,
+                                each.cancelled != nullptr ? &CancellingStepNamed : nullptr, &cancelled);
+        EXPECT_EQ(each.expected, s_Log);
+        EXPECT_EQ(each.left, calls.GetCallCount());
+        calls.ClearAll(); // while the steps still live
+    }
+}
+} // namespace

@@ -1,0 +1,95 @@
+// The natives of the scripting API's VantoEngine.Time (the active clock of the time manager) and
+// VantoEngine.Random (the engine's one shared generator).
+#include "Runtime/Core/Math/Random.h"
+#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace
+{
+float Time_GetTime()
+{
+    return static_cast<float>(GetTimeManager().GetCurTime());
+}
+
+float Time_GetTimeSinceLevelLoad()
+{
+    return static_cast<float>(GetTimeManager().GetTimeSinceLevelLoad());
+}
+
+float Time_GetDeltaTime()
+{
+    return GetTimeManager().GetDeltaTime();
+}
+
+float Time_GetUnscaledTime()
+{
+    return static_cast<float>(GetTimeManager().GetUnscaledTime());
+}
+
+float Time_GetUnscaledDeltaTime()
+{
+    return static_cast<float>(GetTimeManager().GetUnscaledDeltaTime());
+}
+
+float Time_GetFixedDeltaTime()
+{
+    return GetTimeManager().GetFixedDeltaTime();
+}
+
+int32_t Time_GetFrameCount()
+{
+    return GetTimeManager().GetFrameCount();
+}
+
+float Time_GetRealtimeSinceStartup()
+{
+    return static_cast<float>(GetTimeSinceStartup());
+}
+
+const InternalCallEntry kTimeCalls[] = {
+    {"get_time", reinterpret_cast<const void*>(&Time_GetTime)},
+    {"get_timeSinceLevelLoad", reinterpret_cast<const void*>(&Time_GetTimeSinceLevelLoad)},
+    {"get_deltaTime", reinterpret_cast<const void*>(&Time_GetDeltaTime)},
+    {"get_unscaledTime", reinterpret_cast<const void*>(&Time_GetUnscaledTime)},
+    {"get_unscaledDeltaTime", reinterpret_cast<const void*>(&Time_GetUnscaledDeltaTime)},
+    {"get_fixedDeltaTime", reinterpret_cast<const void*>(&Time_GetFixedDeltaTime)},
+    {"get_frameCount", reinterpret_cast<const void*>(&Time_GetFrameCount)},
+    {"get_realtimeSinceStartup", reinterpret_cast<const void*>(&Time_GetRealtimeSinceStartup)},
+};
+const InternalCallRegistrar s_TimeCalls("VantoEngine.Time", kTimeCalls);
+
+float Random_Range(float min, float max)
+{
+    const float f = GetGlobalRandom().GetFloat();
+    return f * min + (1.0f - f) * max;
+}
+
+// The difference and the remainder are taken unsigned, so the full int range works without overflow.
+int32_t Random_RangeInt(int32_t min, int32_t max)
+{
+    if (min < max)
+    {
+        const uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min);
+        return static_cast<int32_t>(static_cast<uint32_t>(min) + GetGlobalRandom().Get() % span);
+    }
+    if (max < min)
+    {
+        const uint32_t span = static_cast<uint32_t>(min) - static_cast<uint32_t>(max);
+        return static_cast<int32_t>(static_cast<uint32_t>(min) - GetGlobalRandom().Get() % span);
+    }
+    return min;
+}
+
+float Random_GetValue()
+{
+    return GetGlobalRandom().GetFloat();
+}
+
+const InternalCallEntry kRandomCalls[] = {
+    {"Range", reinterpret_cast<const void*>(&Random_Range)},
+    {"RandomRangeInt", reinterpret_cast<const void*>(&Random_RangeInt)},
+    {"get_value", reinterpret_cast<const void*>(&Random_GetValue)},
+};
+const InternalCallRegistrar s_RandomCalls("VantoEngine.Random", kRandomCalls);
+} // namespace
