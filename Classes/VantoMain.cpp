@@ -23,13 +23,13 @@
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
 #include "Classes/WindowInput.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
-#include "Runtime/Platform/ApplicationFolders.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

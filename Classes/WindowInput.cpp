@@ -7,9 +7,9 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/WindowFrontEnd.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/SdlInput.h"
 #include "Runtime/Input/TouchMouseSimulation.h"
 #include "Runtime/Platform/GameControllers.h"
-#include "Runtime/Platform/SdlInput.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Shims/OS/TextInput.h"
 

@@ -9,8 +9,8 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Files/FileSystemEntry.h"
-#include "Runtime/Platform/ApplicationFolders.h"
 
 namespace
 {

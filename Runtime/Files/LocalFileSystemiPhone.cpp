@@ -1,6 +1,6 @@
 #include "Runtime/Files/LocalFileSystemiPhone.h"
 
-#include "Runtime/Platform/ApplicationFolders.h"
+#include "Runtime/Files/ApplicationFolders.h"
 
 bool LocalFileSystemiPhone::SetFileFlags(FileSystemEntry&, uint32_t, uint32_t)
 {

@@ -15,9 +15,9 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/JoystickNames.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/EngineString.h"
-#include "Runtime/Loading/AsyncOperation.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 
 // An operation of the preload queue: Perform runs on the loading thread, then the main thread
 // integrates it in time slices and finishes it. Status 0 queued, 1 performed, 2 done.

@@ -7,10 +7,10 @@
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ApplicationFolders.h"
 #include "Runtime/Platform/ApplicationInfo.h"
 #include "Runtime/Platform/DeviceInfo.h"
 #include "Runtime/Platform/DisplayExtents.h"

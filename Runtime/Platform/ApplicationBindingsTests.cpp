@@ -11,10 +11,10 @@
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/ApplicationFolders.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"

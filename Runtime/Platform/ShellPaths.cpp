@@ -4,7 +4,7 @@
 #include <sys/xattr.h>
 
 #include "Runtime/Core/Threads/Mutex.h"
-#include "Runtime/Platform/ApplicationFolders.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Platform/DeviceInfo.h"
 #include "Shims/OS/Folders.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Platform/ApplicationFolders.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Shims/OS/Folders.h"
 #include "Testing/TemporaryFolder.h"
 

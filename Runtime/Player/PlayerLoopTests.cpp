@@ -9,10 +9,10 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Testing/LogCapture.h"
 
 namespace

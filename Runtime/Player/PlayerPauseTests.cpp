@@ -20,11 +20,11 @@
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

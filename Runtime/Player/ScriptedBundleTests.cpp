@@ -9,7 +9,6 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Loading/AsyncOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -18,6 +17,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/StartupChildFindings.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingStrings.h"

@@ -5,8 +5,8 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Loading/AsyncOperation.h"
 #include "Runtime/Resources/UnusedAssetCollection.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Loading/AsyncOperation.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
@@ -21,6 +20,7 @@
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

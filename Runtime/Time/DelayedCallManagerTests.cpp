@@ -7,9 +7,9 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The natives of the scripting API's VantoEngine.Time (the active clock of the time manager) and
 // VantoEngine.Random (the engine's one shared generator).
 #include "Runtime/Core/Math/Random.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace

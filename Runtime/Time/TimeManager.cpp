@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

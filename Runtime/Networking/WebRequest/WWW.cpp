@@ -10,8 +10,8 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
 #include "Runtime/Time/DelayedCallManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {

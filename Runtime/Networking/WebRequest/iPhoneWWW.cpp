@@ -5,7 +5,7 @@
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
 #include "Runtime/Networking/WebRequest/WWWAssetBundleStream.h"
 #include "Runtime/Networking/WebRequest/WebRequestModule.h"
-#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 // The body, reporting upload progress to its request.
 class iPhoneWWWUploadHandler final : public UploadHandlerRaw

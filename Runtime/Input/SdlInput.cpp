@@ -1,4 +1,4 @@
-#include "Runtime/Platform/SdlInput.h"
+#include "Runtime/Input/SdlInput.h"
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>

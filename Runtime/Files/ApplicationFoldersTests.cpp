@@ -1,4 +1,4 @@
-#include "Runtime/Platform/ApplicationFolders.h"
+#include "Runtime/Files/ApplicationFolders.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // one reference of the native operation until "InternalDestroy".
 
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Loading/AsyncOperation.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/NativeBindings.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/TimeSinceStartup.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 #include <atomic>
 #include <ctime>

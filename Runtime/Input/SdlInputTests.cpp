@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/SdlInput.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/SdlInput.h"
 
 namespace
 {

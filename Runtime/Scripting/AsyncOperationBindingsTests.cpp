@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Loading/AsyncOperation.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

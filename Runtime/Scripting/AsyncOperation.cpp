@@ -1,4 +1,4 @@
-#include "Runtime/Loading/AsyncOperation.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/PPtr.h"
