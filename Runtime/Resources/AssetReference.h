@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Counted references to assets, kept process-wide so that the unused-asset collection never unloads
