@@ -30,6 +30,7 @@ enum class DestroyerEvent
     kAwake,
     kDisable,
     kDestroy,
+    kDeserialize, // a clone reads its copied data, as a script's after-deserialize handler runs
 };
 
 // What the callback destroys, seen from the behaviour that runs it. The pairs are destroyed one
@@ -96,6 +97,11 @@ public:
         Behaviour::AwakeFromLoad(awakeMode);
         s_DestroyerOnDestroyCalls.emplace(GetInstanceID(), 0);
         Fire(DestroyerEvent::kAwake);
+    }
+    void TransferRead(StreamReader& transfer) override
+    {
+        Behaviour::TransferRead(transfer);
+        Fire(DestroyerEvent::kDeserialize);
     }
     void WillDestroyComponent() override
     {
@@ -209,6 +215,8 @@ enum class DestroyerOperation
     kCloneWithParent,       // a clone of the destroyer's game object under the parent
     kInstantiateWithParent, // the same through instantiation
     kAddComponent,          // another destroyer added to the game object; the new one awakes
+    kTeardown,              // Destroy with a delay of the destroyer's game object, its sibling and the parent,
+                            // then every delayed call cleared before it is due
 };
 
 struct DestroyerCase
@@ -223,15 +231,21 @@ struct DestroyerCase
 
 const char* DestroyerOperationName(DestroyerOperation operation)
 {
-    static const char* const kNames[] = {
-        "destroy game object", "destroy component",       "batch deletion", "destroy from script", "clone",
-        "clone with parent",   "instantiate with parent", "add component"};
+    static const char* const kNames[] = {"destroy game object",
+                                         "destroy component",
+                                         "batch deletion",
+                                         "destroy from script",
+                                         "clone",
+                                         "clone with parent",
+                                         "instantiate with parent",
+                                         "add component",
+                                         "teardown"};
     return kNames[static_cast<int>(operation)];
 }
 
 const char* DestroyerEventName(DestroyerEvent event)
 {
-    static const char* const kNames[] = {"Awake", "OnDisable", "OnDestroy"};
+    static const char* const kNames[] = {"Awake", "OnDisable", "OnDestroy", "OnAfterDeserialize"};
     return kNames[static_cast<int>(event)];
 }
 
@@ -329,6 +343,21 @@ const DestroyerCase kDestroyerCases[] = {
     {DestroyerOp::kInstantiateWithParent, DestroyerOn::kAwake, DestroyerX::kASiblingThenTheParent, true, false},
     {DestroyerOp::kAddComponent, DestroyerOn::kAwake, DestroyerX::kASiblingThenTheParent, true, false},
     {DestroyerOp::kAddComponent, DestroyerOn::kAwake, DestroyerX::kItsGameObjectThenASibling, true, false},
+    // Teardown with destructions pending.
+    {DestroyerOp::kTeardown, DestroyerOn::kDisable, DestroyerX::kItsParent, true, false},
+    {DestroyerOp::kTeardown, DestroyerOn::kDisable, DestroyerX::kASiblingThenTheParent, true, false},
+    {DestroyerOp::kTeardown, DestroyerOn::kDestroy, DestroyerX::kItself, true, false},
+    {DestroyerOp::kTeardown, DestroyerOn::kDestroy, DestroyerX::kTheParentThenASibling, true, false},
+    {DestroyerOp::kTeardown, DestroyerOn::kDestroy, DestroyerX::kANephewThenItsParent, true, false},
+    // Destruction while the clones are being copied, before any of them awoke.
+    {DestroyerOp::kClone, DestroyerOn::kDeserialize, DestroyerX::kItself, true, true},
+    {DestroyerOp::kClone, DestroyerOn::kDeserialize, DestroyerX::kItsGameObject, true, true},
+    {DestroyerOp::kClone, DestroyerOn::kDeserialize, DestroyerX::kItsParent, true, false},
+    {DestroyerOp::kClone, DestroyerOn::kDeserialize, DestroyerX::kASibling, true, true},
+    {DestroyerOp::kCloneWithParent, DestroyerOn::kDeserialize, DestroyerX::kItsGameObject, true, false},
+    {DestroyerOp::kCloneWithParent, DestroyerOn::kDeserialize, DestroyerX::kItsParent, true, false},
+    {DestroyerOp::kInstantiateWithParent, DestroyerOn::kDeserialize, DestroyerX::kItsParent, true, false},
+    {DestroyerOp::kInstantiateWithParent, DestroyerOn::kDeserialize, DestroyerX::kASibling, true, true},
 };
 // clang-format on
 
@@ -430,6 +459,12 @@ protected:
             return InstantiateObjectWithParent(*m_Hooked, parent, Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1));
         case DestroyerOperation::kAddComponent:
             return AddComponent(*m_Hooked, TypeOf::AudioSource.persistentTypeID, nullptr, nullptr);
+        case DestroyerOperation::kTeardown:
+            DestroyObjectDelayed(m_Hooked, 10.0f);
+            DestroyObjectDelayed(m_Sibling, 10.0f);
+            DestroyObjectDelayed(m_Parent, 10.0f);
+            m_Calls.ClearAll();
+            return nullptr;
         }
         return nullptr;
     }
