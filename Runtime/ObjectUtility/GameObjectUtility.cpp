@@ -481,8 +481,8 @@ bool RefuseWhileAnyActivating(GameObject& root)
 // depth first. Handlers may destroy objects of the hierarchy or move them out of it, so every game
 // object is reached by identifier and only while it is still below the parent it was found under;
 // one that left is not destroyed. A game object whose destruction began earlier (a handler of its
-// own destruction destroys an ancestor) is not told twice but goes with this hierarchy, which frees
-// its parent. Returns the number of objects to delete.
+// own destruction destroys an ancestor) goes with this hierarchy, which frees its parent: only its
+// components not yet told are told. Returns the number of objects to delete.
 uint32_t MarkHierarchyForDestruction(GameObject& root)
 {
     struct Pending
@@ -500,18 +500,17 @@ uint32_t MarkHierarchyForDestruction(GameObject& root)
         GameObject* gameObject = ResolveStillInHierarchy(next.id, next.parentID);
         if (gameObject == nullptr)
             continue;
-        if (!gameObject->IsDestroying())
+        if (!gameObject->IsDestroying() && s_WillDestroyGameObjectHook != nullptr)
         {
-            if (s_WillDestroyGameObjectHook != nullptr)
-            {
-                s_WillDestroyGameObjectHook(*gameObject);
-                if (!StillExists(*gameObject, next.id))
-                    continue;
-            }
-            gameObject->WillDestroyGameObject();
+            s_WillDestroyGameObjectHook(*gameObject);
             if (!StillExists(*gameObject, next.id))
                 continue;
         }
+        // A game object already being destroyed is one whose component handler destroyed this
+        // ancestor: its components not told yet are told now, before the batch frees them.
+        gameObject->WillDestroyGameObject();
+        if (!StillExists(*gameObject, next.id))
+            continue;
         count += static_cast<uint32_t>(gameObject->GetComponentCount()) + 1;
 
         // Reversed, so that the first child comes off the stack first.

@@ -451,6 +451,56 @@ TEST_F(GameObjectUtilityTest, HierarchyAHundredThousandDeepIsDestroyedWhole)
     EXPECT_EQ(0u, capture.Count());
 }
 
+TEST_F(GameObjectUtilityTest, ActiveHierarchyAHundredThousandDeepIsActivatedDeactivatedAndDestroyed)
+{
+    constexpr int kDepth = 100000;
+    // Built inactive from the leaf up and linked only, so that building stays linear; then one
+    // hierarchy block is built for the whole chain and the chain is activated from its root.
+    GameObject* top = &CreateGameObjectWithHideFlags("Level", false, 0, {"Transform"});
+    GameObject& leaf = *top;
+    const int32_t leafID = leaf.GetInstanceID();
+    for (int level = 1; level < kDepth; ++level)
+    {
+        GameObject& above = CreateGameObjectWithHideFlags("Level", false, 0, {"Transform"});
+        ASSERT_TRUE(top->QueryTransform()->SetParent(above.QueryTransform(), kLinksOnly));
+        top->SetSelfActiveFlag(true);
+        top = &above;
+    }
+    GameObject& root = *top;
+    const int32_t rootID = root.GetInstanceID();
+    root.QueryTransform()->RebuildHierarchy();
+    EXPECT_EQ(static_cast<uint32_t>(kDepth), root.QueryTransform()->GetHierarchy()->deepChildCounts[0]);
+    EXPECT_EQ(leaf.QueryTransform()->GetHierarchy(), root.QueryTransform()->GetHierarchy());
+
+    std::vector<std::string> log;
+    ProbeComponent::Attach(root, "root", log);
+    ProbeComponent::Attach(leaf, "leaf", log);
+    log.clear();
+
+    LogCapture capture;
+    root.Activate();
+    EXPECT_EQ((std::vector<std::string>{"leaf:awake8", "root:awake8"}), log);
+    EXPECT_TRUE(leaf.IsActive());
+    EXPECT_TRUE(leaf.IsInActiveList());
+
+    log.clear();
+    root.Deactivate(kNormalDeactivate);
+    EXPECT_EQ((std::vector<std::string>{"leaf:deactivate0", "root:deactivate0"}), log);
+    EXPECT_FALSE(leaf.IsActive());
+    EXPECT_FALSE(leaf.IsInActiveList());
+
+    root.Activate();
+    ASSERT_TRUE(leaf.IsActive());
+    log.clear();
+    const BatchDeleteCounters before = GetBatchDeleteCounters();
+    DestroyObjectWithChecks(&root);
+    EXPECT_EQ((std::vector<std::string>{"leaf:deactivate2", "root:deactivate2"}), log);
+    EXPECT_EQ(2u * kDepth + 2u, GetBatchDeleteCounters().objectsCommitted - before.objectsCommitted);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(rootID));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(leafID));
+    EXPECT_EQ(0u, capture.Count());
+}
+
 int s_HookedCount = 0;
 void CountHooked(GameObject&)
 {

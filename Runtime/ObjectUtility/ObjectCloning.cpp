@@ -182,6 +182,13 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
         table.remap[i] = TempRemapEntry{table.pairs[i].source->GetInstanceID(), table.pairs[i].clone->GetInstanceID()};
 }
 
+// Whether the pair's clone still lives: script code that runs while the clones are copied (the
+// serialization callbacks) or awoken may destroy any of them.
+bool CloneStillExists(const CloneTable& table, size_t index)
+{
+    return FindObjectInRegistry(table.remap[index].replacement) == table.pairs[index].clone;
+}
+
 Object* FindClone(const CloneTable& table, int32_t source)
 {
     const TempRemapEntry* found =
@@ -189,13 +196,15 @@ Object* FindClone(const CloneTable& table, int32_t source)
                          [](const TempRemapEntry& entry, int32_t value) { return entry.source < value; });
     if (found == table.remap.end() || found->source != source)
         return nullptr;
-    return table.pairs[static_cast<size_t>(found - table.remap.begin())].clone;
+    const size_t index = static_cast<size_t>(found - table.remap.begin());
+    return CloneStillExists(table, index) ? table.pairs[index].clone : nullptr;
 }
 
 // Copies each source's serialized data into its clone through one block stream, then points the
 // clone's references at the other clones.
 Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
 {
+    const int32_t sourceID = source.GetInstanceID();
     CollectAndProduceClones(source, parent, table);
     RemapFunctorTempRemapTable functor(table.remap);
     ReferenceRemapper remapper(kCloneWriteFlags, true);
@@ -203,10 +212,13 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
     // One stream for the whole operation: each source is written from block 0 again.
     BlockMemoryCacheWriter blocks(kMemTempAlloc);
 
-    for (const CloneTable::Pair& pair : table.pairs)
+    for (size_t i = 0; i < table.pairs.size(); ++i)
     {
-        Object* original = pair.source;
-        Object* clone = pair.clone;
+        // The serialization callbacks of the copies before may have destroyed this source or clone.
+        Object* original = table.pairs[i].source;
+        Object* clone = table.pairs[i].clone;
+        if (FindObjectInRegistry(table.remap[i].source) != original || !CloneStillExists(table, i))
+            continue;
         // Game objects and transforms were copied with the hierarchy.
         const TypeRecord* type = original->GetType();
         if (type == &TypeOf::GameObject || type == &TypeOf::Transform)
@@ -224,9 +236,10 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
         reader.GetCachedReader().InitRead(cache, 0, blocks.GetFileLength());
         clone->TransferRead(reader);
         static_cast<void>(reader.GetCachedReader().End());
-        clone->TransferRemap(remapper);
+        if (CloneStillExists(table, i))
+            clone->TransferRemap(remapper);
     }
-    return FindClone(table, source.GetInstanceID());
+    return FindClone(table, sourceID);
 }
 
 void AppendCloneSuffix(Object& clone)
@@ -235,19 +248,19 @@ void AppendCloneSuffix(Object& clone)
     clone.SetName(name.c_str());
 }
 
-// Identifiers of what a clone operation still needs once the clones' Awake has run: that code may
-// destroy the clone, the parent it was cloned under, or both.
+// Identifiers of what a clone operation still needs once the clones are copied and awoken: script code
+// of either step may destroy the clone, the source, the parent it was cloned under, or all of them.
 struct CloneSurvivors
 {
-    int32_t clone;
-    int32_t parent;
-};
+    explicit CloneSurvivors(const Object& source, const Transform* parent)
+        : source(source.GetInstanceID()), parent(parent != nullptr ? parent->GetInstanceID() : 0)
+    {
+    }
 
-CloneSurvivors IdentifiersOf(const Object* clone, const Transform* parent)
-{
-    return CloneSurvivors{clone != nullptr ? clone->GetInstanceID() : 0,
-                          parent != nullptr ? parent->GetInstanceID() : 0};
-}
+    int32_t source;
+    int32_t parent;
+    int32_t clone = 0;
+};
 
 // Awakes the clones, then tells the parent (when there is one and it survived) that it has a new
 // child. The clone when it survived too, else null.
@@ -268,23 +281,32 @@ Object* AwakeAndNotify(const CloneTable& table, const CloneSurvivors& ids)
 Object* CloneObject(Object& source)
 {
     CloneTable table(kMemTempAlloc);
+    CloneSurvivors ids(source, nullptr);
     Object* clone = CloneObjectImpl(source, nullptr, table);
     if (clone != nullptr)
+    {
+        ids.clone = clone->GetInstanceID();
         AppendCloneSuffix(*clone);
-    return AwakeAndNotify(table, IdentifiersOf(clone, nullptr));
+    }
+    return AwakeAndNotify(table, ids);
 }
 
 Object* CloneObjectWithParent(Object& source, Transform& parent, bool instantiateInWorldSpace)
 {
     CloneTable table(kMemTempAlloc);
+    CloneSurvivors ids(source, &parent);
     Object* clone = CloneObjectImpl(source, &parent, table);
     if (clone != nullptr)
     {
+        ids.clone = clone->GetInstanceID();
         AppendCloneSuffix(*clone);
         if (instantiateInWorldSpace)
-            CopyWorldPose(source, *clone);
+        {
+            if (Object* stillSource = FindObjectInRegistry(ids.source))
+                CopyWorldPose(*stillSource, *clone);
+        }
     }
-    return AwakeAndNotify(table, IdentifiersOf(clone, &parent));
+    return AwakeAndNotify(table, ids);
 }
 
 Object* InstantiateWithTable(Object& source, Transform* parent, const Vector3f& position, const Quaternionf& rotation,
@@ -305,26 +327,32 @@ Object* InstantiateWithTable(Object& source, Transform* parent, const Vector3f& 
 Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation)
 {
     CloneTable table(kMemTempAlloc);
-    Object* clone = InstantiateWithTable(source, nullptr, position, rotation, table);
-    return AwakeAndNotify(table, IdentifiersOf(clone, nullptr));
+    CloneSurvivors ids(source, nullptr);
+    const Object* clone = InstantiateWithTable(source, nullptr, position, rotation, table);
+    ids.clone = clone != nullptr ? clone->GetInstanceID() : 0;
+    return AwakeAndNotify(table, ids);
 }
 
 Object* InstantiateObjectWithParent(Object& source, Transform& parent, const Vector3f& position,
                                     const Quaternionf& rotation)
 {
     CloneTable table(kMemTempAlloc);
-    Object* clone = InstantiateWithTable(source, &parent, position, rotation, table);
-    return AwakeAndNotify(table, IdentifiersOf(clone, &parent));
+    CloneSurvivors ids(source, &parent);
+    const Object* clone = InstantiateWithTable(source, &parent, position, rotation, table);
+    ids.clone = clone != nullptr ? clone->GetInstanceID() : 0;
+    return AwakeAndNotify(table, ids);
 }
 
 void AwakeClonedObjects(const CloneTable& table)
 {
     AwakeFromLoadQueue queue(kMemTempAlloc);
     queue.Reserve(table.pairs.size());
-    for (const CloneTable::Pair& pair : table.pairs)
+    for (size_t i = 0; i < table.pairs.size(); ++i)
     {
-        pair.clone->SetHideFlags(0);
-        queue.Add(*pair.clone);
+        if (!CloneStillExists(table, i))
+            continue;
+        table.pairs[i].clone->SetHideFlags(0);
+        queue.Add(*table.pairs[i].clone);
     }
     queue.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad, false);
 }

@@ -138,7 +138,11 @@ public:
     bool IsInActiveList() const { return m_ActiveListNode.IsInList(); }
 
 private:
+    struct ActivationStep;
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeFromLoadQueue& queue);
+    // The walk's work on one game object before its children (false when it is refused) and after.
+    bool EnterActivationStep(ActivationStep& step);
+    void LeaveActivationStep(const ActivationStep& step, DeactivateOperation operation, AwakeFromLoadQueue& queue);
     void UpdateActiveList();
     // The number of transforms found (see CheckComponentsConsistency).
     int MakeTransformUnique(bool transformReplaces, bool allowPersistent);
@@ -150,6 +154,8 @@ private:
     static constexpr uint8_t kActiveNotComputed = 255;
     mutable uint8_t m_IsActiveCached = kActiveNotComputed;
     int32_t m_ActivationState = kIdle;
+    // How far WillDestroyGameObject has come through the component list.
+    size_t m_ComponentsToldOfDestruction = 0;
     int32_t m_SupportedMessages = 0;
     ConstantString m_Name;
     ListNode<GameObject> m_ActiveListNode;

@@ -30,22 +30,45 @@ void GameObject::CleanupClass()
     s_ActiveGameObjectLists = nullptr;
 }
 
+namespace
+{
+const GameObject* ActivationParentOf(const GameObject& gameObject)
+{
+    const Transform* transform = gameObject.QueryTransform();
+    const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+    return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+}
+} // namespace
+
 bool GameObject::IsActive() const
 {
-    if (m_IsActiveCached != kActiveNotComputed)
-        return m_IsActiveCached != 0;
-    // Assets and prefabs are never active in the hierarchy.
-    bool active = m_IsActive && !IsPersistent();
-    m_IsActiveCached = active ? 1 : 0;
-    if (!active)
-        return false;
-    const Transform* transform = QueryTransform();
-    const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-    if (parent != nullptr && parent->GetGameObjectPtr() != nullptr)
+    // Walks up until an answer is known, then gives every game object passed that answer: no
+    // recursion, so any depth of hierarchy is answered. Each cache is set before its parent is
+    // asked, which also ends the walk on a parent chain that comes back on itself.
+    bool active = false;
+    const GameObject* known = this;
+    for (const GameObject* gameObject = this;;)
     {
-        active = parent->GetGameObject().IsActive();
-        m_IsActiveCached = active ? 1 : 0;
+        if (gameObject->m_IsActiveCached != kActiveNotComputed)
+        {
+            active = gameObject->m_IsActiveCached != 0;
+            known = gameObject;
+            break;
+        }
+        // Assets and prefabs are never active in the hierarchy.
+        const bool self = gameObject->m_IsActive && !gameObject->IsPersistent();
+        gameObject->m_IsActiveCached = self ? 1 : 0;
+        const GameObject* parent = ActivationParentOf(*gameObject);
+        if (!self || parent == nullptr)
+        {
+            active = self;
+            known = gameObject;
+            break;
+        }
+        gameObject = parent;
     }
+    for (const GameObject* gameObject = this; gameObject != known; gameObject = ActivationParentOf(*gameObject))
+        gameObject->m_IsActiveCached = active ? 1 : 0;
     return active;
 }
 
@@ -55,9 +78,7 @@ bool GameObject::IsActiveUncached() const
     {
         if (!gameObject->m_IsActive)
             return false;
-        const Transform* transform = gameObject->QueryTransform();
-        const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-        gameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        gameObject = ActivationParentOf(*gameObject);
     }
     return true;
 }
@@ -107,48 +128,80 @@ void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
     queue.AwakeFromLoad(kActivateAwakeFromLoad, false);
 }
 
+struct GameObject::ActivationStep
+{
+    GameObject* gameObject;
+    size_t nextChild;
+    bool active;
+    bool changed;
+    int32_t destroying;
+};
+
 void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeFromLoadQueue& queue)
+{
+    // Depth-first with an explicit stack, so that no depth of hierarchy can exhaust the call stack:
+    // each game object is entered before its children and left after them, as a recursion would.
+    dynamic_array<ActivationStep> steps(kMemTempAlloc);
+    ActivationStep first;
+    if (!EnterActivationStep(first))
+        return;
+    steps.push_back(first);
+    while (!steps.empty())
+    {
+        ActivationStep& step = steps.back();
+        // Callbacks may change the lists, hence the transform, the index and the size read again.
+        const Transform* transform = step.gameObject->QueryTransform();
+        if (transform != nullptr && step.nextChild < transform->GetChildrenCount())
+        {
+            GameObject* child = transform->GetChild(step.nextChild++).GetGameObjectPtr();
+            ActivationStep childStep;
+            if (child != nullptr && child->EnterActivationStep(childStep))
+                steps.push_back(childStep);
+            continue;
+        }
+        const ActivationStep done = step;
+        steps.pop_back();
+        done.gameObject->LeaveActivationStep(done, operation, queue);
+    }
+}
+
+bool GameObject::EnterActivationStep(ActivationStep& step)
 {
     if (IsActivating())
     {
         ErrorStringObject("GameObject is already being activated or deactivated.", GetInstanceID());
-        return;
+        return false;
     }
 
-    bool active;
-    bool changed;
+    step.gameObject = this;
+    step.nextChild = 0;
     if (m_IsActiveCached != kActiveNotComputed)
     {
         const bool old = m_IsActiveCached != 0;
         m_IsActiveCached = kActiveNotComputed;
-        active = IsActive();
-        changed = old != active;
+        step.active = IsActive();
+        step.changed = old != step.active;
     }
     else
     {
-        active = IsActive();
-        changed = true;
+        step.active = IsActive();
+        step.changed = true;
     }
 
     // A game object being destroyed keeps that mark through a deactivation walk.
-    const int32_t destroying = m_ActivationState & kBeingDestroyed;
-    m_ActivationState = destroying | (active ? kActivatingChildren : kDeactivatingChildren);
+    step.destroying = m_ActivationState & kBeingDestroyed;
+    m_ActivationState = step.destroying | (step.active ? kActivatingChildren : kDeactivatingChildren);
+    return true;
+}
 
-    // Children first, so the deepest components are queued first. Callbacks may change the
-    // lists, hence the indices and the sizes read again.
-    if (const Transform* transform = QueryTransform())
+// After the children, so the deepest components are queued (or deactivated) first.
+void GameObject::LeaveActivationStep(const ActivationStep& step, DeactivateOperation operation,
+                                     AwakeFromLoadQueue& queue)
+{
+    const bool active = step.active;
+    if (step.changed)
     {
-        for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
-        {
-            GameObject* child = transform->GetChild(i).GetGameObjectPtr();
-            if (child != nullptr)
-                child->ActivateAwakeRecursivelyInternal(operation, queue);
-        }
-    }
-
-    if (changed)
-    {
-        m_ActivationState = destroying | (active ? kActivatingComponents : kDeactivatingComponents);
+        m_ActivationState = step.destroying | (active ? kActivatingComponents : kDeactivatingComponents);
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
             Vanto::Component* component = m_Component[i].component;
@@ -167,7 +220,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
         else
             m_ActiveListNode.RemoveFromList();
     }
-    m_ActivationState = destroying;
+    m_ActivationState = step.destroying;
 }
 
 void GameObject::UpdateActiveList()
@@ -181,14 +234,19 @@ void GameObject::UpdateActiveList()
 
 void GameObject::WillDestroyGameObject()
 {
+    // Called again for a game object whose telling a handler interrupted by destroying an ancestor:
+    // the nested destruction goes on from the next component, so each is told exactly once.
+    if (!IsDestroying())
+        m_ComponentsToldOfDestruction = 0;
     m_ActivationState = kBeingDestroyed;
-    // A handler may destroy an ancestor, and this game object with it.
     const int32_t instanceID = GetInstanceID();
-    for (size_t i = 0; i < m_Component.size(); ++i)
+    while (m_ComponentsToldOfDestruction < m_Component.size())
     {
-        if (m_Component[i].component == nullptr)
+        Vanto::Component* component = m_Component[m_ComponentsToldOfDestruction++].component;
+        if (component == nullptr)
             continue;
-        m_Component[i].component->WillDestroyComponent();
+        component->WillDestroyComponent();
+        // A handler may destroy an ancestor, and this game object with it.
         if (FindObjectInRegistry(instanceID) != this)
             return;
     }

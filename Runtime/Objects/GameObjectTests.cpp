@@ -125,6 +125,60 @@ TEST_F(GameObjectTest, ActivationQueuesChildComponentsFirstAndAwakesAfterTheWalk
     EXPECT_FALSE(parent.IsInActiveList());
 }
 
+TEST_F(GameObjectTest, ActivationWalksChildrenBeforeParentsAndSiblingsInOrder)
+{
+    // root { a { a1, a2 }, b (inactive itself) { b1 }, c { c1 } }: every component of a game object
+    // is queued (or deactivated) in list order after the whole subtree below it; b's subtree does not
+    // change and is left alone.
+    std::vector<std::string> log;
+    GameObject& root = Make("Root");
+    GameObject& a = Make("A");
+    GameObject& a1 = Make("A1");
+    GameObject& a2 = Make("A2");
+    GameObject& b = Make("B");
+    GameObject& b1 = Make("B1");
+    GameObject& c = Make("C");
+    GameObject& c1 = Make("C1");
+    Parent(a, root);
+    Parent(a1, a);
+    Parent(a2, a);
+    Parent(b, root);
+    Parent(b1, b);
+    Parent(c, root);
+    Parent(c1, c);
+    b.Deactivate(kNormalDeactivate);
+    root.Deactivate(kNormalDeactivate);
+    ProbeComponent::Attach(root, "root", log);
+    ProbeComponent::Attach(a, "a", log);
+    ProbeComponent::Attach(a, "a'", log);
+    ProbeComponent::Attach(a1, "a1", log);
+    ProbeComponent::Attach(a2, "a2", log);
+    ProbeComponent::Attach(b, "b", log);
+    ProbeComponent::Attach(b1, "b1", log);
+    ProbeComponent::Attach(c, "c", log);
+    ProbeComponent::Attach(c1, "c1", log);
+
+    log.clear();
+    root.Activate();
+    EXPECT_EQ((std::vector<std::string>{"a1:awake8", "a2:awake8", "a:awake8", "a':awake8", "c1:awake8", "c:awake8",
+                                        "root:awake8"}),
+              log);
+    EXPECT_FALSE(b1.IsActive());
+    EXPECT_TRUE(c1.IsActive());
+
+    log.clear();
+    root.Deactivate(kNormalDeactivate);
+    EXPECT_EQ((std::vector<std::string>{"a1:deactivate0", "a2:deactivate0", "a:deactivate0", "a':deactivate0",
+                                        "c1:deactivate0", "c:deactivate0", "root:deactivate0"}),
+              log);
+    for (GameObject* each : {&root, &a, &a1, &a2, &b, &b1, &c, &c1})
+    {
+        EXPECT_FALSE(each->IsActive()) << each->GetName();
+        EXPECT_FALSE(each->IsInActiveList()) << each->GetName();
+        EXPECT_EQ(0, each->GetActivationState()) << each->GetName();
+    }
+}
+
 // Re-entering activation from a component callback is refused; the first pass completes.
 class ReentrantProbe : public Vanto::Component
 {

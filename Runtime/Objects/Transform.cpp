@@ -406,8 +406,11 @@ void Transform::RebuildHierarchy()
     hierarchy->firstFree = -1;
 
     dynamic_array<TransformHierarchy*> previousBlocks(kMemTempAlloc);
-    int32_t counter = 0;
-    root.FillHierarchyRecursive(*hierarchy, counter, -1, previousBlocks);
+    root.FillHierarchyRecursive(*hierarchy, previousBlocks);
+    // Gathered with repeats (a search per node would make a tree of one-node blocks quadratic).
+    std::sort(previousBlocks.begin(), previousBlocks.end());
+    previousBlocks.resize_uninitialized(
+        static_cast<size_t>(std::unique(previousBlocks.begin(), previousBlocks.end()) - previousBlocks.begin()));
 
     // A previous block is freed once none of its nodes still lives in it; nodes that a link-only
     // change took out of this tree keep theirs.
@@ -426,10 +429,39 @@ void Transform::RebuildHierarchy()
     }
 }
 
-void Transform::FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& counter, int32_t parentIndex,
+void Transform::FillHierarchyRecursive(TransformHierarchy& hierarchy,
                                        dynamic_array<TransformHierarchy*>& previousBlocks)
 {
-    const int32_t slot = counter++;
+    // Depth-first with an explicit stack, so that no depth of hierarchy can exhaust the call stack.
+    struct Pending
+    {
+        Transform* transform;
+        int32_t parentIndex;
+    };
+    dynamic_array<Pending> pending(kMemTempAlloc);
+    pending.push_back({this, -1});
+    int32_t counter = 0;
+    while (!pending.empty())
+    {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const int32_t slot = counter++;
+        next.transform->FillHierarchyNode(hierarchy, slot, next.parentIndex, previousBlocks);
+        const dynamic_array<Transform*>& children = next.transform->m_Children;
+        for (size_t i = children.size(); i-- > 0;)
+            pending.push_back({children[i], slot});
+    }
+    // Slots are numbered in depth-first order, so every node comes after its parent: adding each
+    // count to the parent's, last slot first, sums whole subtrees.
+    for (int32_t slot = 0; slot < counter; ++slot)
+        hierarchy.deepChildCounts[slot] = 1;
+    for (int32_t slot = counter - 1; slot > 0; --slot)
+        hierarchy.deepChildCounts[hierarchy.parentIndices[slot]] += hierarchy.deepChildCounts[slot];
+}
+
+void Transform::FillHierarchyNode(TransformHierarchy& hierarchy, int32_t slot, int32_t parentIndex,
+                                  dynamic_array<TransformHierarchy*>& previousBlocks)
+{
     TransformHierarchy* previous = m_Hierarchy;
     const int32_t previousIndex = m_NodeIndex;
     SetHierarchyInternal(&hierarchy, slot);
@@ -443,7 +475,7 @@ void Transform::FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& c
         SetChangeMessageOptIn(hierarchy, slot, GetChangeMessageOptIn(*previous, previousIndex));
         hierarchy.changedSystems[slot] = previous->changedSystems[previousIndex];
         hierarchy.interestedSystems[slot] = previous->interestedSystems[previousIndex];
-        if (std::find(previousBlocks.begin(), previousBlocks.end(), previous) == previousBlocks.end())
+        if (previousBlocks.empty() || previousBlocks.back() != previous)
             previousBlocks.push_back(previous);
     }
     else
@@ -458,9 +490,6 @@ void Transform::FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& c
         hierarchy.changedSystems[slot] = GetHasChangedSystemMask();
         hierarchy.interestedSystems[slot] = GetHasChangedSystemMask();
     }
-    for (Transform* child : m_Children)
-        child->FillHierarchyRecursive(hierarchy, counter, slot, previousBlocks);
-    hierarchy.deepChildCounts[slot] = static_cast<uint32_t>(counter - slot);
 }
 
 void Transform::EnsureHierarchy()

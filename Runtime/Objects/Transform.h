@@ -191,8 +191,9 @@ private:
     void RepairChildLinks();
     // A transform stored without a game object belongs to nothing that would ever destroy it.
     void DestroyWithoutGameObject();
-    void FillHierarchyRecursive(TransformHierarchy& hierarchy, int32_t& counter, int32_t parentIndex,
-                                dynamic_array<TransformHierarchy*>& previousBlocks);
+    void FillHierarchyRecursive(TransformHierarchy& hierarchy, dynamic_array<TransformHierarchy*>& previousBlocks);
+    void FillHierarchyNode(TransformHierarchy& hierarchy, int32_t slot, int32_t parentIndex,
+                           dynamic_array<TransformHierarchy*>& previousBlocks);
     // Marks the subtree with `kinds` and reports `flags`.
     void MarkAndReport(uint32_t kinds, int32_t flags);
     void MarkAndSetPending(uint32_t kinds, uint8_t flags);

@@ -228,9 +228,18 @@ uint32_t ComputeLocalTransformType(const Vector3f& scale)
 
 int CountTransformsInSubtree(const Transform& transform)
 {
-    int count = 1;
-    for (const Transform* child : transform.GetChildren())
-        count += CountTransformsInSubtree(*child);
+    // An explicit stack: no depth of hierarchy can exhaust the call stack.
+    int count = 0;
+    dynamic_array<const Transform*> pending(kMemTempAlloc);
+    pending.push_back(&transform);
+    while (!pending.empty())
+    {
+        const Transform* each = pending.back();
+        pending.pop_back();
+        ++count;
+        for (const Transform* child : each->GetChildren())
+            pending.push_back(child);
+    }
     return count;
 }
 
