@@ -594,9 +594,14 @@ TEST(VantoDefaultAllocatorOwnership, ContainsIsTrueExactlyForLiveBlocks)
                 EXPECT_FALSE(allocator.Contains(bytes + delta)) << size << " " << delta;
                 EXPECT_FALSE(allocator.TryDeallocate(bytes + delta)) << size << " " << delta;
             }
-            const auto page = reinterpret_cast<uintptr_t>(p) & ~(SizeClassHeap::kPageSize - 1);
-            EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page))) << size;
-            EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page + 64))) << size;
+            // A page's header is never a block. The same arithmetic on a system block names an
+            // arbitrary address, which may be the block itself or another live one.
+            if (TakesSlot(size, align))
+            {
+                const auto page = reinterpret_cast<uintptr_t>(p) & ~(SizeClassHeap::kPageSize - 1);
+                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page))) << size;
+                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page + 64))) << size;
+            }
         }
     }
     const uint32_t liveCount = allocator.GetNumberOfAllocations();
