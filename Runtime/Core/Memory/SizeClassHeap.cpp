@@ -151,13 +151,28 @@ SizeClassHeap::ThreadHeap* SizeClassHeap::AttachThreadHeap()
     }
     if (slot == nullptr)
     {
-        // More instances in use on this thread than the cache holds: the oldest entry lets go.
-        slot = &t_ThreadHeaps[0];
+        // An entry of an instance destroyed since is free again; only when every entry is of a
+        // live instance does the first one let go of its heap.
         std::lock_guard<std::mutex> lock(s_LiveMutex);
-        for (SizeClassHeap* live = s_LiveHeaps; live != nullptr; live = live->m_NextLive)
+        auto liveWithSerial = [](uint64_t serial)
         {
-            if (live->m_Serial == slot->serial)
-                live->Orphan(slot->heap);
+            SizeClassHeap* live = s_LiveHeaps;
+            while (live != nullptr && live->m_Serial != serial)
+                live = live->m_NextLive;
+            return live;
+        };
+        for (ThreadHeapEntry& entry : t_ThreadHeaps)
+        {
+            if (liveWithSerial(entry.serial) == nullptr)
+            {
+                slot = &entry;
+                break;
+            }
+        }
+        if (slot == nullptr)
+        {
+            slot = &t_ThreadHeaps[0];
+            liveWithSerial(slot->serial)->Orphan(slot->heap);
         }
     }
     *slot = {m_Serial, heap};
