@@ -1,6 +1,6 @@
 // Allocation throughput with random sizes of 16 to 256 bytes, each engine path beside the
 // system heap in the same program: the label-routed memory manager (default and new/delete
-// labels), the TLSF-pooled heap on its own, the per-thread stack (label 1, last in first
+// labels), the general heap and the TLSF-pooled heap on their own, the per-thread stack (label 1, last in first
 // out) and the job-temporary allocator (label 2). The reference calls ::malloc and ::free
 // directly, never the engine's operator new.
 //
@@ -16,6 +16,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Core/Memory/VantoDefaultAllocator.h"
 
 namespace
 {
@@ -141,12 +142,46 @@ DynamicHeapAllocator& SharedTlsfHeap()
     return heap;
 }
 
+// The general heap on its own, with and without the shared total that keeps the peak exact:
+// the difference is the price of the exact peak.
+VantoDefaultAllocator& SharedDefaultHeap(VantoDefaultAllocator::PeakTracking peak)
+{
+    static VantoDefaultAllocator exact("BENCH_DEFAULT", VantoDefaultAllocator::PeakTracking::Exact);
+    static VantoDefaultAllocator withoutPeak("BENCH_DEFAULT_NO_PEAK", VantoDefaultAllocator::PeakTracking::Off);
+    return peak == VantoDefaultAllocator::PeakTracking::Exact ? exact : withoutPeak;
+}
+
+void BM_DefaultHeap(benchmark::State& state)
+{
+    VantoDefaultAllocator& heap = SharedDefaultHeap(VantoDefaultAllocator::PeakTracking::Exact);
+    Churn(
+        state, kLiveBlocks, [&heap](size_t size) { return heap.Allocate(size, 16); },
+        [&heap](void* p) { heap.Deallocate(p); });
+}
+
+void BM_DefaultHeapWithoutPeak(benchmark::State& state)
+{
+    VantoDefaultAllocator& heap = SharedDefaultHeap(VantoDefaultAllocator::PeakTracking::Off);
+    Churn(
+        state, kLiveBlocks, [&heap](size_t size) { return heap.Allocate(size, 16); },
+        [&heap](void* p) { heap.Deallocate(p); });
+}
+
 void BM_TlsfHeap(benchmark::State& state)
 {
     DynamicHeapAllocator& heap = SharedTlsfHeap();
     Churn(
         state, kLiveBlocks, [&heap](size_t size) { return heap.Allocate(size, 16); },
         [&heap](void* p) { heap.Deallocate(p); });
+}
+
+// One thread, no lock: the TLSF carving itself, with 16-byte and 8-byte alignment.
+template <int Align> void BM_TlsfHeapUnlocked(benchmark::State& state)
+{
+    static DynamicHeapAllocator heap(0x100000, 0, false, "BENCH_TLSF_UNLOCKED");
+    Churn(
+        state, kLiveBlocks, [](size_t size) { return heap.Allocate(size, Align); },
+        [](void* p) { heap.Deallocate(p); });
 }
 
 void BM_SystemMalloc(benchmark::State& state)
@@ -182,7 +217,11 @@ void BM_SystemMallocJobPattern(benchmark::State& state)
 
 BENCHMARK(BM_MemoryManagerDefaultLabel)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_MemoryManagerNewDeleteLabel)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_DefaultHeap)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_DefaultHeapWithoutPeak)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_TlsfHeap)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_TlsfHeapUnlocked<16>)->UseRealTime();
+BENCHMARK(BM_TlsfHeapUnlocked<8>)->UseRealTime();
 BENCHMARK(BM_SystemMalloc)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_TempLabelLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_SystemMallocLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "Runtime/Core/Assert.h"
@@ -45,6 +46,13 @@ uint64_t MarkerOf(uint64_t word)
     return (word >> kMarkerShift) & kMarkerMask;
 }
 
+// A run stands for this many users of its block until it is retired: more than it can ever
+// hand out, so frees on other threads never bring the count to 0 under it.
+constexpr uint64_t kRunUsers = uint64_t(1) << 20;
+// Runs are a 32nd of a block, at most 8 KB; requests of up to a quarter of a run use them.
+constexpr uint32_t kLargestRun = 8192;
+constexpr uintptr_t kCacheLine = 64;
+
 // Each live thread that allocates job temporaries owns one row index of every allocator's
 // frame-count table; an exiting thread hands its index back, and its counts stay behind
 // for the next owner to add to (only the sums mean anything).
@@ -55,11 +63,17 @@ std::atomic<uint64_t> s_TakenThreadRows{0};
 constinit thread_local int t_ThreadRow = kNoThreadRow;
 constinit thread_local bool t_ThreadRowTried = false;
 
+std::mutex s_LiveAllocatorsMutex;
+ThreadsafeLinearAllocator* s_LiveAllocators = nullptr;
+void RetireThreadRuns(int row);
+
 struct ThreadRowRelease
 {
     ~ThreadRowRelease()
     {
         const int row = t_ThreadRow;
+        if (row != kNoThreadRow)
+            RetireThreadRuns(row);
         // Frees later on this thread go to the shared row.
         t_ThreadRow = kNoThreadRow;
         if (row != kNoThreadRow)
@@ -93,8 +107,33 @@ int CurrentThreadRow()
 }
 } // namespace
 
+// Retires the runs of an exiting thread's row in every allocator, so that the blocks they
+// held can be recycled once the allocations left alive are freed.
+struct ThreadsafeLinearAllocatorThreadExit
+{
+    static void Retire(int row)
+    {
+        std::lock_guard<std::mutex> lock(s_LiveAllocatorsMutex);
+        for (ThreadsafeLinearAllocator* live = s_LiveAllocators; live != nullptr; live = live->m_NextLive)
+        {
+            if (live->m_ThreadFrameCounts != nullptr)
+                live->RetireRun(live->m_ThreadFrameCounts[row].run);
+        }
+    }
+};
+
+namespace
+{
+void RetireThreadRuns(int row)
+{
+    ThreadsafeLinearAllocatorThreadExit::Retire(row);
+}
+} // namespace
+
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBlocks, const char* name)
-    : BaseAllocator(name), m_BlockSize(static_cast<uint32_t>(blockSize)), m_MaxBlocks(maxBlocks)
+    : BaseAllocator(name), m_BlockSize(static_cast<uint32_t>(blockSize)), m_MaxBlocks(maxBlocks),
+      m_RunLimit(std::min<uint32_t>(kLargestRun, static_cast<uint32_t>(blockSize / 32)) / 4),
+      m_RunSize(std::min<uint32_t>(kLargestRun, static_cast<uint32_t>(blockSize / 32)) & ~15u)
 {
     VANTO_ASSERT(maxBlocks > 0 && maxBlocks <= static_cast<int>(kBlockIndexMask) + 1);
     // A full block's offset runs past its end by at most one request per racing thread;
@@ -104,18 +143,37 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBl
     if (m_Blocks == nullptr)
         m_MaxBlocks = 0; // everything goes to label 3
     // Without the table every thread counts in the shared row.
-    if (void* rows = LowLevelAllocator::Malloc(sizeof(FrameCounts) * kThreadRowCount))
+    // Each row on a cache line of its own: a thread writes its row at every allocation.
+    m_ThreadFrameCountsMemory = LowLevelAllocator::Malloc(sizeof(FrameCounts) * kThreadRowCount + kCacheLine - 1);
+    if (m_ThreadFrameCountsMemory != nullptr)
     {
-        m_ThreadFrameCounts = static_cast<FrameCounts*>(rows);
+        const auto address = reinterpret_cast<uintptr_t>(m_ThreadFrameCountsMemory);
+        m_ThreadFrameCounts = reinterpret_cast<FrameCounts*>((address + kCacheLine - 1) & ~(kCacheLine - 1));
         for (int row = 0; row < kThreadRowCount; ++row)
             new (&m_ThreadFrameCounts[row]) FrameCounts;
     }
-    Mutex::AutoLock lock(m_Mutex);
-    static_cast<void>(SelectFreeBlock());
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        static_cast<void>(SelectFreeBlock());
+    }
+    std::lock_guard<std::mutex> lock(s_LiveAllocatorsMutex);
+    m_NextLive = s_LiveAllocators;
+    s_LiveAllocators = this;
 }
 
 ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_LiveAllocatorsMutex);
+        for (ThreadsafeLinearAllocator** link = &s_LiveAllocators; *link != nullptr; link = &(*link)->m_NextLive)
+        {
+            if (*link == this)
+            {
+                *link = m_NextLive;
+                break;
+            }
+        }
+    }
     Mutex::AutoLock lock(m_Mutex);
     for (int i = 0; i < m_BlockCount.load(); ++i)
     {
@@ -123,7 +181,7 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
         m_Blocks[i].~Block();
     }
     LowLevelAllocator::Free(m_Blocks);
-    LowLevelAllocator::Free(m_ThreadFrameCounts);
+    LowLevelAllocator::Free(m_ThreadFrameCountsMemory);
 }
 
 void ThreadsafeLinearAllocator::CountFrameAllocation(uint64_t frame, int32_t delta)
@@ -188,9 +246,9 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock()
     return true;
 }
 
-void ThreadsafeLinearAllocator::ReleaseUser(int index)
+void ThreadsafeLinearAllocator::ReleaseUsers(int index, uint64_t users)
 {
-    if (UserCountOf(m_Blocks[index].state.fetch_sub(kOneUser)) != 1 || m_CurrentBlock.load() != -1)
+    if (UserCountOf(m_Blocks[index].state.fetch_sub(users * kOneUser)) != users || m_CurrentBlock.load() != -1)
         return;
     Mutex::AutoLock lock(m_Mutex);
     // Checked again under the lock: meanwhile the block may have come back into use.
@@ -213,12 +271,84 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, si
     return user;
 }
 
+int32_t ThreadsafeLinearAllocator::SwitchFromFullBlock(int32_t index)
+{
+    Block& block = m_Blocks[index];
+    Mutex::AutoLock lock(m_Mutex);
+    // Only the full block is switched away from: when another thread has recycled it
+    // meanwhile it is fresh and stays current. A block that is not current is then
+    // always full, so a thread still holding its old index can never reserve space
+    // in it that a later recycling would hand out again.
+    if (m_CurrentBlock.load() == index && UsedOffsetOf(block.state.load()) > m_BlockSize && !SelectFreeBlock())
+    {
+        m_CurrentBlock.store(-1);
+        // Every allocation in it may have been freed while this thread held it; no
+        // later free would then bring it back, so it is recycled here.
+        if (RestartIfUnused(block))
+            m_CurrentBlock.store(index);
+    }
+    return m_CurrentBlock.load();
+}
+
+ThreadsafeLinearAllocator::ThreadRun* ThreadsafeLinearAllocator::CurrentThreadRun()
+{
+    const int row = CurrentThreadRow();
+    if (row == kNoThreadRow || m_ThreadFrameCounts == nullptr)
+        return nullptr;
+    return &m_ThreadFrameCounts[row].run;
+}
+
+bool ThreadsafeLinearAllocator::StartRun(ThreadRun& run)
+{
+    int32_t index = m_CurrentBlock.load();
+    while (index != -1)
+    {
+        Block& block = m_Blocks[index];
+        const uint32_t end = UsedOffsetOf(block.state.fetch_add(kRunUsers * kOneUser + m_RunSize)) + m_RunSize;
+        if (end <= m_BlockSize)
+        {
+            run = {index, end - m_RunSize, end - m_RunSize, end, 0, 0};
+            return true;
+        }
+        ReleaseUsers(index, kRunUsers);
+        index = SwitchFromFullBlock(index);
+    }
+    return false;
+}
+
+void ThreadsafeLinearAllocator::RetireRun(ThreadRun& run)
+{
+    if (run.block == -1)
+        return;
+    const int index = run.block;
+    const uint64_t users = kRunUsers - static_cast<uint64_t>(run.live) + run.released;
+    run = ThreadRun{};
+    ReleaseUsers(index, users);
+}
+
 void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
 {
     size_t alignment = std::max(static_cast<size_t>(align), kMinAlignment);
     // The distance to the user pointer must fit its 23 header bits.
     VANTO_ASSERT(alignment + kHeaderSize <= kDistanceMask);
     size_t need = size + alignment + 15;
+
+    if (need <= m_RunLimit)
+    {
+        if (ThreadRun* run = CurrentThreadRun())
+        {
+            if (run->block == -1 || run->end - run->cursor < need)
+            {
+                RetireRun(*run);
+                if (!StartRun(*run))
+                    return AllocateOverflow(size, alignment, need);
+            }
+            char* reserved = m_Blocks[run->block].memory + run->cursor;
+            run->cursor += static_cast<uint32_t>(need);
+            ++run->live;
+            return PlaceAllocation(reserved, size, alignment, static_cast<uint64_t>(run->block), false);
+        }
+    }
 
     int32_t index = need < m_BlockSize ? m_CurrentBlock.load() : -1;
     while (index != -1)
@@ -229,25 +359,14 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
             return PlaceAllocation(block.memory + end - need, size, alignment, static_cast<uint64_t>(index), false);
 
         // Full: its offset stays past the end until the block is reused.
-        ReleaseUser(index);
-        {
-            Mutex::AutoLock lock(m_Mutex);
-            // Only the full block is switched away from: when another thread has recycled it
-            // meanwhile it is fresh and stays current. A block that is not current is then
-            // always full, so a thread still holding its old index can never reserve space
-            // in it that a later recycling would hand out again.
-            if (m_CurrentBlock.load() == index && UsedOffsetOf(block.state.load()) > m_BlockSize && !SelectFreeBlock())
-            {
-                m_CurrentBlock.store(-1);
-                // Every allocation in it may have been freed while this thread held it; no
-                // later free would then bring it back, so it is recycled here.
-                if (RestartIfUnused(block))
-                    m_CurrentBlock.store(index);
-            }
-        }
-        index = m_CurrentBlock.load();
+        ReleaseUsers(index, 1);
+        index = SwitchFromFullBlock(index);
     }
+    return AllocateOverflow(size, alignment, need);
+}
 
+void* ThreadsafeLinearAllocator::AllocateOverflow(size_t size, size_t alignment, size_t need)
+{
     m_OverflowCount.fetch_add(1);
     char* reserved = static_cast<char*>(AllocateWithLabel(need, 16, kMemTempOverflow, kAllocateOptionNone, "", 177));
     if (reserved == nullptr)
@@ -302,9 +421,27 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         m_OverflowCount.fetch_sub(1);
         return;
     }
+    const int index = static_cast<int>(word & kBlockIndexMask);
+    if (ThreadRun* run = CurrentThreadRun(); run != nullptr && run->block == index)
+    {
+        // Made from this thread's run (nothing else lies in its range while it lasts): counted
+        // down here. A run whose allocations are all back is retired, so that an idle thread
+        // never holds a block from being recycled.
+        const auto offset = static_cast<uint32_t>(static_cast<char*>(p) - m_Blocks[index].memory);
+        if (offset >= run->begin && offset < run->cursor)
+        {
+            if (--run->live == 0)
+                RetireRun(*run);
+            return;
+        }
+        // Another allocation of the run's block: the run keeps the block in use anyway, so its
+        // user goes when the run is retired.
+        ++run->released;
+        return;
+    }
     // A block that empties while none is current becomes current again; one that empties
     // while another is current waits for SelectFreeBlock.
-    ReleaseUser(static_cast<int>(word & kBlockIndexMask));
+    ReleaseUsers(index, 1);
 }
 
 bool ThreadsafeLinearAllocator::TryDeallocate(void* p)
@@ -362,6 +499,17 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
 
     if (!cleanup)
         return;
+    // At shutdown only this thread still allocates; runs of rows no thread owns are retired too.
+    if (m_ThreadFrameCounts != nullptr)
+    {
+        const int ownRow = CurrentThreadRow();
+        const uint64_t taken = s_TakenThreadRows.load();
+        for (int row = 0; row < kThreadRowCount; ++row)
+        {
+            if (row == ownRow || (taken & (uint64_t(1) << row)) == 0)
+                RetireRun(m_ThreadFrameCounts[row].run);
+        }
+    }
     int count = m_BlockCount.load();
     for (int i = 0; i < count; ++i)
     {

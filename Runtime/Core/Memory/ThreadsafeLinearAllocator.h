@@ -7,7 +7,8 @@
 #include "Runtime/Core/Threads/Mutex.h"
 
 // Job temporaries (label 2) from any thread: lock-free bump allocation inside fixed
-// blocks, each block recycled once every allocation in it is freed. No allocation may
+// blocks, each block recycled once every allocation in it is freed. Small requests come from
+// a run of the block that the thread reserved for itself, without any atomic step. No allocation may
 // live longer than four frames. What the blocks cannot serve goes to label 3.
 class ThreadsafeLinearAllocator : public BaseAllocator
 {
@@ -58,8 +59,13 @@ private:
 
     static constexpr int kFrameCount = 4;
 
-    // Drops one user of the block; a block that empties while none is current becomes current.
-    void ReleaseUser(int index);
+    // Drops users of the block; a block that empties while none is current becomes current.
+    void ReleaseUsers(int index, uint64_t users);
+    // Moves on from a full block (or finds none current); the next index to try.
+    int32_t SwitchFromFullBlock(int32_t index);
+    friend struct ThreadsafeLinearAllocatorThreadExit;
+    // Serves a request from label 3.
+    void* AllocateOverflow(size_t size, size_t alignment, size_t need);
     // Where `size` bytes at `align` start inside `reserved`, with the header written.
     void* PlaceAllocation(char* reserved, size_t size, size_t align, uint64_t blockIndex, bool overflowed);
 
@@ -78,14 +84,41 @@ private:
     // and every thread's own row. A thread changes only its own row (no atomic read-modify-
     // write); blocks freed on another thread simply count down there. Threads beyond the
     // table, or all of them when the table could not be had, use the shared row.
+    // A stretch of one block reserved by a thread with one atomic step, then handed out by
+    // plain bumps. While the run lasts its block carries kRunUsers users in place of the
+    // allocations made from it; retiring the run swaps them for the allocations still live.
+    struct ThreadRun
+    {
+        int32_t block = -1;
+        uint32_t begin = 0;
+        uint32_t cursor = 0;
+        uint32_t end = 0;
+        // Made from this run and not yet freed on this thread.
+        int32_t live = 0;
+        // Other allocations of the block freed on this thread while the run lasted.
+        uint32_t released = 0;
+    };
     struct FrameCounts
     {
         std::atomic<int32_t> live[kFrameCount] = {};
+        ThreadRun run;
         // Keeps the rows of different threads off each other's cache lines.
-        char padding[48];
+        char padding[24];
     };
+    static_assert(sizeof(FrameCounts) == 64);
+    // Reserves a fresh run from the current block; false when no block can give one.
+    bool StartRun(ThreadRun& run);
+    void RetireRun(ThreadRun& run);
+    ThreadRun* CurrentThreadRun();
+
     void CountFrameAllocation(uint64_t frame, int32_t delta);
     int32_t LiveAllocationsOfFrame(uint32_t frame) const;
     std::atomic<int32_t> m_FrameAllocations[kFrameCount] = {};
     FrameCounts* m_ThreadFrameCounts = nullptr;
+    void* m_ThreadFrameCountsMemory = nullptr;
+    // Requests of at most this many reserved bytes come from the thread's run.
+    uint32_t m_RunLimit;
+    uint32_t m_RunSize;
+    // Instances alive, so that an exiting thread retires its runs in each of them.
+    ThreadsafeLinearAllocator* m_NextLive = nullptr;
 };

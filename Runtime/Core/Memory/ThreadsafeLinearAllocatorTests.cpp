@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -358,6 +359,102 @@ TEST(ThreadsafeLinearAllocator, FrameCountsFollowBlocksAcrossThreads)
     capture.Clear();
     for (int frame = 0; frame < 8; ++frame)
         allocator.FrameMaintenance(false);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+} // namespace
+
+namespace
+{
+constexpr size_t kJobBlock = 0x40000;
+
+// Small job temporaries come from a run of the block that each thread reserved for itself.
+// Blocks made on one thread and freed on another while both run, and blocks a thread left
+// alive when it exited, are counted exactly: once all are freed no block is in use, nothing
+// is reported at cleanup, and the blocks are recycled rather than added.
+TEST(ThreadsafeLinearAllocatorRuns, BlocksFreedOnOtherThreadsAndLeftByExitedThreadsBalance)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 8, "ALLOC_TEST");
+    constexpr int kPairs = 3;
+    constexpr int kBlocks = 5000;
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::atomic<char*>>> handoffs(kPairs);
+    for (auto& handoff : handoffs)
+        handoff = std::vector<std::atomic<char*>>(kBlocks);
+    std::atomic<int> corrupted{0};
+    for (int pair = 0; pair < kPairs; ++pair)
+    {
+        auto& handoff = handoffs[static_cast<size_t>(pair)];
+        threads.emplace_back(
+            [&allocator, &handoff, pair]
+            {
+                for (int i = 0; i < kBlocks; ++i)
+                {
+                    // Some of its own, freed at once, between the ones handed over.
+                    void* own = allocator.Allocate(40, 16);
+                    auto* p = static_cast<char*>(allocator.Allocate(16 + static_cast<size_t>(i % 200), 16));
+                    std::memset(p, pair + 1, 16);
+                    allocator.Deallocate(own);
+                    handoff[static_cast<size_t>(i)].store(p, std::memory_order_release);
+                }
+            });
+        threads.emplace_back(
+            [&allocator, &handoff, &corrupted, pair]
+            {
+                for (int i = 0; i < kBlocks; ++i)
+                {
+                    char* p;
+                    while ((p = handoff[static_cast<size_t>(i)].load(std::memory_order_acquire)) == nullptr)
+                        std::this_thread::yield();
+                    if (p[0] != pair + 1 || p[15] != pair + 1)
+                        ++corrupted;
+                    allocator.Deallocate(p);
+                }
+            });
+    }
+    std::vector<void*> leftAlive;
+    threads.emplace_back(
+        [&]
+        {
+            for (int i = 0; i < 100; ++i)
+                leftAlive.push_back(allocator.Allocate(64, 16));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(corrupted.load(), 0);
+    EXPECT_GT(allocator.GetAllocatedMemorySize(), 0u);
+
+    LogCapture capture;
+    for (void* p : leftAlive)
+    {
+        EXPECT_TRUE(allocator.Contains(p));
+        allocator.Deallocate(p);
+    }
+    EXPECT_EQ(capture.Count(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+    // Three threads churned through far more than a block each; emptied blocks came back.
+    EXPECT_LE(allocator.GetBlockCount(), 8);
+}
+
+// A run's allocations freed in reverse on its own thread hand the run back: the block is
+// free of users and the bytes reported go back to 0.
+TEST(ThreadsafeLinearAllocatorRuns, LastInFirstOutOnOneThreadLeavesNoUser)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 4, "ALLOC_TEST");
+    for (int round = 0; round < 1000; ++round)
+    {
+        void* blocks[16];
+        for (int i = 0; i < 16; ++i)
+            blocks[i] = allocator.Allocate(16 + static_cast<size_t>(i * 15), 16);
+        for (int i = 15; i >= 0; --i)
+            allocator.Deallocate(blocks[i]);
+        ASSERT_EQ(allocator.GetAllocatedMemorySize(), 0u) << "round " << round;
+    }
+    EXPECT_LE(allocator.GetBlockCount(), 2);
+    LogCapture capture;
+    allocator.FrameMaintenance(true);
     EXPECT_EQ(capture.Count(), 0u);
 }
 } // namespace

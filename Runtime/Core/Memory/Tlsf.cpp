@@ -331,6 +331,54 @@ void TrimUsed(Control* control, BlockHeader* block, size_t size)
     return block;
 }
 
+// Gap in front of the block's user pointer that puts it on the alignment; a gap cut off as a
+// block of its own is at least kGapMinimum.
+[[gnu::always_inline]] inline size_t AlignmentGap(const BlockHeader* block, size_t align)
+{
+    const uintptr_t user = reinterpret_cast<uintptr_t>(ToUser(block));
+    size_t gap = ((user + align - 1) & ~(align - 1)) - user;
+    if (gap != 0 && gap < kGapMinimum)
+        gap += (kGapMinimum - gap + align - 1) / align * align;
+    return gap;
+}
+
+// For 16-byte alignment, the size (`size` or 8 bytes more) that leaves the block behind this one
+// aligned as well, so that a run of such requests finds its next block without a gap; `size`
+// itself for other alignments, which would cost more than a gap, or when the block is too short.
+[[gnu::always_inline]] inline size_t InPhaseSize(const BlockHeader* block, size_t size, size_t align)
+{
+    if (align != 2 * kAlignSize)
+        return size;
+    const size_t inPhase = ((size + kBlockOverhead + align - 1) & ~(align - 1)) - kBlockOverhead;
+    return BlockSize(block) >= inPhase ? inPhase : size;
+}
+
+// Blocks of the first list that fits tried before the padded search, which would take a block
+// of size + alignment + gap and cut the gap off: about every other block there is already
+// aligned (or has room for the gap), so the padded search and its split are rarely needed.
+constexpr int kAlignedProbes = 8;
+
+// A free block, out of its list, whose user pointer is aligned after cutting off any gap
+// (already done); null when the first few candidates do not fit.
+[[gnu::always_inline]] inline BlockHeader* LocateAligned(Control* control, size_t size, size_t align)
+{
+    int firstLevel, secondLevel;
+    if (!MapSearch(size, firstLevel, secondLevel))
+        return nullptr;
+    BlockHeader* block = FindSuitable(control, firstLevel, secondLevel);
+    if (block == nullptr)
+        return nullptr;
+    for (int probe = 0; probe < kAlignedProbes && block != &control->nullBlock; ++probe, block = block->nextFree)
+    {
+        const size_t gap = AlignmentGap(block, align);
+        if (gap != 0 && BlockSize(block) < gap + std::max(size, sizeof(BlockHeader)))
+            continue;
+        RemoveFree(control, block, firstLevel, secondLevel);
+        return gap == 0 ? block : TrimFreeLeading(control, block, gap);
+    }
+    return nullptr;
+}
+
 [[gnu::always_inline]] inline void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
 {
     TrimFree(control, block, size);
@@ -385,6 +433,12 @@ void* tlsf_allocate_aligned(tlsf_t tlsf, size_t align, size_t size)
     if (adjusted == 0)
         return nullptr;
 
+    if (align > kAlignSize)
+    {
+        if (BlockHeader* block = LocateAligned(control, adjusted, align))
+            return PrepareUsed(control, block, InPhaseSize(block, adjusted, align));
+    }
+
     // Search for room for the worst gap in front of an aligned pointer as well.
     const size_t searchSize = align > kAlignSize ? AdjustRequest(adjusted + align + kGapMinimum, align) : adjusted;
     if (searchSize == 0)
@@ -395,10 +449,7 @@ void* tlsf_allocate_aligned(tlsf_t tlsf, size_t align, size_t size)
 
     if (align > kAlignSize)
     {
-        const uintptr_t user = reinterpret_cast<uintptr_t>(ToUser(block));
-        size_t gap = ((user + align - 1) & ~(align - 1)) - user;
-        if (gap != 0 && gap < kGapMinimum)
-            gap += (kGapMinimum - gap + align - 1) / align * align;
+        const size_t gap = AlignmentGap(block, align);
         if (gap != 0)
             block = TrimFreeLeading(control, block, gap);
     }

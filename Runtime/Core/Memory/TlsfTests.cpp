@@ -391,6 +391,28 @@ TEST(Tlsf, WalkWithoutCallbackPrintsEveryBlock)
 
 // Random allocate / release / resize against a model of the live blocks, checking the
 // region after every step.
+// A free block whose user pointer already has the alignment serves an aligned request as it
+// is: no padded search for room to cut a gap, so the freed block comes back.
+TEST(Tlsf, AlignedRequestReusesAnAlignedFreeBlock)
+{
+    Region region(64 * 1024);
+    for (size_t align : {16, 32, 64})
+    {
+        void* first = tlsf_allocate_aligned(region.Tlsf(), align, 100);
+        void* fence = tlsf_allocate_aligned(region.Tlsf(), align, 100);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(fence, nullptr);
+        tlsf_release(region.Tlsf(), first);
+        void* again = tlsf_allocate_aligned(region.Tlsf(), align, 100);
+        EXPECT_EQ(again, first) << "align " << align;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % align, 0u);
+        region.ExpectTiled();
+        tlsf_release(region.Tlsf(), again);
+        tlsf_release(region.Tlsf(), fence);
+    }
+    region.ExpectSingleFreeBlock();
+}
+
 TEST(Tlsf, RandomOperationsMatchModel)
 {
     struct Live

@@ -14,6 +14,31 @@ constexpr unsigned char kGapFill = 0xAA;
 // Statistics charge every live block its header plus the widest gap of a 16-byte alignment.
 constexpr size_t kDefaultBlockOverhead = 23;
 
+constexpr int kSystemBlockAlignment = 16;
+
+#if defined(VANTO_SYSTEM_HEAP)
+constexpr bool kOwnPages = false;
+#else
+constexpr bool kOwnPages = true;
+#endif
+
+// Blocks that fit a size-class slot: the 16-byte slots give the gap of up to 16-byte alignments.
+bool FitsSlot(size_t size, int align)
+{
+    return kOwnPages && align <= 16 && size <= SizeClassHeap::kLargestSlot - 16;
+}
+
+size_t SlotGapFor(int align)
+{
+    return align == 16 ? 8 : 0;
+}
+
+// The user block must start inside its slot, even when it is empty.
+size_t SlotBytesFor(size_t size, int align)
+{
+    return std::max<size_t>(size, 1) + SlotGapFor(align) + kDefaultHeaderSize;
+}
+
 bool IsPowerOfTwo(int value)
 {
     return value > 0 && (value & (value - 1)) == 0;
@@ -66,6 +91,13 @@ BlockInfo ReadBlock(const void* p)
     return {static_cast<size_t>(header >> 1), gap};
 }
 
+size_t ReadSize(const void* p)
+{
+    uint64_t header;
+    std::memcpy(&header, static_cast<const char*>(p) - kDefaultHeaderSize, sizeof(header));
+    return static_cast<size_t>(header >> 1);
+}
+
 // False when the system block size does not fit in size_t.
 bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 {
@@ -73,11 +105,73 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 }
 } // namespace
 
-VantoDefaultAllocator::VantoDefaultAllocator(const char* name) : BaseAllocator(name) {}
-
-void* VantoDefaultAllocator::Allocate(size_t size, int align)
+VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
+    : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
-    VANTO_ASSERT(IsPowerOfTwo(align));
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count,
+                                                                   int64_t bytes, uint64_t cumulative)
+{
+    if (heap != nullptr)
+    {
+        SizeClassHeap::RowOf(*heap).Add(count, bytes, cumulative);
+        return;
+    }
+    AddToSharedRow(count, bytes, cumulative);
+}
+
+void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_SharedRow.Add(count, bytes, cumulative);
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::FollowTotal(int64_t bytes)
+{
+    if (!m_TrackPeak)
+        return;
+    const size_t live =
+        m_LiveBytes.fetch_add(static_cast<size_t>(bytes), std::memory_order_relaxed) + static_cast<size_t>(bytes);
+    if (bytes <= 0)
+        return;
+    size_t peak = m_PeakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !m_PeakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed))
+    {
+    }
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::CountAllocation(SizeClassHeap::ThreadHeap* heap, size_t size)
+{
+    AddToRow(heap, 1, static_cast<int64_t>(size), size);
+    FollowTotal(static_cast<int64_t>(size));
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::CountDeallocation(SizeClassHeap::ThreadHeap* heap,
+                                                                            size_t size)
+{
+    AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
+    FollowTotal(-static_cast<int64_t>(size));
+}
+
+// The old block's bytes leave before the new ones arrive, so a resize never counts both.
+inline void VantoDefaultAllocator::CountResize(SizeClassHeap::ThreadHeap* heap, size_t oldSize, size_t newSize)
+{
+    AddToRow(heap, 0, static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize), newSize);
+    FollowTotal(static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize));
+}
+
+char* VantoDefaultAllocator::AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t size, int align, size_t& gap)
+{
+    if (heap != nullptr && FitsSlot(size, align))
+    {
+        gap = SlotGapFor(align);
+        if (char* slot = m_Pages.Allocate(*heap, SlotBytesFor(size, align), gap + kDefaultHeaderSize))
+            return slot;
+    }
+    // System blocks keep their user pointers on 16 bytes, so that the address map, one bit per 16
+    // bytes, tells a block from a pointer into it.
+    align = std::max(align, kSystemBlockAlignment);
     size_t rawSize;
     if (!RawSizeFor(size, static_cast<size_t>(align) - 1, rawSize))
         return nullptr;
@@ -85,8 +179,31 @@ void* VantoDefaultAllocator::Allocate(size_t size, int align)
     if (raw == nullptr)
         return nullptr;
     VANTO_ASSERT((reinterpret_cast<uintptr_t>(raw) & 7) == 0);
-    char* block = WriteBlock(raw, size, GapFor(raw, static_cast<size_t>(align)));
-    RegisterBlock(block, size);
+    gap = GapFor(raw, static_cast<size_t>(align));
+    RecordSystemBlock(raw + gap + kDefaultHeaderSize);
+    return raw;
+}
+
+void* VantoDefaultAllocator::Allocate(size_t size, int align)
+{
+    VANTO_ASSERT(IsPowerOfTwo(align));
+    SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
+    if (heap != nullptr && FitsSlot(size, align)) [[likely]]
+    {
+        const size_t slotGap = SlotGapFor(align);
+        if (char* slot = m_Pages.Allocate(*heap, SlotBytesFor(size, align), slotGap + kDefaultHeaderSize)) [[likely]]
+        {
+            char* block = WriteBlock(slot, size, slotGap);
+            CountAllocation(heap, size);
+            return block;
+        }
+    }
+    size_t gap;
+    char* raw = AllocateRaw(heap, size, align, gap);
+    if (raw == nullptr)
+        return nullptr;
+    char* block = WriteBlock(raw, size, gap);
+    CountAllocation(heap, size);
     return block;
 }
 
@@ -96,21 +213,67 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
         return Allocate(size, align);
     VANTO_ASSERT(IsPowerOfTwo(align));
 
+    SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
     const BlockInfo old = ReadBlock(p);
     char* oldRaw = static_cast<char*>(p) - kDefaultHeaderSize - old.gap;
+    if (m_Pages.Owns(p))
+    {
+        // In place when the new block takes a slot of the same size.
+        if (FitsSlot(size, align) && m_Pages.SameSlotClass(p, SlotBytesFor(size, align)))
+        {
+            const size_t gap = SlotGapFor(align);
+            if (gap != old.gap)
+            {
+                std::memmove(oldRaw + gap + kDefaultHeaderSize, p, std::min(size, old.size));
+                m_Pages.MoveUserOffset(p, gap + kDefaultHeaderSize);
+            }
+            char* block = WriteBlock(oldRaw, size, gap);
+            CountResize(heap, old.size, size);
+            return block;
+        }
+        size_t gap;
+        char* raw = AllocateRaw(heap, size, align, gap);
+        if (raw == nullptr)
+            return nullptr;
+        std::memcpy(raw + gap + kDefaultHeaderSize, p, std::min(size, old.size));
+        char* block = WriteBlock(raw, size, gap);
+        m_Pages.Free(heap, p);
+        CountResize(heap, old.size, size);
+        return block;
+    }
+
+    if (FitsSlot(size, align) && heap != nullptr)
+    {
+        // A system block shrinking into a slot moves there.
+        size_t gap;
+        char* raw = AllocateRaw(heap, size, align, gap);
+        if (raw == nullptr)
+            return nullptr;
+        std::memcpy(raw + gap + kDefaultHeaderSize, p, std::min(size, old.size));
+        char* block = WriteBlock(raw, size, gap);
+        ReleaseSystemBlock(p, old.gap);
+        CountResize(heap, old.size, size);
+        return block;
+    }
+
+    align = std::max(align, kSystemBlockAlignment);
     // Room for the data still sitting behind the old gap, which may be wider than the new
     // alignment needs, until it is moved into place.
     size_t rawSize;
     if (!RawSizeFor(size, std::max(static_cast<size_t>(align) - 1, old.gap), rawSize))
         return nullptr;
-
     // Unrecorded before the resize: once the system heap has released the old address it
     // may hand it to another thread, whose block must not find it still marked.
-    UnregisterBlock(p, old.size);
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
+        m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
+        m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
+    }
     char* raw = static_cast<char*>(LowLevelAllocator::Realloc(oldRaw, rawSize));
     if (raw == nullptr)
     {
-        RegisterBlock(p, old.size);
+        RecordSystemBlock(p);
         return nullptr;
     }
     VANTO_ASSERT((reinterpret_cast<uintptr_t>(raw) & 7) == 0);
@@ -119,7 +282,8 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
     if (gap != old.gap)
         std::memmove(raw + gap + kDefaultHeaderSize, raw + old.gap + kDefaultHeaderSize, std::min(size, old.size));
     char* block = WriteBlock(raw, size, gap);
-    RegisterBlock(block, size);
+    RecordSystemBlock(block);
+    CountResize(heap, old.size, size);
     return block;
 }
 
@@ -127,33 +291,56 @@ void VantoDefaultAllocator::Deallocate(void* p)
 {
     if (p == nullptr)
         return;
+    SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
+    if (m_Pages.Owns(p)) [[likely]]
+    {
+        const size_t size = ReadSize(p);
+        m_Pages.Free(heap, p);
+        CountDeallocation(heap, size);
+        return;
+    }
     const BlockInfo info = ReadBlock(p);
-    UnregisterBlock(p, info.size);
-    LowLevelAllocator::Free(static_cast<char*>(p) - kDefaultHeaderSize - info.gap);
+    ReleaseSystemBlock(p, info.gap);
+    CountDeallocation(heap, info.size);
 }
 
 bool VantoDefaultAllocator::TryDeallocate(void* p)
 {
+    if (m_Pages.Owns(p))
+    {
+        if (!m_Pages.IsLiveBlock(p))
+            return false;
+        SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
+        const size_t size = ReadSize(p);
+        m_Pages.Free(heap, p);
+        CountDeallocation(heap, size);
+        return true;
+    }
+    if ((reinterpret_cast<uintptr_t>(p) & (kSystemBlockAlignment - 1)) != 0)
+        return false;
     BlockInfo info;
     {
         Mutex::AutoLock lock(m_Mutex);
-        const size_t nodeBytes = m_Blocks.GetNodeBytes();
-        if (!m_Blocks.Unregister(reinterpret_cast<uintptr_t>(p)))
+        const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
+        if (!m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p)))
             return false;
+        m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
         // Recorded, so the header is ours to read; the block is returned only below.
         info = ReadBlock(p);
-        RegisterDeallocation(info.size, kDefaultBlockOverhead);
-        m_TotalReservedBytes -= info.size + kDefaultBlockOverhead;
-        m_BookKeepingMemoryUsage -= nodeBytes - m_Blocks.GetNodeBytes();
     }
     LowLevelAllocator::Free(static_cast<char*>(p) - kDefaultHeaderSize - info.gap);
+    CountDeallocation(m_Pages.CurrentThreadHeap(), info.size);
     return true;
 }
 
 bool VantoDefaultAllocator::Contains(const void* p) const
 {
+    if (m_Pages.Owns(p))
+        return m_Pages.IsLiveBlock(p);
+    if ((reinterpret_cast<uintptr_t>(p) & (kSystemBlockAlignment - 1)) != 0)
+        return false;
     Mutex::AutoLock lock(m_Mutex);
-    return m_Blocks.Contains(reinterpret_cast<uintptr_t>(p));
+    return m_SystemBlocks.Contains(reinterpret_cast<uintptr_t>(p));
 }
 
 size_t VantoDefaultAllocator::GetPtrSize(const void* p) const
@@ -162,28 +349,77 @@ size_t VantoDefaultAllocator::GetPtrSize(const void* p) const
     return ReadBlock(p).size;
 }
 
-void VantoDefaultAllocator::RegisterBlock(const void* p, size_t size)
+void VantoDefaultAllocator::ReleaseSystemBlock(void* p, size_t gap)
+{
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
+        m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
+        m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
+    }
+    LowLevelAllocator::Free(static_cast<char*>(p) - kDefaultHeaderSize - gap);
+}
+
+void VantoDefaultAllocator::RecordSystemBlock(const void* p)
 {
     AddressPresenceMap::RegisterResult result;
     {
         Mutex::AutoLock lock(m_Mutex);
-        RegisterAllocation(size, kDefaultBlockOverhead);
-        m_TotalReservedBytes += size + kDefaultBlockOverhead;
-        const size_t nodeBytes = m_Blocks.GetNodeBytes();
-        result = m_Blocks.Register(reinterpret_cast<uintptr_t>(p));
-        m_BookKeepingMemoryUsage += m_Blocks.GetNodeBytes() - nodeBytes;
+        const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
+        result = m_SystemBlocks.Register(reinterpret_cast<uintptr_t>(p));
+        m_MapNodeBytes.fetch_add(m_SystemBlocks.GetNodeBytes() - nodeBytes, std::memory_order_relaxed);
     }
     // An unrecorded block stays fully usable and counted; only Contains cannot vouch for it.
     if (result == AddressPresenceMap::RegisterResult::NoRegion)
         ReportLogMessage("Using memoryadresses from more that 16GB of memory", 0, "", __LINE__, kLogModeError, 0, 0, 0);
 }
 
+void VantoDefaultAllocator::RegisterBlock(const void* p, size_t size)
+{
+    RecordSystemBlock(p);
+    CountAllocation(m_Pages.CurrentThreadHeap(), size);
+}
+
 void VantoDefaultAllocator::UnregisterBlock(const void* p, size_t size)
 {
-    Mutex::AutoLock lock(m_Mutex);
-    RegisterDeallocation(size, kDefaultBlockOverhead);
-    m_TotalReservedBytes -= size + kDefaultBlockOverhead;
-    const size_t nodeBytes = m_Blocks.GetNodeBytes();
-    m_Blocks.Unregister(reinterpret_cast<uintptr_t>(p));
-    m_BookKeepingMemoryUsage -= nodeBytes - m_Blocks.GetNodeBytes();
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
+        m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
+        m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
+    }
+    CountDeallocation(m_Pages.CurrentThreadHeap(), size);
+}
+
+size_t VantoDefaultAllocator::GetAllocatedMemorySize() const
+{
+    return static_cast<size_t>(m_Pages.SumRows().bytes + m_SharedRow.bytes.load(std::memory_order_relaxed));
+}
+
+uint32_t VantoDefaultAllocator::GetNumberOfAllocations() const
+{
+    return static_cast<uint32_t>(m_Pages.SumRows().count + m_SharedRow.count.load(std::memory_order_relaxed));
+}
+
+uint64_t VantoDefaultAllocator::GetCumulativeAllocatedBytes() const
+{
+    return m_Pages.SumRows().cumulativeBytes + m_SharedRow.cumulativeBytes.load(std::memory_order_relaxed);
+}
+
+size_t VantoDefaultAllocator::GetReservedMemorySize() const
+{
+    return GetAllocatedMemorySize() + kDefaultBlockOverhead * GetNumberOfAllocations();
+}
+
+size_t VantoDefaultAllocator::GetPeakAllocatedMemorySize() const
+{
+    return m_PeakBytes.load(std::memory_order_relaxed);
+}
+
+size_t VantoDefaultAllocator::GetOverheadMemorySize() const
+{
+    const SizeClassHeap::Totals totals = m_Pages.SumRows();
+    const int64_t count = totals.count + m_SharedRow.count.load(std::memory_order_relaxed);
+    return static_cast<size_t>(count) * kDefaultBlockOverhead + static_cast<size_t>(totals.pageBytes) +
+           m_MapNodeBytes.load(std::memory_order_relaxed);
 }

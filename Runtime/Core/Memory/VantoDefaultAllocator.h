@@ -1,35 +1,75 @@
 #pragma once
 
+#include <atomic>
+
 #include "Runtime/Core/Memory/AddressPresenceMap.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/SizeClassHeap.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
 // The general heap behind "ALLOC_DEFAULT", "ALLOC_GAMEOBJECT", "ALLOC_GFX" and
-// "ALLOC_PROFILER". Every block is a system-heap block with an 8-byte header (and a
-// 0xAA-filled alignment gap before it); live blocks are recorded in an address bitmap so
-// that Contains can answer for any pointer. Shared by all threads.
+// "ALLOC_PROFILER". Every block has an 8-byte header (and a 0xAA-filled alignment gap before
+// it). Blocks of up to 4 KB with an alignment of at most 16 come from the size classes of its
+// own pages, whose presence bytes are the record of live blocks; larger ones are system-heap
+// blocks recorded in an address bitmap. Either way Contains answers exactly for any pointer.
+// Shared by all threads: the counts are kept in per-thread rows summed on read; the peak
+// follows one shared total.
+// Built with VANTO_SYSTEM_HEAP (sanitizer builds) every block is a system-heap block, so the
+// sanitizers see each one.
 class VantoDefaultAllocator : public BaseAllocator
 {
 public:
-    explicit VantoDefaultAllocator(const char* name);
+    enum class PeakTracking
+    {
+        Exact,
+        // Only for measuring what the exact peak costs: the peak then stays 0.
+        Off,
+    };
+
+    explicit VantoDefaultAllocator(const char* name, PeakTracking peakTracking = PeakTracking::Exact);
 
     void* Allocate(size_t size, int align) override;
     // A failed resize returns null and leaves the old block as it was.
     void* Reallocate(void* p, size_t size, int align) override;
     void Deallocate(void* p) override;
-    // The ownership test and the release under one lock.
+    // The ownership test and the release in one step.
     bool TryDeallocate(void* p) override;
     bool Contains(const void* p) const override;
     size_t GetPtrSize(const void* p) const override;
 
+    size_t GetAllocatedMemorySize() const override;
+    // The requested bytes plus the per-block charge of every live block.
+    size_t GetReservedMemorySize() const override;
+    size_t GetPeakAllocatedMemorySize() const override;
+    // The per-block charge plus the pages' headers and the address bitmap's nodes.
+    size_t GetOverheadMemorySize() const override;
+    uint32_t GetNumberOfAllocations() const override;
+    uint64_t GetCumulativeAllocatedBytes() const override;
+
 protected:
-    // Statistics and address map only; they never touch the block, so tests drive them
-    // with addresses anywhere in the address space.
+    // Statistics and address map of a system-heap block only; they never touch the block, so
+    // tests drive them with addresses anywhere in the address space.
     void RegisterBlock(const void* p, size_t size);
     void UnregisterBlock(const void* p, size_t size);
 
 private:
-    // Guards the statistics and the map; the system heap is called outside it.
+    char* AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t size, int align, size_t& gap);
+    void ReleaseSystemBlock(void* p, size_t gap);
+    void RecordSystemBlock(const void* p);
+    void CountAllocation(SizeClassHeap::ThreadHeap* heap, size_t size);
+    void CountDeallocation(SizeClassHeap::ThreadHeap* heap, size_t size);
+    void CountResize(SizeClassHeap::ThreadHeap* heap, size_t oldSize, size_t newSize);
+    void AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count, int64_t bytes, uint64_t cumulative);
+    void AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative);
+    void FollowTotal(int64_t bytes);
+
+    SizeClassHeap m_Pages;
+    const bool m_TrackPeak;
+    std::atomic<size_t> m_LiveBytes{0};
+    std::atomic<size_t> m_PeakBytes{0};
+    // Guards the address map and the counter row of threads that have no heap of their own.
     mutable Mutex m_Mutex;
-    AddressPresenceMap m_Blocks;
+    AddressPresenceMap m_SystemBlocks;
+    std::atomic<size_t> m_MapNodeBytes{0};
+    SizeClassHeap::CounterRow m_SharedRow;
 };

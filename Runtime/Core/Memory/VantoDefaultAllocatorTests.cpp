@@ -21,6 +21,26 @@ constexpr size_t kDefaultAllocatorFullPathBytes =
     AddressPresenceMap::kLeafNodeBytes;
 
 constexpr bool kSanitizedHeap = kVantoSanitizedHeap;
+#if defined(VANTO_SYSTEM_HEAP)
+constexpr bool kOwnPages = false;
+#else
+constexpr bool kOwnPages = true;
+#endif
+
+// Small blocks of at most 16-byte alignment take a slot of the allocator's own pages.
+bool TakesSlot(size_t size, int align)
+{
+    return kOwnPages && align <= 16 && size + 16 <= SizeClassHeap::kLargestSlot;
+}
+
+// Bookkeeping of a heap holding only this block: its page's header and presence bytes, or the
+// address map's path of nodes.
+size_t BookkeepingOfLoneBlock(size_t size, int align)
+{
+    if (TakesSlot(size, align))
+        return SizeClassHeap::LayoutFor(std::max<size_t>(size, 1) + (align == 16 ? 16 : 8)).firstSlot;
+    return kDefaultAllocatorFullPathBytes;
+}
 
 struct Statistics
 {
@@ -101,11 +121,13 @@ TEST_P(VantoDefaultAllocatorLayout, GapHeaderAndFillMatchTheAlignment)
         void* p = m_Allocator.Allocate(size, align);
         ASSERT_NE(p, nullptr);
         const Layout layout = LayoutOf(p);
-        ASSERT_EQ(layout.raw % 16, 0u) << "the system heap hands out 16-byte aligned blocks";
+        ASSERT_EQ(layout.raw % 16, 0u) << "slots and system-heap blocks start on 16 bytes";
 
-        const size_t expectedGap = (static_cast<size_t>(align) - 1) & (0 - (layout.raw + 8));
+        // System-heap blocks keep their user pointers on 16 bytes whatever the alignment asked.
+        const size_t placedAlign = TakesSlot(size, align) ? static_cast<size_t>(align) : std::max(align, 16);
+        const size_t expectedGap = (placedAlign - 1) & (0 - (layout.raw + 8));
         EXPECT_EQ(layout.gap, expectedGap);
-        if (align <= 8)
+        if (align <= 8 && TakesSlot(size, align))
         {
             EXPECT_EQ(layout.gap, 0u);
         }
@@ -138,9 +160,10 @@ TEST_F(VantoDefaultAllocatorTest, StatisticsFollowEachBlock)
 
     void* a = m_Allocator.Allocate(100, 16);
     ASSERT_NE(a, nullptr);
-    // The first block of a fresh heap creates a whole path of nodes.
+    // The first block of a fresh heap brings its page's bookkeeping (or a whole path of nodes).
+    const size_t firstBookkeeping = BookkeepingOfLoneBlock(100, 16);
     EXPECT_EQ(StatisticsOf(m_Allocator),
-              (Statistics{1, 100, 100 + kBlockOverhead, 100, kBlockOverhead + kDefaultAllocatorFullPathBytes}));
+              (Statistics{1, 100, 100 + kBlockOverhead, 100, kBlockOverhead + firstBookkeeping}));
 
     void* b = m_Allocator.Allocate(300, 64);
     ASSERT_NE(b, nullptr);
@@ -150,10 +173,10 @@ TEST_F(VantoDefaultAllocatorTest, StatisticsFollowEachBlock)
     EXPECT_EQ(both.used, 400 + 2 * kBlockOverhead);
     EXPECT_EQ(both.peak, 400u);
 
-    // Whatever nodes the second block needed go with it.
+    // Whatever bookkeeping the second block needed goes with it.
     m_Allocator.Deallocate(b);
     EXPECT_EQ(StatisticsOf(m_Allocator),
-              (Statistics{1, 100, 100 + kBlockOverhead, 400, kBlockOverhead + kDefaultAllocatorFullPathBytes}));
+              (Statistics{1, 100, 100 + kBlockOverhead, 400, kBlockOverhead + firstBookkeeping}));
     m_Allocator.Deallocate(a);
     EXPECT_EQ(StatisticsOf(m_Allocator), (Statistics{0, 0, 0, 400, 0}));
 }
@@ -244,7 +267,7 @@ TEST_P(VantoDefaultAllocatorResize, KeepsTheLeadingBytes)
     EXPECT_EQ(after.allocated, resize.newSize);
     EXPECT_EQ(after.used, resize.newSize + kBlockOverhead);
     EXPECT_EQ(after.peak, std::max(resize.oldSize, resize.newSize));
-    EXPECT_EQ(after.overhead, kBlockOverhead + kDefaultAllocatorFullPathBytes);
+    EXPECT_EQ(after.overhead, kBlockOverhead + BookkeepingOfLoneBlock(resize.newSize, resize.newAlign));
 
     m_Allocator.Deallocate(q);
     EXPECT_EQ(m_Allocator.GetOverheadMemorySize(), 0u);
@@ -255,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VantoDefaultAllocatorResize,
                                          ResizeCase{4000, 16, 4000, 16}, ResizeCase{200, 8, 200, 16},
                                          ResizeCase{200, 16, 200, 256}, ResizeCase{300, 256, 300, 16},
                                          ResizeCase{300, 4096, 290, 8}, ResizeCase{64, 32, 100000, 64},
-                                         ResizeCase{100000, 64, 64, 32}, ResizeCase{0, 16, 32, 16}),
+                                         ResizeCase{100000, 64, 64, 32}, ResizeCase{0, 16, 32, 16},
+                                         ResizeCase{100, 16, 110, 16}, ResizeCase{4000, 16, 5000, 16},
+                                         ResizeCase{5000, 16, 100, 16}, ResizeCase{100, 16, 3000, 8}),
                          [](const testing::TestParamInfo<ResizeCase>& info)
                          {
                              const ResizeCase& c = info.param;
@@ -424,4 +449,295 @@ TEST_P(VantoDefaultAllocatorThreads, ConcurrentChurnKeepsStatisticsExact)
 INSTANTIATE_TEST_SUITE_P(Workers, VantoDefaultAllocatorThreads, testing::Values(1, 8),
                          [](const testing::TestParamInfo<int>& info)
                          { return std::to_string(info.param) + "Threads"; });
+// The counting rules of the general heap written out: every live block counts its requested
+// size and a 23-byte charge, the peak follows the live total, and a resize takes the old size
+// off before it adds the new one.
+struct ReferenceStatistics
+{
+    uint32_t count = 0;
+    size_t allocated = 0;
+    size_t peak = 0;
+    uint64_t cumulative = 0;
+
+    void Allocate(size_t size)
+    {
+        ++count;
+        allocated += size;
+        cumulative += size;
+        peak = std::max(peak, allocated);
+    }
+    void Free(size_t size)
+    {
+        --count;
+        allocated -= size;
+    }
+    void Resize(size_t oldSize, size_t newSize)
+    {
+        allocated -= oldSize;
+        allocated += newSize;
+        cumulative += newSize;
+        peak = std::max(peak, allocated);
+    }
+};
+
+void ExpectSameStatistics(const VantoDefaultAllocator& allocator, const ReferenceStatistics& reference, int step)
+{
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), reference.count) << "step " << step;
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), reference.allocated) << "step " << step;
+    EXPECT_EQ(allocator.GetReservedMemorySize(), reference.allocated + kBlockOverhead * reference.count)
+        << "step " << step;
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), reference.peak) << "step " << step;
+    EXPECT_EQ(allocator.GetCumulativeAllocatedBytes(), reference.cumulative) << "step " << step;
+    EXPECT_GE(allocator.GetOverheadMemorySize(), kBlockOverhead * reference.count) << "step " << step;
+}
+
+// A recorded trace replayed step by step, each step on the thread the trace names: blocks of
+// every size class and of the system heap, several alignments, resizes across both kinds of
+// block, and frees out of order and on other threads than the one that made the block.
+TEST(VantoDefaultAllocatorTrace, StatisticsFollowTheCountingRulesAtEveryStep)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    ReferenceStatistics reference;
+    struct Live
+    {
+        void* p;
+        size_t size;
+    };
+    std::vector<Live> live;
+    std::mt19937 random(57);
+    constexpr int kSteps = 1200;
+    constexpr int kThreads = 3;
+    const int alignments[] = {1, 8, 16, 16, 16, 32, 64};
+    for (int step = 0; step < kSteps; ++step)
+    {
+        const unsigned action = random() % 10;
+        size_t size = random() % 4;
+        size = size == 0 ? random() % 64 : size == 1 ? random() % 600 : size == 2 ? random() % 4100 : random() % 20000;
+        const int align = alignments[random() % std::size(alignments)];
+        const size_t victim = live.empty() ? 0 : random() % live.size();
+        auto run = [&]
+        {
+            if (action < 5 || live.empty())
+            {
+                void* p = allocator.Allocate(size, align);
+                ASSERT_NE(p, nullptr);
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(align), 0u);
+                FillDefaultBlock(p, size, static_cast<unsigned>(size));
+                live.push_back({p, size});
+                reference.Allocate(size);
+            }
+            else if (action < 7)
+            {
+                Live& block = live[victim];
+                void* q = allocator.Reallocate(block.p, size, align);
+                ASSERT_NE(q, nullptr);
+                ASSERT_TRUE(HoldsDefaultFill(q, std::min(size, block.size), static_cast<unsigned>(block.size)));
+                FillDefaultBlock(q, size, static_cast<unsigned>(size));
+                reference.Resize(block.size, size);
+                block = {q, size};
+            }
+            else
+            {
+                const Live block = live[victim];
+                ASSERT_TRUE(HoldsDefaultFill(block.p, block.size, static_cast<unsigned>(block.size)));
+                // Half the frees go through the ownership test, as the memory manager's do.
+                if (action == 9)
+                    allocator.Deallocate(block.p);
+                else
+                    ASSERT_TRUE(allocator.TryDeallocate(block.p));
+                live[victim] = live.back();
+                live.pop_back();
+                reference.Free(block.size);
+            }
+        };
+        const int thread = static_cast<int>(random() % kThreads);
+        if (thread == 0)
+            run();
+        else
+            std::thread(run).join();
+        ExpectSameStatistics(allocator, reference, step);
+        if (testing::Test::HasFailure())
+            return;
+    }
+    for (const Live& block : live)
+    {
+        allocator.Deallocate(block.p);
+        reference.Free(block.size);
+    }
+    ExpectSameStatistics(allocator, reference, kSteps);
+}
+
+// Contains and TryDeallocate vouch only for the exact address of a live block, in every size
+// class and on the system heap: not for a freed block, a pointer into a block, a slot's header
+// or a page's bookkeeping.
+TEST(VantoDefaultAllocatorOwnership, ContainsIsTrueExactlyForLiveBlocks)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    std::vector<size_t> sizes;
+    for (size_t size = 0; size <= 4096 + 64; size += 16)
+        sizes.push_back(size);
+    sizes.push_back(100000);
+    std::vector<void*> blocks;
+    for (size_t size : sizes)
+    {
+        for (int align : {8, 16})
+        {
+            void* p = allocator.Allocate(size, align);
+            ASSERT_NE(p, nullptr);
+            blocks.push_back(p);
+            EXPECT_TRUE(allocator.Contains(p)) << size;
+            auto* bytes = static_cast<char*>(p);
+            for (ptrdiff_t delta : {ptrdiff_t{1}, ptrdiff_t{8}, ptrdiff_t{16}, ptrdiff_t{-8}, ptrdiff_t{-16}})
+            {
+                if (delta > 0 && static_cast<size_t>(delta) >= size)
+                    continue;
+                EXPECT_FALSE(allocator.Contains(bytes + delta)) << size << " " << delta;
+                EXPECT_FALSE(allocator.TryDeallocate(bytes + delta)) << size << " " << delta;
+            }
+            // A page's header is never a block. The same arithmetic on a system block names an
+            // arbitrary address, which may be the block itself or another live one.
+            if (TakesSlot(size, align))
+            {
+                const auto page = reinterpret_cast<uintptr_t>(p) & ~(SizeClassHeap::kPageSize - 1);
+                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page))) << size;
+                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page + 64))) << size;
+            }
+        }
+    }
+    const uint32_t liveCount = allocator.GetNumberOfAllocations();
+    EXPECT_EQ(liveCount, blocks.size());
+    for (size_t i = 0; i < blocks.size(); i += 2)
+    {
+        EXPECT_TRUE(allocator.TryDeallocate(blocks[i]));
+        EXPECT_FALSE(allocator.Contains(blocks[i]));
+        EXPECT_FALSE(allocator.TryDeallocate(blocks[i])) << "a second free of the same block";
+    }
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), liveCount - (blocks.size() + 1) / 2);
+    for (size_t i = 1; i < blocks.size(); i += 2)
+    {
+        EXPECT_TRUE(allocator.Contains(blocks[i]));
+        allocator.Deallocate(blocks[i]);
+        EXPECT_FALSE(allocator.Contains(blocks[i]));
+    }
+    EXPECT_EQ(StatisticsOf(allocator).count, 0u);
+    EXPECT_EQ(allocator.GetOverheadMemorySize(), 0u);
+}
+
+// Blocks left alive by a thread that exited stay valid and are freed from elsewhere; the
+// next thread takes over the exited thread's pages.
+TEST(VantoDefaultAllocatorThreadExit, BlocksOfAnExitedThreadStayValidAndAreFreedElsewhere)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    struct Live
+    {
+        void* p;
+        size_t size;
+    };
+    std::vector<Live> left;
+    std::thread(
+        [&]
+        {
+            for (size_t i = 0; i < 2000; ++i)
+            {
+                const size_t size = 16 + (i * 37) % 3000;
+                void* p = allocator.Allocate(size, 16);
+                ASSERT_NE(p, nullptr);
+                FillDefaultBlock(p, size, static_cast<unsigned>(i));
+                left.push_back({p, size});
+            }
+        })
+        .join();
+    ASSERT_EQ(allocator.GetNumberOfAllocations(), left.size());
+
+    // A second thread works while the first one's blocks are alive.
+    std::thread(
+        [&]
+        {
+            for (int round = 0; round < 3; ++round)
+            {
+                std::vector<void*> own;
+                for (size_t i = 0; i < 500; ++i)
+                    own.push_back(allocator.Allocate(16 + i % 200, 16));
+                for (void* p : own)
+                {
+                    ASSERT_NE(p, nullptr);
+                    allocator.Deallocate(p);
+                }
+            }
+        })
+        .join();
+
+    size_t expectedBytes = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        EXPECT_TRUE(allocator.Contains(left[i].p));
+        EXPECT_TRUE(HoldsDefaultFill(left[i].p, left[i].size, static_cast<unsigned>(i)));
+        expectedBytes += left[i].size;
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), expectedBytes);
+    for (size_t i = 0; i < left.size(); i += 2)
+        EXPECT_TRUE(allocator.TryDeallocate(left[i].p));
+    std::thread(
+        [&]
+        {
+            for (size_t i = 1; i < left.size(); i += 2)
+                allocator.Deallocate(left[i].p);
+        })
+        .join();
+    for (const Live& block : left)
+        EXPECT_FALSE(allocator.Contains(block.p));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+}
+
+// Blocks made on some threads and freed on others while all of them run: the returned
+// slots are reused and the figures come out exact.
+TEST(VantoDefaultAllocatorThreadExit, BlocksPassedBetweenRunningThreadsAreFreedExactly)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    constexpr int kPairs = 3;
+    constexpr int kBlocks = 20000;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int pair = 0; pair < kPairs; ++pair)
+    {
+        auto* handoff = new std::vector<std::atomic<void*>>(kBlocks);
+        threads.emplace_back(
+            [&allocator, handoff, pair]
+            {
+                for (int i = 0; i < kBlocks; ++i)
+                {
+                    const size_t size = 16 + static_cast<size_t>((i * 13 + pair) % 240);
+                    void* p = allocator.Allocate(size, 16);
+                    if (p != nullptr)
+                        FillDefaultBlock(p, size, static_cast<unsigned>(i));
+                    (*handoff)[static_cast<size_t>(i)].store(p, std::memory_order_release);
+                }
+            });
+        threads.emplace_back(
+            [&allocator, &failures, handoff, pair]
+            {
+                for (int i = 0; i < kBlocks; ++i)
+                {
+                    void* p;
+                    while ((p = (*handoff)[static_cast<size_t>(i)].load(std::memory_order_acquire)) == nullptr)
+                        std::this_thread::yield();
+                    const size_t size = 16 + static_cast<size_t>((i * 13 + pair) % 240);
+                    if (!HoldsDefaultFill(p, size, static_cast<unsigned>(i)) || !allocator.TryDeallocate(p))
+                        ++failures;
+                    // Some of the slot back on this side too.
+                    void* own = allocator.Allocate(size, 16);
+                    allocator.Deallocate(own);
+                }
+                delete handoff;
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_GT(allocator.GetCumulativeAllocatedBytes(), 0u);
+}
 } // namespace

@@ -81,7 +81,6 @@ void ManagedDownloadHandler::ExpectContentLength(uint32_t length)
 void ManagedDownloadHandler::MarkComplete()
 {
     m_Complete.store(true, std::memory_order_release);
-    m_Completion.store(1);
 }
 
 void ManagedDownloadHandler::Abort()
@@ -94,14 +93,13 @@ bool ManagedDownloadHandler::DeliverManagedDownloadData()
 {
     if (m_Abort.load() != 0)
         return true;
-    // Only bytes already in the ring when completion was seen are owed; deliver them first.
+    // Completion is looked at before the write position: the writer's last bytes land before it
+    // marks completion, so an empty ring seen after completion really is the end. Read the other
+    // way round, bytes written between the two reads would be dropped.
+    const bool complete = IsComplete();
     const uint32_t available = m_WritePosition.load(std::memory_order_acquire) - m_ReadPosition.load();
-    if (available == 0)
-    {
-        int32_t expected = 1;
-        if (m_Completion.compare_exchange_strong(expected, 0))
-            return true;
-    }
+    if (available == 0 && complete)
+        return true;
     ScriptingObject* target = ScriptingGCHandleGetTarget(m_Handle);
     const int32_t pending = m_PendingContentLength.exchange(0);
     if (pending != 0 && m_ReceiveContentLength != nullptr && target != nullptr)

@@ -63,7 +63,6 @@ private:
     Semaphore m_RingSpace;
 
     std::atomic<int32_t> m_PendingContentLength{0};
-    std::atomic<int32_t> m_Completion{0};
     std::atomic<int32_t> m_Abort{0};
     std::atomic<uint64_t> m_Received{0};
 };

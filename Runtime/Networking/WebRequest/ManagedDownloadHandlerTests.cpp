@@ -154,6 +154,29 @@ TEST_F(ManagedDownloadHandlerTest, SmallRingCarriesALargeBodyAcrossThreads)
     EXPECT_EQ(data, m_Received);
 }
 
+// The reader spins over an empty ring while the writer puts its last bytes in and marks the
+// download complete straight after: bytes that land between the reader's look at the ring and its
+// look at completion are still owed. Many short transfers, so the two interleave every way.
+TEST_F(ManagedDownloadHandlerTest, BytesWrittenJustBeforeCompletionAreDelivered)
+{
+    const std::string data = Pattern(8);
+    for (int transfer = 0; transfer < 400; ++transfer)
+    {
+        m_Received.clear();
+        ManagedDownloadHandler* handler = Make(64, 0);
+        std::thread producer(
+            [&]
+            {
+                handler->AcceptData(reinterpret_cast<const uint8_t*>(data.data()), 8);
+                handler->MarkComplete();
+            });
+        while (GetPendingManagedDownloadHandlerCount() != 0)
+            UpdateManagedDownloadHandlers();
+        producer.join();
+        ASSERT_EQ(data, m_Received) << "transfer " << transfer;
+    }
+}
+
 TEST_F(ManagedDownloadHandlerTest, WithoutWaitingAFullRingTakesOnlyWhatFits)
 {
     ManagedDownloadHandler* handler = Make(16, 0);

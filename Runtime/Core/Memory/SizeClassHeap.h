@@ -1,0 +1,306 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+// Small blocks carved from 64 KB pages of one reserved address range, in size classes of
+// up to kLargestSlot bytes. Each thread allocates from pages of its own ThreadHeap without
+// any lock or atomic read-modify-write; a block freed on another thread goes back through
+// its heap's lock-free return list. Every page keeps one presence byte per slot, so
+// "is this a live block of ours" is a range check, a page lookup and a byte test.
+//
+// A thread's heap is handed to the next thread that needs one when its thread exits; the
+// blocks it left alive stay valid and are freed from anywhere. Pages whose last block goes
+// return to a shared pool under a lock; committed pages are kept for reuse.
+namespace SizeClassTables
+{
+// 16-byte steps up to 256, then four classes per doubling up to 4096.
+constexpr std::array<uint32_t, 32> MakeSlotSizes()
+{
+    std::array<uint32_t, 32> sizes{};
+    unsigned i = 0;
+    for (uint32_t size = 16; size <= 256; size += 16)
+        sizes[i++] = size;
+    for (uint32_t base = 256; base < 4096; base *= 2)
+    {
+        for (uint32_t step = 1; step <= 4; ++step)
+            sizes[i++] = base + step * base / 4;
+    }
+    return sizes;
+}
+
+constexpr std::array<uint8_t, 4096 / 16 + 1> MakeClassTable()
+{
+    constexpr std::array<uint32_t, 32> slotSizes = MakeSlotSizes();
+    std::array<uint8_t, 4096 / 16 + 1> table{};
+    unsigned sizeClass = 0;
+    for (unsigned i = 0; i < table.size(); ++i)
+    {
+        while (slotSizes[sizeClass] < i * 16)
+            ++sizeClass;
+        table[i] = static_cast<uint8_t>(sizeClass);
+    }
+    return table;
+}
+} // namespace SizeClassTables
+
+class SizeClassHeap
+{
+public:
+    static constexpr size_t kPageSize = 64 * 1024;
+    static constexpr size_t kSlotAlignment = 16;
+    static constexpr size_t kLargestSlot = 4096;
+    static constexpr unsigned kSizeClassCount = 32;
+
+    // Single-writer figures of one thread's work, summed on read by the owner of the heap.
+    // A row can go negative (a block freed on another thread than the one that made it).
+    struct CounterRow
+    {
+        std::atomic<int64_t> count{0};
+        std::atomic<int64_t> bytes{0};
+        std::atomic<uint64_t> cumulativeBytes{0};
+        // Headers and presence bytes of the pages holding blocks, kept by the heap itself.
+        std::atomic<int64_t> pageBytes{0};
+
+        // Only the row's owner writes it, so a plain store of the new value is enough.
+        static void Bump(std::atomic<int64_t>& field, int64_t delta)
+        {
+            field.store(field.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+        }
+        void Add(int64_t countDelta, int64_t bytesDelta, uint64_t cumulativeDelta)
+        {
+            Bump(count, countDelta);
+            Bump(bytes, bytesDelta);
+            cumulativeBytes.store(cumulativeBytes.load(std::memory_order_relaxed) + cumulativeDelta,
+                                  std::memory_order_relaxed);
+        }
+    };
+
+    struct Totals
+    {
+        int64_t count = 0;
+        int64_t bytes = 0;
+        uint64_t cumulativeBytes = 0;
+        int64_t pageBytes = 0;
+    };
+
+    // How a page serving slots of at least `bytes` bytes is laid out.
+    struct PageLayout
+    {
+        uint32_t slotSize;
+        uint32_t slotCount;
+        // Header and presence bytes come first.
+        uint32_t firstSlot;
+    };
+    static PageLayout LayoutFor(size_t bytes);
+
+    class ThreadHeap;
+    struct Page;
+    struct FreeSlot
+    {
+        FreeSlot* next;
+    };
+
+    SizeClassHeap();
+    // Returns the address range when no slot is live; otherwise the pages stay mapped for
+    // the blocks that outlive their allocator.
+    ~SizeClassHeap();
+    SizeClassHeap(const SizeClassHeap&) = delete;
+    SizeClassHeap& operator=(const SizeClassHeap&) = delete;
+
+    // The calling thread's heap, made (or adopted from an exited thread) on first use. Null
+    // while the thread is exiting or when no heap object can be had.
+    ThreadHeap* CurrentThreadHeap()
+    {
+        for (const ThreadHeapEntry& entry : t_ThreadHeaps)
+        {
+            if (entry.serial == m_Serial)
+                return entry.heap;
+        }
+        return AttachThreadHeap();
+    }
+    static CounterRow& RowOf(ThreadHeap& heap);
+
+    // A slot of at least `bytes` (at most kLargestSlot) bytes, 16-byte aligned, recorded as live
+    // with its user block `userOffset` bytes in (a multiple of 8 up to 2040). Null when no page
+    // can be had.
+    char* Allocate(ThreadHeap& heap, size_t bytes, size_t userOffset);
+    // `user` must be a live block of this heap; `heap` may be null (the calling thread has none).
+    void Free(ThreadHeap* heap, const void* user);
+    static unsigned SizeClassOf(size_t bytes) { return kClassOfSixteenths[(bytes + 15) >> 4]; }
+
+    // Whether the address lies in a page of this heap; never dereferences it.
+    bool Owns(const void* p) const
+    {
+        return reinterpret_cast<uintptr_t>(p) - m_Base < m_CommittedBytes.load(std::memory_order_acquire);
+    }
+    // True only for the user address of a live block.
+    bool IsLiveBlock(const void* user) const;
+    // Bytes of the slot holding the live block `user`.
+    size_t SlotBytes(const void* user) const;
+    // Moves the record of a live block whose user address changed inside its slot.
+    void MoveUserOffset(const void* user, size_t newUserOffset);
+    // Whether a block of `bytes` would take a slot of the same size as the live block `user` has.
+    bool SameSlotClass(const void* user, size_t bytes) const;
+
+    // The figures of every thread heap together.
+    Totals SumRows() const;
+
+private:
+    struct SlotRef;
+
+    static constexpr std::array<uint32_t, kSizeClassCount> kSlotSizes = SizeClassTables::MakeSlotSizes();
+    static_assert(kSlotSizes[kSizeClassCount - 1] == kLargestSlot);
+    // Class of a slot of at least n bytes, indexed by n rounded up to 16, over 16.
+    static constexpr std::array<uint8_t, kLargestSlot / 16 + 1> kClassOfSixteenths = SizeClassTables::MakeClassTable();
+
+    static Page* PageOf(const void* p)
+    {
+        return reinterpret_cast<Page*>(reinterpret_cast<uintptr_t>(p) & ~(kPageSize - 1));
+    }
+    // A free or untouched slot of the page, recorded live; null when the page is full.
+    static char* TakeSlot(ThreadHeap& heap, Page& page, size_t userOffset);
+    void LocalFree(ThreadHeap& heap, Page& page, FreeSlot* slot);
+    char* AllocateSlow(ThreadHeap& heap, size_t bytes, size_t userOffset);
+    // The page gained its first free slot (it goes back in its list) or lost its last block.
+    void RelistPage(ThreadHeap& heap, Page* page);
+    static void ReturnToOwner(Page& page, FreeSlot* slot);
+
+    struct ThreadHeapEntry
+    {
+        uint64_t serial;
+        ThreadHeap* heap;
+    };
+    static constexpr int kCachedHeaps = 8;
+    // Trivially destructible, so reaching it costs nothing; the exit hook is a separate object.
+    static thread_local ThreadHeapEntry t_ThreadHeaps[kCachedHeaps];
+    friend struct SizeClassHeapThreadExit;
+
+    ThreadHeap* AttachThreadHeap();
+    // The thread let go of the heap (it exited, or its cache evicted it).
+    void Orphan(ThreadHeap* heap);
+    Page* AcquirePage(ThreadHeap& heap, unsigned sizeClass);
+    void ReleasePage(Page* page);
+    bool CommitMorePages();
+    bool CollectReturnedSlots(ThreadHeap& heap);
+    SlotRef FindLiveSlot(const void* user) const;
+
+    const uint64_t m_Serial;
+    uintptr_t m_Base = 0;
+    std::atomic<size_t> m_CommittedBytes{0};
+    // Guards the page pool, the commit frontier and the orphaned heaps.
+    std::mutex m_Mutex;
+    Page* m_FreePages = nullptr;
+    size_t m_PagesHandedOut = 0;
+    ThreadHeap* m_Orphans = nullptr;
+    // Every heap ever made for this instance; new ones are pushed at the front.
+    std::atomic<ThreadHeap*> m_Heaps{nullptr};
+    SizeClassHeap* m_NextLive = nullptr;
+};
+
+// The first bytes of every page; the presence bytes follow, then the slots. Fields read by
+// other threads' ownership tests are atomics; the rest belong to the owning heap's thread.
+struct SizeClassHeap::Page
+{
+    ThreadHeap* owner;
+    FreeSlot* freeSlots;
+    Page* previous;
+    Page* next;
+    uint32_t slotsTouched;
+    uint32_t used;
+    uint32_t sizeClass;
+    bool listed;
+    std::atomic<uint32_t> slotCount;
+    std::atomic<uint32_t> slotSize;
+    std::atomic<uint32_t> firstSlot;
+    // Ceil(2^32 / slot size): offset × it >> 32 is the slot index for every offset in a page.
+    std::atomic<uint32_t> slotReciprocal;
+
+    uint8_t* Presence() { return reinterpret_cast<uint8_t*>(this + 1); }
+    const uint8_t* Presence() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+    char* Base() { return reinterpret_cast<char*>(this); }
+    size_t IndexOf(const void* p) const
+    {
+        const size_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(this) -
+                              firstSlot.load(std::memory_order_relaxed);
+        return (offset * slotReciprocal.load(std::memory_order_relaxed)) >> 32;
+    }
+    void SetPresence(size_t index, uint8_t value)
+    {
+        std::atomic_ref<uint8_t>(Presence()[index]).store(value, std::memory_order_relaxed);
+    }
+};
+
+class SizeClassHeap::ThreadHeap
+{
+public:
+    Page* classes[kSizeClassCount] = {};
+    CounterRow row;
+    // Slots freed on other threads, waiting for the owner.
+    alignas(64) std::atomic<FreeSlot*> returned{nullptr};
+    ThreadHeap* nextHeap = nullptr;
+    ThreadHeap* nextOrphan = nullptr;
+};
+
+inline SizeClassHeap::CounterRow& SizeClassHeap::RowOf(ThreadHeap& heap)
+{
+    return heap.row;
+}
+
+inline char* SizeClassHeap::TakeSlot(ThreadHeap& heap, Page& page, size_t userOffset)
+{
+    char* slot;
+    if (FreeSlot* free = page.freeSlots)
+    {
+        page.freeSlots = free->next;
+        slot = reinterpret_cast<char*>(free);
+    }
+    else if (page.slotsTouched < page.slotCount.load(std::memory_order_relaxed))
+    {
+        slot = page.Base() + page.firstSlot.load(std::memory_order_relaxed) +
+               size_t{page.slotsTouched} * kSlotSizes[page.sizeClass];
+        ++page.slotsTouched;
+    }
+    else
+        return nullptr;
+    if (page.used++ == 0)
+        CounterRow::Bump(heap.row.pageBytes, page.firstSlot.load(std::memory_order_relaxed));
+    page.SetPresence(page.IndexOf(slot), static_cast<uint8_t>(userOffset / 8));
+    return slot;
+}
+
+inline char* SizeClassHeap::Allocate(ThreadHeap& heap, size_t bytes, size_t userOffset)
+{
+    if (Page* page = heap.classes[SizeClassOf(bytes)])
+    {
+        if (char* slot = TakeSlot(heap, *page, userOffset))
+            return slot;
+    }
+    return AllocateSlow(heap, bytes, userOffset);
+}
+
+inline void SizeClassHeap::LocalFree(ThreadHeap& heap, Page& page, FreeSlot* slot)
+{
+    slot->next = page.freeSlots;
+    page.freeSlots = slot;
+    --page.used;
+    if (!page.listed || page.used == 0)
+        RelistPage(heap, &page);
+}
+
+inline void SizeClassHeap::Free(ThreadHeap* heap, const void* user)
+{
+    Page& page = *PageOf(user);
+    const size_t index = page.IndexOf(user);
+    // Cleared before the slot can be handed out again, by whichever thread that is.
+    page.SetPresence(index, 0);
+    auto* slot = reinterpret_cast<FreeSlot*>(page.Base() + page.firstSlot.load(std::memory_order_relaxed) +
+                                             index * kSlotSizes[page.sizeClass]);
+    if (page.owner == heap)
+        LocalFree(*heap, page, slot);
+    else
+        ReturnToOwner(page, slot);
+}
