@@ -46,6 +46,16 @@ bool ObjectEquals(ManagedObject* self, ManagedObject* other)
 
 String* ObjectToString(ManagedObject* self)
 {
+    // A boxed number, character, boolean or enum is its value's text.
+    const Class* klass = self->GetClass();
+    const TypeCode code = klass->byValue.code;
+    if (klass->kind == ClassKind::Enum ||
+        (klass->IsValueType() && ((code >= kTypeBoolean && code <= kTypeR8) || code == kTypeI || code == kTypeU)))
+    {
+        std::u16string text;
+        AppendFormattedValue(text, self, {});
+        return StringNewUTF16(text.data(), text.size());
+    }
     char* name = TypeGetName(&self->GetClass()->byValue);
     String* result = StringNew(name);
     FreeText(name);

@@ -79,7 +79,7 @@ DateTime DateTimeNow();
 void SetDateTimeNowOverride(const DateTime* now);
 
 // System.Collections.Stack: last in, first out, of any objects.
-class Stack final : public ManagedObject
+class Stack : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Stack)
 public:
