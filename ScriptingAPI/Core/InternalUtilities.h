@@ -4,6 +4,7 @@
 // float limits the math functions read, delegate creation for the event calls, and the GUI layout's
 // group stack.
 
+#include "ScriptingAPI/Core/FloatLimits.h"
 #include "ScriptingAPI/Logging/Logger.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Delegates.h"
@@ -16,14 +17,6 @@ class TextFormatting final : public scriptrt::ManagedObject
 public:
     // The runtime's composite formatting ("{0:F1}"), invariant culture; FormatException for a bad item.
     static scriptrt::String* Format(scriptrt::String* format, ObjectArray* args);
-};
-
-// Constants, fixed at compile time, so no reader can see them unset.
-struct FloatLimits
-{
-    static constexpr float MinNormal = 1.17549435e-38f; // bits 0x00800000
-    static constexpr float MinDenormal = 1.4e-45f;      // bits 0x00000001
-    static constexpr bool FlushesDenormals = true;
 };
 
 class DelegateUtility final : public scriptrt::ManagedObject
