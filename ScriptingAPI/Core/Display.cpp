@@ -93,7 +93,7 @@ Vector3 Display::RelativeMouseAt(Vector3 position)
 {
     int32_t x = 0, y = 0;
     const int32_t index = s_DisplayRelativeMouseAt(DisplayTruncate(position.x), DisplayTruncate(position.y), &x, &y);
-    return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(index));
+    return Vector3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(index)};
 }
 
 scriptrt::TypedArray<Display*>* Display::get_displays()

@@ -217,10 +217,10 @@ TEST_F(EngineEntryFakeTest, DisplayListFromTheEngineAndItsListeners)
 
     // Screen positions truncate toward zero, and the result is (x, y, display) as floats.
     const VantoEngine::Vector3 relative =
-        VantoEngine::Display::RelativeMouseAt(VantoEngine::Vector3(10.9f, -20.7f, 5.0f));
+        VantoEngine::Display::RelativeMouseAt(VantoEngine::Vector3{10.9f, -20.7f, 5.0f});
     EXPECT_EQ(10, s_FakeEngine.mouseX);
     EXPECT_EQ(-20, s_FakeEngine.mouseY);
-    EXPECT_EQ(VantoEngine::Vector3(11.0f, -18.0f, 3.0f), relative);
+    EXPECT_EQ((VantoEngine::Vector3{11.0f, -18.0f, 3.0f}), relative);
 
     // The list is the class's static state: leave the default display for the next test.
     VantoEngine::Display::RecreateDisplayList(scriptrt::NewArray<void*>(1));

@@ -31,15 +31,15 @@ TEST_F(ValueTypeTextFakeTest, EachTypesTextTable)
         const char* expected;
     };
     const Case cases[] = {
-        {ValueText(Vector2(0.25f, -1.0f).ToString()), "(0.3, -1.0)"}, // half away from zero
-        {ValueText(Vector3(1.0f, 2.25f, -3.04f).ToString()), "(1.0, 2.3, -3.0)"},
-        {ValueText(Vector4(1.0f, 2.0f, 3.0f, 4.0f).ToString()), "(1.0, 2.0, 3.0, 4.0)"},
+        {ValueText(Vector2{0.25f, -1.0f}.ToString()), "(0.3, -1.0)"}, // half away from zero
+        {ValueText(Vector3{1.0f, 2.25f, -3.04f}.ToString()), "(1.0, 2.3, -3.0)"},
+        {ValueText(Vector4{1.0f, 2.0f, 3.0f, 4.0f}.ToString()), "(1.0, 2.0, 3.0, 4.0)"},
         {ValueText(Quaternion::get_identity().ToString()), "(0.0, 0.0, 0.0, 1.0)"},
         {ValueText(Color(1.0f, 0.5f, 0.0f).ToString()), "RGBA(1.000, 0.500, 0.000, 1.000)"},
         {ValueText(Color32{255, 128, 0, 7}.ToString()), "RGBA(255, 128, 0, 7)"},
-        {ValueText(Bounds{Vector3(1.0f, 2.0f, 3.0f), Vector3(0.5f, 0.5f, 0.5f)}.ToString()),
+        {ValueText(Bounds{Vector3{1.0f, 2.0f, 3.0f}, Vector3{0.5f, 0.5f, 0.5f}}.ToString()),
          "Center: (1.0, 2.0, 3.0), Extents: (0.5, 0.5, 0.5)"},
-        {ValueText(Vector3(-0.04f, 1e9f, 0.0f).ToString()), "(0.0, 1000000000.0, 0.0)"},
+        {ValueText(Vector3{-0.04f, 1e9f, 0.0f}.ToString()), "(0.0, 1000000000.0, 0.0)"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(test.expected, test.text);
@@ -52,7 +52,7 @@ TEST_F(ValueTypeTextFakeTest, EachTypesTextTable)
 
 TEST_F(ValueTypeTextFakeTest, ABoxedValueIsLoggedAsItsText)
 {
-    Vector3 position(1.5f, 0.0f, -2.0f);
+    Vector3 position{1.5f, 0.0f, -2.0f};
     Debug::Log(scriptrt::ValueBox(Vector3::StaticClass(), &position));
     ASSERT_EQ(1u, s_FakeEngine.logs.size());
     EXPECT_EQ("(1.5, 0.0, -2.0)", s_FakeEngine.logs[0].text);
