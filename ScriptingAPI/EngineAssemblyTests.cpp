@@ -9,7 +9,9 @@
 #include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Core/SetupCoroutine.h"
+#include "ScriptingAPI/Core/VantoException.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -59,6 +61,15 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
         ASSERT_FALSE(query->IsNull());
         EXPECT_EQ(1u, query->method->parameters.size());
     }
+    EXPECT_EQ(VantoEngine::VantoException::StaticClass(), table->vantoException);
+    EXPECT_EQ(VantoEngine::SerializeField::StaticClass(), table->serializeField);
+    EXPECT_EQ(VantoEngine::RPC::StaticClass(), table->rpc);
+    EXPECT_EQ(VantoEngine::FormerlySerializedAsAttribute::StaticClass(), table->formerlySerializedAsAttribute);
+    EXPECT_EQ(VantoEngine::PreferBinarySerialization::StaticClass(), table->preferBinarySerialization);
+    for (const ScriptingMethod* entry :
+         {&table->unhandledExceptionHandlerRegisterUECatcher, &table->cullingGroupSendEvents,
+          &table->displayRecreateDisplayList, &table->displayFireDisplaysUpdated})
+        EXPECT_FALSE(entry->IsNull());
     ASSERT_FALSE(table->setupCoroutineInvokeMoveNext.IsNull());
     EXPECT_EQ("InvokeMoveNext", table->setupCoroutineInvokeMoveNext.method->name);
     EXPECT_EQ(2u, table->setupCoroutineInvokeMoveNext.method->parameters.size());

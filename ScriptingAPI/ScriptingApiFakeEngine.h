@@ -46,6 +46,15 @@ struct FakeMessageCall
     SendMessageOptions options = SendMessageOptions::DontRequireReceiver;
 };
 
+// One entry of the engine's log: a text (Internal_Log) or an exception (Internal_LogException).
+struct FakeLogEntry
+{
+    int32_t logType = -1; // -1 for an exception
+    std::string text;
+    ManagedObject* exception = nullptr;
+    ManagedObject* context = nullptr;
+};
+
 // Per-test state. A static object, so the managed references in it are roots of the collector; lists
 // of names live in engine memory and hold no managed reference.
 struct FakeEngine
@@ -61,6 +70,14 @@ struct FakeEngine
     VantoEngine::Vector3 eulerRadians;     // what Internal_ToEulerRad answers
     VantoEngine::Vector3 fromEulerRadians; // what Internal_FromEulerRad was given
     float deltaTime = 0.0f;                // what Time::get_deltaTime answers
+    float realtime = 0.0f;                 // what Time::get_realtimeSinceStartup answers
+    std::vector<FakeLogEntry> logs;        // Internal_Log and Internal_LogException, in order
+    int nativeUnhandled = 0;               // calls of NativeUnhandledExceptionHandler
+    std::vector<void*> destroyedBuffers;   // the native pointer each DestroyBuffer saw
+    int32_t initBufferStride = -1;         // the stride InitBuffer was given
+    int32_t setDataElementSize = -1;       // the element size InternalSetData was given
+    void* finalizerFailures = nullptr;     // the native pointer of the last FinalizerFailure
+    int32_t mouseX = 0, mouseY = 0;        // what RelativeMouseAtImpl was given
 };
 
 inline FakeEngine s_FakeEngine;
@@ -166,6 +183,51 @@ inline float TimeGetDeltaTime()
     return s_FakeEngine.deltaTime;
 }
 
+inline float TimeGetRealtimeSinceStartup()
+{
+    return s_FakeEngine.realtime;
+}
+inline void DebugInternalLog(int32_t logType, String* text, ManagedObject* context)
+{
+    s_FakeEngine.logs.push_back({logType, scriptrt::StringToUTF8(text), nullptr, context});
+}
+inline void DebugInternalLogException(ManagedObject* exception, ManagedObject* context)
+{
+    s_FakeEngine.logs.push_back({-1, {}, exception, context});
+}
+inline void UnhandledExceptionNative()
+{
+    ++s_FakeEngine.nativeUnhandled;
+}
+// The engine stores its buffer's address in the handle's first field.
+inline void ComputeBufferInit(ManagedObject* buffer, int32_t, int32_t stride, int32_t)
+{
+    s_FakeEngine.initBufferStride = stride;
+    *reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(buffer) + 16) = &s_FakeEngine;
+}
+inline void ComputeBufferDestroy(ManagedObject* buffer)
+{
+    void** pointer = reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(buffer) + 16);
+    s_FakeEngine.destroyedBuffers.push_back(*pointer);
+    *pointer = nullptr;
+}
+inline void ComputeBufferSetData(ManagedObject*, scriptrt::Array*, int32_t elementSize)
+{
+    s_FakeEngine.setDataElementSize = elementSize;
+}
+inline void CullingGroupFinalizerFailure(ManagedObject* group)
+{
+    s_FakeEngine.finalizerFailures = *reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(group) + 16);
+}
+inline int32_t DisplayRelativeMouseAt(int32_t x, int32_t y, int32_t* relativeX, int32_t* relativeY)
+{
+    s_FakeEngine.mouseX = x;
+    s_FakeEngine.mouseY = y;
+    *relativeX = x + 1;
+    *relativeY = y + 2;
+    return 3;
+}
+
 inline constexpr char kSendMessageUpwards[] = "VantoEngine.Component::SendMessageUpwards";
 inline constexpr char kSendMessage[] = "VantoEngine.Component::SendMessage";
 inline constexpr char kBroadcastMessage[] = "VantoEngine.Component::BroadcastMessage";
@@ -195,6 +257,15 @@ inline void InstallFakeNatives()
     add("VantoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", &natives::QuaternionToEulerRad);
     add("VantoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", &natives::QuaternionFromEulerRad);
     add("VantoEngine.Time::get_deltaTime", &natives::TimeGetDeltaTime);
+    add("VantoEngine.Time::get_realtimeSinceStartup", &natives::TimeGetRealtimeSinceStartup);
+    add("VantoEngine.DebugLogHandler::Internal_Log", &natives::DebugInternalLog);
+    add("VantoEngine.DebugLogHandler::Internal_LogException", &natives::DebugInternalLogException);
+    add("VantoEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler", &natives::UnhandledExceptionNative);
+    add("VantoEngine.ComputeBuffer::InitBuffer", &natives::ComputeBufferInit);
+    add("VantoEngine.ComputeBuffer::DestroyBuffer", &natives::ComputeBufferDestroy);
+    add("VantoEngine.ComputeBuffer::InternalSetData", &natives::ComputeBufferSetData);
+    add("VantoEngine.CullingGroup::FinalizerFailure", &natives::CullingGroupFinalizerFailure);
+    add("VantoEngine.Display::RelativeMouseAtImpl", &natives::DisplayRelativeMouseAt);
 }
 
 class ScriptingApiFakeTest : public ::testing::Test

@@ -156,7 +156,7 @@ TEST_F(NotificationGlue, PlatformValuesBecomeManagedObjects)
     ASSERT_EQ(b->Count(), 3);
     EXPECT_EQ(Unboxed<uint8_t>(b->Get(0)), 1);
     EXPECT_EQ(Unboxed<uint8_t>(b->Get(2)), 255);
-    EXPECT_EQ(Unboxed<scriptrt::DateTime>(table->Get(Managed("date"))).ticks, kReferenceDateTicks + 15000000);
+    EXPECT_EQ(Unboxed<scriptrt::DateTime>(table->Get(Managed("date"))).Ticks(), kReferenceDateTicks + 15000000);
     EXPECT_TRUE(Unboxed<bool>(table->Get(Managed("flag"))));
     EXPECT_EQ(Unboxed<int64_t>(table->Get(Managed("long"))), INT64_C(1) << 40);
     EXPECT_EQ(Unboxed<float>(table->Get(Managed("single"))), 0.25f);

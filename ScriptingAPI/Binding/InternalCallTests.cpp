@@ -22,7 +22,10 @@ struct PendingNativeClass
     const char* className; // "VantoEngine.Camera"
     const char* module;    // "Runtime/Camera"
 };
-const std::vector<PendingNativeClass> kInternalCallPendingClasses = {};
+const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
+    {"VantoEngine.ComputeBuffer", "Runtime/GfxDevice (compute buffers)"},
+    {"VantoEngine.CullingGroup", "Runtime/Camera (culling groups)"},
+};
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
 {

@@ -16,6 +16,8 @@ namespace VantoEngine
 struct Bounds
 {
     SCRIPTRT_MANAGED_CLASS(Bounds)
+    // Its text through the API's composite formatting (ValueTypeText.cpp).
+    scriptrt::String* ToString() const;
     Vector3 m_Center;
     Vector3 m_Extents;
 

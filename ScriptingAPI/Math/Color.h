@@ -17,6 +17,8 @@ namespace VantoEngine
 struct Color
 {
     SCRIPTRT_MANAGED_CLASS(Color)
+    // Its text through the API's composite formatting (ValueTypeText.cpp).
+    scriptrt::String* ToString() const;
     float r = 0.0f;
     float g = 0.0f;
     float b = 0.0f;

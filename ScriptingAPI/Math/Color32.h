@@ -15,6 +15,8 @@ namespace VantoEngine
 struct Color32
 {
     SCRIPTRT_MANAGED_CLASS(Color32)
+    // Its text through the API's composite formatting (ValueTypeText.cpp).
+    scriptrt::String* ToString() const;
     uint8_t r = 0;
     uint8_t g = 0;
     uint8_t b = 0;

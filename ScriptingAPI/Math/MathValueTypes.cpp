@@ -14,12 +14,14 @@ namespace VantoEngine
 {
 SCRIPTRT_VALUE_TYPE(Vector2, "VantoEngine.dll", "VantoEngine", "Vector2")
 {
+    c.AddMethod<&Vector2::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Vector2::x);
     c.AddField("y", &Vector2::y);
 }
 
 SCRIPTRT_VALUE_TYPE(Vector3, "VantoEngine.dll", "VantoEngine", "Vector3")
 {
+    c.AddMethod<&Vector3::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Vector3::x);
     c.AddField("y", &Vector3::y);
     c.AddField("z", &Vector3::z);
@@ -27,6 +29,7 @@ SCRIPTRT_VALUE_TYPE(Vector3, "VantoEngine.dll", "VantoEngine", "Vector3")
 
 SCRIPTRT_VALUE_TYPE(Vector4, "VantoEngine.dll", "VantoEngine", "Vector4")
 {
+    c.AddMethod<&Vector4::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Vector4::x);
     c.AddField("y", &Vector4::y);
     c.AddField("z", &Vector4::z);
@@ -35,6 +38,7 @@ SCRIPTRT_VALUE_TYPE(Vector4, "VantoEngine.dll", "VantoEngine", "Vector4")
 
 SCRIPTRT_VALUE_TYPE(Quaternion, "VantoEngine.dll", "VantoEngine", "Quaternion")
 {
+    c.AddMethod<&Quaternion::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Quaternion::x);
     c.AddField("y", &Quaternion::y);
     c.AddField("z", &Quaternion::z);
@@ -43,6 +47,7 @@ SCRIPTRT_VALUE_TYPE(Quaternion, "VantoEngine.dll", "VantoEngine", "Quaternion")
 
 SCRIPTRT_VALUE_TYPE(Matrix4x4, "VantoEngine.dll", "VantoEngine", "Matrix4x4")
 {
+    c.AddMethod<&Matrix4x4::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("m00", &Matrix4x4::m00);
     c.AddField("m10", &Matrix4x4::m10);
     c.AddField("m20", &Matrix4x4::m20);
@@ -63,6 +68,7 @@ SCRIPTRT_VALUE_TYPE(Matrix4x4, "VantoEngine.dll", "VantoEngine", "Matrix4x4")
 
 SCRIPTRT_VALUE_TYPE(Color, "VantoEngine.dll", "VantoEngine", "Color")
 {
+    c.AddMethod<&Color::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("r", &Color::r);
     c.AddField("g", &Color::g);
     c.AddField("b", &Color::b);
@@ -71,6 +77,7 @@ SCRIPTRT_VALUE_TYPE(Color, "VantoEngine.dll", "VantoEngine", "Color")
 
 SCRIPTRT_VALUE_TYPE(Color32, "VantoEngine.dll", "VantoEngine", "Color32")
 {
+    c.AddMethod<&Color32::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("r", &Color32::r);
     c.AddField("g", &Color32::g);
     c.AddField("b", &Color32::b);
@@ -79,6 +86,7 @@ SCRIPTRT_VALUE_TYPE(Color32, "VantoEngine.dll", "VantoEngine", "Color32")
 
 SCRIPTRT_VALUE_TYPE(Bounds, "VantoEngine.dll", "VantoEngine", "Bounds")
 {
+    c.AddMethod<&Bounds::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("m_Center", &Bounds::m_Center, scriptrt::kFieldPrivate);
     c.AddField("m_Extents", &Bounds::m_Extents, scriptrt::kFieldPrivate);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ScriptingAPI/Core/FloatLimits.h"
 #include "ScriptingAPI/Math/FloatRules.h"
 #include "Shims/ScriptRuntime/ManagedObject.h"
 #include "Shims/ScriptRuntime/Metadata.h"
@@ -20,7 +21,7 @@ class Mathf final : public scriptrt::ManagedObject
     SCRIPTRT_MANAGED_CLASS(Mathf)
 public:
     // The smallest positive normal float: the runtime reports flush-to-zero as enabled.
-    static constexpr float Epsilon = std::numeric_limits<float>::min();
+    static constexpr float Epsilon = FloatLimits::FlushesDenormals ? FloatLimits::MinNormal : FloatLimits::MinDenormal;
 
     static float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
     static float Cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }

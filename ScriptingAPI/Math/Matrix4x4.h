@@ -20,6 +20,8 @@ namespace VantoEngine
 struct Matrix4x4
 {
     SCRIPTRT_MANAGED_CLASS(Matrix4x4)
+    // Its text through the API's composite formatting (ValueTypeText.cpp).
+    scriptrt::String* ToString() const;
     float m00 = 0.0f;
     float m10 = 0.0f;
     float m20 = 0.0f;

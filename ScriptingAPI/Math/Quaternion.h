@@ -19,6 +19,8 @@ namespace VantoEngine
 struct Quaternion
 {
     SCRIPTRT_MANAGED_CLASS(Quaternion)
+    // Its text through the API's composite formatting (ValueTypeText.cpp).
+    scriptrt::String* ToString() const;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -17,6 +17,8 @@ namespace VantoEngine
 struct Vector2
 {
     SCRIPTRT_MANAGED_CLASS(Vector2)
+    // Its text through the API's composite formatting (ValueTypeText.cpp).
+    scriptrt::String* ToString() const;
     float x = 0.0f;
     float y = 0.0f;
 

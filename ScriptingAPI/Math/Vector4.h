@@ -18,6 +18,8 @@ namespace VantoEngine
 struct Vector4
 {
     SCRIPTRT_MANAGED_CLASS(Vector4)
+    // Its text through the API's composite formatting (ValueTypeText.cpp).
+    scriptrt::String* ToString() const;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -44,6 +44,7 @@ void EnsureCoreLibrary()
     registry.coreRegistering = true;
     FindOrCreateImage("mscorlib.dll");
     RegisterCoreLibrary();
+    RegisterDelegates();
     RegisterCollections();
     RegisterCoroutines();
     registry.coreRegistering = false;

@@ -1,4 +1,4 @@
-// The core library's collections: List`1, ArrayList, Dictionary`2, Hashtable and their enumerators.
+// The core library's collections: List`1, ArrayList, Dictionary`2, Hashtable, Stack and the enumerators.
 // One C++ body serves every element type: elements are read and written by the element class's
 // size, references as pointers.
 
@@ -27,6 +27,7 @@ Class* g_ListDefinition = nullptr;
 Class* g_DictionaryDefinition = nullptr;
 Class* g_ArrayList = nullptr;
 Class* g_Hashtable = nullptr;
+Class* g_Stack = nullptr;
 Class* g_ListEnumerator = nullptr;
 Class* g_DictionaryEnumerator = nullptr;
 
@@ -134,6 +135,60 @@ int32_t ArrayList::Add(ManagedObject* value)
 {
     AddElement(value);
     return size - 1;
+}
+
+Class* Stack::StaticClass()
+{
+    EnsureCoreLibrary();
+    return g_Stack;
+}
+
+Stack* Stack::New()
+{
+    auto* stack = static_cast<Stack*>(ObjectNew(StaticClass()));
+    if (stack == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory making a stack.");
+    return stack;
+}
+
+void Stack::Push(ManagedObject* value)
+{
+    const size_t capacity = items != nullptr ? items->Length() : 0;
+    if (static_cast<size_t>(size) == capacity)
+    {
+        const size_t grown = capacity == 0 ? 10 : capacity * 2;
+        auto* larger = NewArray<ManagedObject*>(grown);
+        if (larger == nullptr)
+            RaiseCoreException("OutOfMemoryException", "Out of memory growing a stack to %zu items.", grown);
+        if (items != nullptr)
+            std::memcpy(larger->Data(), items->Data(), capacity * sizeof(ManagedObject*));
+        items = larger;
+    }
+    (*items)[static_cast<size_t>(size++)] = value;
+    ++version;
+}
+
+ManagedObject* Stack::Peek()
+{
+    if (size == 0)
+        RaiseCoreException("InvalidOperationException", "Stack empty.");
+    return (*items)[static_cast<size_t>(size - 1)];
+}
+
+ManagedObject* Stack::Pop()
+{
+    ManagedObject* top = Peek();
+    (*items)[static_cast<size_t>(--size)] = nullptr; // the collector must not keep what was popped
+    ++version;
+    return top;
+}
+
+void Stack::Clear()
+{
+    if (items != nullptr)
+        std::memset(items->Data(), 0, items->Length() * sizeof(ManagedObject*));
+    size = 0;
+    ++version;
 }
 
 Class* ArrayList::StaticClass()
@@ -634,6 +689,21 @@ void RegisterCollections()
                                     AddDictionaryMembers(c, objectClass, objectClass, true);
                                 });
     g_Hashtable->interfaces = {CoreClass("System.Collections", "IDictionary"), collection, enumerable};
+
+    g_Stack = RegisterClass({kCore, "System.Collections", "Stack", object, ClassKind::Object, sizeof(Stack),
+                             &ConstructObject<Stack>, true, nullptr},
+                            [](ClassBuilder& c)
+                            {
+                                c.AddField("_array", &Stack::items, kFieldPrivate);
+                                c.AddField("_size", &Stack::size, kFieldPrivate);
+                                c.AddField("_version", &Stack::version, kFieldPrivate);
+                                Add(c, ".ctor", &NoOp, {}, ClassFor<void>(), kMethodPublic);
+                                c.AddMethod<&Stack::Count>("get_Count", kMethodPublic | kMethodVirtual);
+                                c.AddMethod<&Stack::Push>("Push", kMethodPublic | kMethodVirtual);
+                                c.AddMethod<&Stack::Pop>("Pop", kMethodPublic | kMethodVirtual);
+                                c.AddMethod<&Stack::Peek>("Peek", kMethodPublic | kMethodVirtual);
+                                c.AddMethod<&Stack::Clear>("Clear", kMethodPublic | kMethodVirtual);
+                            });
 
     g_DictionaryDefinition =
         RegisterClass({kCore, "System.Collections.Generic", "Dictionary`2", object, ClassKind::GenericDefinition,

@@ -3,11 +3,15 @@
 // static registrars), since the runtime is a static archive whose unreferenced objects the linker
 // would drop.
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/TextFormatting.h"
 
 namespace scriptrt
 {
@@ -17,13 +21,6 @@ constexpr const char* kCore = "mscorlib.dll";
 
 class PlainObject final : public ManagedObject
 {
-};
-
-class DelegateObject : public ManagedObject
-{
-public:
-    IntPtr method{0};
-    ManagedObject* target = nullptr;
 };
 
 // System.Object members.
@@ -49,6 +46,16 @@ bool ObjectEquals(ManagedObject* self, ManagedObject* other)
 
 String* ObjectToString(ManagedObject* self)
 {
+    // A boxed number, character, boolean or enum is its value's text.
+    const Class* klass = self->GetClass();
+    const TypeCode code = klass->byValue.code;
+    if (klass->kind == ClassKind::Enum ||
+        (klass->IsValueType() && ((code >= kTypeBoolean && code <= kTypeR8) || code == kTypeI || code == kTypeU)))
+    {
+        std::u16string text;
+        AppendFormattedValue(text, self, {});
+        return StringNewUTF16(text.data(), text.size());
+    }
     char* name = TypeGetName(&self->GetClass()->byValue);
     String* result = StringNew(name);
     FreeText(name);
@@ -63,6 +70,11 @@ String* ExceptionToString(Exception* self)
     if (self->message != nullptr && self->message->Length() > 0)
         text += ": " + StringToUTF8(self->message);
     return StringNew(text.c_str());
+}
+
+String* StringFormat(String* format, TypedArray<ManagedObject*>* args)
+{
+    return FormatComposite(format, args);
 }
 
 int32_t StringGetLength(String* self)
@@ -86,16 +98,39 @@ String* TypeGetFullName(SystemType* self)
 // DateTime members.
 void DateTimeConstruct(DateTime* self, int64_t ticks)
 {
-    self->ticks = ticks;
+    *self = DateTime::Make(ticks, DateTimeKind::Unspecified);
 }
 int64_t DateTimeGetTicks(DateTime* self)
 {
-    return self->ticks;
+    return self->Ticks();
 }
+DateTimeKind DateTimeGetKind(DateTime* self)
+{
+    return self->Kind();
+}
+
+// Seconds east of universal time at `utcSeconds` (seconds since 1970) in the process's time zone.
+int64_t LocalOffsetSeconds(std::time_t utcSeconds)
+{
+    std::tm local{};
+    if (localtime_r(&utcSeconds, &local) == nullptr)
+        return 0;
+    return local.tm_gmtoff;
+}
+
+constexpr int64_t kTicksPerSecond = 10000000;
+
 DateTime DateTimeToUniversalTime(DateTime* self)
 {
-    return *self; // every DateTime here is UTC
+    if (self->Kind() != DateTimeKind::Local)
+        return *self; // a value without a kind is taken as universal already
+    const int64_t localSeconds = (self->Ticks() - kDateTimeUnixEpochTicks) / kTicksPerSecond;
+    const int64_t offset = LocalOffsetSeconds(static_cast<std::time_t>(localSeconds));
+    return DateTime::Make(self->Ticks() - offset * kTicksPerSecond, DateTimeKind::Utc);
 }
+
+std::atomic<bool> s_NowOverridden{false};
+std::atomic<uint64_t> s_NowOverride{0};
 
 Class* Register(const char* nameSpace, const char* name, Class* parent, ClassKind kind, uint32_t size,
                 ConstructFunction construct, bool hasReferences, void (*body)(ClassBuilder&) = nullptr)
@@ -207,6 +242,34 @@ void RegisterCoreLibrary()
             },
             kMethodPublic)
         .returnType = &ClassFor<int32_t>()->byValue;
+    {
+        // String.Format(format, args): the composite formatting.
+        Method& format = ClassBuilder(string).AddMethod(
+            "Format",
+            [](const Method*, void*, void** args) -> ManagedObject*
+            {
+                return StringFormat(static_cast<String*>(args[0]),
+                                    static_cast<TypedArray<ManagedObject*>*>(static_cast<ManagedObject*>(args[1])));
+            },
+            kMethodPublic | kMethodStatic);
+        format.parameters = {&string->byValue, &GetArrayClass(object, 1)->byValue};
+        format.returnType = &string->byValue;
+    }
+    Register("System", "GC", object, ClassKind::Object, 16, nullptr, false,
+             [](ClassBuilder& c)
+             {
+                 c.Sealed().Abstract();
+                 Method& suppress = c.AddMethod(
+                     "SuppressFinalize",
+                     [](const Method*, void*, void** args) -> ManagedObject*
+                     {
+                         GCSuppressFinalize(static_cast<ManagedObject*>(args[0]));
+                         return nullptr;
+                     },
+                     kMethodPublic | kMethodStatic);
+                 suppress.parameters = {&ClassFor<ManagedObject*>()->byValue};
+                 suppress.returnType = &ClassFor<void>()->byValue;
+             });
     ClassBuilder(array)
         .AddMethod(
             "get_Length",
@@ -229,16 +292,11 @@ void RegisterCoreLibrary()
             kMethodPublic)
         .returnType = &string->byValue;
 
-    Class* delegate = Register("System", "Delegate", object, ClassKind::Object, sizeof(DelegateObject), nullptr, true);
-    delegate->flags |= kTypeAbstract;
-    Register("System", "MulticastDelegate", delegate, ClassKind::Object, sizeof(DelegateObject), nullptr, true)
-        ->flags |= kTypeAbstract;
-
     Class* dateTime =
         Register("System", "DateTime", valueType, ClassKind::ValueType, 16 + sizeof(DateTime), nullptr, false,
                  [](ClassBuilder& c)
                  {
-                     c.AddField("ticks", &DateTime::ticks, kFieldPrivate);
+                     c.AddField("dateData", &DateTime::dateData, kFieldPrivate);
                      c.Flags(kTypePublic | kTypeSealed | kTypeSerializable);
                  });
     {
@@ -265,6 +323,26 @@ void RegisterCoreLibrary()
             .returnType = &ClassFor<int64_t>()->byValue;
         builder
             .AddMethod(
+                "get_Kind",
+                [](const Method*, void* self, void**) -> ManagedObject*
+                {
+                    int32_t kind = static_cast<int32_t>(DateTimeGetKind(static_cast<DateTime*>(self)));
+                    return BoxValue(ClassFor<int32_t>(), &kind);
+                },
+                kMethodPublic)
+            .returnType = &ClassFor<int32_t>()->byValue;
+        builder
+            .AddMethod(
+                "get_Now",
+                [](const Method*, void*, void**) -> ManagedObject*
+                {
+                    DateTime now = DateTimeNow();
+                    return BoxValue(DateTime::StaticClass(), &now);
+                },
+                kMethodPublic | kMethodStatic)
+            .returnType = &dateTime->byValue;
+        builder
+            .AddMethod(
                 "ToUniversalTime",
                 [](const Method*, void* self, void**) -> ManagedObject*
                 {
@@ -282,7 +360,12 @@ void RegisterCoreLibrary()
                  {
                      c.AddField("_message", &Exception::message, kFieldPrivate);
                      c.AddField("_innerException", &Exception::innerException, kFieldPrivate);
+                     c.AddField("_stackTraceString", &Exception::stackTrace, kFieldPrivate);
+                     c.AddField("_HResult", &Exception::hResult, kFieldPrivate);
                      c.AddMethod<&Exception::GetMessage>("get_Message", kMethodPublic | kMethodVirtual);
+                     c.AddMethod<&Exception::GetInnerException>("get_InnerException");
+                     c.AddMethod<&Exception::GetStackTrace>("get_StackTrace", kMethodPublic | kMethodVirtual);
+                     c.AddMethod<&Exception::GetHResult>("get_HResult");
                  });
     exception->flags |= kTypeSerializable;
     ClassBuilder(exception)
@@ -301,6 +384,7 @@ void RegisterCoreLibrary()
     RegisterException("NotSupportedException", system);
     RegisterException("OutOfMemoryException", system);
     RegisterException("KeyNotFoundException", system);
+    RegisterException("FormatException", system);
     Class* argument =
         Register("System", "ArgumentException", system, ClassKind::Object, sizeof(ArgumentException),
                  &ConstructObject<ArgumentException>, true,
@@ -374,6 +458,28 @@ void RegisterCoreLibrary()
                  c.AddField("_key", ClassFor<ManagedObject*>(), 16, kFieldPrivate, nullptr);
                  c.AddField("_value", ClassFor<ManagedObject*>(), 24, kFieldPrivate, nullptr);
              });
+}
+
+DateTime DateTimeNow()
+{
+    if (s_NowOverridden.load(std::memory_order_acquire))
+        return DateTime{s_NowOverride.load(std::memory_order_relaxed)};
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t utcTicks = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    const int64_t offset =
+        LocalOffsetSeconds(static_cast<std::time_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count()));
+    return DateTime::Make(kDateTimeUnixEpochTicks + utcTicks + offset * kTicksPerSecond, DateTimeKind::Local);
+}
+
+void SetDateTimeNowOverride(const DateTime* now)
+{
+    if (now == nullptr)
+    {
+        s_NowOverridden.store(false, std::memory_order_release);
+        return;
+    }
+    s_NowOverride.store(now->dateData, std::memory_order_relaxed);
+    s_NowOverridden.store(true, std::memory_order_release);
 }
 
 Class* Exception::StaticClass()

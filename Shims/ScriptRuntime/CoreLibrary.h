@@ -13,9 +13,18 @@ class Exception : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Exception)
 public:
+    // COR_E_EXCEPTION, what System.Exception's constructors set.
+    static constexpr int32_t kDefaultHResult = -2146233088;
+
     String* message = nullptr;
     Exception* innerException = nullptr;
+    String* stackTrace = nullptr; // the text of the frames it was raised through; null when not recorded
+    int32_t hResult = kDefaultHResult;
+
     String* GetMessage() { return message; }
+    Exception* GetInnerException() { return innerException; }
+    String* GetStackTrace() { return stackTrace; }
+    int32_t GetHResult() { return hResult; }
 };
 
 class ArgumentException : public Exception
@@ -38,10 +47,52 @@ public:
     Class* typeClass = nullptr;
 };
 
+enum class DateTimeKind : int32_t
+{
+    Unspecified = 0,
+    Utc = 1,
+    Local = 2,
+};
+
+// 100 ns ticks since 0001-01-01 in the low 62 bits, the kind in the top two (one 64-bit word, as the
+// engine boxes it). A value without a kind reads as universal time.
 struct DateTime
 {
     SCRIPTRT_MANAGED_CLASS(DateTime)
-    int64_t ticks = 0; // 100 ns units since 0001-01-01, UTC
+    static constexpr uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;
+    static constexpr int kKindShift = 62;
+
+    uint64_t dateData = 0;
+
+    static DateTime Make(int64_t ticks, DateTimeKind kind)
+    {
+        return {(static_cast<uint64_t>(ticks) & kTicksMask) | (static_cast<uint64_t>(kind) << kKindShift)};
+    }
+    int64_t Ticks() const { return static_cast<int64_t>(dateData & kTicksMask); }
+    DateTimeKind Kind() const { return static_cast<DateTimeKind>(dateData >> kKindShift); }
+};
+// Ticks of 1970-01-01 00:00:00.
+constexpr int64_t kDateTimeUnixEpochTicks = 621355968000000000;
+// The current local time (kind Local), or the override a test set.
+DateTime DateTimeNow();
+// Tests: what DateTimeNow returns until cleared with null.
+void SetDateTimeNowOverride(const DateTime* now);
+
+// System.Collections.Stack: last in, first out, of any objects.
+class Stack : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Stack)
+public:
+    static Stack* New();
+    int32_t Count() const { return size; }
+    void Push(ManagedObject* value);
+    ManagedObject* Pop();  // InvalidOperationException when empty
+    ManagedObject* Peek(); // the same
+    void Clear();
+
+    TypedArray<ManagedObject*>* items = nullptr;
+    int32_t size = 0;
+    int32_t version = 0;
 };
 
 // Interfaces: empty bases, recorded in the metadata.

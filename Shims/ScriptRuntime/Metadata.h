@@ -148,6 +148,7 @@ struct Method
     // Internal calls: the signature text and the native, resolved on first call and kept.
     std::string internalCallSignature;
     mutable void* native = nullptr;
+    mutable ManagedObject* methodObject = nullptr; // the MethodInfo, made on demand, never collected
 
     bool IsStatic() const { return (flags & kMethodStatic) != 0; }
 };

@@ -135,6 +135,14 @@ void ObjectInit(ManagedObject* object, ManagedObject** exception)
     }
 }
 
+void GCSuppressFinalize(ManagedObject* object)
+{
+    if (object == nullptr)
+        Raise(ArgumentNullException("obj"));
+    if (object->GetClass()->hasFinalizer)
+        GC_REGISTER_FINALIZER_NO_ORDER(object, nullptr, nullptr, nullptr, nullptr);
+}
+
 ManagedObject* BoxValue(Class* klass, const void* value)
 {
     if (klass == nullptr)

@@ -35,6 +35,7 @@ Image* FindOrCreateImage(const char* name);
 void EnsureCoreLibrary();
 void RegisterCoreLibrary(); // CoreLibrary.cpp
 void RegisterCollections(); // Collections.cpp
+void RegisterDelegates();   // Delegates.cpp
 void RegisterCoroutines();  // Coroutine.cpp
 // Registers the classes queued since the last call (at start-up, and after an assembly was loaded).
 void RegisterQueuedClasses();

@@ -122,6 +122,8 @@ size_t RunPendingFinalizers();
 // exception's class and message.
 using UnhandledExceptionReporter = void (*)(ManagedObject* exception);
 void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter);
+// GC.SuppressFinalize: the object's finaliser will not run (ArgumentNullException for null).
+void GCSuppressFinalize(ManagedObject* object);
 size_t GetHeapSize();
 // False in ThreadSanitizer builds, where the heap only grows (see README.md).
 bool CollectionEnabled();

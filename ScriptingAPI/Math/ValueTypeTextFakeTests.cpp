@@ -1,0 +1,60 @@
+// The text forms of the value types, directly and as game code reaches them: a boxed value logged,
+// or formatted inside another value's text.
+
+#include <gtest/gtest.h>
+
+#include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Math/Bounds.h"
+#include "ScriptingAPI/Math/Color32.h"
+#include "ScriptingAPI/Math/Matrix4x4.h"
+#include "ScriptingAPI/ScriptingApiFakeEngine.h"
+
+namespace valuetypetextfaketests
+{
+using namespace VantoEngine;
+using scriptingapifakes::s_FakeEngine;
+
+class ValueTypeTextFakeTest : public scriptingapifakes::ScriptingApiFakeTest
+{
+};
+
+std::string ValueText(scriptrt::String* text)
+{
+    return scriptrt::StringToUTF8(text);
+}
+
+TEST_F(ValueTypeTextFakeTest, EachTypesTextTable)
+{
+    struct Case
+    {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ValueText(Vector2{0.25f, -1.0f}.ToString()), "(0.3, -1.0)"}, // half away from zero
+        {ValueText(Vector3{1.0f, 2.25f, -3.04f}.ToString()), "(1.0, 2.3, -3.0)"},
+        {ValueText(Vector4{1.0f, 2.0f, 3.0f, 4.0f}.ToString()), "(1.0, 2.0, 3.0, 4.0)"},
+        {ValueText(Quaternion::get_identity().ToString()), "(0.0, 0.0, 0.0, 1.0)"},
+        {ValueText(Color(1.0f, 0.5f, 0.0f).ToString()), "RGBA(1.000, 0.500, 0.000, 1.000)"},
+        {ValueText(Color32{255, 128, 0, 7}.ToString()), "RGBA(255, 128, 0, 7)"},
+        {ValueText(Bounds{Vector3{1.0f, 2.0f, 3.0f}, Vector3{0.5f, 0.5f, 0.5f}}.ToString()),
+         "Center: (1.0, 2.0, 3.0), Extents: (0.5, 0.5, 0.5)"},
+        {ValueText(Vector3{-0.04f, 1e9f, 0.0f}.ToString()), "(0.0, 1000000000.0, 0.0)"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(test.expected, test.text);
+    Matrix4x4 m = Matrix4x4::get_identity();
+    m.m03 = 7.0f; // row 0, column 3: printed at the end of the first line
+    EXPECT_EQ("1.00000\t0.00000\t0.00000\t7.00000\n0.00000\t1.00000\t0.00000\t0.00000\n"
+              "0.00000\t0.00000\t1.00000\t0.00000\n0.00000\t0.00000\t0.00000\t1.00000\n",
+              ValueText(m.ToString()));
+}
+
+TEST_F(ValueTypeTextFakeTest, ABoxedValueIsLoggedAsItsText)
+{
+    Vector3 position{1.5f, 0.0f, -2.0f};
+    Debug::Log(scriptrt::ValueBox(Vector3::StaticClass(), &position));
+    ASSERT_EQ(1u, s_FakeEngine.logs.size());
+    EXPECT_EQ("(1.5, 0.0, -2.0)", s_FakeEngine.logs[0].text);
+}
+} // namespace valuetypetextfaketests
