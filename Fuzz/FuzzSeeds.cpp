@@ -206,6 +206,13 @@ void WriteSceneSeeds(const std::vector<int32_t>& classes)
                           ComponentRecord(3, component, 1), GameObjectRecord(6, {7, 7}, "Broken"),
                           ComponentRecord(7, component, 6), GameObjectRecord(8, {3, 10, 9}, "Thief"),
                           TransformRecord(9, 8, {}, 0), ComponentRecord(10, component, 8)}));
+    // Object 1 of the shared-assets file as its preload list, naming a hierarchy of the same file.
+    Stored preload;
+    preload.Name("").Put<int32_t>(2).Reference(2).Reference(3).Put<int32_t>(0);
+    Seed("scene_load", "preload",
+         EncodeFuzzScene({{1, TypeOf::PreloadData.persistentTypeID, preload.bytes},
+                          GameObjectRecord(2, {3}, "Loaded"),
+                          TransformRecord(3, 2, {}, 0)}));
     Seed("scene_load", "lone_objects",
          EncodeFuzzScene({GameObjectRecord(1, {}, "Empty"), TransformRecord(2, 0, {}, 0)}));
     // Every producible component on a game object of its own, in its default stored form.

@@ -1,14 +1,18 @@
-// Loads the input's objects the two ways a scene's files are loaded: as the scene (read on the loading
-// path, registered, checked and awoken with the scene being integrated) and as its shared-assets file
-// (read on the loading path and integrated one object at a time, as a load operation's time slices
-// do), then unloads them as a scene unload does.
+// Loads the input's objects the way the player loads a build scene: a single-mode scene load of the
+// input as "level0" with the same objects as its shared-assets file (preload list, read on the loading
+// thread, the shared assets integrated one object at a time in the load operation's slices, the scene's
+// own objects awoken together when the scene activates), then a single-mode switch to an empty scene,
+// which unloads it. What the switch leaves (the shared assets, stray objects of the scene file) is
+// destroyed afterwards so that every input starts from the same world.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
-#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/LoadSceneOperation.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
@@ -27,37 +31,36 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 namespace
 {
-void LoadFuzzSceneFile(const std::string& path, size_t objectCount, bool oneByOne)
+// Runs the player loop's preload update until the load is done; a load that never ends is a hang the
+// fuzzer's timeout reports.
+void LoadSceneAndWait(const char* scenePath, const std::string& levelFile, const std::string& sharedAssets)
 {
-    VantoScene* scene = GetRuntimeSceneManager().CreateScene(path.c_str());
-    std::vector<int32_t> instanceIDs(objectCount + 1, 0);
-    LoadProgress progress;
-    if (GetPersistentManager().LoadFileCompletelyThreaded(path, nullptr, instanceIDs.data(), -1, true, progress) == 0)
+    LoadSceneOperation* operation = GetRuntimeSceneManager().LoadSceneAsync(
+        scenePath, levelFile.c_str(), sharedAssets.c_str(), Hash128(), -1, kLoadSceneSingle, false);
+    if (operation == nullptr)
+        return;
+    while (!operation->IsDone())
     {
-        GetRuntimeSceneManager().PushIntegratingScene(*scene);
-        if (oneByOne)
-        {
-            for (int32_t instanceID : instanceIDs)
-                static_cast<void>(GetPersistentManager().TryIntegrateThreadedObject(instanceID));
-        }
-        else
-        {
-            AwakeFromLoadQueue queue(kMemTempAlloc);
-            GetPersistentManager().ExtractAwakeFromLoadQueue(instanceIDs.data(), instanceIDs.size(), queue);
-            queue.RegisterInstanceIDs();
-            queue.AwakeFromLoad(kDidLoadFromDisk, true);
-        }
-        GetRuntimeSceneManager().PopIntegratingScene();
+        GetPreloadManager().UpdatePreloading();
+        std::this_thread::yield();
     }
+    operation->Release();
+}
 
-    // Unload: whole hierarchies from their roots first, then whatever is left.
+void DestroyLeftovers(const std::string& path, const std::vector<FuzzSceneObject>& objects)
+{
+    PersistentManager& persistentManager = GetPersistentManager();
+    std::vector<int32_t> instanceIDs;
+    for (const FuzzSceneObject& object : objects)
+        instanceIDs.push_back(persistentManager.GetInstanceIDFromPathAndFileID(path, object.localIdentifier));
+    // Whole hierarchies from their roots first, then whatever is left.
     for (int32_t instanceID : instanceIDs)
     {
         Object* object = FindObjectInRegistry(instanceID);
         if (object == nullptr || object->GetType() != &TypeOf::GameObject)
             continue;
         Transform* transform = static_cast<GameObject*>(object)->QueryTransform();
-        if (transform != nullptr && transform->GetParent() == nullptr)
+        if (transform == nullptr || transform->GetParent() == nullptr)
             DestroyObjectWithChecks(object);
     }
     for (int32_t instanceID : instanceIDs)
@@ -65,22 +68,30 @@ void LoadFuzzSceneFile(const std::string& path, size_t objectCount, bool oneByOn
         if (Object* object = FindObjectInRegistry(instanceID))
             DestroyAndFreeObject(object);
     }
-    GetPersistentManager().UnloadStream(path, true);
-    static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(path));
-    GetRuntimeSceneManager().UnloadScene(scene);
+    persistentManager.UnloadStream(path, true);
+    static_cast<void>(persistentManager.RemoveFileFromRemapper(path));
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string scenePath = FuzzScratchPath("level0");
+    static const std::string levelPath = FuzzScratchPath("level0");
     static const std::string sharedPath = FuzzScratchPath("sharedassets0.assets");
+    static const std::string emptyLevelPath = FuzzScratchPath("level1");
+    static const bool emptyLevelWritten = [&]
+    {
+        const std::vector<uint8_t> empty = WriteFuzzSceneFile({});
+        return WriteWholeFile(emptyLevelPath, empty.data(), empty.size());
+    }();
     std::vector<FuzzSceneObject> objects;
     DecodeFuzzScene(data, size, objects);
     const std::vector<uint8_t> file = WriteFuzzSceneFile(objects);
-    if (!WriteWholeFile(scenePath, file.data(), file.size()) || !WriteWholeFile(sharedPath, file.data(), file.size()))
+    if (!emptyLevelWritten || !WriteWholeFile(levelPath, file.data(), file.size()) ||
+        !WriteWholeFile(sharedPath, file.data(), file.size()))
         return 0;
-    LoadFuzzSceneFile(scenePath, objects.size(), false);
-    LoadFuzzSceneFile(sharedPath, objects.size(), true);
+    LoadSceneAndWait("Assets/Scenes/Fuzzed.vanto", levelPath, sharedPath);
+    LoadSceneAndWait("Assets/Scenes/Empty.vanto", emptyLevelPath, "");
+    DestroyLeftovers(levelPath, objects);
+    DestroyLeftovers(sharedPath, objects);
     return 0;
 }

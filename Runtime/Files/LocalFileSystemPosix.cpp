@@ -25,11 +25,15 @@
 namespace
 {
 constexpr uint64_t kLocalCopyBufferSize = 65536;
+// Linux moves at most a little under 2 GiB per read call.
+constexpr uint64_t kLargestSystemRead = 1ull << 30;
 constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kUserConfigFolderMode = 0700;
 
 // The open-file object of an entry. The stream must be flushed or positioned between a write
-// and a read in either order; the last operation says whether it must.
+// and a read in either order; the last operation says whether it must. A read at a position goes
+// to the file itself and leaves the stream alone: the stream is moved to where that read ended
+// only when it is next used, so a run of such reads costs one system call each.
 struct LocalOpenFile
 {
     enum Operation : uint8_t
@@ -40,6 +44,8 @@ struct LocalOpenFile
     };
     FILE* stream;
     Operation lastOperation;
+    bool readAtMovedPosition;
+    uint64_t readAtEnd;
 };
 
 LocalOpenFile* OpenFileOf(const FileSystemEntry& entry)
@@ -49,8 +55,19 @@ LocalOpenFile* OpenFileOf(const FileSystemEntry& entry)
 
 // Switching between reading and writing without a positioning call in between is undefined
 // for C streams.
+void CatchUpWithReadAt(LocalOpenFile& file)
+{
+    if (!file.readAtMovedPosition)
+        return;
+    file.readAtMovedPosition = false;
+    ::__fpurge(file.stream);
+    ::fseeko(file.stream, static_cast<off_t>(file.readAtEnd), SEEK_SET);
+    file.lastOperation = LocalOpenFile::kNone;
+}
+
 void PrepareFor(LocalOpenFile& file, LocalOpenFile::Operation operation)
 {
+    CatchUpWithReadAt(file);
     if (file.lastOperation != LocalOpenFile::kNone && file.lastOperation != operation)
         std::fseek(file.stream, 0, SEEK_CUR);
     file.lastOperation = operation;
@@ -181,6 +198,8 @@ bool LocalFileSystemPosix::Open(FileSystemEntry& entry, FileMode mode)
     LocalOpenFile* file = VANTO_NEW(LocalOpenFile, kMemFile)();
     file->stream = stream;
     file->lastOperation = LocalOpenFile::kNone;
+    file->readAtMovedPosition = false;
+    file->readAtEnd = 0;
     entry.SetOpenFile(file);
     entry.SetError(kFileSystemErrorNone);
     return true;
@@ -193,25 +212,40 @@ bool LocalFileSystemPosix::ReadAt(FileSystemEntry& entry, uint64_t position, uin
     LocalOpenFile* file = OpenFileOf(entry);
     if (file == nullptr)
         return false;
-    // A seek inside the stream's buffer would keep the buffered bytes: a read at a position
-    // asks the file itself, so it sees what others have written since.
-    std::fflush(file->stream);
-    ::__fpurge(file->stream);
-    if (position > static_cast<uint64_t>(LLONG_MAX) ||
-        ::fseeko(file->stream, static_cast<off_t>(position), SEEK_SET) != 0)
+    // Bytes this entry wrote must reach the file before the file is asked. The stream's read
+    // buffer is not used: a read at a position sees what others have written since.
+    if (file->lastOperation == LocalOpenFile::kWriting)
     {
-        entry.SetError(FileSystemErrorFromErrno(errno));
+        std::fflush(file->stream);
+        file->lastOperation = LocalOpenFile::kNone;
+    }
+    if (position > static_cast<uint64_t>(LLONG_MAX))
+    {
+        entry.SetError(kFileSystemErrorFailure);
         return false;
     }
-    file->lastOperation = LocalOpenFile::kReading;
-    const size_t count = std::fread(buffer, 1, size, file->stream);
+    const int descriptor = ::fileno(file->stream);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint64_t count = 0;
+    while (count < size)
+    {
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(size - count, kLargestSystemRead));
+        const ssize_t got = ::pread(descriptor, out + count, chunk, static_cast<off_t>(position + count));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            SetOutput(bytesRead, count);
+            entry.SetError(FileSystemErrorFromErrno(errno == 0 ? EIO : errno));
+            return false;
+        }
+        if (got == 0)
+            break;
+        count += static_cast<uint64_t>(got);
+    }
     SetOutput(bytesRead, count);
-    if (std::ferror(file->stream))
-    {
-        entry.SetError(FileSystemErrorFromErrno(errno == 0 ? EIO : errno));
-        std::clearerr(file->stream);
-        return false;
-    }
+    file->readAtMovedPosition = true;
+    file->readAtEnd = position + count;
     entry.SetError(kFileSystemErrorNone);
     return true;
 }
@@ -249,6 +283,7 @@ bool LocalFileSystemPosix::WriteAt(FileSystemEntry& entry, uint64_t position, ui
         return false;
     }
     file->lastOperation = LocalOpenFile::kNone;
+    file->readAtMovedPosition = false;
     return Write(entry, size, data, bytesWritten);
 }
 
@@ -296,6 +331,7 @@ bool LocalFileSystemPosix::Seek(FileSystemEntry& entry, int64_t offset, int32_t 
     if (file == nullptr)
         return false;
     const int whence = origin == kFileSeekCurrent ? SEEK_CUR : origin == kFileSeekEnd ? SEEK_END : SEEK_SET;
+    CatchUpWithReadAt(*file);
     file->lastOperation = LocalOpenFile::kNone;
     return ::fseeko(file->stream, static_cast<off_t>(offset), whence) == 0;
 }
@@ -305,6 +341,8 @@ uint64_t LocalFileSystemPosix::GetPosition(FileSystemEntry& entry)
     LocalOpenFile* file = OpenFileOf(entry);
     if (file == nullptr)
         return 0;
+    if (file->readAtMovedPosition)
+        return file->readAtEnd;
     const off_t position = ::ftello(file->stream);
     return position < 0 ? 0 : static_cast<uint64_t>(position);
 }

@@ -412,3 +412,26 @@ TEST_F(LocalFileSystemTest, ReadAtSeesWhatOthersWroteSinceTheLastRead)
     ASSERT_TRUE(reader.ReadAt(5, 3, buffer, &count));
     EXPECT_EQ(std::string(buffer, count), "abc");
 }
+
+// A read at a position asks the file, not the stream: bytes this entry has written but the stream
+// still buffers must be in the file first, and the stream then goes on from where that read ended.
+TEST_F(LocalFileSystemTest, ReadAtSeesThisEntrysBufferedWritesAndStreamOperationsGoOnFromItsEnd)
+{
+    WriteFile("own.bin", "0123456789");
+    FileAccessor accessor;
+    ASSERT_TRUE(accessor.Open(PathOf("own.bin").c_str(), kFileModeReadWrite));
+    char buffer[8];
+    uint64_t count = 0;
+    ASSERT_TRUE(accessor.Write(3, "abc", &count));
+    ASSERT_TRUE(accessor.ReadAt(1, 4, buffer, &count));
+    EXPECT_EQ(std::string(buffer, count), "bc34");
+    EXPECT_EQ(accessor.GetPosition(), 5u);
+    ASSERT_TRUE(accessor.Write(1, "X", &count));
+    ASSERT_TRUE(accessor.ReadAt(8, 8, buffer, &count));
+    EXPECT_EQ(std::string(buffer, count), "89");
+    ASSERT_TRUE(accessor.Seek(-4, kFileSeekCurrent));
+    ASSERT_TRUE(accessor.Read(2, buffer, &count));
+    EXPECT_EQ(std::string(buffer, count), "67");
+    EXPECT_TRUE(accessor.Close());
+    EXPECT_EQ(ReadFile("own.bin"), "abc34X6789");
+}

@@ -166,7 +166,8 @@ TEST_P(TransformWithoutGameObjectTest, IsDetachedAndDestroyed)
 INSTANTIATE_TEST_SUITE_P(LoadedAsASceneOrOneByOne, TransformWithoutGameObjectTest, testing::Bool());
 
 // One by one, the transform's check destroys it before the game object that lists it is integrated:
-// that game object must not keep the destroyed transform in its list (AddressSanitizer shows the read).
+// that game object must not keep the destroyed transform in its list (its own check would read the
+// freed entry and report it as not loaded), and is given a transform of its own instead.
 TEST_F(DamagedSceneLoadTest, ATransformDestroyedOneByOneLeavesNoEntryInTheGameObjectStillWaiting)
 {
     LogCapture capture;
@@ -175,11 +176,124 @@ TEST_F(DamagedSceneLoadTest, ATransformDestroyedOneByOneLeavesNoEntryInTheGameOb
         {2, kGameObject, StoredGameObject({1}, "Lister")},
     });
     EXPECT_EQ(1u, capture.CountOf("CheckConsistency: Transform has no GameObject; it is detached and destroyed"));
+    EXPECT_EQ(1u, capture.CountOf("Transform component could not be found on game object. Adding one!"));
+    EXPECT_EQ(2u, capture.Count());
     EXPECT_EQ(nullptr, Loaded<Transform>(1));
     GameObject* lister = Loaded<GameObject>(2);
     ASSERT_NE(nullptr, lister);
-    for (const GameObject::ComponentPair& entry : lister->GetComponentContainer())
-        EXPECT_NE(nullptr, FindObjectInRegistry(entry.component->GetInstanceID()));
+    ASSERT_EQ(1u, lister->GetComponentCount());
+    const Transform* own = lister->QueryTransform();
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(static_cast<const Object*>(own), lister->GetComponentContainer()[0].component);
+    EXPECT_EQ(lister, own->GetGameObjectPtr());
+}
+
+// One by one, transforms still waiting may name the destroyed transform as a child or as their
+// parent in links it does not share, so its own detaching cannot reach them: they must forget it.
+TEST_F(DamagedSceneLoadTest, ATransformDestroyedOneByOneLeavesNoLinkInTheTransformsStillWaiting)
+{
+    LogCapture capture;
+    WriteAndIntegrateOneByOne({
+        {1, kTransform, StoredTransform(0, {}, 0)},
+        {2, kGameObject, StoredGameObject({3}, "ListsItAsChild")},
+        {3, kTransform, StoredTransform(2, {1}, 0)},
+        {4, kGameObject, StoredGameObject({5}, "NamesItAsParent")},
+        {5, kTransform, StoredTransform(4, {}, 1)},
+    });
+    EXPECT_EQ(1u, capture.CountOf("CheckConsistency: Transform has no GameObject; it is detached and destroyed"));
+    EXPECT_EQ(1u, capture.Count());
+    EXPECT_EQ(nullptr, Loaded<Transform>(1));
+    Transform* lister = Loaded<Transform>(3);
+    Transform* orphan = Loaded<Transform>(5);
+    ASSERT_NE(nullptr, lister);
+    ASSERT_NE(nullptr, orphan);
+    EXPECT_TRUE(lister->GetChildren().empty());
+    EXPECT_EQ(nullptr, orphan->GetParent());
+    EXPECT_NE(lister->GetHierarchy(), orphan->GetHierarchy());
+    EXPECT_EQ(2u, m_Scene->GetRootCount());
+}
+
+// One by one, the root is awoken first, then a transform whose parent its root does not list: the
+// root's tree is built already, so the links below it are not walked before the awake, and the tree
+// walked from the root misses the transform until the links up to the root are repaired. Whatever
+// reads it before its parent is integrated (its position, its game object's activation) needs its tree.
+TEST_F(DamagedSceneLoadTest, ATransformItsAncestorDoesNotListIsFoundOnceTheLinksUpToItsRootAreRepaired)
+{
+    LogCapture capture;
+    Write({
+        {1, kGameObject, StoredGameObject({2}, "Root")},
+        {2, kTransform, StoredTransform(1, {}, 0)},
+        {3, kTransform, StoredTransform(4, {}, 6)},
+        {4, kGameObject, StoredGameObject({3}, "Leaf")},
+        {5, kGameObject, StoredGameObject({6}, "Unlisted")},
+        {6, kTransform, StoredTransform(5, {3}, 2)},
+    });
+    m_InstanceIDs.resize(6);
+    LoadProgress progress;
+    ASSERT_EQ(0, GetPersistentManager().LoadFileCompletelyThreaded(m_Path, nullptr, m_InstanceIDs.data(), -1, true,
+                                                                   progress));
+    GetRuntimeSceneManager().PushIntegratingScene(*m_Scene);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(GetPersistentManager().TryIntegrateThreadedObject(m_InstanceIDs[i]));
+    Transform* root = Loaded<Transform>(2);
+    Transform* leaf = Loaded<Transform>(3);
+    ASSERT_NE(nullptr, root);
+    ASSERT_NE(nullptr, leaf);
+    EXPECT_NE(nullptr, leaf->GetHierarchy());
+    EXPECT_EQ(root->GetHierarchy(), leaf->GetHierarchy());
+    for (size_t i = 3; i < m_InstanceIDs.size(); ++i)
+        EXPECT_TRUE(GetPersistentManager().TryIntegrateThreadedObject(m_InstanceIDs[i]));
+    GetRuntimeSceneManager().PopIntegratingScene();
+
+    Transform* unlisted = Loaded<Transform>(6);
+    ASSERT_NE(nullptr, unlisted);
+    EXPECT_EQ(0u, capture.Count());
+    EXPECT_EQ(std::vector<Transform*>{unlisted}, ChildrenOf(*root));
+    EXPECT_EQ(std::vector<Transform*>{leaf}, ChildrenOf(*unlisted));
+    EXPECT_EQ(root->GetHierarchy(), leaf->GetHierarchy());
+    EXPECT_EQ(root->GetHierarchy(), unlisted->GetHierarchy());
+    EXPECT_EQ(1u, m_Scene->GetRootCount());
+}
+
+// One by one, a child is awoken inside the hierarchy of a root that names no game object; destroying
+// that root frees its hierarchy, so the child must first move into a hierarchy of its own, and it
+// takes the root's place in the scene.
+TEST_F(DamagedSceneLoadTest, AChildAwokenBelowARootWithoutGameObjectKeepsAHierarchyOfItsOwn)
+{
+    LogCapture capture;
+    WriteAndIntegrateOneByOne({
+        {1, kGameObject, StoredGameObject({2}, "Child")},
+        {2, kTransform, StoredTransform(1, {}, 3)},
+        {3, kTransform, StoredTransform(0, {2}, 0)},
+    });
+    EXPECT_EQ(1u, capture.CountOf("CheckConsistency: Transform has no GameObject; it is detached and destroyed"));
+    EXPECT_EQ(nullptr, Loaded<Transform>(3));
+    Transform* child = Loaded<Transform>(2);
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(nullptr, child->GetParent());
+    ASSERT_NE(nullptr, child->GetHierarchy());
+    EXPECT_EQ(0, child->GetNodeIndex());
+    EXPECT_EQ(child, child->GetHierarchy()->transforms[0]);
+    EXPECT_EQ(1u, m_Scene->GetRootCount());
+}
+
+// One by one, a game object comes before its components, which still wait to be integrated (their
+// file may be closed by then): it keeps them, and nothing is reported or added.
+TEST_F(DamagedSceneLoadTest, AGameObjectIntegratedOneByOneBeforeItsComponentsKeepsThem)
+{
+    LogCapture capture;
+    WriteAndIntegrateOneByOne({
+        {1, kGameObject, StoredGameObject({2, 3}, "First")},
+        {2, kTransform, StoredTransform(1, {}, 0)},
+        {3, kComponent, StoredComponent(1)},
+    });
+    EXPECT_EQ(0u, capture.Count());
+    GameObject* first = Loaded<GameObject>(1);
+    ASSERT_NE(nullptr, first);
+    ASSERT_EQ(2u, first->GetComponentCount());
+    EXPECT_EQ(Loaded<Transform>(2), first->QueryTransform());
+    EXPECT_EQ(Loaded<Vanto::Component>(3), &first->GetComponentAtIndex(1));
+    EXPECT_EQ(1u, m_Scene->GetRootCount());
 }
 
 // Objects integrated one at a time (what a load operation reads on the loading thread) get the

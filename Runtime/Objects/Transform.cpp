@@ -148,6 +148,11 @@ void Transform::AwakeFromLoad(int32_t awakeMode)
         MarkAndReport(kScaleKinds, kReportLoad);
     }
 
+    JoinLoadingSceneIfRoot();
+}
+
+void Transform::JoinLoadingSceneIfRoot()
+{
     if (m_SceneRootNode.IsInList() || m_Father != nullptr || IsPersistent())
         return;
     RuntimeSceneManager& manager = GetRuntimeSceneManager();
@@ -209,11 +214,15 @@ void Transform::DestroyWithoutGameObject()
     }
     m_Children.clear();
     // As a root it owns the hierarchy its subtree lives in, which its destruction frees: each
-    // detached child moves its subtree into a hierarchy of its own first.
+    // detached child moves its subtree into a hierarchy of its own first. A child awoken already
+    // will not look for its scene again, so it joins the scene's roots now.
     for (Transform* child : detached)
     {
         if (child->m_Hierarchy != nullptr)
+        {
             child->RebuildHierarchy();
+            child->JoinLoadingSceneIfRoot();
+        }
     }
     // Nothing of this transform is touched after it is destroyed.
     DestroyAndFreeObject(this);

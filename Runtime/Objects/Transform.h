@@ -191,6 +191,9 @@ private:
     void RepairChildLinks();
     // A transform stored without a game object belongs to nothing that would ever destroy it.
     void DestroyWithoutGameObject();
+    // A loaded transform without a parent joins the roots of the scene being integrated (else of
+    // the active one) unless it is an asset or already a root.
+    void JoinLoadingSceneIfRoot();
     void FillHierarchyRecursive(TransformHierarchy& hierarchy, dynamic_array<TransformHierarchy*>& previousBlocks);
     void FillHierarchyNode(TransformHierarchy& hierarchy, int32_t slot, int32_t parentIndex,
                            dynamic_array<TransformHierarchy*>& previousBlocks);

@@ -291,6 +291,10 @@ SerializedFile* PersistentManager::FindStoredObject(int32_t instanceID, Serializ
 
 bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 {
+    // Read and waiting to be integrated: a game object integrated one by one before its
+    // components must keep them, although their file may be closed already.
+    if (FindInActivationQueue(instanceID, true) != nullptr)
+        return true;
     Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
     SerializedFile* file = FindStoredObject(instanceID, identifier);
