@@ -1037,7 +1037,13 @@ template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction&
     }
     // The script's serialised fields follow the native ones.
     if (m_ScriptCache != nullptr && GetInstance() != nullptr)
+    {
+        // A renamed script field is registered under its script's class name, not under NovaBehaviour; the
+        // root closes right after these fields, so the native fields above kept the native name.
+        if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+            transfer.SetCurrentTypeName(ScriptingClassGetName(m_ScriptCache->klass));
         RunTransferCommands(transfer, GetInstance(), m_ScriptCache->klass, &m_ScriptCache->transferCommands);
+    }
 }
 
 VANTO_IMPLEMENT_TRANSFERS(NovaBehaviour);
