@@ -922,7 +922,11 @@ bool NovaBehaviour::RebuildInstance(ScriptingClass* klass, ScriptingObject* exis
         if (instance != nullptr && !Survives(instance, this))
             return false;
     }
+    // So may the new instance's constructor; the old instance no longer tells.
+    const int32_t instanceID = GetInstanceID();
     const bool created = CreateInstance(klass, existing, ResolveScript(m_Script));
+    if (FindObjectInRegistry(instanceID) != this)
+        return false;
     if (IsAddedToManager())
     {
         AddToManager();
@@ -969,10 +973,12 @@ bool NovaBehaviour::CreateInstance(ScriptingClass* klass, ScriptingObject* exist
         ConnectScriptingWrapper(existing, this);
         return true;
     }
+    // The constructor may destroy the behaviour.
+    const int32_t instanceID = GetInstanceID();
     ScriptingObject* exception = nullptr;
     ScriptingObject* instance = CreateScriptingObjectForNative(m_ScriptCache->klass, this, &exception);
     if (exception != nullptr)
-        LogScriptingException(exception, GetInstanceID());
+        LogScriptingException(exception, instanceID);
     if (instance == nullptr && IsWorldPlaying())
         WarningStringObject(
             Format("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str()).c_str(),
