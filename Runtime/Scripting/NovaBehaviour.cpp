@@ -914,22 +914,23 @@ void NovaBehaviour::CopyScriptFrom(const NovaBehaviour& source)
 
 bool NovaBehaviour::RebuildInstance(ScriptingClass* klass, ScriptingObject* existing)
 {
-    if (IsAddedToManager())
+    // Script code run here (OnDisable, the new instance's constructor) may destroy the behaviour. Leaving
+    // the managers through the enabled state drops the flag first, so a destruction from inside OnDisable
+    // does not take the behaviour out, and call OnDisable, a second time.
+    const int32_t instanceID = GetInstanceID();
+    const bool wasAdded = IsAddedToManager();
+    if (wasAdded)
     {
-        // OnDisable may destroy the behaviour.
-        ScriptingObject* instance = GetInstance();
-        RemoveFromManager();
-        if (instance != nullptr && !Survives(instance, this))
+        UpdateEnabledState(false);
+        if (FindObjectInRegistry(instanceID) != this)
             return false;
     }
-    // So may the new instance's constructor; the old instance no longer tells.
-    const int32_t instanceID = GetInstanceID();
     const bool created = CreateInstance(klass, existing, ResolveScript(m_Script));
     if (FindObjectInRegistry(instanceID) != this)
         return false;
-    if (IsAddedToManager())
+    if (wasAdded)
     {
-        AddToManager();
+        UpdateEnabledState(GameObjectIsActive());
         return true;
     }
     return created;

@@ -281,6 +281,14 @@ TEST_F(NovaBehaviourSelfDestroyTest, ScriptDestroyingItsBehaviourInAnyCallEndsTh
              behaviour.SetEnabled(false);
          },
          {"Awake", "OnEnable", "OnDisable", "OnDestroy"}},
+        // Changing the script of a live behaviour disables it first.
+        {"OnDisable",
+         [](NovaBehaviour& behaviour)
+         {
+             behaviour.GetGameObject().Activate();
+             behaviour.SetScriptClass(SelfDestroyingStart::StaticClass());
+         },
+         {"Awake", "OnEnable", "OnDisable", "OnDestroy"}},
         {"OnDisableINTERNAL",
          [](NovaBehaviour& behaviour)
          {
