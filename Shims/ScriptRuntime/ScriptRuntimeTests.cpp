@@ -8,10 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VANTO_ADDRESS_SANITIZER)
 // References held only in fake stack frames would be invisible to the collector.
 extern "C" const char* __asan_default_options()
 {
