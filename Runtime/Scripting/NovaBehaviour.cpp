@@ -914,18 +914,23 @@ void NovaBehaviour::CopyScriptFrom(const NovaBehaviour& source)
 
 bool NovaBehaviour::RebuildInstance(ScriptingClass* klass, ScriptingObject* existing)
 {
-    if (IsAddedToManager())
+    // Script code run here (OnDisable, the new instance's constructor) may destroy the behaviour. Leaving
+    // the managers through the enabled state drops the flag first, so a destruction from inside OnDisable
+    // does not take the behaviour out, and call OnDisable, a second time.
+    const int32_t instanceID = GetInstanceID();
+    const bool wasAdded = IsAddedToManager();
+    if (wasAdded)
     {
-        // OnDisable may destroy the behaviour.
-        ScriptingObject* instance = GetInstance();
-        RemoveFromManager();
-        if (instance != nullptr && !Survives(instance, this))
+        UpdateEnabledState(false);
+        if (FindObjectInRegistry(instanceID) != this)
             return false;
     }
     const bool created = CreateInstance(klass, existing, ResolveScript(m_Script));
-    if (IsAddedToManager())
+    if (FindObjectInRegistry(instanceID) != this)
+        return false;
+    if (wasAdded)
     {
-        AddToManager();
+        UpdateEnabledState(GameObjectIsActive());
         return true;
     }
     return created;
@@ -969,10 +974,12 @@ bool NovaBehaviour::CreateInstance(ScriptingClass* klass, ScriptingObject* exist
         ConnectScriptingWrapper(existing, this);
         return true;
     }
+    // The constructor may destroy the behaviour.
+    const int32_t instanceID = GetInstanceID();
     ScriptingObject* exception = nullptr;
     ScriptingObject* instance = CreateScriptingObjectForNative(m_ScriptCache->klass, this, &exception);
     if (exception != nullptr)
-        LogScriptingException(exception, GetInstanceID());
+        LogScriptingException(exception, instanceID);
     if (instance == nullptr && IsWorldPlaying())
         WarningStringObject(
             Format("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str()).c_str(),
@@ -1037,7 +1044,13 @@ template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction&
     }
     // The script's serialised fields follow the native ones.
     if (m_ScriptCache != nullptr && GetInstance() != nullptr)
+    {
+        // A renamed script field is registered under its script's class name, not under NovaBehaviour; the
+        // root closes right after these fields, so the native fields above kept the native name.
+        if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+            transfer.SetCurrentTypeName(ScriptingClassGetName(m_ScriptCache->klass));
         RunTransferCommands(transfer, GetInstance(), m_ScriptCache->klass, &m_ScriptCache->transferCommands);
+    }
 }
 
 VANTO_IMPLEMENT_TRANSFERS(NovaBehaviour);

@@ -122,6 +122,19 @@ public:
     void OnDisableINTERNAL() { s_SelfDestroyCalls.push_back("OnDisableINTERNAL"); }
 };
 
+// A script whose constructor destroys the behaviour it was made for.
+class SelfDestroyingConstructor : public SelfDestroyNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SelfDestroyingConstructor)
+public:
+    void Construct()
+    {
+        s_SelfDestroyCalls.push_back(".ctor");
+        DestroyObjectWithChecks(Native());
+    }
+    void Awake() { s_SelfDestroyCalls.push_back("Awake"); }
+};
+
 void SelfDestroyReturnsEnumerator(scriptrt::Method& method)
 {
     method.returnType = &scriptrt::IEnumerator::StaticClass()->byValue;
@@ -161,6 +174,12 @@ SCRIPTRT_CLASS(SelfDestroyingAsset, kAssembly, "Game", "SelfDestroyingAsset", Se
 {
     c.AddMethod<&SelfDestroyingAsset::OnDisable>("OnDisable");
     c.AddMethod<&SelfDestroyingAsset::OnDisableINTERNAL>("OnDisableINTERNAL");
+}
+
+SCRIPTRT_CLASS(SelfDestroyingConstructor, kAssembly, "Game", "SelfDestroyingConstructor", SelfDestroyNovaBehaviour)
+{
+    c.AddMethod<&SelfDestroyingConstructor::Construct>(".ctor");
+    c.AddMethod<&SelfDestroyingConstructor::Awake>("Awake");
 }
 
 class NovaBehaviourSelfDestroyTest : public behaviourtestsupport::BehaviourWorldTest
@@ -262,6 +281,14 @@ TEST_F(NovaBehaviourSelfDestroyTest, ScriptDestroyingItsBehaviourInAnyCallEndsTh
              behaviour.SetEnabled(false);
          },
          {"Awake", "OnEnable", "OnDisable", "OnDestroy"}},
+        // Changing the script of a live behaviour disables it first.
+        {"OnDisable",
+         [](NovaBehaviour& behaviour)
+         {
+             behaviour.GetGameObject().Activate();
+             behaviour.SetScriptClass(SelfDestroyingStart::StaticClass());
+         },
+         {"Awake", "OnEnable", "OnDisable", "OnDestroy"}},
         {"OnDisableINTERNAL",
          [](NovaBehaviour& behaviour)
          {
@@ -335,6 +362,26 @@ TEST_F(NovaBehaviourSelfDestroyTest, StartWrittenAsEnumeratorThatDestroysItsBeha
     EXPECT_EQ(nullptr, FindObjectInRegistry(id));
     EXPECT_EQ(Calls{"Start"}, s_SelfDestroyCalls);
     EXPECT_EQ(m_LiveCoroutinesBefore, Coroutine::GetLiveCount());
+}
+
+// Adding the script, and giving a live behaviour that script, both make the instance: the constructor's
+// destruction ends the work on the behaviour there.
+TEST_F(NovaBehaviourSelfDestroyTest, ConstructorDestroyingItsBehaviourEndsTheAddOrTheScriptChange)
+{
+    GameObject& gameObject = CreateGameObjectWithHideFlags("Holder", true, 0, {"Transform"});
+    Track(gameObject);
+    EngineString error;
+    EXPECT_EQ(nullptr, AddComponent(gameObject, 114, SelfDestroyingConstructor::StaticClass(), &error));
+    EXPECT_EQ(Calls{".ctor"}, s_SelfDestroyCalls);
+    EXPECT_EQ(1u, gameObject.GetComponentCount());
+
+    s_SelfDestroyCalls.clear();
+    NovaBehaviour& behaviour = Make(SelfDestroyer::StaticClass(), true);
+    const int32_t id = behaviour.GetInstanceID();
+    ASSERT_TRUE(behaviour.IsAddedToManager());
+    behaviour.SetScriptClass(SelfDestroyingConstructor::StaticClass());
+    EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+    EXPECT_EQ((Calls{"Awake", "OnEnable", "OnDisable", "OnDisableINTERNAL", ".ctor"}), s_SelfDestroyCalls);
 }
 
 TEST_F(NovaBehaviourSelfDestroyTest, ScriptableObjectDestroyedByItsOnDisableBeforeCollectionIsReportedGone)

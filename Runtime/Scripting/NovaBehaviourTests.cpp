@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Scripting/ScriptingInvokes.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
+#include "Runtime/Serialize/AllowNameConversionTable.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamReader.h"
@@ -280,6 +282,45 @@ TEST_F(NovaBehaviourTest, ScriptFieldsAreStoredAfterTheNativeOnesAndReadBack)
     EXPECT_EQ(2.5f, read->speed);
     ASSERT_NE(nullptr, read->title);
     EXPECT_EQ("Hero", scriptrt::StringToUTF8(read->title));
+    EXPECT_STREQ("Player", target.GetName());
+}
+
+// Old data whose stored tree names fields by their former names: a script field is renamed under its
+// script's class name, a native field under NovaBehaviour.
+TEST_F(NovaBehaviourTest, TypeTreeCheckedReadFindsRenamedFieldsUnderTheirOwnClassNames)
+{
+    NovaBehaviour& source = Make(Scored::StaticClass());
+    auto* written = static_cast<Scored*>(source.GetInstance());
+    ASSERT_NE(nullptr, written);
+    written->score = 42;
+    written->speed = 2.5f;
+    source.SetName("Player");
+
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(source, tree, 0);
+    const dynamic_array<uint8_t> bytes = WriteObjectBytes(source);
+    for (size_t i = 0; i < tree.GetNodes().size(); ++i)
+    {
+        const std::string name = TypeTreeIterator(&tree, i).GetName();
+        if (name == "score")
+            tree.SetString(tree.GetNodes()[i].m_NameStrOffset, "points");
+        else if (name == "m_Name")
+            tree.SetString(tree.GetNodes()[i].m_NameStrOffset, "m_Title");
+    }
+    AllowNameConversionTable renames(true);
+    renames.Add("Scored", "points", "score");
+    renames.Add("NovaBehaviour", "m_Title", "m_Name");
+
+    NovaBehaviour& target = Make(Scored::StaticClass());
+    MemoryCacheReader memory(bytes);
+    TypeTreeSafeReader reader(0, kMemTest, memory, 0, bytes.size(), tree.Root());
+    reader.SetNameConversionTable(&renames);
+    ASSERT_TRUE(reader.ReadObject(target));
+
+    auto* read = static_cast<Scored*>(target.GetInstance());
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(42, read->score);
+    EXPECT_EQ(2.5f, read->speed);
     EXPECT_STREQ("Player", target.GetName());
 }
 

@@ -3,12 +3,13 @@
 #include <atomic>
 #include <thread>
 
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Scripting/ScriptingTestSupport.h"
 #include "Runtime/Scripting/ScriptingThreads.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VANTO_ADDRESS_SANITIZER)
 // References held only in fake stack frames would be invisible to the collector.
 extern "C" const char* __asan_default_options()
 {

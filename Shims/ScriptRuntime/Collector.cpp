@@ -12,6 +12,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
@@ -71,10 +72,11 @@ void Initialize(const char* rootDomainName)
     GC_set_finalize_on_demand(1); // finalisers run on the main thread, when asked
     GC_INIT();
     GC_allow_register_threads();
-#if defined(__SANITIZE_THREAD__)
+#if defined(VANTO_THREAD_SANITIZER)
     // The collector stops threads with signals, which ThreadSanitizer holds back while a thread
-    // waits inside an intercepted call; stopping the world then fails. ThreadSanitizer builds check
-    // the runtime's own concurrency with the heap growing instead of being collected.
+    // waits inside an intercepted call: a thread waiting for the allocation lock, which the collecting
+    // thread holds, never answers, and the collector aborts ("Signals delivery fails constantly").
+    // ThreadSanitizer builds check the runtime's own concurrency with the heap growing instead.
     GC_disable();
 #endif
     EnsureCoreLibrary();
@@ -92,7 +94,7 @@ void Initialize(const char* rootDomainName)
 
 bool CollectionEnabled()
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(VANTO_THREAD_SANITIZER)
     return false;
 #else
     return true;

@@ -416,11 +416,14 @@ void CheckInvocable(const Method* method, void* self, void** args)
     if (!method->IsStatic() && method->internalCallSignature.empty() && self == nullptr)
         RaiseCoreException("NullReferenceException",
                            "Object reference not set to an instance of an object (calling %s)", method->name.c_str());
+    // Without an argument array there is nothing to read any parameter from, a reference included.
+    if (args == nullptr && !method->parameters.empty())
+        RaiseCoreException("ArgumentException", "The arguments of %s are missing", method->name.c_str());
     for (size_t i = 0; i < method->parameters.size(); ++i)
     {
         const Type* parameter = method->parameters[i];
         const bool byValue = parameter != nullptr && parameter->klass != nullptr && parameter->klass->IsValueType();
-        if (byValue && (args == nullptr || args[i] == nullptr))
+        if (byValue && args[i] == nullptr)
             RaiseCoreException("ArgumentException", "Argument %zu of %s is missing", i, method->name.c_str());
     }
 }

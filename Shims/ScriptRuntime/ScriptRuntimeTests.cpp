@@ -8,10 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VANTO_ADDRESS_SANITIZER)
 // References held only in fake stack frames would be invisible to the collector.
 extern "C" const char* __asan_default_options()
 {
@@ -86,6 +87,7 @@ public:
     void ThrowNative() { throw std::runtime_error("native failure"); }
     Vector3 GetPosition() { return position; }
     static int32_t Twice(int32_t value) { return value * 2; }
+    void Follow(Player* leader) { buddy = leader; }
 
     class Stats : public ManagedObject
     {
@@ -146,6 +148,7 @@ SCRIPTRT_CLASS(Player, "Game.dll", "Game", "Player", EngineObjectBase)
     c.AddMethod<&Player::ThrowNative>("ThrowNative");
     c.AddMethod<&Player::GetPosition>("GetPosition");
     c.AddMethod<&Player::Twice>("Twice");
+    c.AddMethod<&Player::Follow>("Follow");
     c.AddInternalCall<int32_t (*)(Player*, int32_t)>("AddHealth", "Game.Player::AddHealth(int)");
     c.AddInternalCall<int32_t (*)()>("Missing", "Game.Player::Missing()", kMethodPublic | kMethodStatic);
     c.Interface(IDisposable::StaticClass());
@@ -473,6 +476,17 @@ TEST_F(ScriptRuntime, InvokeWithoutReceiverOrArgumentsRaises)
     EXPECT_EQ(RuntimeInvoke(twice, nullptr, nullptr, &exception), nullptr);
     EXPECT_EQ(ObjectGetClass(exception), CoreClass("System", "ArgumentException"));
     EXPECT_EQ(player->health, 50);
+
+    // A reference parameter may be null, but only when an argument array holds it.
+    Method* follow = ClassGetMethodFromName(Player::StaticClass(), "Follow", 1);
+    exception = nullptr;
+    EXPECT_EQ(RuntimeInvoke(follow, player, nullptr, &exception), nullptr);
+    EXPECT_EQ(ObjectGetClass(exception), CoreClass("System", "ArgumentException"));
+    player->buddy = player;
+    void* noLeader[] = {nullptr};
+    RuntimeInvoke(follow, player, noLeader, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(player->buddy, nullptr);
 }
 
 TEST_F(ScriptRuntime, ExceptionsComeBackThroughTheOutParameter)
