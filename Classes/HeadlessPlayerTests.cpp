@@ -115,7 +115,7 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
     // Launched and activated before the engine prints its version, a blank and the build's 12-digit
     // lower-case hexadecimal revision; terminated after the frames.
     EXPECT_TRUE(std::regex_search(
-        played.out, std::regex("^-> applicationDidFinishLaunching\\(\\)\n-> applicationDidBecomeActive\\(\\)\n"
+        played.out, std::regex("^\n-> applicationDidFinishLaunching\\(\\)\n-> applicationDidBecomeActive\\(\\)\n"
                                "Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("counted 12\n-> applicationWillTerminate()\n")) << played.out;
@@ -331,9 +331,9 @@ TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
         const RunResult played = Play("3");
         EXPECT_EQ(1, played.exitCode);
         std::string output = played.out;
-        // The shell traces its lifecycle first; only the graphics step prints the version line before
-        // its checks.
-        for (const char* line : {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n"})
+        // The shell probes its output with one newline and traces its lifecycle first; only the graphics
+        // step prints the version line before its checks.
+        for (const char* line : {"\n", "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n"})
             if (output.find(line) == 0)
                 output.erase(0, std::strlen(line));
         if (output.find(kVersionLine) == 0)

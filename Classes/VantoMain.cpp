@@ -19,6 +19,7 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/ShellEnvironment.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
         PrintUsage();
         return 2;
     }
+    InitShellEnvironment();
     std::signal(SIGINT, &OnInterrupt);
     std::signal(SIGTERM, &OnInterrupt);
     // A closed socket or pipe is an error to handle where it is written, not a reason to die.
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
     if (options.step > 0.0)
         SetTimeSinceStartupSource(&SteppedClock);
     InitPlatformRuntime(argc, argv);
+    LogRegisteredModules();
     const std::string bundle =
         options.bundle != nullptr ? std::string(options.bundle) : std::string(GetApplicationContentsPath().c_str());
 

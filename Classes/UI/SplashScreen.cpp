@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/SystemVersion.h"
 #include "Classes/VantoAppController.h"
+#include "Runtime/Platform/PlatformQueries.h"
 #include "Shims/OS/Bundle.h"
 
 namespace
@@ -180,9 +182,10 @@ void SplashScreenController::Create(osshim::Window& window)
     const osshim::UserInterfaceIdiom idiom = osshim::GetUserInterfaceIdiom();
     const osshim::Screen& screen = osshim::GetMainScreen();
     state.rotates = idiom != osshim::kIdiomPhone || ScreenBound(screen, 736.0) != 0.0;
-    const std::optional<std::string> storyboard = osshim::GetMainBundleInfoString("UILaunchStoryboardName");
+    const char* storyboard = GetLaunchStoryboardName();
     const char* expected = idiom != osshim::kIdiomPhone ? "LaunchScreen-iPad" : "LaunchScreen-iPhone";
-    state.usesLaunchScreen = storyboard && GetSystemVersionFlags().systemAtLeast80 && *storyboard == expected;
+    state.usesLaunchScreen =
+        storyboard != nullptr && GetSystemVersionFlags().systemAtLeast80 && std::strcmp(storyboard, expected) == 0;
     state.fixedOrientation = state.usesLaunchScreen && !state.allowsPortrait && !state.allowsPortraitUpsideDown ? 3 : 1;
 
     splash.view = std::make_unique<SplashScreen>(screen.bounds);

@@ -268,8 +268,7 @@ bool SystemInfo_GetSupportsLocationService()
 // Only phones vibrate.
 bool SystemInfo_GetSupportsVibration()
 {
-    const char* model = GetHardwareModel();
-    return model != nullptr && std::strncmp(model, "iPhone", 6) == 0;
+    return IsIPhoneDevice();
 }
 
 int32_t SystemInfo_GetDeviceType()

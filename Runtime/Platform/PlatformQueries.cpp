@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "Runtime/Platform/DeviceInfo.h"
 #include "Runtime/Platform/ShellPaths.h"
+#include "Shims/OS/Bundle.h"
 
 namespace
 {
@@ -216,4 +219,33 @@ int RelativeMouseAt(float, float, int* outX, int* outY)
     *outX = 0;
     *outY = 0;
     return 0;
+}
+
+const char* GetLaunchStoryboardName()
+{
+    struct LaunchStoryboard
+    {
+        uint64_t bundleGeneration = 0;
+        std::optional<std::string> name;
+        bool read = false;
+    };
+    static LaunchStoryboard cached;
+    const uint64_t bundleGeneration = osshim::GetMainBundleGeneration();
+    if (!cached.read || cached.bundleGeneration != bundleGeneration)
+    {
+        cached.bundleGeneration = bundleGeneration;
+        cached.name = osshim::GetMainBundleInfoString("UILaunchStoryboardName");
+        cached.read = true;
+    }
+    return cached.name ? cached.name->c_str() : nullptr;
+}
+
+bool IsIPhoneDevice()
+{
+    static const bool isPhone = []
+    {
+        const char* model = GetHardwareModel();
+        return model != nullptr && std::strncmp(model, "iPhone", 6) == 0;
+    }();
+    return isPhone;
 }

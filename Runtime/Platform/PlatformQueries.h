@@ -32,6 +32,13 @@ int MapLanguageCode(std::string_view code);
 // answer.
 int GetSystemLanguage();
 
+// The bundle's "UILaunchStoryboardName", or null. Read once per bundle (until the bundle is pointed
+// elsewhere): two calls answer the same pointer.
+const char* GetLaunchStoryboardName();
+// True when the hardware model names a phone ("iPhone..."); a Linux machine's model never does.
+// Decided on the first call.
+bool IsIPhoneDevice();
+
 // The screen's idle timer: sleeping is enabled unless disabled here. The shell installs a hook while
 // it has a window (the desktop's screen saver follows the timer); the hook is told the current
 // state when installed. Null removes it.

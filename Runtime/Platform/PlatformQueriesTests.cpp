@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Runtime/Platform/PlatformQueries.h"
+#include "Shims/OS/Bundle.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace
@@ -70,5 +71,31 @@ TEST(PlatformQueriesTest, RelativeMouseIsOnTheOnlyDisplay)
     EXPECT_EQ(0, y);
     const int reachability = GetInternetReachability();
     EXPECT_TRUE(reachability == kNotReachable || reachability == kReachableViaLocalAreaNetwork);
+}
+} // namespace
+
+namespace
+{
+TEST(PlatformQueriesTest, LaunchStoryboardNameIsKeptUntilTheBundleChanges)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("storyboard"));
+    std::ofstream(folder.GetPath() + "/Info.json") << R"({"UILaunchStoryboardName": "LaunchScreen-iPhone"})";
+    osshim::SetMainBundlePath(folder.GetPath());
+    const char* name = GetLaunchStoryboardName();
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ("LaunchScreen-iPhone", name);
+    EXPECT_EQ(name, GetLaunchStoryboardName());
+
+    std::ofstream(folder.GetPath() + "/Info.json", std::ios::trunc) << R"({"CFBundleName": "No storyboard"})";
+    EXPECT_EQ(name, GetLaunchStoryboardName()); // kept while the bundle stays
+    osshim::SetMainBundlePath(folder.GetPath());
+    EXPECT_EQ(nullptr, GetLaunchStoryboardName());
+    osshim::SetMainBundlePath("");
+}
+
+TEST(PlatformQueriesTest, ALinuxMachineIsNoPhone)
+{
+    EXPECT_FALSE(IsIPhoneDevice());
 }
 } // namespace

@@ -1,7 +1,12 @@
+#include "Runtime/Core/Interfaces/IRenderingFrame.h"
+#include "Runtime/Core/Interfaces/IScriptWebRequests.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/BackgroundWorker.h"
@@ -44,6 +49,87 @@ void UpdateManagerOfSlot(int slot)
 {
     if (Object* manager = GetManagerByIndex(slot))
         static_cast<GameManager*>(manager)->FrameUpdate();
+}
+
+// Temporary render textures unused for this many frames are destroyed.
+constexpr int kTemporaryRenderTextureFrames = 15;
+
+bool IsDeviceValid()
+{
+    const GfxDevice* device = GetUncheckedGfxDevice();
+    return device != nullptr && device->IsDeviceValid();
+}
+
+void ReleaseFinishedWebRequests()
+{
+    if (IScriptWebRequests* requests = GetIScriptWebRequests())
+        requests->ReleaseFinishedRequests();
+}
+
+void UpdateRenderNodeQueue()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame(); rendering != nullptr && IsRenderingEnabled())
+        rendering->UpdateRenderNodeQueue();
+}
+
+void CollectTemporaryRenderTextures()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame())
+        rendering->CollectTemporaryRenderTextures(kTemporaryRenderTextureFrames);
+    CallHook(GetPlayerLoopSlots().textRenderingFrameHook);
+}
+
+void ProceduralMaterialsUpdate()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame())
+        rendering->UpdateProceduralMaterials();
+}
+
+void UpdateSceneRenderers()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame())
+        rendering->UpdateSceneRenderers();
+}
+
+void SpriteRendererFrameUpdate()
+{
+    IRenderingFrame* rendering = GetIRenderingFrame();
+    if (rendering != nullptr && IsRenderingEnabled() && IsDeviceValid())
+        rendering->UpdateSpriteRenderers();
+}
+
+void JobSystemFrameUpdate()
+{
+    if (HasJobQueue())
+        static_cast<void>(ExecuteMainThreadJobs());
+}
+
+void BatchModeCameraUpdate()
+{
+    IRenderingFrame* rendering = GetIRenderingFrame();
+    if (rendering != nullptr && IsRenderingEnabled() && IsBatchMode())
+        rendering->BatchModeCameraUpdate();
+}
+
+// Only the Metal device captures here; with OpenGL ES the shell captures before it presents.
+void CaptureScreenshots()
+{
+    IRenderingFrame* rendering = GetIRenderingFrame();
+    const GfxDevice* device = GetUncheckedGfxDevice();
+    if (rendering != nullptr && IsRenderingEnabled() && device != nullptr && device->GetRenderer() == kGfxRendererMetal)
+        rendering->UpdateCaptureScreenshot();
+}
+
+void ClearRenderNodeQueue()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame())
+        rendering->ClearRenderNodeQueue();
+}
+
+void ShaderFrameEnd()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame())
+        rendering->ReloadAllShaders();
 }
 
 void UpdateFrameTime()
@@ -219,9 +305,13 @@ void RegisterCorePlayerLoopSlots()
 {
     PlayerLoopFunction* frame = GetPlayerLoopSlots().frame;
     frame[kUpdateFrameTime] = &UpdateFrameTime;
+    frame[kUpdateAsyncUploadSettings] = &UpdateAsyncUploadSettings;
     frame[kAssetBundleMainThreadCallbacks] = &AssetBundleMainThreadCallbacks;
     frame[kUpdateCursorInsideScreen] = &UpdateCursorInsideScreen;
+    frame[kReleaseFinishedWebRequests] = &ReleaseFinishedWebRequests;
     frame[kUpdatePreloading] = &UpdatePreloading;
+    frame[kUpdateRenderNodeQueue] = &UpdateRenderNodeQueue;
+    frame[kCollectTemporaryRenderTextures] = &CollectTemporaryRenderTextures;
     frame[kUpdateInputAxes] = &UpdateInputAxes;
     frame[kDelayedCallsFrameStart] = [] { RunDelayedCalls(kRunStartupFrame); };
     frame[kDispatchApplicationEvents] = &DispatchApplicationEvents;
@@ -245,14 +335,22 @@ void RegisterCorePlayerLoopSlots()
         CallHook(GetPlayerLoopSlots().canvasEmitGeometryA);
         CallHook(GetPlayerLoopSlots().canvasEmitGeometryB);
     };
+    frame[kProceduralMaterialsUpdate] = &ProceduralMaterialsUpdate;
+    frame[kUpdateSceneRenderers] = &UpdateSceneRenderers;
+    frame[kSpriteRendererFrameUpdate] = &SpriteRendererFrameUpdate;
     frame[kDeliverPlatformMessages] = &ProcessQueuedPluginMessages;
+    frame[kJobSystemFrameUpdate] = &JobSystemFrameUpdate;
     frame[kRenderFrame] = &RenderFrame;
+    frame[kBatchModeCameraUpdate] = &BatchModeCameraUpdate;
     frame[kEndOfFrameCalls] = &EndOfFrameCalls;
+    frame[kCaptureScreenshots] = &CaptureScreenshots;
     frame[kPresentFrame] = &PresentFrame;
+    frame[kClearRenderNodeQueue] = &ClearRenderNodeQueue;
     frame[kVRPostPresent] = &VRPostPresent;
     frame[kApplyScreenResolution] = &ApplyScreenResolution;
     frame[kClearInputFrameState] = &ClearInputFrameState;
     frame[kReleaseProcessedInputEvents] = &ReleaseProcessedInputEvents;
+    frame[kShaderFrameEnd] = &ShaderFrameEnd;
     frame[kMemoryFrameMaintenance] = [] { GetMemoryManager().FrameMaintenance(false); };
     frame[kDeliverGameCenterCallback] = &DrainGameCenterCallbackQueue;
     frame[kResetFrameStats] = &ResetFrameStats;

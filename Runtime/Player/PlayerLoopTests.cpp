@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Interfaces/IRenderingFrame.h"
+#include "Runtime/Core/Interfaces/IScriptWebRequests.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -164,8 +170,13 @@ public:
     }
     void PresentToScreen() override { calls.push_back("PresentToScreen"); }
     void ResetFrameStats() override { calls.push_back("ResetFrameStats"); }
+    GfxDeviceRenderer GetRenderer() const override { return renderer; }
+    bool IsDeviceValid() const override { return valid; }
+    bool HandleInvalidDevice() override { return false; }
 
     std::vector<std::string> calls;
+    GfxDeviceRenderer renderer = kGfxRendererNull;
+    bool valid = true;
 };
 
 // A screen whose resolution changes are written down.
@@ -255,6 +266,171 @@ TEST_F(PlayerLoopCoreSlotsTest, DeviceFrameIsBegunFlushedEndedPresentedAndItsSta
     SetRenderingEnabled(false);
     Frame(0.02);
     EXPECT_EQ(std::vector<std::string>{"ResetFrameStats"}, device.calls);
+}
+
+// The renderer side and the scripts' web requests as modules that write down what the frame asks.
+class PlayerLoopRecordingModules final : public IRenderingFrame, public IScriptWebRequests
+{
+public:
+    void UpdateRenderNodeQueue() override { calls.push_back("UpdateRenderNodeQueue"); }
+    void ClearRenderNodeQueue() override { calls.push_back("ClearRenderNodeQueue"); }
+    void CollectTemporaryRenderTextures(int unusedFrames) override
+    {
+        calls.push_back("CollectTemporaryRenderTextures " + std::to_string(unusedFrames));
+    }
+    void UpdateProceduralMaterials() override { calls.push_back("UpdateProceduralMaterials"); }
+    void UpdateSceneRenderers() override { calls.push_back("UpdateSceneRenderers"); }
+    void UpdateSpriteRenderers() override { calls.push_back("UpdateSpriteRenderers"); }
+    void BatchModeCameraUpdate() override { calls.push_back("BatchModeCameraUpdate"); }
+    void UpdateCaptureScreenshot() override { calls.push_back("UpdateCaptureScreenshot"); }
+    void ReloadAllShaders() override { calls.push_back("ReloadAllShaders"); }
+    void ReleaseFinishedRequests() override { calls.push_back("ReleaseFinishedRequests"); }
+
+    static std::vector<std::string> calls;
+};
+std::vector<std::string> PlayerLoopRecordingModules::calls;
+
+void PlayerLoopRecordTextRendering()
+{
+    PlayerLoopRecordingModules::calls.push_back("TextRenderingFrameHook");
+}
+
+class PlayerLoopModuleSlotsTest : public PlayerLoopCoreSlotsTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerLoopCoreSlotsTest::SetUp();
+        PlayerLoopRecordingModules::calls.clear();
+        SetIRenderingFrame(&modules);
+        SetIScriptWebRequests(&modules);
+        GetPlayerLoopSlots().textRenderingFrameHook = &PlayerLoopRecordTextRendering;
+    }
+    void TearDown() override
+    {
+        SetBatchMode(false);
+        SetIRenderingFrame(nullptr);
+        SetIScriptWebRequests(nullptr);
+        PlayerLoopCoreSlotsTest::TearDown();
+    }
+
+    PlayerLoopRecordingModules modules;
+};
+
+TEST_F(PlayerLoopModuleSlotsTest, RegisteredModulesAreCalledFromTheirSlotsWhenTheirConditionsHold)
+{
+    struct Case
+    {
+        const char* name;
+        bool rendering;
+        bool deviceValid;
+        bool batchMode;
+        GfxDeviceRenderer renderer;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> always = {"ReleaseFinishedRequests", "CollectTemporaryRenderTextures 15",
+                                             "TextRenderingFrameHook",  "UpdateProceduralMaterials",
+                                             "UpdateSceneRenderers",    "ClearRenderNodeQueue",
+                                             "ReloadAllShaders"};
+    const Case cases[] = {
+        {"rendered frame",
+         true,
+         true,
+         false,
+         kGfxRendererNull,
+         {"ReleaseFinishedRequests", "UpdateRenderNodeQueue", "CollectTemporaryRenderTextures 15",
+          "TextRenderingFrameHook", "UpdateProceduralMaterials", "UpdateSceneRenderers", "UpdateSpriteRenderers",
+          "ClearRenderNodeQueue", "ReloadAllShaders"}},
+        {"frame not rendered", false, true, false, kGfxRendererNull, always},
+        {"device lost",
+         true,
+         false,
+         false,
+         kGfxRendererNull,
+         {"ReleaseFinishedRequests", "UpdateRenderNodeQueue", "CollectTemporaryRenderTextures 15",
+          "TextRenderingFrameHook", "UpdateProceduralMaterials", "UpdateSceneRenderers", "ClearRenderNodeQueue",
+          "ReloadAllShaders"}},
+        {"batch mode",
+         true,
+         true,
+         true,
+         kGfxRendererNull,
+         {"ReleaseFinishedRequests", "UpdateRenderNodeQueue", "CollectTemporaryRenderTextures 15",
+          "TextRenderingFrameHook", "UpdateProceduralMaterials", "UpdateSceneRenderers", "UpdateSpriteRenderers",
+          "BatchModeCameraUpdate", "ClearRenderNodeQueue", "ReloadAllShaders"}},
+        {"metal device",
+         true,
+         true,
+         false,
+         kGfxRendererMetal,
+         {"ReleaseFinishedRequests", "UpdateRenderNodeQueue", "CollectTemporaryRenderTextures 15",
+          "TextRenderingFrameHook", "UpdateProceduralMaterials", "UpdateSceneRenderers", "UpdateSpriteRenderers",
+          "UpdateCaptureScreenshot", "ClearRenderNodeQueue", "ReloadAllShaders"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        PlayerLoopRecordingModules::calls.clear();
+        SetRenderingEnabled(test.rendering);
+        device.valid = test.deviceValid;
+        device.renderer = test.renderer;
+        SetBatchMode(test.batchMode);
+        LogCapture log;
+        Frame(0.02);
+        EXPECT_EQ(test.calls, PlayerLoopRecordingModules::calls);
+    }
+}
+
+TEST_F(PlayerLoopCoreSlotsTest, FramesRunWithoutTheOptionalModules)
+{
+    ASSERT_EQ(GetIRenderingFrame(), nullptr);
+    ASSERT_EQ(GetIScriptWebRequests(), nullptr);
+    Frame(0.02);
+    Frame(0.02);
+    EXPECT_FALSE(device.IsInsideFrame());
+}
+
+TEST_F(PlayerLoopCoreSlotsTest, EveryFrameHandsTheUploadSettingsToTheDevice)
+{
+    QualitySettings settings(kMemTest);
+    settings.Reset();
+    settings.GetCurrent().asyncUploadTimeSlice = 5;
+    settings.GetCurrent().asyncUploadBufferSize = 12;
+    SetManagerByIndex(ManagerContext::kQualitySettings, &settings);
+    Frame(0.02);
+    EXPECT_EQ(5, device.GetAsyncUploadTimeSlice());
+    EXPECT_EQ(12, device.GetAsyncUploadBufferSize());
+    settings.GetCurrent().asyncUploadTimeSlice = 1;
+    Frame(0.02);
+    EXPECT_EQ(1, device.GetAsyncUploadTimeSlice());
+    SetManagerByIndex(ManagerContext::kQualitySettings, nullptr);
+}
+
+void PlayerLoopCountMainThreadJob(void* userData)
+{
+    ++*static_cast<int*>(userData);
+}
+
+TEST_F(PlayerLoopCoreSlotsTest, EachFrameRunsOneQueuedMainThreadJobGroup)
+{
+    const bool ownJobSystem = !HasJobQueue();
+    if (ownJobSystem)
+        CreateJobSystem();
+    int runs = 0;
+    JobFence first;
+    JobFence second;
+    ScheduleJob(first, &PlayerLoopCountMainThreadJob, &runs, kJobScheduleMainThreadOnly);
+    ScheduleJob(second, &PlayerLoopCountMainThreadJob, &runs, kJobScheduleMainThreadOnly);
+    Frame(0.02);
+    EXPECT_EQ(1, runs);
+    Frame(0.02);
+    EXPECT_EQ(2, runs);
+    EXPECT_TRUE(IsFenceDone(first));
+    EXPECT_TRUE(IsFenceDone(second));
+    SyncFence(first);
+    SyncFence(second);
+    if (ownJobSystem)
+        DestroyJobSystem();
 }
 
 TEST_F(PlayerLoopTest, EverySlotKnowsItsNameAndFiller)

@@ -32,6 +32,7 @@ struct MainBundle
     std::string path; // empty: the executable's folder
     std::map<std::string, InfoValue, std::less<>> info;
     bool loaded = false;
+    uint64_t generation = 0;
 };
 
 std::mutex s_Mutex;
@@ -211,4 +212,11 @@ void osshim::SetMainBundlePath(std::string_view path)
     bundle.path.assign(path.data(), path.size());
     bundle.info.clear();
     bundle.loaded = false;
+    ++bundle.generation;
+}
+
+uint64_t osshim::GetMainBundleGeneration()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    return GetMainBundle().generation;
 }

@@ -26,6 +26,9 @@ bool MainBundleHasResource(std::string_view name, std::string_view type);
 // Points the main bundle at another folder (tests); empty text restores the executable's.
 // The property list is read again at the next access.
 void SetMainBundlePath(std::string_view path);
+// Changes whenever SetMainBundlePath is called, so that values kept from the bundle know when to read
+// it again.
+uint64_t GetMainBundleGeneration();
 
 // Property-list files larger than this are not read.
 inline constexpr size_t kMaxInfoFileSize = 1u << 20;

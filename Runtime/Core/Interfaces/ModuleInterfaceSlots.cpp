@@ -12,6 +12,8 @@ IParticleSystem* s_ParticleSystem = nullptr;
 IPhysics* s_Physics = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
 IRaycast* s_Raycast = nullptr;
+IRenderingFrame* s_RenderingFrame = nullptr;
+IScriptWebRequests* s_ScriptWebRequests = nullptr;
 ITerrainManager* s_TerrainManager = nullptr;
 ITerrainPhysics* s_TerrainPhysics = nullptr;
 IVRDevice* s_VRDevice = nullptr;
@@ -157,4 +159,24 @@ ITerrainPhysics* GetITerrainPhysics()
 void SetITerrainPhysics(ITerrainPhysics* instance)
 {
     s_TerrainPhysics = instance;
+}
+
+IRenderingFrame* GetIRenderingFrame()
+{
+    return s_RenderingFrame;
+}
+
+void SetIRenderingFrame(IRenderingFrame* instance)
+{
+    s_RenderingFrame = instance;
+}
+
+IScriptWebRequests* GetIScriptWebRequests()
+{
+    return s_ScriptWebRequests;
+}
+
+void SetIScriptWebRequests(IScriptWebRequests* instance)
+{
+    s_ScriptWebRequests = instance;
 }

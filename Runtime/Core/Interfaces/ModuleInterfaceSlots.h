@@ -18,6 +18,8 @@ class IParticleSystem;
 class IPhysics;
 class IPhysics2D;
 class IRaycast;
+class IRenderingFrame;
+class IScriptWebRequests;
 class ITerrainManager;
 class ITerrainPhysics;
 class IVRDevice;
@@ -53,6 +55,12 @@ void SetIPhysics2D(IPhysics2D* physics2D);
 
 IRaycast* GetIRaycast();
 void SetIRaycast(IRaycast* raycast);
+
+IRenderingFrame* GetIRenderingFrame();
+void SetIRenderingFrame(IRenderingFrame* frame);
+
+IScriptWebRequests* GetIScriptWebRequests();
+void SetIScriptWebRequests(IScriptWebRequests* requests);
 
 ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* terrain);

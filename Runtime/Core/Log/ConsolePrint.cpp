@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -11,6 +12,25 @@ constexpr int kPrintfConsoleChannel = 5;
 constexpr size_t kDefaultMaxLineLength = 1023;
 
 constinit std::atomic<ConsolePrintOverride> s_ConsolePrintOverride{nullptr};
+
+// The hook and its value change together; a line reads both under the lock and calls the hook outside
+// it, so a hook may print.
+struct ConsoleLogHookRecord
+{
+    ConsoleLogHook hook = nullptr;
+    void* userData = nullptr;
+};
+constinit std::atomic<bool> s_HasConsoleLogHook{false};
+std::mutex s_ConsoleLogHookLock;
+ConsoleLogHookRecord s_ConsoleLogHook;
+
+ConsoleLogHookRecord CurrentConsoleLogHook()
+{
+    if (!s_HasConsoleLogHook.load(std::memory_order_acquire))
+        return {};
+    std::lock_guard<std::mutex> lock(s_ConsoleLogHookLock);
+    return s_ConsoleLogHook;
+}
 
 FILE* ConsoleStream()
 {
@@ -24,6 +44,13 @@ ConsolePrintOverride SetConsolePrintOverride(ConsolePrintOverride hook)
     return s_ConsolePrintOverride.exchange(hook, std::memory_order_relaxed);
 }
 
+void SetConsoleLogHook(ConsoleLogHook hook, void* userData)
+{
+    std::lock_guard<std::mutex> lock(s_ConsoleLogHookLock);
+    s_ConsoleLogHook = ConsoleLogHookRecord{hook, userData};
+    s_HasConsoleLogHook.store(hook != nullptr, std::memory_order_release);
+}
+
 void PrintConsoleV(int channel, const char* format, va_list args)
 {
     if (ConsolePrintOverride hook = s_ConsolePrintOverride.load(std::memory_order_relaxed))
@@ -33,6 +60,15 @@ void PrintConsoleV(int channel, const char* format, va_list args)
         const bool passOn = hook(channel, format, hookArgs);
         va_end(hookArgs);
         if (!passOn)
+            return;
+    }
+    if (const ConsoleLogHookRecord logHook = CurrentConsoleLogHook(); logHook.hook != nullptr)
+    {
+        va_list hookArgs;
+        va_copy(hookArgs, args);
+        const int result = logHook.hook(logHook.userData, format, hookArgs);
+        va_end(hookArgs);
+        if ((result & 1) == 0)
             return;
     }
     FILE* stream = ConsoleStream();

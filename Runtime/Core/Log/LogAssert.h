@@ -85,8 +85,13 @@ using ConsolePrintOverride = bool (*)(int channel, const char* format, va_list a
 using LogObserver = void (*)(const char* text, int errorNum, const char* file, int line, int mode, int instanceID,
                              int identifier, int64_t extra);
 
+// The shell's console hook: called with every console line (after the override let it through) and the
+// value given with it; a result whose lowest bit is 0 keeps the line off standard output.
+using ConsoleLogHook = int (*)(void* userData, const char* format, va_list args);
+
 // The setters return the hook they replace. Hooks are installed during start-up.
 ConsolePrintOverride SetConsolePrintOverride(ConsolePrintOverride hook);
+void SetConsoleLogHook(ConsoleLogHook hook, void* userData);
 LogObserver SetLogObserver(LogObserver observer);
 
 // Stack-trace mode per log type (initially Error, Assert, Warning and Exception

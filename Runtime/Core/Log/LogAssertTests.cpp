@@ -551,3 +551,48 @@ TEST_F(LogAssertTest, PrintConsoleLinesSplitsAtLineBreaksAndTheMaximum)
     }
 }
 } // namespace
+
+namespace
+{
+struct ConsoleLogHookRecorder
+{
+    int result = 1;
+    std::vector<std::string> lines;
+};
+
+int RecordConsoleLogLine(void* userData, const char* format, va_list args)
+{
+    ConsoleLogHookRecorder& recorder = *static_cast<ConsoleLogHookRecorder*>(userData);
+    char line[256];
+    std::vsnprintf(line, sizeof(line), format, args);
+    recorder.lines.emplace_back(line);
+    return recorder.result;
+}
+
+TEST(ConsoleLogHookTest, SeesEveryLineFirstAndItsLowestResultBitDecidesWhetherTheLineIsWritten)
+{
+    struct Case
+    {
+        int result;
+        bool written;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, false}, {3, true}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.result);
+        ConsoleLogHookRecorder recorder;
+        recorder.result = test.result;
+        SetConsoleLogHook(&RecordConsoleLogLine, &recorder);
+        ::testing::internal::CaptureStdout();
+        PrintfConsole("console %d %s\n", 7, "lines");
+        PrintConsoleError("error line\n");
+        const std::string written = ::testing::internal::GetCapturedStdout();
+        SetConsoleLogHook(nullptr, nullptr);
+        EXPECT_EQ((std::vector<std::string>{"console 7 lines\n", "error line\n"}), recorder.lines);
+        EXPECT_EQ(test.written ? "console 7 lines\nerror line\n" : "", written);
+    }
+    ::testing::internal::CaptureStdout();
+    PrintfConsole("unhooked\n");
+    EXPECT_EQ("unhooked\n", ::testing::internal::GetCapturedStdout());
+}
+} // namespace
