@@ -22,7 +22,11 @@ struct PendingNativeClass
     const char* className; // "VantoEngine.Camera"
     const char* module;    // "Runtime/Camera"
 };
-const std::vector<PendingNativeClass> kInternalCallPendingClasses = {};
+const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
+    {"VantoEngine.Collider", "Runtime/Physics"},         {"VantoEngine.Collider2D", "Runtime/Physics2D"},
+    {"VantoEngine.JsonUtility", "Runtime/Text"},         {"VantoEngine.Projector", "Runtime/Graphics"},
+    {"VantoEngine.QualitySettings", "Runtime/Graphics"},
+};
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
 {
