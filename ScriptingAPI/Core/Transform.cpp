@@ -296,11 +296,6 @@ void Transform::set_hasChanged(bool value)
     s_TransformSetHasChanged(this, value);
 }
 
-void Transform::Translate(Vector3 translation)
-{
-    Translate(translation, Space::Self);
-}
-
 // Any space but world reads the translation in the transform's own axes.
 void Transform::Translate(Vector3 translation, Space relativeTo)
 {
@@ -459,8 +454,7 @@ SCRIPTRT_CLASS(Transform, "VantoEngine.dll", "VantoEngine", "Transform", Compone
     c.AddMethod<&Self::IsChildOf>("IsChildOf");
     c.AddMethod<&Self::get_hasChanged>("get_hasChanged");
     c.AddMethod<&Self::set_hasChanged>("set_hasChanged");
-    c.AddMethod<static_cast<void (Self::*)(Vector3)>(&Self::Translate)>("Translate");
-    c.AddMethod<static_cast<void (Self::*)(Vector3, Space)>(&Self::Translate)>("Translate");
+    c.AddMethod<&Self::Translate>("Translate");
     c.AddMethod<static_cast<void (Self::*)(Vector3)>(&Self::Rotate)>("Rotate");
     c.AddMethod<static_cast<void (Self::*)(float, float, float)>(&Self::Rotate)>("Rotate");
     c.AddMethod<static_cast<void (Self::*)(float, float, float, Space)>(&Self::Rotate)>("Rotate");

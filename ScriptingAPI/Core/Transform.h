@@ -67,7 +67,6 @@ public:
     bool get_hasChanged();
     void set_hasChanged(bool value);
 
-    void Translate(Vector3 translation);
     void Translate(Vector3 translation, Space relativeTo);
     void Rotate(Vector3 eulerAngles);
     void Rotate(float xAngle, float yAngle, float zAngle);

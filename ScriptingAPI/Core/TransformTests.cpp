@@ -101,7 +101,7 @@ TEST_F(TransformApiTest, TranslateMovesAlongWorldAxesOrTheTransformsOwnDirection
     const Vector3 own = child->TransformDirection(step);
     EXPECT_GT(Vector3::Distance(own, step), 0.5f); // the fixture's axes really differ from the world's
     const Vector3 middle = child->get_position();
-    child->Translate(step);
+    child->Translate(step, Space::Self);
     ExpectNear(middle + own, child->get_position());
 
     // A space value that is neither is taken as own axes.

@@ -36,7 +36,7 @@ void PlayerPrefsRequireStored(bool stored)
 PlayerPrefsException* PlayerPrefsException::New(String* message)
 {
     auto* made = static_cast<PlayerPrefsException*>(scriptrt::ObjectNew(StaticClass()));
-    made->message = message;
+    made->Construct(message);
     return made;
 }
 
@@ -103,6 +103,7 @@ void PlayerPrefs::Save()
 SCRIPTRT_CLASS(PlayerPrefsException, "VantoEngine.dll", "VantoEngine", "PlayerPrefsException", scriptrt::Exception)
 {
     c.Sealed();
+    c.AddMethod<&PlayerPrefsException::Construct>(".ctor");
 }
 
 SCRIPTRT_CLASS(PlayerPrefs, "VantoEngine.dll", "VantoEngine", "PlayerPrefs", scriptrt::ManagedObject)

@@ -14,6 +14,7 @@ class PlayerPrefsException final : public scriptrt::Exception
     SCRIPTRT_MANAGED_CLASS(PlayerPrefsException)
 public:
     static PlayerPrefsException* New(scriptrt::String* message);
+    void Construct(scriptrt::String* error) { message = error; }
 };
 
 // The one message of the three setters.
