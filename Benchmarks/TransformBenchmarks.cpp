@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Benchmarks/ScriptingApiBenchEngine.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -141,4 +142,59 @@ void WorldMatricesOf10000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(nodes.size()));
 }
 BENCHMARK(WorldMatricesOf10000);
+
+// ---- Position through the scripting API beside the engine transform called directly ------------------------
+void PositionGetThroughApi(benchmark::State& state)
+{
+    ScriptingApiBoundEngine engine;
+    VantoEngine::Transform* transform = ScriptingApiBoundEngine::Handle(engine.MakeRoot());
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(transform);
+        benchmark::DoNotOptimize(transform->get_position());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PositionGetThroughApi);
+
+void PositionGetDirect(benchmark::State& state)
+{
+    ScriptingApiBoundEngine engine;
+    Transform* transform = &engine.MakeRoot();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(transform);
+        benchmark::DoNotOptimize(transform->GetPosition());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PositionGetDirect);
+
+void PositionSetThroughApi(benchmark::State& state)
+{
+    ScriptingApiBoundEngine engine;
+    VantoEngine::Transform* transform = ScriptingApiBoundEngine::Handle(engine.MakeRoot());
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        x += 1.0f;
+        transform->set_position(VantoEngine::Vector3{x, 2.0f, 3.0f});
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PositionSetThroughApi);
+
+void PositionSetDirect(benchmark::State& state)
+{
+    ScriptingApiBoundEngine engine;
+    Transform* transform = &engine.MakeRoot();
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        x += 1.0f;
+        transform->SetPosition(Vector3f(x, 2.0f, 3.0f));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PositionSetDirect);
 } // namespace

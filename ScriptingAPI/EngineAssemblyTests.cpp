@@ -6,13 +6,16 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/Coroutine.h"
+#include "ScriptingAPI/Core/LayerMask.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Core/SetupCoroutine.h"
 #include "ScriptingAPI/Core/VantoException.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
+#include "ScriptingAPI/Math/Rect.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -48,6 +51,10 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(VantoEngine::Vector3::StaticClass(), table->vector3);
     EXPECT_EQ(VantoEngine::Quaternion::StaticClass(), table->quaternion);
     EXPECT_EQ(VantoEngine::Matrix4x4::StaticClass(), table->matrix4x4);
+    EXPECT_EQ(VantoEngine::AnimationCurve::StaticClass(), table->animationCurve);
+    EXPECT_EQ(VantoEngine::Keyframe::StaticClass(), table->keyframe);
+    EXPECT_EQ(VantoEngine::LayerMask::StaticClass(), table->layerMask);
+    EXPECT_EQ(VantoEngine::Rect::StaticClass(), table->rect);
     EXPECT_EQ(VantoEngine::AssemblyIsEditorAssembly::StaticClass(), table->assemblyIsEditorAssembly);
     EXPECT_EQ(VantoEngine::DefaultExecutionOrder::StaticClass(), table->defaultExecutionOrder);
     EXPECT_EQ(VantoEngine::HideInInspector::StaticClass(), table->hideInInspector);

@@ -25,6 +25,11 @@ struct PendingNativeClass
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ComputeBuffer", "Runtime/GfxDevice (compute buffers)"},
     {"VantoEngine.CullingGroup", "Runtime/Camera (culling groups)"},
+    {"VantoEngine.Collider", "Runtime/Physics"},
+    {"VantoEngine.Collider2D", "Runtime/Physics2D"},
+    {"VantoEngine.JsonUtility", "Runtime/Text"},
+    {"VantoEngine.Projector", "Runtime/Graphics"},
+    {"VantoEngine.QualitySettings", "Runtime/Graphics"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
