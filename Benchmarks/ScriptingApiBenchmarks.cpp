@@ -4,49 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/ObjectUtility/GameObjectUtility.h"
-#include "Runtime/Objects/GameObjectTestSupport.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/Transform.h"
-#include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Scripting/NativeBindings.h"
-#include "Runtime/Scripting/ScriptingAssemblies.h"
-#include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Transform.h"
-#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Benchmarks/ScriptingApiBenchEngine.h"
 
 namespace
 {
-// The engine with the API's classes bound to its game objects and transforms, as the player has it.
-struct ScriptingApiBenchEngine
+// The bound engine with one game object on layer 5 and its API handle.
+struct ScriptingApiBenchEngine : ScriptingApiBoundEngine
 {
     ScriptingApiBenchEngine()
     {
-        EnsureGameObjectClassesInitialized();
-        if (TransformChangeDispatch::Get() == nullptr)
-            TransformChangeDispatch::InitializeClass();
-        GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
-        GetMessageHandler().ResolveCallbacks();
-        scriptrt::Initialize();
-        ScriptingImage* image = scriptrt::OpenAssembly("VantoEngine.dll");
-        SetLoadedScriptingImages(&image, 1);
-        SetScriptingClassForNativeType(TypeOf::Object, VantoEngine::Object::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::GameObject, VantoEngine::GameObject::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Component, VantoEngine::Component::StaticClass());
-        SetScriptingClassForNativeType(TypeOf::Transform, VantoEngine::Transform::StaticClass());
-        RegisterAllInternalCalls();
-        native = &CreateGameObject("Holder", {"Transform"});
+        native = &MakeRoot().GetGameObject();
         native->SetLayer(5);
         holder = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(native));
     }
-    ~ScriptingApiBenchEngine()
-    {
-        DestroyGameObjectHierarchy(*native);
-        ClearLoadedScriptingAssemblies();
-        GetMessageHandler().Cleanup();
-    }
-    ScriptingApiBenchEngine(const ScriptingApiBenchEngine&) = delete;
-    ScriptingApiBenchEngine& operator=(const ScriptingApiBenchEngine&) = delete;
 
     GameObject* native = nullptr;
     VantoEngine::GameObject* holder = nullptr;
