@@ -9,12 +9,14 @@ namespace VantoEngine
 {
 SCRIPTRT_VALUE_TYPE(Ray, "VantoEngine.dll", "VantoEngine", "Ray")
 {
+    c.AddMethod<&Ray::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("m_Origin", &Ray::m_Origin, scriptrt::kFieldPrivate);
     c.AddField("m_Direction", &Ray::m_Direction, scriptrt::kFieldPrivate);
 }
 
 SCRIPTRT_VALUE_TYPE(Rect, "VantoEngine.dll", "VantoEngine", "Rect")
 {
+    c.AddMethod<&Rect::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("m_XMin", &Rect::m_XMin, scriptrt::kFieldPrivate);
     c.AddField("m_YMin", &Rect::m_YMin, scriptrt::kFieldPrivate);
     c.AddField("m_Width", &Rect::m_Width, scriptrt::kFieldPrivate);

@@ -22,6 +22,7 @@ struct Ray
     Vector3 get_origin() const { return m_Origin; }
     Vector3 get_direction() const { return m_Direction; }
     Vector3 GetPoint(float distance) const { return m_Origin + m_Direction * distance; }
+    scriptrt::String* ToString() const;
 };
 static_assert(sizeof(Ray) == 24);
 static_assert(offsetof(Ray, m_Origin) == 0 && offsetof(Ray, m_Direction) == 12);

@@ -112,6 +112,7 @@ struct Rect
                ValueEquality::FloatEquals(m_YMin, r->m_YMin) && ValueEquality::FloatEquals(m_Width, r->m_Width) &&
                ValueEquality::FloatEquals(m_Height, r->m_Height);
     }
+    scriptrt::String* ToString() const;
     int32_t GetHashCode() const
     {
         return ValueEquality::FloatHash(m_XMin) ^ ValueEquality::ShiftLeft(ValueEquality::FloatHash(m_Width), 2) ^

@@ -1,4 +1,4 @@
-// The text forms of the math value types: one composite format per type over the components, boxed
+// The text forms of the math and geometry value types: one composite format per type over the components, boxed
 // in field order (a matrix row by row), through the API's text formatting.
 
 #include <initializer_list>
@@ -9,6 +9,8 @@
 #include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Ray.h"
+#include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/Math/Vector4.h"
@@ -72,5 +74,16 @@ scriptrt::String* Matrix4x4::ToString() const
 scriptrt::String* Bounds::ToString() const
 {
     return ValueTextFormat<Vector3>("Center: {0}, Extents: {1}", {m_Center, m_Extents});
+}
+
+scriptrt::String* Ray::ToString() const
+{
+    return ValueTextFormat<Vector3>("Origin: {0}, Dir: {1}", {m_Origin, m_Direction});
+}
+
+scriptrt::String* Rect::ToString() const
+{
+    return ValueTextFormat<float>("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})",
+                                  {m_XMin, m_YMin, m_Width, m_Height});
 }
 } // namespace VantoEngine

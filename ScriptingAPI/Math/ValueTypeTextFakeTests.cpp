@@ -7,6 +7,8 @@
 #include "ScriptingAPI/Math/Bounds.h"
 #include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
+#include "ScriptingAPI/Math/Ray.h"
+#include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
 
 namespace valuetypetextfaketests
@@ -40,6 +42,9 @@ TEST_F(ValueTypeTextFakeTest, EachTypesTextTable)
         {ValueText(Bounds{Vector3{1.0f, 2.0f, 3.0f}, Vector3{0.5f, 0.5f, 0.5f}}.ToString()),
          "Center: (1.0, 2.0, 3.0), Extents: (0.5, 0.5, 0.5)"},
         {ValueText(Vector3{-0.04f, 1e9f, 0.0f}.ToString()), "(0.0, 1000000000.0, 0.0)"},
+        {ValueText(Ray::New(Vector3{1.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 5.0f}).ToString()),
+         "Origin: (1.0, 0.0, 0.0), Dir: (0.0, 0.0, 1.0)"},
+        {ValueText(Rect{-1.0f, 2.5f, 10.125f, 0.0f}.ToString()), "(x:-1.00, y:2.50, width:10.13, height:0.00)"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(test.expected, test.text);
