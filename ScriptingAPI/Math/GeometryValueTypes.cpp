@@ -17,6 +17,8 @@ SCRIPTRT_VALUE_TYPE(Ray, "VantoEngine.dll", "VantoEngine", "Ray")
 SCRIPTRT_VALUE_TYPE(Rect, "VantoEngine.dll", "VantoEngine", "Rect")
 {
     c.AddMethod<&Rect::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Rect::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Rect::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("m_XMin", &Rect::m_XMin, scriptrt::kFieldPrivate);
     c.AddField("m_YMin", &Rect::m_YMin, scriptrt::kFieldPrivate);
     c.AddField("m_Width", &Rect::m_Width, scriptrt::kFieldPrivate);

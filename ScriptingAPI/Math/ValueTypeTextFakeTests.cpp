@@ -62,4 +62,31 @@ TEST_F(ValueTypeTextFakeTest, ABoxedValueIsLoggedAsItsText)
     ASSERT_EQ(1u, s_FakeEngine.logs.size());
     EXPECT_EQ("(1.5, 0.0, -2.0)", s_FakeEngine.logs[0].text);
 }
+
+// Game code that holds a rectangle as an object (a boxed key, a list of objects) reaches the
+// rectangle's own overrides through the root object's virtual members.
+TEST_F(ValueTypeTextFakeTest, ABoxedRectangleAnswersTheRootObjectsMembersWithItsOwn)
+{
+    const Rect rect{1.0f, 2.0f, 3.0f, 4.0f};
+    const Rect same = rect;
+    scriptrt::ManagedObject* boxed = scriptrt::ValueBox(Rect::StaticClass(), &rect);
+    scriptrt::ManagedObject* other = scriptrt::ValueBox(Rect::StaticClass(), &same);
+    // A value type's override runs on the value inside the box.
+    auto invoke = [&](const char* name, int count, void** args)
+    {
+        const scriptrt::Method* base =
+            scriptrt::ClassGetMethodFromName(scriptrt::ClassFor<scriptrt::ManagedObject*>(), name, count);
+        const scriptrt::Method* method = scriptrt::ObjectGetVirtualMethod(boxed, base);
+        scriptrt::ManagedObject* exception = nullptr;
+        scriptrt::ManagedObject* result =
+            scriptrt::RuntimeInvoke(method, scriptrt::ObjectUnbox(boxed), args, &exception);
+        EXPECT_EQ(nullptr, exception) << name;
+        return result;
+    };
+    void* equalsArgs[] = {other};
+    EXPECT_TRUE(*static_cast<bool*>(scriptrt::ObjectUnbox(invoke("Equals", 1, equalsArgs))));
+    EXPECT_EQ(rect.GetHashCode(), *static_cast<int32_t*>(scriptrt::ObjectUnbox(invoke("GetHashCode", 0, nullptr))));
+    EXPECT_EQ("(x:1.00, y:2.00, width:3.00, height:4.00)",
+              ValueText(static_cast<scriptrt::String*>(invoke("ToString", 0, nullptr))));
+}
 } // namespace valuetypetextfaketests
