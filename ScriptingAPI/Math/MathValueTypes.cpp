@@ -1,4 +1,5 @@
-// Registration of the math value types (fields in their stored order).
+// Registration of the math value types: fields in their stored order, and the root object's
+// members each type overrides.
 
 #include "ScriptingAPI/Math/Bounds.h"
 #include "ScriptingAPI/Math/Color.h"
@@ -15,6 +16,8 @@ namespace VantoEngine
 SCRIPTRT_VALUE_TYPE(Vector2, "VantoEngine.dll", "VantoEngine", "Vector2")
 {
     c.AddMethod<&Vector2::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Vector2::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Vector2::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Vector2::x);
     c.AddField("y", &Vector2::y);
 }
@@ -22,6 +25,8 @@ SCRIPTRT_VALUE_TYPE(Vector2, "VantoEngine.dll", "VantoEngine", "Vector2")
 SCRIPTRT_VALUE_TYPE(Vector3, "VantoEngine.dll", "VantoEngine", "Vector3")
 {
     c.AddMethod<&Vector3::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Vector3::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Vector3::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Vector3::x);
     c.AddField("y", &Vector3::y);
     c.AddField("z", &Vector3::z);
@@ -30,6 +35,8 @@ SCRIPTRT_VALUE_TYPE(Vector3, "VantoEngine.dll", "VantoEngine", "Vector3")
 SCRIPTRT_VALUE_TYPE(Vector4, "VantoEngine.dll", "VantoEngine", "Vector4")
 {
     c.AddMethod<&Vector4::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Vector4::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Vector4::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Vector4::x);
     c.AddField("y", &Vector4::y);
     c.AddField("z", &Vector4::z);
@@ -39,6 +46,8 @@ SCRIPTRT_VALUE_TYPE(Vector4, "VantoEngine.dll", "VantoEngine", "Vector4")
 SCRIPTRT_VALUE_TYPE(Quaternion, "VantoEngine.dll", "VantoEngine", "Quaternion")
 {
     c.AddMethod<&Quaternion::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Quaternion::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Quaternion::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("x", &Quaternion::x);
     c.AddField("y", &Quaternion::y);
     c.AddField("z", &Quaternion::z);
@@ -48,6 +57,8 @@ SCRIPTRT_VALUE_TYPE(Quaternion, "VantoEngine.dll", "VantoEngine", "Quaternion")
 SCRIPTRT_VALUE_TYPE(Matrix4x4, "VantoEngine.dll", "VantoEngine", "Matrix4x4")
 {
     c.AddMethod<&Matrix4x4::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Matrix4x4::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Matrix4x4::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("m00", &Matrix4x4::m00);
     c.AddField("m10", &Matrix4x4::m10);
     c.AddField("m20", &Matrix4x4::m20);
@@ -69,6 +80,8 @@ SCRIPTRT_VALUE_TYPE(Matrix4x4, "VantoEngine.dll", "VantoEngine", "Matrix4x4")
 SCRIPTRT_VALUE_TYPE(Color, "VantoEngine.dll", "VantoEngine", "Color")
 {
     c.AddMethod<&Color::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Color::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Color::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("r", &Color::r);
     c.AddField("g", &Color::g);
     c.AddField("b", &Color::b);
@@ -87,6 +100,8 @@ SCRIPTRT_VALUE_TYPE(Color32, "VantoEngine.dll", "VantoEngine", "Color32")
 SCRIPTRT_VALUE_TYPE(Bounds, "VantoEngine.dll", "VantoEngine", "Bounds")
 {
     c.AddMethod<&Bounds::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Bounds::Equals>("Equals", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Bounds::GetHashCode>("GetHashCode", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddField("m_Center", &Bounds::m_Center, scriptrt::kFieldPrivate);
     c.AddField("m_Extents", &Bounds::m_Extents, scriptrt::kFieldPrivate);
 }

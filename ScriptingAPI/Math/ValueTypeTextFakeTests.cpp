@@ -5,6 +5,7 @@
 
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Math/Bounds.h"
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Ray.h"
@@ -63,30 +64,44 @@ TEST_F(ValueTypeTextFakeTest, ABoxedValueIsLoggedAsItsText)
     EXPECT_EQ("(1.5, 0.0, -2.0)", s_FakeEngine.logs[0].text);
 }
 
-// Game code that holds a rectangle as an object (a boxed key, a list of objects) reaches the
-// rectangle's own overrides through the root object's virtual members.
-TEST_F(ValueTypeTextFakeTest, ABoxedRectangleAnswersTheRootObjectsMembersWithItsOwn)
+// Game code that holds a value as an object (a boxed key, a list of objects) reaches the type's own
+// overrides through the root object's virtual members; each runs on the value inside the box.
+scriptrt::ManagedObject* InvokeRootMember(scriptrt::ManagedObject* boxed, const char* name, int count, void** args)
 {
-    const Rect rect{1.0f, 2.0f, 3.0f, 4.0f};
-    const Rect same = rect;
-    scriptrt::ManagedObject* boxed = scriptrt::ValueBox(Rect::StaticClass(), &rect);
-    scriptrt::ManagedObject* other = scriptrt::ValueBox(Rect::StaticClass(), &same);
-    // A value type's override runs on the value inside the box.
-    auto invoke = [&](const char* name, int count, void** args)
-    {
-        const scriptrt::Method* base =
-            scriptrt::ClassGetMethodFromName(scriptrt::ClassFor<scriptrt::ManagedObject*>(), name, count);
-        const scriptrt::Method* method = scriptrt::ObjectGetVirtualMethod(boxed, base);
-        scriptrt::ManagedObject* exception = nullptr;
-        scriptrt::ManagedObject* result =
-            scriptrt::RuntimeInvoke(method, scriptrt::ObjectUnbox(boxed), args, &exception);
-        EXPECT_EQ(nullptr, exception) << name;
-        return result;
-    };
-    void* equalsArgs[] = {other};
-    EXPECT_TRUE(*static_cast<bool*>(scriptrt::ObjectUnbox(invoke("Equals", 1, equalsArgs))));
-    EXPECT_EQ(rect.GetHashCode(), *static_cast<int32_t*>(scriptrt::ObjectUnbox(invoke("GetHashCode", 0, nullptr))));
-    EXPECT_EQ("(x:1.00, y:2.00, width:3.00, height:4.00)",
-              ValueText(static_cast<scriptrt::String*>(invoke("ToString", 0, nullptr))));
+    const scriptrt::Method* base =
+        scriptrt::ClassGetMethodFromName(scriptrt::ClassFor<scriptrt::ManagedObject*>(), name, count);
+    const scriptrt::Method* method = scriptrt::ObjectGetVirtualMethod(boxed, base);
+    scriptrt::ManagedObject* exception = nullptr;
+    scriptrt::ManagedObject* result = scriptrt::RuntimeInvoke(method, scriptrt::ObjectUnbox(boxed), args, &exception);
+    EXPECT_EQ(nullptr, exception) << name;
+    return result;
+}
+
+template <class T> void ExpectRootMembersAnsweredBy(const T& value, const T& different)
+{
+    SCOPED_TRACE(ValueText(value.ToString()));
+    T copy = value;
+    scriptrt::ManagedObject* boxed = scriptrt::ValueBox(T::StaticClass(), &value);
+    void* same[] = {scriptrt::ValueBox(T::StaticClass(), &copy)};
+    void* other[] = {scriptrt::ValueBox(T::StaticClass(), &different)};
+    EXPECT_TRUE(*static_cast<bool*>(scriptrt::ObjectUnbox(InvokeRootMember(boxed, "Equals", 1, same))));
+    EXPECT_FALSE(*static_cast<bool*>(scriptrt::ObjectUnbox(InvokeRootMember(boxed, "Equals", 1, other))));
+    EXPECT_EQ(value.GetHashCode(),
+              *static_cast<int32_t*>(scriptrt::ObjectUnbox(InvokeRootMember(boxed, "GetHashCode", 0, nullptr))));
+    EXPECT_EQ(ValueText(value.ToString()),
+              ValueText(static_cast<scriptrt::String*>(InvokeRootMember(boxed, "ToString", 0, nullptr))));
+}
+
+TEST_F(ValueTypeTextFakeTest, ABoxedValueAnswersTheRootObjectsMembersWithItsOwn)
+{
+    ExpectRootMembersAnsweredBy(Rect{1.0f, 2.0f, 3.0f, 4.0f}, Rect{1.0f, 2.0f, 3.0f, 5.0f});
+    ExpectRootMembersAnsweredBy(Vector2{1.0f, 2.0f}, Vector2{2.0f, 1.0f});
+    ExpectRootMembersAnsweredBy(Vector3{1.0f, 2.0f, 3.0f}, Vector3{1.0f, 2.0f, 4.0f});
+    ExpectRootMembersAnsweredBy(Vector4{1.0f, 2.0f, 3.0f, 4.0f}, Vector4{0.0f, 2.0f, 3.0f, 4.0f});
+    ExpectRootMembersAnsweredBy(Quaternion::get_identity(), Quaternion{0.0f, 1.0f, 0.0f, 0.0f});
+    ExpectRootMembersAnsweredBy(Color(1.0f, 0.5f, 0.0f), Color(1.0f, 0.5f, 0.25f));
+    ExpectRootMembersAnsweredBy(Matrix4x4::get_identity(), Matrix4x4::get_zero());
+    ExpectRootMembersAnsweredBy(Bounds{Vector3{1.0f, 2.0f, 3.0f}, Vector3{0.5f, 0.5f, 0.5f}},
+                                Bounds{Vector3{1.0f, 2.0f, 3.0f}, Vector3{1.0f, 0.5f, 0.5f}});
 }
 } // namespace valuetypetextfaketests
