@@ -39,15 +39,27 @@ void AppendDerived(const GameObject& gameObject, const TypeRecord* type, dynamic
     }
 }
 
-template <class Visit> void ForEachChild(const GameObject& gameObject, Visit visit)
+// Visits the game object and its descendants depth first, each before its children and siblings in child
+// order. The pending game objects are kept in temporary memory rather than on the call stack: a hierarchy
+// can be any number of levels deep.
+template <class Visit> void ForEachInHierarchy(const GameObject& root, Visit visit)
 {
-    const Transform* transform = gameObject.QueryTransform();
-    if (transform == nullptr)
-        return;
-    for (const Transform* child : transform->GetChildren())
+    dynamic_array<const GameObject*> pending(kMemTempAlloc);
+    pending.push_back(&root);
+    while (!pending.empty())
     {
-        if (const GameObject* childObject = child->GetGameObjectPtr())
-            visit(*childObject);
+        const GameObject& gameObject = *pending.back();
+        pending.pop_back();
+        visit(gameObject);
+        const Transform* transform = gameObject.QueryTransform();
+        if (transform == nullptr)
+            continue;
+        const dynamic_array<Transform*>& children = transform->GetChildren();
+        for (size_t i = children.size(); i-- > 0;)
+        {
+            if (const GameObject* child = children[i]->GetGameObjectPtr())
+                pending.push_back(child);
+        }
     }
 }
 } // namespace
@@ -85,10 +97,12 @@ void GetComponentsInChildren(const GameObject& gameObject, bool includeInactive,
 {
     if (type == nullptr)
         return;
-    if (includeInactive || gameObject.IsActive())
-        AppendDerived(gameObject, type, result);
-    ForEachChild(gameObject,
-                 [&](const GameObject& child) { GetComponentsInChildren(child, includeInactive, type, result); });
+    ForEachInHierarchy(gameObject,
+                       [&](const GameObject& each)
+                       {
+                           if (includeInactive || each.IsActive())
+                               AppendDerived(each, type, result);
+                       });
 }
 
 void GetComponentsOfClassInHierarchy(const GameObject& gameObject, int32_t persistentTypeID,
@@ -97,9 +111,7 @@ void GetComponentsOfClassInHierarchy(const GameObject& gameObject, int32_t persi
     const TypeRecord* type = GetTypeByClassID(persistentTypeID);
     if (type == nullptr)
         return;
-    AppendDerived(gameObject, type, result);
-    ForEachChild(gameObject,
-                 [&](const GameObject& child) { GetComponentsOfClassInHierarchy(child, persistentTypeID, result); });
+    ForEachInHierarchy(gameObject, [&](const GameObject& each) { AppendDerived(each, type, result); });
 }
 
 Transform* GetTransformOfObject(const Object& object)

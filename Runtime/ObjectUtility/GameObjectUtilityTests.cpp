@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +6,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/ObjectUtility/BatchDelete.h"
+#include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -482,6 +484,34 @@ TEST_F(GameObjectUtilityTest, ActiveHierarchyAHundredThousandDeepIsActivatedDeac
     EXPECT_EQ((std::vector<std::string>{"leaf:awake8", "root:awake8"}), log);
     EXPECT_TRUE(leaf.IsActive());
     EXPECT_TRUE(leaf.IsInActiveList());
+
+    // Hierarchy queries and world-space setters walk the chain without a stack frame per level.
+    dynamic_array<Vanto::Component*> transforms(kMemTempAlloc);
+    GetComponentsInChildren(root, false, &TypeOf::Transform, transforms);
+    ASSERT_EQ(static_cast<size_t>(kDepth), transforms.size());
+    EXPECT_EQ(root.QueryTransform(), transforms.front());
+    EXPECT_EQ(leaf.QueryTransform(), transforms.back());
+    dynamic_array<Vanto::Component*> components(kMemTempAlloc);
+    GetComponentsOfClassInHierarchy(root, TypeOf::Component.persistentTypeID, components);
+    ASSERT_EQ(static_cast<size_t>(kDepth) + 2u, components.size());
+    EXPECT_EQ(root.QueryTransform(), components.front());
+    EXPECT_EQ(leaf.QueryTransform(), components[components.size() - 2]);
+
+    const float halfSqrt2 = std::sqrt(0.5f);
+    const Quaternionf quarterTurnAboutY(0.0f, halfSqrt2, 0.0f, halfSqrt2);
+    root.QueryTransform()->SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    leaf.QueryTransform()->SetPosition(Vector3f(4.0f, 6.0f, 8.0f));
+    const Vector3f leafPosition = leaf.QueryTransform()->GetLocalPosition();
+    EXPECT_EQ(3.0f, leafPosition.x);
+    EXPECT_EQ(4.0f, leafPosition.y);
+    EXPECT_EQ(5.0f, leafPosition.z);
+    root.QueryTransform()->SetLocalRotation(quarterTurnAboutY);
+    leaf.QueryTransform()->SetRotation(quarterTurnAboutY);
+    const Quaternionf leafRotation = leaf.QueryTransform()->GetLocalRotation();
+    EXPECT_NEAR(0.0f, leafRotation.x, 1e-6f);
+    EXPECT_NEAR(0.0f, leafRotation.y, 1e-6f);
+    EXPECT_NEAR(0.0f, leafRotation.z, 1e-6f);
+    EXPECT_NEAR(1.0f, leafRotation.w, 1e-6f);
 
     log.clear();
     root.Deactivate(kNormalDeactivate);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Objects/TransformHierarchy.h"
@@ -33,6 +34,17 @@ float SafeScale(float s)
 Vector3f InverseScaleStep(const Vector3f& p, const Vector3f& s)
 {
     return Vector3f(p.x / SafeScale(s.x), p.y / SafeScale(s.y), p.z / SafeScale(s.z));
+}
+
+// Visits `slot` and its ancestors root first, as the inverse transforms apply the levels. The path is
+// kept in temporary memory rather than on the call stack: a hierarchy can be any number of levels deep.
+template <class Visit> void ForEachLevelFromRoot(const TransformHierarchy& hierarchy, int32_t slot, Visit visit)
+{
+    dynamic_array<int32_t> path(kMemTempAlloc);
+    for (int32_t level = slot; level != -1; level = hierarchy.parentIndices[level])
+        path.push_back(level);
+    for (size_t i = path.size(); i-- > 0;)
+        visit(path[i]);
 }
 
 Matrix3x3f RotationAndScale(const TransformTRS& trs)
@@ -177,42 +189,54 @@ uint32_t GetCombinedTransformType(const TransformHierarchy& hierarchy, int32_t s
 
 Vector3f InverseTransformPointRecursive(const TransformHierarchy& hierarchy, int32_t slot, const Vector3f& point)
 {
-    const int32_t parent = hierarchy.parentIndices[slot];
-    const Vector3f p = parent != -1 ? InverseTransformPointRecursive(hierarchy, parent, point) : point;
-    const TransformTRS& trs = hierarchy.localTransforms[slot];
-    return InverseScaleStep(RotateVectorByQuat(Conjugate(trs.q), p - trs.t), trs.s);
+    Vector3f p = point;
+    ForEachLevelFromRoot(hierarchy, slot,
+                         [&](int32_t level)
+                         {
+                             const TransformTRS& trs = hierarchy.localTransforms[level];
+                             p = InverseScaleStep(RotateVectorByQuat(Conjugate(trs.q), p - trs.t), trs.s);
+                         });
+    return p;
 }
 
 Quaternionf InverseTransformRotationRecursive(const TransformHierarchy& hierarchy, int32_t slot,
                                               const Quaternionf& rotation)
 {
-    const int32_t parent = hierarchy.parentIndices[slot];
-    const Quaternionf q = parent != -1 ? InverseTransformRotationRecursive(hierarchy, parent, rotation) : rotation;
-    const TransformTRS& trs = hierarchy.localTransforms[slot];
-    return Mirror(Conjugate(trs.q) * q, Signs(trs.s));
+    Quaternionf q = rotation;
+    ForEachLevelFromRoot(hierarchy, slot,
+                         [&](int32_t level)
+                         {
+                             const TransformTRS& trs = hierarchy.localTransforms[level];
+                             q = Mirror(Conjugate(trs.q) * q, Signs(trs.s));
+                         });
+    return q;
 }
 
 Vector3f InverseTransformDirectionRecursive(const TransformHierarchy& hierarchy, int32_t slot,
                                             const Vector3f& direction, bool isAncestor)
 {
-    const int32_t parent = hierarchy.parentIndices[slot];
-    const Vector3f d =
-        parent != -1 ? InverseTransformDirectionRecursive(hierarchy, parent, direction, true) : direction;
-    const TransformTRS& trs = hierarchy.localTransforms[slot];
-    const Vector3f rotated = RotateVectorByQuat(Conjugate(trs.q), d);
-    return isAncestor ? Flip(rotated, trs.s) : rotated;
+    Vector3f d = direction;
+    ForEachLevelFromRoot(hierarchy, slot,
+                         [&](int32_t level)
+                         {
+                             const TransformTRS& trs = hierarchy.localTransforms[level];
+                             const Vector3f rotated = RotateVectorByQuat(Conjugate(trs.q), d);
+                             d = (level != slot || isAncestor) ? Flip(rotated, trs.s) : rotated;
+                         });
+    return d;
 }
 
 void WorldToLocalPose(const TransformHierarchy& hierarchy, int32_t parentSlot, Vector3f& position,
                       Quaternionf& rotation)
 {
-    const int32_t above = hierarchy.parentIndices[parentSlot];
-    if (above != -1)
-        WorldToLocalPose(hierarchy, above, position, rotation);
-    const TransformTRS& trs = hierarchy.localTransforms[parentSlot];
-    const Quaternionf inverse = Conjugate(trs.q);
-    position = InverseScaleStep(RotateVectorByQuat(inverse, position - trs.t), trs.s);
-    rotation = Mirror(inverse * rotation, Signs(trs.s));
+    ForEachLevelFromRoot(hierarchy, parentSlot,
+                         [&](int32_t level)
+                         {
+                             const TransformTRS& trs = hierarchy.localTransforms[level];
+                             const Quaternionf inverse = Conjugate(trs.q);
+                             position = InverseScaleStep(RotateVectorByQuat(inverse, position - trs.t), trs.s);
+                             rotation = Mirror(inverse * rotation, Signs(trs.s));
+                         });
 }
 
 Quaternionf NormalizeStoredRotation(const Quaternionf& rotation)
