@@ -15,8 +15,8 @@
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
-#include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Core/Memory/VantoDefaultAllocator.h"
+#include "Runtime/Core/Threads/ThreadId.h"
 
 namespace
 {
