@@ -185,6 +185,49 @@ TEST_F(PlayerPauseTest, TransitionTable)
     }
 }
 
+// The state is not a counter: a repeated pause changes nothing, and one resume runs again.
+TEST_F(PlayerPauseTest, RepeatedPausesAreUndoneByOneResume)
+{
+    struct Case
+    {
+        int pause;
+        Log expectedLog;
+    };
+    const Case cases[] = {
+        {kPlayerPaused, {"audio:pause", "audio:resume", "callback:running"}},
+        {kPlayerPausedInBackground,
+         {"audio:pause", "cursor:outside", "callback:background", "audio:resume", "callback:running"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.pause);
+        SetPlayerPause(kPlayerRunning);
+        s_PlayerPauseLog.clear();
+        ApplyPlayerPause(test.pause, true);
+        ApplyPlayerPause(test.pause, true);
+        EXPECT_EQ(test.pause, GetPlayerPause());
+        ApplyPlayerPause(kPlayerRunning, true);
+        EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+        EXPECT_EQ(test.expectedLog, s_PlayerPauseLog);
+    }
+}
+
+// The clean-up enters the background before it tells the game of the quit: a pause the shell asks for
+// while the quit is under way finds the player there already and changes nothing.
+TEST_F(PlayerPauseTest, APauseDuringTheQuitChangesNothing)
+{
+    Listener("A");
+    SetPlayerPause(kPlayerPausedInBackground);
+    ASSERT_TRUE(NotifyApplicationQuit());
+    s_PlayerPauseLog.clear();
+    for (int pause : {kPlayerPausedInBackground, kPlayerPaused})
+    {
+        ApplyPlayerPause(pause, true);
+        EXPECT_EQ(kPlayerPausedInBackground, GetPlayerPause());
+    }
+    EXPECT_TRUE(s_PlayerPauseLog.empty());
+}
+
 TEST_F(PlayerPauseTest, PauseChangeRestartsTheClockWithTheNominalStep)
 {
     time.ResetTime(true);

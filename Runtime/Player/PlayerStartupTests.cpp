@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -211,6 +214,69 @@ void InsufficientGPUStopsTheGraphicsStep()
     findings.Finish();
 }
 
+// The whole start, graphics included, on the test bundle.
+void StartWithTheTestBundle(StartupChildFindings& findings, TemporaryFolder& folder)
+{
+    findings.Check(folder.Create("playerstartup"), "no temporary folder");
+    EngineCoreInitialize();
+    InitializeEngine();
+    std::string error;
+    findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
+    const EngineString bundle(folder.GetPath().c_str());
+    findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
+    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
+}
+
+// Shutdown while the loading thread still holds the first scene: the quit stops the loader before the
+// scenes are unloaded, so nothing of the scene outlives the clean-up and the operation stays usable.
+void CleanupWhileTheFirstSceneLoads()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    StartWithTheTestBundle(findings, folder);
+    AsyncOperation* firstScene = LoadFirstScene(true);
+    findings.Check(firstScene != nullptr, "the asynchronous first scene load handed back no operation");
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    findings.Check(GetRuntimeSceneManager().GetSceneCount() == 0, "a scene outlived the clean-up");
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::GameObject, gameObjects, true);
+    findings.Check(gameObjects.empty(), std::to_string(gameObjects.size()) + " game objects outlived the clean-up");
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        findings.Check(!HasManagerByIndex(slot), "manager " + std::to_string(slot) + " survived the clean-up");
+    if (firstScene != nullptr)
+        firstScene->Release();
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Finish();
+}
+
+// Shutdown while a download stalls mid-body: the clean-up aborts it, so releasing the request (as a
+// script's handle does when the runtime goes) does not wait for the transfer, and the waiting object's
+// resume never runs on a destroyed object.
+void CleanupWhileADownloadRuns()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    StartWithTheTestBundle(findings, folder);
+    web_test::LoopbackHttpServer server(&web_test::EngineRoute);
+    WWW* download = WWW::Create(server.Url("/stall").c_str(), nullptr, 0, {});
+    GameObject& waiter = CreateGameObject("Waiter", {});
+    static int s_Resumes = 0;
+    static int s_Cleanups = 0;
+    download->CallWhenDone([](Object*, void*) { ++s_Resumes; }, &waiter, nullptr, [](void*) { ++s_Cleanups; });
+    findings.Check(!download->IsDone(), "the stalled download finished before the clean-up");
+
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    findings.Check(download->IsDone(), "the clean-up left the download running");
+    findings.Check(s_Resumes == 0, "the waiter was resumed during the clean-up");
+    findings.Check(s_Cleanups == 1, "the wait was cleaned up " + std::to_string(s_Cleanups) + " times");
+    download->Release();
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Finish();
+}
+
 TEST(PlayerStartup, StartsFromTheToolsFolderRunsFramesAndShutsDownInOrder)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -233,5 +299,17 @@ TEST(PlayerStartup, MissingManagerStopsTheStartWithTheEarlierManagersSet)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(MissingBuildSettingsStopTheStart(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, CleanupWhileTheFirstSceneLoadsLeavesNothingBehind)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CleanupWhileTheFirstSceneLoads(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, CleanupWhileADownloadRunsAbortsIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CleanupWhileADownloadRuns(), testing::ExitedWithCode(0), "^$");
 }
 } // namespace

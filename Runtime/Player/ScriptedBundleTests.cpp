@@ -9,12 +9,14 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Scripting/AsyncOperation.h"
@@ -77,6 +79,22 @@ public:
     ScriptedBundleTransform* targetTransform = nullptr;
     ScriptedBundleReceiver* receiver = nullptr;
 };
+// Asks the application to quit from its Awake, as a game's Application.Quit there does.
+class ScriptedBundleQuitter : public ScriptedBundleNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ScriptedBundleQuitter)
+public:
+    static inline int s_Awakes = 0;
+    void Awake()
+    {
+        ++s_Awakes;
+        if (InputManager* input = GetInputManagerPtr())
+        {
+            input->SetQuitRequested(true);
+            input->SetUnloadRequested(true);
+        }
+    }
+};
 // Not a behaviour at all.
 class ScriptedBundlePlain : public scriptrt::ManagedObject
 {
@@ -109,6 +127,10 @@ SCRIPTRT_CLASS(ScriptedBundleMover, kScriptedBundleGame, "Game", "Mover", Script
     c.AddField("target", &ScriptedBundleMover::target);
     c.AddField("targetTransform", &ScriptedBundleMover::targetTransform);
     c.AddField("receiver", &ScriptedBundleMover::receiver);
+}
+SCRIPTRT_CLASS(ScriptedBundleQuitter, kScriptedBundleGame, "Game", "Quitter", ScriptedBundleNovaBehaviour)
+{
+    c.AddMethod<&ScriptedBundleQuitter::Awake>("Awake");
 }
 SCRIPTRT_CLASS(ScriptedBundlePlain, kScriptedBundleGame, "Game", "Plain", scriptrt::ManagedObject) {}
 } // namespace scriptedbundle
@@ -263,6 +285,49 @@ void BadScriptsAndFieldsAreRefused()
     findings.Finish();
 }
 
+int s_ScriptedBundleShellQuits = 0;
+
+// A script that quits in its Awake, while the first scene is being loaded (at once or on the loading
+// thread): the first frame after the load shuts the engine down once and hands the quit to the shell,
+// and the lifecycle calls the shell may still make afterwards find nothing to act on.
+void QuitFromAwakeDuringTheFirstScene(bool asynchronous)
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("scriptedbundle"), "no temporary folder");
+    const std::string bundle = folder.GetPath();
+    ScriptedBundleStartEngine(bundle);
+    std::string error;
+    findings.Check(ScriptedBundleWrite(bundle, ScriptedBundleDescription("{}", "Game.Quitter"), error),
+                   "bundle not written: " + error);
+    const EngineString data((bundle + "/Data").c_str());
+    findings.Check(PlayerInitEngineNoGraphics(data, EngineString(bundle.c_str())), "the start without graphics failed");
+    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
+    ShellCallbacks shell;
+    shell.quit = [] { ++s_ScriptedBundleShellQuits; };
+    SetShellCallbacks(shell);
+
+    AsyncOperation* firstScene = LoadFirstScene(asynchronous);
+    if (firstScene != nullptr)
+    {
+        GetPreloadManager().WaitForAllOperations();
+        firstScene->Release();
+    }
+    findings.Check(ScriptedBundleQuitter::s_Awakes == 1,
+                   "Awake ran " + std::to_string(ScriptedBundleQuitter::s_Awakes) + " times");
+    RunPlayerLoopStep(true);
+    findings.Check(s_ScriptedBundleShellQuits == 1, "the shell was not told to quit once");
+    findings.Check(!IsEngineGraphicsInitialized(), "the engine was not shut down");
+    findings.Check(GetRuntimeSceneManager().GetSceneCount() == 0, "the first scene outlived the quit");
+    SetEnginePaused(1);
+    SetEnginePaused(0);
+    ShutdownEngine();
+    findings.Check(s_ScriptedBundleShellQuits == 1, "the shell was told to quit again");
+    EngineCoreShutdown();
+    findings.Finish();
+}
+
 TEST(ScriptedBundleTest, WrittenFieldsAreReadBackByTheStartUp)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -273,5 +338,15 @@ TEST(ScriptedBundleTest, BadScriptsAndFieldsAreRefused)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(BadScriptsAndFieldsAreRefused(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(ScriptedBundleTest, AQuitFromAwakeDuringTheFirstSceneShutsDownOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool asynchronous : {false, true})
+    {
+        SCOPED_TRACE(asynchronous ? "loaded on the loading thread" : "loaded at once");
+        EXPECT_EXIT(QuitFromAwakeDuringTheFirstScene(asynchronous), testing::ExitedWithCode(0), "^$");
+    }
 }
 } // namespace
