@@ -16,6 +16,7 @@ using namespace SceneLoadTestSupport;
 constexpr int32_t kGameObject = 1;
 constexpr int32_t kComponent = 2;
 constexpr int32_t kTransform = 4;
+constexpr int32_t kNovaBehaviour = 114;
 
 std::vector<Transform*> ChildrenOf(const Transform& transform)
 {
@@ -293,6 +294,40 @@ TEST_F(DamagedSceneLoadTest, AGameObjectIntegratedOneByOneBeforeItsComponentsKee
     ASSERT_EQ(2u, first->GetComponentCount());
     EXPECT_EQ(Loaded<Transform>(2), first->QueryTransform());
     EXPECT_EQ(Loaded<Vanto::Component>(3), &first->GetComponentAtIndex(1));
+    EXPECT_EQ(1u, m_Scene->GetRootCount());
+}
+
+// A behaviour whose stored script names the game object read before it: checking that script inside
+// the read must leave the game object queued for the batch that awakes its scene. Registered early, it
+// was taken for a leftover of the previous scene, and the single-mode unload freed it with its transform
+// while the batch still held the transform.
+TEST_F(DamagedSceneLoadTest, AReferenceFollowedInsideAReadLeavesTheQueuedObjectToItsScenesBatch)
+{
+    Bytes behaviour = StoredComponent(1);
+    behaviour.Put<uint8_t>(1).Put<uint8_t>(0).Put<uint8_t>(0).Put<uint8_t>(0).Reference(1).Name("");
+    Write({
+        {1, kGameObject, StoredGameObject({2, 3}, "Holder")},
+        {2, kTransform, StoredTransform(1, {}, 0)},
+        {3, kNovaBehaviour, behaviour},
+    });
+    m_InstanceIDs.resize(3);
+    LoadProgress progress;
+    ASSERT_EQ(0, GetPersistentManager().LoadFileCompletelyThreaded(m_Path, nullptr, m_InstanceIDs.data(), -1, true,
+                                                                   progress));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(m_InstanceIDs[0]));
+    EXPECT_NE(nullptr, GetPersistentManager().FindInActivationQueue(m_InstanceIDs[0], true));
+
+    // The scene's batch: the game object awakes with its components.
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    GetPersistentManager().ExtractAwakeFromLoadQueue(m_InstanceIDs.data(), m_InstanceIDs.size(), queue);
+    queue.RegisterInstanceIDs();
+    GetRuntimeSceneManager().PushIntegratingScene(*m_Scene);
+    queue.AwakeFromLoad(kDidLoadFromDisk, true);
+    GetRuntimeSceneManager().PopIntegratingScene();
+    GameObject* holder = Loaded<GameObject>(1);
+    ASSERT_NE(nullptr, holder);
+    EXPECT_EQ(Loaded<Transform>(2), holder->QueryTransform());
+    EXPECT_EQ(holder, Loaded<Vanto::Component>(3)->GetGameObjectPtr());
     EXPECT_EQ(1u, m_Scene->GetRootCount());
 }
 

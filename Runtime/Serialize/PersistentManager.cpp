@@ -823,11 +823,32 @@ int PersistentManager::LoadFileCompletely(const std::string& path)
     return result;
 }
 
+bool PersistentManager::IsReadingOnThisThread()
+{
+    // The reading thread holds the (recursive) file mutex for the whole read; another thread that holds it
+    // cannot be reading on this one.
+    if (!m_Mutex.TryLock())
+        return false;
+    const bool reading = m_ActiveReadingNameSpace != -1;
+    m_Mutex.Unlock();
+    return reading;
+}
+
 Object* PersistentManager::ReadAndActivateObject(int32_t instanceID)
 {
+    // A reference followed inside a read (a behaviour checking its script) only looks at what is queued:
+    // activating it here would register and awake it on the loading thread, outside the batch that awakes
+    // its scene, and a scene unload before that batch would free what the batch still holds.
+    const bool lookOnly = IsReadingOnThisThread();
     m_IntegrationMutex.Lock();
     auto found = m_ActivationQueue.Find(instanceID);
-    if (found != m_ActivationQueue.end() && found->second.ready)
+    if (lookOnly && found != m_ActivationQueue.end() && found->second.ready)
+    {
+        Object* object = found->second.object;
+        m_IntegrationMutex.Unlock();
+        return object;
+    }
+    if (!lookOnly && found != m_ActivationQueue.end() && found->second.ready)
     {
         Object* object = found->second.object;
         m_ActivationQueue.Erase(instanceID);

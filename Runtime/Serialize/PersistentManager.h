@@ -115,7 +115,8 @@ public:
     // null) receives the identifiers. 0 on success, 1 when the file does not open.
     int LoadFileCompletelyThreaded(const std::string& path, const int64_t* localIdentifiers, int32_t* instanceIDs,
                                    int count, bool contiguous, LoadProgress& progress);
-    // Main thread: loads (with what the load pulls in) and awakes.
+    // Main thread: loads (with what the load pulls in) and awakes. Inside a read on this thread an object
+    // still queued is only looked up: it stays queued, unregistered and asleep.
     Object* ReadAndActivateObject(int32_t instanceID);
     // Loading thread, inside a read: the object in memory or queued; else a queued placeholder
     // that is read later in the same load.
@@ -144,6 +145,7 @@ protected:
     void AddStreamEntry();
 
 private:
+    bool IsReadingOnThisThread();
     using IndexMap = std::map<int32_t, int32_t, std::less<int32_t>,
                               stl_allocator<std::pair<const int32_t, int32_t>, kMemSerialization>>;
     using DestroyedList = dynamic_array<int64_t>;
