@@ -1,4 +1,5 @@
 #include "Runtime/ObjectUtility/ComponentQueries.h"
+#include "Runtime/ObjectUtility/HierarchyWalk.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -36,30 +37,6 @@ void AppendDerived(const GameObject& gameObject, const TypeRecord* type, dynamic
     {
         if (pair.component != nullptr && pair.component->GetType()->IsDerivedFrom(type))
             result.push_back(pair.component);
-    }
-}
-
-// Visits the game object and its descendants depth first, each before its children and siblings in child
-// order. The pending game objects are kept in temporary memory rather than on the call stack: a hierarchy
-// can be any number of levels deep.
-template <class Visit> void ForEachInHierarchy(const GameObject& root, Visit visit)
-{
-    dynamic_array<const GameObject*> pending(kMemTempAlloc);
-    pending.push_back(&root);
-    while (!pending.empty())
-    {
-        const GameObject& gameObject = *pending.back();
-        pending.pop_back();
-        visit(gameObject);
-        const Transform* transform = gameObject.QueryTransform();
-        if (transform == nullptr)
-            continue;
-        const dynamic_array<Transform*>& children = transform->GetChildren();
-        for (size_t i = children.size(); i-- > 0;)
-        {
-            if (const GameObject* child = children[i]->GetGameObjectPtr())
-                pending.push_back(child);
-        }
     }
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/ObjectUtility/HierarchyWalk.h"
 
 #include <cstring>
 
@@ -434,28 +435,6 @@ GameObject* ResolveStillInHierarchy(int32_t id, int32_t parentID)
         return gameObject;
     const GameObject* parent = ParentGameObjectOf(*gameObject);
     return parent != nullptr && parent->GetInstanceID() == parentID ? gameObject : nullptr;
-}
-
-// Depth first, parents before children, without recursion: hierarchies from files can be of any depth.
-template <class Visit> void ForEachInHierarchy(GameObject& root, const Visit& visit)
-{
-    dynamic_array<GameObject*> stack(kMemTempAlloc);
-    stack.push_back(&root);
-    while (!stack.empty())
-    {
-        GameObject& gameObject = *stack.back();
-        stack.pop_back();
-        visit(gameObject);
-        const Transform* transform = gameObject.QueryTransform();
-        if (transform == nullptr)
-            continue;
-        const dynamic_array<Transform*>& children = transform->GetChildren();
-        for (size_t i = children.size(); i-- > 0;)
-        {
-            if (GameObject* child = children[i]->GetGameObjectPtr())
-                stack.push_back(child);
-        }
-    }
 }
 
 // A game object of the hierarchy that is being activated or deactivated means this destruction was
