@@ -77,9 +77,11 @@ protected:
         return path;
     }
 
-    RunResult WriteBundle(std::vector<std::string> options)
+    RunResult WriteBundle(std::vector<std::string> options, bool showSplashScreen = false)
     {
-        const std::string description = WriteDescription(R"({
+        const std::string description = WriteDescription(std::string(R"({
+          "showSplashScreen": )") + (showSplashScreen ? "true" : "false") +
+                                                         R"(,
           "bundleIdentifier": "org.vanto.\"quoted\"",
           "scene": "Assets/Scenes/Test.vanto",
           "tags": ["Enemy"],
@@ -123,6 +125,20 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;
     EXPECT_EQ("", played.err);
+}
+
+TEST_F(HeadlessPlayerTest, TheFirstSceneActivatesOnlyOnceTheSplashLogoIsOver)
+{
+    ASSERT_EQ(0, WriteBundle({}, true).exitCode);
+    // A quarter second a frame: the engine logo shows for 2 s (8 frames), then the scene activates while
+    // the fade holds. Paced frames leave the loading thread a second of real time to read the scene.
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "60", "--step", "0.25", "--paced"});
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    const size_t firstFrame = played.out.find("vanto: first frame done");
+    const size_t loaded = played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n");
+    ASSERT_NE(std::string::npos, loaded) << played.out;
+    EXPECT_LT(firstFrame, loaded) << "the scene was active in the first frame, before the logo was over";
+    EXPECT_NE(std::string::npos, played.out.find("vanto: ran 60 frames")) << played.out;
 }
 
 TEST_F(HeadlessPlayerTest, BundleGivenByARelativePathStarts)
@@ -402,6 +418,7 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
         {R"({"time": {"fixedTimestep": 0}})", "time steps must be positive"},
         {R"({"gameObjects": [{"position": [1, 2]}]})", "\"position\" must be an array of three numbers"},
         {R"({"tags": ["a", 1]})", "\"tags\" must be an array of strings"},
+        {R"({"showSplashScreen": 1})", "\"showSplashScreen\" must be true or false"},
         {deep.c_str(), "game objects are nested too deeply"},
     };
     for (const Case& c : cases)

@@ -129,16 +129,26 @@ int main(int argc, char** argv)
     // The time manager is gone once the engine shut down, so its count is taken after every frame.
     long counted = 0;
     bool reportedFirstFrame = false;
+    bool reportedScene = false;
     const auto afterFrame = [&]
     {
         s_SteppedClock += options.step;
         if (const TimeManager* time = GetTimeManagerPtr())
             counted = static_cast<long>(time->GetFrameCount());
-        if (!reportedFirstFrame && controller.GetFramesRun() > 0)
+        if (controller.GetFramesRun() == 0)
+            return;
+        // Behind a splash screen the first scene becomes active some frames after the first.
+        if (!reportedScene)
+        {
+            if (VantoScene* scene = GetRuntimeSceneManager().GetActiveScene())
+            {
+                reportedScene = true;
+                std::printf("vanto: loaded %s with %zu root game objects\n", scene->GetPath(), scene->GetRootCount());
+            }
+        }
+        if (!reportedFirstFrame)
         {
             reportedFirstFrame = true;
-            if (VantoScene* scene = GetRuntimeSceneManager().GetActiveScene())
-                std::printf("vanto: loaded %s with %zu root game objects\n", scene->GetPath(), scene->GetRootCount());
             const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
             std::printf("vanto: first frame done %.3f ms after start\n", elapsed.count());
         }

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/AssetCatalogFileSystemHandler.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
@@ -25,6 +29,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -38,6 +43,10 @@ bool s_EngineShutDown = false;
 // Touches made before the first frame that reads input (during the splash) are dropped once.
 bool s_TouchesResetOnce = false;
 DisplayRecord s_DisplayRecords[kMaxDisplayRecords];
+// Serves "res:" paths from the application's asset catalogue while the engine runs.
+std::unique_ptr<AssetCatalogFileSystemHandler> s_ResHandler;
+// The first scene loading behind the splash screen; one reference is ours.
+AsyncOperation* s_FirstSceneOperation = nullptr;
 
 // Start-up failures leave a half-built engine: nothing is cleaned up.
 [[noreturn]] void FailStart(const char* message)
@@ -51,6 +60,26 @@ void WarnOffMainThread()
 {
     if (!CurrentThread::IsMainThread())
         PrintfConsole("Warning: Calling VantoPause functions should be done on the main thread!");
+}
+
+// The first scene activates once the logos are over; the splash clock stops while it does, so the
+// fade-out holds until the scene is ready.
+void ActivateFirstSceneAfterSplash()
+{
+    if (s_FirstSceneOperation == nullptr || !IsSplashScreenEnabled() || !IsSplashScreenFading())
+        return;
+    if (s_FirstSceneOperation->IsDone())
+    {
+        s_FirstSceneOperation->Release();
+        s_FirstSceneOperation = nullptr;
+        SuspendSplashScreen(false);
+    }
+    else if (!s_FirstSceneOperation->GetAllowSceneActivation())
+    {
+        s_FirstSceneOperation->SetAllowSceneActivation(true);
+        BeginSplashScreenFade();
+        SuspendSplashScreen(true);
+    }
 }
 
 ScreenManager* Screen()
@@ -87,6 +116,8 @@ void StartEngineNoGraphics(const char* bundlePath)
     if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), static_cast<int>(arguments.size()),
                                     arguments.data()))
         FailStart("scripting intialization failed");
+    s_ResHandler = std::make_unique<AssetCatalogFileSystemHandler>("res:");
+    static_cast<void>(GetFileSystem().Mount(s_ResHandler.get()));
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStart("engine intialization failed");
     ScreenManager* screen = Screen();
@@ -154,12 +185,22 @@ void StartEngineGraphics(bool)
     if (!PlayerInitEngineGraphics())
         FailStart("gfx intialization failed");
     StartSensors();
+    ResetTouchTable();
+    if (IsSplashScreenEnabled())
+        BeginSplashScreen();
 }
 
 void LoadFirstScene()
 {
-    // No splash screen is shown yet, so the first scene is loaded at once.
-    static_cast<void>(LoadFirstScene(false));
+    if (IsSplashScreenEnabled())
+    {
+        // Loaded behind the logos; it becomes the scene once they are over.
+        s_FirstSceneOperation = LoadFirstScene(true);
+        if (s_FirstSceneOperation != nullptr)
+            s_FirstSceneOperation->SetAllowSceneActivation(false);
+    }
+    else
+        static_cast<void>(LoadFirstScene(false));
 }
 
 void SendDisplayListToScripts(void* const* nativeDisplays, size_t count)
@@ -182,6 +223,8 @@ void ProcessFrameInput()
 {
     if (GetPlayerPause() != kPlayerRunning)
         return;
+    if (!IsSplashScreenFinished())
+        return;
     if (!s_TouchesResetOnce)
     {
         ResetTouchTable();
@@ -202,6 +245,7 @@ void RunPlayerLoopStep(bool batchMode)
     SetBatchMode(batchMode);
     SetRenderingEnabled(!batchMode);
     PlayerLoop();
+    ActivateFirstSceneAfterSplash();
     const InputManager* input = GetInputManagerPtr();
     if (input == nullptr)
         return;
@@ -253,6 +297,17 @@ void ShutdownEngine()
     if (s_EngineShutDown)
         return;
     s_EngineShutDown = true;
+    if (s_ResHandler != nullptr)
+    {
+        GetFileSystem().Unmount(s_ResHandler.get());
+        s_ResHandler.reset();
+    }
+    if (s_FirstSceneOperation != nullptr)
+    {
+        s_FirstSceneOperation->Release();
+        s_FirstSceneOperation = nullptr;
+    }
+    GetEngineSplashScreen() = EngineSplashScreen();
     static_cast<void>(PlayerCleanup(true));
     DestroyGfxDevice();
 }

@@ -222,6 +222,20 @@ bool ReadFloat(const rapidjson::Value& object, const char* name, float& out, std
     return true;
 }
 
+bool ReadBool(const rapidjson::Value& object, const char* name, bool& out, std::string& error)
+{
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd())
+        return true;
+    if (!member->value.IsBool())
+    {
+        error = std::string("\"") + name + "\" must be true or false";
+        return false;
+    }
+    out = member->value.GetBool();
+    return true;
+}
+
 bool ReadVector(const rapidjson::Value& object, const char* name, float (&out)[3], std::string& error)
 {
     const auto member = object.FindMember(name);
@@ -620,7 +634,8 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         !ReadString(document, "companyName", m_CompanyName, error) ||
         !ReadString(document, "bundleIdentifier", m_BundleIdentifier, error) ||
         !ReadString(document, "bundleVersion", m_BundleVersion, error) ||
-        !ReadString(document, "scene", m_ScenePath, error))
+        !ReadString(document, "scene", m_ScenePath, error) ||
+        !ReadBool(document, "showSplashScreen", m_ShowSplashScreen, error))
         return false;
     const auto time = document.FindMember("time");
     if (time != document.MemberEnd())
@@ -783,6 +798,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 settings.companyName = m_CompanyName.c_str();
                 settings.bundleIdentifier = m_BundleIdentifier.c_str();
                 settings.bundleVersion = m_BundleVersion.c_str();
+                settings.GetSplashScreen().m_ShowVantoSplashScreen = m_ShowSplashScreen;
             }
             else if (type == &TypeOf::BuildSettings)
             {

@@ -13,7 +13,7 @@
 //   { "productName": "Sample", "companyName": "Vanto", "bundleIdentifier": "org.vanto.sample",
 //     "bundleVersion": "1.0", "scene": "Assets/Scenes/Sample.vanto",
 //     "time": { "fixedTimestep": 0.02, "maximumTimestep": 0.3333, "timeScale": 1 },
-//     "tags": [ "Player" ],
+//     "tags": [ "Player" ], "showSplashScreen": false,
 //     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
 //     "gameObjects": [ { "name": "World", "position": [0, 0, 0], "scale": [1, 1, 1],
 //                        "components": [ { "script": "Game.Mover", "enabled": true,
@@ -25,7 +25,8 @@
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
-// and optionally one of its components ("Transform" or a script of that object).
+// and optionally one of its components ("Transform" or a script of that object). The start-up splash screen is off
+// unless the description turns it on: a bundle made for testing should show its first scene at once.
 class BundleWriter
 {
 public:
@@ -79,6 +80,7 @@ private:
     float m_FixedTimestep = 0.02f;
     float m_MaximumTimestep = 1.0f / 3.0f;
     float m_TimeScale = 1.0f;
+    bool m_ShowSplashScreen = false;
     std::vector<std::string> m_Tags;
     std::vector<GameObjectDescription> m_GameObjects;
     std::vector<AssemblyDescription> m_Assemblies;

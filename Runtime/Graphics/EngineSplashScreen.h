@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+
+// The start-up logo sequence's timing: which phase is showing and when it ends. The shell begins it
+// after graphics start, holds the first scene's activation until the logos are over, and pauses its
+// clock while the scene activates. Times are seconds since start-up. Main thread only. Drawing the
+// logos comes with the sprite and immediate-mode rendering code; the timing does not depend on it.
+class EngineSplashScreen
+{
+public:
+    enum State
+    {
+        kNotStarted = 0,
+        kShowingLogos = 1,
+        kFadingOut = 2,
+        kDone = 3
+    };
+
+    static constexpr float kMinimumLogoDuration = 2.0f;
+    static constexpr float kFadeOutDuration = 0.5f;
+
+    // The player settings' switch; false without player settings.
+    static bool IsEnabled();
+
+    void Begin();
+    void Update();
+    // Not started: true only when the splash is disabled. Started: advances, then whether it is over.
+    bool IsDone();
+    bool IsFinishingOrDone() const { return m_State > kShowingLogos; }
+    void BeginFadeOut();
+    // Pausing freezes every transition; resuming shifts the phase start by the paused interval.
+    void SetPaused(bool paused);
+
+    State GetState() const { return m_State; }
+    // The sum of every logo's shown time, never below the minimum.
+    float GetTotalDuration() const { return m_TotalDuration; }
+    float GetPhaseDuration() const { return m_PhaseDuration; }
+
+private:
+    // False when the index is past the logo list.
+    bool SetupLogo(size_t index);
+
+    State m_State = kNotStarted;
+    double m_SequenceStart = 0.0;
+    double m_PhaseStart = 0.0;
+    float m_PhaseDuration = 0.0f;
+    bool m_Paused = false;
+    double m_PauseTime = 0.0;
+    float m_TotalDuration = 0.0f;
+    size_t m_LogoIndex = 0;
+};
+
+// The process's sequence, as the shell drives it.
+EngineSplashScreen& GetEngineSplashScreen();
+bool IsSplashScreenEnabled();
+void BeginSplashScreen();
+void BeginSplashScreenFade();
+bool IsSplashScreenFading();
+bool IsSplashScreenFinished();
+void SuspendSplashScreen(bool suspended);
