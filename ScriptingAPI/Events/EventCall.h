@@ -61,6 +61,16 @@ public:
             return s_Class;
         }
     }
+    // `method` bound to `target` (the runtime's argument error when it does not fit).
+    static EventAction* Create(scriptrt::ManagedObject* target, const scriptrt::Method* method)
+    {
+        return static_cast<EventAction*>(scriptrt::DelegateCreate(StaticClass(), target, method));
+    }
+    // A C++ static function; with a target, the function takes it first.
+    template <auto Function> static EventAction* FromFunction(scriptrt::ManagedObject* target = nullptr)
+    {
+        return static_cast<EventAction*>(scriptrt::DelegateFromFunction<Function>(StaticClass(), target));
+    }
 };
 
 class EventCallBase : public scriptrt::ManagedObject
