@@ -42,8 +42,14 @@ public:
     }
     void OnProbe(EventProbe* value) { s_CallbackEventHeard.push_back(std::string("OnProbe:") + (value ? "set" : "null")); }
     void AddDuringInvoke();
+    void Destroy()
+    {
+        s_CallbackEventHeard.push_back("Destroy");
+        victim->m_NativePtr = nullptr; // as the engine's destruction clears the handle
+    }
 
     CallbackEvent<>* addTo = nullptr;
+    EventProbe* victim = nullptr;
 };
 
 void EventProbeStatic()
@@ -74,6 +80,7 @@ SCRIPTRT_CLASS(EventProbe, "ScriptingApiEventTests.dll", "EventTests", "EventPro
     c.AddMethod<&EventProbe::OnObject>("OnObject");
     c.AddMethod<&EventProbe::OnProbe>("OnProbe");
     c.AddMethod<&EventProbe::AddDuringInvoke>("AddDuringInvoke");
+    c.AddMethod<&EventProbe::Destroy>("Destroy");
 }
 
 class CallbackEventFakeTest : public scriptingapifakes::ScriptingApiFakeTest
@@ -136,6 +143,20 @@ TEST_F(CallbackEventFakeTest, DestroyedTargetIsSkippedStaticListenerAlwaysRunsAn
     s_CallbackEventHeard.clear();
     event->Invoke();
     EXPECT_EQ((Heard{"Static"}), s_CallbackEventHeard);
+}
+
+// Liveness is asked at each call: a listener that destroys a later listener's target mid-invocation
+// skips that listener in the same invocation.
+TEST_F(CallbackEventFakeTest, TargetDestroyedByAnEarlierListenerIsSkippedInTheSameInvocation)
+{
+    auto* event = CallbackEvent<>::New();
+    EventProbe* killer = Probe();
+    killer->victim = Probe();
+    event->AddListener(Listener<>(killer, "Destroy"));
+    event->AddListener(Listener<>(killer->victim, "Second"));
+    event->AddListener(Listener<>(killer, "First"));
+    event->Invoke();
+    EXPECT_EQ((Heard{"Destroy", "First"}), s_CallbackEventHeard);
 }
 
 TEST_F(CallbackEventFakeTest, ListenerAddedTwiceIsRemovedTwice)
