@@ -89,8 +89,9 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(VantoEngine::ISerializationCallbackReceiver::StaticClass(), table->iSerializationCallbackReceiver);
     EXPECT_FALSE(table->iSerializationCallbackReceiverOnAfterDeserialize.IsNull());
     EXPECT_EQ(VantoEngine::SceneManagement::SceneManager::StaticClass(), table->sceneManager);
-    for (const ScriptingMethod* entry : {&table->sceneManagerInternalSceneLoaded, &table->sceneManagerInternalSceneUnloaded,
-                                         &table->sceneManagerInternalActiveSceneChanged})
+    for (const ScriptingMethod* entry :
+         {&table->sceneManagerInternalSceneLoaded, &table->sceneManagerInternalSceneUnloaded,
+          &table->sceneManagerInternalActiveSceneChanged})
         EXPECT_FALSE(entry->IsNull());
     ASSERT_FALSE(table->setupCoroutineInvokeMoveNext.IsNull());
     EXPECT_EQ("InvokeMoveNext", table->setupCoroutineInvokeMoveNext.method->name);

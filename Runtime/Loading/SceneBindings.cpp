@@ -95,8 +95,7 @@ void SceneEntrySceneUnloaded(int32_t sceneHandle)
 
 void SceneEntryActiveSceneChanged(int32_t previousHandle, int32_t newHandle)
 {
-    const ScriptingMethod* entry =
-        SceneManagerEntry(&CommonScriptingClasses::sceneManagerInternalActiveSceneChanged);
+    const ScriptingMethod* entry = SceneManagerEntry(&CommonScriptingClasses::sceneManagerInternalActiveSceneChanged);
     if (entry == nullptr)
         return;
     ScriptingInvocation invocation(*entry);

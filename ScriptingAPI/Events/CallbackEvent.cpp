@@ -121,7 +121,8 @@ void CallbackEventBase::OnAfterDeserialize()
 
 scriptrt::String* CallbackEventBase::ToString()
 {
-    const std::string text = scriptrt::StringToUTF8(CallbackEventTypeName(this)) + " " + scriptrt::StringToUTF8(typeName);
+    const std::string text =
+        scriptrt::StringToUTF8(CallbackEventTypeName(this)) + " " + scriptrt::StringToUTF8(typeName);
     return scriptrt::StringNew(text.c_str());
 }
 
@@ -263,7 +264,8 @@ SCRIPTRT_CLASS_IMPL(CallbackEventBase, "VantoEngine.dll", "VantoEngine", "Callba
 
 scriptrt::Class* CallbackEventClass()
 {
-    static scriptrt::Class* const s_Class = [] {
+    static scriptrt::Class* const s_Class = []
+    {
         scriptrt::Class* klass =
             scriptrt::CreateClass({"VantoEngine.dll", "VantoEngine", "CallbackEvent", nullptr,
                                    scriptrt::ClassKind::Object, static_cast<uint32_t>(sizeof(CallbackEvent<>)),

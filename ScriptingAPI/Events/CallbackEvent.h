@@ -104,7 +104,8 @@ public:
     void RemoveListener(EventAction<T...>* listener)
     {
         if (listener == nullptr)
-            scriptrt::RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+            scriptrt::RaiseCoreException("NullReferenceException",
+                                         "Object reference not set to an instance of an object");
         CallbackEventBase::RemoveListener(listener->GetTarget(), listener->method);
     }
     const scriptrt::Method* FindMethod_Impl(scriptrt::String* name, scriptrt::ManagedObject* target) override

@@ -40,7 +40,10 @@ public:
     {
         s_CallbackEventHeard.push_back(std::string("OnObject:") + (value == this ? "self" : value ? "other" : "null"));
     }
-    void OnProbe(EventProbe* value) { s_CallbackEventHeard.push_back(std::string("OnProbe:") + (value ? "set" : "null")); }
+    void OnProbe(EventProbe* value)
+    {
+        s_CallbackEventHeard.push_back(std::string("OnProbe:") + (value ? "set" : "null"));
+    }
     void AddDuringInvoke();
     void Destroy()
     {
@@ -324,9 +327,8 @@ TEST_F(CallbackEventFakeTest, InvalidOrSwitchedOffListenersGiveNoCall)
     auto* event = CallbackEvent<>::New();
     SerializedListener* off = Stored(Probe(), "First", ListenerMode::Void);
     off->callState = VantoEngine::ListenerCallState::Off;
-    Store(event,
-          {Stored(Probe(false), "First", ListenerMode::Void), Stored(Probe(), "", ListenerMode::Void), off,
-           Stored(Probe(), "Second", ListenerMode::Void)});
+    Store(event, {Stored(Probe(false), "First", ListenerMode::Void), Stored(Probe(), "", ListenerMode::Void), off,
+                  Stored(Probe(), "Second", ListenerMode::Void)});
     event->Invoke();
     EXPECT_EQ((Heard{"Second"}), s_CallbackEventHeard);
 }

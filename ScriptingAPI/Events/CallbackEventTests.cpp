@@ -49,17 +49,16 @@ TEST_F(CallbackEventApiTest, StoredListenersRoundTripUnderTheirFieldNames)
     holder->onClick->listenerGroup->calls->Add(listener);
 
     const std::string json = SerializeManagedObjectToJSON(holder, false).c_str();
-    for (const char* stored :
-         {"\"listenerGroup\":{\"calls\":[{", "\"methodName\":\"Buy\"", "\"mode\":3", "\"callState\":2",
-          "\"intArgument\":7", "\"stringArgument\":\"gold\"", "\"objectArgumentTypeName\":\"Game.Item, Game\"",
-          "\"typeName\":"})
+    for (const char* stored : {"\"listenerGroup\":{\"calls\":[{", "\"methodName\":\"Buy\"", "\"mode\":3",
+                               "\"callState\":2", "\"intArgument\":7", "\"stringArgument\":\"gold\"",
+                               "\"objectArgumentTypeName\":\"Game.Item, Game\"", "\"typeName\":"})
         EXPECT_NE(std::string::npos, json.find(stored)) << stored << " in " << json;
     for (const char* runtimeOnly : {"\"calls\":{", "callsDirty", "invokeArray"})
         EXPECT_EQ(std::string::npos, json.find(runtimeOnly)) << runtimeOnly << " in " << json;
 
     EngineString error;
-    auto* read = static_cast<EventApiHolder*>(
-        DeserializeJSONToNewObject(json.c_str(), EventApiHolder::StaticClass(), error, 0));
+    auto* read =
+        static_cast<EventApiHolder*>(DeserializeJSONToNewObject(json.c_str(), EventApiHolder::StaticClass(), error, 0));
     ASSERT_NE(nullptr, read) << error.c_str();
     ASSERT_NE(nullptr, read->onClick);
     ASSERT_EQ(1, read->onClick->listenerGroup->calls->Count());

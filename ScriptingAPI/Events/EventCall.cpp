@@ -72,29 +72,27 @@ static const scriptrt::ClassRegistrar s_EventCallBaseRegistrar(&EventCallBase::S
 
 scriptrt::Class* EventActionClass()
 {
-    static scriptrt::Class* const s_Class =
-        EventCallRegister("EventAction", &EventCallDelegateParent, sizeof(EventAction<>),
-                          &scriptrt::ConstructObject<EventAction<>>,
-                          [](scriptrt::ClassBuilder& c)
-                          {
-                              c.Sealed();
-                              scriptrt::DelegateSignature<void()>::Add(c);
-                          });
+    static scriptrt::Class* const s_Class = EventCallRegister(
+        "EventAction", &EventCallDelegateParent, sizeof(EventAction<>), &scriptrt::ConstructObject<EventAction<>>,
+        [](scriptrt::ClassBuilder& c)
+        {
+            c.Sealed();
+            scriptrt::DelegateSignature<void()>::Add(c);
+        });
     return s_Class;
 }
 static const scriptrt::ClassRegistrar s_EventActionRegistrar(&EventActionClass);
 
 scriptrt::Class* EventCallClass()
 {
-    static scriptrt::Class* const s_Class =
-        EventCallRegister("EventCall", &EventCallBaseParent, sizeof(EventCall<>), &scriptrt::ConstructObject<EventCall<>>,
-                          [](scriptrt::ClassBuilder& c)
-                          {
-                              c.AddField("Delegate", &DelegateEventCall::Delegate, scriptrt::kFieldPrivate);
-                              c.AddMethod<&DelegateEventCall::add_Delegate>("add_Delegate", scriptrt::kMethodPublic);
-                              c.AddMethod<&DelegateEventCall::remove_Delegate>("remove_Delegate",
-                                                                               scriptrt::kMethodPublic);
-                          });
+    static scriptrt::Class* const s_Class = EventCallRegister(
+        "EventCall", &EventCallBaseParent, sizeof(EventCall<>), &scriptrt::ConstructObject<EventCall<>>,
+        [](scriptrt::ClassBuilder& c)
+        {
+            c.AddField("Delegate", &DelegateEventCall::Delegate, scriptrt::kFieldPrivate);
+            c.AddMethod<&DelegateEventCall::add_Delegate>("add_Delegate", scriptrt::kMethodPublic);
+            c.AddMethod<&DelegateEventCall::remove_Delegate>("remove_Delegate", scriptrt::kMethodPublic);
+        });
     return s_Class;
 }
 static const scriptrt::ClassRegistrar s_EventCallRegistrar(&EventCallClass);
@@ -103,7 +101,8 @@ scriptrt::Class* EventActionClassFor(const std::vector<scriptrt::Class*>& argume
 {
     if (arguments.empty())
         return EventActionClass();
-    return MakeEventGenericClass(EventGeneric::Action, arguments, &scriptrt::ConstructObject<scriptrt::Delegate>, false);
+    return MakeEventGenericClass(EventGeneric::Action, arguments, &scriptrt::ConstructObject<scriptrt::Delegate>,
+                                 false);
 }
 
 void AddCachedEventCallConstructor(scriptrt::ClassBuilder& c, scriptrt::Class* argumentParameter)
@@ -123,18 +122,24 @@ bool EventCallBase::AllowInvoke(scriptrt::Delegate* listener)
     scriptrt::ManagedObject* target = listener->GetTarget();
     if (target == nullptr)
         return true;
-    auto* engineObject = dynamic_cast<Object*>(target);
-    return engineObject == nullptr || IsAlive(engineObject);
+    // The class records answer whether the target is an engine object; cheaper than a C++ cast, and
+    // asked once per call.
+    const scriptrt::Class* engineObject = Object::StaticClass();
+    for (const scriptrt::Class* klass = target->GetClass(); klass != nullptr; klass = klass->parent)
+        if (klass == engineObject)
+            return IsAlive(static_cast<Object*>(target));
+    return true;
 }
 
 void EventCallBase::CheckArgumentType(scriptrt::ManagedObject* argument, scriptrt::Class* type)
 {
     if (argument == nullptr)
         return;
-    const scriptrt::Class* given = scriptrt::ObjectGetClass(argument);
+    const scriptrt::Class* given = argument->GetClass();
     if (given == type || scriptrt::ClassIsSubclassOf(given, type, true))
         return;
-    scriptrt::RaiseCoreException("ArgumentException", "Passed argument 'args' is of the wrong type. Type:%s Expected:%s",
+    scriptrt::RaiseCoreException("ArgumentException",
+                                 "Passed argument 'args' is of the wrong type. Type:%s Expected:%s",
                                  given->name.c_str(), type->name.c_str());
 }
 
@@ -172,8 +177,8 @@ void DelegateEventCall::InvokeWith(EventArguments* arguments)
         RaiseNullReference();
     const size_t count = parameters.size();
     if (arguments->Length() != count)
-        scriptrt::RaiseCoreException("ArgumentException", "Passed argument 'args' is invalid size. Expected size is %zu",
-                                     count);
+        scriptrt::RaiseCoreException("ArgumentException",
+                                     "Passed argument 'args' is invalid size. Expected size is %zu", count);
     for (size_t i = 0; i < count; ++i)
         CheckArgumentType((*arguments)[i], parameters[i]);
     if (!AllowInvoke(Delegate))

@@ -38,8 +38,8 @@ scriptrt::Class* EventGenericDefinition(EventGeneric family, size_t argumentCoun
 scriptrt::Class* MakeEventGenericClass(EventGeneric family, const std::vector<scriptrt::Class*>& arguments,
                                        scriptrt::ConstructFunction construct, bool bindAlways);
 
-scriptrt::Class* EventActionClass();   // VantoEngine.EventAction
-scriptrt::Class* EventCallClass();     // VantoEngine.EventCall
+scriptrt::Class* EventActionClass(); // VantoEngine.EventAction
+scriptrt::Class* EventCallClass();   // VantoEngine.EventCall
 scriptrt::Class* EventActionClassFor(const std::vector<scriptrt::Class*>& arguments);
 
 // The constructor (engine object, method description, argument) that the runtime's reflection finds on

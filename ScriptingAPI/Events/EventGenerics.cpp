@@ -43,16 +43,16 @@ scriptrt::Class* EventGenericMakeDefinition(EventGeneric family, size_t count)
 {
     const EventGenericShape shape = EventGenericShapeOf(family);
     const std::string name = std::string(shape.name) + "`" + std::to_string(count);
-    scriptrt::Class* definition = scriptrt::RegisterClass({"VantoEngine.dll", "VantoEngine", name.c_str(), shape.parent(),
-                                                           scriptrt::ClassKind::GenericDefinition, shape.size, nullptr,
-                                                           true, nullptr},
-                                                          nullptr);
+    scriptrt::Class* definition =
+        scriptrt::RegisterClass({"VantoEngine.dll", "VantoEngine", name.c_str(), shape.parent(),
+                                 scriptrt::ClassKind::GenericDefinition, shape.size, nullptr, true, nullptr},
+                                nullptr);
     definition->genericParameterCount = static_cast<int>(count);
     static const char* const kParameterNames[] = {"T0", "T1", "T2", "T3"};
     std::array<scriptrt::Class*, kEventGenericMaxArguments> parameters{};
     for (size_t i = 0; i < count; ++i)
-        parameters[i] = scriptrt::MakeGenericParameter(definition, count == 1 ? "T" : kParameterNames[i],
-                                                       static_cast<int>(i));
+        parameters[i] =
+            scriptrt::MakeGenericParameter(definition, count == 1 ? "T" : kParameterNames[i], static_cast<int>(i));
     scriptrt::ClassBuilder c(definition);
     switch (family)
     {

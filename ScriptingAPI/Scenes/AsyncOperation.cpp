@@ -11,28 +11,29 @@ static_assert(sizeof(AsyncOperation) == 24, "AsyncOperation holds one pointer af
 
 namespace
 {
-const Binding::InternalCall<void(AsyncOperation*)> s_AsyncOperationInternalDestroy(
-    "VantoEngine.AsyncOperation::InternalDestroy()");
-const Binding::InternalCall<bool(AsyncOperation*)> s_AsyncOperationGetIsDone("VantoEngine.AsyncOperation::get_isDone()");
-const Binding::InternalCall<float(AsyncOperation*)> s_AsyncOperationGetProgress(
-    "VantoEngine.AsyncOperation::get_progress()");
-const Binding::InternalCall<int32_t(AsyncOperation*)> s_AsyncOperationGetPriority(
-    "VantoEngine.AsyncOperation::get_priority()");
-const Binding::InternalCall<void(AsyncOperation*, int32_t)> s_AsyncOperationSetPriority(
-    "VantoEngine.AsyncOperation::set_priority(System.Int32)");
-const Binding::InternalCall<bool(AsyncOperation*)> s_AsyncOperationGetAllowSceneActivation(
-    "VantoEngine.AsyncOperation::get_allowSceneActivation()");
-const Binding::InternalCall<void(AsyncOperation*, bool)> s_AsyncOperationSetAllowSceneActivation(
-    "VantoEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)");
+const Binding::InternalCall<void(AsyncOperation*)>
+    s_AsyncOperationInternalDestroy("VantoEngine.AsyncOperation::InternalDestroy()");
+const Binding::InternalCall<bool(AsyncOperation*)>
+    s_AsyncOperationGetIsDone("VantoEngine.AsyncOperation::get_isDone()");
+const Binding::InternalCall<float(AsyncOperation*)>
+    s_AsyncOperationGetProgress("VantoEngine.AsyncOperation::get_progress()");
+const Binding::InternalCall<int32_t(AsyncOperation*)>
+    s_AsyncOperationGetPriority("VantoEngine.AsyncOperation::get_priority()");
+const Binding::InternalCall<void(AsyncOperation*, int32_t)>
+    s_AsyncOperationSetPriority("VantoEngine.AsyncOperation::set_priority(System.Int32)");
+const Binding::InternalCall<bool(AsyncOperation*)>
+    s_AsyncOperationGetAllowSceneActivation("VantoEngine.AsyncOperation::get_allowSceneActivation()");
+const Binding::InternalCall<void(AsyncOperation*, bool)>
+    s_AsyncOperationSetAllowSceneActivation("VantoEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)");
 
-const Binding::InternalCall<AssetBundle*(AssetBundleCreateRequest*)> s_AssetBundleCreateRequestGetAssetBundle(
-    "VantoEngine.AssetBundleCreateRequest::get_assetBundle()");
+const Binding::InternalCall<AssetBundle*(AssetBundleCreateRequest*)>
+    s_AssetBundleCreateRequestGetAssetBundle("VantoEngine.AssetBundleCreateRequest::get_assetBundle()");
 const Binding::InternalCall<void(AssetBundleCreateRequest*)> s_AssetBundleCreateRequestDisableCompatibilityChecks(
     "VantoEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()");
-const Binding::InternalCall<Object*(AssetBundleRequest*)> s_AssetBundleRequestGetAsset(
-    "VantoEngine.AssetBundleRequest::get_asset()");
-const Binding::InternalCall<scriptrt::Array*(AssetBundleRequest*)> s_AssetBundleRequestGetAllAssets(
-    "VantoEngine.AssetBundleRequest::get_allAssets()");
+const Binding::InternalCall<Object*(AssetBundleRequest*)>
+    s_AssetBundleRequestGetAsset("VantoEngine.AssetBundleRequest::get_asset()");
+const Binding::InternalCall<scriptrt::Array*(AssetBundleRequest*)>
+    s_AssetBundleRequestGetAllAssets("VantoEngine.AssetBundleRequest::get_allAssets()");
 const Binding::InternalCall<AssetBundleRequest*(AssetBundle*, scriptrt::String*, scriptrt::ManagedObject*)>
     s_AssetBundleLoadAssetAsyncInternal("VantoEngine.AssetBundle::LoadAssetAsync_Internal(System.String,System.Type)");
 

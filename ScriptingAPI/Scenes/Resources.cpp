@@ -7,24 +7,24 @@ namespace VantoEngine
 {
 namespace
 {
-const Binding::InternalCall<Object*(scriptrt::String*, scriptrt::ManagedObject*)> s_ResourcesLoad(
-    "VantoEngine.Resources::Load(System.String,System.Type)");
-const Binding::InternalCall<ResourceRequest*(scriptrt::String*, scriptrt::ManagedObject*)> s_ResourcesLoadAsync(
-    "VantoEngine.Resources::LoadAsync(System.String,System.Type)");
-const Binding::InternalCall<scriptrt::Array*(scriptrt::String*, scriptrt::ManagedObject*)> s_ResourcesLoadAll(
-    "VantoEngine.Resources::LoadAll(System.String,System.Type)");
-const Binding::InternalCall<Object*(scriptrt::ManagedObject*, scriptrt::String*)> s_ResourcesGetBuiltinResource(
-    "VantoEngine.Resources::GetBuiltinResource(System.Type,System.String)");
-const Binding::InternalCall<scriptrt::Array*(scriptrt::ManagedObject*)> s_ResourcesFindObjectsOfTypeAll(
-    "VantoEngine.Resources::FindObjectsOfTypeAll(System.Type)");
-const Binding::InternalCall<void(Object*)> s_ResourcesUnloadAsset(
-    "VantoEngine.Resources::UnloadAsset(VantoEngine.Object)");
+const Binding::InternalCall<Object*(scriptrt::String*, scriptrt::ManagedObject*)>
+    s_ResourcesLoad("VantoEngine.Resources::Load(System.String,System.Type)");
+const Binding::InternalCall<ResourceRequest*(scriptrt::String*, scriptrt::ManagedObject*)>
+    s_ResourcesLoadAsync("VantoEngine.Resources::LoadAsync(System.String,System.Type)");
+const Binding::InternalCall<scriptrt::Array*(scriptrt::String*, scriptrt::ManagedObject*)>
+    s_ResourcesLoadAll("VantoEngine.Resources::LoadAll(System.String,System.Type)");
+const Binding::InternalCall<Object*(scriptrt::ManagedObject*, scriptrt::String*)>
+    s_ResourcesGetBuiltinResource("VantoEngine.Resources::GetBuiltinResource(System.Type,System.String)");
+const Binding::InternalCall<scriptrt::Array*(scriptrt::ManagedObject*)>
+    s_ResourcesFindObjectsOfTypeAll("VantoEngine.Resources::FindObjectsOfTypeAll(System.Type)");
+const Binding::InternalCall<void(Object*)>
+    s_ResourcesUnloadAsset("VantoEngine.Resources::UnloadAsset(VantoEngine.Object)");
 const Binding::InternalCall<void(ScriptableObject*)> s_ScriptableObjectInternalCreate(
     "VantoEngine.ScriptableObject::Internal_CreateScriptableObject(VantoEngine.ScriptableObject)");
-const Binding::InternalCall<ScriptableObject*(scriptrt::String*)> s_ScriptableObjectCreateInstance(
-    "VantoEngine.ScriptableObject::CreateInstance(System.String)");
-const Binding::InternalCall<ScriptableObject*(scriptrt::ManagedObject*)> s_ScriptableObjectCreateInstanceFromType(
-    "VantoEngine.ScriptableObject::CreateInstanceFromType(System.Type)");
+const Binding::InternalCall<ScriptableObject*(scriptrt::String*)>
+    s_ScriptableObjectCreateInstance("VantoEngine.ScriptableObject::CreateInstance(System.String)");
+const Binding::InternalCall<ScriptableObject*(scriptrt::ManagedObject*)>
+    s_ScriptableObjectCreateInstanceFromType("VantoEngine.ScriptableObject::CreateInstanceFromType(System.Type)");
 
 EngineObjectArray* ResourcesObjects(scriptrt::Array* array)
 {
@@ -140,7 +140,6 @@ SCRIPTRT_CLASS(ScriptableObject, "VantoEngine.dll", "VantoEngine", "ScriptableOb
     using Self = ScriptableObject;
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<static_cast<ScriptableObject* (*)(scriptrt::String*)>(&Self::CreateInstance)>("CreateInstance");
-    c.AddMethod<static_cast<ScriptableObject* (*)(scriptrt::ManagedObject*)>(&Self::CreateInstance)>(
-        "CreateInstance");
+    c.AddMethod<static_cast<ScriptableObject* (*)(scriptrt::ManagedObject*)>(&Self::CreateInstance)>("CreateInstance");
 }
 } // namespace VantoEngine

@@ -9,8 +9,8 @@ namespace VantoEngine::SceneManagement
 {
 namespace
 {
-const Binding::InternalCall<scriptrt::String*(int32_t)> s_SceneGetNameInternal(
-    "VantoEngine.SceneManagement.Scene::GetNameInternal(System.Int32)");
+const Binding::InternalCall<scriptrt::String*(int32_t)>
+    s_SceneGetNameInternal("VantoEngine.SceneManagement.Scene::GetNameInternal(System.Int32)");
 const Binding::InternalCall<void(Scene*)> s_SceneManagerGetActiveScene(
     "VantoEngine.SceneManagement.SceneManager::INTERNAL_CALL_GetActiveScene(VantoEngine.SceneManagement.Scene&)");
 const Binding::InternalCall<AsyncOperation*(scriptrt::String*, int32_t, bool, bool)>
@@ -115,8 +115,7 @@ AsyncOperation* SceneManager::LoadSceneAsync(int32_t sceneBuildIndex, LoadSceneM
 AsyncOperation* SceneManager::LoadSceneAsyncNameIndexInternal(scriptrt::String* sceneName, int32_t sceneBuildIndex,
                                                               bool isAdditive, bool mustCompleteNextFrame)
 {
-    return s_SceneManagerLoadSceneAsyncNameIndexInternal(sceneName, sceneBuildIndex, isAdditive,
-                                                         mustCompleteNextFrame);
+    return s_SceneManagerLoadSceneAsyncNameIndexInternal(sceneName, sceneBuildIndex, isAdditive, mustCompleteNextFrame);
 }
 
 void SceneManager::add_sceneLoaded(SceneLoadedAction* value)

@@ -106,9 +106,9 @@ TEST_F(SceneManagerFakeTest, LoadOverloadsPassTheirDefaultsToTheEngine)
     SceneManager::LoadSceneAsync(4);
     SceneManager::LoadSceneAsync(5, LoadSceneMode::Additive);
     const std::vector<SceneLoadCall> expected = {
-        {"Menu", -1, false, true},    {"Menu", -1, false, true},  {"(null)", 2, true, true},
-        {"(null)", 3, false, true},   {"Menu", -1, false, true},  {"Menu", -1, false, false},
-        {"Menu", -1, true, false},    {"(null)", 4, false, false}, {"(null)", 5, true, false},
+        {"Menu", -1, false, true},  {"Menu", -1, false, true},   {"(null)", 2, true, true},
+        {"(null)", 3, false, true}, {"Menu", -1, false, true},   {"Menu", -1, false, false},
+        {"Menu", -1, true, false},  {"(null)", 4, false, false}, {"(null)", 5, true, false},
     };
     ASSERT_EQ(expected.size(), s_SceneFakeEngine.loads.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -139,7 +139,8 @@ TEST_F(SceneManagerFakeTest, SceneEqualsOnlyABoxedSceneWithTheSameHandle)
 // listener in the order of subscription, each with the scene and the mode.
 TEST_F(SceneManagerFakeTest, SceneLoadedReachesEveryListenerInSubscriptionOrder)
 {
-    const scriptrt::Method* entry = scriptrt::ClassGetMethodFromName(SceneManager::StaticClass(), "Internal_SceneLoaded", 2);
+    const scriptrt::Method* entry =
+        scriptrt::ClassGetMethodFromName(SceneManager::StaticClass(), "Internal_SceneLoaded", 2);
     ASSERT_NE(nullptr, entry);
     Scene scene{42};
     LoadSceneMode mode = LoadSceneMode::Additive;

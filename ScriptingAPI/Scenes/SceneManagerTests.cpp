@@ -22,7 +22,8 @@ class SceneApiTestData : public VantoEngine::ScriptableObject
 public:
     int32_t value = 3;
 };
-SCRIPTRT_CLASS(SceneApiTestData, "SceneApiTests.dll", "SceneApiTests", "SceneApiTestData", VantoEngine::ScriptableObject)
+SCRIPTRT_CLASS(SceneApiTestData, "SceneApiTests.dll", "SceneApiTests", "SceneApiTestData",
+               VantoEngine::ScriptableObject)
 {
     c.AddField("value", &SceneApiTestData::value);
 }
@@ -67,7 +68,8 @@ protected:
 // The engine's scene manager raises its events; the API's entries hand them to the scripts' listeners.
 TEST_F(SceneApiTest, EngineSceneEventsReachTheScriptsListeners)
 {
-    SceneManager::add_sceneLoaded(VantoEngine::SceneManagement::SceneLoadedAction::FromFunction<&SceneApiHeardLoaded>());
+    SceneManager::add_sceneLoaded(
+        VantoEngine::SceneManagement::SceneLoadedAction::FromFunction<&SceneApiHeardLoaded>());
     SceneManager::add_sceneUnloaded(
         VantoEngine::SceneManagement::SceneUnloadedAction::FromFunction<&SceneApiHeardUnloaded>());
     SceneManager::add_activeSceneChanged(
@@ -84,9 +86,10 @@ TEST_F(SceneApiTest, LoadSceneAsyncOfASceneNotInTheBuildReturnsNullAndTheEngineS
 {
     LogCapture capture;
     EXPECT_EQ(nullptr, VantoEngine::SceneManagement::SceneManager::LoadSceneAsync(scriptrt::StringNew("Nowhere")));
-    EXPECT_TRUE(capture.Contains("Scene 'Nowhere' couldn't be loaded because it has not been added to the build "
-                                 "settings or the AssetBundle has not been loaded.\nTo add a scene to the build settings use the "
-                                 "menu File->Build Settings..."))
+    EXPECT_TRUE(capture.Contains(
+        "Scene 'Nowhere' couldn't be loaded because it has not been added to the build "
+        "settings or the AssetBundle has not been loaded.\nTo add a scene to the build settings use the "
+        "menu File->Build Settings..."))
         << (capture.Messages().empty() ? std::string("nothing logged") : capture.Messages().front().text);
 }
 
