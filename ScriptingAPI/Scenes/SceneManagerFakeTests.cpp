@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,19 @@ void SceneFakeCreateScriptable(ManagedObject* self)
     s_SceneFakeEngine.createdScriptable = self;
 }
 
+// Released operations, counted apart from the per-test record: the finalisers run inside collections.
+std::atomic<int> s_SceneFakeReleased{0};
+int s_SceneFakeRaisingOperation = 0; // an operation whose release raises
+
+void SceneFakeInternalDestroy(VantoEngine::AsyncOperation* self)
+{
+    const bool raises = self->m_Ptr == &s_SceneFakeRaisingOperation;
+    self->m_Ptr = nullptr;
+    s_SceneFakeReleased.fetch_add(1);
+    if (raises)
+        scriptrt::RaiseCoreException("InvalidOperationException", "The operation could not be released.");
+}
+
 void SceneFakeHeardLoaded(Scene scene, LoadSceneMode mode)
 {
     s_SceneFakeEngine.heard.push_back("first " + std::to_string(scene.m_Handle) + " " +
@@ -83,6 +97,7 @@ protected:
         add("VantoEngine.SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal", &SceneFakeLoad);
         add("VantoEngine.Resources::Load", &SceneFakeResourcesLoad);
         add("VantoEngine.ScriptableObject::Internal_CreateScriptableObject", &SceneFakeCreateScriptable);
+        add("VantoEngine.AsyncOperation::InternalDestroy", &SceneFakeInternalDestroy);
         s_SceneFakeEngine = SceneFakeEngine{};
     }
     void TearDown() override
@@ -202,5 +217,37 @@ TEST_F(SceneManagerFakeTest, LoadAssetAsyncChecksNameThenEmptyNameThenType)
     EXPECT_EQ("ArgumentNullException name", parameterOf(nullptr, nullptr));
     EXPECT_EQ("ArgumentException ", parameterOf(StringNew(""), nullptr));
     EXPECT_EQ("ArgumentNullException type", parameterOf(StringNew("hero"), nullptr));
+}
+// Made in a frame of its own, so no reference to them is left on the stack the collector scans.
+__attribute__((noinline)) void SceneFakeMakeUnreachableOperations()
+{
+    for (int i = 0; i < 64; ++i)
+        VantoEngine::AsyncOperation::New()->m_Ptr = &s_SceneFakeEngine;
+}
+
+// Nothing releases an operation but its finaliser: a held one stays, unreachable ones are released.
+TEST_F(SceneManagerFakeTest, OperationsAreReleasedOnlyByTheirFinaliser)
+{
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "this build runs without collection (ThreadSanitizer), so finalisers never run";
+    VantoEngine::AsyncOperation* held = VantoEngine::AsyncOperation::New();
+    held->m_Ptr = &s_SceneFakeEngine;
+    const int before = s_SceneFakeReleased.load();
+    SceneFakeMakeUnreachableOperations();
+    scriptrt::CollectFull();
+    scriptrt::CollectFull();
+    // The collector is conservative: a stale word may keep one or two alive, never all.
+    EXPECT_GT(s_SceneFakeReleased.load() - before, 32);
+    EXPECT_EQ(&s_SceneFakeEngine, held->m_Ptr);
+}
+
+TEST_F(SceneManagerFakeTest, AFailedReleaseIsRaisedAfterTheFinaliserRan)
+{
+    VantoEngine::AsyncOperation* operation = VantoEngine::AsyncOperation::New();
+    operation->m_Ptr = &s_SceneFakeRaisingOperation;
+    const int before = s_SceneFakeReleased.load();
+    EXPECT_NE(std::string::npos, Raised([&] { operation->Finalize(); }).find("InvalidOperationException"));
+    EXPECT_EQ(before + 1, s_SceneFakeReleased.load());
+    EXPECT_EQ(nullptr, operation->m_Ptr);
 }
 } // namespace scenemanagerfaketests
