@@ -16,6 +16,10 @@
 #include "ScriptingAPI/Core/VantoException.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Rect.h"
+#include "ScriptingAPI/Scenes/AsyncOperation.h"
+#include "ScriptingAPI/Scenes/Resources.h"
+#include "ScriptingAPI/Scenes/SceneManager.h"
+#include "ScriptingAPI/Serialization/ISerializationCallbackReceiver.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -76,6 +80,18 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     for (const ScriptingMethod* entry :
          {&table->unhandledExceptionHandlerRegisterUECatcher, &table->cullingGroupSendEvents,
           &table->displayRecreateDisplayList, &table->displayFireDisplaysUpdated})
+        EXPECT_FALSE(entry->IsNull());
+    EXPECT_EQ(VantoEngine::AsyncOperation::StaticClass(), table->asyncOperation);
+    EXPECT_EQ(VantoEngine::AssetBundleCreateRequest::StaticClass(), table->assetBundleCreateRequest);
+    EXPECT_EQ(VantoEngine::AssetBundleRequest::StaticClass(), table->assetBundleRequest);
+    EXPECT_EQ(VantoEngine::ResourceRequest::StaticClass(), table->resourceRequest);
+    EXPECT_EQ(VantoEngine::ScriptableObject::StaticClass(), table->scriptableObject);
+    EXPECT_EQ(VantoEngine::ISerializationCallbackReceiver::StaticClass(), table->iSerializationCallbackReceiver);
+    EXPECT_FALSE(table->iSerializationCallbackReceiverOnAfterDeserialize.IsNull());
+    EXPECT_EQ(VantoEngine::SceneManagement::SceneManager::StaticClass(), table->sceneManager);
+    for (const ScriptingMethod* entry :
+         {&table->sceneManagerInternalSceneLoaded, &table->sceneManagerInternalSceneUnloaded,
+          &table->sceneManagerInternalActiveSceneChanged})
         EXPECT_FALSE(entry->IsNull());
     ASSERT_FALSE(table->setupCoroutineInvokeMoveNext.IsNull());
     EXPECT_EQ("InvokeMoveNext", table->setupCoroutineInvokeMoveNext.method->name);

@@ -1,10 +1,14 @@
 // The natives of the scripting API's VantoEngine.SceneManagement.Scene and SceneManager: scene names
-// by handle, the active scene, and asynchronous scene loads.
+// by handle, the active scene, and asynchronous scene loads; and the engine's scene events handed to
+// SceneManager's entries.
 #include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
 {
@@ -54,4 +58,64 @@ const InternalCallEntry kSceneManagerCalls[] = {
     {"LoadSceneAsyncNameIndexInternal", reinterpret_cast<const void*>(&SceneManager_LoadSceneAsyncNameIndexInternal)},
 };
 const InternalCallRegistrar s_SceneManagerCalls("VantoEngine.SceneManagement.SceneManager", kSceneManagerCalls);
+
+// The entry, once the engine's assembly is open and has it; null before. A scene crosses as its
+// one-field record (the handle), a mode as its 32-bit value.
+const ScriptingMethod* SceneManagerEntry(ScriptingMethod CommonScriptingClasses::*entry)
+{
+    if (!scriptrt::IsInitialized() || GetEngineScriptingImage() == nullptr)
+        return nullptr;
+    const CommonScriptingClasses* common = GetCommonScriptingClasses();
+    return common != nullptr && !(common->*entry).IsNull() ? &(common->*entry) : nullptr;
+}
+
+// What a listener throws is logged by the invocation and goes no further into the engine.
+void SceneEntrySceneLoaded(int32_t sceneHandle, int32_t mode)
+{
+    const ScriptingMethod* entry = SceneManagerEntry(&CommonScriptingClasses::sceneManagerInternalSceneLoaded);
+    if (entry == nullptr)
+        return;
+    ScriptingInvocation invocation(*entry);
+    invocation.arguments.AddStruct(&sceneHandle);
+    invocation.arguments.AddEnum(mode);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+void SceneEntrySceneUnloaded(int32_t sceneHandle)
+{
+    const ScriptingMethod* entry = SceneManagerEntry(&CommonScriptingClasses::sceneManagerInternalSceneUnloaded);
+    if (entry == nullptr)
+        return;
+    ScriptingInvocation invocation(*entry);
+    invocation.arguments.AddStruct(&sceneHandle);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+void SceneEntryActiveSceneChanged(int32_t previousHandle, int32_t newHandle)
+{
+    const ScriptingMethod* entry = SceneManagerEntry(&CommonScriptingClasses::sceneManagerInternalActiveSceneChanged);
+    if (entry == nullptr)
+        return;
+    ScriptingInvocation invocation(*entry);
+    invocation.arguments.AddStruct(&previousHandle);
+    invocation.arguments.AddStruct(&newHandle);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+// The player's scene manager hands its events to managed code from start-up on.
+struct SceneEntryHooksInstaller
+{
+    SceneEntryHooksInstaller()
+    {
+        SceneManagerScriptingHooks hooks;
+        hooks.sceneLoaded = &SceneEntrySceneLoaded;
+        hooks.sceneUnloaded = &SceneEntrySceneUnloaded;
+        hooks.activeSceneChanged = &SceneEntryActiveSceneChanged;
+        SetSceneManagerScriptingHooks(hooks);
+    }
+};
+const SceneEntryHooksInstaller s_SceneEntryHooks;
 } // namespace

@@ -247,6 +247,11 @@ size_t GetHeapSize()
     return GC_get_heap_size();
 }
 
+size_t GetAllocatedBytes()
+{
+    return GC_get_total_bytes();
+}
+
 // ---- Liveness walk ------------------------------------------------------------------------------------
 
 struct LivenessState

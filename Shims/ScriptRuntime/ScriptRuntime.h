@@ -125,6 +125,8 @@ void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter);
 // GC.SuppressFinalize: the object's finaliser will not run (ArgumentNullException for null).
 void GCSuppressFinalize(ManagedObject* object);
 size_t GetHeapSize();
+// Bytes allocated from the managed heap since start-up: what a code path allocates is the difference.
+size_t GetAllocatedBytes();
 // False in ThreadSanitizer builds, where the heap only grows (see README.md).
 bool CollectionEnabled();
 
