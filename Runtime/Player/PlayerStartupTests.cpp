@@ -30,6 +30,7 @@
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
@@ -207,7 +208,12 @@ void InsufficientGPUStopsTheGraphicsStep()
     const EngineString bundle(folder.GetPath().c_str());
     findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
     findings.Check(CreateGfxDevice(), "no graphics device");
-    GetGraphicsCaps().shaderCapsLevel = 20;
+    // Linear colour space on a device without linear rendering.
+    GetGraphicsCaps().supportsLinearRendering = false;
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    findings.Check(settings != nullptr, "no player settings after the start without graphics");
+    if (settings != nullptr)
+        settings->SetActiveColorSpace(1);
     findings.Check(!PlayerInitEngineGraphics(), "the graphics step accepted a device below the minimum");
     // The check comes before the remaining managers are loaded.
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "managers were loaded after the GPU check");
