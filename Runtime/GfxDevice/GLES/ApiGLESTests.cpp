@@ -413,3 +413,87 @@ TEST_F(ApiGLESShadowTest, DrawAndClearCallsFollowTheCapabilities)
     m_Api.DeleteBuffer(indexBuffer);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ApiGLESShadowTest, ContextHandlesAndTheMarker)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(*m_Context);
+    EXPECT_EQ(m_Context->NativeHandle(), m_Api.GetContext());
+    EXPECT_FALSE(m_Api.SetContext(kGLESNoContext));
+    EXPECT_EQ(m_Context->NativeHandle(), m_Api.GetContext());
+    const GLESHandle vertexArray = m_Api.GenVertexArray();
+    EXPECT_EQ(m_Context->NativeHandle(), vertexArray.context);
+    m_Api.BindVertexArray(vertexArray); // a name becomes an object when first bound
+    EXPECT_TRUE(m_Api.IsVertexArray(vertexArray));
+    m_Api.BindVertexArray(m_Context->Record().defaultVertexArray);
+    ASSERT_TRUE(m_Api.SetContext(m_Context->NativeHandle() + 1));
+    // The same name seen from another context: GL is asked about -1.
+    EXPECT_FALSE(m_Api.IsVertexArray(vertexArray));
+    ASSERT_TRUE(m_Api.SetContext(m_Context->NativeHandle()));
+}
+
+TEST_F(ApiGLESShadowTest, VertexAttributeSetUpIsCachedPerAttribute)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(*m_Context);
+    GLuint buffer = m_Api.CreateBuffer(kGLESBufferArray, 256, nullptr, GL_STATIC_DRAW);
+    GLESCallCounter counter(m_Api);
+    for (int i = 0; i < 2; ++i)
+    {
+        m_Api.VertexAttribPointer(0, buffer, 0, 3, 0, 12, 0);
+        m_Api.VertexAttribPointer(1, buffer, 2, 4, 2, 4, 16);
+    }
+    EXPECT_EQ(2, counter.Count("glEnableVertexAttribArray"));
+    EXPECT_EQ(1, counter.Count("glVertexAttribPointer"));
+    EXPECT_EQ(1, counter.Count("glVertexAttribIPointer"));
+    EXPECT_EQ(1, counter.Count("glBindBuffer"));
+    m_Api.VertexAttribPointer(0, buffer, 1, 3, 0, 12, 0); // normalised now: another key
+    EXPECT_EQ(2, counter.Count("glVertexAttribPointer"));
+    m_Api.DisableVertexAttrib(1);
+    m_Api.DisableVertexAttrib(1);
+    EXPECT_EQ(1, counter.Count("glDisableVertexAttribArray"));
+    EXPECT_TRUE(counter.Errors().empty()) << counter.Errors().front();
+    m_Api.DeleteBuffer(buffer);
+}
+
+TEST_F(ApiGLESShadowTest, BlitRestoresTheBindingsAndCopiesThePixels)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(*m_Context);
+    const GLESEntryPoints& raw = m_Context->Raw();
+    GLuint colors[2] = {m_Api.CreateRenderbuffer(1, 3, 8, 8), m_Api.CreateRenderbuffer(1, 3, 8, 8)};
+    GLESHandle framebuffers[2] = {m_Api.GenFramebuffer(), m_Api.GenFramebuffer()};
+    for (int i = 0; i < 2; ++i)
+    {
+        m_Api.BindFramebuffer(0, framebuffers[i]);
+        raw.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colors[i]);
+    }
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    m_Api.BindFramebuffer(0, framebuffers[0]);
+    m_Api.Disable(kGLESCapScissorTest);
+    m_Api.Clear(GL_COLOR_BUFFER_BIT, green, false, 0, 1.0f);
+
+    const GLESHandle drawBefore = m_Context->Record().defaultFramebuffer;
+    m_Api.BindFramebuffer(0, drawBefore);
+    const GLESHandle readBefore = m_Api.GetFramebufferBinding(1);
+    {
+        GLESCallCounter counter(m_Api);
+        m_Api.ResolveFramebuffer(framebuffers[0], 3, framebuffers[1], 8, 8, 0);
+        EXPECT_EQ(1, counter.Count("glBlitFramebuffer")); // same size, one sample: a single pass
+        EXPECT_TRUE(counter.Errors().empty()) << counter.Errors().front();
+    }
+    EXPECT_EQ(drawBefore, m_Api.GetFramebufferBinding(0));
+    EXPECT_EQ(readBefore, m_Api.GetFramebufferBinding(1));
+
+    m_Api.BindFramebuffer(1, framebuffers[1]);
+    uint8_t pixel[4] = {};
+    raw.glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(0, pixel[0]);
+    EXPECT_EQ(255, pixel[1]);
+    for (int i = 0; i < 2; ++i)
+    {
+        m_Api.DeleteFramebuffer(framebuffers[i], drawBefore);
+        m_Api.DeleteRenderbuffer(colors[i]);
+        EXPECT_EQ(kGLESInvalidName, colors[i]);
+    }
+}
+} // namespace
