@@ -80,14 +80,28 @@ TEST(GLESCaps, RulesThroughTheFakeQueryLayer)
              EXPECT_EQ(0, caps.glesVersionNumber);
              EXPECT_EQ("n/a", caps.driverVersionString);
          }},
-        {"an empty version string", 2, false, "", "", {}, {{GL_MAJOR_VERSION, 3}},
-         [](int32_t, const GraphicsCaps& caps) {
+        {"an empty version string",
+         2,
+         false,
+         "",
+         "",
+         {},
+         {{GL_MAJOR_VERSION, 3}},
+         [](int32_t, const GraphicsCaps& caps)
+         {
              EXPECT_EQ("OpenGL ", caps.versionString);
              EXPECT_EQ(0, caps.glesVersionNumber);
              EXPECT_EQ("n/a", caps.driverVersionString);
          }},
-        {"three pieces give the number and no driver text", 2, false, "R", "  OpenGL  ES 3.2", {}, {{GL_MAJOR_VERSION, 3}},
-         [](int32_t, const GraphicsCaps& caps) {
+        {"three pieces give the number and no driver text",
+         2,
+         false,
+         "R",
+         "  OpenGL  ES 3.2",
+         {},
+         {{GL_MAJOR_VERSION, 3}},
+         [](int32_t, const GraphicsCaps& caps)
+         {
              EXPECT_EQ(3, caps.glesVersionNumber);
              EXPECT_EQ("n/a", caps.driverVersionString);
              EXPECT_EQ("  OpenGL  ES 3.2", caps.versionString);
