@@ -4,11 +4,14 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Testing/GLES/GLESTestContext.h"
 
 // The engine is set up before the first test and torn down after the last, as the
 // program's own entry does.
 int main(int argc, char** argv)
 {
+    // Before EGL starts.
+    GLESTestContext::SetEnvironment();
     ParseCommandLine(argc, argv);
     RuntimeInitialize();
     GetGlobalCallbacks().InitializeOnce();

@@ -45,6 +45,7 @@ bool CreateGfxDevice()
         return false;
     s_CreatedDevice = VANTO_NEW(NullGfxDevice, kMemManager)();
     NullGfxDevice::FillCaps(GetGraphicsCaps());
+    GraphicsCaps::FinishDeviceInit(GetGraphicsCaps());
     SetGfxDevice(s_CreatedDevice);
     return true;
 }
@@ -57,5 +58,6 @@ void DestroyGfxDevice()
         SetGfxDevice(nullptr);
     VantoDelete(s_CreatedDevice, kMemManager);
     s_CreatedDevice = nullptr;
+    GetGraphicsCaps().ReleaseStrings();
     GetGraphicsCaps() = GraphicsCaps();
 }

@@ -3,43 +3,192 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Containers/EngineString.h"
 
-// What the current graphics device can do. The device fills it after creation; until then
-// every flag is false and every level 0.
+// What the graphics device can do: its names, shader level, tier, memory, limits and feature flags.
+// The device back-end fills it when the device is created; everything else reads it through
+// GetGraphicsCaps. The OpenGL ES back-end's names for some fields are the record's own:
+// renderer name `rendererString`, vendor `vendorString`, GL_VERSION as returned `extraString`,
+// "OpenGL ..." version text `versionString`, shader level `shaderCaps`, memory `videoMemoryMB`,
+// vendor and device ids `vendorID` and `rendererID`, context level `glesLevel`, GL version
+// `glMajorVersion`/`glMinorVersion`, program types `glesProgramTypes`, per-target blending
+// `hasSeparateMRTBlend` and advanced blending `hasBlendAdvanced`.
 struct GraphicsCaps
 {
-    // The least a device must offer for the player to run on it (see CheckGPUSupport).
-    static constexpr int32_t kMinimumShaderCapsLevel = 30; // programmable vertex and fragment stages
-    static constexpr int32_t kMinimumTextureSize = 2048;   // pixels along one side
+    static constexpr int kRenderTextureFormatCount = 23;
+    static constexpr int kTextureFormatCount = 62;
+    static constexpr int kMaxProgramTypes = 10;
 
-    // Programmable-stage level: 0 none, 20 fixed-precision fragment programs, 30 and above full programs.
-    int32_t shaderCapsLevel = 0;
-    int32_t maxTextureSize = 0;       // pixels along one side
-    int32_t maxRenderTextureSize = 0; // pixels along one side
-    // Non-power-of-two texture support: 0 none, 1 restricted (clamped, no mip maps), 2 full.
-    int32_t npotSupport = 0;
+    EngineString rendererString;
+    EngineString vendorString;
+    EngineString extraString;
+    EngineString versionString;
+    EngineString driverVersionString;
+    uint32_t vendorID = 0;
+    uint32_t rendererID = 0;
+    int32_t shaderCaps = 20;
+    int32_t activeTier = 2; // 0..2
+    float videoMemoryMB = 16.0f;
+    int32_t maxTexParams = 8;
+    int32_t maxRandomWriteTargets = 0;
+    bool canUseRenderingPath2 = false;
+    bool supports3DTextures = false;
+    bool supportsLinearRendering = false;
+    bool supportsComputeShaders = false;
+    bool renderingPath2Supported = false;
+    bool renderingPath3Supported = false;
+    // 1 ES 2.0, 2 ES 3.0, 3 ES 3.1, 4 ES 3.1 with the extension pack, 5 to 12 desktop 3.2 to 4.5.
+    int32_t glesLevel = 0;
+    int32_t glesProgramTypes[kMaxProgramTypes] = {};
+    int32_t glesProgramTypeCount = 0;
+    int32_t glMajorVersion = 0;
+    int32_t glMinorVersion = 0;
+
+    // Blending, as the pass support check reads it.
+    bool hasSeparateAlphaBlend = false;
+    bool hasSeparateMRTBlend = false;
+    bool hasBlendSub = false;
+    bool hasBlendMinMax = false;
+    bool hasBlendLogicOps = false;
+    bool hasBlendAdvanced = false;
+    int32_t supportsRenderTextures = 0; // above 0: render textures, image effects, grab passes
+
+    // Textures and render targets.
+    int32_t maxTextureSize = 0;
+    int32_t maxCubeMapSize = 0;
+    int32_t maxRenderTextureSize = 0;
+    int32_t maxTextureArraySlices = 0;
+    int32_t maxTextureUnits = 0;
+    int32_t maxTextureUnitsPerStage = 0;
+    int32_t maxAnisotropy = 0;
+    int32_t maxAntiAliasing = 0;
+    int32_t maxMRTs = 0;
+    int32_t npotSupport = 0;        // 0 none, 1 restricted (clamped, no mip maps), 2 full
+    int32_t npotRTSupport = 0;      // the same for render textures
+    int32_t copyTextureSupport = 0; // bits
+    int32_t hasSparseTextures = 0;
+    int32_t defaultVertexChannelMask = 0;
+    bool hasAnisoFilter = false;
     bool hasHalfFloatTextureFiltering = false;
     bool hasFloatTextureFiltering = false;
     bool supportsDepthTextures = false;
-
-    // What the device tells about itself (scripts read it through SystemInfo).
-    // Fixed-size texts (NUL-terminated, cut to fit) keep the record constant-initialised.
-    static constexpr int kRenderTextureFormatCount = 23;
-    static constexpr size_t kDeviceTextSize = 128;
-    char graphicsDeviceName[kDeviceTextSize] = {}; // renderer
-    char graphicsDeviceVendor[kDeviceTextSize] = {};
-    char graphicsDeviceVersion[kDeviceTextSize] = {};
-    int32_t graphicsDeviceVendorID = 0;
-    int32_t graphicsDeviceID = 0;
-    int32_t graphicsShaderLevel = 0;
-    float graphicsMemorySize = 0.0f; // megabytes
-    int32_t imageEffectLevel = 0;    // above 0 when image effects work
-    bool supports3DTextures = false;
-    bool supportsComputeShaders = false;
+    bool supports2DArrayTextures = false;
+    bool supportsCubeArrayTextures = false;
+    bool hasRenderTo3D = false;
+    bool hasStencilInDepthTexture = false;
     bool hasShadowSamplers = false;
     bool hasNativeShadowMap = false;
+    bool hasNativeShadowMapFiltering = false;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasMipmappedRenderTextures = false;
+    bool hasSRGBReadWrite = false;
+    bool hasMultisampling = false;
+    bool hasInstancing = false;
+    bool hasHalfFloatVertices = false;
+    bool hasTimerQuery = false;
+    bool hasStereo = false;
+    bool hasRenderTargetLoadActions = false;
+    bool usesOpenGLDepthRange = false; // clip-space depth from -1 to 1
+    bool gpuRemovesHiddenSurfaces = false;
+    bool clearsHonourViewport = false;
+    bool supportsTextureFormat[kTextureFormatCount] = {};
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
+    bool supportsRandomWriteFormat[kRenderTextureFormatCount] = {};
+
+    // OpenGL ES back-end.
+    int32_t glesVersionNumber = 0; // the number after "OpenGL ES", 0 when absent
+    bool glesClamped = false;
+    bool glesIsPowerVR = false;
+    bool glesIsMali = false;
+    bool glesIsAdreno = false;
+    bool glesIsTegra = false;
+    bool glesIsIntel = false;
+    bool glesIsNVIDIA = false;
+    bool glesIsAMD = false;
+    bool glesIsVivante = false;
+    bool glesIsLegacyES2GPU = false;
+    bool glesIsAdrenoCopy = false;
+    bool glesIsPowerVROrMali = false;
+    bool glesIsES2 = false;
+    bool glesAboveES2 = false;
+    bool glesIsESContext = false;
+    bool glesIsESLevel = false;
+    bool glesIsDesktopLevel = false;
+    bool glesIsDesktopProfile = false;
+    bool glesDesktopContext = false;
+    bool glesHasDebugOutput = false;
+    bool glesHasDebugLabels = false;
+    bool glesNVDepthNonLinear = false;
+    bool glesNVCoverageSample = false;
+    bool glesHasDrawIndirect = false;
+    bool glesHasDrawElementsBaseVertex = false;
+    bool glesHasMultisampledRenderToTexture = false;
+    bool glesHasTextureSRGBDecode = false;
+    bool glesHasFramebufferSRGBEnable = false;
+    bool glesSRGBWriteFollowsTarget = false;
+    bool glesHasTextureBaseLevel = false;
+    bool glesHasTextureMaxLevel = false;
+    bool glesHasTextureStorage = false;
+    bool glesES2TextureStorage = false;
+    bool glesHasCopyImage = false;
+    bool glesHasSamplerObjects = false;
+    bool glesHasInternalFormatQuery = false;
+    bool glesHasVertexTextures = false;
+    bool glesNoStencilFromDepthTexture = false;
+    bool glesHasPackedDepthStencil = false;
+    bool glesHasInvalidateFramebuffer = false;
+    bool glesHasFramebufferBlit = false;
+    bool glesHasReadDrawFramebuffers = false;
+    bool glesHasScaledResolveBlit = false;
+    bool glesSetDrawBufferNone = false;
+    bool glesHasDrawBuffers = false;
+    bool glesHasDepth24 = false;
+    bool glesHasImplementationReadFormat = false;
+    bool glesClearBeforePresent = false;
+    bool glesHasClearDepthf = false;
+    bool glesHasMapBuffer = false;
+    bool glesHasMapBufferRange = false;
+    bool glesHasCopyBuffer = false;
+    bool glesUseVertexArrayObjects = false;
+    bool glesDynamicVBOPrealloc = false;
+    bool glesHasES3Compatibility = false;
+    bool glesHasES31Compatibility = false;
+    bool glesHasHighpFragmentFloat = false;
+    bool glesHasShaderTextureLod = false;
+    bool glesHasFenceSync = false;
+    bool glesVivanteWorkarounds = false;
+    bool glesHasGeometryShaders = false;
+    bool glesEnableProgramPointSize = false;
+    bool glesHasTessellationShaders = false;
+    bool glesHasTransformFeedbackBuffers = false;
+    bool glesHasUniformBuffers = false;
+    bool glesBufferTargetFixedByUse = false;
+    bool glesUnbindBufferAfterUpdate = false;
+    bool glesHasAdvancedBlendCoherent = false;
+    bool glesHasPolygonMode = false;
+    bool glesHasDisjointTimerQuery = false;
+    bool glesHasRenderToMipLevels = false;
+    int32_t glesBufferUpdateTarget = 0; // buffer target kind: 1 array, 2 copy-write
+    int32_t glesBGRAMode = 0;           // 0 none, 1 BGRA formats, 2 swizzle
+    int32_t glesBackBufferFormat = 0;   // render-texture format
+    uint32_t glesDrawFramebufferTarget = 0;
+    int32_t glesMaxShaderStorageBufferBindings = 0;
+    int32_t glesMaxAtomicCounterBufferBindings = 0;
+    int32_t glesMaxTransformFeedbackBuffers = 0;
+    int32_t glesMaxVertexUniformComponents = 0;
+    int32_t glesMaxUniformBlockSize = 0;
+    int32_t glesMaxUniformBufferBindings = 0;
+    int32_t glesMaxVertexAttributes = 0;
+
+    // Completes the record right after device creation: the rendering paths the device allows,
+    // then the listeners of the final capabilities.
+    static void FinishDeviceInit(GraphicsCaps& caps);
+    // The same with the physical memory given (0: undetermined).
+    static void FinishDeviceInit(GraphicsCaps& caps, uint32_t physicalMemoryMB);
+    // Frees the five texts when the device goes; the record stays.
+    void ReleaseStrings();
 };
 
 // Shadows need depth textures, native shadow maps and shadow samplers.
@@ -48,8 +197,19 @@ inline bool SupportsShadowsOnDevice(const GraphicsCaps& caps)
     return caps.supportsDepthTextures && caps.hasNativeShadowMap && caps.hasShadowSamplers;
 }
 
-// The process-wide record; writable so that device creation (and tests) can fill it.
+// The process-wide record, valid from engine start-up to shutdown; writable so that device
+// creation (and tests) can fill it.
 GraphicsCaps& GetGraphicsCaps();
 
-// The GPU support check over the capabilities: empty when the device suffices, else the reason.
-EngineString CheckGPUSupport(const GraphicsCaps& caps);
+// Announces the final capabilities (after GraphicsCaps::FinishDeviceInit); listeners copy the fields
+// they cache. Main thread.
+CallbackArray<>& GetGraphicsCapsFinishedCallbacks();
+
+// Empty when the device can run the engine, else the reason start-up fails with. `rendererKind` is the
+// device's renderer kind (8 and 11 OpenGL ES, 17 desktop OpenGL, 4 none), `activeColorSpace` the
+// player settings' (1 linear).
+EngineString CheckGraphicsRequirements(const GraphicsCaps& caps, uint32_t rendererKind, int32_t activeColorSpace);
+
+// The platform's estimate of video memory: a quarter of the physical memory rounded up to a power of
+// two (0 when the physical memory is unknown).
+uint32_t GetVideoMemoryMBForPhysicalMemory(uint32_t physicalMemoryMB);

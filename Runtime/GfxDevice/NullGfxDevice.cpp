@@ -5,8 +5,8 @@
 void NullGfxDevice::FillCaps(GraphicsCaps& caps)
 {
     caps = GraphicsCaps();
-    caps.shaderCapsLevel = GraphicsCaps::kMinimumShaderCapsLevel;
-    caps.maxTextureSize = GraphicsCaps::kMinimumTextureSize;
-    caps.maxRenderTextureSize = GraphicsCaps::kMinimumTextureSize;
+    caps.shaderCaps = 30;
+    caps.maxTextureSize = 2048;
+    caps.maxRenderTextureSize = 2048;
     caps.npotSupport = 2;
 }

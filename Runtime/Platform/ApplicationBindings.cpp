@@ -174,37 +174,37 @@ int32_t SystemInfo_GetSystemMemorySize()
 
 int32_t SystemInfo_GetGraphicsMemorySize()
 {
-    return static_cast<int32_t>(GetGraphicsCaps().graphicsMemorySize);
+    return static_cast<int32_t>(GetGraphicsCaps().videoMemoryMB);
 }
 
 ScriptingString* SystemInfo_GetGraphicsDeviceName()
 {
-    return CreateScriptingStringFromCString(GetGraphicsCaps().graphicsDeviceName);
+    return CreateScriptingStringFromCString(GetGraphicsCaps().rendererString.c_str());
 }
 
 ScriptingString* SystemInfo_GetGraphicsDeviceVendor()
 {
-    return CreateScriptingStringFromCString(GetGraphicsCaps().graphicsDeviceVendor);
+    return CreateScriptingStringFromCString(GetGraphicsCaps().vendorString.c_str());
 }
 
 int32_t SystemInfo_GetGraphicsDeviceID()
 {
-    return GetGraphicsCaps().graphicsDeviceID;
+    return static_cast<int32_t>(GetGraphicsCaps().rendererID);
 }
 
 int32_t SystemInfo_GetGraphicsDeviceVendorID()
 {
-    return GetGraphicsCaps().graphicsDeviceVendorID;
+    return static_cast<int32_t>(GetGraphicsCaps().vendorID);
 }
 
 ScriptingString* SystemInfo_GetGraphicsDeviceVersion()
 {
-    return CreateScriptingStringFromCString(GetGraphicsCaps().graphicsDeviceVersion);
+    return CreateScriptingStringFromCString(GetGraphicsCaps().versionString.c_str());
 }
 
 int32_t SystemInfo_GetGraphicsShaderLevel()
 {
-    return GetGraphicsCaps().graphicsShaderLevel;
+    return GetGraphicsCaps().shaderCaps;
 }
 
 bool SystemInfo_GetSupportsShadows()
@@ -220,7 +220,7 @@ bool SystemInfo_GetSupportsRenderTextures()
 
 bool SystemInfo_GetSupportsImageEffects()
 {
-    return GetGraphicsCaps().imageEffectLevel > 0;
+    return GetGraphicsCaps().supportsRenderTextures > 0;
 }
 
 bool SystemInfo_GetSupports3DTextures()

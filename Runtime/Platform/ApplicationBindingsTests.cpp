@@ -302,9 +302,9 @@ TEST_F(ApplicationBindingsTest, RenderTextureFormatsOutsideTheTableRaise)
 TEST_F(ApplicationBindingsTest, GraphicsFactsComeFromTheCapabilities)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
-    std::snprintf(caps.graphicsDeviceName, sizeof(caps.graphicsDeviceName), "%s", "Soft Renderer");
-    caps.graphicsMemorySize = 512.0f;
-    caps.imageEffectLevel = 0;
+    caps.rendererString = "Soft Renderer";
+    caps.videoMemoryMB = 512.0f;
+    caps.supportsRenderTextures = 0;
     caps.supportsDepthTextures = caps.hasNativeShadowMap = caps.hasShadowSamplers = true;
 
     EXPECT_EQ(AppBindingString("VantoEngine.SystemInfo::get_graphicsDeviceName"), "Soft Renderer");

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Shims/OS/Device.h"
 
 namespace
@@ -185,16 +186,6 @@ float GetScreenDPIForGeneration(int generation)
     default:
         return generation >= 8 && generation <= 33 ? 326.0f : 0.0f;
     }
-}
-
-uint32_t GetVideoMemoryMBForPhysicalMemory(uint32_t physicalMemoryMB)
-{
-    if (physicalMemoryMB == 0)
-        return 0;
-    uint64_t power = 1;
-    while (power < physicalMemoryMB)
-        power <<= 1;
-    return static_cast<uint32_t>(power / 4);
 }
 
 const char* GetAdvertisingIdentifier()

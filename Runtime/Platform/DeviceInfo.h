@@ -45,10 +45,9 @@ bool IsIPadProDevice();
 // Dots per inch of the device's screen; 0 when the device generation does not tell.
 float GetScreenDPI();
 
-// The rules behind GetDeviceGeneration, GetScreenDPI and GetVideoMemoryMB.
+// The rules behind GetDeviceGeneration and GetScreenDPI (GetVideoMemoryMB's is in GraphicsCaps.h).
 int GetDeviceGenerationForModel(const char* hardwareModel);
 float GetScreenDPIForGeneration(int generation);
-uint32_t GetVideoMemoryMBForPhysicalMemory(uint32_t physicalMemoryMB);
 
 // Drops every kept value, so that the next calls ask the platform again.
 void ClearDeviceInfoCache();

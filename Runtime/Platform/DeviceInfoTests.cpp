@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Threads/ProcessorCount.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Shims/OS/Device.h"
 #include "Shims/OS/Folders.h"
 #include "Testing/ScopedEnvironment.h"

@@ -47,6 +47,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -240,7 +241,8 @@ void InitializeEngine()
 bool PlayerInitEngineGraphics()
 {
     InitializeEngineGraphics();
-    const EngineString reason = CheckGPUSupport(GetGraphicsCaps());
+    const EngineString reason =
+        CheckGraphicsRequirements(GetGraphicsCaps(), GetGfxDevice().GetRenderer(), GetActiveColorSpace());
     if (!reason.empty())
     {
         PrintConsoleError("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -195,6 +196,12 @@ void CleanupWithoutDataDestroysEveryObject()
     findings.Finish();
 }
 
+class PlayerStartupES3Device : public NullGfxDevice
+{
+public:
+    GfxDeviceRenderer GetRenderer() const override { return kGfxRendererOpenGLES3x; }
+};
+
 void InsufficientGPUStopsTheGraphicsStep()
 {
     StartupChildFindings findings;
@@ -207,7 +214,11 @@ void InsufficientGPUStopsTheGraphicsStep()
     const EngineString bundle(folder.GetPath().c_str());
     findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
     findings.Check(CreateGfxDevice(), "no graphics device");
-    GetGraphicsCaps().shaderCapsLevel = 20;
+    // An OpenGL ES 3 device whose driver reports no ES 3 version.
+    PlayerStartupES3Device device;
+    SetGfxDevice(&device);
+    GetGraphicsCaps().glesLevel = 2;
+    GetGraphicsCaps().glMajorVersion = GetGraphicsCaps().glMinorVersion = 0;
     findings.Check(!PlayerInitEngineGraphics(), "the graphics step accepted a device below the minimum");
     // The check comes before the remaining managers are loaded.
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "managers were loaded after the GPU check");
