@@ -342,7 +342,12 @@ void NationModule::WriteBinary(BinaryWriter& writer)
 
 void NationModule::ReadBinary(BinaryReader& reader)
 {
-    kind = reader.ReadInt32();
+    // Outside bytes: a kind out of range fails the read and the module keeps its own.
+    const int32_t storedKind = reader.ReadInt32();
+    if (IsModuleKind(storedKind))
+        kind = storedKind;
+    else
+        reader.MarkFailed();
     hasMinimum = reader.ReadBool();
     minimum = reader.ReadFloat();
     hasMaximum = reader.ReadBool();

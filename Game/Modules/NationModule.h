@@ -105,7 +105,8 @@ public:
     virtual void OnTextChanged() {}
     virtual MemberValue GetValueObject() { return {}; }
     virtual void OnCreated() {}
-    // The ten saved base values; overrides write and read theirs after the base's.
+    // The ten saved base values; overrides write and read theirs after the base's. A stored kind
+    // outside 0..28 fails the reader.
     virtual void WriteBinary(BinaryWriter& writer);
     virtual void ReadBinary(BinaryReader& reader);
     virtual void AddToStateHash(StateHash& hash) const;

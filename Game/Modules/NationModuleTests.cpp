@@ -276,6 +276,32 @@ TEST(NationModule, BinaryFormRoundTripsTheTenBaseValuesForEveryKind)
     }
 }
 
+TEST(NationModule, BinaryFormRefusesAKindOutOfRangeAndInputCutShort)
+{
+    for (const int32_t storedKind : {-1, 29})
+    {
+        Game::BinaryWriter writer;
+        NationModule* written = NationModule::New(11, nullptr);
+        written->WriteBinary(writer);
+        std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(storedKind) >> (8 * i));
+        NationModule* read = NationModule::New(11, nullptr);
+        Game::BinaryReader reader(bytes);
+        read->ReadBinary(reader);
+        EXPECT_TRUE(reader.Failed()) << storedKind;
+        EXPECT_EQ(11, read->GetKind());
+    }
+    Game::BinaryWriter writer;
+    Game::IntValueModule* whole = Game::IntValueModule::New(1, nullptr);
+    whole->SetValue(9);
+    whole->WriteBinary(writer);
+    const std::vector<uint8_t> cut(writer.Bytes().begin(), writer.Bytes().end() - 1);
+    Game::BinaryReader reader(cut);
+    Game::IntValueModule::New(1, nullptr)->ReadBinary(reader);
+    EXPECT_TRUE(reader.Failed());
+}
+
 class NationModuleEngineTest : public gametestsupport::GameEngineTest
 {
 };

@@ -45,6 +45,8 @@ public:
     scriptrt::String* ReadText();
 
     bool Failed() const { return m_Failed; }
+    // A value that read whole but is not valid for its record fails the read the same way.
+    void MarkFailed() { m_Failed = true; }
     size_t Remaining() const { return m_Bytes.size() - m_Position; }
 
 private:
