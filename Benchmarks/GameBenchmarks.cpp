@@ -70,6 +70,11 @@ struct GameBenchEngine : ScriptingApiBoundEngine
 void BM_GameNationModulesFromTemplates(benchmark::State& state)
 {
     GameBenchEngine engine;
+    if (engine.nations.front() == nullptr)
+    {
+        state.SkipWithError("a nation behaviour made no script instance");
+        return;
+    }
     for (auto _ : state)
     {
         for (Game::Nation* nation : engine.nations)

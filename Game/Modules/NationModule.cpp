@@ -157,7 +157,8 @@ void NationModule::CopyFrom(const NationModule* from)
 {
     if (from == nullptr)
         return;
-    displayName = from->displayName;
+    // A template from data may leave its name unset; texts are never null.
+    displayName = from->displayName != nullptr ? from->displayName : scriptrt::StringNew("");
     picture = from->picture;
     secondPicture = from->secondPicture;
     decimals = from->decimals;

@@ -224,6 +224,12 @@ TEST(NationModule, CopyFromTakesDisplayDataNotKindOwnerOrTexts)
     ASSERT_EQ(1, to->fieldInfos->Count());
     EXPECT_EQ(info, (*to->fieldInfos)[0]) << "field infos are shared with the template";
     EXPECT_EQ((*from->keyedValues)[0], (*to->keyedValues)[0]);
+
+    // A template from data without a name leaves the empty text, never null.
+    from->displayName = nullptr;
+    to->CopyFrom(from);
+    ASSERT_NE(nullptr, to->displayName);
+    EXPECT_EQ(0, to->displayName->Length());
 }
 
 // Writes a module of every kind's class with the ten base values (texts empty and not), reads it into
