@@ -83,6 +83,14 @@ const ModuleMember kNationModuleMembers[] = {
 };
 const ModuleMemberTable kNationModuleMemberTable{kNationModuleMembers, nullptr};
 
+// Texts are immutable, so every module starts with the one empty text (a static: the collector
+// keeps it).
+scriptrt::String* NationModuleEmptyText()
+{
+    static scriptrt::String* const empty = scriptrt::StringNew("");
+    return empty;
+}
+
 // The class of object a member of type Object takes.
 bool NationModuleObjectFits(const scriptrt::ManagedObject* object)
 {
@@ -110,10 +118,10 @@ void NationModule::Construct(int32_t moduleKind, Nation* moduleOwner)
     fieldInfos = scriptrt::List<ModuleFieldInfo*>::New();
     keyedValues = scriptrt::List<ModuleKeyedValue*>::New();
     stats = scriptrt::List<ModuleStat*>::New();
-    displayName = scriptrt::StringNew("");
-    nameKey = scriptrt::StringNew("");
-    valueText = scriptrt::StringNew("");
-    auxiliaryText = scriptrt::StringNew("");
+    displayName = NationModuleEmptyText();
+    nameKey = NationModuleEmptyText();
+    valueText = NationModuleEmptyText();
+    auxiliaryText = NationModuleEmptyText();
     GAME_ASSERT(IsModuleKind(moduleKind));
     kind = moduleKind;
     owner = moduleOwner;
@@ -158,7 +166,7 @@ void NationModule::CopyFrom(const NationModule* from)
     if (from == nullptr)
         return;
     // A template from data may leave its name unset; texts are never null.
-    displayName = from->displayName != nullptr ? from->displayName : scriptrt::StringNew("");
+    displayName = from->displayName != nullptr ? from->displayName : NationModuleEmptyText();
     picture = from->picture;
     secondPicture = from->secondPicture;
     decimals = from->decimals;
