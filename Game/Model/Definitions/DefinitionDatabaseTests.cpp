@@ -56,16 +56,19 @@ TEST(DefinitionDatabase, EachArrayFollowsItsListAndStartsWithOneEmptySlot)
         {&DefinitionDatabase::SyncNames6, database->unitTypes},
         {&DefinitionDatabase::SyncNames7, database->civilisations},
     };
-    for (size_t i = 0; i < std::size(pairs); ++i)
+    size_t index = 0;
+    for (const Pair& pair : pairs)
     {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(0u, (database->*pairs[i].sync)()->Length()) << "an empty list empties its array";
-        const std::string prefix = "list" + std::to_string(i + 1) + " ";
+        SCOPED_TRACE(index + 1);
+        const Sync sync = pair.sync;
+        EXPECT_EQ(0u, (database->*sync)()->Length()) << "an empty list empties its array";
+        const std::string prefix = "list" + std::to_string(index + 1) + " ";
         for (const char* name : {"a", "b", "c"})
-            pairs[i].list->Add(DefinitionNamed((prefix + name).c_str()));
-        DefinitionDatabase::NameArray* names = (database->*pairs[i].sync)();
-        EXPECT_EQ(names, database->nameArrays[i]);
+            pair.list->Add(DefinitionNamed((prefix + name).c_str()));
+        DefinitionDatabase::NameArray* names = (database->*sync)();
+        EXPECT_EQ(names, database->nameArrays[index]);
         EXPECT_EQ((std::vector<std::string>{prefix + "a", prefix + "b", prefix + "c"}), DefinitionNames(names));
+        ++index;
     }
 }
 
