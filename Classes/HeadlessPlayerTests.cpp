@@ -368,13 +368,17 @@ TEST_F(HeadlessPlayerTest, NumbersOutOfRangeAreRefusedWithTheUsageLine)
         {"--step", "1e-400"},
         {"--step", "1e400"},
         {"--step", "0"},
+        {"--seed", "4294967296"},
+        {"--seed", "-2147483649"},
+        {"--seed", "5x"},
     };
     for (const std::vector<std::string>& options : cases)
     {
         SCOPED_TRACE(options[0] + " " + options[1]);
         const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), options[0], options[1]});
         EXPECT_EQ(2, played.exitCode);
-        EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS]\n", played.err);
+        EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N]\n",
+                  played.err);
         EXPECT_EQ("", played.out);
     }
 }

@@ -1,16 +1,18 @@
 // vanto: the application shell. Starts the engine on a bundle folder and drives its frames, headless
 // (the default) or in a window.
-//   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS]
+//   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N]
 // Without a folder the executable's own folder is the bundle (its data in "Data" beside it).
 // N frames are run (0, the default: until the game asks to quit, the window closes or the process is
 // interrupted). With --step the engine's clock advances by exactly SECONDS per frame instead of
 // following real time, so that a run repeats frame for frame (timers, waits and delayed calls). Headless frames run
-// back to back unless --paced; window frames follow the display link. Nothing is drawn yet: the graphics device is the
-// null device.
+// back to back unless --paced; --seed seeds the engine's generator before the first scene, so that a run's draws
+// repeat (without it the generator is seeded from the clock); window frames follow the display link. Nothing is drawn
+// yet: the graphics device is the null device.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
 #include "Classes/WindowInput.h"
+#include "Runtime/Core/Math/Random.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -50,7 +53,8 @@ void OnInterrupt(int)
 
 void PrintUsage()
 {
-    std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS]\n");
+    std::fprintf(stderr,
+                 "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N]\n");
 }
 
 struct Options
@@ -60,6 +64,8 @@ struct Options
     bool window = false;
     bool paced = false;
     double step = 0.0; // 0: real time
+    bool seeded = false;
+    uint32_t seed = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -81,6 +87,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.step = std::strtod(argv[++i], &end);
             if (end == argv[i] || *end != '\0' || errno == ERANGE || !(options.step > 0.0 && options.step <= 1.0))
                 return false;
+        }
+        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
+        {
+            // Any 32-bit value, written signed or unsigned.
+            char* end = nullptr;
+            errno = 0;
+            const long long seed = std::strtoll(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || errno == ERANGE || seed < INT32_MIN || seed > UINT32_MAX)
+                return false;
+            options.seeded = true;
+            options.seed = static_cast<uint32_t>(seed);
         }
         else if (std::strcmp(argv[i], "--window") == 0)
             options.window = true;
@@ -114,6 +131,11 @@ int main(int argc, char** argv)
         SetTimeSinceStartupSource(&SteppedClock);
     InitPlatformRuntime(argc, argv);
     LogRegisteredModules();
+    if (options.seeded)
+    {
+        SeedRandom(GetGlobalRandom(), options.seed);
+        std::printf("vanto: the generator is seeded with %u\n", options.seed);
+    }
     const std::string bundle =
         options.bundle != nullptr ? std::string(options.bundle) : std::string(GetApplicationContentsPath().c_str());
 

@@ -86,8 +86,32 @@ float Random_GetValue()
     return GetGlobalRandom().GetFloat();
 }
 
+void Random_InitState(int32_t seed)
+{
+    SeedRandom(GetGlobalRandom(), static_cast<uint32_t>(seed));
+}
+
+// The state as four words in the generator's order (x, y, z, w).
+void Random_GetState(uint32_t* state)
+{
+    const Rand& random = GetGlobalRandom();
+    state[0] = random.x;
+    state[1] = random.y;
+    state[2] = random.z;
+    state[3] = random.w;
+}
+
+void Random_SetState(const uint32_t* state)
+{
+    Rand& random = GetGlobalRandom();
+    random = Rand{state[0], state[1], state[2], state[3]};
+}
+
 const InternalCallEntry kRandomCalls[] = {
     {"Range", reinterpret_cast<const void*>(&Random_Range)},
+    {"InitState", reinterpret_cast<const void*>(&Random_InitState)},
+    {"INTERNAL_get_state", reinterpret_cast<const void*>(&Random_GetState)},
+    {"INTERNAL_set_state", reinterpret_cast<const void*>(&Random_SetState)},
     {"RandomRangeInt", reinterpret_cast<const void*>(&Random_RangeInt)},
     {"get_value", reinterpret_cast<const void*>(&Random_GetValue)},
 };

@@ -11,7 +11,29 @@ const Binding::InternalCall<float(float, float)>
 const Binding::InternalCall<int32_t(int32_t, int32_t)>
     s_RandomRangeInt("VantoEngine.Random::RandomRangeInt(System.Int32,System.Int32)");
 const Binding::InternalCall<float()> s_RandomGetValue("VantoEngine.Random::get_value()");
+const Binding::InternalCall<void(int32_t)> s_RandomInitState("VantoEngine.Random::InitState(System.Int32)");
+const Binding::InternalCall<void(Random::State*)>
+    s_RandomGetState("VantoEngine.Random::INTERNAL_get_state(VantoEngine.RandomState&)");
+const Binding::InternalCall<void(const Random::State*)>
+    s_RandomSetState("VantoEngine.Random::INTERNAL_set_state(VantoEngine.RandomState&)");
 } // namespace
+
+void Random::InitState(int32_t seed)
+{
+    s_RandomInitState(seed);
+}
+
+Random::State Random::get_state()
+{
+    State state;
+    s_RandomGetState(&state);
+    return state;
+}
+
+void Random::set_state(State value)
+{
+    s_RandomSetState(&value);
+}
 
 float Random::Range(float min, float max)
 {
@@ -28,9 +50,20 @@ float Random::get_value()
     return s_RandomGetValue();
 }
 
+SCRIPTRT_VALUE_TYPE(RandomState, "VantoEngine.dll", "VantoEngine", "RandomState")
+{
+    c.AddField("s0", &RandomState::s0, scriptrt::kFieldPrivate);
+    c.AddField("s1", &RandomState::s1, scriptrt::kFieldPrivate);
+    c.AddField("s2", &RandomState::s2, scriptrt::kFieldPrivate);
+    c.AddField("s3", &RandomState::s3, scriptrt::kFieldPrivate);
+}
+
 SCRIPTRT_CLASS(Random, "VantoEngine.dll", "VantoEngine", "Random", scriptrt::ManagedObject)
 {
     c.Sealed();
+    c.AddMethod<&Random::InitState>("InitState");
+    c.AddMethod<&Random::get_state>("get_state");
+    c.AddMethod<&Random::set_state>("set_state");
     c.AddMethod<static_cast<float (*)(float, float)>(&Random::Range)>("Range");
     c.AddMethod<static_cast<int32_t (*)(int32_t, int32_t)>(&Random::Range)>("Range");
     c.AddMethod<&Random::get_value>("get_value");

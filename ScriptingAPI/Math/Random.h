@@ -9,10 +9,26 @@
 
 namespace VantoEngine
 {
+// The generator's whole state, to put back later (opaque to callers).
+struct RandomState
+{
+    SCRIPTRT_MANAGED_CLASS(RandomState)
+    int32_t s0 = 0;
+    int32_t s1 = 0;
+    int32_t s2 = 0;
+    int32_t s3 = 0;
+};
+
 class Random final : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Random)
 public:
+    using State = RandomState;
+
+    // Seeds the generator: the same seed gives the same draws.
+    static void InitState(int32_t seed);
+    static State get_state();
+    static void set_state(State value);
     static float Range(float min, float max);
     // From min inclusive to max exclusive, so Range(0, 1) is always 0.
     static int32_t Range(int32_t min, int32_t max);

@@ -1,0 +1,151 @@
+// The game's own costs. Building a nation's modules from the scene's templates (every kind a nation
+// or its holders keep, 1..27) for 500 nations, beside the same work done the way a plain C++ program
+// would: polymorphic objects from the general heap with std::string texts and an array per nation.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Benchmarks/ScriptingApiBenchEngine.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+
+namespace
+{
+constexpr int kGameBenchNations = 500;
+// Every kind but 0 (prototypes only) and 28 (one shared instance).
+constexpr int32_t kGameBenchFirstKind = 1;
+constexpr int32_t kGameBenchLastKind = 27;
+
+// The bound engine with "Game.dll" open and 500 live nations, each a behaviour on its own game object.
+struct GameBenchEngine : ScriptingApiBoundEngine
+{
+    GameBenchEngine()
+    {
+        ScriptingImage* images[] = {scriptrt::OpenAssembly("VantoEngine.dll"), scriptrt::OpenAssembly("Game.dll")};
+        SetLoadedScriptingImages(images, 2);
+        NovaBehaviour::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        for (int i = 0; i < kGameBenchNations; ++i)
+        {
+            GameObject& holder = CreateGameObjectWithHideFlags("Nation", false, 0, {"Transform"});
+            made.push_back(&holder);
+            EngineString error;
+            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
+            behaviour->SetScriptClass(Game::Nation::StaticClass());
+            holder.Activate();
+            nations.push_back(static_cast<Game::Nation*>(behaviour->GetInstance()));
+        }
+        templates =
+            static_cast<Game::NationModuleTemplates*>(scriptrt::ObjectNew(Game::NationModuleTemplates::StaticClass()));
+        templates->Awake();
+        for (int32_t kind = kGameBenchFirstKind; kind <= kGameBenchLastKind; ++kind)
+        {
+            Game::NationModule* module = Game::NationModule::NewDefault();
+            module->kind = kind;
+            module->displayName = scriptrt::StringNew("Module");
+            module->decimals = 1;
+            module->hasMinimum = true;
+            module->fieldInfos->Add(Game::ModuleFieldInfo::New(scriptrt::StringNew("rate")));
+            templates->templates->Add(module);
+        }
+    }
+    ~GameBenchEngine()
+    {
+        for (GameObject* holder : made)
+            DestroyGameObjectHierarchy(*holder);
+    }
+
+    std::vector<GameObject*> made;
+    std::vector<Game::Nation*> nations;
+    Game::NationModuleTemplates* templates = nullptr;
+};
+
+void BM_GameNationModulesFromTemplates(benchmark::State& state)
+{
+    GameBenchEngine engine;
+    if (engine.nations.front() == nullptr)
+    {
+        state.SkipWithError("a nation behaviour made no script instance");
+        return;
+    }
+    for (auto _ : state)
+    {
+        for (Game::Nation* nation : engine.nations)
+        {
+            for (int32_t kind = kGameBenchFirstKind; kind <= kGameBenchLastKind; ++kind)
+                benchmark::DoNotOptimize(engine.templates->CreateModuleFromTemplate(kind, nation, 0));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kGameBenchNations);
+    state.counters["us_per_nation"] = benchmark::Counter(static_cast<double>(state.iterations() * kGameBenchNations),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GameNationModulesFromTemplates)->Unit(benchmark::kMillisecond);
+
+// ---- The reference: the same shape in plain C++ ----------------------------------------------------------
+struct PlainModule
+{
+    virtual ~PlainModule() = default;
+    int32_t kind = 0;
+    std::string displayName;
+    std::string nameKey;
+    std::string valueText;
+    std::string auxiliaryText;
+    int32_t decimals = 0;
+    bool hasMinimum = false;
+    float minimum = 0.0f;
+    std::vector<std::shared_ptr<std::string>> fieldInfos;
+};
+struct PlainIntModule : PlainModule
+{
+    int32_t value = 0;
+};
+
+struct PlainNation
+{
+    std::array<std::unique_ptr<PlainModule>, Game::kModuleKindCount> modules;
+};
+
+void BM_GamePlainModulesFromTemplates(benchmark::State& state)
+{
+    std::vector<PlainModule> templates(Game::kModuleKindCount);
+    for (PlainModule& module : templates)
+    {
+        module.displayName = "Module";
+        module.decimals = 1;
+        module.hasMinimum = true;
+        module.fieldInfos.push_back(std::make_shared<std::string>("rate"));
+    }
+    for (auto _ : state)
+    {
+        std::vector<PlainNation> nations(kGameBenchNations);
+        for (PlainNation& nation : nations)
+        {
+            for (int32_t kind = kGameBenchFirstKind; kind <= kGameBenchLastKind; ++kind)
+            {
+                auto module = std::make_unique<PlainIntModule>();
+                const PlainModule& from = templates[kind];
+                module->kind = kind;
+                module->displayName = from.displayName;
+                module->decimals = from.decimals;
+                module->hasMinimum = from.hasMinimum;
+                module->minimum = from.minimum;
+                module->fieldInfos = from.fieldInfos;
+                nation.modules[kind] = std::move(module);
+            }
+        }
+        benchmark::DoNotOptimize(nations.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kGameBenchNations);
+    state.counters["us_per_nation"] = benchmark::Counter(static_cast<double>(state.iterations() * kGameBenchNations),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GamePlainModulesFromTemplates)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+// Generated worlds: from (seed, nations, provinces per nation) always the same description. A world is
+// a grid of provinces wrapped east to west; every province has 4 to 6 neighbours (the four sides
+// where the grid has them, diagonals added to reach at least four); nations own contiguous runs of
+// provinces, have a culture and a civilisation, form a bloc for every eight nations and claim some
+// provinces across their borders. The generator draws from its own state, so building a world does
+// not move the engine's generator that the game draws from.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+
+namespace Game
+{
+struct GeneratedProvince
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t owner = 0; // nation index
+    int32_t culture = 0;
+    int32_t baseValue = 0;
+    GameList<int32_t> neighbours; // province indices, ascending
+};
+
+struct GeneratedNation
+{
+    int32_t culture = 0;
+    int32_t civilisation = 0;
+    int32_t capital = 0;         // province index, one of `provinces`
+    GameList<int32_t> provinces; // ascending
+    GameList<int32_t> claims;    // foreign provinces next to its own, ascending
+};
+
+struct GeneratedBloc
+{
+    int32_t leader = 0;
+    GameList<int32_t> members; // without the leader
+};
+
+struct WorldDescription
+{
+    uint32_t seed = 0;
+    int32_t width = 0; // grid columns; the grid wraps from the last column to the first
+    int32_t height = 0;
+    int32_t cultureCount = 0;
+    int32_t civilisationCount = 2;
+    int32_t playerNation = 0;
+    GameList<GeneratedProvince> provinces; // row by row
+    GameList<GeneratedNation> nations;
+    GameList<GeneratedBloc> blocs;
+};
+
+class WorldGenerator
+{
+public:
+    static constexpr int32_t kMinimumProvinces = 6;
+    static constexpr int32_t kMaximumProvinces = 1 << 20;
+
+    // False (and `out` untouched) unless 1 <= nations, 1 <= provincesPerNation and the product lies
+    // within kMinimumProvinces..kMaximumProvinces.
+    [[nodiscard]] static bool Generate(uint32_t seed, int32_t nations, int32_t provincesPerNation,
+                                       WorldDescription& out);
+    // The small world tests build: three nations of two provinces.
+    static WorldDescription TinyFixture();
+};
+} // namespace Game

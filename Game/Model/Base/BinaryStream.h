@@ -1,0 +1,59 @@
+#pragma once
+
+// The binary form of saved records: integers and floats as 4 little-endian bytes, a boolean as one
+// byte (0 or 1), a text as its UTF-8 byte count in 7-bit groups (least significant first, the top
+// bit set on every group but the last) and then the bytes. No tags, no lengths.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "Game/Model/Base/GameList.h"
+
+namespace scriptrt
+{
+class String;
+}
+
+namespace Game
+{
+class BinaryWriter
+{
+public:
+    void WriteInt32(int32_t value);
+    void WriteFloat(float value);
+    void WriteBool(bool value);
+    // Null writes as the empty text.
+    void WriteText(const scriptrt::String* text);
+
+    std::span<const uint8_t> Bytes() const { return {m_Bytes.data(), m_Bytes.size()}; }
+
+private:
+    GameList<uint8_t> m_Bytes;
+};
+
+// Reads what BinaryWriter wrote. The first read past the end or of a malformed count sets a sticky
+// failure: that read and every later one answer 0, false or the empty text, and Failed() tells.
+class BinaryReader
+{
+public:
+    explicit BinaryReader(std::span<const uint8_t> bytes) : m_Bytes(bytes) {}
+
+    int32_t ReadInt32();
+    float ReadFloat();
+    bool ReadBool();
+    scriptrt::String* ReadText();
+
+    bool Failed() const { return m_Failed; }
+    // A value that read whole but is not valid for its record fails the read the same way.
+    void MarkFailed() { m_Failed = true; }
+    size_t Remaining() const { return m_Bytes.size() - m_Position; }
+
+private:
+    bool Take(void* out, size_t count);
+
+    std::span<const uint8_t> m_Bytes;
+    size_t m_Position = 0;
+    bool m_Failed = false;
+};
+} // namespace Game

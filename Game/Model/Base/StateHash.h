@@ -1,0 +1,34 @@
+#pragma once
+
+// A 64-bit hash of a canonical walk over the model state: equal states give equal hashes on every
+// run and machine. Each class that holds model state adds itself in a fixed order. Floats go in by
+// bit pattern, every NaN as one pattern.
+
+#include <cstdint>
+
+namespace scriptrt
+{
+class String;
+}
+
+namespace Game
+{
+class StateHash
+{
+public:
+    void AddInt(int64_t value);
+    void AddFloat(float value);
+    void AddBool(bool value) { AddInt(value ? 1 : 0); }
+    // Null and the empty text differ.
+    void AddText(const scriptrt::String* text);
+    // The engine's generator (VantoEngine::Random), the only one the game draws from.
+    void AddGeneratorState();
+
+    uint64_t Value() const { return m_Value; }
+
+private:
+    void AddWord(uint64_t word);
+
+    uint64_t m_Value = 0x6A09E667F3BCC909ull;
+};
+} // namespace Game

@@ -1,0 +1,168 @@
+#include "Game/Modules/IntValueModule.h"
+
+#include <algorithm>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Modules/ModuleFormat.h"
+#include "Game/Modules/ModuleKind.h"
+
+namespace Game
+{
+namespace
+{
+MemberValue IntValueModuleGetValue(NationModule& module)
+{
+    return MemberValue::Int(static_cast<IntValueModule&>(module).GetValue());
+}
+void IntValueModuleSetValue(NationModule& module, const MemberValue& value)
+{
+    static_cast<IntValueModule&>(module).SetValue(value.intValue);
+}
+
+const ModuleMember kIntValueModuleMembers[] = {
+    {"Value", MemberType::Int, &IntValueModuleGetValue, &IntValueModuleSetValue, kMemberPlain},
+};
+const ModuleMemberTable kIntValueModuleMemberTable{kIntValueModuleMembers, &NationModule::MemberTable()};
+
+// Wrapping like the saved integers; the result is clamped by SetValue.
+int32_t IntValueModuleWrap(int64_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+} // namespace
+
+IntValueModule* IntValueModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<IntValueModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->ConstructInt(moduleKind, moduleOwner);
+    return module;
+}
+
+void IntValueModule::ConstructInt(int32_t moduleKind, Nation* moduleOwner)
+{
+    Construct(moduleKind, moduleOwner);
+    valueType = kModuleValueInt;
+}
+
+void IntValueModule::SetValue(int32_t x)
+{
+    const bool changed = x != Value;
+    int32_t stored = std::clamp(x, 0, kMaximumValue);
+    if (hasMinimum && stored < TruncateToInt32(minimum))
+        stored = TruncateToInt32(minimum);
+    if (hasMaximum && stored > TruncateToInt32(maximum))
+        stored = TruncateToInt32(maximum);
+    Value = stored;
+    // After storing, so that the text shows the value now held.
+    if (changed)
+        FormatText();
+    OnValueChanged();
+}
+
+void IntValueModule::ApplyAction(int32_t operation, float amount)
+{
+    const int64_t whole = TruncateToInt32(amount);
+    if (operation == kModifierAdd)
+        SetValue(IntValueModuleWrap(static_cast<int64_t>(GetValue()) + whole));
+    else if (operation == kModifierMultiply)
+        SetValue(IntValueModuleWrap(static_cast<int64_t>(GetValue()) * whole));
+    else if (operation == kModifierSet)
+        SetValue(static_cast<int32_t>(whole));
+}
+
+scriptrt::String* IntValueModule::FormatText()
+{
+    valueText = FormatValueText(displayMode, decimals, Value);
+    return valueText;
+}
+
+void IntValueModule::ApplyModifier(int32_t operation, const scriptrt::String*, scriptrt::String*,
+                                   scriptrt::ManagedObject*, float amount)
+{
+    ApplyAction(operation, amount);
+}
+
+void IntValueModule::WriteBinary(BinaryWriter& writer)
+{
+    NationModule::WriteBinary(writer);
+    writer.WriteInt32(GetValue());
+}
+
+void IntValueModule::ReadBinary(BinaryReader& reader)
+{
+    NationModule::ReadBinary(reader);
+    SetValue(reader.ReadInt32());
+}
+
+void IntValueModule::AddToStateHash(StateHash& hash) const
+{
+    NationModule::AddToStateHash(hash);
+    hash.AddInt(Value);
+}
+
+const ModuleMemberTable& IntValueModule::GetMemberTable() const
+{
+    return kIntValueModuleMemberTable;
+}
+
+int32_t operator+(IntValueModule& a, IntValueModule& b)
+{
+    return IntValueModuleWrap(static_cast<int64_t>(a.GetValue()) + b.GetValue());
+}
+int32_t operator+(IntValueModule& a, int32_t number)
+{
+    return IntValueModuleWrap(static_cast<int64_t>(a.GetValue()) + number);
+}
+int32_t operator+(int32_t number, IntValueModule& a)
+{
+    return a + number;
+}
+int32_t operator-(IntValueModule& a, IntValueModule& b)
+{
+    return IntValueModuleWrap(static_cast<int64_t>(a.GetValue()) - b.GetValue());
+}
+int32_t operator-(IntValueModule& a, int32_t number)
+{
+    return IntValueModuleWrap(static_cast<int64_t>(a.GetValue()) - number);
+}
+int32_t operator-(int32_t number, IntValueModule& a)
+{
+    return IntValueModuleWrap(static_cast<int64_t>(number) - a.GetValue());
+}
+bool operator<(IntValueModule& a, int32_t number)
+{
+    return a.GetValue() < number;
+}
+bool operator<=(IntValueModule& a, int32_t number)
+{
+    return a.GetValue() <= number;
+}
+bool operator>=(IntValueModule& a, int32_t number)
+{
+    return a.GetValue() >= number;
+}
+bool operator<(int32_t number, IntValueModule& a)
+{
+    return number < a.GetValue();
+}
+bool operator<=(int32_t number, IntValueModule& a)
+{
+    return number <= a.GetValue();
+}
+bool operator>(int32_t number, IntValueModule& a)
+{
+    return number > a.GetValue();
+}
+bool operator>=(int32_t number, IntValueModule& a)
+{
+    return number >= a.GetValue();
+}
+
+SCRIPTRT_CLASS(IntValueModule, "Game.dll", "Game", "IntValueModule", NationModule)
+{
+    c.Serializable();
+    c.AddField("Value", &IntValueModule::Value);
+}
+} // namespace Game

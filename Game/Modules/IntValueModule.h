@@ -1,0 +1,57 @@
+#pragma once
+
+// The base of modules whose state is one integer, kept within 0..1,000,000,000 and the module's
+// bounds (float bounds cut toward zero). Its display text follows every change of the value.
+// also called IntValuedModule, NationIntModule
+
+#include "Game/Modules/NationModule.h"
+
+namespace Game
+{
+class IntValueModule : public NationModule
+{
+    SCRIPTRT_MANAGED_CLASS(IntValueModule)
+public:
+    static constexpr int32_t kMaximumValue = 1000000000;
+
+    static IntValueModule* New(int32_t kind, Nation* owner);
+
+    int32_t Value = 0;
+
+    virtual int32_t GetValue() { return Value; }
+    // Clamps, stores, rebuilds the display text when the value changed, then OnValueChanged (which
+    // runs also when the same value is set again).
+    virtual void SetValue(int32_t x);
+    // The value as an action amount changes it: the amount cut toward zero (saturating), then added
+    // (operation 0), multiplied (1) or set (2); any other operation does nothing.
+    void ApplyAction(int32_t operation, float amount);
+    scriptrt::String* FormatText();
+
+    // Action definitions change the value itself.
+    void ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
+                       scriptrt::ManagedObject* object, float amount) override;
+    MemberValue GetValueObject() override { return MemberValue::Int(GetValue()); }
+    void WriteBinary(BinaryWriter& writer) override;
+    void ReadBinary(BinaryReader& reader) override;
+    void AddToStateHash(StateHash& hash) const override;
+    const ModuleMemberTable& GetMemberTable() const override;
+
+protected:
+    void ConstructInt(int32_t moduleKind, Nation* moduleOwner);
+};
+
+// Operators over the module's value (read through GetValue), as rules combine and compare it.
+int32_t operator+(IntValueModule& a, IntValueModule& b);
+int32_t operator+(IntValueModule& a, int32_t number);
+int32_t operator+(int32_t number, IntValueModule& a);
+int32_t operator-(IntValueModule& a, IntValueModule& b);
+int32_t operator-(IntValueModule& a, int32_t number);
+int32_t operator-(int32_t number, IntValueModule& a);
+bool operator<(IntValueModule& a, int32_t number);
+bool operator<=(IntValueModule& a, int32_t number);
+bool operator>=(IntValueModule& a, int32_t number);
+bool operator<(int32_t number, IntValueModule& a);
+bool operator<=(int32_t number, IntValueModule& a);
+bool operator>(int32_t number, IntValueModule& a);
+bool operator>=(int32_t number, IntValueModule& a);
+} // namespace Game

@@ -1,0 +1,27 @@
+#pragma once
+
+// The texts modules show for numbers: the number format built from a count of decimals, effect
+// texts of action amounts and the display text of a value module.
+
+#include <cstdint>
+
+namespace scriptrt
+{
+class String;
+}
+
+namespace Game
+{
+// "F<decimals>" (decimals below 0 count as 0, above 15 as 15).
+scriptrt::String* NumberFormat(int32_t decimals);
+// The amount formatted with NumberFormat(decimals).
+scriptrt::String* FormatNumber(double amount, int32_t decimals);
+
+// The effect text of an amount: negated when `negate`; a positive amount gets the positive sign
+// unless the operation sets; percent mode shows amount x 100, one-part mode the number alone.
+scriptrt::String* FormatEffectText(int32_t displayMode, int32_t decimals, int32_t operation, bool negate, float amount);
+
+// A value module's display text: percent mode places value x 100 into the percent text, suffixed mode
+// places the value into the suffixed text, other modes give the number alone.
+scriptrt::String* FormatValueText(int32_t displayMode, int32_t decimals, double value);
+} // namespace Game

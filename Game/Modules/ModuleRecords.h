@@ -1,0 +1,95 @@
+#pragma once
+
+// The small records a nation module holds: the display descriptions of its modifiable fields, its
+// keyed values, the description it builds for an action definition and its displayed stat lines.
+
+#include <cstdint>
+
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace VantoEngine
+{
+class Object;
+}
+
+namespace Game
+{
+class NationModule;
+
+// One modifiable field of a module as the player sees it; `key` is the member name that action
+// definitions target.
+class ModuleFieldInfo : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ModuleFieldInfo)
+public:
+    static ModuleFieldInfo* New(scriptrt::String* key);
+
+    int32_t number = 0;
+    scriptrt::String* key = nullptr;
+    scriptrt::String* displayName = nullptr; // from nameKey through the text table at start
+    scriptrt::String* nameKey = nullptr;
+    VantoEngine::Object* picture = nullptr;
+    VantoEngine::Object* secondPicture = nullptr;
+    // Designer values whose meaning the rules that read them give.
+    bool flagA = false;
+    bool flagB = false;
+    int32_t displayMode = 0; // ValueDisplayMode; 3 shows the definition's name, 4 no effect text
+    int32_t decimals = 0;
+    int32_t parameterA = 0;
+    int32_t parameterB = 0;
+    int32_t parameterC = 0;
+    int32_t parameterD = 0;
+
+    scriptrt::String* GetNumberFormat() const;
+    scriptrt::String* FormatEffect(int32_t operation, bool negate, float amount) const;
+};
+
+// A small keyed record of a module.
+class ModuleKeyedValue : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ModuleKeyedValue)
+public:
+    static ModuleKeyedValue* New(scriptrt::String* key);
+
+    scriptrt::String* key = nullptr;
+    int32_t first = 0;
+    int32_t second = 0;
+};
+
+// What a panel shows for one action definition.
+class ModuleDescription : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ModuleDescription)
+public:
+    scriptrt::String* title = nullptr;
+    VantoEngine::Object* picture = nullptr;
+    VantoEngine::Object* secondPicture = nullptr;
+    scriptrt::String* effectText = nullptr;
+};
+
+// A displayed stat line of a module, one per name of its kind's stat names.
+class ModuleStat : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ModuleStat)
+public:
+    static ModuleStat* New(int32_t index, NationModule* module);
+
+    int32_t index = 0;
+    NationModule* module = nullptr;
+    scriptrt::String* nameKey = nullptr;
+    // The six display settings a template passes on (CopyDisplaySettings).
+    scriptrt::String* displayName = nullptr;
+    VantoEngine::Object* picture = nullptr;
+    int32_t displayMode = 0;
+    int32_t decimals = 0;
+    int32_t order = 0;
+    bool hidden = false;
+    // The number last stored and its text.
+    float value = 0.0f;
+    scriptrt::String* valueText = nullptr;
+
+    void SetName(scriptrt::String* name) { nameKey = name; }
+    void CopyDisplaySettings(const ModuleStat& from);
+    void Store(float number);
+};
+} // namespace Game

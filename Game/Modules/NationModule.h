@@ -1,0 +1,121 @@
+#pragma once
+
+// The base of every per-nation state module: its kind and owner, display data (name, pictures, order,
+// number formatting, optional bounds), displayed stat lines, named members that action definitions
+// change by name, and its saved binary form. Modules are plain managed records, created through
+// NationModuleRegistry (which runs Initialize) and registered at their owner nation by the
+// constructor; holders keep them for the whole game.
+
+#include <cstdint>
+#include <span>
+
+#include "Game/Modules/ModuleMembers.h"
+#include "Game/Modules/ModuleRecords.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace VantoEngine
+{
+class Object;
+}
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class Nation;
+class StateHash;
+
+class NationModule : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationModule)
+public:
+    // A module of the kind for the owner, registered at the owner unless it is null or destroyed. Its
+    // lists are empty and its texts the empty text; Initialize has not run.
+    static NationModule* New(int32_t kind, Nation* owner);
+    // The default form: for templates and for records ReadBinary fills.
+    static NationModule* NewDefault();
+
+    // Designer data (templates carry it; CopyFrom passes most of it on).
+    scriptrt::List<ModuleFieldInfo*>* fieldInfos = nullptr;
+    scriptrt::List<ModuleKeyedValue*>* keyedValues = nullptr;
+    int32_t displayOrder = 0;
+    scriptrt::String* displayName = nullptr; // from nameKey through the text table at start
+    scriptrt::String* nameKey = nullptr;
+    VantoEngine::Object* picture = nullptr;
+    VantoEngine::Object* secondPicture = nullptr;
+    bool hasMinimum = false; // the value modules clamp to minimum when set
+    float minimum = 0.0f;
+    bool hasMaximum = false;
+    float maximum = 0.0f;
+    int32_t displayMode = 0; // ValueDisplayMode
+    int32_t decimals = 0;
+    int32_t valueType = 0; // ModuleValueType; set by the value modules' constructors
+    int32_t kind = 0;      // fixed at construction
+    bool debugOnly = false;
+    scriptrt::String* valueText = nullptr; // rewritten by the value modules whenever the value changes
+    scriptrt::String* auxiliaryText = nullptr;
+    Nation* owner = nullptr; // null for prototypes and templates
+    ModuleDescription* description = nullptr;
+    scriptrt::List<ModuleStat*>* stats = nullptr;
+
+    int32_t GetKind() const { return kind; }
+    Nation* GetNation() const { return owner; }
+    void SetNation(Nation* nation) { owner = nation; } // does not register
+    ModuleDescription* GetDescription();
+
+    // Builds the stat lines (one per stat name when the kind has stat names), then OnCreated, whose
+    // failure is logged as a warning with the kind, message and stack trace; creation goes on.
+    void Initialize();
+    // Copies the template's display data, stat display settings and shares its field infos and keyed
+    // values; not the kind, name key, display order, debug flag, texts or owner. Null does nothing.
+    void CopyFrom(const NationModule* from);
+
+    // The names of the kind's stat lines (text-table keys); one default name when the kind has none.
+    scriptrt::List<scriptrt::String*>* GetStatNames() const;
+    ModuleFieldInfo* FindFieldInfo(const scriptrt::String* key) const;
+    ModuleKeyedValue* FindKeyedValue(const scriptrt::String* key) const;
+
+    // Named members (see ModuleMembers.h): None / nothing for a name the module does not have.
+    MemberValue GetFieldValue(const scriptrt::String* fieldName);
+    MemberType GetFieldType(const scriptrt::String* fieldName) const;
+    void SetFieldValue(const MemberValue& value, const scriptrt::String* fieldName);
+
+    scriptrt::String* GetNumberFormat() const;
+    scriptrt::String* FormatEffect(int32_t operation, bool negate, float amount) const;
+
+    // base + amount (operation 0), base x amount (1), the amount (any other).
+    static int32_t CombineInt(int32_t base, int32_t operation, int32_t amount);
+    static float CombineFloat(float base, int32_t operation, float amount);
+    // Store the value into the stat when one is given; answer the value unchanged.
+    static float TrackFloat(ModuleStat* stat, float value);
+    static int32_t TrackInt(ModuleStat* stat, int32_t value);
+
+    // The stat names of the class (declaration order); empty when the kind has no stat lines.
+    virtual std::span<const char* const> GetStatNamesType() const;
+    // Changes a named member by an action's operation and amount: a matching object is stored as is;
+    // booleans become amount != 0; integers take the combined value rounded half to even; floats the
+    // combined value; texts the given text when there is one. Unknown names do nothing.
+    virtual void ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
+                               scriptrt::ManagedObject* object, float amount);
+    virtual bool IsAvailable() { return true; }
+    // The number an action amount stands for in the named field, for effect texts.
+    virtual float GetResultingValue(const scriptrt::String* fieldName, float amount);
+    virtual void OnDay() {}
+    virtual void OnValueChanged() {}
+    virtual void OnTextChanged() {}
+    virtual MemberValue GetValueObject() { return {}; }
+    virtual void OnCreated() {}
+    // The ten saved base values; overrides write and read theirs after the base's. A stored kind
+    // outside 0..28 fails the reader.
+    virtual void WriteBinary(BinaryWriter& writer);
+    virtual void ReadBinary(BinaryReader& reader);
+    virtual void AddToStateHash(StateHash& hash) const;
+    virtual const ModuleMemberTable& GetMemberTable() const;
+
+    static const ModuleMemberTable& MemberTable();
+
+protected:
+    // Lists empty and texts empty, as every constructor leaves them; then kind, owner and registration.
+    void Construct(int32_t moduleKind, Nation* moduleOwner);
+};
+} // namespace Game
