@@ -22,6 +22,10 @@ struct GraphicsCaps
     bool hasHalfFloatTextureFiltering = false;
     bool hasFloatTextureFiltering = false;
     bool supportsDepthTextures = false;
+    int32_t maxMRTs = 0;               // colour targets one render-target setup may hold
+    int32_t activeTier = 0;            // the graphics tier in use
+    bool usesOpenGLDepthRange = false; // clip-space z runs from -w to w
+    bool usesReversedZBuffer = false;  // depth runs from far (0) to near
 
     // What the device tells about itself (scripts read it through SystemInfo).
     // Fixed-size texts (NUL-terminated, cut to fit) keep the record constant-initialised.

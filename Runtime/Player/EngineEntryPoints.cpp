@@ -10,6 +10,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
@@ -67,6 +68,7 @@ void SetShellCallbacks(const ShellCallbacks& callbacks)
 void InitPlatformRuntime(int argc, char** argv)
 {
     ParseCommandLine(argc, argv);
+    ParseGfxThreadingOptions();
     EngineCoreInitialize();
     // The gyroscope and precise stylus input stay off unless the shell turns them on later.
     InitShellFeatureFlags();
@@ -147,7 +149,7 @@ void ApplyGraphicsCommandLineOptions()
 void StartEngineGraphics(bool)
 {
     ApplyGraphicsCommandLineOptions();
-    if (!CreateGfxDevice())
+    if (CreateGfxDevice(0) == nullptr)
         FailStart("gfx device intialization failed");
     if (s_Shell.gfxInited != nullptr)
         s_Shell.gfxInited();

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
@@ -87,7 +88,7 @@ void StartAndStopInOrder()
         findings.Check(HasManagerByIndex(slot), "manager " + std::to_string(slot) + " is missing");
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "the time manager came before the graphics step");
 
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
     findings.Check(IsEngineGraphicsInitialized(), "graphics not marked initialised");
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
@@ -206,7 +207,7 @@ void InsufficientGPUStopsTheGraphicsStep()
     findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
     const EngineString bundle(folder.GetPath().c_str());
     findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     GetGraphicsCaps().shaderCapsLevel = 20;
     findings.Check(!PlayerInitEngineGraphics(), "the graphics step accepted a device below the minimum");
     // The check comes before the remaining managers are loaded.
@@ -224,7 +225,7 @@ void StartWithTheTestBundle(StartupChildFindings& findings, TemporaryFolder& fol
     findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
     const EngineString bundle(folder.GetPath().c_str());
     findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
 }
 
