@@ -234,6 +234,9 @@ GfxDevice* CreateGfxDeviceWithFlags(int kind, unsigned flags)
 GfxDevice* CreateGfxDevice(unsigned callerFlags)
 {
     const bool secondary = (callerFlags & kGfxCreateSecondary) != 0;
+    // A second current device would orphan the first and every record it owns.
+    if (!secondary && s_CurrentDevice != nullptr)
+        return nullptr;
     if (!secondary)
         GetEngineCallbacks().beforeGfxDeviceCreated.Invoke();
     const int kind = GetGfxDeviceKindForRenderingApi(s_RenderingApi);

@@ -62,7 +62,8 @@ GfxDeviceClientFactory SetGfxDeviceClientFactory(GfxDeviceClientFactory factory)
 
 // Decides the device kind and threading from the shell's API and the options, makes the device, and
 // (unless kGfxCreateSecondary) makes it current with the global set-up: capabilities, texture
-// identifiers, the device's player-loop step. Null on failure, which leaves no device current.
+// identifiers, the device's player-loop step. Null on failure, which leaves no device current, and
+// while a current device exists already (it stays).
 GfxDevice* CreateGfxDevice(unsigned callerFlags);
 // The flags creation would use for a kind, given the requested mode and the run.
 unsigned GetGfxCreateFlags(int kind, GfxThreadingMode requested, int processorCount, bool interactive,

@@ -306,6 +306,16 @@ TEST_F(GfxDeviceCreationTest, RealDeviceBelongsToTheThreadThatTookIt)
     SetGfxDevice(nullptr);
 }
 
+TEST_F(GfxDeviceCreationTest, SecondCreationKeepsTheCurrentDevice)
+{
+    SetRenderingApiAlias(2);
+    GfxDevice* first = CreateGfxDevice(0);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(nullptr, CreateGfxDevice(0));
+    EXPECT_EQ(first, &GetGfxDevice());
+    EXPECT_EQ((std::vector<std::string>{"gles 8"}), s_GfxCreationRequests.asked);
+}
+
 TEST_F(GfxDeviceCreationTest, SecondaryDeviceIsNotMadeCurrent)
 {
     SetRenderingApiAlias(3);
