@@ -2,6 +2,7 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Player/EngineEntryPoints.h"
@@ -19,7 +20,11 @@ public:
     {
         return ::GetPreferredRenderingApis(maxCount, apis);
     }
-    void StartEngineGraphics() override { ::StartEngineGraphics(false); }
+    void StartEngineGraphics() override
+    {
+        SetRenderingApiAlias(s_Controller != nullptr ? s_Controller->GetRenderingAPI() : 0);
+        ::StartEngineGraphics(false);
+    }
     void SendDisplayListToScripts() override { DisplayManager::Instance().UpdateDisplayListInVanto(); }
     void LoadFirstScene() override { ::LoadFirstScene(); }
     void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }

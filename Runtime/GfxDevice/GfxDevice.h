@@ -1,87 +1,330 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
-// The device's name for a texture; 0 means no texture.
-using TextureID = uint32_t;
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Math/ColorRGBAf.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/GfxDevice/DeviceStateDescs.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GfxDeviceForward.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 
-// Renderer kinds a device reports (also handed to native plug-ins).
-enum GfxDeviceRenderer : int32_t
+// Built-in shader values the base keeps, by index of their built-in names.
+constexpr int kBuiltinVectorCount = 110;
+constexpr int kBuiltinMatrixCount = 19;
+constexpr int kBuiltinTextureCount = 22;
+constexpr int kBuiltinVectorLightPositionFirst = 8; // eight light positions, x starts at 1
+constexpr int kBuiltinVectorLightPositionCount = 8;
+constexpr int kBuiltinVectorProjectionParams = 38;
+constexpr int kBuiltinVectorStereoEyeIndex = 109;
+constexpr int kBuiltinMatrixProjection = 0; // the device projection
+constexpr int kBuiltinMatrixView = 1;
+constexpr int kBuiltinMatrixInverseView = 2;
+constexpr int kBuiltinMatrixViewProjection = 3;
+
+// Program stages; 0 stands for compute where one stage is meant.
+constexpr int kShaderStageCount = 6;
+
+// Bits of the transform dirty mask.
+enum GfxTransformDirty : uint32_t
 {
-    kGfxRendererNull = 4, // no rendering back-end: the stored kind until a real device is initialised
-    kGfxRendererOpenGLES20 = 8,
-    kGfxRendererOpenGLES3x = 11,
-    kGfxRendererMetal = 16,
-    kGfxRendererOpenGLES31 = 17,
+    kWorldChanged = 1,
+    kViewChanged = 2,
+    kProjectionChanged = 4,
 };
 
-// The graphics device interface that the rest of the engine calls. One device exists at a time; the
-// main thread (or the thread owning the device) calls it.
+// Bit of a transform type: the world transform mirrors (odd negative scale).
+constexpr unsigned kTransformOddNegativeScale = 4;
+
+// What an operation the device does not implement answers: null, false, 0.
+template <typename Ret> constexpr Ret DefaultGfxResult()
+{
+    if constexpr (!std::is_void_v<Ret>)
+        return Ret{};
+}
+template <typename... Args> constexpr void IgnoreGfxArguments(const Args&...) {}
+
+// The one interface through which rendering code talks to the graphics hardware. The base keeps the
+// state every device shares (matrices, marks, statistics, back-buffer records, buffer lists) and
+// implements the operations no back end changes; see GfxDeviceSlots.h for the operations in order.
 class GfxDevice
 {
 public:
-    virtual ~GfxDevice() = default;
+    GfxDevice();
+    virtual ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
 
-    virtual GfxDeviceRenderer GetRenderer() const = 0;
+#define VANTO_GFX_DECLARE_PURE(Ret, Name, Params, Args, Qual) virtual Ret Name Params Qual = 0;
+#define VANTO_GFX_DECLARE_BASE(Ret, Name, Params, Args, Qual) virtual Ret Name Params Qual;
+#define VANTO_GFX_DECLARE_NOOP(Ret, Name, Params, Args, Qual)                                                          \
+    virtual Ret Name Params Qual                                                                                       \
+    {                                                                                                                  \
+        IgnoreGfxArguments Args;                                                                                       \
+        return DefaultGfxResult<Ret>();                                                                                \
+    }
+#define VANTO_GFX_DECLARE_SLOT(slot, Name, Ret, Params, Args, Qual, Kind)                                              \
+    VANTO_GFX_DECLARE_##Kind(Ret, Name, Params, Args, Qual)
+    VANTO_GFX_DEVICE_SLOTS(VANTO_GFX_DECLARE_SLOT)
 
-    // Sampler state of one texture. hasMipMaps, sRGB and compareMode are the texture's own facts,
-    // handed through unchanged.
-    virtual void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
-                                  bool hasMipMaps, bool sRGB, float mipBias, int compareMode) = 0;
+    // Kind and marks.
+    GfxDeviceRenderer GetRenderer() const
+    {
+        return m_Renderer;
+    }
+    bool IsInsideFrame() const
+    {
+        return m_InsideFrame;
+    }
+    bool IsRecording() const
+    {
+        return m_IsRecording;
+    }
+    bool IsThreadable() const
+    {
+        return m_IsThreadable;
+    }
+    int GetMaxBufferedFrames() const
+    {
+        return m_MaxBufferedFrames;
+    }
 
-    // Forgets every cached render state, so that the next draw sets everything again.
-    virtual void InvalidateState() = 0;
-    virtual void SetInvertProjectionMatrix(bool invert) = 0;
-    virtual void SetSRGBWrite(bool enabled) = 0;
-    virtual bool GetSRGBWrite() const = 0;
+    // The dynamic vertex buffer, made through CreateDynamicVBO on first use (once, also when two
+    // threads ask at once); null when the device makes none.
+    DynamicVBO* GetDynamicVBO();
+    // Deletes the dynamic vertex buffer; the next GetDynamicVBO makes a new one.
+    void ReleaseDynamicVBO();
 
-    // Frame bracketing; BeginFrame and EndFrame nest once.
-    virtual void BeginFrame() = 0;
-    virtual void EndFrame() = 0;
-    virtual bool IsInsideFrame() const = 0;
-    virtual void PresentToScreen() = 0;
-    virtual void FlushBatches() = 0;
-    virtual void BatchFrameMaintenance() = 0;
-    virtual void EndDynamicVBOFrame(uint64_t frameNumber) = 0;
-    virtual void ResetFrameStats() = 0;
-    // True when buffers are recycled at render time rather than by the frame loop.
-    virtual bool UsesRenderTimeBufferMaintenance() const = 0;
+    // Stores the setup's mip level, cube face and depth slice, then makes it current.
+    void SetRenderTargets(const RenderTargetSetup& setup);
+    int GetActiveCubeFace() const
+    {
+        return m_CubeFace;
+    }
+    int GetActiveMipLevel() const
+    {
+        return m_MipLevel;
+    }
+    int GetActiveDepthSlice() const
+    {
+        return m_DepthSlice;
+    }
 
-    // True while the device state is usable; HandleInvalidDevice tries to restore it and answers
-    // false when it cannot.
-    virtual bool IsDeviceValid() const = 0;
-    virtual bool HandleInvalidDevice() = 0;
+    // A record of the source's kind holding a copy of it under a new texture identifier.
+    RenderSurfaceBase* CloneRenderSurface(TextureID newTexture, const RenderSurfaceBase* source);
 
-    // Returns when the device has carried out all work submitted to it.
-    virtual void Finish() = 0;
+    void SetStereoEyeIndex(int eye);
+    int GetStereoEyeIndex() const
+    {
+        return m_StereoEye;
+    }
 
-    // Reads the back buffer into destination (4 bytes a pixel); true on success.
-    virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* destination) = 0;
+    // A vertex stream standing in for a channel a mesh lacks, of at least `vertexCount` entries of
+    // 8 bytes: kind 1 holds normal-like data, kind 0 opaque white. Null when the device makes no
+    // vertex buffers.
+    struct DefaultVertexStream
+    {
+        GfxBuffer* buffer = nullptr;
+        unsigned stride = 8;
+    };
+    DefaultVertexStream GetDefaultVertexStream(int kind, unsigned vertexCount);
+    // Deletes the default streams through DeleteBuffer; device destructors call it while their
+    // DeleteBuffer still works.
+    void ReleaseDefaultVertexStreams();
 
-    // Runs the asynchronous texture uploads for at most `timeSliceMs` with a staging buffer of
-    // `bufferSizeMB`, stopping once `stopTexture` (0 for none) is uploaded. Called with the quality
-    // settings at every preload step.
-    virtual void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, TextureID stopTexture) = 0;
+    // The device's lists of live buffers, by kind. LinkBuffer moves a buffer to the front of its
+    // kind's list; UnlinkBuffer takes it out of whichever list holds it.
+    void LinkBuffer(GfxBuffer* buffer);
+    static void UnlinkBuffer(GfxBuffer* buffer);
+    GfxBuffer* GetFirstBuffer(GfxBufferKind kind) const
+    {
+        return m_BufferLists[kind];
+    }
 
-    // Bracket a native plug-in's render event on the executing device.
-    virtual void BeforePluginEvent() = 0;
-    virtual void AfterPluginEvent() = 0;
-    virtual void ExecuteDeferred(int eventID) = 0;
+    // Waits for this fence in the next SyncPendingJobs.
+    void AddPendingJobFence(const JobFence& fence);
+
+    GfxDeviceStats& GetFrameStats()
+    {
+        return m_Stats;
+    }
+    const GfxDeviceStats& GetFrameStats() const
+    {
+        return m_Stats;
+    }
+    const GfxDeviceStats& GetSavedStats() const
+    {
+        return m_SavedStats;
+    }
+
+    // Built-in shader values and render-state extras, as programs and back ends read them.
+    const Vector4f& GetBuiltinVector(int index) const
+    {
+        return m_BuiltinVectors[index];
+    }
+    const Matrix4x4f& GetBuiltinMatrix(int index) const
+    {
+        return m_BuiltinMatrices[index];
+    }
+    bool GetInvertProjectionMatrix() const
+    {
+        return m_InvertProjectionMatrix;
+    }
+    bool GetUserBackfaceMode() const
+    {
+        return m_UserBackfaceMode;
+    }
+    int GetForcedCullMode() const
+    {
+        return m_ForcedCullMode;
+    }
+    int GetGlobalStencilRefBits() const
+    {
+        return m_GlobalStencilRefBits;
+    }
+    float GetGlobalDepthBias() const
+    {
+        return m_GlobalDepthBias;
+    }
+    float GetGlobalSlopeDepthBias() const
+    {
+        return m_GlobalSlopeDepthBias;
+    }
+    uint32_t GetTransformDirtyMask() const
+    {
+        return m_TransformDirty;
+    }
+    int GetStereoRenderingMode() const
+    {
+        return m_StereoRenderingMode;
+    }
+
+    // The current immediate-mode vertex: what ImmediateVertex appends.
+    struct ImmediateVertexState
+    {
+        Vector3f position;
+        Vector3f normal;
+        ColorRGBAf color{1.0f, 1.0f, 1.0f, 1.0f};
+        Vector3f texCoords[4];
+    };
+    const ImmediateVertexState& GetImmediateVertex() const
+    {
+        return m_ImmediateVertex;
+    }
+
+    // Parameter state per program stage; back ends point a stage at the data of the program they bind.
+    struct StageParameters
+    {
+        int64_t key = -1;
+        int32_t count = 0;
+        int64_t data = 0;
+        bool dirty = false;
+    };
+
+protected:
+    // Clears what construction sets up: statistics counters, marks, stereo values, depth bias,
+    // forced cull mode, stage pointers, the dynamic vertex buffer and default streams.
+    void ResetState();
+
+    // Built-in shader values.
+    Vector4f m_BuiltinVectors[kBuiltinVectorCount];
+    Matrix4x4f m_BuiltinMatrices[kBuiltinMatrixCount];
+    int32_t m_BuiltinTextures[kBuiltinTextureCount][5];
+
+    // Transform state.
+    Matrix4x4f m_WorldMatrix;
+    Matrix4x4f m_ProjectionMatrix; // as last given to SetProjectionMatrix
+    Matrix4x4f m_WorldViewMatrix;
+    uint32_t m_TransformDirty = 0;
+
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+
+    // Frame and target marks.
+    bool m_InsideFrame = false;
+    bool m_IsRecording = false;  // the client's display-list recording
+    bool m_IsThreadable = false; // set by back ends during initialisation
+    int32_t m_CubeFace = 0;
+    int32_t m_MipLevel = 0;
+    int32_t m_DepthSlice = 0;
+    int32_t m_StereoEye = 0;
+    int32_t m_StereoRenderingMode = 0;
+
+    GfxBuffer* m_DefaultVertexStreams[2] = {};
+
+    StageParameters* m_StageParameters[kShaderStageCount] = {};
+    StageParameters m_StageParameterRecords[kShaderStageCount];
+
+    // Render-state extras.
+    float m_GlobalDepthBias = 0.0f;
+    float m_GlobalSlopeDepthBias = 0.0f;
+    int32_t m_GlobalStencilRefBits = 0;
+    bool m_InvertProjectionMatrix = false;
+    bool m_UserBackfaceMode = false;
+    int32_t m_ForcedCullMode = kCullUnknown;
+    GfxDeviceRenderer m_Renderer = kGfxRendererNull;
+    int32_t m_MaxBufferedFrames = 0;
+    int32_t m_BackendFrameSetting = 0; // set by the back ends (Metal 2)
+
+    // Back-buffer records; the back ends allocate them.
+    RenderSurfaceBase* m_BackBufferColor = nullptr;
+    RenderSurfaceBase* m_BackBufferDepth = nullptr;
+
+    ImmediateVertexState m_ImmediateVertex;
+    dynamic_array<JobFence> m_PendingJobFences{kMemDynamicArray};
+    DynamicVBO* m_DynamicVBO = nullptr;
+    GfxBuffer* m_BufferLists[2] = {};
 };
 
-// The current device; callers assume it exists.
+// A GfxDevice that a render worker thread can drive: the back ends derive from it. Programs are
+// bound through SetShadersThreadable, never SetShadersMainThread.
+class GfxThreadableDevice : public GfxDevice
+{
+public:
+    // Reports the misuse and does nothing else.
+    void SetShadersMainThread(GpuProgram* const* programs, const ShaderPropertySheet* properties,
+                              const GpuProgramParamsData* parameters) override;
+
+#define VANTO_GFX_DECLARE_THREADABLE_SLOT(slot, Name, Ret, Params, Args, Qual, Kind)                                   \
+    VANTO_GFX_DECLARE_##Kind(Ret, Name, Params, Args, Qual)
+    VANTO_GFX_THREADABLE_DEVICE_SLOTS(VANTO_GFX_DECLARE_THREADABLE_SLOT)
+#undef VANTO_GFX_DECLARE_THREADABLE_SLOT
+};
+
+#undef VANTO_GFX_DECLARE_SLOT
+#undef VANTO_GFX_DECLARE_PURE
+#undef VANTO_GFX_DECLARE_BASE
+#undef VANTO_GFX_DECLARE_NOOP
+
+// The current device: the client when there is one, else the real device. Callers of GetGfxDevice
+// assume it exists.
 GfxDevice& GetGfxDevice();
-// The current device or null.
 GfxDevice* GetUncheckedGfxDevice();
-// The device that executes commands; with no threaded client in this build, the current device.
-GfxDevice& GetRealGfxDevice();
-// True when a graphics device exists.
 bool IsGfxDeviceCreated();
+// The back-end device behind a client, else the current device.
+GfxDevice& GetRealGfxDevice();
+GfxDevice* GetUncheckedRealGfxDevice();
+// True without a separate real device; else whether the calling thread owns the real device.
+bool IsRealGfxDeviceOwnerThread();
+// Stores the real device behind a client and makes the calling thread its owner.
+void SetRealGfxDevice(GfxDevice* device);
+void SetRealGfxDeviceOwnerThread();
 // Makes `device` (not owned; null for none) the current device.
 void SetGfxDevice(GfxDevice* device);
+// SyncPendingJobs on the current device, when there is one; resource destruction calls it first.
+void SyncPendingJobsOnCurrentDevice();
 
-// Creates the process's device (the null device until a rendering back-end exists), fills the
-// graphics capabilities and makes it current; false when one exists already.
-[[nodiscard]] bool CreateGfxDevice();
-// Deletes the device CreateGfxDevice made and clears the capabilities; nothing when there is none.
-void DestroyGfxDevice();
+// Whether graphics jobs are on in the player settings; the settings register the query, and
+// without one they are off.
+using GraphicsJobsQuery = bool (*)();
+void SetGraphicsJobsQuery(GraphicsJobsQuery query);
+bool GraphicsJobsEnabled();

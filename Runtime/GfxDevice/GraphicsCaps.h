@@ -91,6 +91,7 @@ struct GraphicsCaps
     bool hasStereo = false;
     bool hasRenderTargetLoadActions = false;
     bool usesOpenGLDepthRange = false; // clip-space depth from -1 to 1
+    bool usesReversedZBuffer = false;  // depth runs from far (0) to near
     bool gpuRemovesHiddenSurfaces = false;
     bool clearsHonourViewport = false;
     bool supportsTextureFormat[kTextureFormatCount] = {};

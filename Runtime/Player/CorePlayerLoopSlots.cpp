@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -243,7 +244,7 @@ void RenderFrame()
         return;
     while (!device->IsDeviceValid())
     {
-        if (!device->HandleInvalidDevice())
+        if (!device->RestoreDevice())
         {
             ReportLogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0, __FILE__,
                              __LINE__, kLogModeLog, 0, 0, 0);
@@ -254,10 +255,11 @@ void RenderFrame()
         device->BeginFrame();
     // Only the main display renders on this platform.
     constexpr int kRenderingDisplay = 0;
+    device->SetCurrentDisplay(kRenderingDisplay);
     if (PlayerLoopDisplayFunction overlays = GetPlayerLoopSlots().canvasRenderOverlays)
         overlays(kRenderingDisplay);
     RenderDisplayGUI(*device, kRenderingDisplay);
-    device->FlushBatches();
+    EndGfxDeviceRenderFrame(*device);
 }
 
 void PresentFrame()
@@ -267,7 +269,7 @@ void PresentFrame()
         return;
     device->EndFrame();
     device->SetInvertProjectionMatrix(false);
-    device->PresentToScreen();
+    device->PresentToScreen(nullptr);
 }
 
 void ApplyScreenResolution()
@@ -351,6 +353,11 @@ void RegisterCorePlayerLoopSlots()
     frame[kClearInputFrameState] = &ClearInputFrameState;
     frame[kReleaseProcessedInputEvents] = &ReleaseProcessedInputEvents;
     frame[kShaderFrameEnd] = &ShaderFrameEnd;
+    frame[kDynamicBatchFrameMaintenance] = []
+    {
+        if (GfxDevicePlayerLoopStep step = GetGfxDevicePlayerLoopStep())
+            step();
+    };
     frame[kMemoryFrameMaintenance] = [] { GetMemoryManager().FrameMaintenance(false); };
     frame[kDeliverGameCenterCallback] = &DrainGameCenterCallbackQueue;
     frame[kResetFrameStats] = &ResetFrameStats;

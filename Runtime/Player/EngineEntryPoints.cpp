@@ -14,6 +14,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/EngineSplashScreen.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
@@ -96,6 +97,7 @@ void SetShellCallbacks(const ShellCallbacks& callbacks)
 void InitPlatformRuntime(int argc, char** argv)
 {
     ParseCommandLine(argc, argv);
+    ParseGfxThreadingOptions();
     EngineCoreInitialize();
     // The gyroscope and precise stylus input stay off unless the shell turns them on later.
     InitShellFeatureFlags();
@@ -175,10 +177,12 @@ void ApplyGraphicsCommandLineOptions()
         settings->ApplyGraphicsJobsOption(GetFirstValueForCommandLineArgument("force-gfx-jobs").c_str());
 }
 
-void StartEngineGraphics(bool)
+void StartEngineGraphics(bool forceDirect)
 {
+    if (forceDirect)
+        SetRequestedGfxThreadingMode(kGfxThreadingModeDirect);
     ApplyGraphicsCommandLineOptions();
-    if (!CreateGfxDevice())
+    if (CreateGfxDevice(0) == nullptr)
         FailStart("gfx device intialization failed");
     if (s_Shell.gfxInited != nullptr)
         s_Shell.gfxInited();
@@ -201,6 +205,7 @@ void LoadFirstScene()
     }
     else
         static_cast<void>(LoadFirstScene(false));
+    GetGfxDevice().BeginFrameStats();
 }
 
 void SendDisplayListToScripts(void* const* nativeDisplays, size_t count)

@@ -163,19 +163,19 @@ public:
         calls.push_back("EndFrame");
         NullGfxDevice::EndFrame();
     }
-    void FlushBatches() override { calls.push_back("FlushBatches"); }
+    void EndGeometryJobFrame() override { calls.push_back("EndGeometryJobFrame"); }
+    void EndDynamicVBOFrame(unsigned) override { calls.push_back("EndDynamicVBOFrame"); }
     void SetInvertProjectionMatrix(bool invert) override
     {
         calls.push_back(invert ? "InvertProjection" : "UprightProjection");
     }
-    void PresentToScreen() override { calls.push_back("PresentToScreen"); }
+    void PresentToScreen(const int*) override { calls.push_back("PresentToScreen"); }
     void ResetFrameStats() override { calls.push_back("ResetFrameStats"); }
-    GfxDeviceRenderer GetRenderer() const override { return renderer; }
     bool IsDeviceValid() const override { return valid; }
-    bool HandleInvalidDevice() override { return false; }
+    bool RestoreDevice() override { return false; }
+    void SetRenderer(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
 
     std::vector<std::string> calls;
-    GfxDeviceRenderer renderer = kGfxRendererNull;
     bool valid = true;
 };
 
@@ -256,8 +256,9 @@ TEST_F(PlayerLoopCoreSlotsTest, PendingResolutionRequestIsAppliedOnceAtTheEndOfT
 TEST_F(PlayerLoopCoreSlotsTest, DeviceFrameIsBegunFlushedEndedPresentedAndItsStatsReset)
 {
     Frame(0.02);
-    const std::vector<std::string> frame = {"BeginFrame",        "FlushBatches",    "EndFrame",
-                                            "UprightProjection", "PresentToScreen", "ResetFrameStats"};
+    const std::vector<std::string> frame = {"BeginFrame",     "EndGeometryJobFrame", "EndDynamicVBOFrame",
+                                            "EndFrame",       "UprightProjection",   "PresentToScreen",
+                                            "ResetFrameStats"};
     EXPECT_EQ(frame, device.calls);
     EXPECT_FALSE(device.IsInsideFrame());
 
@@ -373,7 +374,7 @@ TEST_F(PlayerLoopModuleSlotsTest, RegisteredModulesAreCalledFromTheirSlotsWhenTh
         PlayerLoopRecordingModules::calls.clear();
         SetRenderingEnabled(test.rendering);
         device.valid = test.deviceValid;
-        device.renderer = test.renderer;
+        device.SetRenderer(test.renderer);
         SetBatchMode(test.batchMode);
         LogCapture log;
         Frame(0.02);

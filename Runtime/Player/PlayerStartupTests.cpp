@@ -11,6 +11,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Loading/PreloadManager.h"
@@ -88,7 +89,7 @@ void StartAndStopInOrder()
         findings.Check(HasManagerByIndex(slot), "manager " + std::to_string(slot) + " is missing");
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "the time manager came before the graphics step");
 
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
     findings.Check(IsEngineGraphicsInitialized(), "graphics not marked initialised");
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
@@ -199,7 +200,7 @@ void CleanupWithoutDataDestroysEveryObject()
 class PlayerStartupES3Device : public NullGfxDevice
 {
 public:
-    GfxDeviceRenderer GetRenderer() const override { return kGfxRendererOpenGLES3x; }
+    PlayerStartupES3Device() { m_Renderer = kGfxRendererOpenGLES3x; }
 };
 
 void InsufficientGPUStopsTheGraphicsStep()
@@ -213,7 +214,8 @@ void InsufficientGPUStopsTheGraphicsStep()
     findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
     const EngineString bundle(folder.GetPath().c_str());
     findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    GfxDevice* created = CreateGfxDeviceForTests();
+    findings.Check(created != nullptr, "no graphics device");
     // An OpenGL ES 3 device whose driver reports no ES 3 version.
     PlayerStartupES3Device device;
     SetGfxDevice(&device);
@@ -222,6 +224,7 @@ void InsufficientGPUStopsTheGraphicsStep()
     findings.Check(!PlayerInitEngineGraphics(), "the graphics step accepted a device below the minimum");
     // The check comes before the remaining managers are loaded.
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "managers were loaded after the GPU check");
+    SetGfxDevice(created);
     findings.Finish();
 }
 
@@ -235,7 +238,7 @@ void StartWithTheTestBundle(StartupChildFindings& findings, TemporaryFolder& fol
     findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
     const EngineString bundle(folder.GetPath().c_str());
     findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
 }
 

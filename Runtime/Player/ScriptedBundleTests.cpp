@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
@@ -199,7 +200,7 @@ void WrittenFieldsAreReadBackByTheStartUp()
 
     const EngineString data((bundle + "/Data").c_str());
     findings.Check(PlayerInitEngineNoGraphics(data, EngineString(bundle.c_str())), "the start without graphics failed");
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
     const NovaManager* manager = GetNovaManagerPtr();
     findings.Check(manager != nullptr && manager->GetAssemblyCount() == 2 && manager->GetAssemblyImage(1) != nullptr,
@@ -302,7 +303,7 @@ void QuitFromAwakeDuringTheFirstScene(bool asynchronous)
                    "bundle not written: " + error);
     const EngineString data((bundle + "/Data").c_str());
     findings.Check(PlayerInitEngineNoGraphics(data, EngineString(bundle.c_str())), "the start without graphics failed");
-    findings.Check(CreateGfxDevice(), "no graphics device");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
     ShellCallbacks shell;
     shell.quit = [] { ++s_ScriptedBundleShellQuits; };

@@ -167,6 +167,12 @@ void PlayerSettings::AwakeFromLoad(int32_t awakeMode)
 
 void PlayerSettings::InitializeClass()
 {
+    SetGraphicsJobsQuery(
+        []
+        {
+            const PlayerSettings* settings = GetPlayerSettingsPtr();
+            return settings != nullptr && settings->graphicsJobs;
+        });
     for (const NameConversion& conversion : kNameConversions)
         RegisterAllowNameConversion("PlayerSettings", conversion.oldName, conversion.newName);
 }

@@ -20,6 +20,7 @@ struct EngineCallbacks
     // Player start-up and shutdown, in the order they happen.
     CallbackArray<> initializedEngineNoGraphics;
     CallbackArray<> initializedEngineGraphicsModules;
+    CallbackArray<> beforeGfxDeviceCreated; // not for a secondary device
     CallbackArray<> initializedEngineGraphics;
     CallbackArray<> beforeFirstSceneLoad;
     CallbackArray<> levelUnloaded; // after a single-scene load unloaded the previous scene

@@ -13,4 +13,6 @@ public:
     virtual bool ClaimRunInBackground(bool runInBackground) = 0;
     // Whether the device was loaded at start (the scripting API's VR enabled flag).
     virtual bool GetEnabled() const { return false; }
+    // A device event the graphics device passes on (ForwardVRDeviceEvent).
+    virtual void DeviceEvent(int /*eventId*/, int /*data*/) {}
 };
