@@ -16,6 +16,7 @@
 #include "Runtime/Files/Archive/AssetBundleFileSystem.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -432,6 +433,26 @@ bool AssetBundleLoadFromAsyncOperation::CreateAssetBundleObject(const EngineStri
 
 namespace
 {
+// Components given to a loaded game object after its read (the transform a repair adds to one stored
+// without it, a script's AddComponent on a loaded asset) live in no file: they go with their game
+// object, or they would stay registered with it freed.
+void AddComponentsOfLoadedGameObjects(InstanceIDSet& loaded)
+{
+    dynamic_array<int32_t> components(kMemTempAlloc);
+    for (int32_t instanceID : loaded)
+    {
+        const Object* object = FindObjectInRegistry(instanceID);
+        if (object == nullptr || !object->IsDerivedFrom(&TypeOf::GameObject))
+            continue;
+        for (const GameObject::ComponentPair& pair : static_cast<const GameObject*>(object)->GetComponentContainer())
+        {
+            if (pair.component != nullptr)
+                components.push_back(pair.component->GetInstanceID());
+        }
+    }
+    loaded.insert(components.begin(), components.end());
+}
+
 // Both unloads, in the one order the rest of the bundle code relies on. With `destroyBundle`
 // the bundle object is destroyed as soon as it is no longer persistent, before its files are
 // unloaded, and is not touched after that.
@@ -451,6 +472,7 @@ void UnloadBundleArchive(AssetBundle& bundle, bool destroyLoadedObjects, bool de
         {
             InstanceIDSet loaded;
             persistentManager.GetInstanceIDsLoadedFromFile(path, loaded);
+            AddComponentsOfLoadedGameObjects(loaded);
             for (int32_t instanceID : loaded)
             {
                 if (instanceID == bundle.GetInstanceID())

@@ -24,11 +24,14 @@
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Shims/OS/Folders.h"
@@ -483,6 +486,38 @@ Op* FeedBundle(const ByteVector& archive, Feeding feeding, bool threaded, uint32
     if (finished != nullptr)
         *finished = done;
     return operation;
+}
+
+// A stored game object without its transform gets one when it is loaded, and a script may add components
+// to a loaded asset: neither lives in the bundle's file. Unloading the bundle with its objects takes them
+// along instead of leaving them registered with their game object freed.
+TEST_F(AssetBundleLoadTest, ComponentsGivenToLoadedGameObjectsGoWithThemWhenTheBundleUnloads)
+{
+    BundleContents contents;
+    contents.name = "given";
+    Op* operation = LoadAssetBundleFromFile(Archive(contents, FreshNodeName("CAB-given")).c_str(), 0, 0);
+    AssetBundle* bundle = Finish(operation);
+    ASSERT_NE(nullptr, bundle);
+    operation->Release();
+
+    LogCapture log;
+    AssetBundleLoadAssetOperation* load = CreateAssetBundleLoadAssetOperation(bundle, "a", nullptr, false);
+    Object* loaded = load->GetLoadedAsset();
+    load->Release();
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_TRUE(loaded->IsDerivedFrom(&TypeOf::GameObject));
+    auto& asset = static_cast<GameObject&>(*loaded);
+    EXPECT_EQ(1u, log.CountOf("Transform component could not be found on game object. Adding one!"));
+    ASSERT_NE(nullptr, asset.QueryTransform());
+    const int32_t transformID = asset.QueryTransform()->GetInstanceID();
+    Vanto::Component* added = AddComponentInternal(asset, TypeOf::NovaBehaviour.persistentTypeID, nullptr);
+    ASSERT_NE(nullptr, added);
+    const int32_t addedID = added->GetInstanceID();
+
+    UnloadAssetBundle(*bundle, true);
+    m_Bundles.clear();
+    EXPECT_EQ(nullptr, FindObjectInRegistry(transformID));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(addedID));
 }
 
 TEST_F(AssetBundleLoadTest, StreamedBundlesConvertIntoMemoryWhateverTheChunks)

@@ -23,6 +23,7 @@
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Time/DelayedCallManager.h"
 
 using Vanto::Component;
@@ -749,6 +750,17 @@ GameObject& CreateGameObjectFromScript(const char* name)
     return CreateGameObject(name != nullptr ? name : kDefaultGameObjectName, {"Transform"});
 }
 
+bool RefuseDestroyWhileLoading(int32_t instanceID)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    if (instanceID == 0 || manager == nullptr || manager->FindInActivationQueue(instanceID, false) == nullptr)
+        return false;
+    ErrorStringObject("An object cannot be destroyed while it is being loaded (script constructors and field "
+                      "initializers run during the load); destroy it in Awake or Start instead.",
+                      instanceID);
+    return true;
+}
+
 bool CheckDestroyAllowed(const Object& object)
 {
     if ((object.GetHideFlags() & kHideFlagDontDestroyNow) == 0)
@@ -840,7 +852,7 @@ void SetWillDestroyGameObjectHook(WillDestroyGameObjectHook hook)
 
 void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck)
 {
-    if (object == nullptr || !CheckDestroyAllowed(*object))
+    if (object == nullptr || RefuseDestroyWhileLoading(object->GetInstanceID()) || !CheckDestroyAllowed(*object))
         return;
     const TypeRecord* type = object->GetType();
     if (type->IsDerivedFrom(&TypeOf::Component))

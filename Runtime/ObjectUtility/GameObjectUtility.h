@@ -42,6 +42,9 @@ void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck = false);
 [[nodiscard]] bool CanRemoveComponent(const Vanto::Component& component, EngineString& error);
 // False, with an error report, for objects whose hide flags forbid destruction now.
 [[nodiscard]] bool CheckDestroyAllowed(const Object& object);
+// True, with an error report, when `instanceID` names an object the loader produced and still holds
+// (a script constructor run while its object is read): destroying it would free what the read fills.
+[[nodiscard]] bool RefuseDestroyWhileLoading(int32_t instanceID);
 // Destroys the game object with its components and all its descendants: they leave the registry at
 // once and are freed by the batch-deletion thread. Refused, with a report, while a game object of the
 // hierarchy is being activated or deactivated (the request comes from that walk's callbacks).

@@ -949,11 +949,8 @@ void NovaBehaviour::ReleaseInstance()
 
 void NovaBehaviour::AcquireScriptCache(ScriptingClass* klass, NovaScript* script)
 {
-    NovaScriptCache* cache = script != nullptr
-                                 ? GetOrCreateNovaScriptCache(script->GetClass(), this, script->GetExecutionOrder())
-                                 : GetOrCreateNovaScriptCache(klass, this, 0);
-    NovaScriptCache::Retain(cache);
-    m_ScriptCache = cache;
+    m_ScriptCache = script != nullptr ? AcquireNovaScriptCache(script->GetClass(), this, script->GetExecutionOrder())
+                                      : AcquireNovaScriptCache(klass, this, 0);
 }
 
 bool NovaBehaviour::CreateInstance(ScriptingClass* klass, ScriptingObject* existing, NovaScript* script)

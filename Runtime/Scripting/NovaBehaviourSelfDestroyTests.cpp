@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Loading/SceneLoadTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -15,11 +18,15 @@
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvokes.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
+#include "Tools/Serialize/SerializedFileWriter.h"
 
 // Scripts that destroy their own behaviour from inside every kind of call the behaviour makes: the
 // behaviour must notice through the managed instance, never by reading itself after the call.
@@ -402,5 +409,85 @@ TEST_F(NovaBehaviourSelfDestroyTest, ScriptableObjectDestroyedByItsOnDisableBefo
     // OnDisableINTERNAL is not called on the destroyed object; its destruction runs the pair once.
     EXPECT_EQ(Calls{"OnDisable"}, s_SelfDestroyCalls);
     DestroyAndFreeObject(script);
+}
+
+// The loader runs a script's constructor while it reads the behaviour: when it binds a behaviour it has
+// just produced to a script read before it, and when the behaviour's own read names that script. The
+// loader still holds the behaviour then, so the constructor's destruction is refused and the behaviour
+// loads and awakes as stored.
+TEST_F(NovaBehaviourSelfDestroyTest, ConstructorRunWhileItsBehaviourIsReadCannotDestroyIt)
+{
+    using SceneLoadTestSupport::Bytes;
+    const int32_t kGameObjectClass = TypeOf::GameObject.persistentTypeID;
+    const int32_t kTransformClass = TypeOf::Transform.persistentTypeID;
+    const int32_t kBehaviourClass = TypeOf::NovaBehaviour.persistentTypeID;
+    const int32_t kScriptClass = TypeOf::NovaScript.persistentTypeID;
+    const char* const kRefused = "An object cannot be destroyed while it is being loaded (script constructors and "
+                                 "field initializers run during the load); destroy it in Awake or Start instead.";
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("vanto-selfdestroy-read"));
+
+    for (const bool boundWhenProduced : {true, false})
+    {
+        SCOPED_TRACE(boundWhenProduced ? "bound when produced" : "bound by its read");
+        s_SelfDestroyCalls.clear();
+        Bytes script;
+        script.Name("SelfDestroyingConstructor").Put<int32_t>(0);
+        for (int i = 0; i < 16; ++i)
+            script.Put<uint8_t>(0);
+        script.Name("SelfDestroyingConstructor").Name("Game").Name(kAssembly).Put<uint8_t>(0);
+        Bytes behaviour = SceneLoadTestSupport::StoredComponent(3);
+        behaviour.Put<uint8_t>(1).Put<uint8_t>(0).Put<uint8_t>(0).Put<uint8_t>(0).Reference(1).Name("");
+        const struct
+        {
+            int64_t localIdentifier;
+            int32_t classID;
+            Bytes bytes;
+        } stored[] = {
+            {1, kScriptClass, script},
+            {2, kBehaviourClass, behaviour},
+            {3, kGameObjectClass, SceneLoadTestSupport::StoredGameObject({4, 2}, "Holder")},
+            {4, kTransformClass, SceneLoadTestSupport::StoredTransform(3, {}, 0)},
+        };
+        SerializedFileWriter writer(17, false);
+        writer.SetHasTypeTrees(false);
+        writer.SetEngineVersion(kEngineVersionText);
+        // The behaviour's type names its script: the loader binds the two as soon as it produces it.
+        if (boundWhenProduced)
+            writer.AddScriptReference(0, 1);
+        for (const auto& object : stored)
+        {
+            SerializedFileWriter::Type type;
+            type.classID = object.classID;
+            type.scriptIndex = static_cast<int16_t>(boundWhenProduced && object.classID == kBehaviourClass ? 0 : -1);
+            writer.AddObject(object.localIdentifier, writer.AddType(type), object.bytes.Data().data(),
+                             object.bytes.Data().size());
+        }
+        const std::string path = folder.GetPath() + (boundWhenProduced ? "/produced.assets" : "/read.assets");
+        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+
+        LogCapture log;
+        std::vector<int32_t> ids(std::size(stored));
+        LoadProgress progress;
+        ASSERT_EQ(0, GetPersistentManager().LoadFileCompletelyThreaded(path, nullptr, ids.data(), -1, true, progress));
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        GetPersistentManager().ExtractAwakeFromLoadQueue(ids.data(), ids.size(), queue);
+        queue.RegisterInstanceIDs();
+        queue.AwakeFromLoad(kDidLoadFromDisk, true);
+
+        EXPECT_EQ(1u, log.CountOf(kRefused));
+        // Refused, the behaviour is read, integrated and awoken as stored.
+        EXPECT_EQ((Calls{".ctor", "Awake"}), s_SelfDestroyCalls);
+        auto* loaded = dynamic_cast<NovaBehaviour*>(FindObjectInRegistry(ids[1]));
+        ASSERT_NE(nullptr, loaded);
+        ASSERT_NE(nullptr, loaded->GetInstance());
+        EXPECT_EQ(SelfDestroyingConstructor::StaticClass(), ScriptingObjectGetClass(loaded->GetInstance()));
+        EXPECT_EQ(FindObjectInRegistry(ids[2]), loaded->GetGameObjectPtr());
+
+        for (const int32_t id : ids)
+            DestroyAndFreeObject(FindObjectInRegistry(id));
+        GetPersistentManager().UnloadStream(path, true);
+        static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(path));
+    }
 }
 } // namespace novabehaviourselfdestroytests

@@ -93,9 +93,7 @@ void NovaScript::LookUpClass()
 void NovaScript::SetClass(ScriptingClass* klass)
 {
     ReleaseCache();
-    NovaScriptCache* cache = GetOrCreateNovaScriptCache(klass, this, m_ExecutionOrder);
-    NovaScriptCache::Retain(cache);
-    m_ScriptCache = cache;
+    m_ScriptCache = AcquireNovaScriptCache(klass, this, m_ExecutionOrder);
 }
 
 void NovaScript::ReleaseCache()

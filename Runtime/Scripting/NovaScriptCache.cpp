@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/TypeRegistry.h"
@@ -24,6 +25,11 @@ constexpr int32_t kPseudoTypeFirstID = 100000;
 constexpr int32_t kNovaObjectPseudoTypeID = 100003;
 constexpr const char* kFunctionIgnored = "The function will be ignored.";
 constexpr const char* kMessageIgnored = "The message will be ignored.";
+
+// Scripts and behaviours read on the loading thread take caches while the main thread takes and drops
+// them: the manager's map, and each find-and-retain or release-and-unregister, go under this lock, or a
+// cache found on one thread could be freed by the other before its reference is taken.
+Mutex s_NovaScriptCacheMutex;
 
 ScriptingMethod CheckRenderImage(ScriptingMethod method, const ScriptingClass* klass, const Object* context);
 ScriptingMethod CheckSerializeNetworkView(ScriptingMethod method, const ScriptingClass* klass, const Object* context);
@@ -410,6 +416,7 @@ NovaScriptCache* CreateNovaScriptCache(ScriptingClass* klass, const Object* cont
 
 NovaScriptCache* GetOrCreateNovaScriptCache(ScriptingClass* klass, const Object* context, int32_t executionOrder)
 {
+    Mutex::AutoLock lock(s_NovaScriptCacheMutex);
     if (ScriptingManager* manager = GetNovaManagerPtr())
     {
         if (NovaScriptCache* existing = manager->FindScriptCache(klass))
@@ -422,8 +429,17 @@ NovaScriptCache* GetOrCreateNovaScriptCache(ScriptingClass* klass, const Object*
     return CreateNovaScriptCache(klass, context, executionOrder);
 }
 
+NovaScriptCache* AcquireNovaScriptCache(ScriptingClass* klass, const Object* context, int32_t executionOrder)
+{
+    Mutex::AutoLock lock(s_NovaScriptCacheMutex);
+    NovaScriptCache* cache = GetOrCreateNovaScriptCache(klass, context, executionOrder);
+    NovaScriptCache::Retain(cache);
+    return cache;
+}
+
 void NovaScriptCache::Retain(NovaScriptCache* cache)
 {
+    Mutex::AutoLock lock(s_NovaScriptCacheMutex);
     cache->refCount.fetch_add(1, std::memory_order_seq_cst);
     if (ScriptingManager* manager = GetNovaManagerPtr())
         manager->InsertScriptCache(cache);
@@ -431,6 +447,7 @@ void NovaScriptCache::Retain(NovaScriptCache* cache)
 
 void NovaScriptCache::Release(NovaScriptCache* cache)
 {
+    Mutex::AutoLock lock(s_NovaScriptCacheMutex);
     if (cache->refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
     {
         FreeCache(cache);
@@ -449,6 +466,7 @@ void NovaScriptCache::Release(NovaScriptCache* cache)
 
 void NovaScriptCache::ReleaseMapReference(NovaScriptCache* cache)
 {
+    Mutex::AutoLock lock(s_NovaScriptCacheMutex);
     if (cache->refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
         FreeCache(cache);
 }

@@ -87,6 +87,9 @@ struct NovaScriptCache
 // 0), or a new one with one reference, not yet registered. The caller then retains it. `context` only
 // receives the log messages of the build.
 NovaScriptCache* GetOrCreateNovaScriptCache(ScriptingClass* klass, const Object* context, int32_t executionOrder);
+// GetOrCreateNovaScriptCache and Retain as one step, safe beside other threads taking and dropping caches:
+// the caller holds one reference.
+NovaScriptCache* AcquireNovaScriptCache(ScriptingClass* klass, const Object* context, int32_t executionOrder);
 NovaScriptCache* CreateNovaScriptCache(ScriptingClass* klass, const Object* context, int32_t executionOrder);
 
 // Gets (method, class, context) and returns the method to store, or an empty one.

@@ -43,6 +43,9 @@ void DestroyObjectFromScripting(int32_t instanceID, float delay)
                     "really want to destroy something in edit mode. Since this will destroy objects permanently.");
         return;
     }
+    // Looked for before the lookup below, which would hand a queued object over to the world early.
+    if (RefuseDestroyWhileLoading(instanceID))
+        return;
     Object* object = InstanceIDToObjectThreadSafe(instanceID, false);
     if (object == nullptr)
         return;

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -14,7 +15,16 @@ Object* ResolvePPtr(int32_t instanceID)
 {
     if (instanceID == 0)
         return nullptr;
-    Object* object = FindObjectInRegistry(instanceID);
+    Object* object;
+    if (CurrentThread::IsMainThread())
+        object = FindObjectInRegistry(instanceID);
+    else
+    {
+        // The loading thread follows references (a behaviour's script) while the main thread registers
+        // and destroys objects.
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        object = FindObjectInRegistry(instanceID);
+    }
     return object != nullptr ? object : GetObjectFromPersistentManager(instanceID);
 }
 

@@ -598,8 +598,14 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
         scriptInstanceID =
             LocalSerializedObjectIdentifierToInstanceID(script.localSerializedFileIndex, script.localIdentifierInFile);
         auto queued = m_ActivationQueue.Find(scriptInstanceID);
-        scriptObject =
-            queued != m_ActivationQueue.end() ? queued->second.object : FindObjectInRegistry(scriptInstanceID);
+        if (queued != m_ActivationQueue.end())
+            scriptObject = queued->second.object;
+        else
+        {
+            // The main thread registers and destroys objects meanwhile.
+            Mutex::AutoLock registryLock(GetObjectRegistry().GetMutex());
+            scriptObject = FindObjectInRegistry(scriptInstanceID);
+        }
     }
     Object* object = Object::Produce(file.GetTypeOfObject(identifier.localIdentifierInFile), instanceID, label,
                                      kCreateObjectFromNonMainThread);
