@@ -176,7 +176,8 @@ std::optional<int64_t> ParseXmlInteger(std::string_view text)
     return static_cast<int64_t>(magnitude);
 }
 
-// Decimal or exponent form with an optional sign, or nan / inf / infinity; beyond a double is refused.
+// Decimal or exponent form with an optional sign, or nan / inf / infinity. Beyond a double's range,
+// too large or too small to tell from zero, is refused.
 std::optional<double> ParseXmlReal(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')

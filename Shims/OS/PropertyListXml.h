@@ -22,7 +22,7 @@ inline constexpr size_t kMaxXmlPropertyListDepth = 512;
 
 // The value the document holds, or nothing when it is malformed or cut short, holds anything but
 // exactly one value, an unknown element, text that is not UTF-8, bad base64, an impossible date, a
-// number out of range (integers beyond 64 bits, reals beyond a double) or nesting deeper than
-// kMaxXmlPropertyListDepth.
+// number out of range (integers beyond 64 signed bits, reals too large or too small in magnitude for
+// a double) or nesting deeper than kMaxXmlPropertyListDepth.
 std::optional<PlistValue> ParseXmlPropertyList(std::string_view bytes);
 } // namespace osshim

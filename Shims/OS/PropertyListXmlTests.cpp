@@ -202,6 +202,7 @@ TEST(PropertyListXml, MalformedOrOutOfRangeDocumentsGiveNothing)
         {"two signs", InPlist("<integer>+-1</integer>")},
         {"hexadecimal prefix alone", InPlist("<integer>0x</integer>")},
         {"real beyond a double", InPlist("<real>1e400</real>")},
+        {"real below a double", InPlist("<real>1e-400</real>")},
         {"huge real", InPlist("<real>" + std::string(400, '9') + "e9</real>")},
         {"real that is no number", InPlist("<real>abc</real>")},
         {"empty real", InPlist("<real/>")},
