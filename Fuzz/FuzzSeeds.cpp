@@ -356,6 +356,32 @@ void WriteHttpHeadSeeds()
     for (const auto& [name, text] : heads)
         Seed("http_head", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
+// Property lists in the shapes an embedded provisioning profile and other writers give them.
+void WritePropertyListXmlSeeds()
+{
+    const char* documents[][2] = {
+        {"profile",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE plist PUBLIC \"-//Vanto//DTD PLIST 1.0//EN\" \"http://example.com/PropertyList-1.0.dtd\">\n"
+         "<plist version=\"1.0\">\n<dict>\n"
+         "\t<key>Name</key>\n\t<string>Game &amp; Profile</string>\n"
+         "\t<key>CreationDate</key>\n\t<date>2024-02-29T12:30:15Z</date>\n"
+         "\t<key>DeveloperCertificates</key>\n\t<array>\n\t\t<data>\n\t\tMIIFxDCCBKygAwIBAgIQ\n\t\t</data>\n\t</"
+         "array>\n"
+         "\t<key>Entitlements</key>\n\t<dict>\n\t\t<key>get-task-allow</key>\n\t\t<true/>\n\t</dict>\n"
+         "\t<key>ProvisionedDevices</key>\n\t<array>\n\t\t<string>00008030-001A</string>\n\t</array>\n"
+         "\t<key>ProvisionsAllDevices</key>\n\t<false/>\n"
+         "\t<key>TimeToLive</key>\n\t<integer>365</integer>\n"
+         "\t<key>Version</key>\n\t<real>1.5e0</real>\n"
+         "</dict>\n</plist>\n"},
+        {"text_forms", "<plist><array><string>&#x20AC;&#65;<![CDATA[<a>]]><!-- c --><?p i?>\r\n</string><string/>"
+                       "<data/><integer>-0x7f</integer><real>-inf</real><dict/></array></plist>"},
+        {"bare_value", "<dict><key>a</key><array><array><dict><key/><false/></dict></array></array></dict>"},
+    };
+    for (const auto& [name, text] : documents)
+        Seed("plist_xml", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
+
 // The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;
 // a second per reader starts with a short string.
 void WriteManagedFieldSeeds()
@@ -391,6 +417,7 @@ int main(int argc, char** argv)
     WriteArchiveSeeds();
     WriteBundleSeeds();
     WriteHttpHeadSeeds();
+    WritePropertyListXmlSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Platform/PlatformQueries.h"
 #include "Shims/OS/Bundle.h"
 
 namespace
@@ -39,12 +40,32 @@ EngineString InfoString(const char* key)
     return value ? EngineString(value->data(), value->size()) : EngineString();
 }
 
+ProvisioningProfileFacts GetProvisioningProfileFacts(const osshim::PlistValue& profile)
+{
+    ProvisioningProfileFacts facts;
+    const osshim::PlistValue* allDevices = profile.Find("ProvisionsAllDevices");
+    facts.provisionsAllDevices = allDevices != nullptr && allDevices->BoolValue();
+    const osshim::PlistValue* devices = profile.Find("ProvisionedDevices");
+    facts.hasProvisionedDevices = devices != nullptr && devices->kind == osshim::PlistValue::Kind::Array;
+    facts.provisionedDeviceCount = facts.hasProvisionedDevices ? devices->elements.size() : 0;
+    const osshim::PlistValue* entitlements = profile.Find("Entitlements");
+    const osshim::PlistValue* getTaskAllow = entitlements != nullptr ? entitlements->Find("get-task-allow") : nullptr;
+    facts.getTaskAllow = getTaskAllow != nullptr && getTaskAllow->BoolValue();
+    return facts;
+}
+
 int32_t LockedInstallMode(ApplicationInfoRecord& record)
 {
     if (!record.installModeComputed)
     {
-        // The Linux stand-in's bundle carries no embedded provisioning profile.
-        record.installMode = GetInstallModeForProfile(nullptr);
+        const std::optional<osshim::PlistValue> profile = ReadEmbeddedProvisioningProfile();
+        if (profile)
+        {
+            const ProvisioningProfileFacts facts = GetProvisioningProfileFacts(*profile);
+            record.installMode = GetInstallModeForProfile(&facts);
+        }
+        else
+            record.installMode = GetInstallModeForProfile(nullptr);
         record.installModeComputed = true;
     }
     return record.installMode;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Runtime/Platform/DeviceInfo.h"
 #include "Runtime/Platform/ShellPaths.h"
 #include "Shims/OS/Bundle.h"
+#include "Shims/OS/PropertyListXml.h"
 
 namespace
 {
@@ -238,6 +240,49 @@ const char* GetLaunchStoryboardName()
         cached.read = true;
     }
     return cached.name ? cached.name->c_str() : nullptr;
+}
+
+namespace
+{
+// The whole file, unless it is larger than a provisioning profile may be.
+bool ReadProvisioningProfileFile(const std::string& path, std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    char buffer[16384];
+    size_t got;
+    bool fits = true;
+    while (fits && (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        fits = bytes.size() + got <= kMaxProvisioningProfileSize;
+        bytes.append(buffer, fits ? got : 0);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return fits && !failed;
+}
+} // namespace
+
+std::optional<osshim::PlistValue> ReadEmbeddedProvisioningProfile()
+{
+    const std::optional<std::string> path = osshim::GetMainBundleResourcePath("embedded", "mobileprovision");
+    if (!path)
+        return std::nullopt;
+    // Every byte is one ISO Latin 1 character, so the file read as Latin-1 text and the property list
+    // written back as Latin-1 bytes keep the bytes as they were: the profile's own UTF-8 reaches the
+    // parser untouched, and the signature's bytes around it cannot fail the reading.
+    std::string text;
+    if (!ReadProvisioningProfileFile(*path, text))
+        return std::nullopt;
+    const size_t start = text.find("<plist");
+    if (start == std::string::npos)
+        return std::nullopt;
+    constexpr std::string_view kEnd = "</plist>";
+    const size_t end = text.find(kEnd, start);
+    if (end == std::string::npos)
+        return std::nullopt;
+    return osshim::ParseXmlPropertyList(std::string_view(text).substr(start, end + kEnd.size() - start));
 }
 
 bool IsIPhoneDevice()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Shims/OS/PropertyList.h"
 
 // Small platform services the engine, the bindings and the shell ask for.
 
@@ -35,6 +39,12 @@ int GetSystemLanguage();
 // The bundle's "UILaunchStoryboardName", or null. Read once per bundle (until the bundle is pointed
 // elsewhere): two calls answer the same pointer.
 const char* GetLaunchStoryboardName();
+// The property list of the application's embedded provisioning profile: the bundle's resource
+// "embedded.mobileprovision", a signature wrapped around the profile's XML property list. Nothing when
+// the bundle has none, the file cannot be read or is larger than kMaxProvisioningProfileSize, holds no
+// "<plist" ... "</plist>", or that text is no property list.
+std::optional<osshim::PlistValue> ReadEmbeddedProvisioningProfile();
+inline constexpr size_t kMaxProvisioningProfileSize = 4u << 20;
 // True when the hardware model names a phone ("iPhone..."); a Linux machine's model never does.
 // Decided on the first call.
 bool IsIPhoneDevice();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "Runtime/Platform/PlatformQueries.h"
 #include "Shims/OS/Bundle.h"
@@ -91,6 +94,40 @@ TEST(PlatformQueriesTest, LaunchStoryboardNameIsKeptUntilTheBundleChanges)
     EXPECT_EQ(name, GetLaunchStoryboardName()); // kept while the bundle stays
     osshim::SetMainBundlePath(folder.GetPath());
     EXPECT_EQ(nullptr, GetLaunchStoryboardName());
+    osshim::SetMainBundlePath("");
+}
+
+TEST(PlatformQueriesTest, TheEmbeddedProfileIsThePropertyListInsideTheSignature)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("profile"));
+    osshim::SetMainBundlePath(folder.GetPath());
+    const std::string path = folder.GetPath() + "/embedded.mobileprovision";
+    EXPECT_FALSE(ReadEmbeddedProvisioningProfile().has_value());
+
+    // The name is UTF-8 ("Caf\u00e9", "\u20ac"); the signature's bytes around it are no text at all.
+    const std::string signatureHead = {'\x30', '\x82', '\0', '\xe9', '\xff', '<', 'p', 'l', '\x80'};
+    const std::string signatureTail = {'\xa0', '<', 'p', 'l', 'i', 's', 't', '\0'};
+    const std::string plist = "<plist version=\"1.0\"><dict><key>Name</key><string>Caf\xC3\xA9 \xE2\x82\xAC</string>"
+                              "</dict></plist>";
+    std::ofstream(path, std::ios::binary) << signatureHead << plist << signatureTail;
+    osshim::PlistValue expected = osshim::PlistValue::Dictionary();
+    expected.Set("Name", osshim::PlistValue::String("Caf\xC3\xA9 \xE2\x82\xAC"));
+    const std::optional<osshim::PlistValue> profile = ReadEmbeddedProvisioningProfile();
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(*profile, expected);
+
+    // The first "<plist" begins the text, even a stray one in the signature.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << signatureTail << plist;
+    EXPECT_FALSE(ReadEmbeddedProvisioningProfile().has_value());
+
+    // A file beyond any profile's size is not read.
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << plist << std::string(kMaxProvisioningProfileSize + 1 - plist.size(), '\0');
+    EXPECT_FALSE(ReadEmbeddedProvisioningProfile().has_value());
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(ReadEmbeddedProvisioningProfile().has_value());
     osshim::SetMainBundlePath("");
 }
 

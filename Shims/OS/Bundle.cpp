@@ -1,5 +1,7 @@
 #include "Shims/OS/Bundle.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -185,24 +187,30 @@ std::optional<std::vector<std::string>> osshim::GetMainBundleInfoStringArray(std
     return value != nullptr ? std::optional<std::vector<std::string>>(value->strings) : std::nullopt;
 }
 
-bool osshim::MainBundleHasResource(std::string_view name, std::string_view type)
+std::optional<std::string> osshim::GetMainBundleResourcePath(std::string_view name, std::string_view type)
 {
     // A name that could leave the bundle folder is no resource of it.
-    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
-        return false;
+    const auto leavesFolder = [](std::string_view part)
+    { return part.find('/') != std::string_view::npos || part == "." || part == ".."; };
+    if (name.empty() || leavesFolder(name) || leavesFolder(type))
+        return std::nullopt;
     std::string path;
     {
         std::lock_guard<std::mutex> lock(s_Mutex);
         path = BundlePath(GetMainBundle());
     }
     if (path.empty())
-        return false;
+        return std::nullopt;
     path.append("/").append(name).append(".").append(type);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    return true;
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return path;
+}
+
+bool osshim::MainBundleHasResource(std::string_view name, std::string_view type)
+{
+    return GetMainBundleResourcePath(name, type).has_value();
 }
 
 void osshim::SetMainBundlePath(std::string_view path)

@@ -20,6 +20,8 @@ std::optional<bool> GetMainBundleInfoBool(std::string_view key);
 std::optional<int64_t> GetMainBundleInfoInteger(std::string_view key);
 // The string elements of an array entry, in order (other elements skipped), or nothing.
 std::optional<std::vector<std::string>> GetMainBundleInfoStringArray(std::string_view key);
+// The path of the bundle's resource "<name>.<type>": a regular file in the bundle folder, or nothing.
+std::optional<std::string> GetMainBundleResourcePath(std::string_view name, std::string_view type);
 // Whether the bundle folder holds a file "<name>.<type>" (a resource of the bundle).
 bool MainBundleHasResource(std::string_view name, std::string_view type);
 

@@ -1,5 +1,6 @@
 #include "Shims/OS/Bundle.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ TEST_F(Bundle, ResourcesAreFilesOfTheBundleFolderOnly)
     EXPECT_FALSE(osshim::MainBundleHasResource("LaunchScreen-iPad", "nib"));
     EXPECT_FALSE(osshim::MainBundleHasResource("../LaunchScreen-iPhone", "nib"));
     EXPECT_FALSE(osshim::MainBundleHasResource("", "nib"));
+    EXPECT_EQ(osshim::GetMainBundleResourcePath("LaunchScreen-iPhone", "nib"),
+              m_Folder.GetPath() + "/LaunchScreen-iPhone.nib");
+    std::filesystem::create_directory(m_Folder.GetPath() + "/Folder.nib");
+    EXPECT_FALSE(osshim::GetMainBundleResourcePath("Folder", "nib").has_value());
 }
 
 TEST_F(Bundle, MissingPropertyListIsEmptyWithoutReport)
