@@ -95,7 +95,7 @@ std::string FormatCallRecord()
     return text;
 }
 
-StackTrace* StackTrace::Capture(int32_t skipFrames, bool needFileInfo)
+StackTrace* StackTrace::Capture(int32_t skipFrames, bool)
 {
     const std::vector<const Method*>& record = ThreadCallRecord();
     const size_t skip = skipFrames > 0 ? static_cast<size_t>(skipFrames) : 0;
@@ -103,7 +103,7 @@ StackTrace* StackTrace::Capture(int32_t skipFrames, bool needFileInfo)
     // Copied before allocating: the collector may run, but nothing it does touches the record.
     std::vector<const Method*> innermostFirst(record.rbegin() + static_cast<ptrdiff_t>(record.size() - count),
                                               record.rend());
-    StackTrace* trace = New(static_cast<int32_t>(count), needFileInfo);
+    StackTrace* trace = New(static_cast<int32_t>(count), false);
     for (size_t i = 0; i < count; ++i)
         (*trace->methods)[i] = const_cast<Method*>(innermostFirst[i]);
     return trace;

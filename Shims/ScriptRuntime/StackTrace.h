@@ -45,8 +45,8 @@ class StackTrace final : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(StackTrace)
 public:
-    // The calling thread's calls in progress, less the `skipFrames` innermost ones. With
-    // `needFileInfo` the trace has file slots, all empty: the runtime does not know files.
+    // The calling thread's calls in progress, less the `skipFrames` innermost ones. The runtime knows
+    // no files, so the trace has no file information whatever `needFileInfo` asks.
     static StackTrace* Capture(int32_t skipFrames, bool needFileInfo);
     // A trace of `frameCount` empty frames, filled with SetFrame (hand-built traces).
     static StackTrace* New(int32_t frameCount, bool withFileInfo);
