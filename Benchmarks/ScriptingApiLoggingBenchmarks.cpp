@@ -1,7 +1,8 @@
 // What logging and text formatting cost game code: Debug.Log of a message the logger's filter drops
 // and of one that passes (through the logger, the handler's formatting and the native), beside the
-// handler's native called directly with the finished text; the composite formatting of three floats
-// beside snprintf.
+// handler's native called directly with the finished text; the script stack trace the engine's log
+// reporter asks for with every such message, at call depths 5 and 50, beside that Debug.Log at the same
+// depth; the composite formatting of three floats beside snprintf.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "ScriptingAPI/Core/InternalUtilities.h"
 #include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Logging/StackTraceUtility.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -55,6 +57,79 @@ void BM_DebugLogHandlerInternalLogDirect(benchmark::State& state)
         VantoEngine::DebugLogHandler::Internal_Log(VantoEngine::LogType::Log, message, nullptr);
 }
 BENCHMARK(BM_DebugLogHandlerInternalLogDirect);
+
+// ---- The stack trace of each logged message ----------------------------------------------------------
+// The measured loop runs inside `depth` managed calls, each made through the runtime's invoke as the
+// engine makes them; the trace is asked for through the invoke too, as the reporter does.
+benchmark::State* s_LoggingBenchState = nullptr;
+bool s_LoggingBenchTrace = false;
+
+class LoggingBenchFrames final : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(LoggingBenchFrames)
+public:
+    static void Descend(int32_t remaining);
+};
+
+SCRIPTRT_CLASS(LoggingBenchFrames, "LoggingBenchmarks.dll", "Game", "LoggingBenchFrames", scriptrt::ManagedObject)
+{
+    c.AddMethod<&LoggingBenchFrames::Descend>("Descend");
+}
+
+void LoggingBenchMeasure()
+{
+    scriptrt::String* message = scriptrt::StringNew("a frame went by");
+    const scriptrt::Method* extract =
+        scriptrt::ClassGetMethodFromName(VantoEngine::StackTraceUtility::StaticClass(), "ExtractStackTrace", 0);
+    scriptrt::ManagedObject* exception = nullptr;
+    for (auto _ : *s_LoggingBenchState)
+    {
+        if (s_LoggingBenchTrace)
+            benchmark::DoNotOptimize(scriptrt::RuntimeInvoke(extract, nullptr, nullptr, &exception));
+        else
+            VantoEngine::Debug::Log(message);
+    }
+}
+
+void LoggingBenchFrames::Descend(int32_t remaining)
+{
+    if (remaining <= 1)
+    {
+        LoggingBenchMeasure();
+        return;
+    }
+    const scriptrt::Method* descend = scriptrt::ClassGetMethodFromName(StaticClass(), "Descend", 1);
+    int32_t next = remaining - 1;
+    void* args[] = {&next};
+    scriptrt::ManagedObject* exception = nullptr;
+    scriptrt::RuntimeInvoke(descend, nullptr, args, &exception);
+}
+
+void LoggingBenchAtDepth(benchmark::State& state, bool trace)
+{
+    LoggingBenchLogger();
+    s_LoggingBenchState = &state;
+    s_LoggingBenchTrace = trace;
+    const scriptrt::Method* descend = scriptrt::ClassGetMethodFromName(LoggingBenchFrames::StaticClass(), "Descend", 1);
+    int32_t depth = static_cast<int32_t>(state.range(0));
+    void* args[] = {&depth};
+    scriptrt::ManagedObject* exception = nullptr;
+    scriptrt::RuntimeInvoke(descend, nullptr, args, &exception);
+    if (exception != nullptr)
+        state.SkipWithError("the measured calls raised");
+}
+
+void BM_ExtractStackTraceAtDepth(benchmark::State& state)
+{
+    LoggingBenchAtDepth(state, true);
+}
+BENCHMARK(BM_ExtractStackTraceAtDepth)->Arg(5)->Arg(50);
+
+void BM_DebugLogAtDepth(benchmark::State& state)
+{
+    LoggingBenchAtDepth(state, false);
+}
+BENCHMARK(BM_DebugLogAtDepth)->Arg(5)->Arg(50);
 
 // ---- Three floats as a vector's text ----------------------------------------------------------------
 void BM_TextFormattingThreeFloats(benchmark::State& state)

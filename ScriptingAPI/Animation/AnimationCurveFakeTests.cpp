@@ -94,6 +94,8 @@ __attribute__((noinline)) void AnimationCurveFakeMakeGarbage()
 
 TEST_F(AnimationCurveFakeTest, TheCollectorFreesTheNativeCurvesOfUnreachableHandles)
 {
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "collection is off in this build, so no finaliser runs";
     const int before = s_AnimationCurveCleanups.load();
     AnimationCurveFakeMakeGarbage();
     scriptrt::CollectFull();

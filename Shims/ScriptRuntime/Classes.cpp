@@ -47,6 +47,7 @@ void EnsureCoreLibrary()
     RegisterDelegates();
     RegisterCollections();
     RegisterCoroutines();
+    RegisterStackTraces();
     registry.coreRegistering = false;
     registry.coreRegistered = true;
 }

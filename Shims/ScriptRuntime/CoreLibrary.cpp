@@ -193,7 +193,16 @@ void RegisterCoreLibrary()
     string->flags |= kTypeSealed | kTypeSerializable;
     Class* array = Register("System", "Array", object, ClassKind::Object, 32, nullptr, true);
     array->flags |= kTypeAbstract | kTypeSerializable;
-    Register("System", "Attribute", object, ClassKind::Object, 16, nullptr, false)->flags |= kTypeAbstract;
+    Class* attribute = Register("System", "Attribute", object, ClassKind::Object, 16, nullptr, false);
+    attribute->flags |= kTypeAbstract;
+    Register("System", "ObsoleteAttribute", attribute, ClassKind::Object, sizeof(ObsoleteAttribute),
+             &ConstructObject<ObsoleteAttribute>, true,
+             [](ClassBuilder& c)
+             {
+                 c.AddField("_message", &ObsoleteAttribute::message, kFieldPrivate);
+                 c.AddMethod<&ObsoleteAttribute::GetMessage>("get_Message");
+                 c.Flags(kTypePublic | kTypeSealed);
+             });
 
     // Members of the classes above need their types, so they are added once all exist.
     {
@@ -385,6 +394,7 @@ void RegisterCoreLibrary()
     RegisterException("OutOfMemoryException", system);
     RegisterException("KeyNotFoundException", system);
     RegisterException("FormatException", system);
+    RegisterException("OverflowException", system);
     Class* argument =
         Register("System", "ArgumentException", system, ClassKind::Object, sizeof(ArgumentException),
                  &ConstructObject<ArgumentException>, true,
@@ -498,6 +508,21 @@ Class* Attribute::StaticClass()
 {
     static Class* const klass = CoreClass("System", "Attribute");
     return klass;
+}
+
+Class* ObsoleteAttribute::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "ObsoleteAttribute");
+    return klass;
+}
+
+ObsoleteAttribute* ObsoleteAttribute::New(const char* text)
+{
+    auto* made = static_cast<ObsoleteAttribute*>(ObjectNew(StaticClass()));
+    if (made == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory making an attribute.");
+    made->message = StringNew(text);
+    return made;
 }
 
 Class* SystemType::StaticClass()

@@ -40,6 +40,17 @@ class Attribute : public ManagedObject
     SCRIPTRT_MANAGED_CLASS(Attribute)
 };
 
+// System.ObsoleteAttribute: marks a member that callers should stop using, with the message saying why.
+class ObsoleteAttribute final : public Attribute
+{
+    SCRIPTRT_MANAGED_CLASS(ObsoleteAttribute)
+public:
+    static ObsoleteAttribute* New(const char* message);
+    String* GetMessage() { return message; }
+
+    String* message = nullptr;
+};
+
 class SystemType final : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(SystemType)

@@ -15,6 +15,7 @@
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/StackTrace.h"
 
 namespace scriptrt
 {
@@ -362,6 +363,13 @@ ManagedObject* ManagedException::Object() const
 
 void Raise(ManagedObject* exception)
 {
+    // An exception raised again (after a caller received it) keeps the frames it was first raised through.
+    if (exception != nullptr && ClassHasParent(ObjectGetClass(exception), Exception::StaticClass()))
+    {
+        auto* raised = static_cast<Exception*>(exception);
+        if (raised->stackTrace == nullptr)
+            raised->stackTrace = StringNew(FormatCallRecord().c_str());
+    }
     throw ManagedException(exception);
 }
 
@@ -441,6 +449,7 @@ ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, Mana
             method = ObjectGetVirtualMethod(static_cast<ManagedObject*>(self), method);
         if (method->invoker == nullptr)
             RaiseMissingMethod(method->name.c_str());
+        const CallFrameScope frame(method);
         return method->invoker(method, self, args);
     }
     catch (...)

@@ -37,6 +37,7 @@ void RegisterCoreLibrary(); // CoreLibrary.cpp
 void RegisterCollections(); // Collections.cpp
 void RegisterDelegates();   // Delegates.cpp
 void RegisterCoroutines();  // Coroutine.cpp
+void RegisterStackTraces(); // StackTrace.cpp
 // Registers the classes queued since the last call (at start-up, and after an assembly was loaded).
 void RegisterQueuedClasses();
 const std::string& GetAssemblyDirectory(); // as SetDirectories gave it; empty when none
