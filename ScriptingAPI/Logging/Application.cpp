@@ -4,6 +4,7 @@
 
 #include "ScriptingAPI/Binding/InternalCall.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Scenes/SceneManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/StackTrace.h"
 
@@ -38,6 +39,7 @@ const Binding::InternalCall<void(bool)>
 const Binding::InternalCall<NetworkReachability()>
     s_ApplicationInternetReachability("VantoEngine.Application::get_internetReachability()");
 
+constexpr const char* kLoadLevelObsolete = "Use SceneManager.LoadScene";
 constexpr const char* kRegisterLogCallbackObsolete =
     "Application.RegisterLogCallback is deprecated. Use Application.logMessageReceived instead.";
 
@@ -190,6 +192,11 @@ void Application::CallLogCallback(String* logString, String* stackTrace, LogType
         scriptrt::DelegateCall(handlers, logString, stackTrace, type);
 }
 
+void Application::LoadLevel(scriptrt::String* name)
+{
+    SceneManagement::SceneManager::LoadScene(name, SceneManagement::LoadSceneMode::Single);
+}
+
 void Application::RegisterLogCallback(LogCallback* handler)
 {
     RegisterLogCallback(handler, false);
@@ -269,6 +276,10 @@ SCRIPTRT_CLASS(Application, "VantoEngine.dll", "VantoEngine", "Application", scr
     c.AddMethod<&Application::add_logMessageReceivedAnyThread>("add_logMessageReceivedAnyThread");
     c.AddMethod<&Application::remove_logMessageReceivedAnyThread>("remove_logMessageReceivedAnyThread");
     c.AddMethod<&Application::CallLogCallback>("CallLogCallback");
+    c.AddMethod<&Application::LoadLevel>("LoadLevel")
+        .attributes.push_back({scriptrt::ObsoleteAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
+                                   return scriptrt::ObsoleteAttribute::New(kLoadLevelObsolete);
+                               }});
     c.AddMethod<static_cast<void (*)(ApplicationLogCallback*)>(&Application::RegisterLogCallback)>(
          "RegisterLogCallback")
         .attributes.push_back({scriptrt::ObsoleteAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {

@@ -40,6 +40,8 @@ public:
     };
 
     static void Quit();
+    // Obsolete: the scene manager's single-mode load.
+    static void LoadLevel(scriptrt::String* name);
     static bool get_isPlaying();
     static bool get_isEditor();
     static RuntimePlatform get_platform();

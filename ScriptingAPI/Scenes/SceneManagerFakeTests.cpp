@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Scenes/Resources.h"
 #include "ScriptingAPI/Scenes/SceneManager.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
@@ -120,10 +121,11 @@ TEST_F(SceneManagerFakeTest, LoadOverloadsPassTheirDefaultsToTheEngine)
     SceneManager::LoadSceneAsync(menu(), LoadSceneMode::Additive);
     SceneManager::LoadSceneAsync(4);
     SceneManager::LoadSceneAsync(5, LoadSceneMode::Additive);
+    VantoEngine::Application::LoadLevel(menu());
     const std::vector<SceneLoadCall> expected = {
-        {"Menu", -1, false, true},  {"Menu", -1, false, true},   {"(null)", 2, true, true},
-        {"(null)", 3, false, true}, {"Menu", -1, false, true},   {"Menu", -1, false, false},
-        {"Menu", -1, true, false},  {"(null)", 4, false, false}, {"(null)", 5, true, false},
+        {"Menu", -1, false, true},  {"Menu", -1, false, true},  {"(null)", 2, true, true}, {"(null)", 3, false, true},
+        {"Menu", -1, false, true},  {"Menu", -1, false, false}, {"Menu", -1, true, false}, {"(null)", 4, false, false},
+        {"(null)", 5, true, false}, {"Menu", -1, false, true},
     };
     ASSERT_EQ(expected.size(), s_SceneFakeEngine.loads.size());
     for (size_t i = 0; i < expected.size(); ++i)
