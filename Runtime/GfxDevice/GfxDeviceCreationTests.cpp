@@ -12,32 +12,10 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Testing/ScopedCommandLine.h"
 
 namespace
 {
-// Parses the given words as the command line and puts the process's own back afterwards.
-class GfxCreationCommandLine
-{
-public:
-    explicit GfxCreationCommandLine(std::vector<const char*> words)
-    {
-        for (const EngineString& argument : GetCommandLineArguments())
-            m_Saved.emplace_back(argument.c_str());
-        words.insert(words.begin(), "vanto");
-        ParseCommandLine(static_cast<int>(words.size()), words.data());
-    }
-    ~GfxCreationCommandLine()
-    {
-        std::vector<const char*> words;
-        for (const std::string& argument : m_Saved)
-            words.push_back(argument.c_str());
-        ParseCommandLine(static_cast<int>(words.size()), words.data());
-    }
-
-private:
-    std::vector<std::string> m_Saved;
-};
-
 std::string s_GfxCreationPrinted;
 bool GfxCreationPrintCapture(int, const char* format, va_list args)
 {
@@ -182,7 +160,7 @@ TEST_F(GfxDeviceCreationTest, OptionsAndApiDecideKindThreadingAndFlags)
         SetRenderingApiAlias(c.api);
         GfxDevice* device = nullptr;
         {
-            GfxCreationCommandLine commandLine(c.words);
+            ScopedCommandLine commandLine(c.words);
             ParseGfxThreadingOptions();
             device = CreateGfxDevice(0);
         }
@@ -259,7 +237,7 @@ TEST_F(GfxDeviceCreationTest, FirstThreadingOptionPresentWins)
     for (const Case& c : cases)
     {
         SetRequestedGfxThreadingMode(kGfxThreadingModeAutomatic);
-        GfxCreationCommandLine commandLine(c.words);
+        ScopedCommandLine commandLine(c.words);
         ParseGfxThreadingOptions();
         EXPECT_EQ(c.requested, GetRequestedGfxThreadingMode()) << ::testing::PrintToString(c.words);
     }

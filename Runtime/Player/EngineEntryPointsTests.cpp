@@ -9,6 +9,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Testing/ScopedCommandLine.h"
 
 namespace
 {
@@ -55,29 +56,6 @@ TEST(EngineEntryPointsTest, DisplayLinkRateClampsTheTargetFrameRate)
     for (const auto& [target, rate] : cases)
         EXPECT_EQ(rate, GetDisplayLinkFrameRateFor(target)) << target;
 }
-// Parses the given words as the command line and puts the process's own back afterwards.
-class EngineEntryPointsCommandLine
-{
-public:
-    explicit EngineEntryPointsCommandLine(std::vector<const char*> words)
-    {
-        for (const EngineString& argument : GetCommandLineArguments())
-            m_Saved.emplace_back(argument.c_str());
-        words.insert(words.begin(), "vanto");
-        ParseCommandLine(static_cast<int>(words.size()), words.data());
-    }
-    ~EngineEntryPointsCommandLine()
-    {
-        std::vector<const char*> words;
-        for (const std::string& argument : m_Saved)
-            words.push_back(argument.c_str());
-        ParseCommandLine(static_cast<int>(words.size()), words.data());
-    }
-
-private:
-    std::vector<std::string> m_Saved;
-};
-
 TEST(EngineEntryPointsTest, GraphicsJobsOptionRewritesThePlayerSettings)
 {
     struct Case
@@ -102,7 +80,7 @@ TEST(EngineEntryPointsTest, GraphicsJobsOptionRewritesThePlayerSettings)
         settings.graphicsJobMode = 1;
         SetManagerByIndex(ManagerContext::kPlayerSettings, &settings);
         {
-            EngineEntryPointsCommandLine commandLine(test.words);
+            ScopedCommandLine commandLine(test.words);
             ApplyGraphicsCommandLineOptions();
         }
         EXPECT_EQ(test.jobs, settings.graphicsJobs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Shims/OS/NotificationCenter.h"
+#include "Shims/OS/Utf8.h"
 
 namespace
 {
@@ -32,30 +33,6 @@ void AppendUtf16(std::u16string& out, char32_t c)
     }
     else
         out.push_back(static_cast<char16_t>(c));
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-        out.push_back(static_cast<char>(c));
-    else if (c < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else if (c < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 void PostKeyboardFrame(const char* name)
@@ -130,7 +107,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
         }
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = kReplacement;
-        AppendUtf8(out, c);
+        osshim::AppendUtf8(out, c);
     }
     return out;
 }

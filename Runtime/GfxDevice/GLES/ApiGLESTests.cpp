@@ -13,34 +13,10 @@
 #include "Testing/GLES/GLESCallCounter.h"
 #include "Testing/GLES/GLESFakeQueries.h"
 #include "Testing/GLES/GLESTestContext.h"
+#include "Testing/ScopedCommandLine.h"
 
 namespace
 {
-// Runs a test body with these command-line options and restores the process's own afterwards.
-class ApiGLESCommandLine
-{
-public:
-    explicit ApiGLESCommandLine(std::vector<std::string> options)
-    {
-        for (const EngineString& argument : GetCommandLineArguments())
-            m_Saved.emplace_back(argument.c_str());
-        std::vector<const char*> argv = {"test"};
-        for (const std::string& option : options)
-            argv.push_back(option.c_str());
-        ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    }
-    ~ApiGLESCommandLine()
-    {
-        std::vector<const char*> argv;
-        for (const std::string& argument : m_Saved)
-            argv.push_back(argument.c_str());
-        ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    }
-
-private:
-    std::vector<std::string> m_Saved;
-};
-
 // The capabilities record is process-wide: every test leaves it as it found it.
 class ApiGLESTest : public testing::Test
 {
@@ -112,7 +88,7 @@ TEST_F(ApiGLESTest, HasExtensionAboveLevel1ComparesEachNameExactly)
     EXPECT_FALSE(api.HasExtension("GL_EXT_texture_rg"));
     EXPECT_TRUE(api.HasExtension("GL_OES_depth24"));
     EXPECT_EQ(" GL_EXT_texture_rg_extended GL_OES_depth24", std::string(api.GetExtensionString().c_str()));
-    ApiGLESCommandLine options({"-no-extensions"});
+    ScopedCommandLine options({"-no-extensions"});
     EXPECT_FALSE(api.HasExtension("GL_OES_depth24"));
 }
 
@@ -139,7 +115,7 @@ TEST_F(ApiGLESTest, SuffixedEntriesComeFromTheDriverOnlyForAdvertisedExtensions)
     EXPECT_EQ(nullptr, api.gl.glCopyImageSubData);
     EXPECT_EQ(3, symbols.driverAsked); // the three vertex-array names
 
-    ApiGLESCommandLine options({"-no-extensions"});
+    ScopedCommandLine options({"-no-extensions"});
     symbols.driverAsked = 0;
     api.LoadEntryPoints(2, symbols.Lookup());
     EXPECT_EQ(nullptr, api.gl.glBindVertexArray);
@@ -202,7 +178,7 @@ TEST_F(ApiGLESTest, ForceClampedKeepsTheLevelsFeaturesOnly)
 {
     GLESTestContext context(3);
     VANTO_REQUIRE_GLES_CONTEXT(context);
-    ApiGLESCommandLine options({"-force-clamped"});
+    ScopedCommandLine options({"-force-clamped"});
     ApiGLES api;
     int32_t level = 2;
     api.Init(level);
@@ -222,7 +198,7 @@ TEST_F(ApiGLESTest, NoExtensionsLeavesOnlyWhatTheLevelGives)
 {
     GLESTestContext context(3);
     VANTO_REQUIRE_GLES_CONTEXT(context);
-    ApiGLESCommandLine options({"-no-extensions"});
+    ScopedCommandLine options({"-no-extensions"});
     ApiGLES api;
     int32_t level = 2;
     api.Init(level);
