@@ -20,6 +20,7 @@
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "ScriptingAPI/Core/UnhandledExceptionHandler.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -53,6 +54,10 @@ protected:
 
     void TearDown() override
     {
+        // Loading the manager subscribed the unhandled-exception catcher once more; the player loads it
+        // once in its life.
+        scriptrt::AppDomain::GetCurrentDomain()->remove_UnhandledException(
+            static_cast<scriptrt::UnhandledExceptionEventHandler*>(VantoEngine::UnhandledExceptionHandler::s_Catcher));
         DestroyGameObjects();
         DestroyAndFreeObject(m_Manager);
         BehaviourWorldTest::TearDown();

@@ -8,6 +8,7 @@
 #include "Runtime/Platform/ProcessTermination.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingExceptionLog.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
 {
@@ -60,10 +61,11 @@ const InternalCallEntry kDebugCalls[] = {
 const InternalCallRegistrar s_DebugCalls("VantoEngine.Debug", kDebugCalls);
 
 // The managed handler has already logged the exception. On the main thread the game cannot go on
-// safely; elsewhere only that thread's work is lost.
+// safely; elsewhere only that thread's work is lost. A finaliser runs on the main thread only because
+// the runtime has no finaliser thread: its exception loses that finaliser's work and no more.
 void UnhandledExceptionHandler_Native()
 {
-    if (CurrentThread::IsMainThread())
+    if (CurrentThread::IsMainThread() && !scriptrt::IsRunningFinalizer())
         TerminateProcessNow();
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingTestSupport.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -16,6 +18,32 @@ using scriptingtests::ScriptingTest;
 template <class Function> Function DebugBindingNative(const char* name)
 {
     return reinterpret_cast<Function>(scriptrt::ResolveInternalCall(name));
+}
+
+// A finaliser that reports an unhandled exception to the engine, as the managed catcher does for a
+// finaliser's exception, and counts that the process went on.
+std::atomic<int> s_DebugBindingsFinalizerSurvived{0};
+class DebugBindingsUnhandledInFinalizer final : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(DebugBindingsUnhandledInFinalizer)
+public:
+    void Finalize() override
+    {
+        DebugBindingNative<void (*)()>("VantoEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler")();
+        ++s_DebugBindingsFinalizerSurvived;
+    }
+};
+SCRIPTRT_CLASS(DebugBindingsUnhandledInFinalizer, "DebugBindingsTests.dll", "Game", "DebugBindingsUnhandledInFinalizer",
+               scriptrt::ManagedObject)
+{
+    c.Finalizer();
+}
+
+// In a frame of its own, so that no live stack word keeps them.
+__attribute__((noinline)) void DebugBindingsAllocateUnhandledInFinalizer(int count)
+{
+    for (int i = 0; i < count; ++i)
+        scriptrt::ObjectNew(DebugBindingsUnhandledInFinalizer::StaticClass());
 }
 
 using InternalLogFunction = void (*)(int32_t, ICallString, ScriptingObject*);
@@ -112,5 +140,18 @@ TEST_F(DebugBindingsTest, UnhandledExceptionEndsTheProcessOnlyOnTheMainThread)
 
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(handler(), testing::KilledBySignal(SIGABRT), "");
+}
+
+// Finalisers run on the main thread in place of a finaliser thread: an exception one raised ends only
+// that finaliser's work.
+TEST_F(DebugBindingsTest, UnhandledExceptionInAFinaliserLetsTheProcessGoOn)
+{
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "collection is off in this build, so no finaliser runs";
+    s_DebugBindingsFinalizerSurvived = 0;
+    DebugBindingsAllocateUnhandledInFinalizer(20);
+    scriptrt::CollectFull();
+    scriptrt::CollectFull();
+    EXPECT_GT(s_DebugBindingsFinalizerSurvived.load(), 0);
 }
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <atomic>
 
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
 namespace VantoEngine::Binding
 {
 class InternalCallSlot
@@ -43,11 +45,29 @@ private:
     const InternalCallSlot* m_Next;
 };
 
+template <class R> struct InternalCallArrayResult
+{
+    static constexpr bool kIsArray = false;
+};
+template <class T> struct InternalCallArrayResult<scriptrt::TypedArray<T>*>
+{
+    static constexpr bool kIsArray = true;
+    using Element = T;
+};
+
 template <class Signature> class InternalCall;
 template <class R, class... A> class InternalCall<R(A...)> : public InternalCallSlot
 {
 public:
     using InternalCallSlot::InternalCallSlot;
-    R operator()(A... arguments) const { return reinterpret_cast<R (*)(A...)>(Get())(arguments...); }
+    R operator()(A... arguments) const
+    {
+        // The engine's arrays are built as whatever C++ type their class is bound to, if any.
+        if constexpr (InternalCallArrayResult<R>::kIsArray)
+            return scriptrt::ArrayAs<typename InternalCallArrayResult<R>::Element>(
+                reinterpret_cast<scriptrt::Array* (*)(A...)>(Get())(arguments...));
+        else
+            return reinterpret_cast<R (*)(A...)>(Get())(arguments...);
+    }
 };
 } // namespace VantoEngine::Binding

@@ -140,7 +140,7 @@ ManagedObject* GameObject::GetComponentsInternal(ManagedObject* type, bool typed
 scriptrt::TypedArray<Component*>* GameObject::CollectComponents(ManagedObject* type, bool recursive,
                                                                 bool includeInactive, bool towardParents)
 {
-    return static_cast<scriptrt::TypedArray<Component*>*>(
+    return scriptrt::ArrayAs<Component*>(
         CheckedArrayCast(GetComponentsInternal(type, false, recursive, includeInactive, towardParents, nullptr),
                          Component::StaticClass()));
 }

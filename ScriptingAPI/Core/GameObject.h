@@ -7,6 +7,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine
 {
@@ -107,7 +108,9 @@ public:
 private:
     template <class T> scriptrt::TypedArray<T*>* Collect(bool recursive, bool includeInactive, bool towardParents)
     {
-        return static_cast<scriptrt::TypedArray<T*>*>(CheckedArrayCast(
+        // Bound first, so that the engine builds its array of T's class as TypedArray<T*>.
+        scriptrt::ClassFor<scriptrt::TypedArray<T*>*>();
+        return scriptrt::ArrayAs<T*>(CheckedArrayCast(
             GetComponentsInternal(SystemTypeOf<T>(), true, recursive, includeInactive, towardParents, nullptr),
             T::StaticClass()));
     }

@@ -257,8 +257,9 @@ void RegisterCoreLibrary()
             "Format",
             [](const Method*, void*, void** args) -> ManagedObject*
             {
+                // A string[] passed as the object[] is read through its own C++ type or copied.
                 return StringFormat(static_cast<String*>(args[0]),
-                                    static_cast<TypedArray<ManagedObject*>*>(static_cast<ManagedObject*>(args[1])));
+                                    ArrayAs<ManagedObject*>(static_cast<Array*>(static_cast<ManagedObject*>(args[1]))));
             },
             kMethodPublic | kMethodStatic);
         format.parameters = {&string->byValue, &GetArrayClass(object, 1)->byValue};

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -323,5 +325,98 @@ TEST_F(DelegateTest, TheDomainsUnhandledExceptionEventReachesItsSubscribers)
     domain->remove_UnhandledException(handler);
     EXPECT_FALSE(scriptrt::RaiseUnhandledException(error));
     EXPECT_EQ(1, record->calls);
+}
+// Finalisers whose exception nobody receives, and what the event's subscriber and the reporter see.
+class DelegateThrowingFinalizer final : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(DelegateThrowingFinalizer)
+public:
+    void Finalize() override { scriptrt::RaiseCoreException("InvalidOperationException", "finaliser failed"); }
+};
+SCRIPTRT_CLASS(DelegateThrowingFinalizer, kDelegateTestAssembly, "Delegates", "DelegateThrowingFinalizer",
+               ManagedObject)
+{
+    c.Finalizer();
+}
+
+std::atomic<int> s_DelegateFinalizerEvents{0};
+std::atomic<int> s_DelegateFinalizerEventsInFinalizer{0};
+std::atomic<int> s_DelegateFinalizerReported{0};
+std::string s_DelegateFinalizerReportedMessage;
+
+void DelegateHearFinalizerFailure(ManagedObject*, scriptrt::UnhandledExceptionEventArgs* arguments)
+{
+    const auto* error = static_cast<scriptrt::Exception*>(arguments->exceptionObject);
+    if (scriptrt::StringToUTF8(error->message) == "finaliser failed")
+        ++s_DelegateFinalizerEvents;
+    if (scriptrt::IsRunningFinalizer())
+        ++s_DelegateFinalizerEventsInFinalizer;
+}
+
+void DelegateFailOnFinalizerFailure(ManagedObject*, scriptrt::UnhandledExceptionEventArgs*)
+{
+    scriptrt::RaiseCoreException("ArgumentException", "the handler failed");
+}
+
+void DelegateReportFinalizerFailure(ManagedObject* exception)
+{
+    if (++s_DelegateFinalizerReported == 1)
+        s_DelegateFinalizerReportedMessage =
+            scriptrt::StringToUTF8(static_cast<scriptrt::Exception*>(exception)->message);
+}
+
+// In a frame of its own, so that no live stack word keeps them.
+__attribute__((noinline)) void DelegateAllocateThrowingFinalizers(int count)
+{
+    for (int i = 0; i < count; ++i)
+        scriptrt::ObjectNew(DelegateThrowingFinalizer::StaticClass());
+}
+
+// Collects until at least one finaliser ran; conservative scanning may keep a few objects alive.
+void DelegateCollectThrowingFinalizers()
+{
+    DelegateAllocateThrowingFinalizers(20);
+    scriptrt::CollectFull();
+    scriptrt::CollectFull();
+}
+
+TEST_F(DelegateTest, AFinalisersExceptionRaisesTheDomainsEventInsteadOfReachingTheReporter)
+{
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "collection is off in this build, so no finaliser runs";
+    scriptrt::CollectFull();
+    scriptrt::SetUnhandledExceptionReporter(&DelegateReportFinalizerFailure);
+    scriptrt::AppDomain* domain = scriptrt::AppDomain::GetCurrentDomain();
+    auto* hear = static_cast<scriptrt::UnhandledExceptionEventHandler*>(
+        scriptrt::DelegateFromFunction<&DelegateHearFinalizerFailure>(
+            scriptrt::UnhandledExceptionEventHandler::StaticClass()));
+    auto* fail = static_cast<scriptrt::UnhandledExceptionEventHandler*>(
+        scriptrt::DelegateFromFunction<&DelegateFailOnFinalizerFailure>(
+            scriptrt::UnhandledExceptionEventHandler::StaticClass()));
+    s_DelegateFinalizerEvents = s_DelegateFinalizerEventsInFinalizer = s_DelegateFinalizerReported = 0;
+
+    domain->add_UnhandledException(hear);
+    DelegateCollectThrowingFinalizers();
+    EXPECT_GT(s_DelegateFinalizerEvents.load(), 0);
+    EXPECT_EQ(s_DelegateFinalizerEvents.load(), s_DelegateFinalizerEventsInFinalizer.load());
+    EXPECT_EQ(0, s_DelegateFinalizerReported.load());
+    EXPECT_FALSE(scriptrt::IsRunningFinalizer());
+
+    // A subscriber that throws: what it threw goes to the reporter, and the collection goes on.
+    domain->add_UnhandledException(fail);
+    const int heardBefore = s_DelegateFinalizerEvents.load();
+    DelegateCollectThrowingFinalizers();
+    EXPECT_GT(s_DelegateFinalizerEvents.load(), heardBefore);
+    EXPECT_GT(s_DelegateFinalizerReported.load(), 0);
+    EXPECT_EQ("the handler failed", s_DelegateFinalizerReportedMessage);
+
+    // Nobody subscribed: the reporter gets the finaliser's own exception.
+    domain->remove_UnhandledException(fail);
+    domain->remove_UnhandledException(hear);
+    s_DelegateFinalizerReported = 0;
+    DelegateCollectThrowingFinalizers();
+    EXPECT_GT(s_DelegateFinalizerReported.load(), 0);
+    EXPECT_EQ("finaliser failed", s_DelegateFinalizerReportedMessage);
+    scriptrt::SetUnhandledExceptionReporter(nullptr);
 }
 } // namespace delegatetests

@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Strings/UnicodeConversion.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Delegates.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/StackTrace.h"
@@ -26,6 +27,7 @@ static_assert(sizeof(IntPtr) == 8);
 namespace
 {
 std::atomic<UnhandledExceptionReporter> s_UnhandledExceptionReporter{nullptr};
+thread_local int t_FinalizerDepth = 0;
 
 // The exception being handled, as a managed object; only inside a catch block. Native exceptions
 // become System.Exception.
@@ -49,8 +51,19 @@ ManagedObject* CaughtException()
     }
 }
 
+// The domain's UnhandledException handlers (the engine's catcher, once registered) take it; without
+// any, or when a handler itself throws, the reporter does.
 void ReportUnhandledException(ManagedObject* exception)
 {
+    try
+    {
+        if (RaiseUnhandledException(exception))
+            return;
+    }
+    catch (...)
+    {
+        exception = CaughtException();
+    }
     if (UnhandledExceptionReporter reporter = s_UnhandledExceptionReporter.load(std::memory_order_acquire))
     {
         reporter(exception);
@@ -69,6 +82,7 @@ void ReportUnhandledException(ManagedObject* exception)
 // is reported here and goes no further.
 void FinalizeObject(void* object, void*)
 {
+    ++t_FinalizerDepth;
     try
     {
         static_cast<ManagedObject*>(object)->Finalize();
@@ -77,6 +91,7 @@ void FinalizeObject(void* object, void*)
     {
         ReportUnhandledException(CaughtException());
     }
+    --t_FinalizerDepth;
 }
 
 // Managed memory starts zeroed; the collector clears only the memory it scans.
@@ -412,6 +427,11 @@ void RaiseMissingMethod(const char* signature)
 void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter)
 {
     s_UnhandledExceptionReporter.store(reporter, std::memory_order_release);
+}
+
+bool IsRunningFinalizer()
+{
+    return t_FinalizerDepth > 0;
 }
 
 namespace

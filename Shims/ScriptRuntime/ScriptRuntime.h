@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Shims/ScriptRuntime/ManagedObject.h"
@@ -105,6 +106,21 @@ template <class T> TypedArray<T>* NewArray(size_t length)
 {
     return static_cast<TypedArray<T>*>(ArrayNewAs(ClassFor<T>(), length, &ConstructObject<TypedArray<T>>));
 }
+// `array` as the TypedArray<T> that C++ code reads it through, for an array whose elements are T (or,
+// for references, of a class derived from T's). One built as another C++ type (made before its class
+// was bound to TypedArray<T>, or holding a derived class's references) is copied into a new array of
+// T's class: reading it through a type it is not would be undefined. Null stays null.
+template <class T> TypedArray<T>* ArrayAs(Array* array)
+{
+    if (array == nullptr)
+        return nullptr;
+    if (auto* typed = dynamic_cast<TypedArray<T>*>(array))
+        return typed;
+    TypedArray<T>* copy = NewArray<T>(array->Length());
+    if (copy != nullptr)
+        std::memcpy(copy->Data(), array->Data(), array->Length() * sizeof(T));
+    return copy;
+}
 
 // ---- Memory ------------------------------------------------------------------------------------
 // Strong handles keep their target alive and are safe from any thread. 0 is no handle.
@@ -116,12 +132,17 @@ void CollectALittle();
 // A full collection; on the main thread, then runs the pending finalisers.
 void CollectFull();
 // Runs the finalisers of the objects found unreachable so far; main thread only (does nothing elsewhere).
-// An exception a finaliser throws goes to the unhandled-exception reporter and never escapes.
+// An exception a finaliser throws raises the current domain's UnhandledException event and never
+// escapes.
 size_t RunPendingFinalizers();
-// Where exceptions that no caller receives go (a finaliser's); null: the error reporter, with the
-// exception's class and message.
+// Where exceptions that no caller receives go (a finaliser's) while nothing handles the domain's
+// UnhandledException event, or when a handler throws; null: the error reporter, with the exception's
+// class and message.
 using UnhandledExceptionReporter = void (*)(ManagedObject* exception);
 void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter);
+// True while a finaliser runs on this thread. Finalisers run on the main thread here, where a runtime
+// with a finaliser thread of its own would run them: what they raise ends only that work.
+bool IsRunningFinalizer();
 // GC.SuppressFinalize: the object's finaliser will not run (ArgumentNullException for null).
 void GCSuppressFinalize(ManagedObject* object);
 size_t GetHeapSize();

@@ -393,6 +393,39 @@ TEST_F(ScriptRuntime, ArraysOfEveryElementKind)
     EXPECT_EQ(ArrayNew(ClassFor<int64_t>(), SIZE_MAX / 4), nullptr); // refused, not wrapped around
 }
 
+// C++ reads an array only through the TypedArray it was built as: one built as another C++ type
+// (plain, or holding a derived class's references) comes back as a copy of the same elements.
+TEST_F(ScriptRuntime, ArraysAreReadOnlyThroughTheTypeTheyWereBuiltAs)
+{
+    EXPECT_EQ(ArrayAs<Player*>(nullptr), nullptr);
+
+    TypedArray<Player*>* typed = NewArray<Player*>(2);
+    EXPECT_EQ(ArrayAs<Player*>(typed), typed);
+
+    auto* first = static_cast<Boss*>(ObjectNew(Boss::StaticClass()));
+    auto* second = static_cast<Boss*>(ObjectNew(Boss::StaticClass()));
+    Array* plain = ArrayNewAs(Player::StaticClass(), 2, &ConstructObject<Array>);
+    TypedArray<Boss*>* bosses = NewArray<Boss*>(2);
+    for (Array* source : {plain, static_cast<Array*>(bosses)})
+    {
+        source->At<ManagedObject*>(0) = first;
+        source->At<ManagedObject*>(1) = second;
+        TypedArray<Player*>* read = ArrayAs<Player*>(source);
+        ASSERT_NE(read, nullptr);
+        EXPECT_NE(static_cast<Array*>(read), source);
+        EXPECT_EQ(ObjectGetClass(read), GetArrayClass(Player::StaticClass(), 1));
+        ASSERT_EQ(read->Length(), 2u);
+        EXPECT_EQ((*read)[0], first);
+        EXPECT_EQ((*read)[1], second);
+    }
+
+    Array* numbers = ArrayNewAs(ClassFor<int32_t>(), 3, &ConstructObject<Array>);
+    numbers->At<int32_t>(2) = 7;
+    TypedArray<int32_t>* readNumbers = ArrayAs<int32_t>(numbers);
+    ASSERT_EQ(readNumbers->Length(), 3u);
+    EXPECT_EQ((*readNumbers)[2], 7);
+}
+
 TEST_F(ScriptRuntime, StringsConvertBothWays)
 {
     EXPECT_EQ(StringToUTF8(nullptr), "");
