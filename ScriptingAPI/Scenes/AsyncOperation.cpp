@@ -139,8 +139,7 @@ Object* AssetBundleRequest::get_asset()
 
 scriptrt::TypedArray<Object*>* AssetBundleRequest::get_allAssets()
 {
-    return static_cast<scriptrt::TypedArray<Object*>*>(
-        CheckedArrayCast(s_AssetBundleRequestGetAllAssets(this), Object::StaticClass()));
+    return scriptrt::ArrayAs<Object*>(CheckedArrayCast(s_AssetBundleRequestGetAllAssets(this), Object::StaticClass()));
 }
 
 SCRIPTRT_CLASS(AsyncOperation, "VantoEngine.dll", "VantoEngine", "AsyncOperation", YieldInstruction)
