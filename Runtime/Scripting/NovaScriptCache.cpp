@@ -459,7 +459,7 @@ void NovaScriptCache::Release(NovaScriptCache* cache)
         manager->ReleaseScriptCache(registered);
     // A cache the manager's map does not hold (none was there to take the creator's reference) keeps
     // that reference alone once its last holder goes: it is freed then instead of leaking.
-    if (registered != cache && cache->refCount.load(std::memory_order_acquire) == 1 &&
+    if (registered != cache && !cache->mapReferenceReleased && cache->refCount.load(std::memory_order_acquire) == 1 &&
         cache->refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
         FreeCache(cache);
 }
@@ -467,6 +467,7 @@ void NovaScriptCache::Release(NovaScriptCache* cache)
 void NovaScriptCache::ReleaseMapReference(NovaScriptCache* cache)
 {
     Mutex::AutoLock lock(s_NovaScriptCacheMutex);
+    cache->mapReferenceReleased = true;
     if (cache->refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
         FreeCache(cache);
 }

@@ -59,6 +59,8 @@ struct NovaScriptCache
     dynamic_array<ScriptingMethod> methods{kMemDynamicArray}; // one per slot; null for none
     int32_t scriptType = kScriptTypeNotInitialized;
     ScriptingClass* registrationClass = nullptr; // the key of the scripting manager's map
+    // Set once the manager's map gave its reference back: the count is then the holders' alone.
+    bool mapReferenceReleased = false;
     bool isStateMachineBehaviour = false;
     bool sharedBetweenAnimators = false;
     int32_t executionOrder = 0;

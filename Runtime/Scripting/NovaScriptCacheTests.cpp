@@ -269,7 +269,8 @@ protected:
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
         SetRPCMethodHook(nullptr);
-        DestroyAndFreeObject(m_Manager);
+        if (m_Manager != nullptr)
+            DestroyAndFreeObject(m_Manager);
         ClearLoadedScriptingAssemblies();
         GetMessageHandler().Cleanup();
     }
@@ -308,6 +309,18 @@ protected:
     std::vector<NovaScriptCache*> m_Caches;
     std::vector<Object*> m_Objects;
 };
+
+TEST_F(NovaScriptCacheTest, HoldersKeepTheirCacheAfterTheManagerIsGone)
+{
+    NovaScriptCache* cache = AcquireNovaScriptCache(Plain::StaticClass(), nullptr, 0);
+    NovaScriptCache::Retain(cache);
+    DestroyAndFreeObject(m_Manager);
+    m_Manager = nullptr;
+    NovaScriptCache::Release(cache);
+    ASSERT_EQ(1, cache->GetRefCount()) << "freed while a holder still had it";
+    EXPECT_EQ(Plain::StaticClass(), cache->klass);
+    NovaScriptCache::Release(cache);
+}
 
 TEST_F(NovaScriptCacheTest, ScriptTypesOfClasses)
 {
