@@ -22,6 +22,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/Coroutine.h"
+#include "Runtime/Scripting/NovaBehaviourPropertyBinding.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/NovaScriptCache.h"
 #include "Runtime/Scripting/ScriptTypes.h"
@@ -821,6 +822,12 @@ void NovaBehaviour::InitializeClass()
     // Fields that older data stored under other names.
     RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     RegisterAllowNameConversion("NovaBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    RegisterNovaBehaviourPropertyBinding();
+}
+
+void NovaBehaviour::CleanupClass()
+{
+    CleanupNovaBehaviourPropertyBinding();
 }
 
 // ---- Script binding ------------------------------------------------------------------------------------------------
@@ -1052,4 +1059,5 @@ template <class TransferFunction> void NovaBehaviour::Transfer(TransferFunction&
 
 VANTO_IMPLEMENT_TRANSFERS(NovaBehaviour);
 
-VANTO_REGISTER_CLASS_WITH_CALLBACKS(NovaBehaviour, NovaBehaviour, &NovaBehaviour::InitializeClass, nullptr);
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(NovaBehaviour, NovaBehaviour, &NovaBehaviour::InitializeClass,
+                                    &NovaBehaviour::CleanupClass);

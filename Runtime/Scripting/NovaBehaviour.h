@@ -133,6 +133,7 @@ public:
     static bool CanHandleMessage(Object* receiver, int messageID, const MessageData& data);
     // Registers the two with the message handler (class initialisation).
     static void InitializeClass();
+    static void CleanupClass();
 
     VANTO_DECLARE_TRANSFERS;
 
