@@ -31,7 +31,6 @@ GfxDevice* CreateNullDeviceForGLES(GfxDeviceRenderer)
 {
     GfxDevice* device = VANTO_NEW(NullGfxDevice, kMemGfxDevice)();
     NullGfxDevice::FillCaps(GetGraphicsCaps());
-    GraphicsCaps::FinishDeviceInit(GetGraphicsCaps());
     return device;
 }
 
@@ -246,10 +245,15 @@ GfxDevice* CreateGfxDevice(unsigned callerFlags)
     GfxDevice* device = CreateGfxDeviceWithFlags(kind, flags);
     if (device == nullptr)
         return nullptr;
+    // Whatever kind of device was made (direct, client or secondary), the record is final only now.
     if (secondary)
+    {
+        GraphicsCaps::FinishDeviceInit(GetGraphicsCaps());
         return device;
+    }
 
     SetGfxDevice(device);
+    GraphicsCaps::FinishDeviceInit(GetGraphicsCaps());
     TextureIdMap::Create();
     s_PlayerLoopStep = &GfxDeviceFrameMaintenance;
     return device;

@@ -284,6 +284,50 @@ TEST_F(GfxDeviceCreationTest, RealDeviceBelongsToTheThreadThatTookIt)
     SetGfxDevice(nullptr);
 }
 
+int s_GfxCreationCapsFinished = 0;
+void GfxCreationCapsFinished()
+{
+    ++s_GfxCreationCapsFinished;
+}
+
+// Every back end's device, not only the stand-in's, must leave creation with a final record.
+TEST_F(GfxDeviceCreationTest, EveryKindOfCreationFinalisesTheCapabilities)
+{
+    struct Case
+    {
+        int api;
+        unsigned callerFlags;
+        GfxThreadingMode requested;
+    };
+    const Case cases[] = {
+        {2, 0, kGfxThreadingModeAutomatic},                  // OpenGL ES, direct
+        {4, 0, kGfxThreadingModeNonThreaded},                // Metal behind a client
+        {4, 0, kGfxThreadingModeDirect},                     // Metal, direct
+        {3, kGfxCreateSecondary, kGfxThreadingModeAutomatic} // secondary device
+    };
+    GetGraphicsCapsFinishedCallbacks().Register(&GfxCreationCapsFinished);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "api " << c.api << " flags " << c.callerFlags);
+        s_GfxCreationCapsFinished = 0;
+        SetRenderingApiAlias(c.api);
+        SetRequestedGfxThreadingMode(c.requested);
+        GetGraphicsCaps().shaderCaps = 30;
+        GetGraphicsCaps().canUseRenderingPath2 = true;
+        GfxDevice* device = CreateGfxDevice(c.callerFlags);
+        ASSERT_NE(nullptr, device);
+        EXPECT_EQ(1, s_GfxCreationCapsFinished);
+        EXPECT_TRUE(GetGraphicsCaps().renderingPath2Supported);
+        if ((c.callerFlags & kGfxCreateSecondary) != 0)
+            VantoDelete(device, kMemGfxDevice);
+        else
+            DestroyGfxDevice();
+        SetGfxThreadingMode(kGfxThreadingModeDirect);
+    }
+    GetGraphicsCapsFinishedCallbacks().Unregister(&GfxCreationCapsFinished);
+    GetGraphicsCaps() = GraphicsCaps();
+}
+
 TEST_F(GfxDeviceCreationTest, SecondCreationKeepsTheCurrentDevice)
 {
     SetRenderingApiAlias(2);

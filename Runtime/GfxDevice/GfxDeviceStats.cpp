@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "Runtime/Time/TimeSinceStartup.h"
@@ -21,7 +22,9 @@ void GfxDeviceStats::SetScreenParams(int width, int height, int bytesPerPixelAnd
     const int64_t perPixel =
         screen.bytesPerPixel +
         int64_t{std::max(screen.samples, 1)} * (screen.bytesPerPixelAndSample + screen.depthBytesPerPixelAndSample);
-    screen.screenBytes = static_cast<int32_t>(int64_t{screen.width} * screen.height * perPixel);
+    // A large multisampled screen exceeds the 32-bit field; a wrapped negative size would mislead.
+    const int64_t bytes = int64_t{screen.width} * screen.height * perPixel;
+    screen.screenBytes = static_cast<int32_t>(std::clamp<int64_t>(bytes, 0, INT32_MAX));
 }
 
 void GfxDeviceStats::ResetCounters()

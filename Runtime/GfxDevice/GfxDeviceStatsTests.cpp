@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Time/TimeSinceStartup.h"
@@ -34,6 +36,7 @@ TEST_F(GfxDeviceStatsTest, ScreenParamsKeepNegativeValuesAndRecomputeTheBytes)
         {1024, 768, -1, -1, -1, -1, 1024 * 768 * 12},
         {1024, 768, 4, 4, 4, 4, 1024 * 768 * (4 + 4 * 8)},
         {100, 50, 8, 2, -1, 0, 100 * 50 * (2 + 1 * (8 + 4))}, // samples 0 count as 1
+        {7680, 4320, 4, 4, 4, 8, INT32_MAX},                  // 2.25 GB saturates rather than wrapping
     };
     for (const Case& c : cases)
     {
