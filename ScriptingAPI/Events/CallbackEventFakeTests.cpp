@@ -392,4 +392,21 @@ TEST_F(CallbackEventFakeTest, TidyTypeNameCutsAtTheFirstAssemblyMarker)
         EXPECT_EQ(tidy, scriptrt::StringToUTF8(arguments->objectArgumentTypeName));
     }
 }
+
+// A stored engine object can never stand for a value-type parameter: the call gets the type's default
+// value, never bytes read from the object, whether the object is alive or not.
+TEST_F(CallbackEventFakeTest, ObjectModeWithAValueTypeNamedPassesTheDefaultValue)
+{
+    for (const bool alive : {true, false})
+    {
+        s_CallbackEventHeard.clear();
+        auto* event = CallbackEvent<>::New();
+        SerializedListener* listener = Stored(Probe(), "OnInt", ListenerMode::Object);
+        listener->arguments->objectArgumentTypeName = StringNew("System.Int32");
+        listener->arguments->objectArgument = Probe(alive);
+        Store(event, {listener});
+        event->Invoke();
+        EXPECT_EQ(Heard{"OnInt:0"}, s_CallbackEventHeard) << (alive ? "alive" : "destroyed");
+    }
+}
 } // namespace callbackeventfaketests

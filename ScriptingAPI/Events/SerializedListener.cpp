@@ -157,9 +157,18 @@ EventCallBase* SerializedListener::GetObjectCall(Object* target, const scriptrt:
     scriptrt::ManagedObject* call = scriptrt::ObjectNew(callClass);
     if (constructor == nullptr || call == nullptr)
         return nullptr;
-    // A dead object is passed on as it is: only a live one can be asked for its class.
-    Object* value = arguments->objectArgument;
-    if (IsAlive(value) && !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(value), argumentType, true))
+    // A dead object is passed on as it is: only a live one can be asked for its class. An object
+    // reference is never a value type's value (the constructor would read the object's bytes as one),
+    // so a value type named gets its default, which the invoke takes by address.
+    void* value = arguments->objectArgument;
+    std::string defaultValue;
+    if (argumentType->IsValueType())
+    {
+        defaultValue.assign(argumentType->ValueSize(), '\0');
+        value = defaultValue.data();
+    }
+    else if (IsAlive(arguments->objectArgument) &&
+             !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(arguments->objectArgument), argumentType, true))
         value = nullptr;
     void* constructorArguments[] = {target, scriptrt::MethodGetObject(method), value};
     scriptrt::ManagedObject* exception = nullptr;
