@@ -48,12 +48,13 @@ void IntValueModule::ConstructInt(int32_t moduleKind, Nation* moduleOwner)
 
 void IntValueModule::SetValue(int32_t x)
 {
-    const bool changed = x != Value;
     int32_t stored = std::clamp(x, 0, kMaximumValue);
     if (hasMinimum && stored < TruncateToInt32(minimum))
         stored = TruncateToInt32(minimum);
     if (hasMaximum && stored > TruncateToInt32(maximum))
         stored = TruncateToInt32(maximum);
+    // A bound narrowed since the last store can change the value even when x is the one stored.
+    const bool changed = x != Value || stored != Value;
     Value = stored;
     // After storing, so that the text shows the value now held.
     if (changed)

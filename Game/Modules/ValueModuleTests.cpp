@@ -108,6 +108,18 @@ TEST(IntValueModule, TextFollowsTheStoredValueAndSettingItAgainRunsOnlyTheHook)
     EXPECT_EQ(3, module->valueChanges) << "but the hook runs";
 }
 
+TEST(IntValueModule, TheSameValueCutByANewBoundRebuildsTheText)
+{
+    IntValueModule* module = IntValueModule::New(1, nullptr);
+    module->SetValue(9);
+    ASSERT_EQ("9", ValueModuleText(*module));
+    module->hasMaximum = true;
+    module->maximum = 7.9f;
+    module->SetValue(9);
+    EXPECT_EQ(7, module->GetValue());
+    EXPECT_EQ("7", ValueModuleText(*module)) << "the text shows the value the bound left";
+}
+
 TEST(IntValueModule, DisplayModesFormatWithTheModulesDecimals)
 {
     struct Case
