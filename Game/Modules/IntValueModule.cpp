@@ -1,6 +1,7 @@
 #include "Game/Modules/IntValueModule.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Conversions.h"
@@ -26,10 +27,18 @@ const ModuleMember kIntValueModuleMembers[] = {
 };
 const ModuleMemberTable kIntValueModuleMemberTable{kIntValueModuleMembers, &NationModule::MemberTable()};
 
-// Wrapping like the saved integers; the result is clamped by SetValue.
+// Wrapping like the saved integers.
 int32_t IntValueModuleWrap(int64_t value)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+// An action's result saturates: a wrapped sum past the limit would turn a full value into 0. The
+// product of an int32 value and amount always fits in 64 bits.
+int32_t IntValueModuleSaturate(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 } // namespace
 
@@ -48,12 +57,13 @@ void IntValueModule::ConstructInt(int32_t moduleKind, Nation* moduleOwner)
 
 void IntValueModule::SetValue(int32_t x)
 {
-    const bool changed = x != Value;
     int32_t stored = std::clamp(x, 0, kMaximumValue);
     if (hasMinimum && stored < TruncateToInt32(minimum))
         stored = TruncateToInt32(minimum);
     if (hasMaximum && stored > TruncateToInt32(maximum))
         stored = TruncateToInt32(maximum);
+    // A bound narrowed since the last store can change the value even when x is the one stored.
+    const bool changed = x != Value || stored != Value;
     Value = stored;
     // After storing, so that the text shows the value now held.
     if (changed)
@@ -65,9 +75,9 @@ void IntValueModule::ApplyAction(int32_t operation, float amount)
 {
     const int64_t whole = TruncateToInt32(amount);
     if (operation == kModifierAdd)
-        SetValue(IntValueModuleWrap(static_cast<int64_t>(GetValue()) + whole));
+        SetValue(IntValueModuleSaturate(static_cast<int64_t>(GetValue()) + whole));
     else if (operation == kModifierMultiply)
-        SetValue(IntValueModuleWrap(static_cast<int64_t>(GetValue()) * whole));
+        SetValue(IntValueModuleSaturate(static_cast<int64_t>(GetValue()) * whole));
     else if (operation == kModifierSet)
         SetValue(static_cast<int32_t>(whole));
 }

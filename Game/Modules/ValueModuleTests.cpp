@@ -108,6 +108,18 @@ TEST(IntValueModule, TextFollowsTheStoredValueAndSettingItAgainRunsOnlyTheHook)
     EXPECT_EQ(3, module->valueChanges) << "but the hook runs";
 }
 
+TEST(IntValueModule, TheSameValueCutByANewBoundRebuildsTheText)
+{
+    IntValueModule* module = IntValueModule::New(1, nullptr);
+    module->SetValue(9);
+    ASSERT_EQ("9", ValueModuleText(*module));
+    module->hasMaximum = true;
+    module->maximum = 7.9f;
+    module->SetValue(9);
+    EXPECT_EQ(7, module->GetValue());
+    EXPECT_EQ("7", ValueModuleText(*module)) << "the text shows the value the bound left";
+}
+
 TEST(IntValueModule, DisplayModesFormatWithTheModulesDecimals)
 {
     struct Case
@@ -148,6 +160,9 @@ TEST(ValueModules, ActionsAndModifiersByOperation)
         {"set 7.4", Game::kModifierSet, 7.4f, 10, 7, 10.0f, 7.4f},
         {"unknown operation does nothing", 9, 7.4f, 10, 10, 10.0f, 10.0f},
         {"a huge amount saturates and clamps", Game::kModifierSet, 1e20f, 10, 1000000000, 10.0f, 1e20f},
+        {"adding past the limit stays at the limit", Game::kModifierAdd, 2e9f, 1000000000, 1000000000, 1e9f, 3e9f},
+        {"multiplying past the limit stays at the limit", Game::kModifierMultiply, 3.0f, 1000000000, 1000000000, 1e9f,
+         3e9f},
         {"NaN adds nothing", Game::kModifierAdd, std::numeric_limits<float>::quiet_NaN(), 10, 10, 10.0f, 10.0f},
     };
     for (const Case& c : cases)
