@@ -163,7 +163,8 @@ void NationModule::Initialize()
 
 void NationModule::CopyFrom(const NationModule* from)
 {
-    if (from == nullptr)
+    // Copying a module onto itself would walk lists it appends to.
+    if (from == nullptr || from == this)
         return;
     // A template from data may leave its name unset; texts are never null.
     displayName = from->displayName != nullptr ? from->displayName : NationModuleEmptyText();

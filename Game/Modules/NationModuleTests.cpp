@@ -230,6 +230,10 @@ TEST(NationModule, CopyFromTakesDisplayDataNotKindOwnerOrTexts)
     to->CopyFrom(from);
     ASSERT_NE(nullptr, to->displayName);
     EXPECT_EQ(0, to->displayName->Length());
+
+    const auto keyedValues = to->keyedValues->Count();
+    to->CopyFrom(to);
+    EXPECT_EQ(keyedValues, to->keyedValues->Count()) << "a module copied onto itself stays as it is";
 }
 
 // Writes a module of every kind's class with the ten base values (texts empty and not), reads it into
