@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -11,62 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
 
 // The player and the data tool as a user runs them: the tool writes a bundle folder (damaged on
 // request), the player starts on it, and its console output and exit code are checked.
 namespace
 {
-struct RunResult
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using RunResult = ProgramRun;
 
 class HeadlessPlayerTest : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Folder.Create("headlessplayer")); }
 
-    // Runs the program in the test's folder, with its output in files there.
-    RunResult Run(const std::vector<std::string>& arguments)
-    {
-        const std::string outPath = m_Folder.GetPath() + "/stdout";
-        const std::string errPath = m_Folder.GetPath() + "/stderr";
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-
-        RunResult result;
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(m_Folder.GetPath().c_str()) != 0)
-                _exit(126);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        if (child < 0)
-            return result;
-        int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.out = ReadFile(outPath);
-        result.err = ReadFile(errPath);
-        return result;
-    }
+    RunResult Run(const std::vector<std::string>& arguments) { return RunProgram(arguments, m_Folder.GetPath()); }
 
     std::string Bundle() const { return m_Folder.GetPath() + "/bundle"; }
 
@@ -109,8 +64,8 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
     const RunResult written = WriteBundle({});
     ASSERT_EQ(0, written.exitCode) << written.err;
     for (const char* file : {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets"})
-        EXPECT_FALSE(ReadFile(Bundle() + "/Data/" + file).empty()) << file;
-    EXPECT_NE(std::string::npos, ReadFile(Bundle() + "/Info.json").find(R"("org.vanto.\"quoted\"")"));
+        EXPECT_FALSE(ReadWholeFile(Bundle() + "/Data/" + file).empty()) << file;
+    EXPECT_NE(std::string::npos, ReadWholeFile(Bundle() + "/Info.json").find(R"("org.vanto.\"quoted\"")"));
 
     const RunResult played = Play("12");
     EXPECT_EQ(0, played.exitCode) << played.err;
@@ -163,7 +118,7 @@ TEST_F(HeadlessPlayerTest, DataPackedIntoAnArchiveRunsAsTheLooseFilesDo)
 
     const RunResult written = WriteBundle({"--archive"});
     ASSERT_EQ(0, written.exitCode) << written.err;
-    EXPECT_FALSE(ReadFile(Bundle() + "/Data/data.vanto3d").empty());
+    EXPECT_FALSE(ReadWholeFile(Bundle() + "/Data/data.vanto3d").empty());
     for (const char* file : {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets"})
         EXPECT_FALSE(std::ifstream(Bundle() + "/Data/" + file).good()) << file << " was left loose";
 

@@ -4,66 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace sampleworldtests
 {
-struct SampleRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string SampleWorldRead(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using SampleRun = ProgramRun;
 
 class SampleWorldTest : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Folder.Create("sampleworld")); }
 
-    // Runs the program with its output in files of the test's folder.
-    SampleRun Run(std::vector<std::string> arguments)
-    {
-        const std::string outPath = m_Folder.GetPath() + "/stdout";
-        const std::string errPath = m_Folder.GetPath() + "/stderr";
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        SampleRun result;
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-                _exit(126);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.out = SampleWorldRead(outPath);
-        result.err = SampleWorldRead(errPath);
-        return result;
-    }
+    SampleRun Run(const std::vector<std::string>& arguments) { return RunProgram(arguments, m_Folder.GetPath()); }
 
     SampleRun WriteAndPlay(const std::string& description)
     {
@@ -92,7 +50,7 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
 
 TEST_F(SampleWorldTest, TemplateKindOutOfRangeInTheDataIsRefusedWhenTheSceneLoads)
 {
-    std::string description = SampleWorldRead(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
     const size_t kind = description.find("\"kind\": 28,");
     ASSERT_NE(std::string::npos, kind);
     description.replace(kind, 11, "\"kind\": 40,");
