@@ -187,6 +187,31 @@ TEST_F(EngineEntryFakeTest, CullingGroupSendsEachRecordToItsListeners)
     EXPECT_EQ(&records[0], s_FakeEngine.finalizerFailures);
 }
 
+// The asynchronous form boxes the event when it starts: the engine may reuse its record at once.
+TEST_F(EngineEntryFakeTest, StateChangedRunsAsynchronouslyOnABoxedEvent)
+{
+    EngineEntryListener* listener = Listener();
+    scriptrt::Delegate* heard = Bind(VantoEngine::CullingGroup::StateChanged::StaticClass(), listener, "HeardEvent", 1);
+    const scriptrt::Method* begin =
+        scriptrt::ClassGetMethodFromName(VantoEngine::CullingGroup::StateChanged::StaticClass(), "BeginInvoke", 3);
+    const scriptrt::Method* end =
+        scriptrt::ClassGetMethodFromName(VantoEngine::CullingGroup::StateChanged::StaticClass(), "EndInvoke", 1);
+    ASSERT_NE(nullptr, begin);
+    ASSERT_NE(nullptr, end);
+    VantoEngine::CullingGroupEvent record;
+    record.m_Index = 7;
+    void* beginArgs[] = {&record, nullptr, nullptr};
+    ManagedObject* exception = nullptr;
+    ManagedObject* call = scriptrt::RuntimeInvoke(begin, heard, beginArgs, &exception);
+    ASSERT_EQ(nullptr, exception);
+    record.m_Index = 99;
+    void* endArgs[] = {call};
+    scriptrt::RuntimeInvoke(end, heard, endArgs, &exception);
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_EQ(1, listener->calls);
+    EXPECT_EQ(7, listener->lastIndex);
+}
+
 TEST_F(EngineEntryFakeTest, DisplayListFromTheEngineAndItsListeners)
 {
     ASSERT_NE(nullptr, VantoEngine::Display::get_main()); // the default one until the engine reports

@@ -64,6 +64,7 @@ scriptrt::Class* EventGenericMakeDefinition(EventGeneric family, size_t count)
         for (size_t i = 0; i < count; ++i)
             invoke.parameters.push_back(&parameters[i]->byValue);
         invoke.returnType = &scriptrt::ClassFor<void>()->byValue;
+        scriptrt::AddAsyncInvokeMethods(c, invoke);
         break;
     }
     case EventGeneric::Call:

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
+#include "Shims/ScriptRuntime/DelegateAsync.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/ThreadRegistration.h"
@@ -108,6 +109,7 @@ bool IsInitialized()
 
 void Shutdown()
 {
+    WaitForAsyncDelegateCalls();
     if (IsMainThread())
         RunPendingFinalizers();
 }

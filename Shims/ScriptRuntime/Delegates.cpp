@@ -402,6 +402,7 @@ void RegisterDelegates()
                                             c.AddMethod<&DelegateRemove>("Remove");
                                             c.AddMethod<&DelegateGetInvocationList>("GetInvocationList");
                                         });
+    RegisterAsyncDelegates(g_MulticastDelegate);
     g_MethodInfo = RegisterClass({kCore, "System.Reflection", "MethodInfo", object, ClassKind::Object,
                                   sizeof(MethodInfo), &ConstructObject<MethodInfo>, false, nullptr},
                                  [](ClassBuilder& c)
@@ -448,6 +449,7 @@ void RegisterDelegates()
             Method& invoke = c.AddMethod("Invoke", &DelegateInvokeThunk, kMethodPublic | kMethodVirtual);
             invoke.parameters = {&ClassFor<ManagedObject*>()->byValue, &g_UnhandledEventArgs->byValue};
             invoke.returnType = &ClassFor<void>()->byValue;
+            AddAsyncInvokeMethods(c, invoke);
         });
     g_AppDomain = RegisterClass({kCore, "System", "AppDomain", object, ClassKind::Object, sizeof(AppDomain),
                                  &ConstructObject<AppDomain>, true, nullptr},

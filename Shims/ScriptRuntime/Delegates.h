@@ -84,8 +84,9 @@ template <auto Function> Delegate* DelegateFromFunction(Class* delegateType, Man
 }
 
 // In a delegate type's registration: `Invoke` with the parameters and result of `Signature`
-// (`void(float)`), calling the invocation list.
+// (`void(float)`), calling the invocation list, and its asynchronous BeginInvoke and EndInvoke.
 ManagedObject* DelegateInvokeThunk(const Method* method, void* self, void** args);
+void AddAsyncInvokeMethods(ClassBuilder& c, const Method& invoke);
 template <class Signature> struct DelegateSignature;
 template <class R, class... A> struct DelegateSignature<R(A...)>
 {
@@ -94,6 +95,7 @@ template <class R, class... A> struct DelegateSignature<R(A...)>
         Method& invoke = c.AddMethod("Invoke", &DelegateInvokeThunk, kMethodPublic | kMethodVirtual);
         (invoke.parameters.push_back(&ClassFor<A>()->byValue), ...);
         invoke.returnType = &ClassFor<R>()->byValue;
+        AddAsyncInvokeMethods(c, invoke);
         return invoke;
     }
 };

@@ -51,6 +51,8 @@ ManagedObject* CaughtException()
     }
 }
 
+} // namespace
+
 // The domain's UnhandledException handlers (the engine's catcher, once registered) take it; without
 // any, or when a handler itself throws, the reporter does.
 void ReportUnhandledException(ManagedObject* exception)
@@ -78,6 +80,8 @@ void ReportUnhandledException(ManagedObject* exception)
     ReportRuntimeError(text.c_str());
 }
 
+namespace
+{
 // Finalisers run inside whatever asked for a collection (a frame's memory clean-up): what they throw
 // is reported here and goes no further.
 void FinalizeObject(void* object, void*)

@@ -33,11 +33,12 @@ Registry& GetRegistry();
 Image* FindOrCreateImage(const char* name);
 // Registers the core library (mscorlib.dll) once; CoreClass calls it on first use.
 void EnsureCoreLibrary();
-void RegisterCoreLibrary(); // CoreLibrary.cpp
-void RegisterCollections(); // Collections.cpp
-void RegisterDelegates();   // Delegates.cpp
-void RegisterCoroutines();  // Coroutine.cpp
-void RegisterStackTraces(); // StackTrace.cpp
+void RegisterCoreLibrary();                            // CoreLibrary.cpp
+void RegisterCollections();                            // Collections.cpp
+void RegisterDelegates();                              // Delegates.cpp
+void RegisterAsyncDelegates(Class* multicastDelegate); // DelegateAsync.cpp
+void RegisterCoroutines();                             // Coroutine.cpp
+void RegisterStackTraces();                            // StackTrace.cpp
 // Registers the classes queued since the last call (at start-up, and after an assembly was loaded).
 void RegisterQueuedClasses();
 const std::string& GetAssemblyDirectory(); // as SetDirectories gave it; empty when none
@@ -45,6 +46,9 @@ const std::string& GetAssemblyDirectory(); // as SetDirectories gave it; empty w
 void* OpenSharedObject(const char* path, int mode);
 // To the reporter SetErrorReporter installed, else to standard error.
 void ReportRuntimeError(const char* message);
+// To the domain's UnhandledException subscribers; without any, or when one throws, to the reporter
+// SetUnhandledExceptionReporter installed, else as a runtime error.
+void ReportUnhandledException(ManagedObject* exception);
 // A class that derives from `base` (classes only, no interfaces).
 bool ClassHasParent(const Class* klass, const Class* base);
 bool IsReferenceClass(const Class* klass);
