@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <utility>
@@ -41,8 +42,8 @@ struct MaterialFakeState
     std::map<int32_t, Texture*> textures; // handles made by the test, kept alive by the test's locals
     bool tagDefaultWasNull = true;
     std::string tagDefault;
-    bool destroyRaises = false;
-    VantoEngine::Bounds bounds; // what INTERNAL_get_bounds writes: the centre only
+    MaterialPropertyBlock* raisingBlock = nullptr; // the one block whose release raises
+    VantoEngine::Bounds bounds;                    // what INTERNAL_get_bounds writes: the centre only
 };
 MaterialFakeState s_MaterialFake;
 
@@ -128,11 +129,13 @@ void FakePropertyBlockInit(MaterialPropertyBlock* block)
     MaterialFakeNote("InitBlock");
     block->m_Ptr = &s_MaterialFake;
 }
+// Counted apart from the per-test record: the collector may finalise a block of an earlier test late.
+std::atomic<int> s_PropertyBlockDestroys{0};
 void FakePropertyBlockDestroy(MaterialPropertyBlock* block)
 {
-    MaterialFakeNote("DestroyBlock");
+    s_PropertyBlockDestroys.fetch_add(1);
     block->m_Ptr = nullptr;
-    if (s_MaterialFake.destroyRaises)
+    if (block == s_MaterialFake.raisingBlock)
         scriptrt::RaiseCoreException("InvalidOperationException", "the block was already gone");
 }
 void FakePropertyBlockSetColor(MaterialPropertyBlock*, int32_t id, const Color* color)
@@ -281,13 +284,15 @@ TEST_F(MaterialFakeTest, PropertyBlockOwnsItsNativeBlockUntilFinalised)
     MaterialPropertyBlock* block = MaterialPropertyBlock::New();
     EXPECT_EQ(&s_MaterialFake, block->m_Ptr);
     block->SetColor(StringNew("_Color"), Color{0.0f, 0.0f, 1.0f, 1.0f});
-    block->Finalize();
+    EXPECT_EQ(TakeCalls(), (Calls{"InitBlock", "PropertyToID(_Color)", "Block.SetColor(100)"}));
+    const int before = s_PropertyBlockDestroys.load();
+    block->Finalize(); // the collector's call
+    EXPECT_EQ(1, s_PropertyBlockDestroys.load() - before);
     EXPECT_EQ(nullptr, block->m_Ptr);
-    EXPECT_EQ(TakeCalls(), (Calls{"InitBlock", "PropertyToID(_Color)", "Block.SetColor(100)", "DestroyBlock"}));
 
     // A release that raises leaves the finaliser with its error (the base finaliser has run).
     MaterialPropertyBlock* failing = MaterialPropertyBlock::New();
-    s_MaterialFake.destroyRaises = true;
+    s_MaterialFake.raisingBlock = failing;
     EXPECT_EQ("System.InvalidOperationException: the block was already gone", Raised([&] { failing->Finalize(); }));
     scriptrt::GCSuppressFinalize(block);
     scriptrt::GCSuppressFinalize(failing);
@@ -301,6 +306,25 @@ TEST_F(MaterialFakeTest, PropertyBlockOwnsItsNativeBlockUntilFinalised)
     EXPECT_EQ(nullptr, exception);
     EXPECT_EQ(TakeCalls(), Calls{"InitBlock"});
     scriptrt::GCSuppressFinalize(made);
+}
+
+// Made in a frame of its own, so no reference to them is left on the stack the collector scans.
+__attribute__((noinline)) void MaterialFakeMakeGarbageBlocks()
+{
+    for (int i = 0; i < 64; ++i)
+        MaterialPropertyBlock::New();
+}
+
+TEST_F(MaterialFakeTest, TheCollectorReleasesTheNativeBlocksOfUnreachableBlocks)
+{
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "collection is off in this build, so no finaliser runs";
+    const int before = s_PropertyBlockDestroys.load();
+    MaterialFakeMakeGarbageBlocks();
+    scriptrt::CollectFull();
+    scriptrt::CollectFull();
+    // The collector is conservative: a stale word may keep one or two alive, never all.
+    EXPECT_GT(s_PropertyBlockDestroys.load() - before, 32);
 }
 
 TEST_F(MaterialFakeTest, RendererBoundsAreTheZeroedLocalTheEngineFilled)
