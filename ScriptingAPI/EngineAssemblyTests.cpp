@@ -14,6 +14,8 @@
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Core/SetupCoroutine.h"
 #include "ScriptingAPI/Core/VantoException.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/RenderTexture.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/Scenes/AsyncOperation.h"
@@ -81,6 +83,15 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
          {&table->unhandledExceptionHandlerRegisterUECatcher, &table->cullingGroupSendEvents,
           &table->displayRecreateDisplayList, &table->displayFireDisplaysUpdated})
         EXPECT_FALSE(entry->IsNull());
+    EXPECT_EQ(VantoEngine::Camera::StaticClass(), table->camera);
+    EXPECT_EQ(VantoEngine::RenderTexture::StaticClass(), table->renderTexture);
+    for (const ScriptingMethod* fire :
+         {&table->cameraFireOnPreCull, &table->cameraFireOnPreRender, &table->cameraFireOnPostRender})
+    {
+        ASSERT_FALSE(fire->IsNull());
+        EXPECT_EQ(VantoEngine::Camera::StaticClass(), fire->method->klass);
+        EXPECT_EQ(1u, fire->method->parameters.size());
+    }
     EXPECT_EQ(VantoEngine::AsyncOperation::StaticClass(), table->asyncOperation);
     EXPECT_EQ(VantoEngine::AssetBundleCreateRequest::StaticClass(), table->assetBundleCreateRequest);
     EXPECT_EQ(VantoEngine::AssetBundleRequest::StaticClass(), table->assetBundleRequest);

@@ -78,6 +78,7 @@ struct FakeEngine
     int32_t setDataElementSize = -1;       // the element size InternalSetData was given
     void* finalizerFailures = nullptr;     // the native pointer of the last FinalizerFailure
     int32_t mouseX = 0, mouseY = 0;        // what RelativeMouseAtImpl was given
+    int32_t activeColorSpace = 0;          // what QualitySettings::get_activeColorSpace answers
 };
 
 inline FakeEngine s_FakeEngine;
@@ -227,6 +228,10 @@ inline int32_t DisplayRelativeMouseAt(int32_t x, int32_t y, int32_t* relativeX, 
     *relativeY = y + 2;
     return 3;
 }
+inline int32_t QualitySettingsActiveColorSpace()
+{
+    return s_FakeEngine.activeColorSpace;
+}
 
 inline constexpr char kSendMessageUpwards[] = "VantoEngine.Component::SendMessageUpwards";
 inline constexpr char kSendMessage[] = "VantoEngine.Component::SendMessage";
@@ -266,6 +271,7 @@ inline void InstallFakeNatives()
     add("VantoEngine.ComputeBuffer::InternalSetData", &natives::ComputeBufferSetData);
     add("VantoEngine.CullingGroup::FinalizerFailure", &natives::CullingGroupFinalizerFailure);
     add("VantoEngine.Display::RelativeMouseAtImpl", &natives::DisplayRelativeMouseAt);
+    add("VantoEngine.QualitySettings::get_activeColorSpace", &natives::QualitySettingsActiveColorSpace);
 }
 
 class ScriptingApiFakeTest : public ::testing::Test

@@ -30,6 +30,17 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.JsonUtility", "Runtime/Text"},
     {"VantoEngine.Projector", "Runtime/Graphics"},
     {"VantoEngine.QualitySettings", "Runtime/Graphics"},
+    {"VantoEngine.Texture", "Runtime/Graphics (textures)"},
+    {"VantoEngine.Texture2D", "Runtime/Graphics (textures)"},
+    {"VantoEngine.Texture3D", "Runtime/Graphics (textures)"},
+    {"VantoEngine.RenderTexture", "Runtime/Graphics (textures)"},
+    {"VantoEngine.Material", "Runtime/Shaders"},
+    {"VantoEngine.MaterialPropertyBlock", "Runtime/Shaders"},
+    {"VantoEngine.Shader", "Runtime/Shaders"},
+    {"VantoEngine.Camera", "Runtime/Camera"},
+    {"VantoEngine.Renderer", "Runtime/Camera (renderers)"},
+    {"VantoEngine.RenderSettings", "Runtime/Camera (render settings)"},
+    {"VantoEngine.Skybox", "Runtime/Camera (skyboxes)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

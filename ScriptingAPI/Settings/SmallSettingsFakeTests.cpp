@@ -68,10 +68,6 @@ ManagedObject* SmallSettingsFromJson(String*, ManagedObject* type)
     s_SmallSettingsFakes.jsonTypeAsked = type;
     return s_SmallSettingsFakes.json;
 }
-VantoEngine::ColorSpace SmallSettingsColorSpace()
-{
-    return VantoEngine::ColorSpace::Linear;
-}
 VantoEngine::Material* SmallSettingsProjectorMaterial(VantoEngine::Projector*)
 {
     return s_SmallSettingsFakes.material;
@@ -92,7 +88,6 @@ protected:
         add("VantoEngine.PlayerPrefs::GetFloat", &SmallSettingsGetFloat);
         add("VantoEngine.PlayerPrefs::GetString", &SmallSettingsGetString);
         add("VantoEngine.JsonUtility::FromJson", &SmallSettingsFromJson);
-        add("VantoEngine.QualitySettings::get_activeColorSpace", &SmallSettingsColorSpace);
         add("VantoEngine.Projector::get_material", &SmallSettingsProjectorMaterial);
         s_SmallSettingsFakes = SmallSettingsFakes{};
     }
@@ -150,6 +145,7 @@ TEST_F(SmallSettingsFakeTest, GenericFromJsonKeepsNullAndRefusesAnotherClass)
 
 TEST_F(SmallSettingsFakeTest, QualityAndProjectorAnswersPassThrough)
 {
+    scriptingapifakes::s_FakeEngine.activeColorSpace = 1;
     EXPECT_EQ(VantoEngine::ColorSpace::Linear, VantoEngine::QualitySettings::get_activeColorSpace());
     auto* projector = Handle<VantoEngine::Projector>();
     EXPECT_EQ(nullptr, projector->get_material());
