@@ -57,6 +57,7 @@ TEST_F(TextTableTest, ParserReadsKeysAndTheValueColumnLineByLine)
         std::string warning; // the start of the one warning expected; empty: nothing is logged
     } cases[] = {
         {"a plain line", "hello\tHello", 1, 0, {{"hello", "Hello"}}, ""},
+        {"an empty table", "", 1, 0, {}, ""},
         {"empty lines add nothing", "\n\na\tA\n\n", 1, 0, {{"a", "A"}}, ""},
         {"too few fields", "a\tA\nb\tB\tBee", 2, 0, {{"b", "Bee"}}, ""},
         {"a line without a tab", "lonely\nk\tK", 1, 0, {{"k", "K"}}, ""},
