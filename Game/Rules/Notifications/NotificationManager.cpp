@@ -47,6 +47,19 @@ void NotificationManager::Awake()
 {
     if (templates == nullptr)
         templates = scriptrt::List<NotificationTemplate*>::New();
+    // A template starts with empty texts; scene data that leaves one out gives it none.
+    static scriptrt::String* const empty = scriptrt::StringNew("");
+    for (int32_t i = 0; i < templates->Count(); ++i)
+    {
+        NotificationTemplate* entry = (*templates)[i];
+        if (entry == nullptr)
+            continue;
+        for (scriptrt::String** text : {&entry->id, &entry->titleKey, &entry->textKey})
+        {
+            if (*text == nullptr)
+                *text = empty;
+        }
+    }
 }
 
 void NotificationManager::Start()

@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextTableTestSupport.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -283,6 +284,30 @@ TEST_F(NotificationManagerTest, HandlersThatPostOrSweepDuringASweepLeaveTheLists
     EXPECT_EQ("-C,-B,-A", Events());
     manager->RemoveRemoved(reentrant);
     s_NotificationManagerUnderTest = nullptr;
+}
+
+TEST_F(NotificationManagerTest, TemplatesFromDataWithoutKeysStartWithEmptyTexts)
+{
+    NovaBehaviour& native = Make(NotificationManager::StaticClass(), false, "Data Notifications");
+    auto* fromData = static_cast<NotificationManager*>(native.GetInstance());
+    fromData->templates = scriptrt::List<Game::NotificationTemplate*>::New();
+    auto* bare =
+        static_cast<Game::NotificationTemplate*>(scriptrt::ObjectNew(Game::NotificationTemplate::StaticClass()));
+    fromData->templates->Add(bare);
+    fromData->templates->Add(nullptr);
+    native.GetGameObject().Activate();
+    EXPECT_EQ("", scriptrt::StringToUTF8(bare->GetId()));
+    ASSERT_NE(nullptr, bare->GetTitleKey());
+    EXPECT_EQ(0, bare->GetTitleKey()->Length());
+    ASSERT_NE(nullptr, bare->GetTextKey());
+
+    MakeTable({MakeEntry("English", {Source("Main", "k\tK")}), nullptr});
+    LogCapture log;
+    fromData->LocalizeTemplates();
+    EXPECT_EQ("", scriptrt::StringToUTF8(bare->GetTitle())) << "the empty key answers the empty text";
+    EXPECT_EQ(0u, log.Count());
+    fromData->PostFromTemplate(scriptrt::StringNew(""));
+    EXPECT_EQ(1u, fromData->GetActiveTemplates().size());
 }
 
 TEST_F(NotificationManagerTest, TheFirstFrameJoinsTheTimeGroupOnce)
