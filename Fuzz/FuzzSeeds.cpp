@@ -10,6 +10,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
@@ -382,6 +384,25 @@ void WritePropertyListXmlSeeds()
         Seed("plist_xml", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
 
+// Text tables: the value column byte, the first row byte (1 reads from line 0), then the file.
+void WriteTextTableSeeds()
+{
+    using namespace std::string_view_literals;
+    const std::pair<const char*, std::string_view> tables[] = {
+        {"header", "\x01\x02"
+                   "key\ttext\nmodule.score\tScore\ndef.coast\tK\xC3\xBC"
+                   "ste\n"sv},
+        {"columns", "\x02\x01"
+                    "k\tyes\tja\n  spaced  \t\"quoted\"\t\n\n\tno key\nshort\n"sv},
+        {"crlf", "\x01\x01"
+                 "a\tA\r\nb\tB\r\r\nc\tC\r"sv},
+        {"refused", "\x00\x00"
+                    "a\tA\n"sv},
+    };
+    for (const auto& [name, text] : tables)
+        Seed("text_table", name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 // The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;
 // a second per reader starts with a short string.
 void WriteManagedFieldSeeds()
@@ -418,6 +439,7 @@ int main(int argc, char** argv)
     WriteBundleSeeds();
     WriteHttpHeadSeeds();
     WritePropertyListXmlSeeds();
+    WriteTextTableSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -31,6 +32,7 @@
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
@@ -426,13 +428,15 @@ bool MakeScripts(const std::vector<BundleWriter::GameObjectDescription>& gameObj
 
 struct SceneWriter
 {
-    SceneWriter(FileObjects& sceneFile, const std::map<std::string, int32_t>& sceneScripts)
-        : file(sceneFile), scripts(sceneScripts)
+    SceneWriter(FileObjects& sceneFile, const std::map<std::string, int32_t>& sceneScripts,
+                const std::map<std::string, int32_t>& sceneTextAssets)
+        : file(sceneFile), scripts(sceneScripts), textAssets(sceneTextAssets)
     {
     }
 
     FileObjects& file;
     const std::map<std::string, int32_t>& scripts;
+    const std::map<std::string, int32_t>& textAssets; // by name
     int64_t nextPathID = 1;
 
     struct PendingFields
@@ -489,17 +493,41 @@ struct SceneWriter
         return true;
     }
 
-    // The instance of what a reference field names: {"gameObject": NAME} or {"gameObject": NAME,
-    // "component": "Transform" | a script of that object}.
+    // Whether a value of the description stands for a reference: {"gameObject": NAME, ...} or
+    // {"textAsset": NAME}.
+    static bool IsReferenceDescription(const rapidjson::Value& value)
+    {
+        if (!value.IsObject())
+            return false;
+        const auto gameObject = value.FindMember("gameObject");
+        const auto textAsset = value.FindMember("textAsset");
+        return (gameObject != value.MemberEnd() && gameObject->value.IsString()) ||
+               (textAsset != value.MemberEnd() && textAsset->value.IsString());
+    }
+
+    // The instance of what a reference names: {"gameObject": NAME}, {"gameObject": NAME,
+    // "component": "Transform" | a script of that object} or {"textAsset": NAME}.
     bool ResolveReference(const rapidjson::Value& value, int32_t& instanceID, std::string& error) const
     {
         instanceID = 0;
         if (value.IsNull())
             return true;
+        const auto asset = value.IsObject() ? value.FindMember("textAsset") : value.MemberEnd();
+        if (asset != value.MemberEnd() && asset->value.IsString())
+        {
+            const auto named = textAssets.find(asset->value.GetString());
+            if (named == textAssets.end())
+            {
+                error = std::string("names no text asset \"") + asset->value.GetString() + "\"";
+                return false;
+            }
+            instanceID = named->second;
+            return true;
+        }
         const auto name = value.IsObject() ? value.FindMember("gameObject") : value.MemberEnd();
         if (!value.IsObject() || name == value.MemberEnd() || !name->value.IsString())
         {
-            error = "must be null or {\"gameObject\": NAME} with an optional \"component\"";
+            error = "must be null or {\"gameObject\": NAME} with an optional \"component\" (or {\"textAsset\": NAME})";
             return false;
         }
         const auto found = byName.find(name->value.GetString());
@@ -531,6 +559,49 @@ struct SceneWriter
         }
         error = std::string("names no component \"") + wanted + "\" on \"" + name->value.GetString() + "\"";
         return false;
+    }
+
+    // A copy of `value` in which every reference description, however deep in arrays and records,
+    // becomes the instance identifier that the managed JSON transfer reads.
+    bool ResolveNested(const rapidjson::Value& value, rapidjson::Value& out,
+                       rapidjson::Document::AllocatorType& allocator, std::string& error) const
+    {
+        if (IsReferenceDescription(value))
+        {
+            int32_t instanceID = 0;
+            if (!ResolveReference(value, instanceID, error))
+                return false;
+            out.SetObject();
+            out.AddMember("m_FileID", instanceID, allocator);
+            out.AddMember("m_PathID", 0, allocator);
+            return true;
+        }
+        if (value.IsArray())
+        {
+            out.SetArray();
+            for (const rapidjson::Value& element : value.GetArray())
+            {
+                rapidjson::Value resolved;
+                if (!ResolveNested(element, resolved, allocator, error))
+                    return false;
+                out.PushBack(resolved, allocator);
+            }
+            return true;
+        }
+        if (value.IsObject())
+        {
+            out.SetObject();
+            for (const auto& member : value.GetObject())
+            {
+                rapidjson::Value resolved;
+                if (!ResolveNested(member.value, resolved, allocator, error))
+                    return false;
+                out.AddMember(rapidjson::Value(member.name, allocator), resolved, allocator);
+            }
+            return true;
+        }
+        out.CopyFrom(value, allocator);
+        return true;
     }
 
     // Whether `value` can stand where the script's own JSON form has `current`.
@@ -594,7 +665,14 @@ struct SceneWriter
                     value.AddMember("m_PathID", 0, fields.GetAllocator());
                 }
                 else if (SameKind(known->value, member.value))
-                    value.CopyFrom(member.value, fields.GetAllocator());
+                {
+                    std::string reason;
+                    if (!ResolveNested(member.value, value, fields.GetAllocator(), reason))
+                    {
+                        error = "field \"" + name + "\" of script " + script + " " + reason;
+                        return false;
+                    }
+                }
                 else
                 {
                     error = "field \"" + name + "\" of script " + script + " has a value of the wrong kind";
@@ -702,6 +780,39 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
                 error = "assembly name \"" + assembly.name + "\" must be a plain file name ending in \".dll\"" +
                         " (and not " + kEngineAssemblyName + ")";
                 return false;
+            }
+        }
+    }
+    const auto textAssets = document.FindMember("textAssets");
+    if (textAssets != document.MemberEnd())
+    {
+        if (!textAssets->value.IsArray())
+        {
+            error = "\"textAssets\" must be an array";
+            return false;
+        }
+        for (const rapidjson::Value& entry : textAssets->value.GetArray())
+        {
+            if (!entry.IsObject())
+            {
+                error = "a text asset must be a JSON object";
+                return false;
+            }
+            TextAssetDescription& asset = m_TextAssets.emplace_back();
+            if (!ReadString(entry, "name", asset.name, error) || !ReadString(entry, "file", asset.file, error))
+                return false;
+            if (asset.name.empty() || asset.file.empty())
+            {
+                error = "a text asset needs a \"name\" and a \"file\"";
+                return false;
+            }
+            for (size_t i = 0; i + 1 < m_TextAssets.size(); ++i)
+            {
+                if (m_TextAssets[i].name == asset.name)
+                {
+                    error = "two text assets are named \"" + asset.name + "\"";
+                    return false;
+                }
             }
         }
     }
@@ -866,22 +977,46 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     if (!managersAssets.Write(error))
         return false;
 
-    // The first scene's preload data (none so far).
+    // The first scene's assets: its preload data, then the text assets. Kept until the scene is written,
+    // so that the scene's references into it are written as references into that file.
+    FileObjects sharedAssets((data / "sharedassets0.assets").string());
+    if (sharedAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
     {
-        FileObjects sharedAssets((data / "sharedassets0.assets").string());
-        if (sharedAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
+        error = "the preload data class cannot be produced";
+        return false;
+    }
+    std::map<std::string, int32_t> textAssets; // name to instance
+    int64_t nextAssetPathID = 2;
+    for (const TextAssetDescription& description : m_TextAssets)
+    {
+        const fs::path file = fs::path(m_DescriptionFolder) / description.file;
+        std::ifstream input(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << input.rdbuf();
+        if (!input)
         {
-            error = "the preload data class cannot be produced";
+            error = "cannot read the text asset \"" + description.name + "\" from " + file.string();
             return false;
         }
-        if (!sharedAssets.Write(error))
+        auto* asset = sharedAssets.Make<TextAsset>(&TypeOf::TextAsset, nextAssetPathID++);
+        if (asset == nullptr)
+        {
+            error = "the text asset class cannot be produced";
             return false;
+        }
+        asset->SetName(description.name.c_str());
+        const std::string text = bytes.str();
+        static_cast<void>(asset->SetScript(EngineString(text.data(), text.size())));
+        textAssets.emplace(description.name, asset->GetInstanceID());
     }
+    if (!sharedAssets.Write(error))
+        return false;
 
     FileObjects level((data / "level0").string());
-    if (scripted && !level.ReferTo(managersAssets, error))
+    if ((scripted && !level.ReferTo(managersAssets, error)) ||
+        (!m_TextAssets.empty() && !level.ReferTo(sharedAssets, error)))
         return false;
-    SceneWriter scene(level, scripts);
+    SceneWriter scene(level, scripts, textAssets);
     for (const GameObjectDescription& description : m_GameObjects)
     {
         if (!scene.Add(description, nullptr, error))

@@ -15,17 +15,21 @@
 //     "time": { "fixedTimestep": 0.02, "maximumTimestep": 0.3333, "timeScale": 1 },
 //     "tags": [ "Player" ], "showSplashScreen": false,
 //     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
+//     "textAssets": [ { "name": "English", "file": "Text/English.tsv" } ],
 //     "gameObjects": [ { "name": "World", "position": [0, 0, 0], "scale": [1, 1, 1],
 //                        "components": [ { "script": "Game.Mover", "enabled": true,
 //                                          "fields": { "speed": 2.5, "label": "x", "values": [1, 2],
 //                                                      "target": { "gameObject": "Other" },
 //                                                      "receiver": { "gameObject": "Other",
-//                                                                    "component": "Game.Receiver" } } } ],
+//                                                                    "component": "Game.Receiver" },
+//                                                      "table": { "textAsset": "English" } } } ],
 //                        "children": [ ... ] } ] }
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
-// and optionally one of its components ("Transform" or a script of that object). The start-up splash screen is off
+// and optionally one of its components ("Transform" or a script of that object), or a text asset by name; references
+// may also stand inside arrays and records of a field. Text assets (the file's bytes, relative paths from the
+// description's folder) are written to the scene's assets, sharedassets0.assets. The start-up splash screen is off
 // unless the description turns it on: a bundle made for testing should show its first scene at once.
 class BundleWriter
 {
@@ -45,6 +49,8 @@ public:
     void SetFaults(const Faults& faults) { m_Faults = faults; }
     // Where relative assembly library paths start (the description's folder by default: the caller's).
     void SetAssemblyFolder(const std::string& folder) { m_AssemblyFolder = folder; }
+    // Where relative text asset files start (the caller's folder by default).
+    void SetDescriptionFolder(const std::string& folder) { m_DescriptionFolder = folder; }
 
     // Writes every file under bundleFolder (created when missing). False with the reason in `error`.
     [[nodiscard]] bool Write(const std::string& bundleFolder, std::string& error);
@@ -63,6 +69,12 @@ public:
         float scale[3] = {1.0f, 1.0f, 1.0f};
         std::vector<ScriptComponentDescription> components;
         std::vector<GameObjectDescription> children;
+    };
+
+    struct TextAssetDescription
+    {
+        std::string name; // the asset's name, which references use
+        std::string file; // the file whose bytes are the text
     };
 
     struct AssemblyDescription
@@ -84,6 +96,8 @@ private:
     std::vector<std::string> m_Tags;
     std::vector<GameObjectDescription> m_GameObjects;
     std::vector<AssemblyDescription> m_Assemblies;
+    std::vector<TextAssetDescription> m_TextAssets;
     std::string m_AssemblyFolder;
+    std::string m_DescriptionFolder;
     Faults m_Faults;
 };

@@ -119,6 +119,8 @@ int main(int argc, char** argv)
         BundleWriter writer;
         std::string error;
         writer.SetFaults(faults);
+        if (std::strcmp(positional[0], "-") != 0)
+            writer.SetDescriptionFolder(std::filesystem::path(positional[0]).parent_path().string());
         if (assemblyFolder != nullptr)
             writer.SetAssemblyFolder(assemblyFolder);
         else if (std::strcmp(positional[0], "-") != 0)

@@ -1,15 +1,18 @@
 // The sample world's description is written into a bundle by the data tool with the game assembly
 // and opened by the player headless: the templates and definitions arrive as the scene's data, and a
-// template kind out of range is refused where the data enters.
+// template kind out of range is refused where the data enters. The text table reads its language's
+// tables from the bundle's text assets when it wakes.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Testing/ProgramRun.h"
+#include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace sampleworldtests
@@ -19,7 +22,12 @@ using SampleRun = ProgramRun;
 class SampleWorldTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Folder.Create("sampleworld")); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.Create("sampleworld"));
+        // The player's preferences (the language choice among them) stay in the test's folder.
+        m_Config.Set(m_Folder.GetPath().c_str());
+    }
 
     SampleRun Run(const std::vector<std::string>& arguments) { return RunProgram(arguments, m_Folder.GetPath()); }
 
@@ -33,7 +41,20 @@ protected:
         return Run({VANTO_PLAYER_PROGRAM, bundle, "--frames", "5", "--seed", "5"});
     }
 
+    // A changed copy of the description in the test's folder, beside a copy of the files it names.
+    std::string WriteDescription(const std::string& description)
+    {
+        const std::string path = m_Folder.GetPath() + "/damaged.json";
+        std::ofstream(path) << description;
+        const std::filesystem::path sample = std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path();
+        std::error_code code;
+        std::filesystem::copy(sample / "Text", std::filesystem::path(m_Folder.GetPath()) / "Text", code);
+        EXPECT_FALSE(code) << code.message();
+        return path;
+    }
+
     TemporaryFolder m_Folder;
+    ScopedEnvironment m_Config{"XDG_CONFIG_HOME"};
 };
 
 TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
@@ -45,6 +66,7 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 2 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
+    EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly";
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 5 frames"));
 }
 
@@ -54,14 +76,28 @@ TEST_F(SampleWorldTest, TemplateKindOutOfRangeInTheDataIsRefusedWhenTheSceneLoad
     const size_t kind = description.find("\"kind\": 28,");
     ASSERT_NE(std::string::npos, kind);
     description.replace(kind, 11, "\"kind\": 40,");
-    const std::string path = m_Folder.GetPath() + "/damaged.json";
-    std::ofstream(path) << description;
 
-    const SampleRun played = WriteAndPlay(path);
+    const SampleRun played = WriteAndPlay(WriteDescription(description));
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_NE(std::string::npos,
               played.out.find("NationModuleTemplates \"Module Templates\": template 27: kind 40 is not a module kind "
                               "(0..28); the template is ignored"))
         << played.out;
+}
+TEST_F(SampleWorldTest, TheTextTableReadsTheLoadedLanguagesTablesFromTheBundle)
+{
+    // The English table with value column 0: reading it warns with the asset's name, which shows that
+    // the table woke in the player and reached the text asset through its language entry.
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const size_t column = description.find("\"valueColumn\": 1");
+    ASSERT_NE(std::string::npos, column);
+    description.replace(column, 16, "\"valueColumn\": 0");
+
+    const SampleRun played = WriteAndPlay(WriteDescription(description));
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_NE(std::string::npos,
+              played.out.find("TextTableParser: value column below 1, nothing read from \"English\""))
+        << played.out;
+    EXPECT_EQ(std::string::npos, played.out.find("\"German\"")) << "only the loaded language is read";
 }
 } // namespace sampleworldtests

@@ -1,0 +1,276 @@
+#include "Game/Rules/Notifications/NotificationManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextDictionary.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+
+namespace Game
+{
+namespace
+{
+std::u16string NotificationManagerAscii(const char* text)
+{
+    std::u16string units;
+    for (const char* c = text; *c != '\0'; ++c)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    return units;
+}
+
+// The text with every occurrence of `marker` replaced by `replacement` (both ASCII).
+scriptrt::String* NotificationManagerReplace(scriptrt::String* text, const char* marker, const char* replacement)
+{
+    if (text == nullptr)
+        return nullptr;
+    const std::u16string from = NotificationManagerAscii(marker);
+    const std::u16string to = NotificationManagerAscii(replacement);
+    std::u16string result(TextView(text));
+    for (size_t at = result.find(from); !from.empty() && at != std::u16string::npos; at = result.find(from, at))
+    {
+        result.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return scriptrt::StringNewUTF16(result.data(), result.size());
+}
+
+void NotificationManagerRaise(NotificationHandler* handlers, Notification* notification)
+{
+    if (handlers != nullptr)
+        scriptrt::DelegateCall(handlers, notification);
+}
+} // namespace
+
+void NotificationManager::Awake()
+{
+    if (templates == nullptr)
+        templates = scriptrt::List<NotificationTemplate*>::New();
+    // A template starts with empty texts; scene data that leaves one out gives it none.
+    static scriptrt::String* const empty = scriptrt::StringNew("");
+    for (int32_t i = 0; i < templates->Count(); ++i)
+    {
+        NotificationTemplate* entry = (*templates)[i];
+        if (entry == nullptr)
+            continue;
+        for (scriptrt::String** text : {&entry->id, &entry->titleKey, &entry->textKey})
+        {
+            if (*text == nullptr)
+                *text = empty;
+        }
+    }
+}
+
+void NotificationManager::Start()
+{
+    LocalizeTemplates();
+}
+
+void NotificationManager::Update()
+{
+    if (!registered)
+    {
+        registered = true;
+        if (m_JoinTimeGroup != nullptr)
+            m_JoinTimeGroup(this);
+    }
+    Sweep(m_Others);
+    Sweep(m_Alerts);
+    Sweep(m_Reports);
+}
+
+void NotificationManager::OnTick()
+{
+    busy = true;
+    for (Notification* notification : m_Timed)
+        notification->SetTimeLeft(notification->GetTimeLeft() - 1);
+    busy = false;
+}
+
+void NotificationManager::Post(Notification* notification)
+{
+    switch (Checked::Ref(notification, "the notification").GetKind())
+    {
+    case kNotificationOther:
+        Insert(notification, m_Others);
+        break;
+    case kNotificationAlert:
+        Insert(notification, m_Alerts);
+        break;
+    case kNotificationReport:
+        PostReport(notification);
+        break;
+    default:
+        break;
+    }
+}
+
+void NotificationManager::Insert(Notification* notification, NotificationList& list)
+{
+    if (notification->IsPinned() || list.empty() || !list.front()->IsPinned())
+        list.push_front(notification);
+    else
+    {
+        // Behind the last pinned record: the pinned block stays at the head.
+        auto lastPinned = list.begin();
+        for (auto node = list.begin(); node != list.end(); ++node)
+        {
+            if ((*node)->IsPinned())
+                lastPinned = node;
+        }
+        list.insert(std::next(lastPinned), notification);
+    }
+    if (notification->IsTimed())
+        m_Timed.push_back(notification);
+    NotificationManagerRaise(notificationAdded, notification);
+}
+
+void NotificationManager::PostReport(Notification* notification)
+{
+    Insert(notification, m_Reports);
+    if (static_cast<int64_t>(m_Reports.size()) > reportLimit)
+    {
+        // The oldest report falls off the feed without the removed event.
+        Notification* dropped = m_Reports.back();
+        m_Reports.pop_back();
+        LeaveTimedList(dropped);
+    }
+    if (m_PlayReportSound != nullptr)
+        m_PlayReportSound(this);
+}
+
+void NotificationManager::Sweep(NotificationList& list)
+{
+    // Head first, each record tested when the walk reaches it. The removed event runs code that may post,
+    // dismiss or sweep again, so the walk follows a copy of the list and takes out only records still in it.
+    const GameList<Notification*> walk(list.begin(), list.end());
+    for (Notification* notification : walk)
+    {
+        if (busy || !(notification->IsExpired() || notification->IsDismissed()))
+            continue;
+        const auto node = std::find(list.begin(), list.end(), notification);
+        if (node == list.end())
+            continue;
+        list.erase(node);
+        LeaveTimedList(notification);
+        NotificationManagerRaise(notificationRemoved, notification);
+    }
+}
+
+void NotificationManager::LeaveTimedList(Notification* notification)
+{
+    if (!notification->IsTimed())
+        return;
+    const auto found = std::find(m_Timed.begin(), m_Timed.end(), notification);
+    if (found != m_Timed.end())
+        m_Timed.erase(found);
+}
+
+void NotificationManager::AddAdded(NotificationHandler* handler)
+{
+    notificationAdded = static_cast<NotificationHandler*>(scriptrt::DelegateCombine(notificationAdded, handler));
+}
+
+void NotificationManager::RemoveAdded(NotificationHandler* handler)
+{
+    notificationAdded = static_cast<NotificationHandler*>(scriptrt::DelegateRemove(notificationAdded, handler));
+}
+
+void NotificationManager::AddRemoved(NotificationHandler* handler)
+{
+    notificationRemoved = static_cast<NotificationHandler*>(scriptrt::DelegateCombine(notificationRemoved, handler));
+}
+
+void NotificationManager::RemoveRemoved(NotificationHandler* handler)
+{
+    notificationRemoved = static_cast<NotificationHandler*>(scriptrt::DelegateRemove(notificationRemoved, handler));
+}
+
+NotificationList& NotificationManager::GetList(int32_t kind)
+{
+    switch (kind)
+    {
+    case kNotificationAlert:
+        return m_Alerts;
+    case kNotificationReport:
+        return m_Reports;
+    case kNotificationOther:
+        return m_Others;
+    default:
+        return m_Spare;
+    }
+}
+
+Notification* NotificationManager::GetNewest(int32_t kind)
+{
+    NotificationList& list = GetList(kind);
+    return list.empty() ? nullptr : list.front();
+}
+
+void NotificationManager::ReannounceAlerts()
+{
+    // The alerts as they are now: a handler may post or sweep while they are announced.
+    const GameList<Notification*> alerts(m_Alerts.begin(), m_Alerts.end());
+    for (Notification* notification : alerts)
+        NotificationManagerRaise(notificationAdded, notification);
+}
+
+void NotificationManager::LocalizeTemplates()
+{
+    TextTable& table = Checked::Ref(TextTable::GetInstance(), "the text table");
+    for (int32_t i = 0; templates != nullptr && i < templates->Count(); ++i)
+    {
+        NotificationTemplate* entry = (*templates)[i];
+        if (entry == nullptr)
+            continue;
+        entry->SetTitle(table.Get(entry->GetTitleKey()));
+        entry->SetText(NotificationManagerReplace(table.Get(entry->GetTextKey()), Keys::kTemplateTextLineMarker,
+                                                  Keys::kTemplateTextLineBreak));
+    }
+}
+
+void NotificationManager::PostFromTemplate(scriptrt::String* id)
+{
+    for (int32_t i = 0; templates != nullptr && i < templates->Count(); ++i)
+    {
+        NotificationTemplate* entry = (*templates)[i];
+        if (entry == nullptr || !scriptrt::StringEquals(entry->GetId(), id))
+            continue;
+        TemplateNotification* notification = TemplateNotification::New(entry);
+        Post(notification);
+        m_ActiveTemplates.push_back(notification);
+        return;
+    }
+}
+
+bool NotificationManager::DismissTemplate(scriptrt::String* id)
+{
+    for (auto active = m_ActiveTemplates.begin(); active != m_ActiveTemplates.end(); ++active)
+    {
+        if (!scriptrt::StringEquals((*active)->GetTemplateId(), id))
+            continue;
+        (*active)->MarkDone(true);
+        m_ActiveTemplates.erase(active);
+        return true;
+    }
+    return false;
+}
+
+SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", VantoEngine::NovaBehaviour)
+{
+    c.AddField("reportLimit", &NotificationManager::reportLimit);
+    c.AddField("defaultTimeLeft", &NotificationManager::defaultTimeLeft);
+    c.AddField("notificationAdded", &NotificationManager::notificationAdded,
+               scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("notificationRemoved", &NotificationManager::notificationRemoved,
+               scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("templates", &NotificationManager::templates);
+    c.AddMethod<&NotificationManager::Awake>("Awake");
+    c.AddMethod<&NotificationManager::Start>("Start");
+    c.AddMethod<&NotificationManager::Update>("Update");
+    c.AddMethod<&NotificationManager::Post>("Post");
+    c.AddMethod<&NotificationManager::PostFromTemplate>("PostFromTemplate");
+    c.AddMethod<&NotificationManager::DismissTemplate>("DismissTemplate");
+}
+} // namespace Game

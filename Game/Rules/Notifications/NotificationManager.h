@@ -1,0 +1,99 @@
+#pragma once
+
+// The game's mailbox of notifications: files each posted record in the list of its kind (pinned
+// records first, newest first), caps the report feed, counts timed records down on the clock's ticks,
+// sweeps expired and dismissed ones away every frame and announces both through two events. It also
+// keeps the scene's templates that rules post and withdraw by id.
+
+#include <gc/gc_allocator.h>
+
+#include <cstdint>
+#include <list>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationTemplate.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+using NotificationList = std::list<Notification*, gc_allocator<Notification*>>;
+
+class NotificationManager : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(NotificationManager)
+public:
+    // What the session wires: joining the clock's time group 0 (once, on the first frame) and playing
+    // the report sound of its sound settings. Unset, nothing is joined or played (headless there is no
+    // sound).
+    using Hook = void (*)(NotificationManager* manager);
+    void SetTimeGroupJoin(Hook join) { m_JoinTimeGroup = join; }
+    void SetReportSound(Hook play) { m_PlayReportSound = play; }
+
+    // The template list starts empty (scene data fills it).
+    void Awake();
+    // At start-up, after the text table loaded: the templates' titles and texts.
+    void Start();
+    // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1.
+    void Update();
+    // Time group 0: every timed record loses one day.
+    void OnTick();
+
+    // Files the record in the list of its kind and announces it; other kinds are ignored.
+    void Post(Notification* notification);
+
+    void AddAdded(NotificationHandler* handler);
+    void RemoveAdded(NotificationHandler* handler);
+    void AddRemoved(NotificationHandler* handler);
+    void RemoveRemoved(NotificationHandler* handler);
+
+    // The list of kind 0, 1 or 2; an always empty list for any other kind.
+    NotificationList& GetList(int32_t kind);
+    NotificationList& GetNotifications(int32_t kind) { return GetList(kind); }
+    // The head of the kind's list; null when it is empty.
+    Notification* GetNewest(int32_t kind);
+    NotificationList& GetTimedList() { return m_Timed; }
+    bool IsBusy() const { return busy; }
+    void SetBusy(bool value) { busy = value; }
+    bool IsRegistered() const { return registered; }
+
+    int32_t GetReportLimit() const { return reportLimit; }
+    int32_t GetDefaultTimeLeft() const { return defaultTimeLeft; }
+
+    // Announces every alert again, head first, for screens that subscribed after they were filed.
+    void ReannounceAlerts();
+
+    void LocalizeTemplates();
+    // Posts an alert from the first template with the id; nothing when none matches.
+    void PostFromTemplate(scriptrt::String* id);
+    // Withdraws the oldest alert posted from a template with the id (the next sweep removes it); false
+    // when there is none.
+    bool DismissTemplate(scriptrt::String* id);
+    scriptrt::List<NotificationTemplate*>* GetTemplates() { return templates; }
+    // Posted from templates and not withdrawn, in posting order.
+    const GameList<TemplateNotification*>& GetActiveTemplates() const { return m_ActiveTemplates; }
+
+    int32_t reportLimit = 30;
+    int32_t defaultTimeLeft = 30;
+    NotificationHandler* notificationAdded = nullptr;
+    NotificationHandler* notificationRemoved = nullptr;
+    bool busy = false;
+    bool registered = false;
+    scriptrt::List<NotificationTemplate*>* templates = nullptr;
+
+private:
+    void Insert(Notification* notification, NotificationList& list);
+    void PostReport(Notification* notification);
+    void Sweep(NotificationList& list);
+    void LeaveTimedList(Notification* notification);
+
+    NotificationList m_Alerts;  // kind 0
+    NotificationList m_Reports; // kind 1
+    NotificationList m_Others;  // kind 2
+    NotificationList m_Timed;   // timed records still in a kind list, in filing order
+    NotificationList m_Spare;   // what GetList gives for any other kind; nothing is filed there
+    GameList<TemplateNotification*> m_ActiveTemplates;
+    Hook m_JoinTimeGroup = nullptr;
+    Hook m_PlayReportSound = nullptr;
+};
+} // namespace Game
