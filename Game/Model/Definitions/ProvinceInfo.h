@@ -62,9 +62,9 @@ public:
     // entry of the list, with a log line naming the province.
     void Resolve(WorldIndex& index);
     void Link(WorldIndex& index) override { Resolve(index); }
-    // displayName from nameKey (the fallback name when the text is empty); the title when it has one.
+    // Localises the texts: displayName from nameKey (the fallback name when the text is empty), and
+    // the title when it has one.
     void PrepareTexts(TextLookup text) override;
-    void LocalizeTexts(TextLookup text) { PrepareTexts(text); }
     // The base record's check, then a line naming the province when it has no shares.
     void Validate() const;
     // The designer values and a deep copy of the shares, which replace its own; not the resolved

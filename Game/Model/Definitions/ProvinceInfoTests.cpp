@@ -68,10 +68,10 @@ TEST(ProvinceInfo, TextsTakeTheNameOrTheFallbackAndTheTitle)
     ProvinceInfo* info = NewRecord<ProvinceInfo>("p1");
     info->hasTitle = true;
     info->titleKey = Text("title.p1");
-    info->LocalizeTexts([](scriptrt::String* key) { return Text(("<" + Utf8(key) + ">").c_str()); });
+    info->PrepareTexts([](scriptrt::String* key) { return Text(("<" + Utf8(key) + ">").c_str()); });
     EXPECT_EQ("<def.p1>", Utf8(info->displayName));
     EXPECT_EQ("<title.p1>", Utf8(info->title));
-    info->LocalizeTexts([](scriptrt::String*) { return Text(""); });
+    info->PrepareTexts([](scriptrt::String*) { return Text(""); });
     EXPECT_EQ("(unnamed)", Utf8(info->displayName));
 }
 

@@ -108,6 +108,8 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
         const ProvinceInfo* province = (*provinces)[i];
         if (province == nullptr)
             continue;
+        if (province->key != nullptr && province->key->Length() > 0)
+            province->Validate(); // its own lines (a province without shares), which refuse nothing
         const std::string name = RecordName("province", province->key);
         problems.CheckReference(name, "cultureKey", province->cultureKey, cultureKeys, "a culture");
         problems.CheckReference(name, "extraDefinitionKey", province->extraDefinitionKey, regionKeys, "a region");

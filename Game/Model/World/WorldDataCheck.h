@@ -3,7 +3,8 @@
 // The scenario's world data checked where it enters, when the scenario loads: every definition list
 // filled, keys present and unique within their list, the culture, civilisation and region keys of
 // the records naming records that exist, each province view key used once, the map's layout anchors
-// present and the province tuning in range. Each problem is logged as an error naming the scenario,
+// present and the province tuning in range (province definitions also write their own validation
+// lines, which refuse nothing). Each problem is logged as an error naming the scenario,
 // the list or record and the field; data with a problem is refused, so the world index never meets a
 // duplicate key or a dangling name.
 

@@ -60,10 +60,9 @@ template <class T> void WorldIndex::Add(Dictionary<T>& into, const char* diction
 {
     if (record->key == nullptr)
         Checked::RaiseArgument(std::string("world index: ") + dictionary + ": a record has a null key");
-    if (into.Contains(record->key))
+    if (!into.TryAdd(record->key, record))
         Checked::RaiseArgument(std::string("world index: ") + dictionary + ": the key \"" +
                                scriptrt::StringToUTF8(record->key) + "\" is already present");
-    into.Set(record->key, record);
 }
 
 template <class T>
@@ -91,12 +90,8 @@ void WorldIndex::AddEntries(scriptrt::List<DefinitionRecord*>* list, Dictionary<
         record.PrepareTexts(m_Sources.text);
         if (record.key == nullptr)
             Checked::RaiseArgument("world index: an event or goal entry has a null key");
-        if (into.Contains(record.key))
-        {
+        if (!into.TryAdd(record.key, &record))
             GameLog::Warning(prefix + scriptrt::StringToUTF8(record.displayName) + suffix);
-            continue;
-        }
-        into.Set(record.key, &record);
     }
 }
 
@@ -190,6 +185,7 @@ void WorldIndex::CreateProvinces(int32_t month)
     std::unordered_map<scriptrt::String*, ProvinceView*, ManagedStringHash, ManagedStringEqual,
                        gc_allocator<std::pair<scriptrt::String* const, ProvinceView*>>>
         firstViews;
+    firstViews.reserve(m_MapModes->GetViews().size());
     for (ProvinceView* view : m_MapModes->GetViews())
     {
         if (view != nullptr && view->GetKey() != nullptr)
