@@ -257,6 +257,7 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
     (*database->namedDefinitions)[1]->civilisationKey = Text("east");
     database->attributesC = DefinitionDatabase::RecordList<Game::ProvinceAttributeC>::New();
     database->tuning->eventMinimumDays = 100;
+    database->unitTypes->Add(nullptr);
     MakeView("p2");
     LogCapture log;
     EXPECT_FALSE(Game::CheckWorldData("sample", {database, nullptr, nullptr, nullptr, nullptr},
@@ -270,6 +271,7 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
              "scenario \"sample\": province \"p2\": extraDefinitionKey \"r9\" is not a region",
              "scenario \"sample\": tuning: eventMinimumDays 100 must lie within 0 .. eventMaximumDays 90",
              "scenario \"sample\": province view key \"p2\" is used twice",
+             "scenario \"sample\": unitTypes: entry 1 is missing",
          })
         EXPECT_TRUE(log.Contains(problem)) << problem;
 }
@@ -293,5 +295,21 @@ TEST_F(WorldIndexTest, ProvincesJoinTheStateHashByKeyWithTheirValuesAndViews)
     EXPECT_NE(before, changed);
     province->SetView(index->GetMapModeController()->GetViews()[0]);
     EXPECT_NE(changed, hash()) << "a view binding is part of the state";
+}
+TEST_F(WorldIndexTest, TheSameSeedMakesTheSameProvincesAndAnotherSeedOthers)
+{
+    const Game::WorldDescription world = Game::WorldGenerator::TinyFixture();
+    const auto hashAfterCreation = [&](int32_t seed)
+    {
+        gametestsupport::SeedEngineRandom(seed);
+        WorldIndex* index = BuildGeneratedWorld(world);
+        index->CreateProvinces(3);
+        Game::StateHash state;
+        index->AddToStateHash(state);
+        return state.Value();
+    };
+    const uint64_t first = hashAfterCreation(5);
+    EXPECT_EQ(first, hashAfterCreation(5));
+    EXPECT_NE(first, hashAfterCreation(6)) << "the provinces' event days are drawn";
 }
 } // namespace worldindextests
