@@ -19,7 +19,7 @@ template <class T> T* NewGeneratedRecord(const std::string& key)
     return record;
 }
 
-std::string Numbered(const char* prefix, int32_t index)
+std::string GeneratedNumbered(const char* prefix, int32_t index)
 {
     return prefix + std::to_string(index);
 }
@@ -34,7 +34,7 @@ VantoEngine::Color GeneratedColour(int32_t index)
 
 std::string GeneratedProvinceKey(int32_t province)
 {
-    return Numbered("p", province);
+    return GeneratedNumbered("p", province);
 }
 
 float GeneratedEastEdgeX(const WorldDescription& world)
@@ -57,19 +57,19 @@ VantoEngine::Vector3 GeneratedProvinceCentre(const WorldDescription& world, int3
 void FillGeneratedDefinitions(const WorldDescription& world, DefinitionDatabase& database)
 {
     for (int32_t i = 0; i < world.civilisationCount; ++i)
-        database.civilisations->Add(NewGeneratedRecord<Civilisation>(Numbered("v", i)));
+        database.civilisations->Add(NewGeneratedRecord<Civilisation>(GeneratedNumbered("v", i)));
     for (int32_t i = 0; i < world.cultureCount; ++i)
     {
-        auto* culture = NewGeneratedRecord<NamedDefinition>(Numbered("c", i));
-        culture->civilisationKey = scriptrt::StringNew(Numbered("v", i % world.civilisationCount).c_str());
+        auto* culture = NewGeneratedRecord<NamedDefinition>(GeneratedNumbered("c", i));
+        culture->civilisationKey = scriptrt::StringNew(GeneratedNumbered("v", i % world.civilisationCount).c_str());
         culture->colour = GeneratedColour(i);
         database.namedDefinitions->Add(culture);
-        auto* group = NewGeneratedRecord<ProvinceAttributeB>(Numbered("g", i));
+        auto* group = NewGeneratedRecord<ProvinceAttributeB>(GeneratedNumbered("g", i));
         group->colour = GeneratedColour(i + world.cultureCount);
         database.attributesB->Add(group);
     }
     for (int32_t row = 0; row < world.height; ++row)
-        database.attributesA->Add(NewGeneratedRecord<ProvinceAttributeA>(Numbered("r", row)));
+        database.attributesA->Add(NewGeneratedRecord<ProvinceAttributeA>(GeneratedNumbered("r", row)));
     database.attributesC->Add(NewGeneratedRecord<ProvinceAttributeC>("terrain"));
     for (const char* unit : {"infantry", "armour", "air"})
         database.unitTypes->Add(NewGeneratedRecord<UnitType>(unit));
@@ -78,14 +78,14 @@ void FillGeneratedDefinitions(const WorldDescription& world, DefinitionDatabase&
     {
         const GeneratedProvince& cell = world.provinces[i];
         auto* province = NewGeneratedRecord<ProvinceInfo>(GeneratedProvinceKey(static_cast<int32_t>(i)));
-        province->cultureKey = scriptrt::StringNew(Numbered("c", cell.culture).c_str());
-        province->extraDefinitionKey = scriptrt::StringNew(Numbered("r", cell.y).c_str());
+        province->cultureKey = scriptrt::StringNew(GeneratedNumbered("c", cell.culture).c_str());
+        province->extraDefinitionKey = scriptrt::StringNew(GeneratedNumbered("r", cell.y).c_str());
         province->basePopulation = cell.baseValue * 10;
         province->baseEconomy = cell.baseValue * 10;
         province->weight = 1 + cell.baseValue / 10;
         province->shares = scriptrt::List<ProvinceShare*>::New();
         auto* share = static_cast<ProvinceShare*>(scriptrt::ObjectNew(ProvinceShare::StaticClass()));
-        share->name = scriptrt::StringNew(Numbered("g", cell.culture).c_str());
+        share->name = scriptrt::StringNew(GeneratedNumbered("g", cell.culture).c_str());
         province->shares->Add(share);
         database.provinces->Add(province);
     }

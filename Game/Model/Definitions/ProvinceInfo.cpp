@@ -16,12 +16,12 @@ namespace Game
 {
 namespace
 {
-template <class T> T* FirstOf(scriptrt::List<T*>* list)
+template <class T> T* FirstFallbackRecord(scriptrt::List<T*>* list)
 {
     return list != nullptr && list->Count() > 0 ? (*list)[0] : nullptr;
 }
 
-std::string ProvinceLine(const scriptrt::String* key, const char* text)
+std::string ProvinceInfoLine(const scriptrt::String* key, const char* text)
 {
     return "province \"" + scriptrt::StringToUTF8(key) + "\": " + text;
 }
@@ -60,16 +60,16 @@ void ProvinceInfo::Resolve(WorldIndex& index)
     }
     else
     {
-        GameLog::Info(ProvinceLine(key, Keys::kUnknownCultureText));
-        culture = FirstOf(database.namedDefinitions);
-        civilisation = FirstOf(database.civilisations);
+        GameLog::Info(ProvinceInfoLine(key, Keys::kUnknownCultureText));
+        culture = FirstFallbackRecord(database.namedDefinitions);
+        civilisation = FirstFallbackRecord(database.civilisations);
     }
 
     majorityGroup = index.FindAttributeB(majorityShareName);
     if (majorityGroup == nullptr)
     {
-        GameLog::Info(ProvinceLine(key, Keys::kUnknownMajorityGroupText));
-        majorityGroup = FirstOf(database.attributesB);
+        GameLog::Info(ProvinceInfoLine(key, Keys::kUnknownMajorityGroupText));
+        majorityGroup = FirstFallbackRecord(database.attributesB);
     }
 
     shareGroups.clear();
@@ -91,7 +91,7 @@ void ProvinceInfo::Validate() const
 {
     DefinitionRecord::Validate();
     if (ShareCount() == 0)
-        GameLog::Info(ProvinceLine(key, Keys::kProvinceWithoutSharesText));
+        GameLog::Info(ProvinceInfoLine(key, Keys::kProvinceWithoutSharesText));
 }
 
 void ProvinceInfo::CopyFrom(const ProvinceInfo& other)

@@ -29,18 +29,18 @@ namespace
 {
 ProvinceTierSettings s_ProvinceTierSettings;
 
-scriptrt::String* KeyOf(const DefinitionRecord* record)
+scriptrt::String* ProvinceRecordKey(const DefinitionRecord* record)
 {
     return record != nullptr ? record->key : nullptr;
 }
 
 // NaN takes the lower bound, so that no NaN reaches the rankings' comparisons.
-float ClampValue(float value, float minimum, float maximum)
+float ClampProvinceValue(float value, float minimum, float maximum)
 {
     return std::isnan(value) ? minimum : VantoEngine::Mathf::Clamp(value, minimum, maximum);
 }
 
-scriptrt::String* FormatFixed(float value, const char* suffix)
+scriptrt::String* FormatProvinceNumber(float value, const char* suffix)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f%s", Keys::kProvinceNumberDecimals, static_cast<double>(value), suffix);
@@ -252,13 +252,13 @@ void Province::WriteBinary(BinaryWriter& writer) const
     writer.WriteInt32(attraction);
     writer.WriteInt32(nextEventDay);
     writer.WriteInt32(info != nullptr ? info->weight : infoWeight);
-    writer.WriteText(KeyOf(pickedEvent));
-    writer.WriteText(KeyOf(drawnRecord));
-    writer.WriteText(KeyOf(region));
+    writer.WriteText(ProvinceRecordKey(pickedEvent));
+    writer.WriteText(ProvinceRecordKey(drawnRecord));
+    writer.WriteText(ProvinceRecordKey(region));
     writer.WriteText(info != nullptr ? info->cultureKey : cultureKey);
     writer.WriteInt32(static_cast<int32_t>(monthEvents.size()));
     for (const DefinitionRecord* event : monthEvents)
-        writer.WriteText(KeyOf(event));
+        writer.WriteText(ProvinceRecordKey(event));
     // Constructions and buildings: none are kept yet; the counts keep the layout.
     writer.WriteInt32(0);
     writer.WriteInt32(0);
@@ -320,28 +320,28 @@ void Province::AddToStateHash(StateHash& hash) const
     hash.AddInt(attraction);
     hash.AddInt(influence);
     hash.AddInt(nextEventDay);
-    hash.AddText(KeyOf(pickedEvent));
-    hash.AddText(KeyOf(drawnRecord));
-    hash.AddText(KeyOf(region));
+    hash.AddText(ProvinceRecordKey(pickedEvent));
+    hash.AddText(ProvinceRecordKey(drawnRecord));
+    hash.AddText(ProvinceRecordKey(region));
     hash.AddInt(static_cast<int64_t>(monthEvents.size()));
     for (const DefinitionRecord* event : monthEvents)
-        hash.AddText(KeyOf(event));
+        hash.AddText(ProvinceRecordKey(event));
     hash.AddText(view != nullptr ? view->GetKey() : nullptr);
 }
 
 void Province::SetSecondValue(float value)
 {
-    secondValue = ClampValue(value, static_cast<float>(GetTierSettings().secondMinimum), kValueMaximum);
+    secondValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().secondMinimum), kValueMaximum);
 }
 
 void Province::SetEconomicValue(float value)
 {
-    economicValue = ClampValue(value, static_cast<float>(GetTierSettings().economicMinimum), kValueMaximum);
+    economicValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().economicMinimum), kValueMaximum);
 }
 
 void Province::SetStability(float value)
 {
-    stability = ClampValue(value, -1.0f, 1.0f);
+    stability = ClampProvinceValue(value, -1.0f, 1.0f);
 }
 
 void Province::SetLevel(int32_t value)
@@ -361,12 +361,12 @@ void Province::SetInfluence(int32_t value)
 
 scriptrt::String* Province::FormatStabilityPercent() const
 {
-    return FormatFixed(stability * 100.0f, Keys::kStabilitySuffix);
+    return FormatProvinceNumber(stability * 100.0f, Keys::kStabilitySuffix);
 }
 
 scriptrt::String* Province::FormatSecondValue() const
 {
-    return FormatFixed(secondValue * 0.01f, "");
+    return FormatProvinceNumber(secondValue * 0.01f, "");
 }
 
 SCRIPTRT_CLASS(Province, "Game.dll", "Game", "Province", scriptrt::ManagedObject) {}

@@ -13,7 +13,7 @@ namespace
 {
 MapExtent* s_MapExtentInstance = nullptr;
 
-VantoEngine::Vector3 PositionOf(VantoEngine::Transform* marker, const char* what)
+VantoEngine::Vector3 MapMarkerPosition(VantoEngine::Transform* marker, const char* what)
 {
     return Checked::Ref(marker, what).get_position();
 }
@@ -42,12 +42,12 @@ void MapExtent::OnDestroy()
 
 float MapExtent::EastX() const
 {
-    return PositionOf(eastEdge, "the map's east edge").x;
+    return MapMarkerPosition(eastEdge, "the map's east edge").x;
 }
 
 float MapExtent::WestX() const
 {
-    return PositionOf(westEdge, "the map's west edge").x;
+    return MapMarkerPosition(westEdge, "the map's west edge").x;
 }
 
 float MapExtent::GetMinEdgeX() const
@@ -62,8 +62,8 @@ float MapExtent::GetWidth() const
 
 float MapExtent::GetDepth() const
 {
-    return std::fabs(PositionOf(northEdge, "the map's north edge").z) +
-           std::fabs(PositionOf(southEdge, "the map's south edge").z);
+    return std::fabs(MapMarkerPosition(northEdge, "the map's north edge").z) +
+           std::fabs(MapMarkerPosition(southEdge, "the map's south edge").z);
 }
 
 void MapExtent::SelectLayout(int32_t index)
@@ -71,7 +71,7 @@ void MapExtent::SelectLayout(int32_t index)
     const int32_t count = layoutAnchors != nullptr ? layoutAnchors->Count() : 0;
     const int32_t clamped = std::max(0, std::min(index, count - 1));
     VantoEngine::Transform* anchor = Checked::Ref(layoutAnchors, "the map's layout anchors")[clamped];
-    Checked::Ref(northEdge, "the map's north edge").set_position(PositionOf(anchor, "a layout anchor"));
+    Checked::Ref(northEdge, "the map's north edge").set_position(MapMarkerPosition(anchor, "a layout anchor"));
     layoutIndex = clamped;
 }
 

@@ -18,7 +18,7 @@ namespace Game
 {
 namespace
 {
-using KeySet = std::unordered_set<std::string>;
+using WorldDataKeySet = std::unordered_set<std::string>;
 
 class WorldDataProblems
 {
@@ -34,9 +34,9 @@ public:
 
     // The keys of a list; reports an empty list (when required), missing entries and keys, and keys
     // used twice.
-    template <class T> KeySet CheckList(const char* list, scriptrt::List<T*>* records, bool required)
+    template <class T> WorldDataKeySet CheckList(const char* list, scriptrt::List<T*>* records, bool required)
     {
-        KeySet keys;
+        WorldDataKeySet keys;
         const int32_t count = records != nullptr ? records->Count() : 0;
         if (count == 0 && required)
             Report(std::string(list) + ": the list is empty");
@@ -58,8 +58,8 @@ public:
     }
 
     // A key that must name an entry of `keys`.
-    void CheckReference(const std::string& record, const char* field, const scriptrt::String* key, const KeySet& keys,
-                        const char* what)
+    void CheckReference(const std::string& record, const char* field, const scriptrt::String* key,
+                        const WorldDataKeySet& keys, const char* what)
     {
         const std::string text = scriptrt::StringToUTF8(key);
         if (keys.count(text) == 0)
@@ -71,7 +71,7 @@ private:
     bool m_Clean = true;
 };
 
-std::string RecordName(const char* kind, const scriptrt::String* key)
+std::string WorldDataRecordName(const char* kind, const scriptrt::String* key)
 {
     return std::string(kind) + " \"" + scriptrt::StringToUTF8(key) + "\"";
 }
@@ -89,19 +89,19 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
     }
     scriptrt::List<ProvinceInfo*>* provinces =
         sources.scenarioProvinces != nullptr ? sources.scenarioProvinces : database->provinces;
-    const KeySet provinceKeys = problems.CheckList("provinces", provinces, true);
-    const KeySet regionKeys = problems.CheckList("attributesA", database->attributesA, true);
+    const WorldDataKeySet provinceKeys = problems.CheckList("provinces", provinces, true);
+    const WorldDataKeySet regionKeys = problems.CheckList("attributesA", database->attributesA, true);
     problems.CheckList("attributesC", database->attributesC, true);
     problems.CheckList("attributesB", database->attributesB, true);
-    const KeySet cultureKeys = problems.CheckList("namedDefinitions", database->namedDefinitions, true);
-    const KeySet civilisationKeys = problems.CheckList("civilisations", database->civilisations, true);
+    const WorldDataKeySet cultureKeys = problems.CheckList("namedDefinitions", database->namedDefinitions, true);
+    const WorldDataKeySet civilisationKeys = problems.CheckList("civilisations", database->civilisations, true);
     problems.CheckList("unitTypes", database->unitTypes, false);
 
     for (int32_t i = 0; database->namedDefinitions != nullptr && i < database->namedDefinitions->Count(); ++i)
     {
         if (const NamedDefinition* culture = (*database->namedDefinitions)[i])
-            problems.CheckReference(RecordName("culture", culture->key), "civilisationKey", culture->civilisationKey,
-                                    civilisationKeys, "a civilisation");
+            problems.CheckReference(WorldDataRecordName("culture", culture->key), "civilisationKey",
+                                    culture->civilisationKey, civilisationKeys, "a civilisation");
     }
     for (int32_t i = 0; provinces != nullptr && i < provinces->Count(); ++i)
     {
@@ -110,7 +110,7 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
             continue;
         if (province->key != nullptr && province->key->Length() > 0)
             province->Validate(); // its own lines (a province without shares), which refuse nothing
-        const std::string name = RecordName("province", province->key);
+        const std::string name = WorldDataRecordName("province", province->key);
         problems.CheckReference(name, "cultureKey", province->cultureKey, cultureKeys, "a culture");
         problems.CheckReference(name, "extraDefinitionKey", province->extraDefinitionKey, regionKeys, "a region");
     }
@@ -136,7 +136,7 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
 
     if (views != nullptr)
     {
-        KeySet viewKeys;
+        WorldDataKeySet viewKeys;
         for (const ProvinceView* view : *views)
         {
             if (view == nullptr || view->GetKey() == nullptr || view->GetKey()->Length() == 0)

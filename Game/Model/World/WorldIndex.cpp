@@ -21,14 +21,14 @@ namespace Game
 {
 namespace
 {
-template <class T> bool IsEmptyList(scriptrt::List<T*>* list)
+template <class T> bool IsEmptyDefinitionList(scriptrt::List<T*>* list)
 {
     return list == nullptr || list->Count() == 0;
 }
 
 template <class T>
-T* Lookup(const OrderedMap<scriptrt::String*, T*, ManagedStringHash, ManagedStringEqual>& dictionary,
-          scriptrt::String* key, const char* name)
+T* LookUpInDictionary(const OrderedMap<scriptrt::String*, T*, ManagedStringHash, ManagedStringEqual>& dictionary,
+                      scriptrt::String* key, const char* name)
 {
     if (key == nullptr)
         Checked::RaiseArgument(std::string("world index: a null key was looked up in ") + name);
@@ -103,12 +103,12 @@ void WorldIndex::Build()
         if (empty)
             GameLog::Error(std::string("world index: ") + text);
     };
-    check(IsEmptyList(ProvinceSource()), Keys::kEmptyProvinceListText);
-    check(IsEmptyList(database.attributesA), Keys::kEmptyAttributeAListText);
-    check(IsEmptyList(database.attributesC), Keys::kEmptyAttributeCListText);
-    check(IsEmptyList(database.attributesB), Keys::kEmptyAttributeBListText);
-    check(IsEmptyList(database.namedDefinitions), Keys::kEmptyNamedListText);
-    check(IsEmptyList(database.civilisations), Keys::kEmptyCivilisationListText);
+    check(IsEmptyDefinitionList(ProvinceSource()), Keys::kEmptyProvinceListText);
+    check(IsEmptyDefinitionList(database.attributesA), Keys::kEmptyAttributeAListText);
+    check(IsEmptyDefinitionList(database.attributesC), Keys::kEmptyAttributeCListText);
+    check(IsEmptyDefinitionList(database.attributesB), Keys::kEmptyAttributeBListText);
+    check(IsEmptyDefinitionList(database.namedDefinitions), Keys::kEmptyNamedListText);
+    check(IsEmptyDefinitionList(database.civilisations), Keys::kEmptyCivilisationListText);
 
     Fill(database.attributesA, m_AttributesA, "attributesA", false, false);
     Fill(database.attributesB, m_AttributesB, "attributesB", false, false);
@@ -144,39 +144,39 @@ void WorldIndex::Rebuild(const WorldSources& sources)
 
 ProvinceInfo* WorldIndex::FindByKey(scriptrt::String* key) const
 {
-    return Lookup(m_ProvinceDefinitions, key, "provinceDefinitions");
+    return LookUpInDictionary(m_ProvinceDefinitions, key, "provinceDefinitions");
 }
 ProvinceAttributeA* WorldIndex::FindAttributeA(scriptrt::String* key) const
 {
-    return Lookup(m_AttributesA, key, "attributesA");
+    return LookUpInDictionary(m_AttributesA, key, "attributesA");
 }
 NamedDefinition* WorldIndex::FindByName(scriptrt::String* key) const
 {
-    return Lookup(m_NamedDefinitions, key, "namedDefinitions");
+    return LookUpInDictionary(m_NamedDefinitions, key, "namedDefinitions");
 }
 Civilisation* WorldIndex::FindCivilisation(scriptrt::String* key) const
 {
-    return Lookup(m_Civilisations, key, "civilisations");
+    return LookUpInDictionary(m_Civilisations, key, "civilisations");
 }
 UnitType* WorldIndex::Find(scriptrt::String* key) const
 {
-    return Lookup(m_UnitTypes, key, "unitTypes");
+    return LookUpInDictionary(m_UnitTypes, key, "unitTypes");
 }
 ProvinceAttributeC* WorldIndex::FindAttributeC(scriptrt::String* key) const
 {
-    return Lookup(m_AttributesC, key, "attributesC");
+    return LookUpInDictionary(m_AttributesC, key, "attributesC");
 }
 ProvinceAttributeB* WorldIndex::FindAttributeB(scriptrt::String* key) const
 {
-    return Lookup(m_AttributesB, key, "attributesB");
+    return LookUpInDictionary(m_AttributesB, key, "attributesB");
 }
 DefinitionRecord* WorldIndex::FindEvent(scriptrt::String* key) const
 {
-    return Lookup(m_Events, key, "events");
+    return LookUpInDictionary(m_Events, key, "events");
 }
 DefinitionRecord* WorldIndex::FindGoalEntry(scriptrt::String* key) const
 {
-    return Lookup(m_GoalEntries, key, "goalEntries");
+    return LookUpInDictionary(m_GoalEntries, key, "goalEntries");
 }
 
 void WorldIndex::CreateProvinces(int32_t month)

@@ -22,17 +22,17 @@ namespace
 {
 MapModeController* s_CurrentMapModeController = nullptr;
 
-template <class T> int32_t CompareValues(T a, T b)
+template <class T> int32_t CompareMapValues(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-const ProvinceInfo* InfoOf(const ProvinceView* view)
+const ProvinceInfo* MapViewInfo(const ProvinceView* view)
 {
     return view != nullptr && view->GetProvince() != nullptr ? view->GetProvince()->GetInfo() : nullptr;
 }
 
-void Fill(ProvinceView& view, const VantoEngine::Color& colour)
+void FillMapView(ProvinceView& view, const VantoEngine::Color& colour)
 {
     view.SetBaseColor(colour.r, colour.g, colour.b);
 }
@@ -118,16 +118,16 @@ int32_t MapModeController::CompareByEconomy(const ProvinceView* a, const Provinc
 {
     if (a == nullptr || b == nullptr || a->GetProvince() == nullptr || b->GetProvince() == nullptr)
         return 0;
-    return CompareValues(a->GetProvince()->GetEconomy(), b->GetProvince()->GetEconomy());
+    return CompareMapValues(a->GetProvince()->GetEconomy(), b->GetProvince()->GetEconomy());
 }
 
 int32_t MapModeController::CompareByWeight(const ProvinceView* a, const ProvinceView* b)
 {
-    const ProvinceInfo* first = InfoOf(a);
-    const ProvinceInfo* second = InfoOf(b);
+    const ProvinceInfo* first = MapViewInfo(a);
+    const ProvinceInfo* second = MapViewInfo(b);
     if (first == nullptr || second == nullptr)
         return 0;
-    return CompareValues(first->GetWeight(), second->GetWeight());
+    return CompareMapValues(first->GetWeight(), second->GetWeight());
 }
 
 template <class Compare> void MapModeController::SortRanking(GameList<ProvinceView*>& ranking, Compare compare)
@@ -136,8 +136,8 @@ template <class Compare> void MapModeController::SortRanking(GameList<ProvinceVi
     std::stable_sort(ranking.begin(), ranking.end(),
                      [compare](const ProvinceView* a, const ProvinceView* b)
                      {
-                         const bool aDead = InfoOf(a) == nullptr;
-                         const bool bDead = InfoOf(b) == nullptr;
+                         const bool aDead = MapViewInfo(a) == nullptr;
+                         const bool bDead = MapViewInfo(b) == nullptr;
                          if (aDead != bDead)
                              return bDead;
                          if (!aDead)
@@ -169,9 +169,9 @@ void MapModeController::PaintMajorityGroup()
         if (view == nullptr || view->GetProvince() == nullptr)
             continue;
         view->SetSecondaryShown(false);
-        const ProvinceInfo* info = InfoOf(view);
+        const ProvinceInfo* info = MapViewInfo(view);
         if (info != nullptr && info->GetMajorityGroup() != nullptr)
-            Fill(*view, info->GetMajorityGroup()->colour);
+            FillMapView(*view, info->GetMajorityGroup()->colour);
     }
 }
 
@@ -179,12 +179,12 @@ void MapModeController::PaintCulture()
 {
     for (ProvinceView* view : views)
     {
-        const ProvinceInfo* info = InfoOf(view);
+        const ProvinceInfo* info = MapViewInfo(view);
         if (info == nullptr)
             continue;
         view->SetSecondaryShown(false);
         if (info->GetCulture() != nullptr)
-            Fill(*view, info->GetCulture()->colour);
+            FillMapView(*view, info->GetCulture()->colour);
     }
 }
 
@@ -194,7 +194,7 @@ template <class Value> void MapModeController::PaintGradient(const GameList<Prov
     GameList<ProvinceView*> ranked;
     for (ProvinceView* view : ranking)
     {
-        if (InfoOf(view) != nullptr)
+        if (MapViewInfo(view) != nullptr)
             ranked.push_back(view);
     }
     if (ranked.empty())
@@ -206,7 +206,7 @@ template <class Value> void MapModeController::PaintGradient(const GameList<Prov
     const float highSpan = std::max(1.0f, maximum - median);
     for (ProvinceView* view : views)
     {
-        if (InfoOf(view) == nullptr)
+        if (MapViewInfo(view) == nullptr)
             continue;
         const float own = value(*view);
         VantoEngine::Color colour = kOlive;
@@ -214,7 +214,7 @@ template <class Value> void MapModeController::PaintGradient(const GameList<Prov
             colour = VantoEngine::Color::Lerp(kRed, kOlive, VantoEngine::Mathf::Clamp01((own - minimum) / lowSpan));
         else if (own > median)
             colour = VantoEngine::Color::Lerp(kOlive, kGreen, VantoEngine::Mathf::Clamp01((own - median) / highSpan));
-        Fill(*view, colour);
+        FillMapView(*view, colour);
         view->SetSecondaryShown(false);
     }
 }
@@ -232,7 +232,7 @@ void MapModeController::PaintEconomy()
 void MapModeController::PaintWeight()
 {
     PaintGradient(weightRanking,
-                  [](const ProvinceView& view) { return static_cast<float>(InfoOf(&view)->GetWeight()); });
+                  [](const ProvinceView& view) { return static_cast<float>(MapViewInfo(&view)->GetWeight()); });
 }
 
 SCRIPTRT_CLASS(MapModeController, "Game.dll", "Game", "MapModeController", scriptrt::ManagedObject) {}

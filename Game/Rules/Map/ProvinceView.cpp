@@ -8,7 +8,7 @@ namespace Game
 {
 namespace
 {
-constexpr VantoEngine::Color kNoSecondaryColour{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr VantoEngine::Color kProvinceViewNoSecondary{0.0f, 0.0f, 0.0f, 0.0f};
 } // namespace
 
 void ProvinceView::Awake()
@@ -72,7 +72,7 @@ void ProvinceView::SetSecondaryColor(float r, float g, float b)
 void ProvinceView::SetSecondaryShown(bool shown)
 {
     secondaryShown = shown;
-    requestedSecondaryColour = shown ? secondaryColour : kNoSecondaryColour;
+    requestedSecondaryColour = shown ? secondaryColour : kProvinceViewNoSecondary;
 }
 
 SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::NovaBehaviour)
