@@ -83,7 +83,6 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddField("boundsCentre", &ProvinceView::boundsCentre);
     c.AddField("warTrait", &ProvinceView::warTrait);
     c.AddField("neighbours", &ProvinceView::neighbours);
-    c.AddField("noChildBlocks", &ProvinceView::noChildBlocks);
     c.AddField("shownWithoutOwner", &ProvinceView::shownWithoutOwner);
     constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
     c.AddField("linkedToCapital", &ProvinceView::linkedToCapital, kRuntime);

@@ -29,7 +29,6 @@ public:
     VantoEngine::Vector3 boundsCentre; // the centre of the province's area on the map
     bool warTrait = false;
     scriptrt::List<ProvinceView*>* neighbours = nullptr;
-    bool noChildBlocks = false;
     bool shownWithoutOwner = false;
 
     // State.
