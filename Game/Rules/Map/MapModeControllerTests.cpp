@@ -8,6 +8,8 @@
 
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "Testing/LogCapture.h"
 
 namespace mapmodecontrollertests
@@ -204,5 +206,15 @@ TEST_F(MapModeControllerTest, ViewsGiveTheirAnchorNeighboursAndDistance)
         west->AddNeighbour(added);
     ASSERT_EQ(1, west->GetNeighbours()->Count());
     EXPECT_EQ(east, (*west->GetNeighbours())[0]);
+}
+TEST_F(MapModeControllerTest, AViewDestroyedWhileRegisteredIsStillSafeToRepaintAndRank)
+{
+    MapModeController* controller = WorldWithEconomies({3.0f, 1.0f, 2.0f});
+    VantoEngine::Object::DestroyImmediate(View(1)->get_gameObject());
+    EXPECT_EQ(0, View(1)->GetNeighbours()->Count()) << "its neighbours were dropped";
+    controller->OnTimeStep(0);
+    controller->SetMode(MapModeController::Weight);
+    controller->SetMode(MapModeController::Culture);
+    EXPECT_EQ((std::vector<std::string>{"p1", "p2", "p0"}), Keys(controller->GetEconomyRanking()));
 }
 } // namespace mapmodecontrollertests
