@@ -1,8 +1,11 @@
-// The game's own costs. Building a nation's modules from the scene's templates (every kind a nation
-// or its holders keep, 1..27) for 500 nations, beside the same work done the way a plain C++ program
-// would: polymorphic objects from the general heap with std::string texts and an array per nation.
-// Text tables: looking display texts up by key over 10,000 keys (hits and misses) and parsing a
-// 10,000-line table, beside a std::unordered_map of strings.
+// The game's own costs, each beside the same work done the way a plain C++ program would (objects
+// from the general heap, std::string texts and keys, std::unordered_map lookups):
+// - building a nation's modules from the scene's templates (every kind a nation or its holders keep,
+//   1..27) for 500 nations;
+// - text tables: looking display texts up by key over 10,000 keys (hits and misses) and parsing a
+//   10,000-line table;
+// - building the world index over a generated world of 10,000 provinces and making its provinces,
+//   each bound to its map view.
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +21,18 @@
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Data/Text/TextTableParser.h"
+#include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/WorldGenerator.h"
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -301,4 +313,227 @@ void BM_GamePlainTableParse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kGameBenchTextKeys);
 }
 BENCHMARK(BM_GamePlainTableParse)->Unit(benchmark::kMillisecond);
+// ---- The world index and its provinces ------------------------------------------------------------------
+// 500 nations of 20 provinces: 10,000 province definitions and views.
+constexpr int32_t kGameBenchWorldNations = 500;
+constexpr int32_t kGameBenchWorldProvincesEach = 20;
+
+Game::WorldDescription GameBenchWorld()
+{
+    Game::WorldDescription world;
+    const bool made = Game::WorldGenerator::Generate(7, kGameBenchWorldNations, kGameBenchWorldProvincesEach, world);
+    (void)made; // valid arguments
+    return world;
+}
+
+// The generated world's definitions and a live province view per province, registered with the map
+// controller of a first world index.
+struct GameWorldBenchEngine : ScriptingApiBoundEngine
+{
+    GameWorldBenchEngine()
+    {
+        ScriptingImage* images[] = {scriptrt::OpenAssembly("VantoEngine.dll"), scriptrt::OpenAssembly("Game.dll")};
+        SetLoadedScriptingImages(images, 2);
+        NovaBehaviour::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        database = static_cast<Game::DefinitionDatabase*>(scriptrt::ObjectNew(Game::DefinitionDatabase::StaticClass()));
+        database->Awake();
+        Game::FillGeneratedDefinitions(world, *database);
+        index = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
+        for (size_t i = 0; i < world.provinces.size(); ++i)
+        {
+            GameObject& holder = CreateGameObjectWithHideFlags("Province", false, 0, {"Transform"});
+            made.push_back(&holder);
+            EngineString error;
+            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
+            behaviour->SetScriptClass(Game::ProvinceView::StaticClass());
+            auto* view = static_cast<Game::ProvinceView*>(behaviour->GetInstance());
+            if (view == nullptr)
+                continue;
+            const int32_t province = static_cast<int32_t>(i);
+            view->key = scriptrt::StringNew(Game::GeneratedProvinceKey(province).c_str());
+            view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
+            holder.Activate(); // wakes: registers with the index's controller
+        }
+    }
+    ~GameWorldBenchEngine()
+    {
+        for (GameObject* holder : made)
+            DestroyGameObjectHierarchy(*holder);
+    }
+
+    Game::WorldDescription world = GameBenchWorld();
+    Game::DefinitionDatabase* database = nullptr;
+    Game::WorldIndex* index = nullptr;
+    std::vector<GameObject*> made;
+};
+
+void BM_GameWorldIndexAndProvinces(benchmark::State& state)
+{
+    GameWorldBenchEngine engine;
+    if (engine.index->GetMapModeController()->GetViews().size() != engine.world.provinces.size())
+    {
+        state.SkipWithError("a province view made no script instance");
+        return;
+    }
+    const Game::WorldSources sources = engine.index->GetSources();
+    for (auto _ : state)
+    {
+        engine.index->Rebuild(sources);
+        // The definitions are the database's: a new scenario's provinces start without one.
+        for (const auto& entry : engine.index->GetProvinceDefinitions())
+            entry.second->province = nullptr;
+        engine.index->CreateProvinces(1);
+        benchmark::DoNotOptimize(engine.index);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(engine.world.provinces.size()));
+}
+BENCHMARK(BM_GameWorldIndexAndProvinces)->Unit(benchmark::kMillisecond);
+
+// ---- The reference: the same lookups and provinces in plain C++ -----------------------------------------
+struct PlainRecord
+{
+    std::string key;
+    std::string nameKey;
+    std::string displayName;
+};
+struct PlainCulture : PlainRecord
+{
+    std::string civilisationKey;
+    const PlainRecord* civilisation = nullptr;
+};
+struct PlainProvinceInfo : PlainRecord
+{
+    std::string cultureKey;
+    std::string regionKey;
+    std::vector<std::pair<std::string, float>> shares;
+    int32_t basePopulation = 0;
+    int32_t baseEconomy = 0;
+    int32_t thirdBaseValue = 0;
+    const PlainCulture* culture = nullptr;
+    const PlainRecord* civilisation = nullptr;
+    const PlainRecord* majorityGroup = nullptr;
+    std::vector<const PlainRecord*> shareGroups;
+    struct PlainProvince* province = nullptr;
+};
+struct PlainView
+{
+    std::string key;
+    struct PlainProvince* province = nullptr;
+};
+struct PlainProvince
+{
+    const PlainProvinceInfo* info = nullptr;
+    PlainView* view = nullptr;
+    const PlainRecord* region = nullptr;
+    float secondValue = 10.0f;
+    float economicValue = 10.0f;
+    int32_t level = 10;
+};
+
+template <class T> using PlainIndex = std::unordered_map<std::string, T*>;
+
+template <class T> const T* PlainFind(const PlainIndex<T>& index, const std::string& key)
+{
+    const auto found = index.find(key);
+    return found == index.end() ? nullptr : found->second;
+}
+
+template <class T> void PlainFill(std::vector<T>& records, PlainIndex<T>& index)
+{
+    index.clear();
+    index.reserve(records.size());
+    for (T& record : records)
+    {
+        record.displayName = record.nameKey;
+        index.emplace(record.key, &record);
+    }
+}
+
+void BM_GamePlainWorldIndexAndProvinces(benchmark::State& state)
+{
+    const Game::WorldDescription world = GameBenchWorld();
+    std::vector<PlainRecord> civilisations, regions, groups;
+    std::vector<PlainCulture> cultures;
+    std::vector<PlainProvinceInfo> infos;
+    std::vector<PlainView> views;
+    for (int32_t i = 0; i < world.civilisationCount; ++i)
+        civilisations.push_back({"v" + std::to_string(i), "def.v" + std::to_string(i), ""});
+    for (int32_t i = 0; i < world.cultureCount; ++i)
+    {
+        PlainCulture culture;
+        culture.key = "c" + std::to_string(i);
+        culture.nameKey = "def." + culture.key;
+        culture.civilisationKey = "v" + std::to_string(i % world.civilisationCount);
+        cultures.push_back(culture);
+        groups.push_back({"g" + std::to_string(i), "def.g" + std::to_string(i), ""});
+    }
+    for (int32_t row = 0; row < world.height; ++row)
+        regions.push_back({"r" + std::to_string(row), "def.r" + std::to_string(row), ""});
+    for (size_t i = 0; i < world.provinces.size(); ++i)
+    {
+        const Game::GeneratedProvince& cell = world.provinces[i];
+        PlainProvinceInfo info;
+        info.key = Game::GeneratedProvinceKey(static_cast<int32_t>(i));
+        info.nameKey = "def." + info.key;
+        info.cultureKey = "c" + std::to_string(cell.culture);
+        info.regionKey = "r" + std::to_string(cell.y);
+        info.shares.emplace_back("g" + std::to_string(cell.culture), 1.0f);
+        info.basePopulation = cell.baseValue * 10;
+        info.baseEconomy = cell.baseValue * 10;
+        info.thirdBaseValue = 5;
+        infos.push_back(info);
+        views.push_back({info.key, nullptr});
+    }
+    PlainIndex<PlainRecord> civilisationIndex, regionIndex, groupIndex;
+    PlainIndex<PlainCulture> cultureIndex;
+    PlainIndex<PlainProvinceInfo> provinceIndex;
+    std::vector<std::unique_ptr<PlainProvince>> provinces;
+    for (auto _ : state)
+    {
+        PlainFill(regions, regionIndex);
+        PlainFill(groups, groupIndex);
+        PlainFill(civilisations, civilisationIndex);
+        for (PlainCulture& culture : cultures)
+            culture.civilisation = PlainFind(civilisationIndex, culture.civilisationKey);
+        PlainFill(cultures, cultureIndex);
+        for (PlainProvinceInfo& info : infos)
+        {
+            info.culture = PlainFind(cultureIndex, info.cultureKey);
+            info.civilisation = info.culture != nullptr ? info.culture->civilisation : nullptr;
+            info.majorityGroup = PlainFind(groupIndex, info.shares.front().first);
+            info.shareGroups.clear();
+            for (const auto& share : info.shares)
+                info.shareGroups.push_back(PlainFind(groupIndex, share.first));
+            info.province = nullptr;
+        }
+        PlainFill(infos, provinceIndex);
+
+        provinces.clear();
+        std::unordered_map<std::string, PlainView*> firstViews;
+        firstViews.reserve(views.size());
+        for (PlainView& view : views)
+            firstViews.emplace(view.key, &view);
+        for (PlainProvinceInfo& info : infos)
+        {
+            auto province = std::make_unique<PlainProvince>();
+            province->info = &info;
+            province->secondValue = static_cast<float>(info.basePopulation);
+            province->economicValue = static_cast<float>(info.baseEconomy);
+            province->level = info.thirdBaseValue;
+            province->region = PlainFind(regionIndex, info.regionKey);
+            info.province = province.get();
+            const auto found = firstViews.find(info.key);
+            if (found != firstViews.end())
+            {
+                found->second->province = province.get();
+                province->view = found->second;
+            }
+            provinces.push_back(std::move(province));
+        }
+        benchmark::DoNotOptimize(provinces.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(world.provinces.size()));
+}
+BENCHMARK(BM_GamePlainWorldIndexAndProvinces)->Unit(benchmark::kMillisecond);
 } // namespace

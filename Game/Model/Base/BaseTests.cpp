@@ -107,6 +107,11 @@ TEST(GameOrderedMap, WalksInInsertionOrderAcrossRemovalsAndSqueezes)
     EXPECT_EQ(nullptr, map.Find(40));
     map.Set(40, 1); // back at the end
     EXPECT_EQ((std::vector<int32_t>{50, 10, 20, 30, 40}), OrderedKeys(map));
+    EXPECT_FALSE(map.TryAdd(20, 7)) << "a present key is not added again";
+    EXPECT_EQ(40, *map.Find(20));
+    EXPECT_TRUE(map.TryAdd(60, 7));
+    EXPECT_EQ((std::vector<int32_t>{50, 10, 20, 30, 40, 60}), OrderedKeys(map));
+    map.Remove(60);
 
     // Enough removals to squeeze the holes out: order and lookups survive.
     for (int32_t key = 100; key < 200; ++key)

@@ -21,4 +21,9 @@ void RaiseNullReference(const char* what)
 {
     scriptrt::RaiseCoreException("NullReferenceException", "%s is null.", what);
 }
+
+void RaiseArgument(const std::string& message)
+{
+    scriptrt::RaiseCoreException("ArgumentException", "%s", message.c_str());
+}
 } // namespace Game::Checked

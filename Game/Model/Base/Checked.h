@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Game/Model/Base/GameList.h"
 
@@ -19,6 +20,8 @@ namespace Game::Checked
 [[noreturn]] void RaiseAssertion(const char* condition, const char* file, int line);
 [[noreturn]] void RaiseIndexOutOfRange(int64_t index, size_t count);
 [[noreturn]] void RaiseNullReference(const char* what);
+// A bad argument of a call (a key already present, a null key): the runtime's ArgumentException.
+[[noreturn]] void RaiseArgument(const std::string& message);
 
 template <class T> T& At(GameList<T>& list, int64_t index)
 {

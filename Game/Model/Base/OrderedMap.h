@@ -84,6 +84,15 @@ public:
         m_Entries.push_back(Entry{key, value, true});
     }
 
+    // Appends a new key; false (and nothing changed) when the key is present.
+    bool TryAdd(const K& key, const V& value)
+    {
+        if (!m_Index.emplace(key, m_Entries.size()).second)
+            return false;
+        m_Entries.push_back(Entry{key, value, true});
+        return true;
+    }
+
     // False when the key was absent.
     bool Remove(const K& key)
     {

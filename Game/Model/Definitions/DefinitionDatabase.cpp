@@ -1,21 +1,33 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "Game/Model/Base/Checked.h"
-#include "Game/Model/Definitions/DefinitionRecord.h"
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
 void DefinitionDatabase::Awake()
 {
-    for (RecordList** list :
-         {&provinces, &civilisations, &namedDefinitions, &attributesA, &attributesB, &attributesC, &unitTypes})
+    const auto fill = [](auto*& list)
     {
-        if (*list == nullptr)
-            *list = RecordList::New();
-    }
+        if (list == nullptr)
+            list = std::remove_reference_t<decltype(*list)>::New();
+    };
+    fill(provinces);
+    fill(civilisations);
+    fill(namedDefinitions);
+    fill(attributesA);
+    fill(attributesB);
+    fill(attributesC);
+    fill(unitTypes);
+    if (tuning == nullptr)
+        tuning = static_cast<DefinitionTuning*>(scriptrt::ObjectNew(DefinitionTuning::StaticClass()));
     for (NameArray*& names : nameArrays)
     {
         if (names == nullptr)
@@ -23,7 +35,7 @@ void DefinitionDatabase::Awake()
     }
 }
 
-DefinitionDatabase::NameArray* DefinitionDatabase::SyncNames(int32_t array, RecordList* list)
+template <class T> DefinitionDatabase::NameArray* DefinitionDatabase::SyncNames(int32_t array, RecordList<T>* list)
 {
     const size_t count = list == nullptr ? 0 : static_cast<size_t>(list->Count());
     NameArray*& names = nameArrays[array];
@@ -37,7 +49,7 @@ DefinitionDatabase::NameArray* DefinitionDatabase::SyncNames(int32_t array, Reco
     }
     for (size_t i = 0; i < count; ++i)
     {
-        DefinitionRecord* record = (*list)[static_cast<int32_t>(i)];
+        const DefinitionRecord* record = (*list)[static_cast<int32_t>(i)];
         (*names)[i] = Checked::Ref(record, "a definition list entry").displayName;
     }
     return names;
@@ -72,6 +84,17 @@ DefinitionDatabase::NameArray* DefinitionDatabase::SyncNames7()
     return SyncNames(6, civilisations);
 }
 
+SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("secondFactor", &DefinitionTuning::secondFactor);
+    c.AddField("economicFactor", &DefinitionTuning::economicFactor);
+    c.AddField("eventMinimumDays", &DefinitionTuning::eventMinimumDays);
+    c.AddField("eventMaximumDays", &DefinitionTuning::eventMaximumDays);
+    c.AddField("stabilityPeriod", &DefinitionTuning::stabilityPeriod);
+    c.AddField("stabilityStep", &DefinitionTuning::stabilityStep);
+}
+
 SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", VantoEngine::NovaBehaviour)
 {
     c.AddField("provinces", &DefinitionDatabase::provinces);
@@ -81,6 +104,7 @@ SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", Van
     c.AddField("attributesB", &DefinitionDatabase::attributesB);
     c.AddField("attributesC", &DefinitionDatabase::attributesC);
     c.AddField("unitTypes", &DefinitionDatabase::unitTypes);
+    c.AddField("tuning", &DefinitionDatabase::tuning);
     c.AddMethod<&DefinitionDatabase::Awake>("Awake");
 }
 } // namespace Game

@@ -1,7 +1,8 @@
 #pragma once
 
-// The scenario's designer definitions in seven lists, and for each list an array of its entries'
-// names in list order that the designer-facing selection lists read (kept in step by SyncNames1..7).
+// The scenario's designer definitions in seven lists, the tuning factors other rules read, and for
+// each list an array of its entries' names in list order that the designer-facing selection lists
+// read (kept in step by SyncNames1..7).
 
 #include <cstdint>
 
@@ -9,29 +10,51 @@
 
 namespace Game
 {
+class Civilisation;
 class DefinitionRecord;
+class NamedDefinition;
+class ProvinceAttributeA;
+class ProvinceAttributeB;
+class ProvinceAttributeC;
+class ProvinceInfo;
+class UnitType;
+
+// Factors and periods of the database that the province rules read.
+class DefinitionTuning : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(DefinitionTuning)
+public:
+    float secondFactor = 1.0f;     // scales a new province's second value
+    float economicFactor = 1.0f;   // scales a new province's economic value
+    int32_t eventMinimumDays = 30; // a province's next periodic event: drawn from min .. max - 1 days on
+    int32_t eventMaximumDays = 90;
+    int32_t stabilityPeriod = 1; // days between stability drifts (0: day 0 only, -1: every day)
+    float stabilityStep = 0.01f; // the largest drift of one step
+};
 
 class DefinitionDatabase : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(DefinitionDatabase)
 public:
-    using RecordList = scriptrt::List<DefinitionRecord*>;
+    template <class T> using RecordList = scriptrt::List<T*>;
     using NameArray = scriptrt::TypedArray<scriptrt::String*>;
 
     static constexpr int32_t kListCount = 7;
 
     // The seven definition lists, in their order.
-    RecordList* provinces = nullptr;
-    RecordList* civilisations = nullptr;
-    RecordList* namedDefinitions = nullptr;
-    RecordList* attributesA = nullptr;
-    RecordList* attributesB = nullptr;
-    RecordList* attributesC = nullptr;
-    RecordList* unitTypes = nullptr; // the stock definitions
+    RecordList<ProvinceInfo>* provinces = nullptr;
+    RecordList<Civilisation>* civilisations = nullptr;
+    RecordList<NamedDefinition>* namedDefinitions = nullptr; // the cultures
+    RecordList<ProvinceAttributeA>* attributesA = nullptr;   // the regions
+    RecordList<ProvinceAttributeB>* attributesB = nullptr;   // the population groups
+    RecordList<ProvinceAttributeC>* attributesC = nullptr;
+    RecordList<UnitType>* unitTypes = nullptr; // the stock definitions
+    DefinitionTuning* tuning = nullptr;
     // The name arrays, one per list; each starts with one empty slot.
     NameArray* nameArrays[kListCount] = {};
 
-    // The lists start empty and each name array with one empty slot, unless scene data filled them.
+    // The lists start empty, the tuning with its defaults and each name array with one empty slot,
+    // unless scene data filled them.
     void Awake();
 
     // Resize the array to its list's count (leading entries kept), copy each entry's name, answer it.
@@ -44,6 +67,6 @@ public:
     NameArray* SyncNames7(); // from civilisations
 
 private:
-    NameArray* SyncNames(int32_t array, RecordList* list);
+    template <class T> NameArray* SyncNames(int32_t array, RecordList<T>* list);
 };
 } // namespace Game

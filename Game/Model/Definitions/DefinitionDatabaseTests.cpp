@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
-#include "Game/Model/Definitions/DefinitionRecord.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace definitiondatabasetests
 {
 using Game::DefinitionDatabase;
 
-Game::DefinitionRecord* DefinitionNamed(const char* name)
+template <class T> T* DefinitionNamed(const char* name)
 {
-    auto* record = static_cast<Game::DefinitionRecord*>(scriptrt::ObjectNew(Game::DefinitionRecord::StaticClass()));
+    auto* record = static_cast<T*>(scriptrt::ObjectNew(T::StaticClass()));
     record->displayName = scriptrt::StringNew(name);
     return record;
 }
@@ -42,44 +46,37 @@ TEST(DefinitionDatabase, EachArrayFollowsItsListAndStartsWithOneEmptySlot)
         EXPECT_EQ(1u, names->Length());
 
     using Sync = DefinitionDatabase::NameArray* (DefinitionDatabase::*)();
-    struct Pair
-    {
-        Sync sync;
-        DefinitionDatabase::RecordList* list;
-    };
-    const Pair pairs[] = {
-        {&DefinitionDatabase::SyncNames1, database->provinces},
-        {&DefinitionDatabase::SyncNames2, database->namedDefinitions},
-        {&DefinitionDatabase::SyncNames3, database->attributesA},
-        {&DefinitionDatabase::SyncNames4, database->attributesC},
-        {&DefinitionDatabase::SyncNames5, database->attributesB},
-        {&DefinitionDatabase::SyncNames6, database->unitTypes},
-        {&DefinitionDatabase::SyncNames7, database->civilisations},
-    };
     size_t index = 0;
-    for (const Pair& pair : pairs)
+    const auto check = [&](Sync sync, auto* list)
     {
+        using Record = std::remove_pointer_t<std::remove_reference_t<decltype((*list)[0])>>;
         SCOPED_TRACE(index + 1);
-        const Sync sync = pair.sync;
         EXPECT_EQ(0u, (database->*sync)()->Length()) << "an empty list empties its array";
         const std::string prefix = "list" + std::to_string(index + 1) + " ";
         for (const char* name : {"a", "b", "c"})
-            pair.list->Add(DefinitionNamed((prefix + name).c_str()));
+            list->Add(DefinitionNamed<Record>((prefix + name).c_str()));
         DefinitionDatabase::NameArray* names = (database->*sync)();
         EXPECT_EQ(names, database->nameArrays[index]);
         EXPECT_EQ((std::vector<std::string>{prefix + "a", prefix + "b", prefix + "c"}), DefinitionNames(names));
         ++index;
-    }
+    };
+    check(&DefinitionDatabase::SyncNames1, database->provinces);
+    check(&DefinitionDatabase::SyncNames2, database->namedDefinitions);
+    check(&DefinitionDatabase::SyncNames3, database->attributesA);
+    check(&DefinitionDatabase::SyncNames4, database->attributesC);
+    check(&DefinitionDatabase::SyncNames5, database->attributesB);
+    check(&DefinitionDatabase::SyncNames6, database->unitTypes);
+    check(&DefinitionDatabase::SyncNames7, database->civilisations);
 }
 
 TEST(DefinitionDatabase, RemovingAnEntryShortensTheArrayAndShiftsLaterNames)
 {
     DefinitionDatabase* database = NewDefinitionDatabase();
     for (const char* name : {"Infantry", "Armour", "Air"})
-        database->unitTypes->Add(DefinitionNamed(name));
+        database->unitTypes->Add(DefinitionNamed<Game::UnitType>(name));
     database->SyncNames6();
     // The list without its first entry, as the designer leaves it.
-    auto* shorter = DefinitionDatabase::RecordList::New();
+    auto* shorter = DefinitionDatabase::RecordList<Game::UnitType>::New();
     shorter->Add((*database->unitTypes)[1]);
     shorter->Add((*database->unitTypes)[2]);
     database->unitTypes = shorter;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/TextLookup.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Color.h"
 
@@ -18,8 +19,7 @@ class NationModuleTemplates : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(NationModuleTemplates)
 public:
-    // Where display texts come from: the text table's lookup of a key.
-    using TextLookup = scriptrt::String* (*)(scriptrt::String* key);
+    using TextLookup = ::Game::TextLookup;
 
     scriptrt::List<NationModule*>* templates = nullptr;
     scriptrt::List<VantoEngine::Object*>* flagImages = nullptr; // flag textures, by flag index

@@ -1,0 +1,83 @@
+#pragma once
+
+// The designer data of one province: its key (the province key everywhere provinces are matched or
+// saved), names, base values, culture and the shares of population groups living in it. The world
+// index resolves the names to records once it holds them. also called ProvinceDefinition
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
+
+namespace Game
+{
+class Civilisation;
+class NamedDefinition;
+class Province;
+class ProvinceAttributeB;
+
+// One population group of a province with its weight.
+class ProvinceShare : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ProvinceShare)
+public:
+    scriptrt::String* name = nullptr;
+    float weight = 1.0f;
+    int32_t extra = 0;
+};
+
+class ProvinceInfo : public DefinitionRecord
+{
+    SCRIPTRT_MANAGED_CLASS(ProvinceInfo)
+public:
+    static ProvinceInfo* New();
+
+    // Designer data.
+    bool markerFlag = false;
+    int32_t basePopulation = 100; // the province's second value before the database's factor
+    int32_t weight = 1;
+    int32_t baseEconomy = 100;
+    scriptrt::String* cultureKey = nullptr;
+    scriptrt::String* spareKey = nullptr;
+    scriptrt::List<ProvinceShare*>* shares = nullptr;
+    scriptrt::String* extraDefinitionKey = nullptr; // its region: a record of the database's list 4
+    int32_t spareValue1 = 0;
+    int32_t spareValue2 = 0;
+    int32_t thirdBaseValue = 5; // the province's level before the tier settings' factor
+    bool hasTitle = false;
+    scriptrt::String* titleKey = nullptr;
+
+    // Filled by Resolve and the text step.
+    scriptrt::String* majorityShareName = nullptr;
+    NamedDefinition* culture = nullptr;
+    Civilisation* civilisation = nullptr;
+    GameList<ProvinceAttributeB*> shareGroups; // one per share, in share order, possibly null
+    ProvinceAttributeB* majorityGroup = nullptr;
+    scriptrt::String* title = nullptr;
+    Province* province = nullptr; // the province made from this definition, once made
+
+    // The name of the share with the largest weight (ties keep the earlier); empty without shares.
+    scriptrt::String* GetMajorityShareName() const;
+    // Culture, civilisation and groups from the index; unknown names fall back to the database's first
+    // entry of the list, with a log line naming the province.
+    void Resolve(WorldIndex& index);
+    void Link(WorldIndex& index) override { Resolve(index); }
+    // Localises the texts: displayName from nameKey (the fallback name when the text is empty), and
+    // the title when it has one.
+    void PrepareTexts(TextLookup text) override;
+    // The base record's check, then a line naming the province when it has no shares.
+    void Validate() const;
+    // The designer values and a deep copy of the shares, which replace its own; not the resolved
+    // records.
+    void CopyFrom(const ProvinceInfo& other);
+
+    int32_t GetWeight() const { return weight; }
+    NamedDefinition* GetCulture() const { return culture; }
+    void SetCulture(NamedDefinition* record) { culture = record; }
+    Civilisation* GetCivilisation() const { return civilisation; }
+    void SetCivilisation(Civilisation* record) { civilisation = record; }
+    ProvinceAttributeB* GetMajorityGroup() const { return majorityGroup; }
+    const GameList<ProvinceAttributeB*>& GetShareGroups() const { return shareGroups; }
+    int32_t ShareCount() const { return shares == nullptr ? 0 : shares->Count(); }
+};
+} // namespace Game

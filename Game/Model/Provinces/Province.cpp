@@ -1,0 +1,373 @@
+#include "Game/Model/Provinces/Province.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+ProvinceTierSettings s_ProvinceTierSettings;
+
+scriptrt::String* ProvinceRecordKey(const DefinitionRecord* record)
+{
+    return record != nullptr ? record->key : nullptr;
+}
+
+// NaN takes the lower bound, so that no NaN reaches the rankings' comparisons.
+float ClampProvinceValue(float value, float minimum, float maximum)
+{
+    return std::isnan(value) ? minimum : VantoEngine::Mathf::Clamp(value, minimum, maximum);
+}
+
+scriptrt::String* FormatProvinceNumber(float value, const char* suffix)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f%s", Keys::kProvinceNumberDecimals, static_cast<double>(value), suffix);
+    return scriptrt::StringNew(text);
+}
+} // namespace
+
+Province* Province::New()
+{
+    return static_cast<Province*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+const ProvinceTierSettings& Province::GetTierSettings()
+{
+    return s_ProvinceTierSettings;
+}
+
+void Province::SetTierSettings(const ProvinceTierSettings& settings)
+{
+    s_ProvinceTierSettings = settings;
+}
+
+WorldIndex& Province::World() const
+{
+    return Checked::Ref(world, "the province's world index");
+}
+
+bool Province::IsEveryNthDay(int32_t day, int32_t n)
+{
+    if (n == 0)
+        return day == 0;
+    if (n == -1)
+        return true;
+    return day % n == 0;
+}
+
+void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
+{
+    world = &index;
+    info = &definition;
+    const DefinitionTuning& tuning = Checked::Ref(index.GetDatabase().tuning, "the definition database's tuning");
+    SetSecondValue(static_cast<float>(definition.basePopulation) * tuning.secondFactor);
+    SetEconomicValue(static_cast<float>(definition.baseEconomy) * tuning.economicFactor);
+    level = std::max(0, TruncateToInt32(static_cast<double>(static_cast<float>(definition.thirdBaseValue) *
+                                                            GetTierSettings().levelFactor)));
+
+    region = definition.extraDefinitionKey != nullptr ? index.FindAttributeA(definition.extraDefinitionKey) : nullptr;
+    if (region == nullptr)
+    {
+        GameLog::Info("province \"" + scriptrt::StringToUTF8(definition.key) + "\": " + Keys::kUnknownRegionText);
+        scriptrt::List<ProvinceAttributeA*>* regions = index.GetDatabase().attributesA;
+        region = regions != nullptr && regions->Count() > 0 ? (*regions)[0] : nullptr;
+    }
+    DailyEventStep(0, month);
+    PickWeightedRecord();
+    name = definition.displayName;
+}
+
+void Province::Reset()
+{
+    owner = nullptr;
+    view = nullptr;
+}
+
+void Province::DailyEventStep(int32_t day, int32_t month)
+{
+    if (day < nextEventDay)
+        return;
+    const DefinitionTuning& tuning = Checked::Ref(World().GetDatabase().tuning, "the definition database's tuning");
+    const int32_t draw = VantoEngine::Random::Range(tuning.eventMinimumDays, tuning.eventMaximumDays);
+    // The stored day grows by the day (it is not replaced); saturated, as a restored day may be large.
+    const int64_t next = static_cast<int64_t>(nextEventDay) + day + draw;
+    nextEventDay = static_cast<int32_t>(
+        std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    PickMonthEvent(month);
+}
+
+void Province::PickMonthEvent(int32_t month)
+{
+    monthEvents.clear();
+    scriptrt::List<RegionEventEntry*>* entries = region != nullptr ? region->events : nullptr;
+    for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
+    {
+        const RegionEventEntry* entry = (*entries)[i];
+        if (entry == nullptr || entry->eventKey == nullptr || !entry->Covers(month))
+            continue;
+        if (DefinitionRecord* event = World().FindEvent(entry->eventKey))
+            monthEvents.push_back(event);
+    }
+    // Range(0, 0) is no index: without candidates there is no event and no draw.
+    pickedEvent =
+        monthEvents.empty()
+            ? nullptr
+            : Checked::At(monthEvents, VantoEngine::Random::Range(0, static_cast<int32_t>(monthEvents.size())));
+}
+
+void Province::DailyStabilityStep(int32_t day)
+{
+    if (!Nation::IsAlive(owner))
+        return;
+    const DefinitionTuning& tuning = Checked::Ref(World().GetDatabase().tuning, "the definition database's tuning");
+    if (!IsEveryNthDay(day, tuning.stabilityPeriod))
+        return;
+    const float target = GetStabilityTarget();
+    const float gap = target - stability;
+    stability += VantoEngine::Mathf::Sign(gap) * VantoEngine::Mathf::Min(std::fabs(gap), tuning.stabilityStep);
+    stability = VantoEngine::Mathf::Clamp01(stability);
+}
+
+float Province::GetStabilityTarget() const
+{
+    // The separatism record's two terms and the owner's kind-20 term join when those exist; until
+    // then they count 0.
+    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC, -1.0f, 1.0f);
+}
+
+void Province::PickWeightedRecord()
+{
+    const float x = VantoEngine::Random::get_value();
+    if (info == nullptr)
+        return;
+    if (info->ShareCount() == 1)
+    {
+        drawnRecord = info->GetShareGroups().empty() ? nullptr : info->GetShareGroups().front();
+        return;
+    }
+    float sum = 0.0f;
+    scriptrt::String* drawn = nullptr;
+    for (int32_t i = 0; i < info->ShareCount(); ++i)
+    {
+        const ProvinceShare* share = (*info->shares)[i];
+        if (share == nullptr)
+            continue;
+        sum += share->weight;
+        if (x < sum)
+        {
+            drawn = share->name;
+            break;
+        }
+    }
+    if (drawn != nullptr && drawn->Length() > 0)
+        drawnRecord = World().FindAttributeB(drawn);
+}
+
+void Province::SetCulture(NamedDefinition* culture)
+{
+    if (culture == nullptr || info == nullptr)
+        return;
+    info->cultureKey = culture->key;
+    info->culture = culture;
+    info->civilisation = culture->civilisation;
+}
+
+void Province::CopyFrom(const Province& saved)
+{
+    WorldIndex& index = World();
+    name = saved.name;
+    secondValue = saved.secondValue;
+    economicValue = saved.economicValue;
+    penaltyTotal = saved.penaltyTotal;
+    termA = saved.termA;
+    civilisationPenalty = saved.civilisationPenalty;
+    termC = saved.termC;
+    stability = saved.stability;
+    level = saved.level;
+    attraction = saved.attraction;
+    nextEventDay = saved.nextEventDay;
+    cultureKey = saved.cultureKey;
+    if (saved.pickedEventKey != nullptr)
+    {
+        if (DefinitionRecord* event = index.FindEvent(saved.pickedEventKey))
+            pickedEvent = event;
+    }
+    if (saved.drawnRecordKey != nullptr)
+    {
+        if (DefinitionRecord* group = index.FindAttributeB(saved.drawnRecordKey))
+            drawnRecord = group;
+    }
+    if (saved.regionKey != nullptr)
+    {
+        if (ProvinceAttributeA* found = index.FindAttributeA(saved.regionKey))
+            region = found;
+    }
+    monthEvents.clear();
+    for (scriptrt::String* key : saved.savedEventKeys)
+    {
+        if (DefinitionRecord* event = key != nullptr ? index.FindEvent(key) : nullptr)
+            monthEvents.push_back(event);
+    }
+    if (saved.infoKey != nullptr)
+    {
+        if (ProvinceInfo* definition = index.FindByKey(saved.infoKey))
+        {
+            info = definition;
+            info->weight = saved.infoWeight;
+        }
+    }
+    if (saved.cultureKey != nullptr)
+        SetCulture(index.FindByName(saved.cultureKey));
+}
+
+void Province::WriteBinary(BinaryWriter& writer) const
+{
+    writer.WriteText(info != nullptr ? info->key : infoKey);
+    writer.WriteText(name);
+    for (float value : {secondValue, economicValue, penaltyTotal, termA, civilisationPenalty, termC, stability})
+        writer.WriteFloat(value);
+    writer.WriteInt32(level);
+    writer.WriteInt32(attraction);
+    writer.WriteInt32(nextEventDay);
+    writer.WriteInt32(info != nullptr ? info->weight : infoWeight);
+    writer.WriteText(ProvinceRecordKey(pickedEvent));
+    writer.WriteText(ProvinceRecordKey(drawnRecord));
+    writer.WriteText(ProvinceRecordKey(region));
+    writer.WriteText(info != nullptr ? info->cultureKey : cultureKey);
+    writer.WriteInt32(static_cast<int32_t>(monthEvents.size()));
+    for (const DefinitionRecord* event : monthEvents)
+        writer.WriteText(ProvinceRecordKey(event));
+    // Constructions and buildings: none are kept yet; the counts keep the layout.
+    writer.WriteInt32(0);
+    writer.WriteInt32(0);
+}
+
+void Province::ReadBinary(BinaryReader& reader)
+{
+    infoKey = reader.ReadText();
+    name = reader.ReadText();
+    for (float* value : {&secondValue, &economicValue, &penaltyTotal, &termA, &civilisationPenalty, &termC, &stability})
+    {
+        *value = reader.ReadFloat();
+        if (!std::isfinite(*value)) // no NaN or infinity reaches the clamps and comparisons
+        {
+            *value = 0.0f;
+            reader.MarkFailed();
+        }
+    }
+    level = reader.ReadInt32();
+    attraction = reader.ReadInt32();
+    nextEventDay = reader.ReadInt32();
+    infoWeight = reader.ReadInt32();
+    pickedEventKey = reader.ReadText();
+    drawnRecordKey = reader.ReadText();
+    regionKey = reader.ReadText();
+    cultureKey = reader.ReadText();
+    // Every count is bounded by the bytes left (a text takes at least one byte).
+    const auto readCount = [&reader](size_t bytesPerItem)
+    {
+        const int32_t count = reader.ReadInt32();
+        if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / bytesPerItem)
+        {
+            reader.MarkFailed();
+            return 0;
+        }
+        return count;
+    };
+    savedEventKeys.clear();
+    for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
+        savedEventKeys.push_back(reader.ReadText());
+    // Constructions (key, days left) and buildings (key): no building catalogue resolves a key yet, so
+    // every entry is read and skipped.
+    for (int32_t i = readCount(5); i > 0 && !reader.Failed(); --i)
+    {
+        reader.ReadText();
+        reader.ReadInt32();
+    }
+    for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
+        reader.ReadText();
+}
+
+void Province::AddToStateHash(StateHash& hash) const
+{
+    hash.AddText(info != nullptr ? info->key : nullptr);
+    for (float value :
+         {secondValue, economicValue, modifier, penaltyTotal, termA, civilisationPenalty, termC, stability})
+        hash.AddFloat(value);
+    hash.AddInt(level);
+    hash.AddInt(attraction);
+    hash.AddInt(influence);
+    hash.AddInt(nextEventDay);
+    hash.AddText(ProvinceRecordKey(pickedEvent));
+    hash.AddText(ProvinceRecordKey(drawnRecord));
+    hash.AddText(ProvinceRecordKey(region));
+    hash.AddInt(static_cast<int64_t>(monthEvents.size()));
+    for (const DefinitionRecord* event : monthEvents)
+        hash.AddText(ProvinceRecordKey(event));
+    hash.AddText(view != nullptr ? view->GetKey() : nullptr);
+}
+
+void Province::SetSecondValue(float value)
+{
+    secondValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().secondMinimum), kValueMaximum);
+}
+
+void Province::SetEconomicValue(float value)
+{
+    economicValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().economicMinimum), kValueMaximum);
+}
+
+void Province::SetStability(float value)
+{
+    stability = ClampProvinceValue(value, -1.0f, 1.0f);
+}
+
+void Province::SetLevel(int32_t value)
+{
+    level = std::max(0, value);
+}
+
+void Province::SetAttraction(int32_t value)
+{
+    attraction = std::max(0, value);
+}
+
+void Province::SetInfluence(int32_t value)
+{
+    influence = std::max(0, value);
+}
+
+scriptrt::String* Province::FormatStabilityPercent() const
+{
+    return FormatProvinceNumber(stability * 100.0f, Keys::kStabilitySuffix);
+}
+
+scriptrt::String* Province::FormatSecondValue() const
+{
+    return FormatProvinceNumber(secondValue * 0.01f, "");
+}
+
+SCRIPTRT_CLASS(Province, "Game.dll", "Game", "Province", scriptrt::ManagedObject) {}
+} // namespace Game

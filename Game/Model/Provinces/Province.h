@@ -1,0 +1,142 @@
+#pragma once
+
+// One province of the world: its definition, owner and map view, two growing amounts (economic and
+// second value), a stability that drifts daily toward a target made of several terms, a periodic
+// event picked by calendar month from its region, and a group drawn by weight from its shares. Nations
+// step their provinces every game day; map modes, rules and screens read and write them.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class DefinitionRecord;
+class Nation;
+class NamedDefinition;
+class ProvinceAttributeA;
+class ProvinceInfo;
+class ProvinceView;
+class StateHash;
+class WorldIndex;
+
+// What the session's tier settings give a province: the two value minimums and the level factor.
+struct ProvinceTierSettings
+{
+    int32_t economicMinimum = 0;
+    int32_t secondMinimum = 0;
+    float levelFactor = 1.0f;
+};
+
+class Province : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Province)
+public:
+    static constexpr float kValueMaximum = 1000000.0f;
+
+    static Province* New();
+
+    // The settings every province reads; the session hands them over when its tier settings change.
+    static const ProvinceTierSettings& GetTierSettings();
+    static void SetTierSettings(const ProvinceTierSettings& settings);
+
+    // Values from the definition scaled by the database's factors, the region by the definition's
+    // region key (the first region when it names none, logged), the first periodic event and drawn
+    // group, the name. `month` is the calendar month (1-12) of the current day.
+    void SetUp(ProvinceInfo& definition, WorldIndex& world, int32_t month);
+    // Detached from owner and view.
+    void Reset();
+
+    // From the owner's day: nothing before the stored event day; else the stored day grows by the day
+    // and a draw from the database's event day bounds, and the month's event is picked again.
+    void DailyEventStep(int32_t day, int32_t month);
+    // The region's events whose months cover `month` become the candidates; one is drawn. Without a
+    // candidate the province has no picked event and nothing is drawn.
+    void PickMonthEvent(int32_t month);
+    // On the database's stability days and with an owner: one step toward the target, then into [0, 1].
+    void DailyStabilityStep(int32_t day);
+    float GetStabilityTarget() const;
+    // A draw by weight among the definition's shares; the drawn share's group becomes the drawn record.
+    void PickWeightedRecord();
+    // Takes a restored province's values; records are found again by their saved keys through the
+    // world index (a key that finds nothing leaves the field as it is, or drops the event).
+    void CopyFrom(const Province& saved);
+
+    // The binary form; ReadBinary fills a new province from it (keys, not records).
+    void WriteBinary(BinaryWriter& writer) const;
+    void ReadBinary(BinaryReader& reader);
+    void AddToStateHash(StateHash& hash) const;
+
+    // Whether `day` is one of the days a period of `n` days falls on (0: day 0 only; -1: every day).
+    static bool IsEveryNthDay(int32_t day, int32_t n);
+
+    void SetSecondValue(float value);
+    void SetEconomicValue(float value);
+    void SetStability(float value);
+    void SetLevel(int32_t value);
+    void SetAttraction(int32_t value);
+    void SetInfluence(int32_t value);
+    // The definition takes the culture and its civilisation; null changes nothing.
+    void SetCulture(NamedDefinition* culture);
+
+    float GetSecondValue() const { return secondValue; }
+    float GetEconomicValue() const { return economicValue; }
+    float GetEconomy() const { return economicValue; }
+    float GetStability() const { return stability; }
+    int32_t GetLevel() const { return level; }
+    int32_t GetAttraction() const { return attraction; }
+    int32_t GetInfluence() const { return influence; }
+    int32_t GetNextEventDay() const { return nextEventDay; }
+    ProvinceInfo* GetInfo() const { return info; }
+    void SetInfo(ProvinceInfo* definition) { info = definition; }
+    Nation* GetOwner() const { return owner; }
+    void SetOwner(Nation* nation) { owner = nation; }
+    ProvinceView* GetView() const { return view; }
+    void SetView(ProvinceView* mapView) { view = mapView; }
+    ProvinceAttributeA* GetRegion() const { return region; }
+    DefinitionRecord* GetPickedEvent() const { return pickedEvent; }
+    DefinitionRecord* GetDrawnRecord() const { return drawnRecord; }
+    const GameList<DefinitionRecord*>& GetMonthEvents() const { return monthEvents; }
+    scriptrt::String* GetInfoKey() const { return infoKey; }
+    scriptrt::String* GetName() const { return name; }
+
+    // Stability x 100 with one decimal and the percent suffix; the second value x 0.01 likewise.
+    scriptrt::String* FormatStabilityPercent() const;
+    scriptrt::String* FormatSecondValue() const;
+
+    scriptrt::String* name = nullptr;
+    ProvinceInfo* info = nullptr;
+    Nation* owner = nullptr;
+    ProvinceView* view = nullptr;
+    WorldIndex* world = nullptr; // where records are found by key
+    float secondValue = 10.0f;
+    float economicValue = 10.0f;
+    float modifier = 0.0f; // not saved
+    float penaltyTotal = 0.0f;
+    float termA = 0.0f;
+    float civilisationPenalty = 0.0f;
+    float termC = 0.0f;
+    float stability = 0.0f;
+    int32_t level = 10;
+    int32_t infoWeight = 0;
+    int32_t attraction = 0;
+    int32_t influence = 0; // the map's influence mode stores it
+    int32_t nextEventDay = 0;
+    GameList<scriptrt::String*> savedEventKeys;
+    GameList<DefinitionRecord*> monthEvents;
+    scriptrt::String* infoKey = nullptr;
+    scriptrt::String* pickedEventKey = nullptr;
+    DefinitionRecord* pickedEvent = nullptr;
+    scriptrt::String* regionKey = nullptr;
+    ProvinceAttributeA* region = nullptr;
+    scriptrt::String* drawnRecordKey = nullptr;
+    DefinitionRecord* drawnRecord = nullptr;
+    scriptrt::String* cultureKey = nullptr;
+
+private:
+    WorldIndex& World() const;
+};
+} // namespace Game

@@ -1,0 +1,365 @@
+// A province: set-up from its definition, clamped setters, the daily event and stability steps, the
+// draws by month and by weight, restoring from a saved province and its binary form.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldTestSupport.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "Testing/LogCapture.h"
+
+namespace provincetests
+{
+using namespace worldtestsupport;
+using Game::Province;
+
+class ProvinceTest : public WorldEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldEngineTest::SetUp();
+        database = NewSmallDatabase();
+        // Region r1 offers e1 in months 1-3, e2 in 3-5 and e9 (no such event) all year; r2 offers none.
+        Game::ProvinceAttributeA* region = (*database->attributesA)[0];
+        region->events = scriptrt::List<Game::RegionEventEntry*>::New();
+        for (const auto& [key, first, last] : {std::tuple{"e1", 1, 3}, std::tuple{"e2", 3, 5}, std::tuple{"e9", 1, 12}})
+        {
+            auto* entry =
+                static_cast<Game::RegionEventEntry*>(scriptrt::ObjectNew(Game::RegionEventEntry::StaticClass()));
+            entry->eventKey = Text(key);
+            entry->firstMonth = first;
+            entry->lastMonth = last;
+            region->events->Add(entry);
+        }
+        events = scriptrt::List<Game::DefinitionRecord*>::New();
+        events->Add(NewRecord<Game::DefinitionRecord>("e1"));
+        events->Add(NewRecord<Game::DefinitionRecord>("e2"));
+        index = Game::WorldIndex::New({database, nullptr, events, nullptr, nullptr});
+    }
+
+    void TearDown() override
+    {
+        Province::SetTierSettings({});
+        WorldEngineTest::TearDown();
+    }
+
+    Province* MadeProvince(const char* key, int32_t month = 1)
+    {
+        Province* province = Province::New();
+        province->SetUp(*index->FindByKey(Text(key)), *index, month);
+        return province;
+    }
+
+    Game::DefinitionDatabase* database = nullptr;
+    scriptrt::List<Game::DefinitionRecord*>* events = nullptr;
+    Game::WorldIndex* index = nullptr;
+};
+
+TEST_F(ProvinceTest, SetUpScalesTheDefinitionsValuesAndFindsTheRegion)
+{
+    database->tuning->secondFactor = 2.0f;
+    database->tuning->economicFactor = 0.5f;
+    Province::SetTierSettings({0, 0, 1.5f});
+    Province* province = MadeProvince("p1");
+    EXPECT_EQ(200.0f, province->GetSecondValue());
+    EXPECT_EQ(50.0f, province->GetEconomicValue());
+    EXPECT_EQ(7, province->GetLevel()) << "5 x 1.5 truncated";
+    EXPECT_EQ(index->FindAttributeA(Text("r1")), province->GetRegion());
+    EXPECT_EQ("def.p1", Utf8(province->GetName()));
+    EXPECT_GE(province->GetNextEventDay(), database->tuning->eventMinimumDays) << "the first event day is drawn";
+
+    index->FindByKey(Text("p2"))->extraDefinitionKey = Text("nowhere");
+    LogCapture log;
+    EXPECT_EQ(index->FindAttributeA(Text("r1")), MadeProvince("p2")->GetRegion());
+    EXPECT_TRUE(log.Contains("province \"p2\": its region key names no region; the first region stands in"));
+}
+
+TEST_F(ProvinceTest, SettersClampTheirValues)
+{
+    Province::SetTierSettings({3, 5, 1.0f});
+    Province* province = Province::New();
+    struct Case
+    {
+        void (Province::*set)(float);
+        float (Province::*get)() const;
+        float value;
+        float stored;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {&Province::SetEconomicValue, &Province::GetEconomicValue, 2000000.0f, 1000000.0f},
+        {&Province::SetEconomicValue, &Province::GetEconomicValue, 1.0f, 3.0f},
+        {&Province::SetEconomicValue, &Province::GetEconomicValue, nan, 3.0f},
+        {&Province::SetSecondValue, &Province::GetSecondValue, 4.0f, 5.0f},
+        {&Province::SetSecondValue, &Province::GetSecondValue, 12.5f, 12.5f},
+        {&Province::SetStability, &Province::GetStability, -3.0f, -1.0f},
+        {&Province::SetStability, &Province::GetStability, 0.4f, 0.4f},
+        {&Province::SetStability, &Province::GetStability, 7.0f, 1.0f},
+    };
+    for (const Case& test : cases)
+    {
+        (province->*test.set)(test.value);
+        EXPECT_EQ(test.stored, (province->*test.get)()) << test.value;
+    }
+    province->SetLevel(-4);
+    EXPECT_EQ(0, province->GetLevel());
+    province->SetAttraction(-1);
+    EXPECT_EQ(0, province->GetAttraction());
+    province->SetAttraction(12);
+    EXPECT_EQ(12, province->GetAttraction());
+}
+
+TEST_F(ProvinceTest, StabilityDriftsTowardItsTargetByAtMostOneStep)
+{
+    struct Case
+    {
+        float start;
+        float target;
+        float step;
+        float after;
+    };
+    const Case cases[] = {
+        {0.25f, 0.3f, 0.1f, 0.3f}, {0.25f, 0.3f, 0.02f, 0.27f}, {0.5f, 0.3f, 0.05f, 0.45f},
+        {-3.0f, 0.3f, 0.1f, 0.0f}, {0.3f, 0.3f, 0.1f, 0.3f},    {0.1f, -0.8f, 0.5f, 0.0f},
+    };
+    Province* province = MadeProvince("p1");
+    province->SetOwner(MakeNation());
+    for (const Case& test : cases)
+    {
+        database->tuning->stabilityStep = test.step;
+        province->SetStability(test.start);
+        province->termC = test.target;
+        EXPECT_FLOAT_EQ(test.target, province->GetStabilityTarget());
+        province->DailyStabilityStep(4);
+        EXPECT_NEAR(test.after, province->GetStability(), 1e-6f) << test.start << " toward " << test.target;
+    }
+
+    // Only on the period's days, and only with an owner.
+    database->tuning->stabilityPeriod = 3;
+    province->termC = 0.5f;
+    province->SetStability(0.0f);
+    province->DailyStabilityStep(4);
+    EXPECT_EQ(0.0f, province->GetStability());
+    province->DailyStabilityStep(6);
+    EXPECT_GT(province->GetStability(), 0.0f);
+    province->SetOwner(nullptr);
+    province->SetStability(0.0f);
+    province->DailyStabilityStep(6);
+    EXPECT_EQ(0.0f, province->GetStability());
+}
+
+TEST(Province, EveryNthDay)
+{
+    EXPECT_TRUE(Province::IsEveryNthDay(0, 0));
+    EXPECT_FALSE(Province::IsEveryNthDay(5, 0));
+    EXPECT_TRUE(Province::IsEveryNthDay(17, -1));
+    EXPECT_TRUE(Province::IsEveryNthDay(30, 15));
+    EXPECT_FALSE(Province::IsEveryNthDay(31, 15));
+}
+
+TEST_F(ProvinceTest, TheEventDayGrowsByTheDayAndTheDraw)
+{
+    database->tuning->eventMinimumDays = 20;
+    database->tuning->eventMaximumDays = 21; // the draw is 20
+    Province* province = MadeProvince("p1");
+    province->nextEventDay = 90;
+    province->DailyEventStep(89, 2);
+    EXPECT_EQ(90, province->GetNextEventDay());
+    province->DailyEventStep(100, 2);
+    EXPECT_EQ(210, province->GetNextEventDay()) << "90 + 100 + 20: the stored day is increased, not replaced";
+    province->nextEventDay = std::numeric_limits<int32_t>::max() - 5;
+    province->DailyEventStep(std::numeric_limits<int32_t>::max(), 2);
+    EXPECT_EQ(std::numeric_limits<int32_t>::max(), province->GetNextEventDay()) << "saturated";
+}
+
+TEST_F(ProvinceTest, TheMonthsEventIsDrawnAmongTheEntriesCoveringTheMonth)
+{
+    Province* province = MadeProvince("p1");
+    province->PickMonthEvent(2);
+    ASSERT_EQ(1u, province->GetMonthEvents().size()) << "e9 names no event";
+    EXPECT_EQ(index->FindEvent(Text("e1")), province->GetPickedEvent());
+
+    // Month 3: e1 and e2; the same seed draws the same one.
+    std::vector<Game::DefinitionRecord*> picks;
+    for (int run = 0; run < 2; ++run)
+    {
+        gametestsupport::SeedEngineRandom(11);
+        province->PickMonthEvent(3);
+        ASSERT_EQ(2u, province->GetMonthEvents().size());
+        picks.push_back(province->GetPickedEvent());
+    }
+    EXPECT_EQ(picks[0], picks[1]);
+    gametestsupport::SeedEngineRandom(11);
+    const int32_t expected = VantoEngine::Random::Range(0, 2);
+    EXPECT_EQ(province->GetMonthEvents()[static_cast<size_t>(expected)], picks[0]);
+
+    // No entry covers month 8: no event, and nothing is drawn.
+    gametestsupport::SeedEngineRandom(11);
+    province->PickMonthEvent(8);
+    EXPECT_EQ(nullptr, province->GetPickedEvent());
+    EXPECT_TRUE(province->GetMonthEvents().empty());
+    const float next = VantoEngine::Random::get_value();
+    gametestsupport::SeedEngineRandom(11);
+    EXPECT_EQ(VantoEngine::Random::get_value(), next);
+}
+
+TEST_F(ProvinceTest, TheWeightedDrawPicksTheShareWhoseRunningSumPassesTheDraw)
+{
+    Game::ProvinceInfo* info = index->FindByKey(Text("p2")); // g2 0.75, g1 0.25
+    Province* province = MadeProvince("p2");
+    for (int32_t seed : {1, 2, 3, 4, 5, 6, 7, 8})
+    {
+        gametestsupport::SeedEngineRandom(seed);
+        const float x = VantoEngine::Random::get_value();
+        gametestsupport::SeedEngineRandom(seed);
+        province->PickWeightedRecord();
+        EXPECT_EQ(index->FindAttributeB(Text(x < 0.75f ? "g2" : "g1")), province->GetDrawnRecord()) << x;
+    }
+    // A draw past the sum of the weights leaves the record as it is.
+    (*info->shares)[0]->weight = 0.0f;
+    (*info->shares)[1]->weight = 0.0f;
+    Game::DefinitionRecord* before = province->GetDrawnRecord();
+    province->PickWeightedRecord();
+    EXPECT_EQ(before, province->GetDrawnRecord());
+    // A single share is drawn whatever the draw.
+    EXPECT_EQ(index->FindAttributeB(Text("g1")), MadeProvince("p1")->GetDrawnRecord());
+}
+
+TEST_F(ProvinceTest, CopyFromFindsRecordsByKeyKeepsFieldsWhoseKeysFailAndDropsUnknownEvents)
+{
+    Province* live = MadeProvince("p1", 2);
+    Game::DefinitionRecord* picked = live->GetPickedEvent();
+    Game::ProvinceAttributeA* region = live->GetRegion();
+
+    Province* saved = Province::New();
+    saved->infoKey = Text("p2");
+    saved->name = Text("Saved");
+    saved->economicValue = 321.0f;
+    saved->stability = 0.6f;
+    saved->nextEventDay = 77;
+    saved->infoWeight = 9;
+    saved->pickedEventKey = Text("gone"); // fails: picked event kept
+    saved->regionKey = Text("r2");        // found
+    saved->drawnRecordKey = Text("g2");   // found
+    saved->cultureKey = Text("c1");
+    for (const char* key : {"e2", "gone", "e1"})
+        saved->savedEventKeys.push_back(Text(key));
+    live->modifier = 0.25f;
+    live->CopyFrom(*saved);
+
+    EXPECT_EQ("Saved", Utf8(live->GetName()));
+    EXPECT_EQ(321.0f, live->GetEconomicValue());
+    EXPECT_EQ(0.6f, live->GetStability());
+    EXPECT_EQ(77, live->GetNextEventDay());
+    EXPECT_EQ(0.25f, live->modifier) << "not restored";
+    EXPECT_EQ(picked, live->GetPickedEvent());
+    EXPECT_NE(region, live->GetRegion());
+    EXPECT_EQ(index->FindAttributeA(Text("r2")), live->GetRegion());
+    EXPECT_EQ(index->FindAttributeB(Text("g2")), live->GetDrawnRecord());
+    EXPECT_EQ((std::vector<Game::DefinitionRecord*>{index->FindEvent(Text("e2")), index->FindEvent(Text("e1"))}),
+              std::vector<Game::DefinitionRecord*>(live->GetMonthEvents().begin(), live->GetMonthEvents().end()));
+    Game::ProvinceInfo* info = index->FindByKey(Text("p2"));
+    EXPECT_EQ(info, live->GetInfo());
+    EXPECT_EQ(9, info->weight);
+    EXPECT_EQ(index->FindByName(Text("c1")), info->GetCulture()) << "the culture is applied again";
+    EXPECT_EQ(index->FindCivilisation(Text("north")), info->GetCivilisation());
+
+    saved->infoKey = Text("unknown");
+    live->CopyFrom(*saved);
+    EXPECT_EQ(info, live->GetInfo());
+}
+
+TEST_F(ProvinceTest, TheBinaryFormRestoresTheProvince)
+{
+    Province* live = MadeProvince("p2", 4);
+    live->SetEconomicValue(432.5f);
+    live->SetStability(-0.25f);
+    live->termA = 0.125f;
+    live->SetAttraction(6);
+    Game::BinaryWriter writer;
+    live->WriteBinary(writer);
+
+    Game::BinaryReader reader(writer.Bytes());
+    Province* saved = Province::New();
+    saved->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(0u, reader.Remaining());
+    Province* restored = Province::New();
+    restored->world = index;
+    restored->CopyFrom(*saved);
+    EXPECT_EQ(live->GetInfo(), restored->GetInfo());
+    EXPECT_EQ(432.5f, restored->GetEconomicValue());
+    EXPECT_EQ(-0.25f, restored->GetStability());
+    EXPECT_EQ(0.125f, restored->termA);
+    EXPECT_EQ(6, restored->GetAttraction());
+    EXPECT_EQ(live->GetNextEventDay(), restored->GetNextEventDay());
+    EXPECT_EQ(live->GetPickedEvent(), restored->GetPickedEvent());
+    EXPECT_EQ(live->GetDrawnRecord(), restored->GetDrawnRecord());
+    EXPECT_EQ(live->GetRegion(), restored->GetRegion());
+    EXPECT_EQ(live->GetMonthEvents().size(), restored->GetMonthEvents().size());
+
+    Game::BinaryWriter again;
+    restored->WriteBinary(again);
+    EXPECT_EQ(std::vector<uint8_t>(writer.Bytes().begin(), writer.Bytes().end()),
+              std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()));
+
+    // Cut short at every length, the read fails.
+    for (size_t length = 0; length < writer.Bytes().size(); ++length)
+    {
+        Game::BinaryReader cut(writer.Bytes().first(length));
+        Province::New()->ReadBinary(cut);
+        EXPECT_TRUE(cut.Failed()) << length;
+    }
+}
+
+TEST_F(ProvinceTest, ABinaryFormWithANonFiniteValueOrAnEndlessCountIsRefused)
+{
+    Game::BinaryWriter writer;
+    writer.WriteText(Text("p1"));
+    writer.WriteText(Text("name"));
+    writer.WriteFloat(std::numeric_limits<float>::quiet_NaN());
+    for (int i = 0; i < 6; ++i)
+        writer.WriteFloat(1.0f);
+    for (int i = 0; i < 4; ++i)
+        writer.WriteInt32(0);
+    for (int i = 0; i < 4; ++i)
+        writer.WriteText(nullptr);
+    writer.WriteInt32(0);
+    writer.WriteInt32(0);
+    writer.WriteInt32(0);
+    Game::BinaryReader reader(writer.Bytes());
+    Province* saved = Province::New();
+    saved->ReadBinary(reader);
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_EQ(0.0f, saved->secondValue);
+
+    Game::BinaryWriter endless;
+    endless.WriteText(Text("p1"));
+    endless.WriteText(Text("name"));
+    for (int i = 0; i < 7; ++i)
+        endless.WriteFloat(1.0f);
+    for (int i = 0; i < 4; ++i)
+        endless.WriteInt32(0);
+    for (int i = 0; i < 4; ++i)
+        endless.WriteText(nullptr);
+    endless.WriteInt32(2000000000);
+    Game::BinaryReader endlessReader(endless.Bytes());
+    Province::New()->ReadBinary(endlessReader);
+    EXPECT_TRUE(endlessReader.Failed());
+}
+
+TEST_F(ProvinceTest, DisplayTexts)
+{
+    Province* province = Province::New();
+    province->SetStability(0.256f);
+    province->SetSecondValue(1234.0f);
+    EXPECT_EQ("25.6%", Utf8(province->FormatStabilityPercent()));
+    EXPECT_EQ("12.3", Utf8(province->FormatSecondValue()));
+}
+} // namespace provincetests

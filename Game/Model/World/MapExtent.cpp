@@ -1,0 +1,125 @@
+#include "Game/Model/World/MapExtent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+namespace Game
+{
+namespace
+{
+MapExtent* s_MapExtentInstance = nullptr;
+
+VantoEngine::Vector3 MapMarkerPosition(VantoEngine::Transform* marker, const char* what)
+{
+    return Checked::Ref(marker, what).get_position();
+}
+} // namespace
+
+MapExtent* MapExtent::GetInstance()
+{
+    return s_MapExtentInstance;
+}
+
+void MapExtent::Awake()
+{
+    s_MapExtentInstance = this;
+    if (layoutAnchors == nullptr)
+        layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+    const float halfWidth = GetWidth() / 2.0f;
+    const float halfDepth = GetDepth() / 2.0f;
+    halfDiagonal = std::sqrt(halfWidth * halfWidth + halfDepth * halfDepth);
+}
+
+void MapExtent::OnDestroy()
+{
+    if (s_MapExtentInstance == this)
+        s_MapExtentInstance = nullptr;
+}
+
+float MapExtent::EastX() const
+{
+    return MapMarkerPosition(eastEdge, "the map's east edge").x;
+}
+
+float MapExtent::WestX() const
+{
+    return MapMarkerPosition(westEdge, "the map's west edge").x;
+}
+
+float MapExtent::GetMinEdgeX() const
+{
+    return std::min(EastX(), WestX());
+}
+
+float MapExtent::GetWidth() const
+{
+    return std::fabs(EastX()) + std::fabs(WestX());
+}
+
+float MapExtent::GetDepth() const
+{
+    return std::fabs(MapMarkerPosition(northEdge, "the map's north edge").z) +
+           std::fabs(MapMarkerPosition(southEdge, "the map's south edge").z);
+}
+
+void MapExtent::SelectLayout(int32_t index)
+{
+    const int32_t count = layoutAnchors != nullptr ? layoutAnchors->Count() : 0;
+    const int32_t clamped = std::max(0, std::min(index, count - 1));
+    VantoEngine::Transform* anchor = Checked::Ref(layoutAnchors, "the map's layout anchors")[clamped];
+    Checked::Ref(northEdge, "the map's north edge").set_position(MapMarkerPosition(anchor, "a layout anchor"));
+    layoutIndex = clamped;
+}
+
+int32_t MapExtent::GetEdgeBand(const ProvinceView& view) const
+{
+    if (view.GetBoundsMax().x > EastX() - margin)
+        return 1;
+    if (view.GetBoundsMin().x < WestX() + margin)
+        return 2;
+    return 0;
+}
+
+float MapExtent::GetWrappedDistance(VantoEngine::Vector3 from, VantoEngine::Vector3 to) const
+{
+    const float high = std::max(from.x, to.x);
+    const float low = std::min(from.x, to.x);
+    const float dx = std::min(high - low, std::fabs(high - EastX()) + std::fabs(low - WestX()));
+    const float dz = from.z - to.z;
+    return std::sqrt(dz * dz + dx * dx);
+}
+
+MapExtent::Wrap MapExtent::TrackFocus(float focusX)
+{
+    previousZone = cameraZone;
+    const float east = EastX();
+    const float west = WestX();
+    if (focusX > east - margin)
+        cameraZone = focusX > east ? BeyondEast : NearEast;
+    else if (focusX < west + margin)
+        cameraZone = focusX < west ? BeyondWest : NearWest;
+    else
+        cameraZone = Inside;
+    if (previousZone == NearWest && cameraZone == BeyondWest)
+        return Wrap::AcrossWest;
+    if (previousZone == NearEast && cameraZone == BeyondEast)
+        return Wrap::AcrossEast;
+    return Wrap::None;
+}
+
+SCRIPTRT_CLASS(MapExtent, "Game.dll", "Game", "MapExtent", VantoEngine::NovaBehaviour)
+{
+    c.AddField("margin", &MapExtent::margin);
+    c.AddField("eastEdge", &MapExtent::eastEdge);
+    c.AddField("westEdge", &MapExtent::westEdge);
+    c.AddField("northEdge", &MapExtent::northEdge);
+    c.AddField("southEdge", &MapExtent::southEdge);
+    c.AddField("layoutAnchors", &MapExtent::layoutAnchors);
+    c.AddMethod<&MapExtent::Awake>("Awake");
+    c.AddMethod<&MapExtent::OnDestroy>("OnDestroy");
+}
+} // namespace Game

@@ -1,0 +1,125 @@
+// The map's edges: width and depth, layouts, edge bands, the camera focus crossing an edge and the
+// distance across the east-west wrap.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Game/Model/World/MapExtent.h"
+#include "Game/Model/World/WorldTestSupport.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+namespace mapextenttests
+{
+using namespace worldtestsupport;
+using Game::MapExtent;
+using VantoEngine::Vector3;
+
+class MapExtentTest : public WorldEngineTest
+{
+protected:
+    VantoEngine::Transform* Marker(const char* name, Vector3 position)
+    {
+        NovaBehaviour& holder = Make(Game::Nation::StaticClass(), false, name);
+        VantoEngine::Transform* transform =
+            static_cast<VantoEngine::NovaBehaviour*>(holder.GetInstance())->get_transform();
+        transform->set_position(position);
+        return transform;
+    }
+
+    // East and west at ±eastX, north and south at ±northZ, three layout anchors; awake.
+    MapExtent* Extent(float eastX, float westX, float northZ, float margin = 1.0f)
+    {
+        NovaBehaviour& native = Make(MapExtent::StaticClass(), false, "Extent");
+        auto* extent = static_cast<MapExtent*>(native.GetInstance());
+        extent->margin = margin;
+        extent->eastEdge = Marker("East", {eastX, 0.0f, 0.0f});
+        extent->westEdge = Marker("West", {westX, 0.0f, 0.0f});
+        extent->northEdge = Marker("North", {0.0f, 0.0f, northZ});
+        extent->southEdge = Marker("South", {0.0f, 0.0f, -northZ});
+        extent->layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+        for (float z : {10.0f, 20.0f, 30.0f})
+            extent->layoutAnchors->Add(Marker("Anchor", {0.0f, 0.0f, z}));
+        native.GetGameObject().Activate();
+        return extent;
+    }
+};
+
+TEST_F(MapExtentTest, WidthAndDepthAddTheMarkersAbsolutePositions)
+{
+    MapExtent* extent = Extent(50.0f, -50.0f, 30.0f);
+    EXPECT_EQ(extent, MapExtent::GetInstance());
+    EXPECT_EQ(100.0f, extent->GetWidth());
+    EXPECT_EQ(60.0f, extent->GetDepth());
+    EXPECT_EQ(-50.0f, extent->GetMinEdgeX());
+    EXPECT_FLOAT_EQ(std::sqrt(50.0f * 50.0f + 30.0f * 30.0f), extent->GetHalfDiagonal());
+    EXPECT_EQ(100.0f, Extent(50.0f, 50.0f, 30.0f)->GetWidth()) << "absolute values";
+}
+
+TEST_F(MapExtentTest, SelectLayoutClampsToTheAnchorsAndMovesTheNorthEdge)
+{
+    MapExtent* extent = Extent(50.0f, -50.0f, 30.0f);
+    struct Case
+    {
+        int32_t asked;
+        int32_t selected;
+    };
+    for (const Case& test : {Case{-3, 0}, Case{99, 2}, Case{1, 1}})
+    {
+        extent->SelectLayout(test.asked);
+        EXPECT_EQ(test.selected, extent->GetLayoutIndex());
+        EXPECT_EQ(10.0f * static_cast<float>(test.selected + 1), extent->northEdge->get_position().z);
+    }
+}
+
+TEST_F(MapExtentTest, TheCameraWrapsOnceWhenItsFocusCrossesAnEdgeFromTheBand)
+{
+    MapExtent* extent = Extent(50.0f, -50.0f, 30.0f, 2.0f);
+    using Wrap = MapExtent::Wrap;
+    struct Step
+    {
+        float focusX;
+        int32_t zone;
+        Wrap wrap;
+    };
+    const Step steps[] = {
+        {0.0f, MapExtent::Inside, Wrap::None},
+        {49.0f, MapExtent::NearEast, Wrap::None},
+        {51.0f, MapExtent::BeyondEast, Wrap::AcrossEast},
+        {52.0f, MapExtent::BeyondEast, Wrap::None},
+        {0.0f, MapExtent::Inside, Wrap::None},
+        {55.0f, MapExtent::BeyondEast, Wrap::None},
+        {-49.0f, MapExtent::NearWest, Wrap::None},
+        {-50.5f, MapExtent::BeyondWest, Wrap::AcrossWest},
+        {-60.0f, MapExtent::BeyondWest, Wrap::None},
+    };
+    for (const Step& step : steps)
+    {
+        EXPECT_EQ(step.wrap, extent->TrackFocus(step.focusX)) << step.focusX;
+        EXPECT_EQ(step.zone, extent->cameraZone) << step.focusX;
+    }
+}
+
+TEST_F(MapExtentTest, DistancesRunThroughTheEastAndWestEdgesOnAGeneratedWorld)
+{
+    const Game::WorldDescription world = Game::WorldGenerator::TinyFixture();
+    Game::WorldIndex* index = BuildGeneratedWorld(world);
+    MapExtent* extent = Extent(Game::GeneratedEastEdgeX(world), -Game::GeneratedEastEdgeX(world),
+                               Game::GeneratedNorthEdgeZ(world), 0.75f);
+    const auto& views = index->GetMapModeController()->GetViews();
+    ASSERT_GE(world.width, 3);
+    const auto at = [&](int32_t x, int32_t y) { return views[static_cast<size_t>(y * world.width + x)]; };
+    const Vector3 westmost = at(0, 0)->GetAnchorPosition();
+    const Vector3 eastmost = at(world.width - 1, 0)->GetAnchorPosition();
+    EXPECT_FLOAT_EQ(1.0f, extent->GetWrappedDistance(westmost, eastmost)) << "one cell across the wrap";
+    EXPECT_FLOAT_EQ(1.0f, extent->GetWrappedDistance(eastmost, westmost));
+    EXPECT_FLOAT_EQ(1.0f, extent->GetWrappedDistance(westmost, at(1, 0)->GetAnchorPosition()));
+    const Vector3 eastBelow = at(world.width - 1, 1)->GetAnchorPosition();
+    EXPECT_FLOAT_EQ(std::sqrt(2.0f), extent->GetWrappedDistance(westmost, eastBelow));
+
+    // The edge bands: the first column is in the west band, the last in the east band.
+    EXPECT_EQ(2, extent->GetEdgeBand(*at(0, 0)));
+    EXPECT_EQ(1, extent->GetEdgeBand(*at(world.width - 1, 0)));
+    EXPECT_EQ(0, extent->GetEdgeBand(*at(1, 0)));
+}
+} // namespace mapextenttests

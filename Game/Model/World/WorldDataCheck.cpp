@@ -1,0 +1,153 @@
+#include "Game/Model/World/WorldDataCheck.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/World/MapExtent.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+using WorldDataKeySet = std::unordered_set<std::string>;
+
+class WorldDataProblems
+{
+public:
+    explicit WorldDataProblems(const char* scenario) : m_Prefix(std::string("scenario \"") + scenario + "\": ") {}
+
+    void Report(const std::string& text)
+    {
+        GameLog::Error(m_Prefix + text);
+        m_Clean = false;
+    }
+    bool Clean() const { return m_Clean; }
+
+    // The keys of a list; reports an empty list (when required), missing entries and keys, and keys
+    // used twice.
+    template <class T> WorldDataKeySet CheckList(const char* list, scriptrt::List<T*>* records, bool required)
+    {
+        WorldDataKeySet keys;
+        const int32_t count = records != nullptr ? records->Count() : 0;
+        if (count == 0 && required)
+            Report(std::string(list) + ": the list is empty");
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const T* record = (*records)[i];
+            if (record == nullptr)
+            {
+                Report(std::string(list) + ": entry " + std::to_string(i) + " is missing");
+                continue;
+            }
+            const std::string key = scriptrt::StringToUTF8(record->key);
+            if (key.empty())
+                Report(std::string(list) + ": entry " + std::to_string(i) + " has no key");
+            else if (!keys.insert(key).second)
+                Report(std::string(list) + ": key \"" + key + "\" is used twice");
+        }
+        return keys;
+    }
+
+    // A key that must name an entry of `keys`.
+    void CheckReference(const std::string& record, const char* field, const scriptrt::String* key,
+                        const WorldDataKeySet& keys, const char* what)
+    {
+        const std::string text = scriptrt::StringToUTF8(key);
+        if (keys.count(text) == 0)
+            Report(record + ": " + field + " \"" + text + "\" is not " + what);
+    }
+
+private:
+    std::string m_Prefix;
+    bool m_Clean = true;
+};
+
+std::string WorldDataRecordName(const char* kind, const scriptrt::String* key)
+{
+    return std::string(kind) + " \"" + scriptrt::StringToUTF8(key) + "\"";
+}
+} // namespace
+
+bool CheckWorldData(const char* scenario, const WorldSources& sources, const GameList<ProvinceView*>* views,
+                    const MapExtent* extent)
+{
+    WorldDataProblems problems(scenario);
+    const DefinitionDatabase* database = sources.database;
+    if (database == nullptr)
+    {
+        problems.Report("the definition database is missing");
+        return false;
+    }
+    scriptrt::List<ProvinceInfo*>* provinces =
+        sources.scenarioProvinces != nullptr ? sources.scenarioProvinces : database->provinces;
+    const WorldDataKeySet provinceKeys = problems.CheckList("provinces", provinces, true);
+    const WorldDataKeySet regionKeys = problems.CheckList("attributesA", database->attributesA, true);
+    problems.CheckList("attributesC", database->attributesC, true);
+    problems.CheckList("attributesB", database->attributesB, true);
+    const WorldDataKeySet cultureKeys = problems.CheckList("namedDefinitions", database->namedDefinitions, true);
+    const WorldDataKeySet civilisationKeys = problems.CheckList("civilisations", database->civilisations, true);
+    problems.CheckList("unitTypes", database->unitTypes, false);
+
+    for (int32_t i = 0; database->namedDefinitions != nullptr && i < database->namedDefinitions->Count(); ++i)
+    {
+        if (const NamedDefinition* culture = (*database->namedDefinitions)[i])
+            problems.CheckReference(WorldDataRecordName("culture", culture->key), "civilisationKey",
+                                    culture->civilisationKey, civilisationKeys, "a civilisation");
+    }
+    for (int32_t i = 0; provinces != nullptr && i < provinces->Count(); ++i)
+    {
+        const ProvinceInfo* province = (*provinces)[i];
+        if (province == nullptr)
+            continue;
+        if (province->key != nullptr && province->key->Length() > 0)
+            province->Validate(); // its own lines (a province without shares), which refuse nothing
+        const std::string name = WorldDataRecordName("province", province->key);
+        problems.CheckReference(name, "cultureKey", province->cultureKey, cultureKeys, "a culture");
+        problems.CheckReference(name, "extraDefinitionKey", province->extraDefinitionKey, regionKeys, "a region");
+    }
+
+    const DefinitionTuning* tuning = database->tuning;
+    if (tuning == nullptr)
+        problems.Report("the definition database has no tuning");
+    else
+    {
+        if (tuning->eventMinimumDays < 0 || tuning->eventMinimumDays > tuning->eventMaximumDays)
+            problems.Report("tuning: eventMinimumDays " + std::to_string(tuning->eventMinimumDays) +
+                            " must lie within 0 .. eventMaximumDays " + std::to_string(tuning->eventMaximumDays));
+        if (!(tuning->stabilityStep >= 0.0f && tuning->stabilityStep <= 2.0f))
+            problems.Report("tuning: stabilityStep " + std::to_string(tuning->stabilityStep) + " is outside 0 .. 2");
+        if (tuning->stabilityPeriod < -1)
+            problems.Report("tuning: stabilityPeriod " + std::to_string(tuning->stabilityPeriod) + " is below -1");
+        for (float factor : {tuning->secondFactor, tuning->economicFactor})
+        {
+            if (!(factor >= 0.0f && factor <= 1000000.0f))
+                problems.Report("tuning: a province factor " + std::to_string(factor) + " is outside 0 .. 1000000");
+        }
+    }
+
+    if (views != nullptr)
+    {
+        WorldDataKeySet viewKeys;
+        for (const ProvinceView* view : *views)
+        {
+            if (view == nullptr || view->GetKey() == nullptr || view->GetKey()->Length() == 0)
+                continue;
+            const std::string key = scriptrt::StringToUTF8(view->GetKey());
+            if (!viewKeys.insert(key).second)
+                problems.Report("province view key \"" + key + "\" is used twice");
+        }
+    }
+    if (extent != nullptr && (extent->layoutAnchors == nullptr || extent->layoutAnchors->Count() == 0))
+        problems.Report("the map has no layout anchors");
+    return problems.Clean();
+}
+} // namespace Game

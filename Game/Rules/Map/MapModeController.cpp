@@ -1,0 +1,239 @@
+#include "Game/Rules/Map/MapModeController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+MapModeController* s_CurrentMapModeController = nullptr;
+
+template <class T> int32_t CompareMapValues(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+const ProvinceInfo* MapViewInfo(const ProvinceView* view)
+{
+    return view != nullptr && view->GetProvince() != nullptr ? view->GetProvince()->GetInfo() : nullptr;
+}
+
+void FillMapView(ProvinceView& view, const VantoEngine::Color& colour)
+{
+    view.SetBaseColor(colour.r, colour.g, colour.b);
+}
+} // namespace
+
+MapModeController* MapModeController::New(WorldIndex* owner)
+{
+    auto* controller = static_cast<MapModeController*>(scriptrt::ObjectNew(StaticClass()));
+    controller->owner = owner;
+    s_CurrentMapModeController = controller;
+    return controller;
+}
+
+MapModeController* MapModeController::GetCurrent()
+{
+    return s_CurrentMapModeController;
+}
+
+void MapModeController::SetMode(int32_t value)
+{
+    mode = value;
+    Refresh();
+}
+
+void MapModeController::Refresh()
+{
+    switch (mode)
+    {
+    case MajorityGroup:
+        PaintMajorityGroup();
+        break;
+    case Culture:
+        PaintCulture();
+        break;
+    case Economy:
+        PaintEconomy();
+        break;
+    case Weight:
+        PaintWeight();
+        break;
+    default:
+        break; // the other modes keep the views' last colours
+    }
+}
+
+void MapModeController::RegisterView(ProvinceView* view, bool ranked)
+{
+    if (view == nullptr)
+        return;
+    view->registration = static_cast<int32_t>(views.size());
+    views.push_back(view);
+    if (owner != nullptr && (view->GetKey() == nullptr || owner->FindByKey(view->GetKey()) == nullptr))
+        GameLog::Warning(Keys::kViewWithoutProvincePrefix + scriptrt::StringToUTF8(view->GetKey()) +
+                         Keys::kViewWithoutProvinceSuffix);
+    if (ranked)
+    {
+        economyRanking.push_back(view);
+        weightRanking.push_back(view);
+        influenceRanking.push_back(view);
+    }
+}
+
+ProvinceView* MapModeController::FindViewByKey(const scriptrt::String* key) const
+{
+    for (ProvinceView* view : views)
+    {
+        if (view != nullptr && scriptrt::StringEquals(view->GetKey(), key))
+            return view;
+    }
+    return nullptr;
+}
+
+float MapModeController::GetViewDistance(const scriptrt::String* firstKey, const scriptrt::String* secondKey) const
+{
+    const ProvinceView* first = FindViewByKey(firstKey);
+    const ProvinceView* second = FindViewByKey(secondKey);
+    if (first == nullptr || second == nullptr)
+        return 0.0f;
+    return VantoEngine::Vector3::Distance(first->GetAnchorPosition(), second->GetAnchorPosition());
+}
+
+int32_t MapModeController::CompareByEconomy(const ProvinceView* a, const ProvinceView* b)
+{
+    if (a == nullptr || b == nullptr || a->GetProvince() == nullptr || b->GetProvince() == nullptr)
+        return 0;
+    return CompareMapValues(a->GetProvince()->GetEconomy(), b->GetProvince()->GetEconomy());
+}
+
+int32_t MapModeController::CompareByWeight(const ProvinceView* a, const ProvinceView* b)
+{
+    const ProvinceInfo* first = MapViewInfo(a);
+    const ProvinceInfo* second = MapViewInfo(b);
+    if (first == nullptr || second == nullptr)
+        return 0;
+    return CompareMapValues(first->GetWeight(), second->GetWeight());
+}
+
+template <class Compare> void MapModeController::SortRanking(GameList<ProvinceView*>& ranking, Compare compare)
+{
+    // A strict weak order: views without a province last, then by value, then in registration order.
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [compare](const ProvinceView* a, const ProvinceView* b)
+                     {
+                         const bool aDead = MapViewInfo(a) == nullptr;
+                         const bool bDead = MapViewInfo(b) == nullptr;
+                         if (aDead != bDead)
+                             return bDead;
+                         if (!aDead)
+                         {
+                             if (const int32_t order = compare(a, b); order != 0)
+                                 return order < 0;
+                         }
+                         const int32_t aAt = a != nullptr ? a->registration : INT32_MAX;
+                         const int32_t bAt = b != nullptr ? b->registration : INT32_MAX;
+                         return aAt < bAt;
+                     });
+}
+
+void MapModeController::OnTimeStep(int32_t day)
+{
+    Refresh();
+    if (std::fmod(static_cast<float>(day), kRankingInterval) == 0.0f || rankingsDirty)
+    {
+        SortRanking(economyRanking, &CompareByEconomy);
+        SortRanking(weightRanking, &CompareByWeight);
+        rankingsDirty = false;
+    }
+}
+
+void MapModeController::PaintMajorityGroup()
+{
+    for (ProvinceView* view : views)
+    {
+        if (view == nullptr || view->GetProvince() == nullptr)
+            continue;
+        view->SetSecondaryShown(false);
+        const ProvinceInfo* info = MapViewInfo(view);
+        if (info != nullptr && info->GetMajorityGroup() != nullptr)
+            FillMapView(*view, info->GetMajorityGroup()->colour);
+    }
+}
+
+void MapModeController::PaintCulture()
+{
+    for (ProvinceView* view : views)
+    {
+        const ProvinceInfo* info = MapViewInfo(view);
+        if (info == nullptr)
+            continue;
+        view->SetSecondaryShown(false);
+        if (info->GetCulture() != nullptr)
+            FillMapView(*view, info->GetCulture()->colour);
+    }
+}
+
+template <class Value> void MapModeController::PaintGradient(const GameList<ProvinceView*>& ranking, Value value)
+{
+    // Ranked views without a province or definition are skipped when reading min, median and max.
+    GameList<ProvinceView*> ranked;
+    for (ProvinceView* view : ranking)
+    {
+        if (MapViewInfo(view) != nullptr)
+            ranked.push_back(view);
+    }
+    if (ranked.empty())
+        return;
+    const float minimum = value(*ranked.front());
+    const float maximum = value(*ranked.back());
+    const float median = value(*ranked[ranked.size() / 2]);
+    const float lowSpan = std::max(1.0f, median - minimum);
+    const float highSpan = std::max(1.0f, maximum - median);
+    for (ProvinceView* view : views)
+    {
+        if (MapViewInfo(view) == nullptr)
+            continue;
+        const float own = value(*view);
+        VantoEngine::Color colour = kOlive;
+        if (own < median)
+            colour = VantoEngine::Color::Lerp(kRed, kOlive, VantoEngine::Mathf::Clamp01((own - minimum) / lowSpan));
+        else if (own > median)
+            colour = VantoEngine::Color::Lerp(kOlive, kGreen, VantoEngine::Mathf::Clamp01((own - median) / highSpan));
+        FillMapView(*view, colour);
+        view->SetSecondaryShown(false);
+    }
+}
+
+void MapModeController::PaintEconomy()
+{
+    if (!Nation::IsAlive(GetPlayerNation()))
+    {
+        GameLog::Warning(Keys::kEconomyModeWithoutNationText);
+        return;
+    }
+    PaintGradient(economyRanking, [](const ProvinceView& view) { return view.GetProvince()->GetEconomy(); });
+}
+
+void MapModeController::PaintWeight()
+{
+    PaintGradient(weightRanking,
+                  [](const ProvinceView& view) { return static_cast<float>(MapViewInfo(&view)->GetWeight()); });
+}
+
+SCRIPTRT_CLASS(MapModeController, "Game.dll", "Game", "MapModeController", scriptrt::ManagedObject) {}
+} // namespace Game

@@ -1,0 +1,106 @@
+#pragma once
+
+// What the map's colours mean: the current map mode, a fixed palette, every registered province view
+// and three rankings of views. The map is repainted when the mode changes, when a screen asks and on
+// every step of the clock's time group 4; the economy and weight rankings are re-sorted every
+// fifteenth day. There is one controller, made by the world index. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class Nation;
+class ProvinceView;
+class WorldIndex;
+
+class MapModeController : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(MapModeController)
+public:
+    static constexpr int32_t kTimeGroup = 4;
+    static constexpr float kDefaultAlpha = 0.95f;
+    static constexpr float kRankingInterval = 15.0f; // days
+    static constexpr int32_t kDefaultMode = 2;
+
+    enum Mode : int32_t
+    {
+        MajorityGroup = 1,
+        Political = 2,
+        Relations = 3,
+        Culture = 4,
+        Economy = 5,
+        Weight = 6,
+        CessionTerms = 7,
+        ProvincePick = 8,
+        ReleaseTerms = 9,
+        ProvinceSelection = 10,
+        Influence = 11,
+        CedableProvincePick = 12,
+    };
+
+    static constexpr VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, kDefaultAlpha};
+    static constexpr VantoEngine::Color kGreen{0.0f, 1.0f, 0.0f, kDefaultAlpha};
+    static constexpr VantoEngine::Color kBlue{0.0f, 0.0f, 1.0f, kDefaultAlpha};
+    static constexpr VantoEngine::Color kLightBlue{0.33f, 0.33f, 1.0f, kDefaultAlpha};
+    static constexpr VantoEngine::Color kOlive{0.5f, 0.5f, 0.0f, kDefaultAlpha};
+    static constexpr VantoEngine::Color kGrey{0.5f, 0.5f, 0.5f, kDefaultAlpha};
+
+    // The controller of the index; it becomes the one province views register with when they wake.
+    static MapModeController* New(WorldIndex* owner);
+    // The controller of the last world index made, or null.
+    static MapModeController* GetCurrent();
+
+    // Stores the mode and repaints (also when the mode is already current).
+    void SetMode(int32_t value);
+    int32_t GetMode() const { return mode; }
+    void Refresh();
+
+    // The nation the economy mode refers to (the session's player nation).
+    void SetPlayerNation(Nation* nation) { playerNation = nation; }
+    Nation* GetPlayerNation() const { return playerNation; }
+
+    // Appends the view (and, ranked, to the three rankings); a key without a province definition is
+    // logged and the view registered all the same.
+    void RegisterView(ProvinceView* view, bool ranked);
+    const GameList<ProvinceView*>& GetViews() const { return views; }
+    ProvinceView* FindViewByKey(const scriptrt::String* key) const;
+    // Distance between the anchors of the views of the two keys; 0 when either has no view.
+    float GetViewDistance(const scriptrt::String* firstKey, const scriptrt::String* secondKey) const;
+
+    // The clock's time-group step (group 4): repaint, then on every fifteenth day (or while the
+    // rankings are dirty) sort the economy and weight rankings.
+    void OnTimeStep(int32_t day);
+
+    // Ascending; 0 when either view has no province (or no definition, for the weight). The rankings
+    // sort such views last and ties in registration order.
+    static int32_t CompareByEconomy(const ProvinceView* a, const ProvinceView* b);
+    static int32_t CompareByWeight(const ProvinceView* a, const ProvinceView* b);
+    const GameList<ProvinceView*>& GetEconomyRanking() const { return economyRanking; }
+    const GameList<ProvinceView*>& GetWeightRanking() const { return weightRanking; }
+    const GameList<ProvinceView*>& GetInfluenceRanking() const { return influenceRanking; }
+    bool AreRankingsDirty() const { return rankingsDirty; }
+
+    void PaintMajorityGroup();
+    void PaintCulture();
+    void PaintEconomy();
+    void PaintWeight();
+
+    int32_t mode = kDefaultMode;
+    WorldIndex* owner = nullptr;
+    Nation* playerNation = nullptr;
+    GameList<ProvinceView*> views;
+    GameList<ProvinceView*> economyRanking;
+    GameList<ProvinceView*> weightRanking;
+    GameList<ProvinceView*> influenceRanking;
+    bool rankingsDirty = true;
+
+private:
+    // The three-point gradient (red - olive - green) over a ranking, each province by its own value.
+    template <class Value> void PaintGradient(const GameList<ProvinceView*>& ranking, Value value);
+    template <class Compare> static void SortRanking(GameList<ProvinceView*>& ranking, Compare compare);
+};
+} // namespace Game

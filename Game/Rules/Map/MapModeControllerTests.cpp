@@ -1,0 +1,220 @@
+// The map's mode controller over headless province views: registration, lookups, rankings and their
+// time step, and the paint routines of the modes the world model supports.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Testing/LogCapture.h"
+
+namespace mapmodecontrollertests
+{
+using namespace worldtestsupport;
+using Game::MapModeController;
+using Game::ProvinceView;
+using VantoEngine::Color;
+
+class MapModeControllerTest : public WorldEngineTest
+{
+protected:
+    // A world of `economies.size()` provinces "p0".. with the given economic values, views registered
+    // in that order and provinces bound.
+    MapModeController* WorldWithEconomies(const std::vector<float>& economies)
+    {
+        Game::DefinitionDatabase* database = NewSmallDatabase();
+        database->provinces = Game::DefinitionDatabase::RecordList<Game::ProvinceInfo>::New();
+        for (size_t i = 0; i < economies.size(); ++i)
+        {
+            const std::string key = "p" + std::to_string(i);
+            Game::ProvinceInfo* info = NewRecord<Game::ProvinceInfo>(key.c_str());
+            info->cultureKey = Text(i % 2 == 0 ? "c1" : "c2");
+            info->weight = static_cast<int32_t>(i);
+            database->provinces->Add(info);
+        }
+        index = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
+        for (size_t i = 0; i < economies.size(); ++i)
+            MakeView(("p" + std::to_string(i)).c_str());
+        index->CreateProvinces(1);
+        for (size_t i = 0; i < economies.size(); ++i)
+            Controller()->GetViews()[i]->GetProvince()->SetEconomicValue(economies[i]);
+        return Controller();
+    }
+
+    MapModeController* Controller() const { return index->GetMapModeController(); }
+    ProvinceView* View(size_t i) const { return Controller()->GetViews()[i]; }
+
+    static std::vector<std::string> Keys(const Game::GameList<ProvinceView*>& views)
+    {
+        std::vector<std::string> keys;
+        for (const ProvinceView* view : views)
+            keys.push_back(Utf8(view->GetKey()));
+        return keys;
+    }
+
+    Game::WorldIndex* index = nullptr;
+};
+
+void ExpectColour(const Color& expected, const Color& actual)
+{
+    EXPECT_NEAR(expected.r, actual.r, 1e-5f);
+    EXPECT_NEAR(expected.g, actual.g, 1e-5f);
+    EXPECT_NEAR(expected.b, actual.b, 1e-5f);
+    EXPECT_NEAR(MapModeController::kDefaultAlpha, actual.a, 1e-6f);
+}
+
+TEST_F(MapModeControllerTest, ANewControllerIsInThePoliticalModeWithItsPaletteAndDirtyRankings)
+{
+    MapModeController* controller = WorldWithEconomies({});
+    EXPECT_EQ(2, controller->GetMode());
+    EXPECT_TRUE(controller->AreRankingsDirty());
+    for (const Color& colour : {MapModeController::kRed, MapModeController::kGreen, MapModeController::kBlue,
+                                MapModeController::kLightBlue, MapModeController::kOlive, MapModeController::kGrey})
+        EXPECT_EQ(0.95f, colour.a);
+    EXPECT_EQ(controller, MapModeController::GetCurrent());
+}
+
+TEST_F(MapModeControllerTest, RegisteringAViewWithoutDefinitionWarnsAndStillRanksIt)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f});
+    LogCapture log;
+    ProvinceView* stray = MakeView("nowhere");
+    EXPECT_EQ(1u, CountFirstLines(log, "map: province view \"nowhere\" names no province definition"));
+    EXPECT_EQ(stray, controller->GetViews().back());
+    EXPECT_EQ(stray, controller->GetEconomyRanking().back());
+    EXPECT_EQ(stray, controller->GetWeightRanking().back());
+    EXPECT_EQ(stray, controller->GetInfluenceRanking().back());
+    EXPECT_EQ(stray, controller->FindViewByKey(Text("nowhere")));
+    EXPECT_EQ(nullptr, controller->FindViewByKey(Text("p9")));
+
+    // A view without a key is switched off and takes no further part.
+    ProvinceView* disabled = MakeView("");
+    EXPECT_FALSE(disabled->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(2u, controller->GetViews().size());
+}
+
+TEST_F(MapModeControllerTest, TheTimeStepSortsTheRankingsOnTheFifteenthDaysAndWhileDirty)
+{
+    MapModeController* controller = WorldWithEconomies({30.0f, 10.0f, 20.0f, 10.0f});
+    controller->OnTimeStep(7);
+    EXPECT_FALSE(controller->AreRankingsDirty());
+    EXPECT_EQ((std::vector<std::string>{"p1", "p3", "p2", "p0"}), Keys(controller->GetEconomyRanking()))
+        << "ascending; the equal values in registration order";
+    EXPECT_EQ((std::vector<std::string>{"p0", "p1", "p2", "p3"}), Keys(controller->GetWeightRanking()));
+
+    View(0)->GetProvince()->SetEconomicValue(1.0f);
+    controller->OnTimeStep(31);
+    EXPECT_EQ("p1", Keys(controller->GetEconomyRanking()).front()) << "not on day 31";
+    controller->OnTimeStep(30);
+    EXPECT_EQ((std::vector<std::string>{"p0", "p1", "p3", "p2"}), Keys(controller->GetEconomyRanking()));
+}
+
+TEST_F(MapModeControllerTest, RankingsPutViewsWithoutProvinceLastAndKeepAStrictOrder)
+{
+    MapModeController* controller = WorldWithEconomies({5.0f, 3.0f});
+    MakeView("loose");
+    MakeView("p1");
+    controller->OnTimeStep(0);
+    EXPECT_EQ((std::vector<std::string>{"p1", "p0", "loose", "p1"}), Keys(controller->GetEconomyRanking()));
+    EXPECT_EQ(0, MapModeController::CompareByEconomy(View(0), View(2)));
+    EXPECT_EQ(1, MapModeController::CompareByEconomy(View(0), View(1)));
+    EXPECT_EQ(-1, MapModeController::CompareByWeight(View(0), View(1)));
+}
+
+TEST_F(MapModeControllerTest, TheWeightModeFillsAThreePointGradient)
+{
+    // Weights 0..4 (the province's index): min 0, median 2, max 4.
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+    controller->OnTimeStep(0);
+    View(2)->GetProvince()->GetInfo()->weight = 2;
+    controller->SetMode(MapModeController::Weight);
+    ExpectColour(MapModeController::kRed, View(0)->GetBaseColor());
+    ExpectColour(Color::Lerp(MapModeController::kRed, MapModeController::kOlive, 0.5f), View(1)->GetBaseColor());
+    ExpectColour(MapModeController::kOlive, View(2)->GetBaseColor());
+    ExpectColour(Color::Lerp(MapModeController::kOlive, MapModeController::kGreen, 0.5f), View(3)->GetBaseColor());
+    ExpectColour(MapModeController::kGreen, View(4)->GetBaseColor());
+    EXPECT_EQ(0.0f, View(4)->GetRequestedSecondaryColor().a) << "no stripe";
+}
+
+TEST_F(MapModeControllerTest, TheEconomyModeWithOneRankedProvinceUsesSpansOfOne)
+{
+    MapModeController* controller = WorldWithEconomies({50.0f, 50.0f});
+    // The second view is registered unranked, as a copy of a view is: only the first one is ranked.
+    controller->economyRanking.pop_back();
+    controller->OnTimeStep(0);
+    {
+        LogCapture log;
+        controller->SetMode(MapModeController::Economy);
+        EXPECT_TRUE(log.Contains("map: the economy mode has no reference nation; nothing is painted"));
+        EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "never painted";
+    }
+    controller->SetPlayerNation(MakeNation());
+    struct Case
+    {
+        float value;
+        Color colour;
+    };
+    const Case cases[] = {
+        {50.0f, MapModeController::kOlive},
+        {49.5f, Color::Lerp(MapModeController::kRed, MapModeController::kOlive, 0.0f)},
+        {48.0f, MapModeController::kRed},
+        {50.25f, Color::Lerp(MapModeController::kOlive, MapModeController::kGreen, 0.25f)},
+        {70.0f, MapModeController::kGreen},
+    };
+    for (const Case& test : cases)
+    {
+        View(1)->GetProvince()->SetEconomicValue(test.value);
+        controller->Refresh();
+        ExpectColour(MapModeController::kOlive, View(0)->GetBaseColor());
+        ExpectColour(test.colour, View(1)->GetBaseColor());
+    }
+}
+
+TEST_F(MapModeControllerTest, CultureAndMajorityGroupModesFillTheRecordsColours)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
+    index->FindByName(Text("c1"))->colour = {0.1f, 0.2f, 0.3f, 1.0f};
+    index->FindByName(Text("c2"))->colour = {0.4f, 0.5f, 0.6f, 1.0f};
+    index->FindAttributeB(Text("g1"))->colour = {0.7f, 0.8f, 0.9f, 1.0f};
+    controller->SetMode(MapModeController::Culture);
+    ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+    ExpectColour({0.4f, 0.5f, 0.6f, 0.95f}, View(1)->GetBaseColor());
+    controller->SetMode(MapModeController::MajorityGroup);
+    // p0 has no shares: the first group.
+    ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(0)->GetBaseColor());
+
+    // A mode the world model cannot paint keeps the last colours.
+    controller->SetMode(MapModeController::ProvincePick);
+    ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(0)->GetBaseColor());
+}
+
+TEST_F(MapModeControllerTest, ViewsGiveTheirAnchorNeighboursAndDistance)
+{
+    MapModeController* controller = WorldWithEconomies({});
+    ProvinceView* west = MakeView("west", {-2.0f, 0.0f, 1.0f});
+    ProvinceView* east = MakeView("east", {2.0f, 0.0f, 1.0f}, 20.0f, 0.0f);
+    EXPECT_EQ((VantoEngine::Vector3{-2.0f, 0.0f, 1.0f}), west->GetAnchorPosition());
+    EXPECT_EQ((VantoEngine::Vector3{3.0f, 0.0f, 1.0f}), east->GetAnchorPosition()) << "an offset of 20 is one unit";
+    EXPECT_FLOAT_EQ(5.0f, controller->GetViewDistance(Text("west"), Text("east")));
+    EXPECT_EQ(0.0f, controller->GetViewDistance(Text("west"), Text("none")));
+
+    for (ProvinceView* added : {east, static_cast<ProvinceView*>(nullptr), west, east})
+        west->AddNeighbour(added);
+    ASSERT_EQ(1, west->GetNeighbours()->Count());
+    EXPECT_EQ(east, (*west->GetNeighbours())[0]);
+}
+TEST_F(MapModeControllerTest, AViewDestroyedWhileRegisteredIsStillSafeToRepaintAndRank)
+{
+    MapModeController* controller = WorldWithEconomies({3.0f, 1.0f, 2.0f});
+    VantoEngine::Object::DestroyImmediate(View(1)->get_gameObject());
+    EXPECT_EQ(0, View(1)->GetNeighbours()->Count()) << "its neighbours were dropped";
+    controller->OnTimeStep(0);
+    controller->SetMode(MapModeController::Weight);
+    controller->SetMode(MapModeController::Culture);
+    EXPECT_EQ((std::vector<std::string>{"p1", "p2", "p0"}), Keys(controller->GetEconomyRanking()));
+}
+} // namespace mapmodecontrollertests

@@ -1,0 +1,76 @@
+#pragma once
+
+// The behaviour on a province's object in the map scene: the province's key, its neighbours, the
+// anchor where its marker sits and the camera glides to, two traits the war and nation rules read,
+// and its binding to the province. A view registers with the map's mode controller when it wakes.
+// The map modes set its fill and stripe colours; the view keeps them (the drawing half, with markers
+// and the twin copies near the map's edges, belongs with the renderer). Main thread only.
+
+#include <cstdint>
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Vector3.h"
+
+namespace Game
+{
+class Province;
+
+class ProvinceView : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ProvinceView)
+public:
+    static constexpr float kAnchorUnitsPerOffset = 0.05f; // the marker offset is in twentieths of a unit
+
+    // Configured per view.
+    scriptrt::String* key = nullptr; // an empty key disables the view
+    float markerOffsetX = 0.0f;
+    float markerOffsetY = 0.0f;
+    VantoEngine::Vector3 boundsCentre; // the centre of the province's area on the map
+    bool warTrait = false;
+    scriptrt::List<ProvinceView*>* neighbours = nullptr;
+    bool shownWithoutOwner = false;
+
+    // State.
+    bool linkedToCapital = false; // connected to its nation's capital through owned neighbours
+    Province* province = nullptr;
+    VantoEngine::Color baseColour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color secondaryColour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color requestedSecondaryColour{0.0f, 0.0f, 0.0f, 0.0f};
+    bool secondaryShown = false;
+    int32_t registration = -1; // position in the controller's view list, the rankings' last sort key
+
+    // Engine messages.
+    void Awake();
+    void OnDestroy();
+
+    // Without a key the object is deactivated; otherwise the view registers with the map's controller
+    // (ranked).
+    void SetUp();
+
+    VantoEngine::Vector3 GetAnchorPosition() const;
+    VantoEngine::Vector3 GetBoundsMin() const { return boundsCentre; }
+    VantoEngine::Vector3 GetBoundsMax() const { return boundsCentre; }
+
+    void SetProvince(Province* value) { province = value; }
+    Province* GetProvince() const { return province; }
+    // Null, the view itself and views already listed change nothing.
+    void AddNeighbour(ProvinceView* view);
+    scriptrt::List<ProvinceView*>* GetNeighbours();
+
+    scriptrt::String* GetKey() const { return key; }
+    void SetKey(scriptrt::String* value) { key = value; }
+    bool GetWarTrait() const { return warTrait; }
+    void SetWarTrait(bool value) { warTrait = value; }
+    bool IsLinkedToCapital() const { return linkedToCapital; }
+    void SetLinkedToCapital(bool value) { linkedToCapital = value; }
+    bool IsShownWithoutOwner() const { return shownWithoutOwner; }
+
+    // The fill takes the map modes' alpha; the stripe is opaque and shown on request.
+    void SetBaseColor(float r, float g, float b);
+    void SetSecondaryColor(float r, float g, float b);
+    void SetSecondaryShown(bool shown);
+    VantoEngine::Color GetBaseColor() const { return baseColour; }
+    VantoEngine::Color GetRequestedSecondaryColor() const { return requestedSecondaryColour; }
+};
+} // namespace Game
