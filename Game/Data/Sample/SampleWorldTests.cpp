@@ -1,6 +1,7 @@
 // The sample world's description is written into a bundle by the data tool with the game assembly
-// and opened by the player headless: the templates and definitions arrive as the scene's data, and a
-// template kind out of range is refused where the data enters.
+// and opened by the player headless: the session starts from the scene's prefabs, the templates and
+// definitions arrive as the scene's data, and data the session cannot start from is refused where it
+// enters.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,15 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 2 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
+    // The scene flow's instance lets the session start; the session builds its managers from the
+    // sample scenario and the scene flow starts a new game with it. Both survive scene loads, so the
+    // scene keeps its prefabs and its camera.
+    EXPECT_NE(std::string::npos, played.out.find("GameSession \"Session\": started with scenario \"sample\"\n"))
+        << played.out;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameSession \"Session\": a new game of scenario \"sample\" is prepared\n"))
+        << played.out;
+    EXPECT_EQ(std::string::npos, played.out.find("refused")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 5 frames"));
 }
 
@@ -63,5 +73,26 @@ TEST_F(SampleWorldTest, TemplateKindOutOfRangeInTheDataIsRefusedWhenTheSceneLoad
               played.out.find("NationModuleTemplates \"Module Templates\": template 27: kind 40 is not a module kind "
                               "(0..28); the template is ignored"))
         << played.out;
+}
+TEST_F(SampleWorldTest, ASpeedTableWithoutASpeedRefusesTheStartAndThePlayerGoesOn)
+{
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const size_t speeds = description.find("\"speeds\": [");
+    const size_t end = description.find("]", speeds);
+    ASSERT_NE(std::string::npos, speeds);
+    description.replace(speeds, end + 1 - speeds, "\"speeds\": [ { \"name\": \"pause\", \"factor\": 1.0 } ]");
+    const std::string path = m_Folder.GetPath() + "/nospeed.json";
+    std::ofstream(path) << description;
+
+    const SampleRun played = WriteAndPlay(path);
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameClock \"Session\": speeds: needs the pause (entry 0) and at least one speed, "
+                              "has 1 entries"))
+        << played.out;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameSession \"Session\": the start is refused (1 problem in the scene data)"));
+    EXPECT_EQ(std::string::npos, played.out.find("started with scenario"));
+    EXPECT_NE(std::string::npos, played.out.find("vanto: ran 5 frames"));
 }
 } // namespace sampleworldtests
