@@ -95,4 +95,21 @@ TEST_F(SampleWorldTest, ASpeedTableWithoutASpeedRefusesTheStartAndThePlayerGoesO
     EXPECT_EQ(std::string::npos, played.out.find("started with scenario"));
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 5 frames"));
 }
+TEST_F(SampleWorldTest, AListOfReferencesNamingNoObjectIsRefusedByTheDataTool)
+{
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const std::string named = "\"gameObject\": \"Sample Scenario\"";
+    const size_t reference = description.find(named);
+    ASSERT_NE(std::string::npos, reference);
+    description.replace(reference, named.size(), "\"gameObject\": \"Nowhere\"");
+    const std::string path = m_Folder.GetPath() + "/unnamed.json";
+    std::ofstream(path) << description;
+
+    const SampleRun written =
+        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"});
+    EXPECT_NE(0, written.exitCode);
+    EXPECT_NE(std::string::npos,
+              written.err.find("field \"scenarioPrefabs\" of script Game.GameSession names no game object \"Nowhere\""))
+        << written.err;
+}
 } // namespace sampleworldtests

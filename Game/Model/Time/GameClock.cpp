@@ -215,6 +215,9 @@ void GameClock::AdvanceDay()
     for (size_t i = 0; i < m_Groups.size(); ++i)
     {
         TimeGroup* group = m_Groups[i];
+        // A group destroyed with its object (the clock's children go with the session) has no day.
+        if (!VantoEngine::IsAlive(group))
+            continue;
         if (group->daily)
             group->DailyTick();
         else if (group->startsOnFirstDay)

@@ -342,6 +342,17 @@ TEST_F(GameClockTest, ADestroyedBehaviourMemberIsDroppedNotCalled)
     EXPECT_EQ(1, clock->GetGroups()[0]->GetMemberCount());
 }
 
+TEST_F(GameClockTest, ADestroyedGroupIsPassedOverAndTheOthersStillTick)
+{
+    GameClock* clock = MakeClock({{0, false}, {1, true}});
+    clock->AddToTimeGroup(ClockTestMember::New("m"), 1);
+    TimeGroup* gone = clock->GetGroups()[0];
+    VantoEngine::Object::DestroyImmediate(gone->get_gameObject());
+    ASSERT_FALSE(VantoEngine::IsAlive(gone));
+    clock->AdvanceDay();
+    EXPECT_EQ((std::vector<std::string>{"m"}), s_ClockTestTicks);
+}
+
 TEST_F(GameClockTest, DailyGroupsTickOnlyWhileNotPausedAndEnabled)
 {
     GameClock* clock = MakeClock();
