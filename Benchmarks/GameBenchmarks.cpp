@@ -218,4 +218,27 @@ void BM_GamePlainVirtualTick(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GamePlainVirtualTick)->Unit(benchmark::kMicrosecond);
+
+// The same walk over objects that lie side by side in one array: the virtual calls alone.
+void BM_GamePlainVirtualTickContiguous(benchmark::State& state)
+{
+    std::vector<PlainTimedMember> objects(kGameBenchGroupMembers);
+    std::vector<PlainTimed*> members;
+    for (PlainTimedMember& object : objects)
+        members.push_back(&object);
+    for (auto _ : state)
+    {
+        for (size_t i = members.size(); i-- > 0;)
+        {
+            if (members[i] != nullptr)
+                members[i]->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kGameBenchGroupMembers);
+    state.counters["ns_per_member"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kGameBenchGroupMembers) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GamePlainVirtualTickContiguous)->Unit(benchmark::kMicrosecond);
 } // namespace
