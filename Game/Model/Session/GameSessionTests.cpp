@@ -17,6 +17,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
@@ -178,6 +179,45 @@ TEST_F(GameSessionTest, StartUpBuildsItsObjectsAsChildrenOfTheSession)
     EXPECT_EQ(self, session->GetInterfaceRoot()->get_transform()->get_parent());
     EXPECT_NE(nullptr, session->GetModuleTemplates());
     EXPECT_EQ(nullptr, session->GetInputController()) << "no input prefab";
+}
+
+TEST_F(GameSessionTest, TheInputControllerNeedsThePointerPrefabAndTouchPicksTheTouchPrefab)
+{
+    MakeSceneFlow();
+    auto* pointer = Instance<Game::ScenarioDefinition>(MakePrefab(ScenarioDefinition::StaticClass(), "Pointer"));
+    auto* touch = Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Touch"));
+    struct Case
+    {
+        bool pointerSet;
+        bool touchSet;
+        bool touchSimulation;
+        const char* made; // the class of the controller's behaviour; null: none
+    };
+    const Case cases[] = {
+        {false, true, true, nullptr},
+        // The player reports a mobile platform: touch input then holds without the simulation.
+        {true, true, false, GameSession::IsMobilePlatform() ? "DefinitionDatabase" : "ScenarioDefinition"},
+        {true, true, true, "DefinitionDatabase"},
+        {true, false, true, "ScenarioDefinition"},
+    };
+    for (const Case& c : cases)
+    {
+        GameSession* session = MakeSession();
+        session->inputPrefab = c.pointerSet ? pointer->get_gameObject() : nullptr;
+        session->touchInputPrefab = c.touchSet ? touch->get_gameObject() : nullptr;
+        session->touchSimulation = c.touchSimulation;
+        Frame();
+        ASSERT_TRUE(session->IsStartUpComplete());
+        VantoEngine::Component* controller = session->GetInputController();
+        if (c.made == nullptr)
+            EXPECT_EQ(nullptr, controller);
+        else
+        {
+            ASSERT_TRUE(VantoEngine::IsAlive(controller));
+            EXPECT_EQ(c.made, controller->GetClass()->name);
+            EXPECT_EQ(session->get_transform(), ParentOf(controller));
+        }
+    }
 }
 
 TEST_F(GameSessionTest, StartUpWaitsForTheSceneFlow)
