@@ -33,6 +33,7 @@ public:
     bool fails = false;
     TimeGroup* group = nullptr;        // when set, the tick leaves this group ...
     ClockTestMember* joiner = nullptr; // ... or lets this member join it
+    GameClock* destroys = nullptr;     // when set, the tick destroys this clock's object
 
     static ClockTestMember* New(const char* name, bool fails = false)
     {
@@ -45,6 +46,8 @@ public:
     void Tick() override
     {
         s_ClockTestTicks.emplace_back(name);
+        if (destroys != nullptr)
+            VantoEngine::Object::DestroyImmediate(destroys->get_gameObject());
         if (group != nullptr && joiner != nullptr)
             group->Add(joiner);
         else if (group != nullptr)
@@ -351,6 +354,20 @@ TEST_F(GameClockTest, ADestroyedGroupIsPassedOverAndTheOthersStillTick)
     ASSERT_FALSE(VantoEngine::IsAlive(gone));
     clock->AdvanceDay();
     EXPECT_EQ((std::vector<std::string>{"m"}), s_ClockTestTicks);
+}
+
+TEST_F(GameClockTest, AMemberThatDestroysTheClockEndsTheTickCleanly)
+{
+    GameClock* clock = MakeClock({{0, true}, {1, true}});
+    clock->AddToTimeGroup(ClockTestMember::New("earlier"), 0);
+    ClockTestMember* destroyer = ClockTestMember::New("destroyer");
+    destroyer->destroys = clock;
+    clock->AddToTimeGroup(destroyer, 0);
+    clock->AddToTimeGroup(ClockTestMember::New("other group"), 1);
+    clock->AdvanceDay();
+    EXPECT_FALSE(VantoEngine::IsAlive(clock));
+    EXPECT_EQ((std::vector<std::string>{"destroyer"}), s_ClockTestTicks) << "the groups were emptied";
+    EXPECT_EQ(nullptr, TimeGroup::GetClock());
 }
 
 TEST_F(GameClockTest, DailyGroupsTickOnlyWhileNotPausedAndEnabled)
