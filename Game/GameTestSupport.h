@@ -40,6 +40,8 @@ protected:
         for (const auto& entry : m_Scripts)
             DestroyAndFreeObject(entry.second);
         m_Scripts.clear();
+        // Native records that managed objects own (coroutines, say) go with their finalisers.
+        scriptrt::CollectFull();
         ScriptingApiEngineTest::TearDown();
     }
 

@@ -3,7 +3,6 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
-#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -24,8 +23,6 @@ bool ScenarioTextIsEmpty(const scriptrt::String* text)
 
 void ScenarioDefinition::Awake()
 {
-    if (curve == nullptr)
-        curve = VantoEngine::AnimationCurve::New();
     if (nationSetups == nullptr)
         nationSetups = scriptrt::List<ScenarioNationSetup*>::New();
     if (texts == nullptr)
@@ -216,7 +213,6 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("startMonth", &ScenarioDefinition::startMonth);
     c.AddField("startDay", &ScenarioDefinition::startDay);
     c.AddField("anchorIndex", &ScenarioDefinition::anchorIndex);
-    c.AddField("curve", &ScenarioDefinition::curve);
     c.AddField("nationSetups", &ScenarioDefinition::nationSetups);
     c.AddField("texts", &ScenarioDefinition::texts);
     c.AddField("defaultVariantObject", &ScenarioDefinition::defaultVariantObject);

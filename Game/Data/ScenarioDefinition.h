@@ -11,12 +11,6 @@
 #include "Game/Model/Time/CalendarDate.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
-namespace VantoEngine
-{
-class AnimationCurve;
-class GameObject;
-} // namespace VantoEngine
-
 namespace Game
 {
 class DefinitionDatabase;
@@ -76,7 +70,6 @@ public:
     int32_t startMonth = 1;
     int32_t startDay = 1;
     int32_t anchorIndex = 0;
-    VantoEngine::AnimationCurve* curve = nullptr;
     scriptrt::List<ScenarioNationSetup*>* nationSetups = nullptr;
     scriptrt::List<ScenarioText*>* texts = nullptr;
     VantoEngine::Object* defaultVariantObject = nullptr;
@@ -90,8 +83,8 @@ public:
     // list.
     scriptrt::List<DefinitionRecord*>* provinceDefinitions = nullptr;
 
-    // Engine message: the lists start empty, the curve without keys, the set-up array with one empty
-    // slot, unless scene data filled them.
+    // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
+    // data filled them.
     void Awake();
 
     // The problems of the scene data, each naming the scenario and the field (empty when sound).
@@ -103,7 +96,6 @@ public:
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
     scriptrt::String* GetKey() const { return id; }
     bool IsHidden() const { return hidden; }
-    VantoEngine::AnimationCurve* GetCurve() const { return curve; }
     DefinitionDatabase* GetDefinitionDatabasePrefab() const { return definitionDatabase; }
     scriptrt::List<DefinitionRecord*>* GetProvinceDefinitions() const { return provinceDefinitions; }
 

@@ -46,7 +46,6 @@ TEST_F(ScenarioDefinitionTest, AwakeGivesEmptyListsAndTheDefaultStartDate)
     ScenarioDefinition* scenario = MakeScenario();
     EXPECT_EQ(0, scenario->variants->Count());
     EXPECT_EQ(0, scenario->nationSetups->Count());
-    EXPECT_NE(nullptr, scenario->GetCurve());
     EXPECT_EQ((Game::CalendarDate{2000, 1, 1}), scenario->GetStartDate());
     EXPECT_FALSE(scenario->HasVariants());
     EXPECT_EQ(nullptr, scenario->GetSelectedVariant());

@@ -468,5 +468,13 @@ TEST_F(GameSessionTest, SceneSingletonFindsThenMakesItsInstance)
     EXPECT_EQ("SessionSingletonProbe", scriptrt::StringToUTF8(made->get_gameObject()->get_name()));
     EXPECT_EQ(made, SessionSingletonProbe::GetInstance());
     VantoEngine::Object::DestroyImmediate(made->get_gameObject());
+    // Adding the component by its class made the class's script asset, which lives until destroyed.
+    dynamic_array<Object*> scripts(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::NovaScript, scripts, false);
+    for (Object* script : scripts)
+    {
+        if (static_cast<NovaScript*>(script)->GetScriptClassName() == "SessionSingletonProbe")
+            DestroyAndFreeObject(script);
+    }
 }
 } // namespace gamesessiontests
