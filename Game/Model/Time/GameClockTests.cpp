@@ -496,8 +496,13 @@ TEST_F(GameClockTest, SaveRecordRoundTripAndRefusedRecords)
     other->ApplySaveRecord(nullptr);
     EXPECT_EQ(400, other->GetDay());
 
-    const std::vector<int32_t> refused[] = {{-1, 0, 1, 1, 2000, 1}, {0, -1, 1, 1, 2000, 1}, {0, 0, 30, 2, 2000, 1},
-                                            {0, 0, 1, 13, 2000, 1}, {0, 0, 1, 1, 0, 1},     {0, 0, 1, 1, 2000}};
+    const std::vector<int32_t> refused[] = {{-1, 0, 1, 1, 2000, 1},
+                                            {0, -1, 1, 1, 2000, 1},
+                                            {0, 0, 30, 2, 2000, 1},
+                                            {0, 0, 1, 13, 2000, 1},
+                                            {0, 0, 1, 1, 0, 1},
+                                            {0, 0, 1, 1, 2000},
+                                            {}};
     for (const std::vector<int32_t>& values : refused)
     {
         Game::BinaryWriter bad;
