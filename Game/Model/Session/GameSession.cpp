@@ -4,6 +4,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Time/GameClock.h"
@@ -376,6 +377,19 @@ void GameSession::StepAutosaveOption(int32_t step)
     m_AutosaveOption = (*autosaveOptions)[m_AutosaveOptionIndex];
     VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kAutosaveIndexKey), m_AutosaveOptionIndex);
     VantoEngine::PlayerPrefs::Save();
+}
+
+void GameSession::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(m_CurrentScenarioIndex);
+    hash.AddInt(m_GameState);
+    hash.AddBool(VantoEngine::IsAlive(clock));
+    if (VantoEngine::IsAlive(clock))
+        clock->AddToStateHash(hash);
+    hash.AddGeneratorState();
+    hash.AddBool(Nation::IsAlive(m_PlayerNation));
+    if (Nation::IsAlive(m_PlayerNation))
+        m_PlayerNation->AddModulesToStateHash(hash);
 }
 
 void GameSession::OnApplicationQuit()

@@ -27,6 +27,7 @@ class GameClock;
 class Nation;
 class NationModuleTemplates;
 class ScenarioDefinition;
+class StateHash;
 
 // An autosave choice: the interval in months (0 or below: no autosave).
 class AutosaveOption : public scriptrt::ManagedObject
@@ -125,6 +126,11 @@ public:
     void LoadAutosaveOption();
     void NextAutosaveOption() { StepAutosaveOption(1); }
     void PreviousAutosaveOption() { StepAutosaveOption(-1); }
+
+    // The canonical walk over the running game's state: the scenario and game state, the clock, the
+    // engine's generator, then the player nation's modules. Each class that holds model state joins
+    // the walk here, in this fixed order, when it arrives.
+    void AddToStateHash(StateHash& hash) const;
 
     // The application's start-up (started by Start).
     scriptrt::Enumerator StartUp();

@@ -10,6 +10,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/GameTestSupport.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
@@ -404,6 +405,29 @@ TEST_F(GameSessionTest, StartOfPlayNeedsThePlayersNation)
     for (int i = 0; i < 11; ++i)
         Frame();
     EXPECT_GE(session->GetClock()->GetDay(), 1);
+}
+
+TEST_F(GameSessionTest, StateHashFollowsTheDayTheSeedAndThePlayer)
+{
+    GameSession* session = StartSession();
+    auto hashOf = [session]
+    {
+        Game::StateHash hash;
+        session->AddToStateHash(hash);
+        return hash.Value();
+    };
+    const uint64_t start = hashOf();
+    EXPECT_EQ(start, hashOf()) << "the walk changes nothing";
+    session->GetClock()->AdvanceDay();
+    const uint64_t nextDay = hashOf();
+    EXPECT_NE(start, nextDay);
+    gametestsupport::SeedEngineRandom(6);
+    const uint64_t otherSeed = hashOf();
+    EXPECT_NE(nextDay, otherSeed);
+    gametestsupport::SeedEngineRandom(gametestsupport::kGameTestSeed);
+    EXPECT_EQ(nextDay, hashOf());
+    session->SetPlayerNation(MakeNation("Player"));
+    EXPECT_NE(nextDay, hashOf());
 }
 
 TEST_F(GameSessionTest, ClockDatesComeFromTheCurrentScenario)
