@@ -1,11 +1,12 @@
 // The game's own costs, each beside the same work done the way a plain C++ program would (objects
-// from the general heap, std::string texts and keys, std::unordered_map lookups):
+// from the general heap, std::string texts and keys, std::unordered_map lookups, virtual calls):
 // - building a nation's modules from the scene's templates (every kind a nation or its holders keep,
 //   1..27) for 500 nations;
 // - text tables: looking display texts up by key over 10,000 keys (hits and misses) and parsing a
 //   10,000-line table;
 // - building the world index over a generated world of 10,000 provinces and making its provinces,
-//   each bound to its map view.
+//   each bound to its map view;
+// - one tick of a time group with 10,000 members.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,9 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/Time/TimedObject.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -536,4 +540,91 @@ void BM_GamePlainWorldIndexAndProvinces(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(world.provinces.size()));
 }
 BENCHMARK(BM_GamePlainWorldIndexAndProvinces)->Unit(benchmark::kMillisecond);
+// ---- One tick of a time group ------------------------------------------------------------------------------
+constexpr int kGameBenchGroupMembers = 10000;
+
+class GameBenchTimedMember final : public scriptrt::ManagedObject, public Game::TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(GameBenchTimedMember)
+public:
+    void Tick() override { ++ticks; }
+    int64_t ticks = 0;
+};
+
+SCRIPTRT_CLASS(GameBenchTimedMember, "Game.dll", "GameBench", "GameBenchTimedMember", scriptrt::ManagedObject) {}
+
+void BM_GameTimeGroupTick(benchmark::State& state)
+{
+    GameBenchEngine engine;
+    // The group and its clock as records: a tick touches only the clock's busy mark and the members.
+    auto* clock = static_cast<Game::GameClock*>(scriptrt::ObjectNew(Game::GameClock::StaticClass()));
+    auto* group = static_cast<Game::TimeGroup*>(scriptrt::ObjectNew(Game::TimeGroup::StaticClass()));
+    Game::TimeGroup::SetClock(clock);
+    for (int i = 0; i < kGameBenchGroupMembers; ++i)
+        group->Add(static_cast<GameBenchTimedMember*>(scriptrt::ObjectNew(GameBenchTimedMember::StaticClass())));
+    for (auto _ : state)
+        group->Tick();
+    Game::TimeGroup::SetClock(nullptr);
+    state.SetItemsProcessed(state.iterations() * kGameBenchGroupMembers);
+    state.counters["ns_per_member"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kGameBenchGroupMembers) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GameTimeGroupTick)->Unit(benchmark::kMicrosecond);
+
+struct PlainTimed
+{
+    virtual ~PlainTimed() = default;
+    virtual void Tick() = 0;
+};
+struct PlainTimedMember final : PlainTimed
+{
+    void Tick() override { ++ticks; }
+    int64_t ticks = 0;
+};
+
+// The same walk a plain program would write: backwards over heap objects, skipping empty slots.
+void BM_GamePlainVirtualTick(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<PlainTimed>> members;
+    for (int i = 0; i < kGameBenchGroupMembers; ++i)
+        members.push_back(std::make_unique<PlainTimedMember>());
+    for (auto _ : state)
+    {
+        for (size_t i = members.size(); i-- > 0;)
+        {
+            if (members[i] != nullptr)
+                members[i]->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kGameBenchGroupMembers);
+    state.counters["ns_per_member"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kGameBenchGroupMembers) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GamePlainVirtualTick)->Unit(benchmark::kMicrosecond);
+
+// The same walk over objects that lie side by side in one array: the virtual calls alone.
+void BM_GamePlainVirtualTickContiguous(benchmark::State& state)
+{
+    std::vector<PlainTimedMember> objects(kGameBenchGroupMembers);
+    std::vector<PlainTimed*> members;
+    for (PlainTimedMember& object : objects)
+        members.push_back(&object);
+    for (auto _ : state)
+    {
+        for (size_t i = members.size(); i-- > 0;)
+        {
+            if (members[i] != nullptr)
+                members[i]->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kGameBenchGroupMembers);
+    state.counters["ns_per_member"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kGameBenchGroupMembers) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GamePlainVirtualTickContiguous)->Unit(benchmark::kMicrosecond);
 } // namespace

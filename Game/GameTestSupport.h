@@ -5,8 +5,10 @@
 // generator is seeded before anything draws, so that a test's draws repeat.
 
 #include <cstdint>
+#include <map>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Runtime/Scripting/NovaScript.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 
@@ -32,11 +34,48 @@ protected:
         SeedEngineRandom(kGameTestSeed);
     }
 
+    void TearDown() override
+    {
+        DestroyGameObjects();
+        for (const auto& entry : m_Scripts)
+            DestroyAndFreeObject(entry.second);
+        m_Scripts.clear();
+        // Native records that managed objects own (coroutines, say) go with their finalisers.
+        scriptrt::CollectFull();
+        ScriptingApiEngineTest::TearDown();
+    }
+
+    // A behaviour of the game class on a game object that stands for a prefab: as in a bundle, its
+    // script is an asset, so that a copy made by the engine's instantiate is of the class and carries
+    // the registered fields. Awake runs when `active`.
+    NovaBehaviour& MakePrefab(scriptrt::Class* klass, const char* name, bool active = true)
+    {
+        NovaScript*& script = m_Scripts[klass];
+        if (script == nullptr)
+        {
+            script = static_cast<NovaScript*>(Object::Produce(&TypeOf::NovaScript, 0, kMemTest, kCreateObjectDefault));
+            script->Init(EngineString(), klass->name.c_str(), klass->nameSpace.c_str(), "Game.dll", false);
+            script->AfterDataRead();
+        }
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, false, 0, {"Transform"});
+        Track(gameObject);
+        EngineString error;
+        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
+        EXPECT_NE(nullptr, behaviour) << error.c_str();
+        behaviour->SetScript(script->GetInstanceID());
+        if (active)
+            gameObject.Activate();
+        return *behaviour;
+    }
+
     // A live nation on its own game object.
     Game::Nation* MakeNation(const char* name = "Nation")
     {
         NovaBehaviour& native = MakeBehaviour(Game::Nation::StaticClass(), name);
         return static_cast<Game::Nation*>(native.GetInstance());
     }
+
+private:
+    std::map<scriptrt::Class*, NovaScript*> m_Scripts; // one script asset per prefab class
 };
 } // namespace gametestsupport

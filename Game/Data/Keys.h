@@ -77,4 +77,16 @@ constexpr const char* kEconomyModeWithoutNationText =
 // decimal; the stability is followed by the percent suffix.
 constexpr int kProvinceNumberDecimals = 1;
 constexpr const char* kStabilitySuffix = "%";
+// The calendar date of the clock ({0}: day of the month, {1}: month, {2}: year).
+constexpr const char* kDatePattern = "{0:D2}.{1:D2}.{2}";
+// A scenario without an item catalogue, and the name of a scenario whose name key is empty.
+constexpr const char* kScenarioWithoutCatalogue = "ScenarioDefinition: the scenario has no item catalogue";
+constexpr const char* kScenarioUnnamed = "Scenario";
+// Preference keys of the session: the selected autosave option, and the two session flags of the
+// analytics that are cleared when the application quits.
+constexpr const char* kAutosaveIndexKey = "game.autosaveIndex";
+constexpr const char* kAnalyticsSessionFlagA = "analytics.sessionStarted";
+constexpr const char* kAnalyticsSessionFlagB = "analytics.sessionResumed";
+// The folder of the save files, handed to the save-game manager.
+constexpr const char* kSaveFolderName = "Saves";
 } // namespace Game::Keys

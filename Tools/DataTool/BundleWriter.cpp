@@ -333,6 +333,7 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
         BundleWriter::GameObjectDescription& description = out.emplace_back();
         description.name = "GameObject";
         if (!ReadString(entry, "name", description.name, error) ||
+            !ReadBool(entry, "active", description.active, error) ||
             !ReadVector(entry, "position", description.position, error) ||
             !ReadVector(entry, "scale", description.scale, error))
             return false;
@@ -446,6 +447,36 @@ struct SceneWriter
     };
     std::vector<PendingFields> pending;
     std::multimap<std::string, GameObject*> byName;
+    std::vector<std::pair<GameObject*, bool>> activeFlags;
+
+    // Whether the given value stands for references: an object naming a game object, or an array of
+    // them (null entries allowed) with at least one.
+    static bool IsReference(const rapidjson::Value& value) { return value.IsObject() && value.HasMember("gameObject"); }
+    static bool IsReferenceArray(const rapidjson::Value& value)
+    {
+        if (!value.IsArray())
+            return false;
+        bool any = false;
+        for (const rapidjson::Value& entry : value.GetArray())
+        {
+            if (!entry.IsNull() && !IsReference(entry))
+                return false;
+            any = any || !entry.IsNull();
+        }
+        return any;
+    }
+
+    bool ReferenceValue(const rapidjson::Value& given, rapidjson::Value& value, rapidjson::Document& fields,
+                        std::string& reason) const
+    {
+        int32_t instanceID = 0;
+        if (!ResolveReference(given, instanceID, reason))
+            return false;
+        value.SetObject();
+        value.AddMember("m_FileID", instanceID, fields.GetAllocator());
+        value.AddMember("m_PathID", 0, fields.GetAllocator());
+        return true;
+    }
 
     bool Add(const BundleWriter::GameObjectDescription& description, Transform* parent, std::string& error)
     {
@@ -459,6 +490,7 @@ struct SceneWriter
         gameObject->SetName(description.name.c_str());
         gameObject->AttachComponent(*transform);
         byName.emplace(description.name, gameObject);
+        activeFlags.emplace_back(gameObject, description.active);
         transform->SetLocalPosition(
             Vector3f(description.position[0], description.position[1], description.position[2]));
         transform->SetLocalScale(Vector3f(description.scale[0], description.scale[1], description.scale[2]));
@@ -650,19 +682,29 @@ struct SceneWriter
                     return false;
                 }
                 rapidjson::Value value;
+                std::string reason;
                 // A reference reads back its instance identifier from "m_FileID" outside files.
                 if (known->value.IsObject() && known->value.HasMember("m_FileID"))
                 {
-                    int32_t instanceID = 0;
-                    std::string reason;
-                    if (!ResolveReference(member.value, instanceID, reason))
+                    if (!ReferenceValue(member.value, value, fields, reason))
                     {
                         error = "field \"" + name + "\" of script " + script + " " + reason;
                         return false;
                     }
-                    value.SetObject();
-                    value.AddMember("m_FileID", instanceID, fields.GetAllocator());
-                    value.AddMember("m_PathID", 0, fields.GetAllocator());
+                }
+                else if ((known->value.IsArray() || known->value.IsNull()) && IsReferenceArray(member.value))
+                {
+                    value.SetArray();
+                    for (const rapidjson::Value& entry : member.value.GetArray())
+                    {
+                        rapidjson::Value element;
+                        if (!ReferenceValue(entry, element, fields, reason))
+                        {
+                            error = "field \"" + name + "\" of script " + script + " " + reason;
+                            return false;
+                        }
+                        value.PushBack(element, fields.GetAllocator());
+                    }
                 }
                 else if (SameKind(known->value, member.value))
                 {
@@ -1024,8 +1066,9 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     }
     if (!scene.ApplyFields(error))
         return false;
-    // Stored active, as a scene's game objects are; only the flag, so no behaviour wakes in the tool.
-    for (const auto& entry : scene.byName)
-        entry.second->SetSelfActiveFlag(true);
+    // Stored with their flags (active unless the description says otherwise); only the flag, so no
+    // behaviour wakes in the tool.
+    for (const auto& [gameObject, active] : scene.activeFlags)
+        gameObject->SetSelfActiveFlag(active);
     return level.Write(error);
 }

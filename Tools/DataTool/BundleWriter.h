@@ -16,20 +16,23 @@
 //     "tags": [ "Player" ], "showSplashScreen": false,
 //     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
 //     "textAssets": [ { "name": "English", "file": "Text/English.tsv" } ],
-//     "gameObjects": [ { "name": "World", "position": [0, 0, 0], "scale": [1, 1, 1],
+//     "gameObjects": [ { "name": "World", "active": true, "position": [0, 0, 0], "scale": [1, 1, 1],
 //                        "components": [ { "script": "Game.Mover", "enabled": true,
 //                                          "fields": { "speed": 2.5, "label": "x", "values": [1, 2],
 //                                                      "target": { "gameObject": "Other" },
 //                                                      "receiver": { "gameObject": "Other",
 //                                                                    "component": "Game.Receiver" },
-//                                                      "table": { "textAsset": "English" } } } ],
+//                                                      "table": { "textAsset": "English" },
+//                                                      "prefabs": [ { "gameObject": "Template" } ] } } ],
 //                        "children": [ ... ] } ] }
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
-// and optionally one of its components ("Transform" or a script of that object), or a text asset by name; references
-// may also stand inside arrays and records of a field. Text assets (the file's bytes, relative paths from the
-// description's folder) are written to the scene's assets, sharedassets0.assets. The start-up splash screen is off
+// and optionally one of its components ("Transform" or a script of that object), or a text asset by name; a list or
+// array of references is a JSON array of them, and references may also stand inside records of a field. Text assets
+// (the file's bytes, relative paths from the description's folder) are written to the scene's assets,
+// sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its prefabs
+// there and instantiates them. The start-up splash screen is off
 // unless the description turns it on: a bundle made for testing should show its first scene at once.
 class BundleWriter
 {
@@ -65,6 +68,7 @@ public:
     struct GameObjectDescription
     {
         std::string name;
+        bool active = true; // an inactive object's behaviours never wake: a prefab kept in the scene
         float position[3] = {0.0f, 0.0f, 0.0f};
         float scale[3] = {1.0f, 1.0f, 1.0f};
         std::vector<ScriptComponentDescription> components;

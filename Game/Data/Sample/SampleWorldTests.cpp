@@ -1,7 +1,7 @@
 // The sample world's description is written into a bundle by the data tool with the game assembly
-// and opened by the player headless: the templates and definitions arrive as the scene's data, and a
-// template kind out of range is refused where the data enters. The text table reads its language's
-// tables from the bundle's text assets when it wakes.
+// and opened by the player headless: the session starts from the scene's prefabs, the templates and
+// definitions arrive as the scene's data, and data the session cannot start from is refused where it
+// enters. The text table reads its language's tables from the bundle's text assets when it wakes.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,15 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly";
+    // The scene flow's instance lets the session start; the session builds its managers from the
+    // sample scenario and the scene flow starts a new game with it. Both survive scene loads, so the
+    // scene keeps its prefabs and its camera.
+    EXPECT_NE(std::string::npos, played.out.find("GameSession \"Session\": started with scenario \"sample\"\n"))
+        << played.out;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameSession \"Session\": a new game of scenario \"sample\" is prepared\n"))
+        << played.out;
+    EXPECT_EQ(std::string::npos, played.out.find("refused")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 5 frames"));
 }
 
@@ -99,5 +108,44 @@ TEST_F(SampleWorldTest, TheTextTableReadsTheLoadedLanguagesTablesFromTheBundle)
               played.out.find("TextTableParser: value column below 1, nothing read from \"English\""))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("\"German\"")) << "only the loaded language is read";
+}
+
+TEST_F(SampleWorldTest, ASpeedTableWithoutASpeedRefusesTheStartAndThePlayerGoesOn)
+{
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const size_t speeds = description.find("\"speeds\": [");
+    const size_t end = description.find("]", speeds);
+    ASSERT_NE(std::string::npos, speeds);
+    description.replace(speeds, end + 1 - speeds, "\"speeds\": [ { \"name\": \"pause\", \"factor\": 1.0 } ]");
+    const std::string path = m_Folder.GetPath() + "/nospeed.json";
+    std::ofstream(path) << description;
+
+    const SampleRun played = WriteAndPlay(path);
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameClock \"Session\": speeds: needs the pause (entry 0) and at least one speed, "
+                              "has 1 entries"))
+        << played.out;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameSession \"Session\": the start is refused (1 problem in the scene data)"));
+    EXPECT_EQ(std::string::npos, played.out.find("started with scenario"));
+    EXPECT_NE(std::string::npos, played.out.find("vanto: ran 5 frames"));
+}
+TEST_F(SampleWorldTest, AListOfReferencesNamingNoObjectIsRefusedByTheDataTool)
+{
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const std::string named = "\"gameObject\": \"Sample Scenario\"";
+    const size_t reference = description.find(named);
+    ASSERT_NE(std::string::npos, reference);
+    description.replace(reference, named.size(), "\"gameObject\": \"Nowhere\"");
+    const std::string path = m_Folder.GetPath() + "/unnamed.json";
+    std::ofstream(path) << description;
+
+    const SampleRun written =
+        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"});
+    EXPECT_NE(0, written.exitCode);
+    EXPECT_NE(std::string::npos,
+              written.err.find("field \"scenarioPrefabs\" of script Game.GameSession names no game object \"Nowhere\""))
+        << written.err;
 }
 } // namespace sampleworldtests

@@ -25,10 +25,15 @@ public:
     // The modules by kind, in kind order.
     void AddModulesToStateHash(StateHash& hash) const;
 
+    // The player's nation carries the player flag (set and cleared by the session only).
+    bool IsPlayer() const { return m_IsPlayer; }
+    void SetIsPlayer(bool isPlayer) { m_IsPlayer = isPlayer; }
+
     // True for a live nation; false for null and for a destroyed one (the engine's null test).
     static bool IsAlive(Nation* nation);
 
 private:
     NationModule* m_ModulesByKind[kModuleKindCount] = {};
+    bool m_IsPlayer = false;
 };
 } // namespace Game

@@ -1,0 +1,227 @@
+#include "Game/Data/ScenarioDefinition.h"
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
+#include "ScriptingAPI/Logging/Debug.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+template <class T> int32_t ScenarioCount(scriptrt::List<T*>* list)
+{
+    return list != nullptr ? list->Count() : 0;
+}
+
+bool ScenarioTextIsEmpty(const scriptrt::String* text)
+{
+    return text == nullptr || text->Length() == 0;
+}
+} // namespace
+
+void ScenarioDefinition::Awake()
+{
+    if (nationSetups == nullptr)
+        nationSetups = scriptrt::List<ScenarioNationSetup*>::New();
+    if (texts == nullptr)
+        texts = scriptrt::List<ScenarioText*>::New();
+    if (variants == nullptr)
+        variants = scriptrt::List<ScenarioVariant*>::New();
+    if (keyedValues == nullptr)
+        keyedValues = scriptrt::List<ScenarioKeyedValue*>::New();
+    if (provinceDefinitions == nullptr)
+        provinceDefinitions = scriptrt::List<DefinitionRecord*>::New();
+    if (m_SetupArray == nullptr)
+        m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
+}
+
+void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
+{
+    const std::string self = "ScenarioDefinition \"" + scriptrt::StringToUTF8(get_name()) + "\": ";
+    if (ScenarioTextIsEmpty(id))
+        problems.push_back(self + "id: is empty");
+    if (!CalendarDate::IsValid(startYear, startMonth, startDay))
+        problems.push_back(self + "startYear, startMonth, startDay: " + std::to_string(startYear) + "-" +
+                           std::to_string(startMonth) + "-" + std::to_string(startDay) + " is not a calendar date");
+    if (!VantoEngine::IsAlive(definitionDatabase))
+        problems.push_back(self + "definitionDatabase: the prefab is not set");
+    const int32_t variantCount = ScenarioCount(variants);
+    bool choosable = false;
+    for (int32_t i = 0; i < variantCount; ++i)
+    {
+        const ScenarioVariant* variant = (*variants)[i];
+        if (variant == nullptr)
+            problems.push_back(self + "variants: entry " + std::to_string(i) + " is missing");
+        else if (!variant->skip)
+            choosable = true;
+    }
+    if (variantCount > 0 && !choosable)
+        problems.push_back(self + "variants: every entry has the skip flag; one must be choosable");
+}
+
+void ScenarioDefinition::Initialise(TextLookup lookup)
+{
+    // The item catalogue holder joins here when the item registry exists; until then the scenario has
+    // no catalogue.
+    VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
+    displayName = ScenarioTextIsEmpty(nameKey) ? scriptrt::StringNew(Keys::kScenarioUnnamed) : lookup(nameKey);
+    for (int32_t i = 0; i < ScenarioCount(texts); ++i)
+    {
+        if (ScenarioText* entry = (*texts)[i])
+            entry->text = lookup(entry->textKey);
+    }
+    for (int32_t i = 0; i < ScenarioCount(variants); ++i)
+    {
+        if (ScenarioVariant* variant = (*variants)[i])
+            variant->displayText = lookup(variant->nameKey);
+    }
+}
+
+ScenarioNationSetup* ScenarioDefinition::FindNationSetup(scriptrt::String* name) const
+{
+    for (int32_t i = 0; i < ScenarioCount(nationSetups); ++i)
+    {
+        ScenarioNationSetup* setup = (*nationSetups)[i];
+        if (setup != nullptr && scriptrt::StringEquals(setup->name, name))
+            return setup;
+    }
+    return nullptr;
+}
+
+scriptrt::String* ScenarioDefinition::GetText(scriptrt::String* key) const
+{
+    for (int32_t i = 0; i < ScenarioCount(texts); ++i)
+    {
+        const ScenarioText* entry = (*texts)[i];
+        if (entry != nullptr && scriptrt::StringEquals(entry->key, key))
+            return entry->text;
+    }
+    return key;
+}
+
+VantoEngine::Object* ScenarioDefinition::FindKeyedValue(scriptrt::String* key) const
+{
+    for (int32_t i = 0; i < ScenarioCount(keyedValues); ++i)
+    {
+        const ScenarioKeyedValue* entry = (*keyedValues)[i];
+        if (entry != nullptr && scriptrt::StringEquals(entry->key, key))
+            return entry->value;
+    }
+    return nullptr;
+}
+
+scriptrt::TypedArray<VantoEngine::Object*>* ScenarioDefinition::FillSetupArray()
+{
+    const int32_t count = ScenarioCount(nationSetups);
+    if (m_SetupArray == nullptr || m_SetupArray->Length() != static_cast<size_t>(count))
+        m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ScenarioNationSetup* setup = (*nationSetups)[i];
+        (*m_SetupArray)[static_cast<size_t>(i)] = setup != nullptr ? setup->setup : nullptr;
+    }
+    return m_SetupArray;
+}
+
+bool ScenarioDefinition::HasVariants() const
+{
+    return ScenarioCount(variants) > 1;
+}
+
+ScenarioVariant* ScenarioDefinition::GetSelectedVariant() const
+{
+    if (!HasVariants() || selectedVariant < 0 || selectedVariant >= variants->Count())
+        return nullptr;
+    return (*variants)[selectedVariant];
+}
+
+VantoEngine::Object* ScenarioDefinition::GetVariantObject(int32_t index) const
+{
+    if (index < 0 || index >= ScenarioCount(variants))
+        return defaultVariantObject;
+    const ScenarioVariant* variant = (*variants)[index];
+    return variant != nullptr ? variant->variantObject : defaultVariantObject;
+}
+
+void ScenarioDefinition::NextVariant()
+{
+    const int32_t count = ScenarioCount(variants);
+    // Each step visits one entry; after `count` steps every entry was seen once.
+    int32_t next = selectedVariant;
+    for (int32_t step = 0; step < count; ++step)
+    {
+        next = next >= 0 && next < count - 1 ? next + 1 : 0;
+        const ScenarioVariant* variant = (*variants)[next];
+        if (variant != nullptr && !variant->skip)
+        {
+            selectedVariant = next;
+            variantCursor = selectedVariant;
+            return;
+        }
+    }
+}
+
+void ScenarioDefinition::ToggleVariantMode()
+{
+    if (variantCursor == 0 || variantCursor == 1)
+        variantCursor = selectedVariant = 2;
+    else if (variantCursor == 2)
+        variantCursor = selectedVariant = 0;
+}
+
+SCRIPTRT_CLASS(ScenarioNationSetup, "Game.dll", "Game", "ScenarioNationSetup", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("name", &ScenarioNationSetup::name);
+    c.AddField("setup", &ScenarioNationSetup::setup);
+}
+
+SCRIPTRT_CLASS(ScenarioText, "Game.dll", "Game", "ScenarioText", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &ScenarioText::key);
+    c.AddField("textKey", &ScenarioText::textKey);
+    c.AddField("text", &ScenarioText::text);
+}
+
+SCRIPTRT_CLASS(ScenarioVariant, "Game.dll", "Game", "ScenarioVariant", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("nameKey", &ScenarioVariant::nameKey);
+    c.AddField("displayText", &ScenarioVariant::displayText);
+    c.AddField("skip", &ScenarioVariant::skip);
+    c.AddField("variantObject", &ScenarioVariant::variantObject);
+}
+
+SCRIPTRT_CLASS(ScenarioKeyedValue, "Game.dll", "Game", "ScenarioKeyedValue", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &ScenarioKeyedValue::key);
+    c.AddField("value", &ScenarioKeyedValue::value);
+}
+
+SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", VantoEngine::NovaBehaviour)
+{
+    c.AddField("flagA", &ScenarioDefinition::flagA);
+    c.AddField("hidden", &ScenarioDefinition::hidden);
+    c.AddField("id", &ScenarioDefinition::id);
+    c.AddField("displayName", &ScenarioDefinition::displayName);
+    c.AddField("nameKey", &ScenarioDefinition::nameKey);
+    c.AddField("startYear", &ScenarioDefinition::startYear);
+    c.AddField("startMonth", &ScenarioDefinition::startMonth);
+    c.AddField("startDay", &ScenarioDefinition::startDay);
+    c.AddField("anchorIndex", &ScenarioDefinition::anchorIndex);
+    c.AddField("nationSetups", &ScenarioDefinition::nationSetups);
+    c.AddField("texts", &ScenarioDefinition::texts);
+    c.AddField("defaultVariantObject", &ScenarioDefinition::defaultVariantObject);
+    c.AddField("variants", &ScenarioDefinition::variants);
+    c.AddField("selectedVariant", &ScenarioDefinition::selectedVariant);
+    c.AddField("keyedValues", &ScenarioDefinition::keyedValues);
+    c.AddField("variantCursor", &ScenarioDefinition::variantCursor);
+    c.AddField("definitionDatabase", &ScenarioDefinition::definitionDatabase);
+    c.AddField("provinceDefinitions", &ScenarioDefinition::provinceDefinitions);
+    c.AddMethod<&ScenarioDefinition::Awake>("Awake");
+}
+} // namespace Game

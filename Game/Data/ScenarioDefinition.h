@@ -1,0 +1,128 @@
+#pragma once
+
+// One playable scenario, a behaviour whose fields the scene edits: its identifier (saved in every
+// save), its name, start date, nation set-ups, variants, fixed texts and the prefabs of the managers
+// that depend on it. The session keeps an array of them and builds its managers from the current one.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Time/CalendarDate.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class DefinitionDatabase;
+class DefinitionRecord;
+
+// A nation set-up, looked up by the nation's name when nations are created.
+class ScenarioNationSetup : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioNationSetup)
+public:
+    scriptrt::String* name = nullptr;
+    VantoEngine::Object* setup = nullptr;
+};
+
+// A fixed text of the scenario: `text` is looked up from `textKey` when the scenario is set up.
+class ScenarioText : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioText)
+public:
+    scriptrt::String* key = nullptr;
+    scriptrt::String* textKey = nullptr;
+    scriptrt::String* text = nullptr;
+};
+
+class ScenarioVariant : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioVariant)
+public:
+    scriptrt::String* nameKey = nullptr;
+    scriptrt::String* displayText = nullptr;
+    bool skip = false; // the variant switch passes over this entry
+    VantoEngine::Object* variantObject = nullptr;
+};
+
+class ScenarioKeyedValue : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioKeyedValue)
+public:
+    scriptrt::String* key = nullptr;
+    VantoEngine::Object* value = nullptr;
+};
+
+class ScenarioDefinition : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioDefinition)
+public:
+    // Where display texts come from: the text table's lookup of a key.
+    using TextLookup = scriptrt::String* (*)(scriptrt::String* key);
+
+    // Scene data.
+    bool flagA = false;
+    bool hidden = false; // scenario selection passes over a hidden scenario
+    scriptrt::String* id = nullptr;
+    scriptrt::String* displayName = nullptr; // filled by Initialise
+    scriptrt::String* nameKey = nullptr;
+    int32_t startYear = 2000;
+    int32_t startMonth = 1;
+    int32_t startDay = 1;
+    int32_t anchorIndex = 0;
+    scriptrt::List<ScenarioNationSetup*>* nationSetups = nullptr;
+    scriptrt::List<ScenarioText*>* texts = nullptr;
+    VantoEngine::Object* defaultVariantObject = nullptr;
+    scriptrt::List<ScenarioVariant*>* variants = nullptr;
+    int32_t selectedVariant = 0;
+    scriptrt::List<ScenarioKeyedValue*>* keyedValues = nullptr;
+    int32_t variantCursor = 0;
+    // The prefab of the scenario's definition database (the session instantiates its game object).
+    DefinitionDatabase* definitionDatabase = nullptr;
+    // The scenario's own province definitions; when not empty they stand for the database's province
+    // list.
+    scriptrt::List<DefinitionRecord*>* provinceDefinitions = nullptr;
+
+    // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
+    // data filled them.
+    void Awake();
+
+    // The problems of the scene data, each naming the scenario and the field (empty when sound).
+    void CheckSceneData(std::vector<std::string>& problems);
+
+    // Once the scenario becomes current: the catalogue step, then the texts from the text table.
+    void Initialise(TextLookup lookup);
+
+    CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
+    scriptrt::String* GetKey() const { return id; }
+    bool IsHidden() const { return hidden; }
+    DefinitionDatabase* GetDefinitionDatabasePrefab() const { return definitionDatabase; }
+    scriptrt::List<DefinitionRecord*>* GetProvinceDefinitions() const { return provinceDefinitions; }
+
+    // The first set-up with exactly that name, else null.
+    ScenarioNationSetup* FindNationSetup(scriptrt::String* name) const;
+    // The text of the first entry with the key; the key itself when there is none.
+    scriptrt::String* GetText(scriptrt::String* key) const;
+    // The value of the first entry with the key, else null.
+    VantoEngine::Object* FindKeyedValue(scriptrt::String* key) const;
+    // The set-ups' objects in order (the array resized to the set-up count when it differs).
+    scriptrt::TypedArray<VantoEngine::Object*>* FillSetupArray();
+
+    // Variants: more than one entry makes a choice.
+    bool HasVariants() const;
+    // Null without a choice or with the selection outside the list.
+    ScenarioVariant* GetSelectedVariant() const;
+    // The entry's object for 0 <= index < count, else the default object.
+    VantoEngine::Object* GetVariantObject(int32_t index) const;
+    VantoEngine::Object* GetVariantObject() const { return GetVariantObject(selectedVariant); }
+    void ResetVariant() { selectedVariant = 0; }
+    // The next entry without the skip flag, wrapping after the last; the cursor follows. A list with
+    // no such entry (refused with the scene data) changes nothing.
+    void NextVariant();
+    // Cursor 0 or 1 → 2, 2 → 0 (the selection follows); other values change nothing.
+    void ToggleVariantMode();
+
+private:
+    scriptrt::TypedArray<VantoEngine::Object*>* m_SetupArray = nullptr;
+};
+} // namespace Game

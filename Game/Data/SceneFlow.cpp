@@ -1,0 +1,155 @@
+#include "Game/Data/SceneFlow.h"
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Session/GameSession.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Scenes/AsyncOperation.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// The loading screen's show and fade-outs, the analytics screen period of GoToMenu, the text table's
+// reload of a language change and the save roads (a pending save slot, the save routine) join here
+// once their classes exist.
+
+namespace Game
+{
+namespace
+{
+SceneFlow* s_SceneFlowInstance = nullptr;
+
+void SceneFlowSceneLoaded(SceneFlow* flow, VantoEngine::SceneManagement::Scene scene,
+                          VantoEngine::SceneManagement::LoadSceneMode mode)
+{
+    flow->OnSceneLoaded(scene, mode);
+}
+} // namespace
+
+SceneFlow* SceneFlow::GetInstance()
+{
+    return s_SceneFlowInstance;
+}
+
+bool SceneFlow::HasInstance()
+{
+    return VantoEngine::IsAlive(s_SceneFlowInstance);
+}
+
+void SceneFlow::Awake()
+{
+    // 1. A copy that a later scene brings along gives way to the first.
+    if (HasInstance() && s_SceneFlowInstance != this)
+    {
+        VantoEngine::Object::DestroyImmediate(get_gameObject());
+        return;
+    }
+    // 2.
+    s_SceneFlowInstance = this;
+    VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
+    // 3.
+    m_Subscribed = true;
+    m_SceneLoadedHandler = VantoEngine::SceneManagement::SceneLoadedAction::FromFunction<&SceneFlowSceneLoaded>(this);
+    VantoEngine::SceneManagement::SceneManager::add_sceneLoaded(m_SceneLoadedHandler);
+    // 4.
+    if (VantoEngine::IsAlive(persistentPrefab))
+        VantoEngine::Object::Instantiate(persistentPrefab)->get_transform()->set_parent(get_transform());
+}
+
+void SceneFlow::Start()
+{
+    if (VantoEngine::IsAlive(startPrefab))
+        VantoEngine::Object::Instantiate(startPrefab)->get_transform()->set_parent(get_transform());
+}
+
+void SceneFlow::OnDestroy()
+{
+    if (m_Subscribed)
+        VantoEngine::SceneManagement::SceneManager::remove_sceneLoaded(m_SceneLoadedHandler);
+    m_Subscribed = false;
+}
+
+void SceneFlow::GoToMenu()
+{
+    LoadScene(menuScene);
+}
+
+void SceneFlow::LoadScene(scriptrt::String* name)
+{
+    if (scriptrt::StringEquals(VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name(), name))
+        return;
+    m_LoadOperation =
+        VantoEngine::SceneManagement::SceneManager::LoadSceneAsyncNameIndexInternal(name, -1, false, false);
+}
+
+void SceneFlow::StartNewGameScene()
+{
+    LoadScene(gameScene);
+}
+
+void SceneFlow::StartScenarioViaTransition(scriptrt::String* scenario)
+{
+    pendingScenario = scenario;
+    LoadScene(transitionScene);
+}
+
+void SceneFlow::ReloadForLanguage()
+{
+    m_ReloadLanguage = true;
+    LoadScene(transitionScene);
+}
+
+void SceneFlow::EnterFromTransition(scriptrt::ManagedObject* saveSlot)
+{
+    // Only new games come through here until saved games exist.
+    GAME_ASSERT(saveSlot == nullptr);
+    StartNewGameScene();
+}
+
+void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
+                              VantoEngine::SceneManagement::LoadSceneMode mode)
+{
+    static_cast<void>(mode);
+    scriptrt::String* name = scene.get_name();
+    if (scriptrt::StringEquals(name, menuScene))
+        StartCoroutine(PrepareSessionWhenReady(kEnterMenu, nullptr));
+    else if (scriptrt::StringEquals(name, gameScene))
+    {
+        StartCoroutine(PrepareSessionWhenReady(kEnterNewGame, pendingScenario));
+        pendingScenario = nullptr;
+    }
+    else if (scriptrt::StringEquals(name, transitionScene))
+    {
+        if (m_ReloadLanguage)
+        {
+            m_ReloadLanguage = false;
+            GoToMenu();
+        }
+        else
+            StartCoroutine(PrepareSessionWhenReady(kEnterTransition, nullptr));
+    }
+}
+
+scriptrt::Enumerator SceneFlow::PrepareSessionWhenReady(int32_t mode, scriptrt::String* scenario)
+{
+    while (GameSession::GetCurrent() == nullptr || !GameSession::GetCurrent()->IsStartUpComplete())
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+    GameSession::GetCurrent()->PrepareForScene(mode, nullptr, scenario);
+}
+
+SCRIPTRT_CLASS(SceneFlow, "Game.dll", "Game", "SceneFlow", VantoEngine::NovaBehaviour)
+{
+    c.AddField("menuScene", &SceneFlow::menuScene);
+    c.AddField("gameScene", &SceneFlow::gameScene);
+    c.AddField("transitionScene", &SceneFlow::transitionScene);
+    c.AddField("persistentPrefab", &SceneFlow::persistentPrefab);
+    c.AddField("gameFadeSeconds", &SceneFlow::gameFadeSeconds);
+    c.AddField("menuFadeSeconds", &SceneFlow::menuFadeSeconds);
+    c.AddField("startPrefab", &SceneFlow::startPrefab);
+    c.AddField("noticeText", &SceneFlow::noticeText);
+    c.AddField("noticeFormat", &SceneFlow::noticeFormat);
+    c.AddField("pendingScenario", &SceneFlow::pendingScenario);
+    c.AddMethod<&SceneFlow::Awake>("Awake");
+    c.AddMethod<&SceneFlow::Start>("Start");
+    c.AddMethod<&SceneFlow::OnDestroy>("OnDestroy");
+}
+} // namespace Game

@@ -1,0 +1,80 @@
+#pragma once
+
+// The one persistent behaviour that moves the game between its scenes (menu, game, and the
+// transition scene loaded first whenever the game scene is entered afresh from a running game) and
+// starts the session in the right mode once a scene has loaded. The first one lives for the whole
+// run; a copy a later scene brings along destroys itself.
+
+#include <cstdint>
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Scenes/SceneManager.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+
+namespace VantoEngine
+{
+class AsyncOperation;
+class GameObject;
+} // namespace VantoEngine
+
+namespace Game
+{
+class SceneFlow : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SceneFlow)
+public:
+    // Session modes handed to GameSession::PrepareForScene.
+    static constexpr int32_t kEnterMenu = 0;
+    static constexpr int32_t kEnterNewGame = 1;
+    static constexpr int32_t kEnterSavedGame = 2;
+    static constexpr int32_t kEnterTransition = 3;
+
+    // Scene data.
+    scriptrt::String* menuScene = nullptr;
+    scriptrt::String* gameScene = nullptr;
+    scriptrt::String* transitionScene = nullptr;
+    VantoEngine::GameObject* persistentPrefab = nullptr; // instantiated once in Awake, as a child
+    float gameFadeSeconds = 1.0f;
+    float menuFadeSeconds = 2.0f;
+    VantoEngine::GameObject* startPrefab = nullptr; // instantiated in Start when set, as a child
+    scriptrt::String* noticeText = nullptr;
+    scriptrt::String* noticeFormat = nullptr;
+    // The scenario of the next new game; cleared after use (the scene may name the first one).
+    scriptrt::String* pendingScenario = nullptr;
+
+    // Engine messages.
+    void Awake();
+    void Start();
+    void OnDestroy();
+
+    static SceneFlow* GetInstance();
+    // Whether the instance is a live object.
+    static bool HasInstance();
+
+    scriptrt::String* GetNoticeText() const { return noticeText; }
+    scriptrt::String* GetNoticeFormat() const { return noticeFormat; }
+    bool IsSubscribed() const { return m_Subscribed; }
+    VantoEngine::AsyncOperation* GetLoadOperation() const { return m_LoadOperation; }
+
+    void GoToMenu();
+    // Starts loading the scene as the single scene unless it is the active one.
+    void LoadScene(scriptrt::String* name);
+    void StartNewGameScene();
+    void StartScenarioViaTransition(scriptrt::String* scenario);
+    void ReloadForLanguage();
+    // The transition scene's way on: the game scene for a new game.
+    void EnterFromTransition(scriptrt::ManagedObject* saveSlot);
+
+    // The session's reaction to a loaded scene, by its name (menu, game, transition; others nothing).
+    void OnSceneLoaded(VantoEngine::SceneManagement::Scene scene, VantoEngine::SceneManagement::LoadSceneMode mode);
+
+private:
+    // The session is told once its start-up has completed: the first scene loads before it has.
+    scriptrt::Enumerator PrepareSessionWhenReady(int32_t mode, scriptrt::String* scenario);
+
+    bool m_Subscribed = false;
+    bool m_ReloadLanguage = false;
+    VantoEngine::AsyncOperation* m_LoadOperation = nullptr;
+    VantoEngine::SceneManagement::SceneLoadedAction* m_SceneLoadedHandler = nullptr;
+};
+} // namespace Game

@@ -1,0 +1,426 @@
+#include "Game/Model/Session/GameSession.h"
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/SceneFlow.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Logging/Application.h"
+#include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "ScriptingAPI/Settings/Screen.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// Steps of the session that wait for their managers' classes, in one place. Each joins where its
+// number falls once its class exists (and its prefab joins CheckStart):
+//   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
+//     TextTable's language entry, 11 RuleListManager, 12 NotificationManager, 13 FloatSettings (or its
+//     warning), 17 WorldIndex, 18 WorldRegistry, 19 DebugOptions.
+//   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 7 WorldCycleManager,
+//     8 TierTable, 9 WarManager, 10 RebellionManager, 11 NationStateSet, 12 PanelEntryBuilder,
+//     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
+//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
+//   ApplyScenarioChange: world index rebuild, display and ladder registration, WorldRegistry::Restart,
+//     relations reset, bloc refresh, scenario events, scheduler reset, state set joining group 0, map
+//     mode 2, debug options, the registry's player nation, MapExtent layout.
+//   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
+//     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
+//     music, ranking, start events).
+//   PrepareForScene: the menu's settings routine, the save-game manager's new-game reset and load, the
+//     map-mode and music routines, the music selection.
+//   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (world index,
+//     registry and relations release).
+
+namespace Game
+{
+namespace
+{
+GameSession* s_CurrentGameSession = nullptr;
+
+constexpr int32_t kSessionPlatformIPhone = 8;
+constexpr int32_t kSessionPlatformAndroid = 11;
+
+std::string SessionObjectName(VantoEngine::Object* object)
+{
+    return scriptrt::StringToUTF8(object->get_name());
+}
+} // namespace
+
+void GameSession::Awake()
+{
+    if (scenarioPrefabs == nullptr)
+        scenarioPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    if (autosaveOptions == nullptr)
+        autosaveOptions = scriptrt::List<AutosaveOption*>::New();
+    if (saveFolderName == nullptr)
+        saveFolderName = scriptrt::StringNew(Keys::kSaveFolderName);
+}
+
+void GameSession::Start()
+{
+    StartCoroutine(StartUp());
+}
+
+GameSession* GameSession::GetCurrent()
+{
+    // A destroyed session is none, as the engine's null test of it says.
+    return VantoEngine::IsAlive(s_CurrentGameSession) ? s_CurrentGameSession : nullptr;
+}
+
+bool GameSession::IsMobilePlatform()
+{
+    const auto platform = static_cast<int32_t>(VantoEngine::Application::get_platform());
+    return platform == kSessionPlatformIPhone || platform == kSessionPlatformAndroid;
+}
+
+bool GameSession::IsFirstTimeFlag(scriptrt::String* key)
+{
+    if (VantoEngine::PlayerPrefs::HasKey(key))
+        return VantoEngine::PlayerPrefs::GetInt(key) == 1;
+    VantoEngine::PlayerPrefs::SetInt(key, 0);
+    return true;
+}
+
+void GameSession::SetPreferenceFlag(scriptrt::String* key)
+{
+    VantoEngine::PlayerPrefs::SetInt(key, 1);
+}
+
+void GameSession::ClearPreferenceFlag(scriptrt::String* key)
+{
+    VantoEngine::PlayerPrefs::SetInt(key, 0);
+}
+
+std::vector<std::string> GameSession::CheckStart()
+{
+    std::vector<std::string> problems;
+    const std::string self = "GameSession \"" + SessionObjectName(this) + "\": ";
+    if (VantoEngine::IsAlive(clock))
+        clock->CheckSceneData(problems);
+    else
+        problems.push_back(self + "clock: is not set");
+    if (!VantoEngine::IsAlive(interfaceRoot))
+        problems.push_back(self + "interfaceRoot: the prefab is not set");
+    if (!VantoEngine::IsAlive(auxiliaryPrefab))
+        problems.push_back(self + "auxiliaryPrefab: the prefab is not set");
+    const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
+    if (count == 0)
+        problems.push_back(self + "scenarioPrefabs: has no scenario");
+    std::vector<std::string> keys;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        VantoEngine::GameObject* prefab = (*scenarioPrefabs)[i];
+        ScenarioDefinition* scenario =
+            VantoEngine::IsAlive(prefab) ? prefab->GetComponent<ScenarioDefinition>() : nullptr;
+        if (!VantoEngine::IsAlive(scenario))
+        {
+            problems.push_back(self + "scenarioPrefabs: entry " + std::to_string(i) +
+                               (VantoEngine::IsAlive(prefab) ? " has no ScenarioDefinition" : " is missing"));
+            continue;
+        }
+        scenario->CheckSceneData(problems);
+        const std::string key = scriptrt::StringToUTF8(scenario->GetKey());
+        for (const std::string& seen : keys)
+        {
+            if (!key.empty() && seen == key)
+                problems.push_back(self + "scenarioPrefabs: entry " + std::to_string(i) + ": id \"" + key +
+                                   "\" is used by an earlier scenario");
+        }
+        keys.push_back(key);
+    }
+    return problems;
+}
+
+ScenarioDefinition* GameSession::GetCurrentScenario() const
+{
+    if (m_Scenarios == nullptr || m_CurrentScenarioIndex < 0 ||
+        static_cast<size_t>(m_CurrentScenarioIndex) >= m_Scenarios->Length())
+        return nullptr;
+    return (*m_Scenarios)[static_cast<size_t>(m_CurrentScenarioIndex)];
+}
+
+NationModuleTemplates* GameSession::GetModuleTemplates() const
+{
+    if (!VantoEngine::IsAlive(interfaceRoot))
+        return nullptr;
+    return interfaceRoot->GetComponentInChildren<NationModuleTemplates>(true);
+}
+
+bool GameSession::UsesTouchInput() const
+{
+    return IsMobilePlatform() || touchSimulation;
+}
+
+void GameSession::Adopt(VantoEngine::Transform* transform)
+{
+    Checked::Ref(transform, "the adopted transform").set_parent(get_transform());
+}
+
+VantoEngine::GameObject* GameSession::InstantiateAdopted(VantoEngine::GameObject* prefab)
+{
+    VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate(prefab);
+    Adopt(copy->get_transform());
+    return copy;
+}
+
+scriptrt::String* GameSession::LookUpText(scriptrt::String* key)
+{
+    // The text table answers here once it exists; until then a display text is its key.
+    return key;
+}
+
+scriptrt::Enumerator GameSession::StartUp()
+{
+    const std::vector<std::string> problems = CheckStart();
+    if (!problems.empty())
+    {
+        for (const std::string& problem : problems)
+            VantoEngine::Debug::LogError(scriptrt::StringNew(problem.c_str()));
+        const std::string refused = "GameSession \"" + SessionObjectName(this) + "\": the start is refused (" +
+                                    std::to_string(problems.size()) +
+                                    (problems.size() == 1 ? " problem" : " problems") + " in the scene data)";
+        VantoEngine::Debug::LogError(scriptrt::StringNew(refused.c_str()));
+        co_return;
+    }
+    // 1. The newest session wins.
+    if (s_CurrentGameSession != this && VantoEngine::IsAlive(s_CurrentGameSession))
+        VantoEngine::Object::DestroyImmediate(s_CurrentGameSession->get_gameObject());
+    s_CurrentGameSession = this;
+    // 2.
+    while (!SceneFlow::HasInstance())
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+    // 3.
+    VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
+    VantoEngine::Screen::set_sleepTimeout(-1);
+    VantoEngine::Application::set_runInBackground(true);
+    // 4.
+    LoadAutosaveOption();
+    // 7. The interface (with the module templates) becomes an instance of its prefab.
+    interfaceRoot = InstantiateAdopted(interfaceRoot);
+    if (NationModuleTemplates* templates = GetModuleTemplates())
+        templates->LocalizeTemplates(&GameSession::LookUpText);
+    // 9.
+    const int32_t scenarioCount = scenarioPrefabs->Count();
+    m_Scenarios = scriptrt::NewArray<ScenarioDefinition*>(static_cast<size_t>(scenarioCount));
+    for (int32_t i = 0; i < scenarioCount; ++i)
+    {
+        VantoEngine::GameObject* copy = InstantiateAdopted((*scenarioPrefabs)[i]);
+        (*m_Scenarios)[static_cast<size_t>(i)] = copy->GetComponent<ScenarioDefinition>();
+    }
+    // 10.
+    m_AuxiliaryObject = InstantiateAdopted(auxiliaryPrefab)->GetComponent<VantoEngine::NovaBehaviour>();
+    // 14. Without the pointer prefab no controller is made, whatever the touch prefab.
+    if (VantoEngine::IsAlive(inputPrefab))
+    {
+        VantoEngine::GameObject* prefab =
+            UsesTouchInput() && VantoEngine::IsAlive(touchInputPrefab) ? touchInputPrefab : inputPrefab;
+        m_InputController = InstantiateAdopted(prefab)->GetComponent<VantoEngine::NovaBehaviour>();
+    }
+    // 15.
+    if (VantoEngine::IsAlive(extraScenePrefab))
+        InstantiateAdopted(extraScenePrefab);
+    // 16.
+    SetUp();
+    m_StartUpComplete = true;
+    const std::string started = "GameSession \"" + SessionObjectName(this) + "\": started with scenario \"" +
+                                scriptrt::StringToUTF8(GetCurrentScenario()->GetKey()) + "\"";
+    VantoEngine::Debug::Log(scriptrt::StringNew(started.c_str()));
+}
+
+void GameSession::SetUp()
+{
+    // 1. The definition database, from the game object of the scenario's database component.
+    ScenarioDefinition* scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
+    if (VantoEngine::IsAlive(m_DefinitionDatabase))
+        VantoEngine::Object::Destroy(m_DefinitionDatabase->get_gameObject());
+    DefinitionDatabase& prefab = Checked::Ref(scenario->GetDefinitionDatabasePrefab(), "the scenario's database");
+    m_DefinitionDatabase =
+        &Checked::Ref(InstantiateAdopted(prefab.get_gameObject())->GetComponent<DefinitionDatabase>(),
+                      "the database copy's DefinitionDatabase");
+    // 3. The scenario's own set-up.
+    scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
+    scenario->Initialise(&GameSession::LookUpText);
+}
+
+void GameSession::StartPlay(bool loaded)
+{
+    static_cast<void>(loaded);
+    // 1.
+    ScenarioDefinition& scenario = Checked::Ref(GetCurrentScenario(), "the current scenario");
+    if (!scriptrt::StringEquals(m_RequestedScenarioKey, scenario.GetKey()))
+        ApplyScenarioChange(false);
+    // The camera, the kind-24 module and the analytics of the start need the player's nation: refused
+    // before anything of the start happens.
+    if (!Nation::IsAlive(m_PlayerNation))
+    {
+        const std::string text =
+            "GameSession \"" + SessionObjectName(this) + "\": the start of play needs the player's nation; not started";
+        VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
+        return;
+    }
+    // 16.
+    Checked::Ref(clock, "the clock").Start();
+    // 18.
+    m_GameState = kStatePlaying;
+}
+
+void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlot, scriptrt::String* scenarioKey)
+{
+    switch (mode)
+    {
+    case 0:
+        m_GameState = kStateMenu;
+        break;
+    case 1:
+    {
+        m_GameState = kStatePreparing;
+        if (scenarioKey != nullptr)
+        {
+            SelectScenarioByKey(scenarioKey);
+            ApplyScenarioChange(false);
+        }
+        const std::string text =
+            "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
+            scriptrt::StringToUTF8(Checked::Ref(GetCurrentScenario(), "the current scenario").GetKey()) +
+            "\" is prepared";
+        VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
+        break;
+    }
+    case 2:
+        m_GameState = kStateLoading;
+        StartPlay(true);
+        break;
+    case 3:
+        Checked::Ref(SceneFlow::GetInstance(), "the scene flow").EnterFromTransition(saveSlot);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameSession::SelectScenarioByKey(scriptrt::String* key)
+{
+    for (size_t i = 0; m_Scenarios != nullptr && i < m_Scenarios->Length(); ++i)
+    {
+        const ScenarioDefinition* scenario = (*m_Scenarios)[i];
+        if (!VantoEngine::IsAlive(const_cast<ScenarioDefinition*>(scenario)) || scenario->IsHidden())
+            continue;
+        if (scriptrt::StringEquals(scenario->GetKey(), key) && static_cast<int32_t>(i) != m_CurrentScenarioIndex)
+        {
+            m_RequestedScenarioKey = key;
+            m_RequestedScenarioIndex = static_cast<int32_t>(i);
+            return;
+        }
+    }
+}
+
+void GameSession::ApplyScenarioChange(bool force)
+{
+    if (m_CurrentScenarioIndex == m_RequestedScenarioIndex && !force)
+        return;
+    m_CurrentScenarioIndex = m_RequestedScenarioIndex;
+    SetUp();
+}
+
+void GameSession::SetPlayerNation(Nation* nation)
+{
+    if (nation == m_PlayerNation)
+        return;
+    if (Nation::IsAlive(m_PlayerNation))
+        m_PlayerNation->SetIsPlayer(false);
+    m_PlayerNation = nation;
+    if (Nation::IsAlive(nation))
+        nation->SetIsPlayer(true);
+}
+
+void GameSession::LoadAutosaveOption()
+{
+    scriptrt::String* key = scriptrt::StringNew(Keys::kAutosaveIndexKey);
+    if (VantoEngine::PlayerPrefs::HasKey(key))
+        m_AutosaveOptionIndex = VantoEngine::PlayerPrefs::GetInt(key);
+    else
+    {
+        m_AutosaveOptionIndex = 0;
+        VantoEngine::PlayerPrefs::SetInt(key, 0);
+    }
+    if (autosaveOptions != nullptr && m_AutosaveOptionIndex >= 0 && m_AutosaveOptionIndex < autosaveOptions->Count())
+        m_AutosaveOption = (*autosaveOptions)[m_AutosaveOptionIndex];
+}
+
+void GameSession::StepAutosaveOption(int32_t step)
+{
+    const int32_t count = autosaveOptions != nullptr ? autosaveOptions->Count() : 0;
+    if (count == 0)
+        return;
+    if (m_AutosaveOption == nullptr)
+    {
+        m_AutosaveOptionIndex = 0;
+        m_AutosaveOption = (*autosaveOptions)[0];
+        return;
+    }
+    // Past the last goes to the first, before the first to the last; a stored index beyond the list
+    // (a shorter list than when it was stored) lands inside it the same way.
+    const int64_t next = static_cast<int64_t>(m_AutosaveOptionIndex) + step;
+    if (next >= count)
+        m_AutosaveOptionIndex = step > 0 ? 0 : count - 1;
+    else if (next < 0)
+        m_AutosaveOptionIndex = count - 1;
+    else
+        m_AutosaveOptionIndex = static_cast<int32_t>(next);
+    m_AutosaveOption = (*autosaveOptions)[m_AutosaveOptionIndex];
+    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kAutosaveIndexKey), m_AutosaveOptionIndex);
+    VantoEngine::PlayerPrefs::Save();
+}
+
+void GameSession::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(m_CurrentScenarioIndex);
+    hash.AddInt(m_GameState);
+    hash.AddBool(VantoEngine::IsAlive(clock));
+    if (VantoEngine::IsAlive(clock))
+        clock->AddToStateHash(hash);
+    hash.AddGeneratorState();
+    hash.AddBool(Nation::IsAlive(m_PlayerNation));
+    if (Nation::IsAlive(m_PlayerNation))
+        m_PlayerNation->AddModulesToStateHash(hash);
+}
+
+void GameSession::OnApplicationQuit()
+{
+    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kAnalyticsSessionFlagA), 0);
+    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kAnalyticsSessionFlagB), 0);
+}
+
+SCRIPTRT_CLASS(AutosaveOption, "Game.dll", "Game", "AutosaveOption", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("intervalMonths", &AutosaveOption::intervalMonths);
+}
+
+SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::NovaBehaviour)
+{
+    c.AddField("touchSimulation", &GameSession::touchSimulation);
+    c.AddField("scenarioPrefabs", &GameSession::scenarioPrefabs);
+    c.AddField("nationPrefab", &GameSession::nationPrefab);
+    c.AddField("auxiliaryPrefab", &GameSession::auxiliaryPrefab);
+    c.AddField("clock", &GameSession::clock);
+    c.AddField("inputPrefab", &GameSession::inputPrefab);
+    c.AddField("touchInputPrefab", &GameSession::touchInputPrefab);
+    c.AddField("interfaceRoot", &GameSession::interfaceRoot);
+    c.AddField("extraScenePrefab", &GameSession::extraScenePrefab);
+    c.AddField("saveFolderName", &GameSession::saveFolderName);
+    c.AddField("autosaveEnabled", &GameSession::autosaveEnabled);
+    c.AddField("autosaveIntervalMonths", &GameSession::autosaveIntervalMonths);
+    c.AddField("autosaveOptions", &GameSession::autosaveOptions);
+    c.AddMethod<&GameSession::Awake>("Awake");
+    c.AddMethod<&GameSession::Start>("Start");
+    c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");
+}
+} // namespace Game

@@ -1,0 +1,159 @@
+#pragma once
+
+// The game's central state: one behaviour on an object that survives scene loads, found by the rest
+// of the game through GameSession::GetCurrent. It holds the running game's managers, builds the
+// scenario-dependent ones from the current scenario (SetUp), starts the application (the StartUp
+// coroutine) and the play of a new or loaded game (StartPlay), and keeps the player's nation, the
+// scenario list and choice, and the autosave option.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+
+namespace VantoEngine
+{
+class Component;
+class GameObject;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game
+{
+class DefinitionDatabase;
+class GameClock;
+class Nation;
+class NationModuleTemplates;
+class ScenarioDefinition;
+class StateHash;
+
+// An autosave choice: the interval in months (0 or below: no autosave).
+class AutosaveOption : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(AutosaveOption)
+public:
+    int32_t intervalMonths = 0;
+};
+
+class GameSession : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(GameSession)
+public:
+    // gameState values.
+    static constexpr int32_t kStateMenu = 0;
+    static constexpr int32_t kStateLoading = 1;
+    static constexpr int32_t kStatePreparing = 2;
+    static constexpr int32_t kStatePlaying = 3;
+
+    // Scene data.
+    bool touchSimulation = false;
+    scriptrt::List<VantoEngine::GameObject*>* scenarioPrefabs = nullptr;
+    Nation* nationPrefab = nullptr; // the world registry makes every nation as an instance of it
+    VantoEngine::GameObject* auxiliaryPrefab = nullptr;
+    GameClock* clock = nullptr;
+    VantoEngine::GameObject* inputPrefab = nullptr;      // optional
+    VantoEngine::GameObject* touchInputPrefab = nullptr; // optional
+    VantoEngine::GameObject* interfaceRoot = nullptr;    // a prefab, replaced by its instance at start-up
+    VantoEngine::GameObject* extraScenePrefab = nullptr; // optional
+    scriptrt::String* saveFolderName = nullptr;
+    bool autosaveEnabled = true;
+    int32_t autosaveIntervalMonths = 60;
+    scriptrt::List<AutosaveOption*>* autosaveOptions = nullptr;
+
+    // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
+    void Awake();
+    void Start();
+    void OnApplicationQuit();
+
+    // The newest started session; null before one started and once it is destroyed.
+    static GameSession* GetCurrent();
+    // Platform codes 8 and 11 are the mobile ones.
+    static bool IsMobilePlatform();
+    // True when the preference is absent (which then stores 0) or holds 1.
+    static bool IsFirstTimeFlag(scriptrt::String* key);
+    static void SetPreferenceFlag(scriptrt::String* key);
+    static void ClearPreferenceFlag(scriptrt::String* key);
+
+    // Every problem of the scene and scenario data the session starts from, each naming the object and
+    // the field. A start with problems is refused: they are logged and nothing is built.
+    std::vector<std::string> CheckStart();
+
+    // Getters; a manager not made yet is null.
+    ScenarioDefinition* GetCurrentScenario() const;
+    int32_t GetCurrentScenarioIndex() const { return m_CurrentScenarioIndex; }
+    int32_t GetRequestedScenarioIndex() const { return m_RequestedScenarioIndex; }
+    scriptrt::String* GetRequestedScenarioKey() const { return m_RequestedScenarioKey; }
+    scriptrt::TypedArray<ScenarioDefinition*>* GetScenarios() const { return m_Scenarios; }
+    DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
+    GameClock* GetClock() const { return clock; }
+    Nation* GetPlayerNation() const { return m_PlayerNation; }
+    Nation* GetSelectedNation() const { return m_SelectedNation; }
+    void SetSelectedNation(Nation* nation) { m_SelectedNation = nation; }
+    Nation* GetNationPrefab() const { return nationPrefab; }
+    VantoEngine::GameObject* GetInterfaceRoot() const { return interfaceRoot; }
+    void SetInterfaceRoot(VantoEngine::GameObject* root) { interfaceRoot = root; }
+    // The template modules the interface carries (null without an interface or templates).
+    NationModuleTemplates* GetModuleTemplates() const;
+    VantoEngine::Component* GetAuxiliaryObject() const { return m_AuxiliaryObject; }
+    VantoEngine::Component* GetInputController() const { return m_InputController; }
+    int32_t GetGameState() const { return m_GameState; }
+    AutosaveOption* GetAutosaveOption() const { return m_AutosaveOption; }
+    void SetAutosaveOption(AutosaveOption* option) { m_AutosaveOption = option; }
+    int32_t GetAutosaveOptionIndex() const { return m_AutosaveOptionIndex; }
+    void SetAutosaveOptionIndex(int32_t index) { m_AutosaveOptionIndex = index; }
+    bool IsStartUpComplete() const { return m_StartUpComplete; }
+
+    bool UsesTouchInput() const;
+    void Adopt(VantoEngine::Transform* transform);
+
+    // Rebuilds the scenario-dependent managers from the current scenario.
+    void SetUp();
+    // The start of play of a new (false) or loaded (true) game; refused with a message without a
+    // player nation.
+    void StartPlay(bool loaded);
+    // After a scene has loaded: 0 the menu, 1 a new game, 2 a saved game, 3 the transition scene.
+    void PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlot, scriptrt::String* scenarioKey);
+    // Records the first visible scenario with the key that is not the current one.
+    void SelectScenarioByKey(scriptrt::String* key);
+    // Makes the requested scenario current and rebuilds; the same index does nothing unless forced.
+    void ApplyScenarioChange(bool force);
+    // The old player nation loses the player flag before the new one gets it; the same nation again
+    // changes nothing.
+    void SetPlayerNation(Nation* nation);
+
+    void LoadAutosaveOption();
+    void NextAutosaveOption() { StepAutosaveOption(1); }
+    void PreviousAutosaveOption() { StepAutosaveOption(-1); }
+
+    // The canonical walk over the running game's state: the scenario and game state, the clock, the
+    // engine's generator, then the player nation's modules. Each class that holds model state joins
+    // the walk here, in this fixed order, when it arrives.
+    void AddToStateHash(StateHash& hash) const;
+
+    // The application's start-up (started by Start).
+    scriptrt::Enumerator StartUp();
+
+private:
+    void StepAutosaveOption(int32_t step);
+    // The scene's text lookup for display texts.
+    static scriptrt::String* LookUpText(scriptrt::String* key);
+    // Instantiates the prefab and adopts the copy (the engine's instantiate error for a missing one).
+    VantoEngine::GameObject* InstantiateAdopted(VantoEngine::GameObject* prefab);
+
+    bool m_StartUpComplete = false;
+    DefinitionDatabase* m_DefinitionDatabase = nullptr;
+    scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
+    VantoEngine::Component* m_AuxiliaryObject = nullptr;
+    VantoEngine::Component* m_InputController = nullptr;
+    int32_t m_GameState = kStateMenu;
+    int32_t m_CurrentScenarioIndex = 0;
+    int32_t m_RequestedScenarioIndex = 0;
+    scriptrt::String* m_RequestedScenarioKey = nullptr;
+    Nation* m_SelectedNation = nullptr;
+    AutosaveOption* m_AutosaveOption = nullptr;
+    int32_t m_AutosaveOptionIndex = 0;
+    Nation* m_PlayerNation = nullptr;
+};
+} // namespace Game

@@ -1,0 +1,504 @@
+// The game session against the engine: start-up from the scene's prefabs, the refused start, the
+// scenario choice and rebuild, the player's nation, the autosave option and the preference flags, the
+// start of play; the scene flow that starts the session; the scene singleton.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/SceneFlow.h"
+#include "Game/GameTestSupport.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/SceneSingleton.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "ScriptingAPI/Core/Component.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace gamesessiontests
+{
+using Game::GameSession;
+using Game::ScenarioDefinition;
+using scriptrt::StringNew;
+
+class SessionSingletonProbe final : public VantoEngine::NovaBehaviour,
+                                    public Game::SceneSingleton<SessionSingletonProbe>
+{
+    SCRIPTRT_MANAGED_CLASS(SessionSingletonProbe)
+};
+
+SCRIPTRT_CLASS(SessionSingletonProbe, "Game.dll", "GameTests", "SessionSingletonProbe", VantoEngine::NovaBehaviour) {}
+
+// The first line of each captured message (a message logged from a coroutine carries its stack after
+// it), leaving out the engine's reports of API classes it does not have yet.
+std::vector<std::string> SessionTestLogLines(const LogCapture& capture)
+{
+    std::vector<std::string> lines;
+    for (const LogCapture::Message& message : capture.Messages())
+    {
+        const std::string line = message.text.substr(0, message.text.find('\n'));
+        if (line.rfind("Unable to find ", 0) != 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+struct SessionTestScenario
+{
+    const char* id;
+    bool hidden = false;
+};
+
+class GameSessionTest : public gametestsupport::GameEngineTest
+{
+protected:
+    // The session's start-up sets the screen's sleep time-out: the player has a screen manager.
+    void SetUp() override
+    {
+        GameEngineTest::SetUp();
+        m_SavedScreen = GetScreenManagerPtr();
+        SetScreenManager(&m_Screen);
+    }
+
+    void TearDown() override
+    {
+        GameEngineTest::TearDown();
+        SetScreenManager(m_SavedScreen);
+    }
+
+    template <class T> T* Instance(NovaBehaviour& native) { return static_cast<T*>(native.GetInstance()); }
+
+    ScenarioDefinition* MakeScenarioPrefab(const SessionTestScenario& spec)
+    {
+        NovaBehaviour& native = MakePrefab(ScenarioDefinition::StaticClass(), spec.id, false);
+        auto* scenario = Instance<ScenarioDefinition>(native);
+        scenario->id = StringNew(spec.id);
+        scenario->hidden = spec.hidden;
+        scenario->nameKey = StringNew((std::string("scenario.") + spec.id).c_str());
+        scenario->definitionDatabase = m_Database;
+        native.GetGameObject().Activate();
+        return scenario;
+    }
+
+    Game::GameClock* MakeClock()
+    {
+        NovaBehaviour& native = Make(Game::GameClock::StaticClass(), false, "Clock");
+        auto* clock = Instance<Game::GameClock>(native);
+        clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+        clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
+        clock->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
+        native.GetGameObject().Activate();
+        return clock;
+    }
+
+    // A session over the scenarios whose fields are set and whose Awake has run; not started yet.
+    GameSession* MakeSession(const std::vector<SessionTestScenario>& scenarios = {{"alpha"}, {"beta"}},
+                             const char* name = "Session")
+    {
+        if (m_Database == nullptr)
+            m_Database =
+                Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Database"));
+        if (m_Interface == nullptr)
+            m_Interface = Instance<Game::NationModuleTemplates>(
+                MakePrefab(Game::NationModuleTemplates::StaticClass(), "Interface"));
+        NovaBehaviour& native = Make(GameSession::StaticClass(), false, name);
+        auto* session = Instance<GameSession>(native);
+        session->clock = MakeClock();
+        session->interfaceRoot = m_Interface->get_gameObject();
+        session->auxiliaryPrefab = m_Database->get_gameObject();
+        session->scenarioPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+        for (const SessionTestScenario& spec : scenarios)
+            session->scenarioPrefabs->Add(MakeScenarioPrefab(spec)->get_gameObject());
+        native.GetGameObject().Activate();
+        return session;
+    }
+
+    Game::SceneFlow* MakeSceneFlow(const char* name = "Flow")
+    {
+        NovaBehaviour& native = Make(Game::SceneFlow::StaticClass(), false, name);
+        auto* flow = Instance<Game::SceneFlow>(native);
+        flow->menuScene = StringNew("Menu");
+        flow->gameScene = StringNew("Game");
+        flow->transitionScene = StringNew("Transition");
+        native.GetGameObject().Activate();
+        return flow;
+    }
+
+    // A session started with its scene flow present.
+    GameSession* StartSession(const std::vector<SessionTestScenario>& scenarios = {{"alpha"}, {"beta"}})
+    {
+        if (!Game::SceneFlow::HasInstance())
+            MakeSceneFlow();
+        GameSession* session = MakeSession(scenarios);
+        Frame(); // the engine's Start message starts the start-up
+        EXPECT_TRUE(session->IsStartUpComplete());
+        return session;
+    }
+
+    static VantoEngine::Transform* ParentOf(VantoEngine::Component* component)
+    {
+        return component->get_transform()->get_parent();
+    }
+
+    Game::DefinitionDatabase* m_Database = nullptr;
+    Game::NationModuleTemplates* m_Interface = nullptr;
+    ScreenManager m_Screen;
+    ScreenManager* m_SavedScreen = nullptr;
+};
+
+TEST_F(GameSessionTest, StartUpBuildsItsObjectsAsChildrenOfTheSession)
+{
+    GameSession* session = StartSession();
+    EXPECT_EQ(session, GameSession::GetCurrent());
+    ASSERT_NE(nullptr, session->GetScenarios());
+    ASSERT_EQ(2u, session->GetScenarios()->Length());
+    VantoEngine::Transform* self = session->get_transform();
+    for (size_t i = 0; i < 2; ++i)
+    {
+        ScenarioDefinition* scenario = (*session->GetScenarios())[i];
+        ASSERT_TRUE(VantoEngine::IsAlive(scenario));
+        EXPECT_EQ(self, ParentOf(scenario));
+    }
+    ScenarioDefinition* current = session->GetCurrentScenario();
+    EXPECT_EQ("alpha", scriptrt::StringToUTF8(current->GetKey()));
+    EXPECT_EQ("scenario.alpha", scriptrt::StringToUTF8(current->displayName)) << "initialised";
+    Game::DefinitionDatabase* database = session->GetDefinitionDatabase();
+    ASSERT_TRUE(VantoEngine::IsAlive(database));
+    EXPECT_NE(m_Database, database) << "an instance of the scenario's prefab";
+    EXPECT_EQ(self, ParentOf(database));
+    EXPECT_NE(m_Interface->get_gameObject(), session->GetInterfaceRoot());
+    EXPECT_EQ(self, session->GetInterfaceRoot()->get_transform()->get_parent());
+    EXPECT_NE(nullptr, session->GetModuleTemplates());
+    EXPECT_EQ(nullptr, session->GetInputController()) << "no input prefab";
+}
+
+TEST_F(GameSessionTest, TheInputControllerNeedsThePointerPrefabAndTouchPicksTheTouchPrefab)
+{
+    MakeSceneFlow();
+    auto* pointer = Instance<Game::ScenarioDefinition>(MakePrefab(ScenarioDefinition::StaticClass(), "Pointer"));
+    auto* touch = Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Touch"));
+    struct Case
+    {
+        bool pointerSet;
+        bool touchSet;
+        bool touchSimulation;
+        const char* made; // the class of the controller's behaviour; null: none
+    };
+    const Case cases[] = {
+        {false, true, true, nullptr},
+        // The player reports a mobile platform: touch input then holds without the simulation.
+        {true, true, false, GameSession::IsMobilePlatform() ? "DefinitionDatabase" : "ScenarioDefinition"},
+        {true, true, true, "DefinitionDatabase"},
+        {true, false, true, "ScenarioDefinition"},
+    };
+    for (const Case& c : cases)
+    {
+        GameSession* session = MakeSession();
+        session->inputPrefab = c.pointerSet ? pointer->get_gameObject() : nullptr;
+        session->touchInputPrefab = c.touchSet ? touch->get_gameObject() : nullptr;
+        session->touchSimulation = c.touchSimulation;
+        Frame();
+        ASSERT_TRUE(session->IsStartUpComplete());
+        VantoEngine::Component* controller = session->GetInputController();
+        if (c.made == nullptr)
+            EXPECT_EQ(nullptr, controller);
+        else
+        {
+            ASSERT_TRUE(VantoEngine::IsAlive(controller));
+            EXPECT_EQ(c.made, controller->GetClass()->name);
+            EXPECT_EQ(session->get_transform(), ParentOf(controller));
+        }
+    }
+}
+
+TEST_F(GameSessionTest, StartUpWaitsForTheSceneFlow)
+{
+    GameSession* session = MakeSession();
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(session, GameSession::GetCurrent());
+    EXPECT_FALSE(session->IsStartUpComplete());
+    MakeSceneFlow();
+    Frame();
+    EXPECT_TRUE(session->IsStartUpComplete());
+}
+
+TEST_F(GameSessionTest, ASecondSessionDestroysTheFirst)
+{
+    GameSession* first = StartSession();
+    GameSession* second = MakeSession({{"gamma"}}, "Second");
+    Frame();
+    EXPECT_FALSE(VantoEngine::IsAlive(first));
+    EXPECT_EQ(second, GameSession::GetCurrent());
+    EXPECT_EQ("gamma", scriptrt::StringToUTF8(second->GetCurrentScenario()->GetKey()));
+}
+
+TEST_F(GameSessionTest, AStartWithBadSceneDataIsRefusedWithEveryProblemNamed)
+{
+    MakeSceneFlow();
+    GameSession* before = GameSession::GetCurrent();
+    GameSession* session = MakeSession({{"alpha"}, {"alpha"}});
+    ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+    first->definitionDatabase = nullptr;
+    first->startMonth = 13;
+    auto* skipped = static_cast<Game::ScenarioVariant*>(scriptrt::ObjectNew(Game::ScenarioVariant::StaticClass()));
+    skipped->skip = true;
+    first->variants->Add(skipped);
+    session->clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+    session->auxiliaryPrefab = nullptr;
+    session->scenarioPrefabs->Add(m_Database->get_gameObject());
+    LogCapture capture;
+    Frame();
+    const std::vector<std::string> expected = {
+        "GameClock \"Clock\": speeds: needs the pause (entry 0) and at least one speed, has 0 entries",
+        "GameSession \"Session\": auxiliaryPrefab: the prefab is not set",
+        "ScenarioDefinition \"alpha\": startYear, startMonth, startDay: 2000-13-1 is not a calendar date",
+        "ScenarioDefinition \"alpha\": definitionDatabase: the prefab is not set",
+        "ScenarioDefinition \"alpha\": variants: every entry has the skip flag; one must be choosable",
+        "GameSession \"Session\": scenarioPrefabs: entry 1: id \"alpha\" is used by an earlier scenario",
+        "GameSession \"Session\": scenarioPrefabs: entry 2 has no ScenarioDefinition",
+        "GameSession \"Session\": the start is refused (7 problems in the scene data)",
+    };
+    EXPECT_EQ(expected, SessionTestLogLines(capture));
+    EXPECT_FALSE(session->IsStartUpComplete());
+    EXPECT_EQ(before, GameSession::GetCurrent());
+    EXPECT_EQ(0, session->get_transform()->get_childCount()) << "nothing was built";
+}
+
+TEST_F(GameSessionTest, SetPlayerNationMovesTheFlagAndTheSameNationChangesNothing)
+{
+    GameSession* session = StartSession();
+    Game::Nation* a = MakeNation("A");
+    Game::Nation* b = MakeNation("B");
+    session->SetPlayerNation(a);
+    EXPECT_TRUE(a->IsPlayer());
+    session->SetPlayerNation(b);
+    EXPECT_FALSE(a->IsPlayer());
+    EXPECT_TRUE(b->IsPlayer());
+    EXPECT_EQ(b, session->GetPlayerNation());
+    b->SetIsPlayer(false);
+    session->SetPlayerNation(b); // the same nation: no flag is touched
+    EXPECT_FALSE(b->IsPlayer());
+    session->SetPlayerNation(nullptr);
+    EXPECT_EQ(nullptr, session->GetPlayerNation());
+}
+
+TEST_F(GameSessionTest, SelectScenarioByKeySkipsHiddenAndCurrentScenarios)
+{
+    GameSession* session = StartSession({{"alpha"}, {"beta", true}, {"gamma"}, {"delta"}});
+    struct Case
+    {
+        const char* key;
+        int32_t index;
+    };
+    const Case cases[] = {{"alpha", 0}, {"beta", 0}, {"delta", 3}, {"gamma", 2}, {"nowhere", 2}, {"alpha", 2}};
+    for (const Case& c : cases)
+    {
+        session->SelectScenarioByKey(StringNew(c.key));
+        EXPECT_EQ(c.index, session->GetRequestedScenarioIndex()) << c.key;
+    }
+    EXPECT_EQ("gamma", scriptrt::StringToUTF8(session->GetRequestedScenarioKey()));
+    EXPECT_EQ(0, session->GetCurrentScenarioIndex());
+}
+
+TEST_F(GameSessionTest, ApplyScenarioChangeRebuildsOnlyOnAChangeOrWhenForced)
+{
+    GameSession* session = StartSession();
+    Game::DefinitionDatabase* database = session->GetDefinitionDatabase();
+    session->ApplyScenarioChange(false);
+    EXPECT_EQ(database, session->GetDefinitionDatabase()) << "the same index does nothing";
+
+    session->ApplyScenarioChange(true);
+    Game::DefinitionDatabase* rebuilt = session->GetDefinitionDatabase();
+    EXPECT_NE(database, rebuilt);
+    Frame(); // the old manager's destruction is deferred
+    EXPECT_FALSE(VantoEngine::IsAlive(database));
+    EXPECT_EQ(session->get_transform(), ParentOf(rebuilt));
+
+    session->SelectScenarioByKey(StringNew("beta"));
+    session->ApplyScenarioChange(false);
+    EXPECT_EQ(1, session->GetCurrentScenarioIndex());
+    EXPECT_EQ("scenario.beta", scriptrt::StringToUTF8(session->GetCurrentScenario()->displayName));
+    EXPECT_NE(rebuilt, session->GetDefinitionDatabase());
+}
+
+TEST_F(GameSessionTest, AutosaveOptionsWrapAndAreStored)
+{
+    scriptrt::String* key = StringNew("game.autosaveIndex");
+    VantoEngine::PlayerPrefs::DeleteKey(key);
+    GameSession* session = StartSession();
+    EXPECT_TRUE(VantoEngine::PlayerPrefs::HasKey(key)) << "loading stores 0 when absent";
+    session->NextAutosaveOption(); // no options: nothing
+    EXPECT_EQ(nullptr, session->GetAutosaveOption());
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* option = static_cast<Game::AutosaveOption*>(scriptrt::ObjectNew(Game::AutosaveOption::StaticClass()));
+        option->intervalMonths = 3 * (i + 1);
+        session->autosaveOptions->Add(option);
+    }
+    VantoEngine::PlayerPrefs::SetInt(key, 9);
+    session->NextAutosaveOption(); // nothing selected yet: the first, not stored
+    EXPECT_EQ(0, session->GetAutosaveOptionIndex());
+    EXPECT_EQ(9, VantoEngine::PlayerPrefs::GetInt(key));
+    struct Case
+    {
+        int32_t from;
+        int32_t step;
+        int32_t to;
+    };
+    const Case cases[] = {{2, 1, 0}, {0, -1, 2}, {1, 1, 2}, {1, -1, 0}, {5, -1, 2}, {5, 1, 0}, {-4, -1, 2}};
+    for (const Case& c : cases)
+    {
+        session->SetAutosaveOptionIndex(c.from);
+        c.step > 0 ? session->NextAutosaveOption() : session->PreviousAutosaveOption();
+        EXPECT_EQ(c.to, session->GetAutosaveOptionIndex()) << c.from << " " << c.step;
+        EXPECT_EQ((*session->autosaveOptions)[c.to], session->GetAutosaveOption());
+        EXPECT_EQ(c.to, VantoEngine::PlayerPrefs::GetInt(key));
+    }
+    VantoEngine::PlayerPrefs::SetInt(key, 1);
+    session->LoadAutosaveOption();
+    EXPECT_EQ(6, session->GetAutosaveOption()->intervalMonths);
+    VantoEngine::PlayerPrefs::DeleteKey(key);
+}
+
+TEST_F(GameSessionTest, FirstTimeFlagIsTrueOnceThenFollowsTheStoredValue)
+{
+    scriptrt::String* key = StringNew("sessiontests.firstTime");
+    VantoEngine::PlayerPrefs::DeleteKey(key);
+    EXPECT_TRUE(GameSession::IsFirstTimeFlag(key));
+    EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(key, 7));
+    EXPECT_FALSE(GameSession::IsFirstTimeFlag(key));
+    GameSession::SetPreferenceFlag(key);
+    EXPECT_TRUE(GameSession::IsFirstTimeFlag(key));
+    GameSession::ClearPreferenceFlag(key);
+    EXPECT_FALSE(GameSession::IsFirstTimeFlag(key));
+    VantoEngine::PlayerPrefs::DeleteKey(key);
+}
+
+TEST_F(GameSessionTest, StartOfPlayNeedsThePlayersNation)
+{
+    GameSession* session = StartSession();
+    {
+        LogCapture capture;
+        session->StartPlay(false);
+        EXPECT_EQ(std::vector<std::string>{"GameSession \"Session\": the start of play needs the player's nation; "
+                                           "not started"},
+                  SessionTestLogLines(capture));
+    }
+    EXPECT_NE(GameSession::kStatePlaying, session->GetGameState());
+    EXPECT_FALSE(session->GetClock()->IsRunning());
+
+    session->SetPlayerNation(MakeNation("Player"));
+    session->StartPlay(false);
+    EXPECT_EQ(GameSession::kStatePlaying, session->GetGameState());
+    EXPECT_TRUE(session->GetClock()->IsRunning());
+    for (int i = 0; i < 11; ++i)
+        Frame();
+    EXPECT_GE(session->GetClock()->GetDay(), 1);
+}
+
+TEST_F(GameSessionTest, StateHashFollowsTheDayTheSeedAndThePlayer)
+{
+    GameSession* session = StartSession();
+    auto hashOf = [session]
+    {
+        Game::StateHash hash;
+        session->AddToStateHash(hash);
+        return hash.Value();
+    };
+    const uint64_t start = hashOf();
+    EXPECT_EQ(start, hashOf()) << "the walk changes nothing";
+    session->GetClock()->AdvanceDay();
+    const uint64_t nextDay = hashOf();
+    EXPECT_NE(start, nextDay);
+    gametestsupport::SeedEngineRandom(6);
+    const uint64_t otherSeed = hashOf();
+    EXPECT_NE(nextDay, otherSeed);
+    gametestsupport::SeedEngineRandom(gametestsupport::kGameTestSeed);
+    EXPECT_EQ(nextDay, hashOf());
+    session->SetPlayerNation(MakeNation("Player"));
+    EXPECT_NE(nextDay, hashOf());
+}
+
+TEST_F(GameSessionTest, ClockDatesComeFromTheCurrentScenario)
+{
+    GameSession* session = StartSession();
+    ScenarioDefinition* scenario = session->GetCurrentScenario();
+    scenario->startYear = 2001;
+    scenario->startMonth = 1;
+    scenario->startDay = 31;
+    Game::GameClock* clock = session->GetClock();
+    clock->ResetToScenarioStart();
+    EXPECT_EQ(0, clock->GetDay());
+    EXPECT_EQ("31.01.2001", scriptrt::StringToUTF8(clock->GetDateText()));
+    EXPECT_EQ("28.02.2001", scriptrt::StringToUTF8(clock->FormatDateAfterMonths(1)));
+    EXPECT_EQ("01.02.2001", scriptrt::StringToUTF8(clock->FormatDate(1)));
+    scenario->startYear = 2004;
+    EXPECT_EQ("29.02.2004", scriptrt::StringToUTF8(clock->FormatDateAfterMonths(1)));
+}
+
+TEST_F(GameSessionTest, SceneFlowStartsTheSessionByTheLoadedScenesName)
+{
+    Game::SceneFlow* flow = MakeSceneFlow();
+    EXPECT_TRUE(flow->IsSubscribed());
+    GameSession* session = MakeSession({{"alpha"}, {"beta"}});
+    flow->pendingScenario = StringNew("beta");
+    // The game scene loads before the session's start-up: the session is told once it has started.
+    flow->gameScene = VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name();
+    flow->OnSceneLoaded(VantoEngine::SceneManagement::SceneManager::GetActiveScene(),
+                        VantoEngine::SceneManagement::LoadSceneMode::Single);
+    EXPECT_EQ(nullptr, flow->pendingScenario) << "used once";
+    Frame();
+    EXPECT_EQ(GameSession::kStatePreparing, session->GetGameState());
+    EXPECT_EQ(1, session->GetCurrentScenarioIndex());
+
+    flow->gameScene = StringNew("Game");
+    flow->menuScene = VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name();
+    flow->OnSceneLoaded(VantoEngine::SceneManagement::SceneManager::GetActiveScene(),
+                        VantoEngine::SceneManagement::LoadSceneMode::Single);
+    EXPECT_EQ(GameSession::kStateMenu, session->GetGameState());
+}
+
+TEST_F(GameSessionTest, ASecondSceneFlowGivesWayToTheFirst)
+{
+    Game::SceneFlow* first = MakeSceneFlow("First");
+    Game::SceneFlow* second = MakeSceneFlow("Second");
+    EXPECT_FALSE(VantoEngine::IsAlive(second));
+    EXPECT_EQ(first, Game::SceneFlow::GetInstance());
+}
+
+TEST_F(GameSessionTest, SceneSingletonFindsThenMakesItsInstance)
+{
+    EXPECT_FALSE(SessionSingletonProbe::HasInstance());
+    auto* placed = Instance<SessionSingletonProbe>(MakeBehaviour(SessionSingletonProbe::StaticClass(), "Placed"));
+    EXPECT_FALSE(SessionSingletonProbe::HasInstance()) << "nothing searched yet";
+    EXPECT_EQ(placed, SessionSingletonProbe::GetInstance());
+    EXPECT_TRUE(SessionSingletonProbe::HasInstance());
+    VantoEngine::Object::DestroyImmediate(placed->get_gameObject());
+    EXPECT_FALSE(SessionSingletonProbe::HasInstance());
+    SessionSingletonProbe* made = SessionSingletonProbe::GetInstance();
+    ASSERT_TRUE(VantoEngine::IsAlive(made));
+    EXPECT_NE(placed, made);
+    EXPECT_EQ("SessionSingletonProbe", scriptrt::StringToUTF8(made->get_gameObject()->get_name()));
+    EXPECT_EQ(made, SessionSingletonProbe::GetInstance());
+    VantoEngine::Object::DestroyImmediate(made->get_gameObject());
+    // Adding the component by its class made the class's script asset, which lives until destroyed.
+    dynamic_array<Object*> scripts(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::NovaScript, scripts, false);
+    for (Object* script : scripts)
+    {
+        if (static_cast<NovaScript*>(script)->GetScriptClassName() == "SessionSingletonProbe")
+            DestroyAndFreeObject(script);
+    }
+}
+} // namespace gamesessiontests

@@ -1,0 +1,410 @@
+#include "Game/Model/Time/GameClock.h"
+
+#include <cmath>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Session/GameSession.h"
+#include "ScriptingAPI/Core/Coroutine.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
+#include "Shims/ScriptRuntime/Delegates.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/TextFormatting.h"
+
+namespace Game
+{
+namespace
+{
+// The remainder takes the sign of the dividend, as the rule of "every n-th" counts it.
+bool ClockIsEveryNth(int32_t value, int32_t n)
+{
+    if (n == 0)
+        return value == 0;
+    if (n == -1)
+        return true;
+    return static_cast<int64_t>(value) % n == 0;
+}
+
+int32_t ClockSaturate(int64_t value)
+{
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+}
+} // namespace
+
+SpeedEntry* SpeedEntry::New(const char* name, float factor)
+{
+    auto* entry = static_cast<SpeedEntry*>(scriptrt::ObjectNew(StaticClass()));
+    entry->name = scriptrt::StringNew(name);
+    entry->factor = factor;
+    return entry;
+}
+
+void GameClock::Awake()
+{
+    m_Alive = true;
+    VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
+    m_SpeedIndex = 1;
+    m_StartSpeedIndex = 1;
+    if (speeds == nullptr)
+        speeds = scriptrt::List<SpeedEntry*>::New();
+    TimeGroup::SetClock(this);
+    for (int32_t i = 0; groupPrefabs != nullptr && i < groupPrefabs->Count(); ++i)
+    {
+        // A missing prefab is one of the scene-data problems the session's start refuses.
+        TimeGroup* prefab = (*groupPrefabs)[i];
+        if (!VantoEngine::IsAlive(prefab))
+            continue;
+        TimeGroup* group = VantoEngine::Object::Instantiate(prefab);
+        group->get_transform()->SetParent(get_transform());
+        m_Groups.push_back(group);
+    }
+    for (TimeGroup* group : m_Groups)
+    {
+        if (!group->daily && !group->startsOnFirstDay)
+            group->StartIntervalLoop();
+    }
+}
+
+void GameClock::OnDestroy()
+{
+    m_Alive = false;
+    StopAllCoroutines();
+    m_DayLoop = nullptr;
+    for (TimeGroup* group : m_Groups)
+    {
+        if (VantoEngine::IsAlive(group))
+            group->Stop();
+    }
+    if (TimeGroup::GetClock() == this)
+        TimeGroup::SetClock(nullptr);
+}
+
+void GameClock::CheckSceneData(std::vector<std::string>& problems)
+{
+    const std::string self = "GameClock \"" + scriptrt::StringToUTF8(get_name()) + "\": ";
+    const int32_t count = speeds != nullptr ? speeds->Count() : 0;
+    if (count < 2)
+        problems.push_back(self + "speeds: needs the pause (entry 0) and at least one speed, has " +
+                           std::to_string(count) + " entries");
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const SpeedEntry* entry = (*speeds)[i];
+        if (entry == nullptr)
+            problems.push_back(self + "speeds: entry " + std::to_string(i) + " is missing");
+        // Entry 0 is the pause, whose factor is never used; any other is the wait of a day.
+        else if (i > 0 && !(std::isfinite(entry->factor) && entry->factor > 0.0f))
+            problems.push_back(self + "speeds: entry " + std::to_string(i) + ": factor " +
+                               std::to_string(entry->factor) + " is not a positive number of seconds per day");
+    }
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; groupPrefabs != nullptr && i < groupPrefabs->Count(); ++i)
+    {
+        const TimeGroup* group = (*groupPrefabs)[i];
+        if (!VantoEngine::IsAlive(const_cast<TimeGroup*>(group)))
+        {
+            problems.push_back(self + "groupPrefabs: entry " + std::to_string(i) + " is missing");
+            continue;
+        }
+        for (int32_t seen : ids)
+        {
+            if (seen == group->id)
+                problems.push_back(self + "groupPrefabs: entry " + std::to_string(i) + ": id " +
+                                   std::to_string(group->id) + " is used by an earlier group");
+        }
+        ids.push_back(group->id);
+        if (!group->daily && !(std::isfinite(group->interval) && group->interval > 0.0f))
+            problems.push_back(self + "groupPrefabs: entry " + std::to_string(i) + ": interval " +
+                               std::to_string(group->interval) + " is not a positive number of seconds");
+    }
+}
+
+bool GameClock::IsEveryNthDay(int32_t n) const
+{
+    return ClockIsEveryNth(m_Day, n);
+}
+
+bool GameClock::IsEveryNthMonth(int32_t n) const
+{
+    return m_MonthChanged && ClockIsEveryNth(m_MonthCount, n);
+}
+
+void GameClock::SetSpeed(int32_t index)
+{
+    if (index < 0 || speeds == nullptr || index >= speeds->Count())
+        return;
+    m_SpeedIndex = index;
+    if (index != 0)
+    {
+        m_Running = true;
+        m_SecondsPerDay = Checked::Ref((*speeds)[index], "the speed entry").factor;
+    }
+    else
+        m_Running = false;
+    RaiseSpeedChanged();
+    for (TimeGroup* group : m_Groups)
+        group->SetFactor(group->followsGameSpeed && m_Running ? m_SecondsPerDay : 1.0f);
+}
+
+void GameClock::Pause()
+{
+    if (m_SpeedIndex == 0)
+        return;
+    m_SpeedBeforePause = m_SpeedIndex;
+    SetSpeed(0);
+    RaiseSpeedChanged();
+}
+
+void GameClock::Resume()
+{
+    if (m_SpeedIndex != 0)
+        return;
+    SetSpeed(m_SpeedBeforePause > 0 ? m_SpeedBeforePause : 1);
+    RaiseSpeedChanged();
+}
+
+void GameClock::Start()
+{
+    m_Running = true;
+    SetSpeed(m_StartSpeedIndex);
+    // The clock lives for the whole run and each game's start of play starts it again: one day loop,
+    // or days would pass once per loop.
+    if (m_DayLoop != nullptr)
+        StopCoroutine(m_DayLoop);
+    m_DayLoop = StartCoroutine(DayLoop());
+    RaiseSpeedChanged();
+}
+
+void GameClock::AddSpeedChangedListener(SpeedChangedListener* listener)
+{
+    m_SpeedChanged = static_cast<SpeedChangedListener*>(scriptrt::DelegateCombine(m_SpeedChanged, listener));
+}
+
+void GameClock::RemoveSpeedChangedListener(SpeedChangedListener* listener)
+{
+    m_SpeedChanged = static_cast<SpeedChangedListener*>(scriptrt::DelegateRemove(m_SpeedChanged, listener));
+}
+
+void GameClock::RaiseSpeedChanged()
+{
+    if (m_SpeedChanged == nullptr)
+        return;
+    int32_t index = m_SpeedIndex;
+    void* arguments[] = {&index};
+    scriptrt::DelegateInvoke(m_SpeedChanged, arguments);
+}
+
+scriptrt::Enumerator GameClock::DayLoop()
+{
+    while (m_Alive)
+    {
+        co_yield VantoEngine::WaitForSeconds::New(m_SecondsPerDay);
+        if (m_Running)
+            AdvanceDay();
+    }
+}
+
+void GameClock::AdvanceDay()
+{
+    m_Day = ClockSaturate(static_cast<int64_t>(m_Day) + 1);
+    AdvanceDate();
+    // A group's tick may make another join the list: walk by index, the new one comes last.
+    for (size_t i = 0; i < m_Groups.size(); ++i)
+    {
+        TimeGroup* group = m_Groups[i];
+        // A group destroyed with its object (the clock's children go with the session) has no day.
+        if (!VantoEngine::IsAlive(group))
+            continue;
+        if (group->daily)
+            group->DailyTick();
+        else if (group->startsOnFirstDay)
+            group->StartIntervalLoop();
+    }
+}
+
+void GameClock::AdvanceDate()
+{
+    const int32_t month = m_Date.month;
+    m_Date = m_Date.AddDays(1);
+    m_MonthChanged = m_Date.month != month;
+    if (m_MonthChanged)
+        m_MonthCount = ClockSaturate(static_cast<int64_t>(m_MonthCount) + 1);
+    // The achievement checks of each day join here when the achievement manager exists.
+}
+
+void GameClock::AddToTimeGroup(const TimeGroupMember& member, int32_t id)
+{
+    if (TimeGroup* group = FindGroup(id))
+        group->Add(member);
+}
+
+void GameClock::RemoveFromTimeGroup(scriptrt::ManagedObject* member, int32_t id)
+{
+    if (TimeGroup* group = FindGroup(id))
+        group->Remove(member);
+}
+
+TimeGroup* GameClock::FindGroup(int32_t id) const
+{
+    for (TimeGroup* group : m_Groups)
+    {
+        if (group->id == id)
+            return group;
+    }
+    return nullptr;
+}
+
+void GameClock::ResetToScenarioStart()
+{
+    m_Day = 0;
+    m_MonthCount = 0;
+    m_Date = GetScenarioStartDate();
+}
+
+CalendarDate GameClock::GetScenarioStartDate()
+{
+    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
+    return Checked::Ref(session.GetCurrentScenario(), "the current scenario").GetStartDate();
+}
+
+scriptrt::String* GameClock::FormatCalendarDate(const CalendarDate& date)
+{
+    auto* arguments = scriptrt::NewArray<scriptrt::ManagedObject*>(3);
+    const int32_t parts[3] = {date.dayOfMonth, date.month, date.year};
+    for (size_t i = 0; i < 3; ++i)
+        (*arguments)[i] = scriptrt::ValueBox(scriptrt::ClassFor<int32_t>(), &parts[i]);
+    return scriptrt::FormatComposite(scriptrt::StringNew(Keys::kDatePattern), arguments);
+}
+
+scriptrt::String* GameClock::FormatDate(int32_t days) const
+{
+    return FormatCalendarDate(GetScenarioStartDate().AddDays(days));
+}
+
+scriptrt::String* GameClock::FormatDateAfterMonths(int32_t months) const
+{
+    return FormatCalendarDate(GetScenarioStartDate().AddMonths(months));
+}
+
+scriptrt::String* GameClock::GetDateText() const
+{
+    return FormatCalendarDate(m_Date);
+}
+
+int32_t GameClock::DaysUntilDate(int32_t year, int32_t month, int32_t dayOfMonth) const
+{
+    if (!CalendarDate::IsValid(year, month, dayOfMonth))
+        scriptrt::RaiseCoreException("ArgumentOutOfRangeException", "%d-%d-%d is not a calendar date.", year, month,
+                                     dayOfMonth);
+    return ClockSaturate(m_Date.DaysUntil({year, month, dayOfMonth}));
+}
+
+int32_t GameClock::DaysUntilMonth(int32_t monthNumber) const
+{
+    CalendarDate first = m_Date.AddMonths(static_cast<int64_t>(monthNumber) - m_MonthCount);
+    first.dayOfMonth = 1;
+    // Whole days apart, so rounding to the nearest integer is exact.
+    return ClockSaturate(m_Date.DaysUntil(first));
+}
+
+float GameClock::GetNormalSpeedSeconds() const
+{
+    const int32_t count = speeds != nullptr ? speeds->Count() : 0;
+    if (count < 2)
+        Checked::RaiseIndexOutOfRange(1, static_cast<size_t>(count));
+    return Checked::Ref((*speeds)[1], "the normal speed entry").factor * static_cast<float>(m_Day);
+}
+
+ClockSaveRecord GameClock::CreateSaveRecord() const
+{
+    return {m_Day, m_MonthCount, m_Date.dayOfMonth, m_Date.month, m_Date.year, m_StartSpeedIndex};
+}
+
+void GameClock::WriteSaveRecord(BinaryWriter& writer) const
+{
+    const ClockSaveRecord record = CreateSaveRecord();
+    for (int32_t value :
+         {record.day, record.monthCount, record.dayOfMonth, record.month, record.year, record.startSpeedIndex})
+        writer.WriteInt32(value);
+}
+
+ClockSaveRecord GameClock::ReadSaveRecord(BinaryReader& reader)
+{
+    ClockSaveRecord record;
+    record.day = reader.ReadInt32();
+    record.monthCount = reader.ReadInt32();
+    record.dayOfMonth = reader.ReadInt32();
+    record.month = reader.ReadInt32();
+    record.year = reader.ReadInt32();
+    record.startSpeedIndex = reader.ReadInt32();
+    // A speed index outside the table is ignored by SetSpeed, so any index is harmless; a date that
+    // does not exist or negative counters are not a clock's.
+    if (!reader.Failed() && (record.day < 0 || record.monthCount < 0 ||
+                             !CalendarDate::IsValid(record.year, record.month, record.dayOfMonth)))
+        reader.MarkFailed();
+    return record;
+}
+
+void GameClock::ApplySaveRecord(const ClockSaveRecord* record)
+{
+    if (record == nullptr)
+        return;
+    GAME_ASSERT(CalendarDate::IsValid(record->year, record->month, record->dayOfMonth));
+    m_Day = record->day;
+    m_MonthCount = record->monthCount;
+    m_StartSpeedIndex = record->startSpeedIndex;
+    m_Date = {record->year, record->month, record->dayOfMonth};
+}
+
+void GameClock::WriteCompact(BinaryWriter& writer) const
+{
+    writer.WriteInt32(m_Day);
+    writer.WriteInt32(m_MonthCount);
+    writer.WriteInt32(m_SpeedIndex);
+}
+
+void GameClock::ReadCompact(BinaryReader& reader)
+{
+    const int32_t day = reader.ReadInt32();
+    const int32_t monthCount = reader.ReadInt32();
+    const int32_t speedIndex = reader.ReadInt32();
+    if (reader.Failed() || day < 0 || monthCount < 0)
+    {
+        reader.MarkFailed();
+        return;
+    }
+    m_Day = day;
+    m_MonthCount = monthCount;
+    SetSpeed(speedIndex);
+}
+
+void GameClock::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(m_Day);
+    hash.AddInt(m_MonthCount);
+    hash.AddInt(m_Date.year);
+    hash.AddInt(m_Date.month);
+    hash.AddInt(m_Date.dayOfMonth);
+    hash.AddBool(m_MonthChanged);
+    hash.AddInt(m_SpeedIndex);
+    hash.AddInt(m_StartSpeedIndex);
+}
+
+SCRIPTRT_CLASS(SpeedEntry, "Game.dll", "Game", "SpeedEntry", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("name", &SpeedEntry::name);
+    c.AddField("factor", &SpeedEntry::factor);
+}
+
+SCRIPTRT_CLASS(GameClock, "Game.dll", "Game", "GameClock", VantoEngine::NovaBehaviour)
+{
+    c.AddField("speeds", &GameClock::speeds);
+    c.AddField("groupPrefabs", &GameClock::groupPrefabs);
+    c.AddMethod<&GameClock::Awake>("Awake");
+    c.AddMethod<&GameClock::OnDestroy>("OnDestroy");
+}
+} // namespace Game

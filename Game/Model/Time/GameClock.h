@@ -1,0 +1,159 @@
+#pragma once
+
+// The game's calendar and pace-maker: whole game days counted from the scenario's start date, the
+// calendar date of the current day, the months begun, and the speed chosen from the speed table
+// (entry 0 is the pause). One day passes each time the selected speed's seconds per day have gone by;
+// each counted day advances the date and wakes the time groups.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/CalendarDate.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Events/EventCall.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+
+namespace VantoEngine
+{
+class Coroutine;
+}
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class StateHash;
+
+// One entry of the speed table: the seconds per game day at this speed.
+class SpeedEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SpeedEntry)
+public:
+    scriptrt::String* name = nullptr;
+    float factor = 1.0f;
+
+    static SpeedEntry* New(const char* name, float factor);
+};
+
+// The clock's saved state, in its stored order.
+struct ClockSaveRecord
+{
+    int32_t day = 0;
+    int32_t monthCount = 0;
+    int32_t dayOfMonth = 1;
+    int32_t month = 1;
+    int32_t year = 1;
+    int32_t startSpeedIndex = 0;
+};
+
+class GameClock : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(GameClock)
+public:
+    using SpeedChangedListener = VantoEngine::EventAction<int32_t>;
+
+    // Scene data.
+    scriptrt::List<SpeedEntry*>* speeds = nullptr;
+    scriptrt::List<TimeGroup*>* groupPrefabs = nullptr;
+
+    // Engine messages: Awake builds the groups from their prefabs and selects speed 1 (days do not
+    // pass before Start); OnDestroy ends the day loop and empties every group.
+    void Awake();
+    void OnDestroy();
+
+    // The problems of the scene data, each naming the clock and the field (empty when sound).
+    void CheckSceneData(std::vector<std::string>& problems);
+
+    // Queries.
+    int32_t GetDay() const { return m_Day; }
+    int32_t GetCurrentDay() const { return m_Day; }
+    int32_t GetMonthCount() const { return m_MonthCount; }
+    int32_t GetSpeedIndex() const { return m_SpeedIndex; }
+    int32_t GetStartSpeedIndex() const { return m_StartSpeedIndex; }
+    float GetSecondsPerDay() const { return m_SecondsPerDay; }
+    bool IsPaused() const { return m_SpeedIndex == 0; }
+    bool IsRunning() const { return m_Running; }
+    bool HasMonthChanged() const { return m_MonthChanged; }
+    const CalendarDate& GetDate() const { return m_Date; }
+    int32_t GetDayOfMonth() const { return m_Date.dayOfMonth; }
+    int32_t GetMonth() const { return m_Date.month; }
+    int32_t GetYear() const { return m_Date.year; }
+    bool IsBusy() const { return m_Busy > 0; }
+    void SetBusy(int32_t busy) { m_Busy = busy; }
+    // n = 0: only day 0; n = -1: every day; otherwise day mod n is 0.
+    bool IsEveryNthDay(int32_t n) const;
+    // The same rule over the month count, and only on the day a month begins.
+    bool IsEveryNthMonth(int32_t n) const;
+
+    // Speed: an index outside the table is ignored. SetSpeed raises SpeedChanged and hands each group
+    // its factor (seconds per day for groups that follow the game speed while running, else 1).
+    void SetSpeed(int32_t index);
+    void Pause();
+    void Resume();
+    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex; }
+    // Selects the remembered speed and starts the day loop.
+    void Start();
+    void AddSpeedChangedListener(SpeedChangedListener* listener);
+    void RemoveSpeedChangedListener(SpeedChangedListener* listener);
+
+    // One counted day: the day counter, the date (month count and month flag), then every group in
+    // list order (a daily group ticks, an interval group waiting for the first day starts its loop).
+    // The day loop and the headless day driver both call it.
+    void AdvanceDay();
+
+    // Membership by group id; an id no group has does nothing.
+    template <class T> void AddToTimeGroup(T* member, int32_t id) { AddToTimeGroup(TimeGroupMember::Of(member), id); }
+    void AddToTimeGroup(const TimeGroupMember& member, int32_t id);
+    void RemoveFromTimeGroup(scriptrt::ManagedObject* member, int32_t id);
+    TimeGroup* FindGroup(int32_t id) const;
+    const GameList<TimeGroup*>& GetGroups() const { return m_Groups; }
+
+    // Dates: day and month counters 0, date = the current scenario's start date.
+    void ResetToScenarioStart();
+    // The current session's current scenario's start date (the null-reference error without one).
+    static CalendarDate GetScenarioStartDate();
+    scriptrt::String* FormatDate(int32_t days) const;
+    scriptrt::String* FormatDateAfterMonths(int32_t months) const;
+    scriptrt::String* GetDateText() const;
+    static scriptrt::String* FormatCalendarDate(const CalendarDate& date);
+    int32_t DaysUntilDate(int32_t year, int32_t month, int32_t dayOfMonth) const;
+    int32_t DaysUntilMonth(int32_t monthNumber) const;
+    // Seconds of the normal speed (entry 1) times the day (the index error with fewer than two entries).
+    float GetNormalSpeedSeconds() const;
+
+    // Saving.
+    ClockSaveRecord CreateSaveRecord() const;
+    void WriteSaveRecord(BinaryWriter& writer) const;
+    // Six integers; a record whose date, counters or speed cannot be a clock's fails the reader.
+    static ClockSaveRecord ReadSaveRecord(BinaryReader& reader);
+    // Day, month count, start speed and date from the record (null does nothing).
+    void ApplySaveRecord(const ClockSaveRecord* record);
+    void WriteCompact(BinaryWriter& writer) const;
+    void ReadCompact(BinaryReader& reader);
+    void AddToStateHash(StateHash& hash) const;
+
+private:
+    scriptrt::Enumerator DayLoop();
+    void AdvanceDate();
+    void RaiseSpeedChanged();
+    void SetDate(const CalendarDate& date) { m_Date = date; }
+
+    float m_SecondsPerDay = 1.0f;
+    bool m_Running = false;
+    bool m_Alive = true;
+    CalendarDate m_Date;
+    int32_t m_Day = 0;
+    int32_t m_MonthCount = 0;
+    int32_t m_SpeedIndex = 0;
+    int32_t m_SpeedBeforePause = 0;
+    SpeedChangedListener* m_SpeedChanged = nullptr;
+    VantoEngine::Coroutine* m_DayLoop = nullptr;
+    GameList<TimeGroup*> m_Groups;
+    int32_t m_Busy = 0;
+    bool m_MonthChanged = false;
+    int32_t m_StartSpeedIndex = 0;
+};
+} // namespace Game

@@ -1,0 +1,550 @@
+// The game clock against the engine: day steps, months, speeds, time groups and their members, the
+// dates it formats and counts, and its saved record.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/GameTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Time/CalendarDate.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace gameclocktests
+{
+using Game::CalendarDate;
+using Game::GameClock;
+using Game::TimeGroup;
+
+// Every tick in order, as "<name>".
+std::vector<std::string> s_ClockTestTicks;
+
+// A record member of a time group; one that fails raises the runtime's invalid-operation error.
+class ClockTestMember final : public scriptrt::ManagedObject, public Game::TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ClockTestMember)
+public:
+    const char* name = "";
+    bool fails = false;
+    TimeGroup* group = nullptr;        // when set, the tick leaves this group ...
+    ClockTestMember* joiner = nullptr; // ... or lets this member join it
+    GameClock* destroys = nullptr;     // when set, the tick destroys this clock's object
+
+    static ClockTestMember* New(const char* name, bool fails = false)
+    {
+        auto* member = static_cast<ClockTestMember*>(scriptrt::ObjectNew(StaticClass()));
+        member->name = name;
+        member->fails = fails;
+        return member;
+    }
+
+    void Tick() override
+    {
+        s_ClockTestTicks.emplace_back(name);
+        if (destroys != nullptr)
+            VantoEngine::Object::DestroyImmediate(destroys->get_gameObject());
+        if (group != nullptr && joiner != nullptr)
+            group->Add(joiner);
+        else if (group != nullptr)
+            group->Remove(this);
+        if (fails)
+            scriptrt::RaiseCoreException("InvalidOperationException", "%s cannot tick", name);
+    }
+};
+
+SCRIPTRT_CLASS(ClockTestMember, "Game.dll", "GameTests", "ClockTestMember", scriptrt::ManagedObject) {}
+
+// A behaviour member.
+class ClockTestBehaviourMember final : public VantoEngine::NovaBehaviour, public Game::TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ClockTestBehaviourMember)
+public:
+    void Tick() override { s_ClockTestTicks.emplace_back(scriptrt::StringToUTF8(get_name())); }
+};
+
+SCRIPTRT_CLASS(ClockTestBehaviourMember, "Game.dll", "GameTests", "ClockTestBehaviourMember",
+               VantoEngine::NovaBehaviour)
+{
+}
+
+std::vector<int32_t> s_ClockTestSpeeds;
+void ClockTestHeardSpeed(int32_t index)
+{
+    s_ClockTestSpeeds.push_back(index);
+}
+
+struct ClockTestGroup
+{
+    int32_t id;
+    bool daily;
+    bool followsGameSpeed = false;
+};
+
+class GameClockTest : public gametestsupport::GameEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        GameEngineTest::SetUp();
+        s_ClockTestTicks.clear();
+    }
+
+    // A clock with the speeds pause, 0.5 and 0.25 seconds per day and one group per entry (Awake run).
+    GameClock* MakeClock(const std::vector<ClockTestGroup>& groups = {{0, true}})
+    {
+        NovaBehaviour& native = Make(GameClock::StaticClass(), false, "Clock");
+        auto* clock = static_cast<GameClock*>(native.GetInstance());
+        clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+        clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
+        clock->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
+        clock->speeds->Add(Game::SpeedEntry::New("fast", 0.25f));
+        clock->groupPrefabs = scriptrt::List<TimeGroup*>::New();
+        for (const ClockTestGroup& spec : groups)
+        {
+            auto* prefab = static_cast<TimeGroup*>(MakePrefab(TimeGroup::StaticClass(), "Group").GetInstance());
+            prefab->id = spec.id;
+            prefab->daily = spec.daily;
+            prefab->followsGameSpeed = spec.followsGameSpeed;
+            clock->groupPrefabs->Add(prefab);
+        }
+        native.GetGameObject().Activate();
+        return clock;
+    }
+
+    static void SetDate(GameClock* clock, int32_t year, int32_t month, int32_t dayOfMonth, int32_t day = 0)
+    {
+        const Game::ClockSaveRecord record{day, 0, dayOfMonth, month, year, 1};
+        clock->ApplySaveRecord(&record);
+    }
+};
+
+TEST(CalendarDate, DaysAndMonthsAcrossMonthEndsLeapYearsAndBackwards)
+{
+    const CalendarDate start{2000, 1, 31};
+    EXPECT_EQ((CalendarDate{2000, 2, 1}), start.AddDays(1));
+    EXPECT_EQ((CalendarDate{2000, 2, 29}), start.AddMonths(1)); // a leap year
+    EXPECT_EQ((CalendarDate{2001, 2, 28}), start.AddMonths(13));
+    EXPECT_EQ((CalendarDate{1999, 12, 31}), start.AddMonths(-1));
+    EXPECT_EQ((CalendarDate{1999, 12, 31}), (CalendarDate{2000, 1, 1}).AddDays(-1));
+    EXPECT_EQ(366, (CalendarDate{2000, 1, 1}).DaysUntil({2001, 1, 1}));
+    EXPECT_EQ(-365, (CalendarDate{2002, 1, 1}).DaysUntil({2001, 1, 1}));
+    EXPECT_EQ(0, (CalendarDate{1, 1, 1}).SerialDay());
+    for (int64_t serial : {0LL, 59LL, 730119LL, 3652058LL})
+        EXPECT_EQ(serial, CalendarDate::FromSerialDay(serial).SerialDay());
+    EXPECT_FALSE(CalendarDate::IsValid(1900, 2, 29));
+    EXPECT_TRUE(CalendarDate::IsValid(2000, 2, 29));
+    EXPECT_FALSE(CalendarDate::IsValid(2000, 13, 1));
+    EXPECT_FALSE(CalendarDate::IsValid(2000, 4, 31));
+}
+
+TEST_F(GameClockTest, AwakeSelectsSpeedOneWithoutCountingDays)
+{
+    GameClock* clock = MakeClock();
+    EXPECT_EQ(1, clock->GetSpeedIndex());
+    EXPECT_EQ(1, clock->GetStartSpeedIndex());
+    EXPECT_FALSE(clock->IsRunning());
+    ASSERT_EQ(1u, clock->GetGroups().size());
+    EXPECT_EQ(clock, TimeGroup::GetClock());
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(0, clock->GetDay());
+}
+
+TEST_F(GameClockTest, TheLastDayOfJanuaryBeginsFebruaryAndTheMonthFlagLastsOneDay)
+{
+    GameClock* clock = MakeClock();
+    SetDate(clock, 2001, 1, 30);
+    clock->AdvanceDay();
+    EXPECT_EQ(0, clock->GetMonthCount());
+    EXPECT_FALSE(clock->HasMonthChanged());
+    clock->AdvanceDay(); // 1 February
+    EXPECT_EQ(2, clock->GetMonth());
+    EXPECT_EQ(1, clock->GetDayOfMonth());
+    EXPECT_EQ(1, clock->GetMonthCount());
+    EXPECT_TRUE(clock->HasMonthChanged());
+    EXPECT_TRUE(clock->IsEveryNthMonth(1));
+    clock->AdvanceDay();
+    EXPECT_EQ(1, clock->GetMonthCount());
+    EXPECT_FALSE(clock->HasMonthChanged());
+    EXPECT_FALSE(clock->IsEveryNthMonth(1));
+    EXPECT_EQ(3, clock->GetDay());
+}
+
+TEST_F(GameClockTest, EveryNthDayAndMonth)
+{
+    struct Case
+    {
+        int32_t day;
+        int32_t monthCount;
+        bool monthChanged;
+        int32_t n;
+        bool day_;
+        bool month_;
+    };
+    const Case cases[] = {
+        {0, 0, false, 0, true, false},   {5, 0, false, 0, false, false},  {7, 2, true, -1, true, true},
+        {10, 10, true, 5, true, true},   {10, 10, true, 3, false, false}, {10, 9, true, 3, false, true},
+        {10, 10, false, 5, true, false}, {0, 0, true, 0, true, true},
+    };
+    GameClock* clock = MakeClock();
+    for (const Case& c : cases)
+    {
+        // The month flag is set by one day step into a new month.
+        const Game::ClockSaveRecord record{
+            c.day - 1, c.monthCount - (c.monthChanged ? 1 : 0), c.monthChanged ? 31 : 10, c.monthChanged ? 1 : 3, 2001,
+            1};
+        clock->ApplySaveRecord(&record);
+        clock->AdvanceDay();
+        ASSERT_EQ(c.day, clock->GetDay());
+        ASSERT_EQ(c.monthCount, clock->GetMonthCount());
+        EXPECT_EQ(c.day_, clock->IsEveryNthDay(c.n)) << "day " << c.day << " n " << c.n;
+        EXPECT_EQ(c.month_, clock->IsEveryNthMonth(c.n)) << "month " << c.monthCount << " n " << c.n;
+    }
+}
+
+TEST_F(GameClockTest, PauseTwiceThenResumeReturnsToTheSpeedBeforeTheFirstPause)
+{
+    GameClock* clock = MakeClock();
+    std::vector<int32_t>& heard = s_ClockTestSpeeds;
+    heard.clear();
+    clock->AddSpeedChangedListener(GameClock::SpeedChangedListener::FromFunction<&ClockTestHeardSpeed>());
+    clock->SetSpeed(2);
+    clock->Pause();
+    clock->Pause();
+    EXPECT_TRUE(clock->IsPaused());
+    clock->Resume();
+    EXPECT_EQ(2, clock->GetSpeedIndex());
+    EXPECT_EQ((std::vector<int32_t>{2, 0, 0, 2, 2}), heard);
+    clock->Resume(); // not paused: nothing
+    EXPECT_EQ(5u, heard.size());
+}
+
+TEST_F(GameClockTest, ResumeWithoutARememberedSpeedSelectsSpeedOne)
+{
+    GameClock* clock = MakeClock();
+    clock->SetSpeed(0);
+    clock->Resume();
+    EXPECT_EQ(1, clock->GetSpeedIndex());
+}
+
+TEST_F(GameClockTest, SpeedZeroKeepsTheSecondsPerDayAndFollowingGroupsGetFactorOne)
+{
+    GameClock* clock = MakeClock({{0, false, true}, {1, false, false}});
+    clock->SetSpeed(2);
+    EXPECT_FLOAT_EQ(0.25f, clock->GetSecondsPerDay());
+    EXPECT_FLOAT_EQ(0.25f, clock->GetGroups()[0]->GetFactor());
+    EXPECT_FLOAT_EQ(1.0f, clock->GetGroups()[1]->GetFactor());
+    clock->SetSpeed(0);
+    EXPECT_FALSE(clock->IsRunning());
+    EXPECT_FLOAT_EQ(0.25f, clock->GetSecondsPerDay());
+    EXPECT_FLOAT_EQ(1.0f, clock->GetGroups()[0]->GetFactor());
+    clock->SetSpeed(3); // outside the table
+    clock->SetSpeed(-1);
+    EXPECT_EQ(0, clock->GetSpeedIndex());
+}
+
+TEST_F(GameClockTest, GroupFactorIsClampedToItsRange)
+{
+    GameClock* clock = MakeClock();
+    TimeGroup* group = clock->GetGroups()[0];
+    const std::pair<float, float> cases[] = {{0.01f, 0.1f}, {50.0f, 10.0f}, {2.5f, 2.5f}, {NAN, 1.0f}};
+    for (const auto& [given, expected] : cases)
+    {
+        group->SetFactor(given);
+        EXPECT_FLOAT_EQ(expected, group->GetFactor()) << given;
+    }
+    group->interval = 0.2f;
+    group->SetFactor(3.0f);
+    EXPECT_FLOAT_EQ(0.6f, group->GetInterval());
+}
+
+TEST_F(GameClockTest, MembersAreTickedLastJoinedFirstAndJoiningByAnUnknownIdDoesNothing)
+{
+    GameClock* clock = MakeClock();
+    for (const char* name : {"a", "b", "c"})
+        clock->AddToTimeGroup(ClockTestMember::New(name), 0);
+    clock->AddToTimeGroup(ClockTestMember::New("elsewhere"), 9);
+    clock->AdvanceDay();
+    EXPECT_EQ((std::vector<std::string>{"c", "b", "a"}), s_ClockTestTicks);
+}
+
+TEST_F(GameClockTest, RemovedAndAddedAgainBeforeATickIsOneMember)
+{
+    GameClock* clock = MakeClock();
+    ClockTestMember* member = ClockTestMember::New("m");
+    clock->AddToTimeGroup(member, 0);
+    clock->AddToTimeGroup(member, 0);
+    EXPECT_EQ(1, clock->GetGroups()[0]->GetMemberCount());
+    clock->RemoveFromTimeGroup(member, 0);
+    clock->AddToTimeGroup(member, 0);
+    clock->AdvanceDay();
+    EXPECT_EQ((std::vector<std::string>{"m"}), s_ClockTestTicks);
+    EXPECT_EQ(1, clock->GetGroups()[0]->GetMemberCount());
+}
+
+TEST_F(GameClockTest, MembersLeavingAndJoiningDuringATick)
+{
+    GameClock* clock = MakeClock();
+    TimeGroup* group = clock->GetGroups()[0];
+    ClockTestMember* leaver = ClockTestMember::New("leaver");
+    leaver->group = group;
+    ClockTestMember* inviter = ClockTestMember::New("inviter");
+    inviter->group = group;
+    inviter->joiner = ClockTestMember::New("joiner");
+    clock->AddToTimeGroup(ClockTestMember::New("first"), 0);
+    clock->AddToTimeGroup(leaver, 0);
+    clock->AddToTimeGroup(inviter, 0);
+    clock->AdvanceDay();
+    EXPECT_EQ((std::vector<std::string>{"inviter", "leaver", "first"}), s_ClockTestTicks);
+    s_ClockTestTicks.clear();
+    clock->AdvanceDay();
+    EXPECT_EQ((std::vector<std::string>{"joiner", "inviter", "first"}), s_ClockTestTicks);
+    EXPECT_FALSE(clock->IsBusy());
+}
+
+TEST_F(GameClockTest, AFailingMemberIsLoggedOnceAndTheOthersAndTheNextDayRun)
+{
+    GameClock* clock = MakeClock();
+    clock->AddToTimeGroup(ClockTestMember::New("a"), 0);
+    clock->AddToTimeGroup(ClockTestMember::New("broken", true), 0);
+    clock->AddToTimeGroup(ClockTestMember::New("c"), 0);
+    {
+        LogCapture capture;
+        clock->AdvanceDay();
+        EXPECT_EQ(1u, capture.Messages().size());
+        EXPECT_TRUE(capture.Contains("TimeGroup 0: member GameTests.ClockTestMember failed on day 1: "
+                                     "InvalidOperationException: broken cannot tick"))
+            << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+    }
+    EXPECT_EQ((std::vector<std::string>{"c", "broken", "a"}), s_ClockTestTicks);
+    EXPECT_FALSE(clock->IsBusy());
+    s_ClockTestTicks.clear();
+    LogCapture quiet;
+    clock->AdvanceDay();
+    EXPECT_EQ(2, clock->GetDay());
+    EXPECT_EQ((std::vector<std::string>{"c", "broken", "a"}), s_ClockTestTicks);
+}
+
+TEST_F(GameClockTest, ADestroyedBehaviourMemberIsDroppedNotCalled)
+{
+    GameClock* clock = MakeClock();
+    auto* gone = static_cast<ClockTestBehaviourMember*>(
+        MakeBehaviour(ClockTestBehaviourMember::StaticClass(), "gone").GetInstance());
+    auto* kept = static_cast<ClockTestBehaviourMember*>(
+        MakeBehaviour(ClockTestBehaviourMember::StaticClass(), "kept").GetInstance());
+    clock->AddToTimeGroup(kept, 0);
+    clock->AddToTimeGroup(gone, 0);
+    VantoEngine::Object::DestroyImmediate(gone->get_gameObject());
+    clock->AdvanceDay();
+    EXPECT_EQ((std::vector<std::string>{"kept"}), s_ClockTestTicks);
+    EXPECT_EQ(1, clock->GetGroups()[0]->GetMemberCount());
+}
+
+TEST_F(GameClockTest, ADestroyedGroupIsPassedOverAndTheOthersStillTick)
+{
+    GameClock* clock = MakeClock({{0, false}, {1, true}});
+    clock->AddToTimeGroup(ClockTestMember::New("m"), 1);
+    TimeGroup* gone = clock->GetGroups()[0];
+    VantoEngine::Object::DestroyImmediate(gone->get_gameObject());
+    ASSERT_FALSE(VantoEngine::IsAlive(gone));
+    clock->AdvanceDay();
+    EXPECT_EQ((std::vector<std::string>{"m"}), s_ClockTestTicks);
+}
+
+TEST_F(GameClockTest, AMemberThatDestroysTheClockEndsTheTickCleanly)
+{
+    GameClock* clock = MakeClock({{0, true}, {1, true}});
+    clock->AddToTimeGroup(ClockTestMember::New("earlier"), 0);
+    ClockTestMember* destroyer = ClockTestMember::New("destroyer");
+    destroyer->destroys = clock;
+    clock->AddToTimeGroup(destroyer, 0);
+    clock->AddToTimeGroup(ClockTestMember::New("other group"), 1);
+    clock->AdvanceDay();
+    EXPECT_FALSE(VantoEngine::IsAlive(clock));
+    EXPECT_EQ((std::vector<std::string>{"destroyer"}), s_ClockTestTicks) << "the groups were emptied";
+    EXPECT_EQ(nullptr, TimeGroup::GetClock());
+}
+
+TEST_F(GameClockTest, DailyGroupsTickOnlyWhileNotPausedAndEnabled)
+{
+    GameClock* clock = MakeClock();
+    clock->AddToTimeGroup(ClockTestMember::New("m"), 0);
+    clock->SetSpeed(0);
+    clock->AdvanceDay();
+    clock->SetSpeed(1);
+    clock->GetGroups()[0]->enabled = false;
+    clock->AdvanceDay();
+    EXPECT_TRUE(s_ClockTestTicks.empty());
+    clock->GetGroups()[0]->enabled = true;
+    clock->AdvanceDay();
+    EXPECT_EQ(1u, s_ClockTestTicks.size());
+}
+
+TEST_F(GameClockTest, TheDayLoopCountsADayPerSecondsPerDayAndStopsCountingWhilePaused)
+{
+    GameClock* clock = MakeClock();
+    clock->Start(); // speed 1: 0.5 s per day; frames are 0.1 s
+    for (int i = 0; i < 21; ++i)
+        Frame();
+    const int32_t days = clock->GetDay();
+    EXPECT_GE(days, 3);
+    EXPECT_LE(days, 4);
+    clock->Pause();
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(days, clock->GetDay());
+    EXPECT_TRUE(clock->IsRunning() == false);
+}
+
+TEST_F(GameClockTest, StartingAgainKeepsOneDayLoop)
+{
+    GameClock* once = MakeClock();
+    GameClock* twice = MakeClock();
+    once->Start();
+    twice->Start();
+    twice->Start();
+    for (int i = 0; i < 21; ++i)
+        Frame();
+    EXPECT_GE(once->GetDay(), 3);
+    EXPECT_EQ(once->GetDay(), twice->GetDay());
+}
+
+TEST_F(GameClockTest, AnIntervalGroupTicksOnItsOwnAfterTheFirstDay)
+{
+    GameClock* clock = MakeClock({{1, false}});
+    TimeGroup* group = clock->GetGroups()[0];
+    group->interval = 0.2f;
+    clock->AddToTimeGroup(ClockTestMember::New("m"), 1);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_TRUE(s_ClockTestTicks.empty()) << "the loop waits for the first day";
+    clock->AdvanceDay();
+    EXPECT_TRUE(group->IsLoopStarted());
+    EXPECT_EQ(1u, s_ClockTestTicks.size()) << "the loop's first round ticks at once";
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_GE(s_ClockTestTicks.size(), 3u);
+    const size_t ticks = s_ClockTestTicks.size();
+    clock->Pause();
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_GT(s_ClockTestTicks.size(), ticks) << "an interval loop goes on while paused";
+}
+
+TEST_F(GameClockTest, TakingTheClockDownEmptiesEveryGroup)
+{
+    GameClock* clock = MakeClock({{0, true}, {1, false}});
+    clock->AddToTimeGroup(ClockTestMember::New("m"), 0);
+    clock->AddToTimeGroup(ClockTestMember::New("n"), 1);
+    clock->Start();
+    clock->OnDestroy();
+    EXPECT_EQ(0, clock->GetGroups()[0]->GetMemberCount());
+    EXPECT_EQ(0, clock->GetGroups()[1]->GetMemberCount());
+    const int32_t day = clock->GetDay();
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(day, clock->GetDay());
+}
+
+TEST_F(GameClockTest, DaysUntilAMonthAndADate)
+{
+    GameClock* clock = MakeClock();
+    SetDate(clock, 2001, 1, 20);
+    EXPECT_EQ(12, clock->DaysUntilMonth(1));  // 1 February
+    EXPECT_EQ(-19, clock->DaysUntilMonth(0)); // 1 January
+    EXPECT_EQ(40, clock->DaysUntilMonth(2));  // 1 March
+    EXPECT_EQ(345, clock->DaysUntilDate(2001, 12, 31));
+    EXPECT_EQ(-20, clock->DaysUntilDate(2000, 12, 31));
+    EXPECT_THROW(clock->DaysUntilDate(2001, 2, 30), scriptrt::ManagedException);
+}
+
+TEST_F(GameClockTest, NormalSpeedSecondsNeedTwoSpeeds)
+{
+    GameClock* clock = MakeClock();
+    SetDate(clock, 2001, 1, 1, 10);
+    EXPECT_FLOAT_EQ(5.0f, clock->GetNormalSpeedSeconds());
+    clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+    clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
+    EXPECT_THROW(clock->GetNormalSpeedSeconds(), scriptrt::ManagedException);
+}
+
+TEST_F(GameClockTest, SaveRecordRoundTripAndRefusedRecords)
+{
+    GameClock* clock = MakeClock();
+    const Game::ClockSaveRecord saved{400, 13, 29, 2, 2004, 2};
+    clock->ApplySaveRecord(&saved);
+    Game::BinaryWriter writer;
+    clock->WriteSaveRecord(writer);
+    ASSERT_EQ(24u, writer.Bytes().size());
+    EXPECT_EQ(0x90, writer.Bytes()[0]); // 400, little-endian
+    EXPECT_EQ(0x01, writer.Bytes()[1]);
+    Game::BinaryReader reader(writer.Bytes());
+    const Game::ClockSaveRecord read = GameClock::ReadSaveRecord(reader);
+    ASSERT_FALSE(reader.Failed());
+    GameClock* other = MakeClock();
+    other->ApplySaveRecord(&read);
+    EXPECT_EQ(400, other->GetDay());
+    EXPECT_EQ(13, other->GetMonthCount());
+    EXPECT_EQ((CalendarDate{2004, 2, 29}), other->GetDate());
+    EXPECT_EQ(2, other->GetStartSpeedIndex());
+    EXPECT_EQ(1, other->GetSpeedIndex()) << "the saved speed is selected only by Start";
+    other->ApplySaveRecord(nullptr);
+    EXPECT_EQ(400, other->GetDay());
+
+    const std::vector<int32_t> refused[] = {{-1, 0, 1, 1, 2000, 1},
+                                            {0, -1, 1, 1, 2000, 1},
+                                            {0, 0, 30, 2, 2000, 1},
+                                            {0, 0, 1, 13, 2000, 1},
+                                            {0, 0, 1, 1, 0, 1},
+                                            {0, 0, 1, 1, 2000},
+                                            {}};
+    for (const std::vector<int32_t>& values : refused)
+    {
+        Game::BinaryWriter bad;
+        for (int32_t value : values)
+            bad.WriteInt32(value);
+        Game::BinaryReader badReader(bad.Bytes());
+        GameClock::ReadSaveRecord(badReader);
+        EXPECT_TRUE(badReader.Failed()) << values.size();
+    }
+}
+
+TEST_F(GameClockTest, CompactFormCarriesDayMonthsAndSpeed)
+{
+    GameClock* clock = MakeClock();
+    SetDate(clock, 2001, 1, 1, 33);
+    clock->SetSpeed(2);
+    Game::BinaryWriter writer;
+    clock->WriteCompact(writer);
+    GameClock* other = MakeClock();
+    Game::BinaryReader reader(writer.Bytes());
+    other->ReadCompact(reader);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(33, other->GetDay());
+    EXPECT_EQ(2, other->GetSpeedIndex());
+}
+
+TEST_F(GameClockTest, SceneDataProblemsNameTheClockAndTheField)
+{
+    GameClock* clock = MakeClock({{0, true}, {0, false}});
+    clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+    clock->speeds->Add(Game::SpeedEntry::New("pause", 0.0f));
+    std::vector<std::string> problems;
+    clock->CheckSceneData(problems);
+    EXPECT_EQ((std::vector<std::string>{
+                  "GameClock \"Clock\": speeds: needs the pause (entry 0) and at least one speed, has 1 entries",
+                  "GameClock \"Clock\": groupPrefabs: entry 1: id 0 is used by an earlier group"}),
+              problems);
+    clock->speeds->Add(Game::SpeedEntry::New("broken", 0.0f));
+    problems.clear();
+    clock->CheckSceneData(problems);
+    ASSERT_EQ(2u, problems.size());
+    EXPECT_EQ("GameClock \"Clock\": speeds: entry 1: factor 0.000000 is not a positive number of seconds per day",
+              problems[0]);
+}
+} // namespace gameclocktests

@@ -1,0 +1,161 @@
+#include "Game/Model/Time/TimeGroup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Time/GameClock.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Logging/Debug.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+GameClock* s_TimeGroupClock = nullptr;
+
+// Clears the clock's busy mark however the walk ends.
+struct TimeGroupBusyScope
+{
+    explicit TimeGroupBusyScope(GameClock& clock) : m_Clock(clock) { m_Clock.SetBusy(1); }
+    ~TimeGroupBusyScope() { m_Clock.SetBusy(0); }
+    TimeGroupBusyScope(const TimeGroupBusyScope&) = delete;
+    TimeGroupBusyScope& operator=(const TimeGroupBusyScope&) = delete;
+
+private:
+    GameClock& m_Clock;
+};
+} // namespace
+
+GameClock* TimeGroup::GetClock()
+{
+    return s_TimeGroupClock;
+}
+
+void TimeGroup::SetClock(GameClock* clock)
+{
+    s_TimeGroupClock = clock;
+}
+
+void TimeGroup::Add(const TimeGroupMember& member)
+{
+    GAME_ASSERT(member.timed != nullptr && member.object != nullptr);
+    if (!Contains(member.object))
+        m_Members.push_back(member);
+}
+
+void TimeGroup::Remove(scriptrt::ManagedObject* member)
+{
+    for (TimeGroupMember& slot : m_Members)
+    {
+        if (slot.object == member && member != nullptr)
+        {
+            slot = TimeGroupMember{};
+            return;
+        }
+    }
+}
+
+bool TimeGroup::Contains(scriptrt::ManagedObject* member) const
+{
+    return member != nullptr && std::any_of(m_Members.begin(), m_Members.end(),
+                                            [member](const TimeGroupMember& slot) { return slot.object == member; });
+}
+
+int32_t TimeGroup::GetMemberCount() const
+{
+    return static_cast<int32_t>(std::count_if(m_Members.begin(), m_Members.end(),
+                                              [](const TimeGroupMember& slot) { return slot.object != nullptr; }));
+}
+
+void TimeGroup::SetFactor(float factor)
+{
+    // NaN would pass a clamp unchanged; it stands for no scaling.
+    m_Factor = factor != factor ? 1.0f : std::clamp(factor, kMinFactor, kMaxFactor);
+}
+
+void TimeGroup::Tick()
+{
+    GameClock& clock = Checked::Ref(s_TimeGroupClock, "the time groups' clock");
+    const TimeGroupBusyScope busy(clock);
+    // Backwards, so that dropping an empty slot moves only slots already called, and members that
+    // join meanwhile (appended) wait for the next tick. A member may also empty the list (Stop).
+    for (size_t i = m_Members.size(); i-- > 0;)
+    {
+        if (i >= m_Members.size())
+            continue;
+        const TimeGroupMember member = m_Members[i];
+        if (member.object == nullptr ||
+            (member.engineObject != nullptr && member.engineObject->GetNativePtr() == nullptr))
+        {
+            m_Members.erase(m_Members.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        try
+        {
+            member.timed->Tick();
+        }
+        catch (const scriptrt::ManagedException& failure)
+        {
+            LogMemberFault(member, failure.Object());
+        }
+    }
+}
+
+void TimeGroup::LogMemberFault(const TimeGroupMember& member, scriptrt::ManagedObject* exception) const
+{
+    std::string name = member.object->GetClass()->nameSpace + "." + member.object->GetClass()->name;
+    if (member.engineObject != nullptr)
+        name += " \"" + scriptrt::StringToUTF8(member.engineObject->get_name()) + "\"";
+    auto* error = static_cast<scriptrt::Exception*>(exception);
+    const std::string text = "TimeGroup " + std::to_string(id) + ": member " + name + " failed on day " +
+                             std::to_string(s_TimeGroupClock != nullptr ? s_TimeGroupClock->GetDay() : 0) + ": " +
+                             error->GetClass()->name + ": " + scriptrt::StringToUTF8(error->GetMessage());
+    VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
+}
+
+void TimeGroup::DailyTick()
+{
+    const GameClock& clock = Checked::Ref(s_TimeGroupClock, "the time groups' clock");
+    if (enabled && clock.GetSpeedIndex() != 0)
+        Tick();
+}
+
+void TimeGroup::StartIntervalLoop()
+{
+    if (s_TimeGroupClock == nullptr || daily || m_LoopStarted)
+        return;
+    m_LoopStarted = true;
+    StartCoroutine(IntervalLoop());
+}
+
+scriptrt::Enumerator TimeGroup::IntervalLoop()
+{
+    for (;;)
+    {
+        for (int32_t waits = 0; waits < kMaxBusyWaits && s_TimeGroupClock != nullptr && s_TimeGroupClock->IsBusy();
+             ++waits)
+            co_yield VantoEngine::WaitForFixedUpdate::New();
+        Tick();
+        co_yield VantoEngine::WaitForSeconds::New(GetInterval());
+    }
+}
+
+void TimeGroup::Stop()
+{
+    StopAllCoroutines();
+    m_LoopStarted = false;
+    m_Members.clear();
+}
+
+SCRIPTRT_CLASS(TimeGroup, "Game.dll", "Game", "TimeGroup", VantoEngine::NovaBehaviour)
+{
+    c.AddField("id", &TimeGroup::id);
+    c.AddField("daily", &TimeGroup::daily);
+    c.AddField("startsOnFirstDay", &TimeGroup::startsOnFirstDay);
+    c.AddField("interval", &TimeGroup::interval);
+    c.AddField("enabled", &TimeGroup::enabled);
+    c.AddField("followsGameSpeed", &TimeGroup::followsGameSpeed);
+}
+} // namespace Game

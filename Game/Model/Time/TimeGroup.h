@@ -1,0 +1,96 @@
+#pragma once
+
+// A set of timed objects that the clock calls together: once per counted game day (a daily group) or
+// every interval of scaled seconds (an interval group, whose interval may follow the game speed).
+// Groups are made by the clock from its prefabs; objects join and leave through
+// GameClock::AddToTimeGroup / RemoveFromTimeGroup (see TimedObject.h).
+
+#include <cstdint>
+#include <type_traits>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+
+namespace Game
+{
+class GameClock;
+
+// One slot of a group: the interface that is called, the managed object that keeps the member alive
+// and names it, and the engine object (null for records) whose destruction drops the member.
+struct TimeGroupMember
+{
+    TimedObject* timed = nullptr;
+    scriptrt::ManagedObject* object = nullptr;
+    VantoEngine::Object* engineObject = nullptr;
+
+    template <class T> static TimeGroupMember Of(T* member)
+    {
+        static_assert(std::is_base_of_v<TimedObject, T> && std::is_base_of_v<scriptrt::ManagedObject, T>,
+                      "a time group member is a managed object deriving from TimedObject");
+        TimeGroupMember slot;
+        slot.timed = member;
+        slot.object = member;
+        if constexpr (std::is_base_of_v<VantoEngine::Object, T>)
+            slot.engineObject = member;
+        return slot;
+    }
+};
+
+class TimeGroup : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(TimeGroup)
+public:
+    // At most this many fixed steps an interval loop waits for a group that is busy ticking.
+    static constexpr int32_t kMaxBusyWaits = 10;
+    static constexpr float kMinFactor = 0.1f;
+    static constexpr float kMaxFactor = 10.0f;
+
+    // Scene data.
+    int32_t id = 0;
+    bool daily = true;
+    bool startsOnFirstDay = true; // an interval group's loop starts at the first counted day
+    float interval = 0.1f;        // scaled seconds between two ticks of an interval group
+    bool enabled = true;          // a daily tick calls the members only when set
+    bool followsGameSpeed = false;
+
+    // Appends the member unless it is one already (by reference); a member added during a tick is
+    // first called at the next tick.
+    void Add(const TimeGroupMember& member);
+    template <class T> void Add(T* member) { Add(TimeGroupMember::Of(member)); }
+    // Empties the member's slot (dropped at the next tick); a non-member changes nothing.
+    void Remove(scriptrt::ManagedObject* member);
+    bool Contains(scriptrt::ManagedObject* member) const;
+    // Occupied slots (live or not yet dropped).
+    int32_t GetMemberCount() const;
+
+    // The factor clamped to 0.1 .. 10.
+    void SetFactor(float factor);
+    float GetFactor() const { return m_Factor; }
+    float GetInterval() const { return interval * m_Factor; }
+    bool IsLoopStarted() const { return m_LoopStarted; }
+
+    // Calls every member once, last-joined first, each inside its own fault boundary; marks the clock
+    // busy meanwhile. Needs the clock (the null-reference error before the clock's Awake).
+    void Tick();
+    // The clock's daily tick: Tick when the group is enabled and the game is not paused.
+    void DailyTick();
+    // Starts the interval loop once (a daily group or a started loop does nothing).
+    void StartIntervalLoop();
+    // Stops the loop and forgets every member.
+    void Stop();
+
+    // The clock the groups serve (set by the clock's Awake).
+    static GameClock* GetClock();
+    static void SetClock(GameClock* clock);
+
+private:
+    scriptrt::Enumerator IntervalLoop();
+    void LogMemberFault(const TimeGroupMember& member, scriptrt::ManagedObject* exception) const;
+
+    GameList<TimeGroupMember> m_Members;
+    bool m_LoopStarted = false;
+    float m_Factor = 1.0f;
+};
+} // namespace Game
