@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScriptingAPI/Core/GameObject.h"
@@ -408,5 +409,29 @@ TEST_F(CallbackEventFakeTest, ObjectModeWithAValueTypeNamedPassesTheDefaultValue
         event->Invoke();
         EXPECT_EQ(Heard{"OnInt:0"}, s_CallbackEventHeard) << (alive ? "alive" : "destroyed");
     }
+}
+// Constructed event actions carry their own BeginInvoke and EndInvoke, with the arguments substituted.
+TEST_F(CallbackEventFakeTest, ConstructedActionsRunAsynchronously)
+{
+    EventProbe* probe = Probe();
+    int32_t five = 5;
+    const std::pair<scriptrt::Delegate*, void*> actions[] = {
+        {Listener<int32_t>(probe, "OnInt"), &five}, {Listener<scriptrt::String*>(probe, "OnText"), StringNew("five")}};
+    for (const auto& [action, argument] : actions)
+    {
+        scriptrt::Class* klass = scriptrt::ObjectGetClass(action);
+        const scriptrt::Method* begin = scriptrt::ClassGetMethodFromName(klass, "BeginInvoke", 3);
+        const scriptrt::Method* end = scriptrt::ClassGetMethodFromName(klass, "EndInvoke", 1);
+        ASSERT_NE(nullptr, begin);
+        ASSERT_NE(nullptr, end);
+        void* args[] = {argument, nullptr, nullptr};
+        scriptrt::ManagedObject* exception = nullptr;
+        scriptrt::ManagedObject* call = scriptrt::RuntimeInvoke(begin, action, args, &exception);
+        ASSERT_EQ(nullptr, exception);
+        void* endArgs[] = {call};
+        scriptrt::RuntimeInvoke(end, action, endArgs, &exception);
+        ASSERT_EQ(nullptr, exception);
+    }
+    EXPECT_EQ((Heard{"OnInt:5", "OnText:five"}), s_CallbackEventHeard);
 }
 } // namespace callbackeventfaketests

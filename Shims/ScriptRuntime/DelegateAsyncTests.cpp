@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/DelegateAsync.h"
@@ -207,5 +209,157 @@ TEST_F(DelegateAsyncTest, UnheldCallsSurviveCollectionsAndFinish)
     scriptrt::CollectFull();
     scriptrt::WaitForAsyncDelegateCalls();
     EXPECT_EQ(kCalls, s_AsyncCallbacks.load());
+}
+
+// A value-type result comes back boxed as its own type; reference arguments pass as they are.
+struct AsyncTriple
+{
+    SCRIPTRT_MANAGED_CLASS(AsyncTriple)
+    double a = 0;
+    double b = 0;
+    double c = 0;
+};
+SCRIPTRT_VALUE_TYPE(AsyncTriple, kAsyncTestAssembly, "Delegates", "AsyncTriple")
+{
+    c.AddField("a", &AsyncTriple::a);
+    c.AddField("b", &AsyncTriple::b);
+    c.AddField("c", &AsyncTriple::c);
+}
+class ScaleTriple final : public Delegate
+{
+    SCRIPTRT_MANAGED_CLASS(ScaleTriple)
+};
+SCRIPTRT_CLASS(ScaleTriple, kAsyncTestAssembly, "Delegates", "ScaleTriple", Delegate)
+{
+    c.Sealed();
+    scriptrt::DelegateSignature<AsyncTriple(AsyncTriple, scriptrt::String*)>::Add(c);
+}
+AsyncTriple AsyncScaleByTextLength(AsyncTriple value, scriptrt::String* text)
+{
+    const double k = static_cast<double>(scriptrt::StringToUTF8(text).size());
+    return {value.a * k, value.b * k, value.c * k};
+}
+
+TEST_F(DelegateAsyncTest, ValueResultAndReferenceArgumentThroughTheRegisteredMethods)
+{
+    Delegate* scale = scriptrt::DelegateFromFunction<&AsyncScaleByTextLength>(ScaleTriple::StaticClass());
+    const scriptrt::Method* begin = scriptrt::ClassGetMethodFromName(ScaleTriple::StaticClass(), "BeginInvoke", 4);
+    const scriptrt::Method* end = scriptrt::ClassGetMethodFromName(ScaleTriple::StaticClass(), "EndInvoke", 1);
+    ASSERT_NE(nullptr, begin);
+    ASSERT_NE(nullptr, end);
+    AsyncTriple value;
+    value.a = 1;
+    value.b = 2;
+    value.c = 3;
+    void* args[] = {&value, scriptrt::StringNew("abc"), nullptr, nullptr};
+    ManagedObject* exception = nullptr;
+    ManagedObject* call = scriptrt::RuntimeInvoke(begin, scale, args, &exception);
+    ASSERT_EQ(nullptr, exception);
+    void* endArgs[] = {call};
+    ManagedObject* boxed = scriptrt::RuntimeInvoke(end, scale, endArgs, &exception);
+    ASSERT_EQ(nullptr, exception);
+    ASSERT_NE(nullptr, boxed);
+    EXPECT_EQ(AsyncTriple::StaticClass(), scriptrt::ObjectGetClass(boxed));
+    const auto* result = static_cast<const AsyncTriple*>(scriptrt::ObjectUnbox(boxed));
+    EXPECT_EQ(3.0, result->a);
+    EXPECT_EQ(6.0, result->b);
+    EXPECT_EQ(9.0, result->c);
+}
+
+std::atomic<int> s_AsyncEndedInCallback{0};
+void AsyncEndInCallback(scriptrt::IAsyncResult* result)
+{
+    auto* call = static_cast<AsyncResult*>(reinterpret_cast<ManagedObject*>(result));
+    ManagedObject* boxed = scriptrt::DelegateEndInvoke(call->get_AsyncDelegate(), call);
+    s_AsyncEndedInCallback.store(*static_cast<int32_t*>(scriptrt::ObjectUnbox(boxed)));
+}
+
+// The call has completed before its callback runs, so EndInvoke there returns at once.
+TEST_F(DelegateAsyncTest, EndInvokeInsideTheCallbackReturnsTheResult)
+{
+    s_AsyncEndedInCallback = 0;
+    Delegate* twice = Make<&AsyncDouble>();
+    ManagedObject* call = Begin(twice, 11, Callback<&AsyncEndInCallback>(), nullptr);
+    scriptrt::WaitForAsyncDelegateCalls();
+    EXPECT_EQ(22, s_AsyncEndedInCallback.load());
+    EXPECT_EQ("InvalidOperationException", AsyncRaisedClass([&] { End(twice, call); }));
+}
+
+// Calls started and ended on several threads at once, the main thread collecting all the while.
+TEST_F(DelegateAsyncTest, CallsFromSeveralThreadsWhileTheMainThreadCollects)
+{
+    constexpr int kThreads = 4;
+    constexpr int kCalls = 16;
+    std::atomic<int> finished{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&finished, &wrong, t]
+            {
+                scriptrt::Thread* thread = scriptrt::ThreadAttach(scriptrt::DomainGet());
+                {
+                    Delegate* twice = Make<&AsyncDouble>();
+                    scriptrt::TypedArray<ManagedObject*>* calls = scriptrt::NewArray<ManagedObject*>(kCalls);
+                    for (int i = 0; i < kCalls; ++i)
+                    {
+                        int32_t value = t * 1000 + i;
+                        void* args[] = {&value};
+                        (*calls)[i] = scriptrt::DelegateBeginInvoke(twice, args, nullptr, scriptrt::StringNew("s"));
+                    }
+                    for (int i = 0; i < kCalls; ++i)
+                    {
+                        ManagedObject* boxed = scriptrt::DelegateEndInvoke(twice, (*calls)[i]);
+                        if (*static_cast<int32_t*>(scriptrt::ObjectUnbox(boxed)) != 2 * (t * 1000 + i))
+                            wrong.fetch_add(1);
+                    }
+                }
+                scriptrt::ThreadDetach(thread);
+                finished.fetch_add(1);
+            });
+    for (int i = 0; i < 32 && finished.load() < kThreads; ++i)
+        scriptrt::CollectFull();
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
+}
+
+std::atomic<int> s_AsyncTargetsIntact{0};
+int32_t AsyncTargetLength(ManagedObject* target, int32_t value)
+{
+    while (!s_AsyncGateOpen.load())
+        std::this_thread::yield();
+    for (int i = 0; i < 1000; ++i)
+        scriptrt::StringNew("garbage that reuses what a collection freed");
+    const std::string text = scriptrt::StringToUTF8(static_cast<scriptrt::String*>(target));
+    if (text == "the target of an unheld call")
+        s_AsyncTargetsIntact.fetch_add(1);
+    return value;
+}
+
+[[gnu::noinline]] void AsyncBeginUnheldOnTargets(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        Delegate* bound = scriptrt::DelegateFromFunction<&AsyncTargetLength>(
+            IntToInt::StaticClass(), scriptrt::StringNew("the target of an unheld call"));
+        int32_t value = i;
+        void* args[] = {&value};
+        scriptrt::DelegateBeginInvoke(bound, args, nullptr, nullptr);
+    }
+}
+
+// Shutdown waits for calls nobody holds, whose delegates' targets went through a collection meanwhile.
+TEST_F(DelegateAsyncTest, ShutdownWaitsForCallsInFlightAndTheirTargetsStayAlive)
+{
+    constexpr int kCalls = 8;
+    s_AsyncTargetsIntact = 0;
+    s_AsyncGateOpen = false;
+    AsyncBeginUnheldOnTargets(kCalls);
+    scriptrt::CollectFull();
+    std::thread opener([] { s_AsyncGateOpen = true; });
+    scriptrt::Shutdown();
+    EXPECT_EQ(kCalls, s_AsyncTargetsIntact.load());
+    opener.join();
 }
 } // namespace delegateasynctests
