@@ -24,6 +24,7 @@
 #include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/StringElement.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
+#include "Shims/ScriptRuntime/DelegateAsync.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -310,6 +311,9 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
 
 void ShutdownScriptingRuntime()
 {
+    // Asynchronous delegate calls still running use the method cache and the stack-trace hook, and
+    // their objects must be garbage by the last collection.
+    scriptrt::WaitForAsyncDelegateCalls();
     RemoveScriptingStackTraceHook();
     CleanupScriptingMethodCache();
     // A last collection finds the managed objects nothing reaches any more, so that the shutdown's
