@@ -6,14 +6,22 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "Game/Model/Nations/Nation.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace gametestsupport
 {
+// A managed text as UTF-8 (empty for null).
+inline std::string Utf8(const scriptrt::String* text)
+{
+    return scriptrt::StringToUTF8(text);
+}
+
 // The seed the game tests run with unless a test seeds again.
 constexpr int32_t kGameTestSeed = 5;
 

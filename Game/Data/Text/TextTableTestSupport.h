@@ -29,10 +29,7 @@ inline int32_t InformationMode()
     return LogModeForScriptingLogType(static_cast<int32_t>(VantoEngine::LogType::Log));
 }
 
-inline std::string Utf8(const scriptrt::String* text)
-{
-    return scriptrt::StringToUTF8(text);
-}
+using gametestsupport::Utf8;
 
 class TextTableEngineTest : public gametestsupport::GameEngineTest
 {

@@ -26,10 +26,7 @@ inline scriptrt::String* Text(const char* text)
     return scriptrt::StringNew(text);
 }
 
-inline std::string Utf8(const scriptrt::String* text)
-{
-    return scriptrt::StringToUTF8(text);
-}
+using gametestsupport::Utf8;
 
 // The class name and message of the managed exception `action` raises; empty when it raises none.
 template <class Action> std::string RaisedBy(Action action)
