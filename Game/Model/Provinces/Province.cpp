@@ -17,6 +17,7 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -66,15 +67,6 @@ void Province::SetTierSettings(const ProvinceTierSettings& settings)
 WorldIndex& Province::World() const
 {
     return Checked::Ref(world, "the province's world index");
-}
-
-bool Province::IsEveryNthDay(int32_t day, int32_t n)
-{
-    if (n == 0)
-        return day == 0;
-    if (n == -1)
-        return true;
-    return day % n == 0;
 }
 
 void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
@@ -142,7 +134,7 @@ void Province::DailyStabilityStep(int32_t day)
     if (!Nation::IsAlive(owner))
         return;
     const DefinitionTuning& tuning = Checked::Ref(World().GetDatabase().tuning, "the definition database's tuning");
-    if (!IsEveryNthDay(day, tuning.stabilityPeriod))
+    if (!GameClock::IsEveryNth(day, tuning.stabilityPeriod))
         return;
     const float target = GetStabilityTarget();
     const float gap = target - stability;

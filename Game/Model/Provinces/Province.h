@@ -70,9 +70,6 @@ public:
     void ReadBinary(BinaryReader& reader);
     void AddToStateHash(StateHash& hash) const;
 
-    // Whether `day` is one of the days a period of `n` days falls on (0: day 0 only; -1: every day).
-    static bool IsEveryNthDay(int32_t day, int32_t n);
-
     void SetSecondValue(float value);
     void SetEconomicValue(float value);
     void SetStability(float value);

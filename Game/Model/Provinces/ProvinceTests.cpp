@@ -9,6 +9,7 @@
 
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldTestSupport.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
@@ -154,13 +155,13 @@ TEST_F(ProvinceTest, StabilityDriftsTowardItsTargetByAtMostOneStep)
     EXPECT_EQ(0.0f, province->GetStability());
 }
 
-TEST(Province, EveryNthDay)
+TEST(Province, StabilityPeriodsFollowTheClocksEveryNthDayRule)
 {
-    EXPECT_TRUE(Province::IsEveryNthDay(0, 0));
-    EXPECT_FALSE(Province::IsEveryNthDay(5, 0));
-    EXPECT_TRUE(Province::IsEveryNthDay(17, -1));
-    EXPECT_TRUE(Province::IsEveryNthDay(30, 15));
-    EXPECT_FALSE(Province::IsEveryNthDay(31, 15));
+    EXPECT_TRUE(Game::GameClock::IsEveryNth(0, 0));
+    EXPECT_FALSE(Game::GameClock::IsEveryNth(5, 0));
+    EXPECT_TRUE(Game::GameClock::IsEveryNth(17, -1));
+    EXPECT_TRUE(Game::GameClock::IsEveryNth(30, 15));
+    EXPECT_FALSE(Game::GameClock::IsEveryNth(31, 15));
 }
 
 TEST_F(ProvinceTest, TheEventDayGrowsByTheDayAndTheDraw)

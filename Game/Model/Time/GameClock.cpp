@@ -19,16 +19,6 @@ namespace Game
 {
 namespace
 {
-// The remainder takes the sign of the dividend, as the rule of "every n-th" counts it.
-bool ClockIsEveryNth(int32_t value, int32_t n)
-{
-    if (n == 0)
-        return value == 0;
-    if (n == -1)
-        return true;
-    return static_cast<int64_t>(value) % n == 0;
-}
-
 int32_t ClockSaturate(int64_t value)
 {
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
@@ -122,14 +112,24 @@ void GameClock::CheckSceneData(std::vector<std::string>& problems)
     }
 }
 
+bool GameClock::IsEveryNth(int32_t value, int32_t n)
+{
+    // The remainder takes the sign of the dividend, as the rule of "every n-th" counts it.
+    if (n == 0)
+        return value == 0;
+    if (n == -1)
+        return true;
+    return static_cast<int64_t>(value) % n == 0;
+}
+
 bool GameClock::IsEveryNthDay(int32_t n) const
 {
-    return ClockIsEveryNth(m_Day, n);
+    return IsEveryNth(m_Day, n);
 }
 
 bool GameClock::IsEveryNthMonth(int32_t n) const
 {
-    return m_MonthChanged && ClockIsEveryNth(m_MonthCount, n);
+    return m_MonthChanged && IsEveryNth(m_MonthCount, n);
 }
 
 void GameClock::SetSpeed(int32_t index)

@@ -85,6 +85,8 @@ public:
     void SetBusy(int32_t busy) { m_Busy = busy; }
     // n = 0: only day 0; n = -1: every day; otherwise day mod n is 0.
     bool IsEveryNthDay(int32_t n) const;
+    // The rule of both: n = 0 only at 0, n = -1 always, else when n divides the value.
+    static bool IsEveryNth(int32_t value, int32_t n);
     // The same rule over the month count, and only on the day a month begins.
     bool IsEveryNthMonth(int32_t n) const;
 
