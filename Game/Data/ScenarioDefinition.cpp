@@ -3,6 +3,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -32,7 +33,7 @@ void ScenarioDefinition::Awake()
     if (keyedValues == nullptr)
         keyedValues = scriptrt::List<ScenarioKeyedValue*>::New();
     if (provinceDefinitions == nullptr)
-        provinceDefinitions = scriptrt::List<DefinitionRecord*>::New();
+        provinceDefinitions = scriptrt::List<ProvinceInfo*>::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
 }

@@ -15,6 +15,7 @@ namespace Game
 {
 class DefinitionDatabase;
 class DefinitionRecord;
+class ProvinceInfo;
 
 // A nation set-up, looked up by the nation's name when nations are created.
 class ScenarioNationSetup : public scriptrt::ManagedObject
@@ -81,7 +82,7 @@ public:
     DefinitionDatabase* definitionDatabase = nullptr;
     // The scenario's own province definitions; when not empty they stand for the database's province
     // list.
-    scriptrt::List<DefinitionRecord*>* provinceDefinitions = nullptr;
+    scriptrt::List<ProvinceInfo*>* provinceDefinitions = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.
@@ -97,7 +98,7 @@ public:
     scriptrt::String* GetKey() const { return id; }
     bool IsHidden() const { return hidden; }
     DefinitionDatabase* GetDefinitionDatabasePrefab() const { return definitionDatabase; }
-    scriptrt::List<DefinitionRecord*>* GetProvinceDefinitions() const { return provinceDefinitions; }
+    scriptrt::List<ProvinceInfo*>* GetProvinceDefinitions() const { return provinceDefinitions; }
 
     // The first set-up with exactly that name, else null.
     ScenarioNationSetup* FindNationSetup(scriptrt::String* name) const;

@@ -117,10 +117,7 @@ TEST_F(SampleWorldTest, ASpeedTableWithoutASpeedRefusesTheStartAndThePlayerGoesO
     const size_t end = description.find("]", speeds);
     ASSERT_NE(std::string::npos, speeds);
     description.replace(speeds, end + 1 - speeds, "\"speeds\": [ { \"name\": \"pause\", \"factor\": 1.0 } ]");
-    const std::string path = m_Folder.GetPath() + "/nospeed.json";
-    std::ofstream(path) << description;
-
-    const SampleRun played = WriteAndPlay(path);
+    const SampleRun played = WriteAndPlay(WriteDescription(description));
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_NE(std::string::npos,
               played.out.find("GameClock \"Session\": speeds: needs the pause (entry 0) and at least one speed, "
@@ -138,11 +135,8 @@ TEST_F(SampleWorldTest, AListOfReferencesNamingNoObjectIsRefusedByTheDataTool)
     const size_t reference = description.find(named);
     ASSERT_NE(std::string::npos, reference);
     description.replace(reference, named.size(), "\"gameObject\": \"Nowhere\"");
-    const std::string path = m_Folder.GetPath() + "/unnamed.json";
-    std::ofstream(path) << description;
-
-    const SampleRun written =
-        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"});
+    const SampleRun written = Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
+                                   WriteDescription(description), m_Folder.GetPath() + "/bundle"});
     EXPECT_NE(0, written.exitCode);
     EXPECT_NE(std::string::npos,
               written.err.find("field \"scenarioPrefabs\" of script Game.GameSession names no game object \"Nowhere\""))

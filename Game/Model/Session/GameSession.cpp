@@ -3,12 +3,19 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/MapExtent.h"
+#include "Game/Model/World/WorldDataCheck.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -21,13 +28,14 @@
 // Steps of the session that wait for their managers' classes, in one place. Each joins where its
 // number falls once its class exists (and its prefab joins CheckStart):
 //   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
-//     TextTable's language entry, 11 RuleListManager, 12 NotificationManager, 13 FloatSettings (or its
-//     warning), 17 WorldIndex, 18 WorldRegistry, 19 DebugOptions.
+//     TextTable's language entry, 11 RuleListManager, 13 FloatSettings (and with it the
+//     notification manager's report sound), (or its
+//     warning), 18 WorldRegistry, 19 DebugOptions.
 //   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 7 WorldCycleManager,
 //     8 TierTable, 9 WarManager, 10 RebellionManager, 11 NationStateSet, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
-//   ApplyScenarioChange: world index rebuild, display and ladder registration, WorldRegistry::Restart,
+//   ApplyScenarioChange: display and ladder registration, WorldRegistry::Restart,
 //     relations reset, bloc refresh, scenario events, scheduler reset, state set joining group 0, map
 //     mode 2, debug options, the registry's player nation, MapExtent layout.
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
@@ -35,8 +43,8 @@
 //     music, ranking, start events).
 //   PrepareForScene: the menu's settings routine, the save-game manager's new-game reset and load, the
 //     map-mode and music routines, the music selection.
-//   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (world index,
-//     registry and relations release).
+//   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (registry and
+//     relations release).
 
 namespace Game
 {
@@ -46,6 +54,13 @@ GameSession* s_CurrentGameSession = nullptr;
 
 constexpr int32_t kSessionPlatformIPhone = 8;
 constexpr int32_t kSessionPlatformAndroid = 11;
+
+// The notification manager counts its timed records down with the clock's group 0.
+void JoinNotificationsToTheirTimeGroup(NotificationManager* manager)
+{
+    if (GameClock* clock = TimeGroup::GetClock())
+        clock->AddToTimeGroup(manager, 0);
+}
 
 std::string SessionObjectName(VantoEngine::Object* object)
 {
@@ -106,8 +121,14 @@ std::vector<std::string> GameSession::CheckStart()
         clock->CheckSceneData(problems);
     else
         problems.push_back(self + "clock: is not set");
+    TextTable* texts = TextTable::GetInstance();
+    if (!VantoEngine::IsAlive(texts) || !texts->HasCurrentLanguageEntry())
+        problems.push_back(self + "the scene has no text table with an entry for the loaded language");
     if (!VantoEngine::IsAlive(interfaceRoot))
         problems.push_back(self + "interfaceRoot: the prefab is not set");
+    if (!VantoEngine::IsAlive(notificationPrefab) ||
+        !VantoEngine::IsAlive(notificationPrefab->GetComponent<NotificationManager>()))
+        problems.push_back(self + "notificationPrefab: the prefab with a NotificationManager is not set");
     if (!VantoEngine::IsAlive(auxiliaryPrefab))
         problems.push_back(self + "auxiliaryPrefab: the prefab is not set");
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
@@ -172,8 +193,9 @@ VantoEngine::GameObject* GameSession::InstantiateAdopted(VantoEngine::GameObject
 
 scriptrt::String* GameSession::LookUpText(scriptrt::String* key)
 {
-    // The text table answers here once it exists; until then a display text is its key.
-    return key;
+    // Without a text table (a scene that never started a session) a display text is its key.
+    TextTable* texts = TextTable::GetInstance();
+    return VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
 }
 
 scriptrt::Enumerator GameSession::StartUp()
@@ -216,6 +238,9 @@ scriptrt::Enumerator GameSession::StartUp()
     }
     // 10.
     m_AuxiliaryObject = InstantiateAdopted(auxiliaryPrefab)->GetComponent<VantoEngine::NovaBehaviour>();
+    // 12.
+    m_Notifications = InstantiateAdopted(notificationPrefab)->GetComponent<NotificationManager>();
+    m_Notifications->SetTimeGroupJoin(&JoinNotificationsToTheirTimeGroup);
     // 14. Without the pointer prefab no controller is made, whatever the touch prefab.
     if (VantoEngine::IsAlive(inputPrefab))
     {
@@ -228,6 +253,12 @@ scriptrt::Enumerator GameSession::StartUp()
         InstantiateAdopted(extraScenePrefab);
     // 16.
     SetUp();
+    // 17. The world index over the scenario's definitions, once they have been checked.
+    if (!CheckWorldSources())
+        co_return;
+    m_WorldIndex = WorldIndex::New(GetWorldSources());
+    Checked::Ref(clock, "the clock")
+        .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
     m_StartUpComplete = true;
     const std::string started = "GameSession \"" + SessionObjectName(this) + "\": started with scenario \"" +
                                 scriptrt::StringToUTF8(GetCurrentScenario()->GetKey()) + "\"";
@@ -327,6 +358,40 @@ void GameSession::ApplyScenarioChange(bool force)
         return;
     m_CurrentScenarioIndex = m_RequestedScenarioIndex;
     SetUp();
+    if (m_WorldIndex == nullptr)
+        return;
+    // A scenario whose world data is refused leaves no world behind it.
+    if (CheckWorldSources())
+        m_WorldIndex->Rebuild(GetWorldSources());
+    else
+        m_WorldIndex->Release();
+}
+
+WorldSources GameSession::GetWorldSources() const
+{
+    WorldSources sources;
+    sources.database = m_DefinitionDatabase;
+    if (const ScenarioDefinition* scenario = GetCurrentScenario())
+    {
+        scriptrt::List<ProvinceInfo*>* own = scenario->GetProvinceDefinitions();
+        sources.scenarioProvinces = own != nullptr && own->Count() > 0 ? own : nullptr;
+    }
+    sources.text = &GameSession::LookUpText;
+    return sources;
+}
+
+bool GameSession::CheckWorldSources() const
+{
+    const ScenarioDefinition* scenario = GetCurrentScenario();
+    const std::string key = scenario != nullptr ? scriptrt::StringToUTF8(scenario->GetKey()) : std::string();
+    const MapModeController* controller = m_WorldIndex != nullptr ? m_WorldIndex->GetMapModeController() : nullptr;
+    if (CheckWorldData(key.c_str(), GetWorldSources(), controller != nullptr ? &controller->GetViews() : nullptr,
+                       MapExtent::GetInstance()))
+        return true;
+    const std::string refused = "GameSession \"" + SessionObjectName(const_cast<GameSession*>(this)) +
+                                "\": the world data of scenario \"" + key + "\" is refused";
+    VantoEngine::Debug::LogError(scriptrt::StringNew(refused.c_str()));
+    return false;
 }
 
 void GameSession::SetPlayerNation(Nation* nation)
@@ -387,9 +452,19 @@ void GameSession::AddToStateHash(StateHash& hash) const
     if (VantoEngine::IsAlive(clock))
         clock->AddToStateHash(hash);
     hash.AddGeneratorState();
+    hash.AddBool(m_WorldIndex != nullptr);
+    if (m_WorldIndex != nullptr)
+        m_WorldIndex->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);
+}
+
+void GameSession::OnDestroy()
+{
+    if (m_WorldIndex != nullptr)
+        m_WorldIndex->Release();
+    m_WorldIndex = nullptr;
 }
 
 void GameSession::OnApplicationQuit()
@@ -414,6 +489,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("inputPrefab", &GameSession::inputPrefab);
     c.AddField("touchInputPrefab", &GameSession::touchInputPrefab);
     c.AddField("interfaceRoot", &GameSession::interfaceRoot);
+    c.AddField("notificationPrefab", &GameSession::notificationPrefab);
     c.AddField("extraScenePrefab", &GameSession::extraScenePrefab);
     c.AddField("saveFolderName", &GameSession::saveFolderName);
     c.AddField("autosaveEnabled", &GameSession::autosaveEnabled);
@@ -422,5 +498,6 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");
+    c.AddMethod<&GameSession::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -24,10 +24,13 @@ namespace Game
 {
 class DefinitionDatabase;
 class GameClock;
+class NotificationManager;
 class Nation;
 class NationModuleTemplates;
 class ScenarioDefinition;
 class StateHash;
+class WorldIndex;
+struct WorldSources;
 
 // An autosave choice: the interval in months (0 or below: no autosave).
 class AutosaveOption : public scriptrt::ManagedObject
@@ -55,6 +58,7 @@ public:
     GameClock* clock = nullptr;
     VantoEngine::GameObject* inputPrefab = nullptr;      // optional
     VantoEngine::GameObject* touchInputPrefab = nullptr; // optional
+    VantoEngine::GameObject* notificationPrefab = nullptr;
     VantoEngine::GameObject* interfaceRoot = nullptr;    // a prefab, replaced by its instance at start-up
     VantoEngine::GameObject* extraScenePrefab = nullptr; // optional
     scriptrt::String* saveFolderName = nullptr;
@@ -66,6 +70,7 @@ public:
     void Awake();
     void Start();
     void OnApplicationQuit();
+    void OnDestroy();
 
     // The newest started session; null before one started and once it is destroyed.
     static GameSession* GetCurrent();
@@ -87,6 +92,8 @@ public:
     scriptrt::String* GetRequestedScenarioKey() const { return m_RequestedScenarioKey; }
     scriptrt::TypedArray<ScenarioDefinition*>* GetScenarios() const { return m_Scenarios; }
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
+    WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
+    NotificationManager* GetNotifications() const { return m_Notifications; }
     GameClock* GetClock() const { return clock; }
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     Nation* GetSelectedNation() const { return m_SelectedNation; }
@@ -139,11 +146,17 @@ private:
     void StepAutosaveOption(int32_t step);
     // The scene's text lookup for display texts.
     static scriptrt::String* LookUpText(scriptrt::String* key);
+    // What the world index is built from: the database and the current scenario's own lists.
+    WorldSources GetWorldSources() const;
+    // The world data of the current scenario checked; false (each problem logged) refuses it.
+    bool CheckWorldSources() const;
     // Instantiates the prefab and adopts the copy (the engine's instantiate error for a missing one).
     VantoEngine::GameObject* InstantiateAdopted(VantoEngine::GameObject* prefab);
 
     bool m_StartUpComplete = false;
     DefinitionDatabase* m_DefinitionDatabase = nullptr;
+    WorldIndex* m_WorldIndex = nullptr;
+    NotificationManager* m_Notifications = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

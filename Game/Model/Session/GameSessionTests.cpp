@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/GeneratedDefinitions.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
+#include "Game/Data/Text/TextTableTestSupport.h"
+#include "Game/Data/WorldGenerator.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -16,7 +19,9 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/SceneSingleton.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -59,20 +64,20 @@ struct SessionTestScenario
     bool hidden = false;
 };
 
-class GameSessionTest : public gametestsupport::GameEngineTest
+class GameSessionTest : public texttabletestsupport::TextTableEngineTest
 {
 protected:
     // The session's start-up sets the screen's sleep time-out: the player has a screen manager.
     void SetUp() override
     {
-        GameEngineTest::SetUp();
+        TextTableEngineTest::SetUp();
         m_SavedScreen = GetScreenManagerPtr();
         SetScreenManager(&m_Screen);
     }
 
     void TearDown() override
     {
-        GameEngineTest::TearDown();
+        TextTableEngineTest::TearDown();
         SetScreenManager(m_SavedScreen);
     }
 
@@ -105,9 +110,20 @@ protected:
     GameSession* MakeSession(const std::vector<SessionTestScenario>& scenarios = {{"alpha"}, {"beta"}},
                              const char* name = "Session")
     {
+        // The scene's text table, and a small generated world for the definitions.
+        if (Game::TextTable::GetInstance() == nullptr)
+            MakeTable({MakeEntry("English", {Source("Main", "key\ttext\n")})});
         if (m_Database == nullptr)
+        {
             m_Database =
                 Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Database"));
+            Game::WorldDescription world;
+            EXPECT_TRUE(Game::WorldGenerator::Generate(7, 2, 3, world));
+            Game::FillGeneratedDefinitions(world, *m_Database);
+        }
+        if (m_Notifications == nullptr)
+            m_Notifications = Instance<Game::NotificationManager>(
+                MakePrefab(Game::NotificationManager::StaticClass(), "Notifications"));
         if (m_Interface == nullptr)
             m_Interface = Instance<Game::NationModuleTemplates>(
                 MakePrefab(Game::NationModuleTemplates::StaticClass(), "Interface"));
@@ -116,6 +132,7 @@ protected:
         session->clock = MakeClock();
         session->interfaceRoot = m_Interface->get_gameObject();
         session->auxiliaryPrefab = m_Database->get_gameObject();
+        session->notificationPrefab = m_Notifications->get_gameObject();
         session->scenarioPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
         for (const SessionTestScenario& spec : scenarios)
             session->scenarioPrefabs->Add(MakeScenarioPrefab(spec)->get_gameObject());
@@ -151,6 +168,7 @@ protected:
     }
 
     Game::DefinitionDatabase* m_Database = nullptr;
+    Game::NotificationManager* m_Notifications = nullptr;
     Game::NationModuleTemplates* m_Interface = nullptr;
     ScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
@@ -180,6 +198,34 @@ TEST_F(GameSessionTest, StartUpBuildsItsObjectsAsChildrenOfTheSession)
     EXPECT_EQ(self, session->GetInterfaceRoot()->get_transform()->get_parent());
     EXPECT_NE(nullptr, session->GetModuleTemplates());
     EXPECT_EQ(nullptr, session->GetInputController()) << "no input prefab";
+}
+
+// The world index is built over the copy of the scenario's database, and the notification manager is
+// made from its prefab: both belong to the session.
+TEST_F(GameSessionTest, StartUpBuildsTheWorldIndexAndTheNotificationManager)
+{
+    GameSession* session = StartSession();
+    ASSERT_NE(nullptr, session->GetWorldIndex());
+    EXPECT_NE(nullptr, session->GetWorldIndex()->FindByKey(StringNew(Game::GeneratedProvinceKey(0).c_str())));
+    ASSERT_TRUE(VantoEngine::IsAlive(session->GetNotifications()));
+    EXPECT_NE(m_Notifications, session->GetNotifications()) << "an instance of the prefab";
+    EXPECT_EQ(session->get_transform(), ParentOf(session->GetNotifications()));
+}
+
+// A scenario whose definitions fail the world check is refused before anything is built on it.
+TEST_F(GameSessionTest, WorldDataThatFailsTheCheckRefusesTheStart)
+{
+    MakeSceneFlow();
+    m_Database =
+        Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Empty Database"));
+    LogCapture log;
+    GameSession* session = MakeSession();
+    Frame();
+    EXPECT_FALSE(session->IsStartUpComplete());
+    EXPECT_EQ(nullptr, session->GetWorldIndex());
+    const std::vector<std::string> lines = SessionTestLogLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("GameSession \"Session\": the world data of scenario \"alpha\" is refused", lines.back());
 }
 
 TEST_F(GameSessionTest, TheInputControllerNeedsThePointerPrefabAndTouchPicksTheTouchPrefab)

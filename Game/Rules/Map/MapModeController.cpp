@@ -5,12 +5,15 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -149,6 +152,11 @@ template <class Compare> void MapModeController::SortRanking(GameList<ProvinceVi
                          const int32_t bAt = b != nullptr ? b->registration : INT32_MAX;
                          return aAt < bAt;
                      });
+}
+
+void MapModeController::Tick()
+{
+    OnTimeStep(Checked::Ref(TimeGroup::GetClock(), "the clock").GetDay());
 }
 
 void MapModeController::OnTimeStep(int32_t day)

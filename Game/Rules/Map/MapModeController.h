@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -17,7 +18,7 @@ class Nation;
 class ProvinceView;
 class WorldIndex;
 
-class MapModeController : public scriptrt::ManagedObject
+class MapModeController : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(MapModeController)
 public:
@@ -74,6 +75,8 @@ public:
     // The clock's time-group step (group 4): repaint, then on every fifteenth day (or while the
     // rankings are dirty) sort the economy and weight rankings.
     void OnTimeStep(int32_t day);
+    // Time group 4: OnTimeStep with the clock's day.
+    void Tick() override;
 
     // Ascending; 0 when either view has no province (or no definition, for the weight). The rankings
     // sort such views last and ties in registration order.

@@ -11,6 +11,7 @@
 #include <list>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/TimedObject.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -19,7 +20,7 @@ namespace Game
 {
 using NotificationList = std::list<Notification*, gc_allocator<Notification*>>;
 
-class NotificationManager : public VantoEngine::NovaBehaviour
+class NotificationManager : public VantoEngine::NovaBehaviour, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(NotificationManager)
 public:
@@ -38,6 +39,7 @@ public:
     void Update();
     // Time group 0: every timed record loses one day.
     void OnTick();
+    void Tick() override { OnTick(); }
 
     // Files the record in the list of its kind and announces it; other kinds are ignored.
     void Post(Notification* notification);
