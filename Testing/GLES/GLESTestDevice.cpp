@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Shims/OS/GLContext.h"
 
 namespace
@@ -35,6 +36,7 @@ GLESTestDevice::GLESTestDevice(int api, int width, int height)
 {
     if (!m_Context.Valid())
         return;
+    m_SavedCaps = std::make_unique<GraphicsCaps>(GetGraphicsCaps());
     s_ShellContext = &m_Context;
     s_InitCalls = s_MakeCurrentCalls = s_PresentCalls = 0;
     GLESShellOperations shell;
@@ -74,6 +76,7 @@ GLESTestDevice::~GLESTestDevice()
         SetGLESDeviceFactory(m_SavedFactory);
         SetGLESShellOperations(m_SavedShell);
         SetRenderingApiAlias(0);
+        GetGraphicsCaps() = *m_SavedCaps;
     }
     s_ShellContext = nullptr;
 }

@@ -9,10 +9,12 @@
 #include "Testing/GLES/GLESTestContext.h"
 
 class GfxDeviceGLES;
+struct GraphicsCaps;
 
 // The OpenGL ES device made as the shell makes it: the shell's API number, the registered GLES factory,
 // CreateGfxDevice, and the shell's drawing surface (the test context's framebuffer) installed as the back
-// buffer through SetupBackBuffer. The test context answers the shell's operations. One at a time.
+// buffer through SetupBackBuffer. The test context answers the shell's operations. One at a time; the
+// capabilities record is put back as it was when the device goes.
 class GLESTestDevice
 {
 public:
@@ -41,6 +43,7 @@ private:
     GfxDeviceGLES* m_Device = nullptr;
     RealGfxDeviceFactory m_SavedFactory = nullptr;
     GLESShellOperations m_SavedShell;
+    std::unique_ptr<GraphicsCaps> m_SavedCaps;
 };
 
 #define VANTO_REQUIRE_GLES_DEVICE(device)                                                                              \
