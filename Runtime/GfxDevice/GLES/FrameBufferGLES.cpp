@@ -586,6 +586,8 @@ void FrameBufferGLES::Invalidate()
 void FrameBufferGLES::ForgetFramebuffers()
 {
     m_Cache.clear();
+    // The back buffer's name is the shell's, not one this cache made.
+    m_Cache[FramebufferKeyGLES::FromSetup(m_BackBuffer)] = m_BackBufferFramebuffer;
 }
 
 void FrameBufferGLES::DestroySurfaceOther(RenderSurfaceGLES& surface)

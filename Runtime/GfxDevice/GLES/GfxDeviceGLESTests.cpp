@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
@@ -157,3 +158,52 @@ TEST_P(GfxDeviceGLESLevelTest, ClearReadsBackExactlyOnATextureSurface)
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, GfxDeviceGLESLevelTest, testing::Values(2, 3));
+
+TEST(GfxDeviceGLESLifecycle, OwnershipMovesTheContextAndPresentAsksTheShell)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    gfx.ReleaseThreadOwnership();
+    EXPECT_EQ(kGLESNoContext, GetCurrentGLESNativeContext());
+    const int before = GLESTestDevice::MakeCurrentCalls();
+    gfx.AcquireThreadOwnership();
+    EXPECT_EQ(before + 1, GLESTestDevice::MakeCurrentCalls());
+    EXPECT_EQ(device.Context().NativeHandle(), GetCurrentGLESNativeContext());
+    gfx.PresentFrame();
+    EXPECT_EQ(1, GLESTestDevice::PresentCalls());
+    // After a restore every state is applied in full again, and the target still clears.
+    EXPECT_TRUE(gfx.RestoreDevice());
+    EXPECT_TRUE(gfx.GetFrameBuffer().IsSwitchPending());
+    const ColorRGBAf color = DeviceGLESColor(9, 8, 7, 255);
+    gfx.Clear(1, &color, 1.0f, 0);
+    EXPECT_EQ(PackDeviceGLESColor(9, 8, 7, 255), device.ReadPixel(1, 1));
+}
+
+TEST(GfxDeviceGLESLifecycle, AfterAContextLossTheDeviceRebuildsWhatItNeeds)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    GfxBuffer* buffer = gfx.CreateVertexBuffer();
+    gfx.UpdateBuffer(buffer, 0, 0, 64, nullptr, false);
+    gfx.DeleteBuffer(buffer);
+    gfx.ReloadResources();
+    EXPECT_EQ(0u, BufferManagerGLES::Get().FreeCount(kDataStaticVertex));
+    EXPECT_NE(nullptr, gfx.GetDynamicVBO());
+    RenderSurfaceBase* color = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 4, 4, 1, 1, 2, 0, 0);
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, color, nullptr);
+    gfx.SetRenderTargets(setup);
+    const ColorRGBAf value = DeviceGLESColor(1, 2, 3, 4);
+    gfx.Clear(1, &value, 1.0f, 0);
+    std::vector<uint8_t> pixels(4 * 4 * 4);
+    ImageReference image(4, 4, 16, 4, pixels.data());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 4, 4, 0, 0));
+    EXPECT_EQ(3, pixels[2]);
+    gfx.DestroyRenderSurface(color);
+    // The shell's back buffer is still the one drawn to.
+    const ColorRGBAf back = DeviceGLESColor(40, 50, 60, 255);
+    gfx.Clear(1, &back, 1.0f, 0);
+    EXPECT_EQ(PackDeviceGLESColor(40, 50, 60, 255), device.ReadPixel(2, 2));
+}
