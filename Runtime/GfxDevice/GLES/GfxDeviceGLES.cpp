@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GLES/GLESErrors.h"
 #include "Runtime/GfxDevice/GLES/GLESShell.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureStorageGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NativePluginCallbacks.h"
 
@@ -725,8 +726,7 @@ void GfxDeviceGLES::GeneratePendingMipmaps()
         const TextureGLES* texture = QueryTextureGLES(surface->textureID);
         if (texture == nullptr || texture->name == 0)
             continue;
-        m_Api.BindTexture(texture->name, texture->dimension);
-        m_Api.gl.glGenerateMipmap(m_Api.translate.textureTarget[texture->dimension]);
+        GenerateMipmaps(m_Api, texture->name, texture->dimension);
     }
     m_PendingMipmaps.clear();
 }

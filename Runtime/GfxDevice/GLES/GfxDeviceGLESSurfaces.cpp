@@ -1,4 +1,6 @@
 // The OpenGL ES device's render-surface and texture slots.
+#include <algorithm>
+
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
@@ -151,26 +153,27 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, int dimension, const void
                       colorSpace == 1);
 }
 
-void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const void* data, size_t, int mipLevel, int x, int y,
-                                           int width, int height, int format, unsigned, int, int colorSpace)
+void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const void* data, size_t dataSize, int mipLevel, int x,
+                                           int y, int width, int height, int format, unsigned, int, int colorSpace)
 {
     const TextureGLES* record = QueryTextureGLES(texture);
     if (record == nullptr || record->name == 0)
         return;
-    UploadTextureSubData2DGLES(m_Api, record->name, format, static_cast<const uint8_t*>(data), mipLevel, x, y, width,
-                               height, colorSpace == 1);
+    UploadTextureSubData2DGLES(m_Api, record->name, format, static_cast<const uint8_t*>(data), dataSize, mipLevel, x, y,
+                               width, height, colorSpace == 1);
 }
 
-void GfxDeviceGLES::UploadTextureCube(TextureID texture, const void* data, size_t, size_t faceDataSize, int size,
-                                      int format, int mipCount, unsigned, int, int colorSpace)
+void GfxDeviceGLES::UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceDataSize,
+                                      int size, int format, int mipCount, unsigned, int, int colorSpace)
 {
     constexpr int kDimensionCube = 4;
     TextureGLES* record = GetOrCreateTextureWithNameGLES(m_Api, texture, kDimensionCube);
     if (record == nullptr)
         return;
     record->dimension = kDimensionCube;
-    UploadTextureGLES(m_Api, *record, format, static_cast<const uint8_t*>(data), faceDataSize, size, size, 1, mipCount,
-                      colorSpace == 1);
+    // Six faces of faceDataSize bytes must be there.
+    UploadTextureGLES(m_Api, *record, format, static_cast<const uint8_t*>(data), std::min(faceDataSize, dataSize / 6),
+                      size, size, 1, mipCount, colorSpace == 1);
 }
 
 void GfxDeviceGLES::UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height,

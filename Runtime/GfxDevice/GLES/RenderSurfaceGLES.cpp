@@ -163,26 +163,6 @@ void DestroyRenderSurfaceStorage(GfxDeviceGLES& device, RenderSurfaceGLES& surfa
         ForgetTextureGLES(surface.textureID);
 }
 
-void InitShellSurface(RenderSurfaceGLES& surface, bool color, int width, int height, bool backBuffer)
-{
-    surface.samples = 1;
-    surface.flags |= kSurfaceNoStorage;
-    surface.dimension = 2;
-    surface.isColor = color ? 1 : 0;
-    surface.width = width;
-    surface.height = height;
-    surface.isBackBuffer = backBuffer ? 1 : 0;
-    if (surface.sharedCount == nullptr)
-        surface.sharedCount = AllocateSharedCount();
-}
-
-RenderSurfaceGLES* CreateShellSurface(GfxDeviceGLES& device, bool color, int width, int height, bool backBuffer)
-{
-    RenderSurfaceGLES* surface = AsGLES(device.AllocRenderSurface(color));
-    InitShellSurface(*surface, color, width, height, backBuffer);
-    return surface;
-}
-
 bool NeedsResolve(GfxDeviceGLES& device, const RenderSurfaceGLES& source, const RenderSurfaceGLES* destination)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();

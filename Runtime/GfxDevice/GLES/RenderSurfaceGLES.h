@@ -54,10 +54,6 @@ void ShareSurfaceTexture(RenderSurfaceGLES& surface, TextureID texture);
 // Drops one holder of the storage; the last one deletes it.
 void DestroyRenderSurfaceStorage(GfxDeviceGLES& device, RenderSurfaceGLES& surface);
 
-// The shell's drawing-surface records.
-void InitShellSurface(RenderSurfaceGLES& surface, bool color, int width, int height, bool backBuffer);
-RenderSurfaceGLES* CreateShellSurface(GfxDeviceGLES& device, bool color, int width, int height, bool backBuffer);
-
 // Whether reading `source` (into `destination`, or null) needs a multisample resolve first.
 bool NeedsResolve(GfxDeviceGLES& device, const RenderSurfaceGLES& source, const RenderSurfaceGLES* destination);
 void ResolveColor(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES& destination,

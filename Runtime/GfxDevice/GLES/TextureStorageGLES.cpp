@@ -312,6 +312,17 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
     const bool convert = uploadFormat != textureFormat;
     if (convert && !CanConvertPixelsGLES(textureFormat, uploadFormat))
         return 0;
+    // Data shorter than its levels would have GL read past it: refuse it whole.
+    size_t sliceBytes = 0;
+    for (int level = 0; level < std::max(mipCount, 1); ++level)
+        sliceBytes +=
+            static_cast<size_t>(texture.dimension == kDimension3D ? std::max(depthOrLayers >> level, 1) : 1) *
+            GetTextureLevelSizeGLES(translate, sourceIndex, std::max(width >> level, 1), std::max(height >> level, 1));
+    if (width <= 0 || height <= 0 || sliceBytes > sliceSize)
+    {
+        ErrorString("Texture upload data is smaller than the texture's levels; nothing uploaded");
+        return 0;
+    }
     const int uploadIndex = translate.GetTextureFormatGLIndex(uploadFormat, sRGB);
     texture.formatIndex = uploadIndex;
     texture.width = width;
@@ -364,12 +375,18 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
     return uploaded;
 }
 
-void UploadTextureSubData2DGLES(ApiGLES& api, GLuint name, int textureFormat, const uint8_t* data, int level, int x,
-                                int y, int width, int height, bool sRGB)
+void UploadTextureSubData2DGLES(ApiGLES& api, GLuint name, int textureFormat, const uint8_t* data, size_t dataSize,
+                                int level, int x, int y, int width, int height, bool sRGB)
 {
-    if (textureFormat < 0 || textureFormat >= kTextureFormatCount || data == nullptr)
+    if (textureFormat < 0 || textureFormat >= kTextureFormatCount || data == nullptr || width <= 0 || height <= 0)
         return;
     const GLTranslationGLES& translate = api.translate;
+    if (GetTextureLevelSizeGLES(translate, translate.GetTextureFormatGLIndex(textureFormat, sRGB), width, height) >
+        dataSize)
+    {
+        ErrorString("Texture upload data is smaller than the rectangle; nothing uploaded");
+        return;
+    }
     api.ActiveTexture(0);
     const int uploadFormat = GetUploadFormat(textureFormat);
     const int uploadIndex = translate.GetTextureFormatGLIndex(uploadFormat, sRGB);
@@ -435,31 +452,4 @@ void SetTextureSwizzle(ApiGLES& api, int dimension, int swizzleRow)
     api.gl.glTexParameteri(target, GL_TEXTURE_SWIZZLE_G, static_cast<GLint>(sources[1]));
     api.gl.glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, static_cast<GLint>(sources[2]));
     api.gl.glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, static_cast<GLint>(sources[3]));
-}
-
-GLuint CreateSampler(ApiGLES& api, int filter, int wrapMode, int anisotropy)
-{
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    const GLESEntryPoints& gl = api.gl;
-    GLuint sampler = 0;
-    gl.glGenSamplers(1, &sampler);
-    const GLint wrap = static_cast<GLint>(kGLESWrapMode[std::clamp(wrapMode, 0, 1)]);
-    const int filterIndex = std::clamp(filter, 0, 2);
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
-    if (caps.supports3DTextures)
-        gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrap);
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(kGLESMagFilter[filterIndex]));
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(kGLESMinFilter[0][filterIndex]));
-    if (anisotropy > 0 && caps.hasAnisoFilter)
-        gl.glSamplerParameteri(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, caps.maxAnisotropy));
-    return sampler;
-}
-
-void DeleteSampler(ApiGLES& api, GLuint& sampler)
-{
-    if (sampler == 0 || sampler == kGLESInvalidName)
-        return;
-    api.gl.glDeleteSamplers(1, &sampler);
-    sampler = kGLESInvalidName;
 }

@@ -33,15 +33,14 @@ void UploadTextureSubImage(ApiGLES& api, GLuint name, int dimension, int formatI
                            int width, int height, int depth, size_t dataSize, const void* data);
 void GenerateMipmaps(ApiGLES& api, GLuint name, int dimension);
 
-// The full upload of the device's upload slots: bytes uploaded (0 when refused).
+// The full upload of the device's upload slots: bytes uploaded (0 when refused, also for data shorter
+// than the levels it claims: `sliceSize` bytes per face or layer).
 size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, const uint8_t* data, size_t sliceSize,
                          int width, int height, int depthOrLayers, int mipCount, bool sRGB);
-void UploadTextureSubData2DGLES(ApiGLES& api, GLuint name, int textureFormat, const uint8_t* data, int level, int x,
-                                int y, int width, int height, bool sRGB);
+void UploadTextureSubData2DGLES(ApiGLES& api, GLuint name, int textureFormat, const uint8_t* data, size_t dataSize,
+                                int level, int x, int y, int width, int height, bool sRGB);
 
 // Sampling parameters of the texture bound to the active unit.
 void SetTextureParameters(ApiGLES& api, int dimension, int filter, int wrapMode, int anisotropy, bool hasMipmaps,
                           int shadowMode, float mipBias, int colorSpace);
 void SetTextureSwizzle(ApiGLES& api, int dimension, int swizzleRow);
-GLuint CreateSampler(ApiGLES& api, int filter, int wrapMode, int anisotropy);
-void DeleteSampler(ApiGLES& api, GLuint& sampler);

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Testing/GLES/GLESCallCounter.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -157,6 +158,28 @@ TEST(TextureStorageGLES, SubRectangleUploadsReadBack)
         EXPECT_EQ(200, at(7, 7)[3]) << api;
         gfx.DeleteTexture(texture);
     }
+}
+
+TEST(TextureStorageGLES, DataShorterThanItsLevelsIsRefused)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    std::vector<uint8_t> data(16 * 16 * 4);
+    const TextureID texture = gfx.AllocTextureID();
+    LogCapture log;
+    GLESCallCounter counter(gfx.GetApi());
+    // Two levels of 16×16 RGBA need 1280 bytes; 1024 are given.
+    gfx.UploadTexture2D(texture, 2, data.data(), data.size(), 16, 16, 4, 2, 0, 0, 0);
+    EXPECT_EQ(0, counter.Count("glTexSubImage2D") + counter.Count("glTexImage2D"));
+    EXPECT_TRUE(log.Contains("Texture upload data is smaller than the texture's levels; nothing uploaded"));
+    gfx.UploadTexture2D(texture, 2, data.data(), data.size(), 16, 16, 4, 1, 0, 0, 0);
+    EXPECT_EQ(1, counter.Count("glTexSubImage2D") + counter.Count("glTexImage2D"));
+    gfx.UploadTextureSubData2D(texture, data.data(), 15, 0, 0, 0, 2, 2, 4, 0, 0, 0);
+    EXPECT_EQ(1, counter.Count("glTexSubImage2D") + counter.Count("glTexImage2D"));
+    gfx.UploadTextureCube(texture, data.data(), data.size(), data.size(), 16, 4, 1, 0, 0, 0);
+    EXPECT_EQ(1, counter.Count("glTexSubImage2D") + counter.Count("glTexImage2D"));
+    gfx.DeleteTexture(texture);
 }
 
 TEST(TextureStorageGLES, UnsupportedCompressedUploadsAreRefusedWithTheWarning)
