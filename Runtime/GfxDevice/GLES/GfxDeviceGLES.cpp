@@ -132,6 +132,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
             DeleteBuffer(buffer);
     m_ConstantBuffers.Clear();
     BufferManagerGLES::Destroy();
+    // Textures nobody deleted are the device's too.
+    DeleteAllTexturesGLES(m_Api);
     if (GetGraphicsCaps().glesHasSamplerObjects)
         for (uint32_t& sampler : m_State.samplers)
             if (sampler != 0)

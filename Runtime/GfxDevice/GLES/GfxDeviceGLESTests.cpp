@@ -207,3 +207,23 @@ TEST(GfxDeviceGLESLifecycle, AfterAContextLossTheDeviceRebuildsWhatItNeeds)
     gfx.Clear(1, &back, 1.0f, 0);
     EXPECT_EQ(PackDeviceGLESColor(40, 50, 60, 255), device.ReadPixel(2, 2));
 }
+
+TEST(GfxDeviceGLESLifecycle, TheDeviceTakesWhatWasLeftBehindWithIt)
+{
+    TextureID texture = 0;
+    {
+        GLESTestDevice device;
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        GfxDeviceGLES& gfx = device.Device();
+        texture = gfx.AllocTextureID();
+        const uint8_t texel[4] = {1, 2, 3, 4};
+        gfx.UploadTexture2D(texture, 2, texel, sizeof(texel), 1, 1, 4, 1, 0, 0, 0);
+        GfxBuffer* buffer = gfx.CreateIndexBuffer();
+        gfx.UpdateBuffer(buffer, 0, 0, 16, nullptr, false);
+        const float constants[4] = {};
+        gfx.UpdateConstantBuffer(3, sizeof(constants), constants);
+        ASSERT_NE(nullptr, QueryTextureGLES(texture));
+    }
+    // Nothing is left to leak or to reach a freed pool (AddressSanitizer runs check it).
+    EXPECT_EQ(nullptr, BufferManagerGLES::GetIfCreated());
+}

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 
+#include <vector>
+
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -53,4 +55,15 @@ void DeleteTextureGLES(ApiGLES& api, TextureID texture)
     if (record != nullptr && record->name != 0)
         api.DeleteTexture(record->name);
     ForgetTextureGLES(texture);
+}
+
+void DeleteAllTexturesGLES(ApiGLES& api)
+{
+    if (!TextureIdMap::IsCreated())
+        return;
+    std::vector<TextureID> textures;
+    for (TextureIdMap::Iterator it = TextureIdMap::Begin(); it != TextureIdMap::End(); ++it)
+        textures.push_back(it->first);
+    for (TextureID texture : textures)
+        DeleteTextureGLES(api, texture);
 }

@@ -31,3 +31,5 @@ void SetTextureRecordGLES(TextureID texture, const TextureGLES& record);
 void ForgetTextureGLES(TextureID texture);
 // Deletes the GL texture and forgets the identifier.
 void DeleteTextureGLES(ApiGLES& api, TextureID texture);
+// Deletes every texture the map still holds (the device's, when it goes).
+void DeleteAllTexturesGLES(ApiGLES& api);
