@@ -205,7 +205,7 @@ TEST(BufferManagerGLES, VertexBuffersUploadAndStreamThroughMappings)
     EXPECT_EQ(0xAB, ReadBufferManagerGLESBuffer(device, draw->GetData()->GetName(), 64)[63]);
 
     // Static buffers are not mapped.
-    gfx.UpdateBuffer(vertices, 0, 0, 16, data, false);
+    gfx.UpdateBuffer(vertices, 0, 0, sizeof(data), data, false);
     EXPECT_EQ(nullptr, gfx.BeginBufferWrite(vertices, 0, 0));
     gfx.DeleteBuffer(vertices);
     EXPECT_EQ(nullptr, gfx.GetFirstBuffer(kGfxBufferVertex));
