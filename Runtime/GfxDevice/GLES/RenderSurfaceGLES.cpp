@@ -223,7 +223,8 @@ bool ReadbackImageGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, ImageRef
     const GraphicsCaps& caps = GetGraphicsCaps();
     const int format = image.GetFormat();
     const int pixelSize = ReadbackPixelSize(format);
-    if (pixelSize == 0)
+    // Rows shorter than the image's pixels would overlap, the last one running past the image.
+    if (pixelSize == 0 || image.GetImageData() == nullptr || image.GetRowBytes() < image.GetWidth() * pixelSize)
         return false;
     const GLESHandle previousRead = api.GetFramebufferBinding(1);
     api.BindFramebuffer(1, api.GetFramebufferBinding(0));

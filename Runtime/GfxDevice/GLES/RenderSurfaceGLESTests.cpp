@@ -69,6 +69,12 @@ TEST(RenderSurfaceGLES, ReadbackFillsEachImageFormat)
         ImageReference image(16, 8, 16 * 16, unsupported, pixels.data());
         EXPECT_FALSE(gfx.ReadbackImage(image, 0, 0, 16, 8, 0, 0)) << unsupported;
     }
+    // An image whose rows are shorter than its pixels, or without pixels, is not an image to fill.
+    std::vector<uint8_t> pixels(16 * 8 * 4);
+    ImageReference overlapping(16, 8, 16 * 3, 4, pixels.data());
+    EXPECT_FALSE(gfx.ReadbackImage(overlapping, 0, 0, 16, 8, 0, 0));
+    ImageReference empty(16, 8, 16 * 4, 4, nullptr);
+    EXPECT_FALSE(gfx.ReadbackImage(empty, 0, 0, 16, 8, 0, 0));
 }
 
 TEST(RenderSurfaceGLES, ANarrowImageGoesThroughConversionAndKeepsToItsRows)
