@@ -197,9 +197,11 @@ void ResolveColor(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurface
             break;
         }
     }
+    // Read attachments count from GL_COLOR_ATTACHMENT0 at 3 in the wrapper's read-buffer table.
+    constexpr int kReadAttachmentColor0 = 3;
     const GLESHandle target = manager.GetFramebufferForColor(&destination);
-    api.ResolveFramebuffer(api.GetFramebufferBinding(0), readAttachment, target, destination.width, destination.height,
-                           0);
+    api.ResolveFramebuffer(api.GetFramebufferBinding(0), kReadAttachmentColor0 + readAttachment, target,
+                           destination.width, destination.height, 0);
 }
 
 void ResolveDepth(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES& destination)
@@ -214,6 +216,33 @@ void ResolveDepth(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurface
     api.ResolveFramebuffer(api.GetFramebufferBinding(0), kReadAttachmentDepth, target, destination.width,
                            destination.height, kMaskDepth);
     manager.Invalidate();
+}
+
+RenderSurfaceGLES* ResolveIntoTemporary(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES& source,
+                                        const RenderSurfaceGLES& destination)
+{
+    if (!NeedsResolve(device, source, &destination))
+        return nullptr;
+    RenderSurfaceGLES* temporary = AsGLES(device.AllocRenderSurface(true));
+    temporary->textureID = device.AllocTextureID();
+    temporary->width = source.width;
+    temporary->height = source.height;
+    temporary->depth = 1;
+    temporary->dimension = 2;
+    CreateColorRenderSurface(device, *temporary, SurfaceFormatIndex(device, destination));
+    ResolveColor(device, manager, *temporary, source);
+    ApiGLES& api = device.GetApi();
+    api.BindFramebuffer(1, manager.GetFramebufferForColor(temporary));
+    return temporary;
+}
+
+void ReleaseTemporary(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES* temporary)
+{
+    if (temporary == nullptr)
+        return;
+    device.GetApi().BindFramebuffer(0, manager.BoundFramebuffer());
+    device.DestroyRenderSurfacePlatform(temporary);
+    device.DeallocRenderSurface(temporary);
 }
 
 bool ReadbackImageGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, ImageReference& image, int x, int y, int width,
@@ -231,6 +260,8 @@ bool ReadbackImageGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, ImageRef
     RenderSurfaceGLES* color = AsGLES(manager.BoundSetup().color[0]);
     if (color != nullptr && color->formatIndex == 0 && color->isBackBuffer == 0)
         color->formatIndex = kRGBA8Row;
+    // Multisampled pixels cannot be read: they are resolved into a temporary surface first.
+    RenderSurfaceGLES* temporary = color != nullptr ? ResolveIntoTemporary(device, manager, *color, *color) : nullptr;
 
     GLenum readType = GL_UNSIGNED_BYTE;
     if (format == 6 || format == 17 || format == 20)
@@ -248,6 +279,7 @@ bool ReadbackImageGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, ImageRef
     const int rows = std::min(height, image.GetHeight() - destinationY);
     if (destinationX < 0 || destinationY < 0 || columns <= 0 || rows <= 0)
     {
+        ReleaseTemporary(device, manager, temporary);
         api.BindFramebuffer(1, previousRead);
         return true;
     }
@@ -285,6 +317,7 @@ bool ReadbackImageGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, ImageRef
         ConvertPixelsGLES(scratchFormat, scratch.data(), width * scratchPixel, format, destination, image.GetRowBytes(),
                           columns, rows);
     }
+    ReleaseTemporary(device, manager, temporary);
     api.BindFramebuffer(1, previousRead);
     return true;
 }
@@ -302,21 +335,27 @@ void GrabIntoRenderTextureGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, 
         api.BindFramebuffer(1, previousRead);
         return;
     }
-    const int sourceFormat = SurfaceFormatIndex(device, *source);
     const int destinationFormat = SurfaceFormatIndex(device, destination);
-    if (NeedsResolve(device, *source, &destination) && x == 0 && y == 0 && width == source->width &&
-        height == source->height && sourceFormat == destinationFormat)
-    {
-        ResolveColor(device, manager, destination, *source);
-        api.BindFramebuffer(1, previousRead);
-        return;
-    }
     TextureGLES* texture = QueryTextureGLES(destination.textureID);
     if (texture == nullptr || texture->name == 0)
     {
         api.BindFramebuffer(1, previousRead);
         return;
     }
+    if (NeedsResolve(device, *source, &destination) && x == 0 && y == 0 && width == source->width &&
+        height == source->height && SurfaceFormatIndex(device, *source) == destinationFormat)
+    {
+        ResolveColor(device, manager, destination, *source);
+        api.BindFramebuffer(1, previousRead);
+        return;
+    }
+    // A multisampled source is copied from a resolved temporary, bound for reading.
+    RenderSurfaceGLES* temporary = ResolveIntoTemporary(device, manager, *source, destination);
+    if (temporary != nullptr)
+        source = temporary;
+    const GLESHandle sourceFramebuffer =
+        temporary != nullptr ? manager.GetFramebufferForColor(temporary) : api.GetFramebufferBinding(0);
+    const int sourceFormat = SurfaceFormatIndex(device, *source);
     GfxTextureBinding binding;
     binding.texture = destination.textureID;
     device.SetTextures(0, 1, &binding);
@@ -338,9 +377,8 @@ void GrabIntoRenderTextureGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, 
     else if (GetGraphicsCaps().glesHasFramebufferBlit && sourceInteger == destinationInteger)
     {
         constexpr int kReadAttachmentColor = 3;
-        api.BlitFramebuffer(api.GetFramebufferBinding(0), kReadAttachmentColor,
-                            manager.GetFramebufferForColor(&destination), {0, kGLESAnyContext}, x, y, width, height, 0,
-                            0, width, height, 0);
+        api.BlitFramebuffer(sourceFramebuffer, kReadAttachmentColor, manager.GetFramebufferForColor(&destination),
+                            {0, kGLESAnyContext}, x, y, width, height, 0, 0, width, height, 0);
     }
     else if (destinationFormat == kRGBA8Row)
     {
@@ -354,5 +392,6 @@ void GrabIntoRenderTextureGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, 
         ReportLogMessage(Format("Unsupported render texture format :%d", destinationFormat).c_str(), 0, "", 308,
                          kLogModeError, 0, 0, 0);
     }
+    ReleaseTemporary(device, manager, temporary);
     api.BindFramebuffer(1, previousRead);
 }

@@ -59,6 +59,11 @@ bool NeedsResolve(GfxDeviceGLES& device, const RenderSurfaceGLES& source, const 
 void ResolveColor(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES& destination,
                   RenderSurfaceGLES& source);
 void ResolveDepth(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES& destination);
+// A single-sampled copy of a source that needs a resolve (null when it needs none), bound for reading in
+// the destination's format; ReleaseTemporary binds the manager's target again and destroys it.
+RenderSurfaceGLES* ResolveIntoTemporary(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES& source,
+                                        const RenderSurfaceGLES& destination);
+void ReleaseTemporary(GfxDeviceGLES& device, FrameBufferGLES& manager, RenderSurfaceGLES* temporary);
 // Reads the bound target into the image; false for an image format it cannot fill.
 bool ReadbackImageGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, ImageReference& image, int x, int y, int width,
                        int height, int destinationX, int destinationY);

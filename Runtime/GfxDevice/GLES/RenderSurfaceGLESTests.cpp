@@ -100,6 +100,49 @@ TEST(RenderSurfaceGLES, ANarrowImageGoesThroughConversionAndKeepsToItsRows)
         ASSERT_EQ(0xEE, memory[i]) << "written past the image at " << i;
 }
 
+TEST(RenderSurfaceGLES, AMultisampledTargetIsResolvedBeforeItIsRead)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ASSERT_TRUE(GetGraphicsCaps().hasMultisampling);
+    RenderSurfaceBase* color = gfx.CreateRenderColorSurface(0, 8, 8, 4, 1, 2, 0, 0);
+    ASSERT_EQ(4, color->samples);
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, color, nullptr);
+    gfx.SetRenderTargets(setup);
+    const ColorRGBAf value(10.0f / 255.0f, 20.0f / 255.0f, 30.0f / 255.0f, 1.0f);
+    gfx.Clear(1, &value, 1.0f, 0);
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    ImageReference image(8, 8, 32, 4, pixels.data());
+    GLESCallCounter counter(gfx.GetApi());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 8, 8, 0, 0));
+    EXPECT_EQ(1, counter.Count("glBlitFramebuffer"));
+    EXPECT_TRUE(counter.Errors().empty());
+    EXPECT_EQ(10, pixels[0]);
+    EXPECT_EQ(30, pixels[pixels.size() - 2]);
+    // The temporary went; the target is still the one drawn to.
+    EXPECT_EQ(color, gfx.GetActiveRenderColorSurface(0));
+    gfx.Clear(1, &value, 1.0f, 0);
+    EXPECT_TRUE(counter.Errors().empty());
+
+    // A grab of part of it copies from a resolved temporary too.
+    RenderSurfaceBase* grabbed = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 4, 4, 1, 1, 2, 0, 0);
+    gfx.GrabIntoRenderTexture(grabbed, nullptr, 2, 2, 4, 4);
+    EXPECT_TRUE(counter.Errors().empty());
+    RenderTargetSetup grabbedSetup;
+    InitRenderPassSetupGLES(grabbedSetup, grabbed, nullptr);
+    gfx.SetRenderTargets(grabbedSetup);
+    std::vector<uint8_t> copied(4 * 4 * 4);
+    ImageReference copiedImage(4, 4, 16, 4, copied.data());
+    ASSERT_TRUE(gfx.ReadbackImage(copiedImage, 0, 0, 4, 4, 0, 0));
+    EXPECT_EQ(20, copied[1]);
+    EXPECT_EQ(20, copied[copied.size() - 3]);
+    gfx.SetRenderTargets(gfx.GetFrameBuffer().BackBufferSetup());
+    gfx.DestroyRenderSurface(grabbed);
+    gfx.DestroyRenderSurface(color);
+}
+
 TEST(RenderSurfaceGLES, SurfacesSharingStorageKeepTheTextureUntilTheLastGoes)
 {
     GLESTestDevice device;
