@@ -171,9 +171,10 @@ struct GraphicsCaps
     bool glesHasPolygonMode = false;
     bool glesHasDisjointTimerQuery = false;
     bool glesHasRenderToMipLevels = false;
-    int32_t glesBufferUpdateTarget = 0; // buffer target kind: 1 array, 2 copy-write
-    int32_t glesBGRAMode = 0;           // 0 none, 1 BGRA formats, 2 swizzle
-    int32_t glesBackBufferFormat = 0;   // render-texture format
+    bool glesAvoidZeroColorMask = false; // a zero colour mask is unreliable: keep the destination by blending
+    int32_t glesBufferUpdateTarget = 0;  // buffer target kind: 1 array, 2 copy-write
+    int32_t glesBGRAMode = 0;            // 0 none, 1 BGRA formats, 2 swizzle
+    int32_t glesBackBufferFormat = 0;    // render-texture format
     uint32_t glesDrawFramebufferTarget = 0;
     int32_t glesMaxShaderStorageBufferBindings = 0;
     int32_t glesMaxAtomicCounterBufferBindings = 0;

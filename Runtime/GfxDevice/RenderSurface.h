@@ -24,7 +24,7 @@ struct RenderSurfaceBase
     uint32_t flags;        // creation flags of the render-texture code, plus kRenderSurfaceCreationFailed
     int32_t dimension;     // texture dimension of the owner: 2 two-dimensional, 5 array
     uint8_t contentsState; // kRenderSurfaceContentsDiscarded after DiscardContents
-    uint8_t reserved;      // kept zero
+    uint8_t storeAction;   // 0 store, 1 discard: what leaving the target does with its contents
     uint8_t isColor;       // 1 colour, 0 depth
     uint8_t isBackBuffer;  // back-buffer records are never destroyed through DestroyRenderSurface
 };

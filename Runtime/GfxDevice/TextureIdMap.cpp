@@ -53,6 +53,11 @@ TextureIdMap::Iterator TextureIdMap::QueryNativeTexture(TextureID texture)
     return TextureIdTable().Find(texture);
 }
 
+TextureIdMap::Iterator TextureIdMap::Begin()
+{
+    return TextureIdTable().begin();
+}
+
 TextureIdMap::Iterator TextureIdMap::End()
 {
     return TextureIdTable().end();

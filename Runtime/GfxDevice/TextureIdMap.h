@@ -30,6 +30,7 @@ public:
     // End() when the identifier is absent. A present entry may hold null, which readers treat as
     // absent.
     static Iterator QueryNativeTexture(TextureID texture);
+    static Iterator Begin();
     static Iterator End();
     // Inserts, or replaces the record of an existing entry.
     static void Set(TextureID texture, void* record);

@@ -54,3 +54,8 @@ uint64_t GLESTestContext::NativeHandle() const
 {
     return m_Context != nullptr ? m_Context->NativeHandle() : kGLESNoContext;
 }
+
+bool GLESTestContext::MakeCurrent()
+{
+    return m_Context != nullptr && osshim::GLContext::SetCurrent(m_Context.get());
+}

@@ -27,6 +27,8 @@ public:
     // The record ApiGLES::ResetState takes: the back buffer as default framebuffer.
     GLESContextRecord Record() const { return m_Record; }
     uint64_t NativeHandle() const;
+    // Makes the context current on the calling thread again.
+    bool MakeCurrent();
     // The raw entry points (by name over the process), for reading state back behind the wrapper.
     const GLESEntryPoints& Raw() const { return m_Raw; }
 

@@ -33,15 +33,7 @@ struct GLESContextRecord
     GLESHandle defaultVertexArray;
 };
 
-// The engine's stencil descriptor, as the device interns it: compared by identity.
-struct GLESStencilDescriptor
-{
-    uint8_t enabled = 0;
-    uint8_t readMask = 0xFF;
-    uint8_t writeMask = 0xFF;
-    uint8_t frontCompare = 8, frontPass = 0, frontFail = 0, frontDepthFail = 0;
-    uint8_t backCompare = 8, backPass = 0, backFail = 0, backDepthFail = 0;
-};
+struct StencilStateGLES;
 
 // Engine capability indices of Enable and Disable.
 enum GLESCapability : int32_t
@@ -117,6 +109,20 @@ public:
     EngineString GetExtensionString() const;
     void Submit(int mode) const;
 
+    // Shaders and programs. Names are 0 for none and kGLESInvalidName once deleted; the deleting and
+    // checking operations set the name they are given to kGLESInvalidName.
+    GLuint CompileShader(int stage, const char* source);
+    // True when the compile succeeded; else prints the source and log, deletes the shader, false.
+    bool CheckShader(GLuint& shader);
+    void DeleteShader(GLuint& shader);
+    GLuint CreateProgram(GLuint vertex, GLuint control, GLuint evaluation, GLuint geometry, GLuint fragment);
+    GLuint CreateComputeProgram(GLuint compute);
+    GLuint CreateProgramObject();
+    void LinkProgram(GLuint program);
+    // True when the link succeeded; else reports the log, deletes the program, false.
+    bool CheckProgram(GLuint& program);
+    void DeleteProgram(GLuint& program);
+
     // Programs.
     void UseProgram(GLuint program, bool usesPatches);
     GLuint GetCurrentProgram() const { return m_Program; }
@@ -170,6 +176,9 @@ public:
     GLuint GenTexture();
     void DeleteTexture(GLuint& name);
     void BindSampler(int unit, GLuint sampler);
+    // What the active unit has bound, as recorded.
+    GLuint GetActiveUnitTexture() const { return m_Units[m_ActiveUnit < 0 ? 0 : m_ActiveUnit].texture; }
+    int GetActiveUnitDimension() const { return m_Units[m_ActiveUnit < 0 ? 0 : m_ActiveUnit].dimension; }
 
     // Fixed-function state.
     void Enable(int capability);
@@ -178,7 +187,8 @@ public:
     void SetCullMode(int mode);
     void SetWireframe(bool on);
     void SetPatchVertices(int count);
-    void SetStencilState(const GLESStencilDescriptor* descriptor, int reference);
+    // Applies the whole state unless the same object and reference are in effect.
+    void SetStencilState(const StencilStateGLES* state, int reference);
 
     // Clear and draws.
     void Clear(GLbitfield mask, const float color[4], bool alphaOnly, int stencil, float depth);
@@ -232,7 +242,7 @@ private:
     uint32_t m_EnabledVertexAttributes = 0;
     int32_t m_CullMode = 0;
     int32_t m_PatchVertices = 0;
-    const GLESStencilDescriptor* m_Stencil = nullptr;
+    const StencilStateGLES* m_Stencil = nullptr;
     int32_t m_StencilReference = 0;
     uint32_t m_EnabledCapabilities = 0;
     bool m_Wireframe = false;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 GLuint ApiGLES::NameForContext(GLESHandle handle) const
@@ -484,25 +485,24 @@ void ApiGLES::SetPatchVertices(int count)
     gl.glPatchParameteri(GL_PATCH_VERTICES, count);
 }
 
-void ApiGLES::SetStencilState(const GLESStencilDescriptor* descriptor, int reference)
+void ApiGLES::SetStencilState(const StencilStateGLES* state, int reference)
 {
     // Compared even while the cache is invalid: the reset forgets the record instead.
-    if (m_Stencil == descriptor && m_StencilReference == reference)
+    if (m_Stencil == state && m_StencilReference == reference)
         return;
-    m_Stencil = descriptor;
+    m_Stencil = state;
     m_StencilReference = reference;
-    const GLESStencilDescriptor& d = *descriptor;
-    if (d.enabled != 0)
+    const StencilStateGLES& s = *state;
+    if (s.sourceState.stencilEnable != 0)
         Enable(kGLESCapStencilTest);
     else
         Disable(kGLESCapStencilTest);
-    gl.glStencilFuncSeparate(GL_FRONT, kGLESCompareFunction[d.frontCompare], reference, d.readMask);
-    gl.glStencilOpSeparate(GL_FRONT, kGLESStencilOperation[d.frontFail], kGLESStencilOperation[d.frontDepthFail],
-                           kGLESStencilOperation[d.frontPass]);
-    gl.glStencilFuncSeparate(GL_BACK, kGLESCompareFunction[d.backCompare], reference, d.readMask);
-    gl.glStencilOpSeparate(GL_BACK, kGLESStencilOperation[d.backFail], kGLESStencilOperation[d.backDepthFail],
-                           kGLESStencilOperation[d.backPass]);
-    gl.glStencilMask(d.writeMask);
+    const GLuint readMask = s.sourceState.readMask;
+    gl.glStencilFuncSeparate(GL_FRONT, s.frontFunc, reference, readMask);
+    gl.glStencilOpSeparate(GL_FRONT, s.frontFail, s.frontDepthFail, s.frontPass);
+    gl.glStencilFuncSeparate(GL_BACK, s.backFunc, reference, readMask);
+    gl.glStencilOpSeparate(GL_BACK, s.backFail, s.backDepthFail, s.backPass);
+    gl.glStencilMask(s.sourceState.writeMask);
 }
 
 void ApiGLES::Clear(GLbitfield mask, const float color[4], bool alphaOnly, int stencil, float depth)
@@ -591,14 +591,24 @@ void ApiGLES::DrawCapture(int topology, int count)
     gl.glEndTransformFeedback();
 }
 
+// The label entries may be missing although the capability is reported (the loader finds neither
+// name on some drivers): then nothing is labelled.
 void ApiGLES::ObjectLabel(int kind, GLuint name, GLsizei length, const char* text)
 {
-    if (GetGraphicsCaps().glesHasDebugLabels)
+    if (!GetGraphicsCaps().glesHasDebugLabels)
+        return;
+    if (gl.glLabelObjectEXT != nullptr)
         gl.glLabelObjectEXT(translate.labelType[kind], name, length, text);
+    else if (gl.glObjectLabel != nullptr)
+        gl.glObjectLabel(translate.labelType[kind], name, length, text);
 }
 
 void ApiGLES::GetObjectLabel(int kind, GLuint name, GLsizei capacity, GLsizei* length, char* text)
 {
-    if (GetGraphicsCaps().glesHasDebugLabels)
+    if (!GetGraphicsCaps().glesHasDebugLabels)
+        return;
+    if (gl.glGetObjectLabelEXT != nullptr)
         gl.glGetObjectLabelEXT(translate.labelType[kind], name, capacity, length, text);
+    else if (gl.glGetObjectLabel != nullptr)
+        gl.glGetObjectLabel(translate.labelType[kind], name, capacity, length, text);
 }

@@ -66,6 +66,15 @@
 #ifndef GL_MAX_TRANSFORM_FEEDBACK_BUFFERS
 #define GL_MAX_TRANSFORM_FEEDBACK_BUFFERS 0x8E70
 #endif
+#ifndef GL_BACK_LEFT
+#define GL_BACK_LEFT 0x0402
+#endif
+#ifndef GL_BACK_RIGHT
+#define GL_BACK_RIGHT 0x0403
+#endif
+#ifndef GL_TEXTURE_LOD_BIAS
+#define GL_TEXTURE_LOD_BIAS 0x8501
+#endif
 
 // Entry points of the table that no ES header declares a pointer type for.
 typedef void(GL_APIENTRYP PFNGLPOLYGONMODEPROC)(GLenum face, GLenum mode);

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureGLES.h"
+#include "Testing/GLES/GLESCallCounter.h"
+#include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+class BlitProgramGLESLevelTest : public testing::TestWithParam<int>
+{
+};
+
+std::string s_BlitProgramGLESPrinted;
+
+bool BlitProgramGLESPrintCapture(int, const char* format, va_list args)
+{
+    char text[4096];
+    vsnprintf(text, sizeof(text), format, args);
+    s_BlitProgramGLESPrinted += text;
+    return false;
+}
+
+// A driver whose compiles and links fail without a word.
+void GL_APIENTRY BlitProgramGLESSilentShaderiv(GLuint, GLenum, GLint* value)
+{
+    *value = 0;
+}
+
+void GL_APIENTRY BlitProgramGLESSilentProgramiv(GLuint, GLenum, GLint* value)
+{
+    *value = 0;
+}
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+} // namespace
+
+TEST(BlitProgramGLES, TextsFollowTheContextLevel)
+{
+    const std::string es2Vertex = GetBlitVertexSourceGLES(1).c_str();
+    const std::string es2Fragment = GetBlitFragmentSourceGLES(1, kBlitOutputOpaque, false).c_str();
+    EXPECT_EQ(0u, es2Vertex.find("\n#define ATTRIBUTE_IN attribute\n"));
+    EXPECT_FALSE(Contains(es2Fragment, "#version"));
+    EXPECT_TRUE(Contains(es2Fragment, "#define FRAG_COLOR gl_FragColor\n"));
+    EXPECT_TRUE(Contains(es2Fragment, "FRAG_COLOR = vec4(c.rgb, 1.0);"));
+
+    const std::string es3Vertex = GetBlitVertexSourceGLES(2).c_str();
+    const std::string es3Fragment = GetBlitFragmentSourceGLES(4, kBlitOutputPassAlpha, false).c_str();
+    EXPECT_EQ(0u, es3Vertex.find("#version 300 es\n#define ATTRIBUTE_IN in\n"));
+    EXPECT_TRUE(Contains(es3Fragment, "#define DECLARE_FRAG_COLOR out vec4 fragColor\n"));
+    EXPECT_TRUE(Contains(es3Fragment, "FRAG_COLOR = c;"));
+    EXPECT_FALSE(Contains(es3Fragment, "LinearToSRGB"));
+    EXPECT_EQ(0u, std::string(GetBlitVertexSourceGLES(5).c_str()).find("#version 150\n"));
+
+    const std::string sRGB = GetBlitFragmentSourceGLES(2, kBlitOutputPassAlpha, true).c_str();
+    EXPECT_TRUE(Contains(sRGB, "vec3 LinearToSRGB(vec3 c)\n{\n"));
+    EXPECT_TRUE(Contains(sRGB, "FRAG_COLOR = vec4(LinearToSRGB(c.rgb), c.a);"));
+}
+
+TEST_P(BlitProgramGLESLevelTest, TheBlitCopiesATextureExactly)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputPassAlpha, false));
+    const GLuint program = blit.program;
+    EXPECT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputOpaque, true));
+    EXPECT_EQ(program, blit.program);
+
+    constexpr int kSize = 4;
+    std::vector<uint8_t> texels(kSize * kSize * 4);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<uint8_t>(i * 7 + 3);
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, texels.data(), texels.size(), kSize, kSize, 4, 1, 0, 0, 0);
+    gfx.SetTextureParams(texture, 2, 0, 1, 0, false, false, 0.0f, 1);
+
+    RenderSurfaceBase* target = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), kSize, kSize, 1, 1, 2, 0, 0);
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, target, nullptr);
+    setup.flags = kRenderTargetApplyNow;
+    gfx.SetRenderTargets(setup);
+    gfx.SetBlendState(blit.blendState);
+    gfx.SetDepthState(blit.depthState);
+    gfx.SetRasterState(blit.rasterState);
+    gfx.SetStencilState(blit.stencilState, 0);
+
+    const GLESEntryPoints& gl = api.gl;
+    api.UseProgram(blit.program, false);
+    gl.glUniform1i(blit.texLocation, 0);
+    const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    gl.glUniform4fv(blit.uvOffsetAndScaleLocation, 1, uv);
+    api.ActiveTextureAndBind(0, QueryTextureGLES(texture)->name, 2);
+    api.VertexAttribPointer(0, blit.vertexBuffer, 0, 4, 0, 16, 0);
+    api.BindIndexBuffer(blit.indexBuffer);
+    gl.glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+
+    std::vector<uint8_t> pixels(texels.size());
+    ImageReference image(kSize, kSize, kSize * 4, 4, pixels.data());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+    EXPECT_EQ(texels, pixels);
+    gfx.DestroyRenderSurface(target);
+    gfx.DeleteTexture(texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, BlitProgramGLESLevelTest, testing::Values(2, 3));
+
+TEST(BlitProgramGLES, AFailedCompileWithoutLogIsReportedAndRefused)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    const PFNGLGETSHADERIVPROC saved = api.gl.glGetShaderiv;
+    api.gl.glGetShaderiv = &BlitProgramGLESSilentShaderiv;
+    s_BlitProgramGLESPrinted.clear();
+    LogCapture log;
+    const ConsolePrintOverride savedPrint = SetConsolePrintOverride(&BlitProgramGLESPrintCapture);
+    BlitProgramGLES blit;
+    const bool created = CreateBlitProgram(api, gfx, blit, kBlitOutputOpaque, false);
+    SetConsolePrintOverride(savedPrint);
+    api.gl.glGetShaderiv = saved;
+    // A program that cannot work is not handed out: the caller falls back.
+    EXPECT_FALSE(created);
+    EXPECT_EQ(0u, blit.program);
+    EXPECT_EQ(2u, log.CountOf("GLSL compilation failed, no infolog provided"));
+    // Only the reports reach the console: no source and no log.
+    EXPECT_FALSE(Contains(s_BlitProgramGLESPrinted, "-------- Shader compilation failed"));
+    EXPECT_FALSE(Contains(s_BlitProgramGLESPrinted, "precision"));
+}
+
+TEST(BlitProgramGLES, CompileAndLinkFailuresLogAndDelete)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ApiGLES& api = device.Device().GetApi();
+    s_BlitProgramGLESPrinted.clear();
+    const ConsolePrintOverride savedPrint = SetConsolePrintOverride(&BlitProgramGLESPrintCapture);
+    GLuint shader = api.CompileShader(4, "#version 300 es\nthis is not a shader\n");
+    EXPECT_FALSE(api.CheckShader(shader));
+    SetConsolePrintOverride(savedPrint);
+    EXPECT_EQ(kGLESInvalidName, shader);
+    EXPECT_TRUE(Contains(s_BlitProgramGLESPrinted, "-------- Shader compilation failed\n"));
+    EXPECT_TRUE(Contains(s_BlitProgramGLESPrinted, "this is not a shader"));
+    EXPECT_TRUE(Contains(s_BlitProgramGLESPrinted, "-------- failed compiling:\n"));
+
+    const PFNGLGETPROGRAMIVPROC saved = api.gl.glGetProgramiv;
+    api.gl.glGetProgramiv = &BlitProgramGLESSilentProgramiv;
+    LogCapture log;
+    GLuint program = api.CreateProgramObject();
+    api.UseProgram(program, false);
+    GLESCallCounter counter(api);
+    EXPECT_FALSE(api.CheckProgram(program));
+    api.gl.glGetProgramiv = saved;
+    EXPECT_TRUE(log.Contains("-------- GLSL link failed, no info log provided."));
+    EXPECT_EQ(kGLESInvalidName, program);
+    // The program in use was unbound before it was deleted.
+    EXPECT_EQ(1, counter.Count("glUseProgram"));
+    EXPECT_EQ(0u, api.GetCurrentProgram());
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <memory>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/ConstantBufferCacheGLES.h"
+#include "Runtime/GfxDevice/GLES/ContextTableGLES.h"
+#include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+
+// The context level of a device kind and the shell's API number: kind 8 gives 1, kind 11 the API
+// number minus one for API 2 to 5 (else 4), kind 17 gives 12, other kinds 0.
+int GetGLESContextLevelForKind(int kind, int api);
+// " <OpenGL ES 3.0>" and the like; with "force-clamped" " <OpenGL ES 3.0 (no extensions)>".
+const char* GetGLESContextLevelName(int level);
+// The process-wide context level the GL layer reads.
+int GetGLESContextLevel();
+
+// The OpenGL ES device: render state cached as interned GL state objects, buffers from the pool, one
+// framebuffer manager per native context. Runs on the thread that owns the GL context.
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES();
+    ~GfxDeviceGLES() override;
+
+    void InvalidateState() override;
+    void BeforePluginEvent() override;
+    void AfterPluginEvent() override;
+    int GetBackendLevel() const override { return m_Level; }
+    void Clear(unsigned clearFlags, const ColorRGBAf* color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool) override {}
+    void BlendBarrier() override;
+
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
+    // The blitter's depth state: write flag in the low byte, compare function in the high byte.
+    const DeviceDepthState* CreateDepthStateFromBits(uint16_t bits);
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() const override;
+    void SetUserBackfaceMode(bool enable) override;
+    void SetForceCullMode(int cullMode) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void SetOddNegativeScale(bool mirrored) override;
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() const override { return m_State.viewport; }
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled; }
+    RectInt GetScissorRect() const override { return m_State.scissor; }
+
+    void SetTextures(int stage, int count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                          bool hasMipMaps, bool sRGB, float mipBias, int compareMode) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
+    bool IsShaderActive(int) const override { return false; }
+    void DestroySubProgram(SubProgram*) override {}
+
+    void UpdateConstantBuffer(int bufferId, size_t size, const void* data) override;
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, bool keepData) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() const override;
+    int GetActiveRenderTargetCount() const override;
+    void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    int GetRenderSurfaceStructSize(bool) const override { return sizeof(RenderSurfaceGLES); }
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int colorFormat) override;
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int depthFormat) override;
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    void AliasRenderSurfaceTexture(RenderSurfaceBase* clone, TextureID sourceTexture) override;
+    void SetRenderTargetHintPlatform(RenderSurfaceBase*, int, int) override {}
+
+    void RegisterNativeTexture(TextureID texture, void* nativeTexture, int nativeTarget) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    void UploadTexture2D(TextureID texture, int dimension, const void* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const void* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, unsigned uploadFlags, int usageMode,
+                                int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceDataSize, int size,
+                           int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, unsigned uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+
+    bool IsValidState() const override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsDeviceValid() const override { return true; }
+    bool RestoreDevice() override;
+    void Flush() override;
+    void Finish() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
+                       int destinationY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+    void BeforeDrawCall() override;
+    void OnDeviceCreated(bool callingFromRenderThread) override;
+    void ReloadResources() override;
+    int GetDefaultHDRRTFormat() const override;
+    void SetStereoTarget(int eye) override;
+    int QueryFeature208() const override { return 0; }
+    DynamicVBO* CreateDynamicVBO() override;
+    void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
+
+    void ThreadAttached(bool) override {}
+    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*) override {}
+    bool InitBackend(int level) override;
+    void BackendSlot221() override {}
+    void BackendSlot222(bool) override {}
+
+    // The GLES side the framebuffer and surface code reach.
+    ApiGLES& GetApi() { return m_Api; }
+    DeviceStateGLES& GetState() { return m_State; }
+    ContextTableGLES& GetContexts() { return *m_Contexts; }
+    FrameBufferGLES& GetFrameBuffer() { return m_Contexts->GetFrameBufferGLES(); }
+    ConstantBufferCacheGLES& GetConstantBuffers() { return m_ConstantBuffers; }
+    // The clear itself, on the bound target (the load actions of a target switch use it too).
+    void ClearBoundTarget(unsigned clearFlags, const ColorRGBAf& color, float depth, int stencil);
+    void AddPendingMipmap(RenderSurfaceBase* surface);
+    void GeneratePendingMipmaps();
+    const dynamic_array<RenderSurfaceBase*>& GetPendingMipmaps() const { return m_PendingMipmaps; }
+
+private:
+    void InitStateCache();
+    void ApplyBlendState(const BlendStateGLES* state, int targetCount);
+    void ApplyDepthState(const DepthStateGLES* state);
+    void ApplyRasterState(const RasterStateGLES* state);
+    void ApplyFrontFace();
+    void ApplySRGBWrite();
+    const BlendStateGLES* BlendStateWithMasks(const BlendStateGLES* state, uint8_t mask, int firstTarget);
+
+    int m_Level = 0;
+    std::unique_ptr<ContextTableGLES> m_Contexts;
+    ApiGLES m_Api;
+    DeviceStateGLES m_State;
+    ConstantBufferCacheGLES m_ConstantBuffers;
+    dynamic_array<RenderSurfaceBase*> m_PendingMipmaps{kMemGfxDevice};
+};
+
+// The device factory of the OpenGL ES kinds: null when the device cannot start.
+GfxDevice* CreateGfxDeviceGLES(GfxDeviceRenderer kind);
+// Makes CreateGfxDevice build the OpenGL ES device for kinds 8, 11 and 17; answers the factory it replaced.
+RealGfxDeviceFactory RegisterGfxDeviceGLES();

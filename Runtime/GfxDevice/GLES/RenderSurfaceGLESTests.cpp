@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/PixelConversionGLES.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Testing/GLES/GLESCallCounter.h"
+#include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+bool RenderSurfaceGLESIsTexture(GLuint name)
+{
+    const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
+    auto isTexture = reinterpret_cast<PFNGLISTEXTUREPROC>(lookup.symbol("glIsTexture", lookup.userData));
+    return isTexture(name) == GL_TRUE;
+}
+
+// A 16×8 render texture made current and cleared to one colour.
+struct RenderSurfaceGLESTarget
+{
+    GfxDeviceGLES& gfx;
+    RenderSurfaceBase* color;
+
+    RenderSurfaceGLESTarget(GfxDeviceGLES& device, const ColorRGBAf& clear)
+        : gfx(device), color(device.CreateRenderColorSurface(device.AllocTextureID(), 16, 8, 1, 1, 2, 0, 0))
+    {
+        RenderTargetSetup setup;
+        InitRenderPassSetupGLES(setup, color, nullptr);
+        gfx.SetRenderTargets(setup);
+        gfx.Clear(1, &clear, 1.0f, 0);
+    }
+    ~RenderSurfaceGLESTarget() { gfx.DestroyRenderSurface(color); }
+};
+} // namespace
+
+TEST(RenderSurfaceGLES, ReadbackFillsEachImageFormat)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    RenderSurfaceGLESTarget target(gfx, ColorRGBAf(1.0f, 0.0f, 51.0f / 255.0f, 102.0f / 255.0f));
+    struct Case
+    {
+        int format;
+        std::vector<uint8_t> pixel;
+    };
+    const Case cases[] = {
+        {4, {255, 0, 51, 102}}, {5, {102, 255, 0, 51}}, {3, {255, 0, 51}}, {1, {102}},
+        {7, {0x06, 0xF8}}, // RGB565: 31, 0, 6
+    };
+    for (const Case& c : cases)
+    {
+        const int size = static_cast<int>(c.pixel.size());
+        std::vector<uint8_t> pixels(static_cast<size_t>(16 * 8 * size));
+        ImageReference image(16, 8, 16 * size, c.format, pixels.data());
+        ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 16, 8, 0, 0)) << c.format;
+        EXPECT_EQ(c.pixel, std::vector<uint8_t>(pixels.end() - size, pixels.end())) << c.format;
+        EXPECT_EQ(c.pixel, std::vector<uint8_t>(pixels.begin(), pixels.begin() + size)) << c.format;
+    }
+    for (int unsupported : {0, 2, 8, 13, 14, 30, 99, -1})
+    {
+        std::vector<uint8_t> pixels(16 * 8 * 16);
+        ImageReference image(16, 8, 16 * 16, unsupported, pixels.data());
+        EXPECT_FALSE(gfx.ReadbackImage(image, 0, 0, 16, 8, 0, 0)) << unsupported;
+    }
+    // An image whose rows are shorter than its pixels, or without pixels, is not an image to fill.
+    std::vector<uint8_t> pixels(16 * 8 * 4);
+    ImageReference overlapping(16, 8, 16 * 3, 4, pixels.data());
+    EXPECT_FALSE(gfx.ReadbackImage(overlapping, 0, 0, 16, 8, 0, 0));
+    ImageReference empty(16, 8, 16 * 4, 4, nullptr);
+    EXPECT_FALSE(gfx.ReadbackImage(empty, 0, 0, 16, 8, 0, 0));
+}
+
+TEST(RenderSurfaceGLES, ANarrowImageGoesThroughConversionAndKeepsToItsRows)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    RenderSurfaceGLESTarget target(gfx, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    // A 4×2 image at (1, 1) of a guarded buffer, asked for the whole 16×8 target.
+    constexpr int kWidth = 4, kHeight = 2, kRow = kWidth * 4;
+    std::vector<uint8_t> memory(kRow * kHeight + 64, 0xEE);
+    ImageReference image(kWidth, kHeight, kRow, 4, memory.data());
+    GLESCallCounter counter(gfx.GetApi());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 16, 8, 1, 1));
+    EXPECT_EQ(1, counter.Count("glReadPixels"));
+    // Row 0 and the first pixel of row 1 are untouched; the rest of row 1 holds green.
+    EXPECT_EQ(0xEE, memory[0]);
+    EXPECT_EQ(0xEE, memory[kRow + 3]);
+    EXPECT_EQ(0, memory[kRow + 4]);
+    EXPECT_EQ(255, memory[kRow + 5]);
+    EXPECT_EQ(255, memory[kRow * 2 - 1]);
+    for (size_t i = kRow * kHeight; i < memory.size(); ++i)
+        ASSERT_EQ(0xEE, memory[i]) << "written past the image at " << i;
+}
+
+TEST(RenderSurfaceGLES, AMultisampledTargetIsResolvedBeforeItIsRead)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ASSERT_TRUE(GetGraphicsCaps().hasMultisampling);
+    RenderSurfaceBase* color = gfx.CreateRenderColorSurface(0, 8, 8, 4, 1, 2, 0, 0);
+    ASSERT_EQ(4, color->samples);
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, color, nullptr);
+    gfx.SetRenderTargets(setup);
+    const ColorRGBAf value(10.0f / 255.0f, 20.0f / 255.0f, 30.0f / 255.0f, 1.0f);
+    gfx.Clear(1, &value, 1.0f, 0);
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    ImageReference image(8, 8, 32, 4, pixels.data());
+    GLESCallCounter counter(gfx.GetApi());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 8, 8, 0, 0));
+    EXPECT_EQ(1, counter.Count("glBlitFramebuffer"));
+    EXPECT_TRUE(counter.Errors().empty());
+    EXPECT_EQ(10, pixels[0]);
+    EXPECT_EQ(30, pixels[pixels.size() - 2]);
+    // The temporary went; the target is still the one drawn to.
+    EXPECT_EQ(color, gfx.GetActiveRenderColorSurface(0));
+    gfx.Clear(1, &value, 1.0f, 0);
+    EXPECT_TRUE(counter.Errors().empty());
+
+    // A grab of part of it copies from a resolved temporary too.
+    RenderSurfaceBase* grabbed = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 4, 4, 1, 1, 2, 0, 0);
+    gfx.GrabIntoRenderTexture(grabbed, nullptr, 2, 2, 4, 4);
+    EXPECT_TRUE(counter.Errors().empty());
+    RenderTargetSetup grabbedSetup;
+    InitRenderPassSetupGLES(grabbedSetup, grabbed, nullptr);
+    gfx.SetRenderTargets(grabbedSetup);
+    std::vector<uint8_t> copied(4 * 4 * 4);
+    ImageReference copiedImage(4, 4, 16, 4, copied.data());
+    ASSERT_TRUE(gfx.ReadbackImage(copiedImage, 0, 0, 4, 4, 0, 0));
+    EXPECT_EQ(20, copied[1]);
+    EXPECT_EQ(20, copied[copied.size() - 3]);
+    gfx.SetRenderTargets(gfx.GetFrameBuffer().BackBufferSetup());
+    gfx.DestroyRenderSurface(grabbed);
+    gfx.DestroyRenderSurface(color);
+}
+
+TEST(RenderSurfaceGLES, SurfacesSharingStorageKeepTheTextureUntilTheLastGoes)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    RenderSurfaceBase* original = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 8, 8, 1, 1, 2, 0, 0);
+    const GLuint name = QueryTextureGLES(original->textureID)->name;
+    const TextureID cloneTexture = gfx.AllocTextureID();
+    RenderSurfaceBase* clone = gfx.CloneRenderSurface(cloneTexture, original);
+    ASSERT_NE(nullptr, QueryTextureGLES(cloneTexture));
+    EXPECT_EQ(name, QueryTextureGLES(cloneTexture)->name);
+    EXPECT_EQ(2, *AsGLES(original)->sharedCount);
+    gfx.DestroyRenderSurface(original);
+    EXPECT_TRUE(RenderSurfaceGLESIsTexture(name));
+    EXPECT_NE(nullptr, QueryTextureGLES(cloneTexture));
+    gfx.DestroyRenderSurface(clone);
+    EXPECT_FALSE(RenderSurfaceGLESIsTexture(name));
+    EXPECT_EQ(nullptr, QueryTextureGLES(cloneTexture));
+}
+
+TEST(RenderSurfaceGLES, DepthStencilWithoutPackedFormatsGetsAStencilBuffer)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    RenderSurfaceBase* packed = gfx.CreateRenderDepthSurface(0, 8, 8, 1, 2, 2, 0);
+    EXPECT_NE(0u, AsGLES(packed)->buffer);
+    EXPECT_EQ(0u, AsGLES(packed)->stencilBuffer);
+    GetGraphicsCaps().glesHasPackedDepthStencil = false;
+    RenderSurfaceBase* separate = gfx.CreateRenderDepthSurface(0, 8, 8, 1, 2, 2, 0);
+    EXPECT_NE(0u, AsGLES(separate)->stencilBuffer);
+    GetGraphicsCaps().glesHasPackedDepthStencil = true;
+    gfx.DestroyRenderSurface(packed);
+    gfx.DestroyRenderSurface(separate);
+}
+
+TEST(RenderSurfaceGLES, GrabCopiesTheBackBufferIntoARenderTexture)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const ColorRGBAf color(0.2f, 0.4f, 0.6f, 1.0f);
+    gfx.Clear(1, &color, 1.0f, 0);
+    RenderSurfaceBase* grabbed = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 8, 8, 1, 1, 2, 0, 0);
+    gfx.GrabIntoRenderTexture(grabbed, nullptr, 4, 4, 8, 8);
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, grabbed, nullptr);
+    gfx.SetRenderTargets(setup);
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    ImageReference image(8, 8, 32, 4, pixels.data());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 8, 8, 0, 0));
+    EXPECT_EQ(51, pixels[0]);
+    EXPECT_EQ(102, pixels[1]);
+    EXPECT_EQ(153, pixels[pixels.size() - 2]);
+    gfx.SetRenderTargets(gfx.GetFrameBuffer().BackBufferSetup());
+    gfx.DestroyRenderSurface(grabbed);
+}
+
+TEST(RenderSurfaceGLES, PixelConversionRoundTripsEveryFormat)
+{
+    const uint8_t rgba[4] = {255, 128, 0, 64};
+    for (int format : {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 17, 20})
+    {
+        uint8_t through[16] = {};
+        uint8_t back[4] = {};
+        ASSERT_TRUE(ConvertPixelsGLES(4, rgba, 4, format, through, 16, 1, 1)) << format;
+        ASSERT_TRUE(ConvertPixelsGLES(format, through, 16, 4, back, 4, 1, 1)) << format;
+        const bool hasAlpha = format != 3 && format != 7 && format != 8;
+        const bool hasColor = format != 1;
+        const int tolerance = format == 2 || format == 13 ? 9 : (format == 7 ? 5 : 0);
+        if (hasColor)
+        {
+            EXPECT_NEAR(rgba[0], back[0], tolerance) << format;
+            EXPECT_NEAR(rgba[1], back[1], tolerance) << format;
+        }
+        EXPECT_NEAR(hasAlpha ? rgba[3] : 255, back[3], tolerance) << format;
+    }
+    uint8_t unused[4];
+    EXPECT_FALSE(ConvertPixelsGLES(4, rgba, 4, 30, unused, 4, 1, 1));
+}

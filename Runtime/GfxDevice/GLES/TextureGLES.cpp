@@ -1,0 +1,69 @@
+#include "Runtime/GfxDevice/GLES/TextureGLES.h"
+
+#include <vector>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+
+TextureGLES* QueryTextureGLES(TextureID texture)
+{
+    if (!TextureIdMap::IsCreated() || texture == 0)
+        return nullptr;
+    const TextureIdMap::Iterator found = TextureIdMap::QueryNativeTexture(texture);
+    return found == TextureIdMap::End() ? nullptr : static_cast<TextureGLES*>(found->second);
+}
+
+TextureGLES* GetOrCreateTextureGLES(TextureID texture, int dimension)
+{
+    TextureGLES* record = QueryTextureGLES(texture);
+    if (record != nullptr || texture == 0 || !TextureIdMap::IsCreated())
+        return record;
+    record = VANTO_NEW(TextureGLES, kMemGfxDevice)();
+    record->dimension = dimension;
+    TextureIdMap::Set(texture, record);
+    return record;
+}
+
+TextureGLES* GetOrCreateTextureWithNameGLES(ApiGLES& api, TextureID texture, int dimension)
+{
+    TextureGLES* record = GetOrCreateTextureGLES(texture, dimension);
+    if (record != nullptr && record->name == 0)
+        record->name = api.GenTexture();
+    return record;
+}
+
+void SetTextureRecordGLES(TextureID texture, const TextureGLES& record)
+{
+    if (!TextureIdMap::IsCreated() || texture == 0)
+        return;
+    ForgetTextureGLES(texture);
+    TextureIdMap::Set(texture, VANTO_NEW(TextureGLES, kMemGfxDevice)(record));
+}
+
+void ForgetTextureGLES(TextureID texture)
+{
+    TextureGLES* record = QueryTextureGLES(texture);
+    if (TextureIdMap::IsCreated())
+        TextureIdMap::Erase(texture);
+    VantoDelete(record, kMemGfxDevice);
+}
+
+void DeleteTextureGLES(ApiGLES& api, TextureID texture)
+{
+    TextureGLES* record = QueryTextureGLES(texture);
+    if (record != nullptr && record->name != 0)
+        api.DeleteTexture(record->name);
+    ForgetTextureGLES(texture);
+}
+
+void DeleteAllTexturesGLES(ApiGLES& api)
+{
+    if (!TextureIdMap::IsCreated())
+        return;
+    std::vector<TextureID> textures;
+    for (TextureIdMap::Iterator it = TextureIdMap::Begin(); it != TextureIdMap::End(); ++it)
+        textures.push_back(it->first);
+    for (TextureID texture : textures)
+        DeleteTextureGLES(api, texture);
+}
