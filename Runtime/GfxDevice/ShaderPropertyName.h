@@ -106,6 +106,11 @@ struct FastPropertyName
     bool IsBuiltin() const { return IsBuiltinShaderPropertyId(index); }
 
     friend bool operator==(FastPropertyName a, FastPropertyName b) { return a.index == b.index; }
+
+    // Stored as its name, never its id, so stored data outlives the numbering of one run
+    // (ShaderPropertyNameTransfer.h).
+    static const char* GetTypeString() { return "FastPropertyName"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 int32_t GetPropertyID(const char* name);

@@ -10,6 +10,9 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertyNameTransfer.h"
+#include "Runtime/Serialize/Json/JSONRead.h"
+#include "Runtime/Serialize/Json/JSONWrite.h"
 
 namespace
 {
@@ -168,5 +171,37 @@ TEST(ShaderPropertyName, NameHashesAreTheLow28BitsOfTheStandardCrc)
     EXPECT_EQ(-1, fresh.table.FindIdByNameHash(GetPropertyNameHash("_NeverRegistered")));
     const int32_t builtin = fresh.Id("_Time");
     EXPECT_EQ(builtin, fresh.table.FindIdByNameHash(GetPropertyNameHash("_Time")));
+}
+} // namespace
+
+namespace
+{
+struct PropertyNameRecord
+{
+    FastPropertyName property;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(property, "property");
+    }
+};
+
+TEST(ShaderPropertyName, StoredNamesReadBackAsTheIdOfTheName)
+{
+    for (const char* name : {"_StoredName", "_ProjectionParams", "<noninit>", ""})
+    {
+        PropertyNameRecord written;
+        written.property.Init(name);
+        JSONWrite writer;
+        written.Transfer(writer);
+        EngineString text;
+        writer.OutputToString(text);
+        EXPECT_NE(EngineString::npos, text.find("\"name\"")) << name;
+
+        JSONRead reader(text.c_str(), 0, kMemTest);
+        PropertyNameRecord read;
+        read.property.index = 12345;
+        read.Transfer(reader);
+        EXPECT_EQ(written.property.index, read.property.index) << name;
+    }
 }
 } // namespace
