@@ -10,7 +10,10 @@ bool DynamicPropertySheet::AddDynamicEntry(ShaderPropertyType kind, FastProperty
         return false;
     const size_t offset = m_Values.size();
     m_Values.resize_uninitialized(offset + size);
-    std::memcpy(m_Values.data() + offset, data, size);
+    if (data != nullptr)
+        std::memcpy(m_Values.data() + offset, data, size);
+    else
+        std::memset(m_Values.data() + offset, 0, size);
     m_DynamicEntries.push_back({kind, name.index, static_cast<int32_t>(offset)});
     return true;
 }

@@ -20,8 +20,8 @@ public:
 
     bool HasDynamicProperties() const override { return !m_DynamicEntries.empty(); }
 
-    // Appends the value bytes and a pending entry; false (nothing changed) for a kind other than float,
-    // vector or matrix, a size other than the kind's, or a full sheet.
+    // Appends the value bytes (zeros for null data) and a pending entry; false (nothing changed) for a kind other than
+    // float, vector or matrix, a size other than the kind's, or a full sheet.
     bool AddDynamicEntry(ShaderPropertyType kind, FastPropertyName name, const void* data, size_t size);
     // Moves the pending entries to the end of their sections, in order.
     void CommitDynamicEntries();

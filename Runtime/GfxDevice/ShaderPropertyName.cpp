@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Init/InitCleanup.h"
@@ -46,7 +47,19 @@ void ShaderPropertyNameTable::Defer(int32_t* id, const char* name)
         m_Deferred = static_cast<DeferredInit*>(grown);
         m_DeferredCapacity = capacity;
     }
-    m_Deferred[m_DeferredCount++] = {id, name};
+    // A copy, so a name built in a temporary string may be queued too.
+    const size_t length = std::strlen(name);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    VANTO_ASSERT(copy != nullptr);
+    std::memcpy(copy, name, length + 1);
+    m_Deferred[m_DeferredCount++] = {id, copy};
+}
+
+void ShaderPropertyNameTable::FreeDeferred(DeferredInit* deferred, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        std::free(deferred[i].name);
+    std::free(deferred);
 }
 
 void ShaderPropertyNameTable::Init(int32_t* id, const char* name)
@@ -142,13 +155,12 @@ void ShaderPropertyNameTable::Initialize()
     m_DeferredCapacity = 0;
     for (size_t i = 0; i < count; ++i)
         Init(deferred[i].id, deferred[i].name);
-    std::free(deferred);
+    FreeDeferred(deferred, count);
 }
 
 void ShaderPropertyNameTable::Cleanup()
 {
-    std::free(std::exchange(m_Deferred, nullptr));
-    m_DeferredCount = 0;
+    FreeDeferred(std::exchange(m_Deferred, nullptr), std::exchange(m_DeferredCount, 0));
     m_DeferredCapacity = 0;
     NameMap* nameToId = m_NameToId.exchange(nullptr, std::memory_order_acq_rel);
     if (nameToId == nullptr)

@@ -46,7 +46,8 @@ public:
     ShaderPropertyNameTable(const ShaderPropertyNameTable&) = delete;
     ShaderPropertyNameTable& operator=(const ShaderPropertyNameTable&) = delete;
 
-    // Sets *id from a NUL-terminated name; before Initialize both pointers must stay valid until it runs.
+    // Sets *id from a NUL-terminated name. Before Initialize the name is queued (copied) and *id is
+    // written when it runs, so id must stay valid until then (static ids).
     void Init(int32_t* id, const char* name);
     // The name of an id (owned by the table until Cleanup), or "<noninit>".
     const char* GetName(int32_t id) const;
@@ -69,10 +70,11 @@ private:
     struct DeferredInit
     {
         int32_t* id;
-        const char* name;
+        char* name; // the queue's own copy
     };
 
     void Defer(int32_t* id, const char* name);
+    static void FreeDeferred(DeferredInit* deferred, size_t count);
 
     std::atomic<NameMap*> m_NameToId{nullptr};
     dynamic_array<const char*>* m_IdToName = nullptr;

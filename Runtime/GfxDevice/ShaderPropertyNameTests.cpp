@@ -96,13 +96,21 @@ TEST(ShaderPropertyName, IdsQueuedBeforeStartUpAreNumberedInQueueOrder)
     for (size_t i = 0; i < names.size(); ++i)
         fresh.table.Init(&ids[i], names[i].c_str());
     EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), [](int32_t id) { return id == -1; }));
+    int32_t fromTemporary = -1;
+    {
+        std::string temporary = "_QueuedFromATemporary";
+        fresh.table.Init(&fromTemporary, temporary.c_str());
+        temporary.assign(temporary.size(), 'x'); // the queue holds its own copy
+    }
 
     fresh.table.Initialize();
     for (int i = 0; i < kQueued; ++i)
         ASSERT_EQ(i, ids[static_cast<size_t>(i)]) << names[static_cast<size_t>(i)];
     EXPECT_EQ(7, ids[kQueued]);
     EXPECT_EQ(static_cast<int32_t>(0x40000000u | 82), ids[kQueued + 1]);
-    EXPECT_EQ(kQueued, fresh.Id("_AfterStartUp"));
+    EXPECT_EQ(kQueued, fromTemporary);
+    EXPECT_STREQ("_QueuedFromATemporary", fresh.table.GetName(fromTemporary));
+    EXPECT_EQ(kQueued + 1, fresh.Id("_AfterStartUp"));
 }
 
 TEST(ShaderPropertyName, TheEngineTableHoldsStaticIdsAfterStartUp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -137,12 +138,10 @@ public:
     // Lookups: linear scans of one section.
     int FindPropertyIndex(FastPropertyName name, ShaderPropertyType type) const
     {
-        for (int i = m_SectionStarts[type], end = m_SectionStarts[type + 1]; i < end; ++i)
-        {
-            if (m_Names[static_cast<size_t>(i)] == name.index)
-                return i;
-        }
-        return -1;
+        const int32_t* names = m_Names.data();
+        const int32_t* end = names + m_SectionStarts[type + 1];
+        const int32_t* found = std::find(names + m_SectionStarts[type], end, name.index);
+        return found == end ? -1 : static_cast<int>(found - names);
     }
     int FindFloat(FastPropertyName name) const { return FindOffset(name, kShaderPropFloat); }
     int FindVector(FastPropertyName name) const { return FindOffset(name, kShaderPropVector); }
