@@ -191,7 +191,7 @@ int ShaderPropertySheet::FindOrAddValue(FastPropertyName name, ShaderPropertyTyp
     return AddProperty(name, type, size, 0, (flags & kShaderPropFlagSRGB) != 0 ? kShaderPropDescSRGB : 0).second;
 }
 
-void ShaderPropertySheet::SetFloat(FastPropertyName name, uint32_t flags, float value)
+void ShaderPropertySheet::SetFloatSlow(FastPropertyName name, uint32_t flags, float value)
 {
     const int index = FindOrAddValue(name, kShaderPropFloat, sizeof(float), flags);
     if (index < 0)
@@ -202,7 +202,7 @@ void ShaderPropertySheet::SetFloat(FastPropertyName name, uint32_t flags, float 
     ValueAt<float>(static_cast<int>(ShaderPropOffset(descriptor))) = value;
 }
 
-void ShaderPropertySheet::SetVector(FastPropertyName name, const Vector4f& value, uint32_t flags)
+void ShaderPropertySheet::SetVectorSlow(FastPropertyName name, const Vector4f& value, uint32_t flags)
 {
     const int index = FindOrAddValue(name, kShaderPropVector, sizeof(Vector4f), flags);
     if (index < 0)

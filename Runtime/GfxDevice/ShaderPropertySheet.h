@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -151,8 +152,17 @@ public:
     bool HasProperty(FastPropertyName name) const;
 
     // Setters; flags are ShaderPropertyFlags (the matrix and buffer setters use only the no-lookup bit).
-    void SetFloat(FastPropertyName name, uint32_t flags, float value);
-    void SetVector(FastPropertyName name, const Vector4f& value, uint32_t flags);
+    // An existing plain value is stored in place; the rest (adding, marks, conversion) is out of line.
+    void SetFloat(FastPropertyName name, uint32_t flags, float value)
+    {
+        if (!StorePlainInPlace(name, kShaderPropFloat, flags, &value, sizeof value))
+            SetFloatSlow(name, flags, value);
+    }
+    void SetVector(FastPropertyName name, const Vector4f& value, uint32_t flags)
+    {
+        if (!StorePlainInPlace(name, kShaderPropVector, flags, &value, sizeof value))
+            SetVectorSlow(name, value, flags);
+    }
     void SetVectorComponent(FastPropertyName name, int component, const Vector4f& defaultValue, uint32_t flags,
                             float value);
     void SetMatrix(FastPropertyName name, const Matrix4x4f& value, uint32_t flags);
@@ -220,6 +230,22 @@ protected:
     {
         return *reinterpret_cast<const T*>(m_Values.data() + offset);
     }
+    bool StorePlainInPlace(FastPropertyName name, ShaderPropertyType type, uint32_t flags, const void* value,
+                           size_t size)
+    {
+        if (flags != 0)
+            return false;
+        const int index = FindPropertyIndex(name, type);
+        if (index < 0)
+            return false;
+        const uint32_t descriptor = m_Descriptors[static_cast<size_t>(index)];
+        if ((descriptor & kShaderPropDescSRGB) != 0)
+            return false;
+        std::memcpy(m_Values.data() + ShaderPropOffset(descriptor), value, size);
+        return true;
+    }
+    void SetFloatSlow(FastPropertyName name, uint32_t flags, float value);
+    void SetVectorSlow(FastPropertyName name, const Vector4f& value, uint32_t flags);
     // Find-or-add for the single-value setters; returns the property index or -1 when the sheet is full.
     int FindOrAddValue(FastPropertyName name, ShaderPropertyType type, size_t size, uint32_t flags);
     // Room for bytes more value bytes within the limit; reports when there is none.
