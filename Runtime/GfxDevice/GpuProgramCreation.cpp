@@ -87,7 +87,10 @@ int CheckGpuProgramTypeSupport(int type, GfxDeviceRenderer deviceKind, const Gra
 
 int CheckGpuProgramTypeSupport(int type)
 {
-    return CheckGpuProgramTypeSupport(type, GetRealGfxDevice().GetRenderer(), GetGraphicsCaps());
+    // Before a device exists nothing can be created, and nothing is refused either.
+    const GfxDevice* device = GetUncheckedRealGfxDevice();
+    return CheckGpuProgramTypeSupport(type, device != nullptr ? device->GetRenderer() : kGfxRendererNull,
+                                      GetGraphicsCaps());
 }
 
 GpuProgram* CreateGpuProgramOfType(GfxDeviceRenderer deviceKind, const GraphicsCaps& caps, int type,

@@ -38,7 +38,7 @@ enum GpuProgramTypeSupport : int
 // 0 when a program of this type can be created on a device of this kind; unknown types count as
 // supported so that their creation reports them.
 int CheckGpuProgramTypeSupport(int type, GfxDeviceRenderer deviceKind, const GraphicsCaps& caps);
-// The same for the real device.
+// The same for the real device (every type counts as supported while there is none, as on the null device).
 int CheckGpuProgramTypeSupport(int type);
 
 // The body of a back-end device's CreateGpuProgram slot. Null for a type this device cannot run;
