@@ -20,6 +20,7 @@
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/Compression.h"
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -403,6 +404,31 @@ void WriteTextTableSeeds()
         Seed("text_table", name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// Shader text: a symbol line, then a program text with nested and look-alike conditionals; and a property
+// sheet's stream form as the engine writes it.
+void WriteShaderTextSeeds()
+{
+    const char* texts[][2] = {
+        {"stages", "VERTEX\n#version 100\n#ifdef VERTEX\nattribute vec4 p;\n#if A\nx\n#else\ny\n#endif\n#endif\n"
+                   "#ifdef VERTEXLIT\nz\n#endif\n#ifdef FRAGMENT\nvoid main(){}\n#endif\n"},
+        {"unterminated", "F\n#ifdef F\n#ifndef G\n#endif"},
+    };
+    for (const auto& [name, text] : texts)
+        Seed("shader_text", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+
+    ShaderPropertySheet sheet(kMemTest);
+    sheet.SetFloat(FastPropertyName("_Glossiness"), 0, 0.5f);
+    sheet.SetVector(FastPropertyName("_Color"), {1, 0.5f, 0.25f, 1}, kShaderPropFlagSRGB);
+    sheet.SetTexture2DByID(FastPropertyName("_MainTex"), 3, 16, 16, 1.0f / 16, 1.0f / 16);
+    const float weights[3] = {1, 2, 3};
+    sheet.SetArrayProperty(FastPropertyName("_Weights"), kShaderPropFloat, weights, sizeof(float), 3);
+    sheet.SetBuffer(FastPropertyName("_Lights"), 7, 0);
+    sheet.ComputeHash();
+    std::vector<uint8_t> bytes(sheet.GetSerializedSize());
+    sheet.WriteSerialized(bytes.data());
+    Seed("shader_text", "sheet", bytes);
+}
+
 // The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;
 // a second per reader starts with a short string.
 void WriteManagedFieldSeeds()
@@ -440,6 +466,7 @@ int main(int argc, char** argv)
     WriteHttpHeadSeeds();
     WritePropertyListXmlSeeds();
     WriteTextTableSeeds();
+    WriteShaderTextSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DeviceStateDescs.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceForward.h"
@@ -18,10 +19,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 
-// Built-in shader values the base keeps, by index of their built-in names.
-constexpr int kBuiltinVectorCount = 110;
-constexpr int kBuiltinMatrixCount = 19;
-constexpr int kBuiltinTextureCount = 22;
+// Built-in shader values the base keeps, by index of their built-in names (BuiltinShaderParams.h).
 constexpr int kBuiltinVectorLightPositionFirst = 8; // eight light positions, x starts at 1
 constexpr int kBuiltinVectorLightPositionCount = 8;
 constexpr int kBuiltinVectorProjectionParams = 38;

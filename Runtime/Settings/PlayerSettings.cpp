@@ -5,6 +5,7 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -173,6 +174,7 @@ void PlayerSettings::InitializeClass()
             const PlayerSettings* settings = GetPlayerSettingsPtr();
             return settings != nullptr && settings->graphicsJobs;
         });
+    SetActiveColorSpaceQuery(::GetActiveColorSpace);
     for (const NameConversion& conversion : kNameConversions)
         RegisterAllowNameConversion("PlayerSettings", conversion.oldName, conversion.newName);
 }
