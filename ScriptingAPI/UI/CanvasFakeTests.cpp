@@ -68,6 +68,14 @@ void CanvasFakeCountingHandler(ManagedObject*)
     s_CanvasFakeRacingCalls.fetch_add(1);
 }
 
+// Removes the handler kept here from the event while a send runs.
+WillRenderCanvases* s_CanvasFakeToRemove = nullptr;
+void CanvasFakeRemovingHandler()
+{
+    s_CanvasFake.heard.push_back("remover");
+    Canvas::remove_willRenderCanvases(s_CanvasFakeToRemove);
+}
+
 WillRenderCanvases* CanvasFakeNamed(const char* name)
 {
     return static_cast<WillRenderCanvases*>(scriptrt::DelegateFromFunction<&CanvasFakeHandler>(
@@ -232,6 +240,18 @@ TEST_F(CanvasFakeTest, AHandlerOfAnotherDelegateTypeIsRefused)
     EXPECT_EQ("System.ArgumentException", Raised([&] { Canvas::add_willRenderCanvases(other); }).substr(0, 24));
     Canvas::SendWillRenderCanvases();
     EXPECT_EQ(std::vector<std::string>{"kept"}, s_CanvasFake.heard);
+}
+
+// A send runs the handlers the event held when it started: one removed meanwhile still runs this time.
+TEST_F(CanvasFakeTest, AHandlerRemovedDuringASendRunsUntilTheNextOne)
+{
+    Add(static_cast<WillRenderCanvases*>(
+        scriptrt::DelegateFromFunction<&CanvasFakeRemovingHandler>(WillRenderCanvases::StaticClass())));
+    s_CanvasFakeToRemove = Add(CanvasFakeNamed("removed"));
+    Canvas::SendWillRenderCanvases();
+    Canvas::SendWillRenderCanvases();
+    s_CanvasFakeToRemove = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"remover", "removed", "remover"}), s_CanvasFake.heard);
 }
 
 // Threads add and remove handlers at once: no change is lost.
