@@ -139,7 +139,7 @@ class MeshFilter final : public Component
 {
     SCRIPTRT_MANAGED_CLASS(MeshFilter)
 public:
-    Mesh* get_mesh(); // the filter's own instance, copied from the shared mesh on first use
+    Mesh* get_mesh();
     void set_mesh(Mesh* value);
     Mesh* get_sharedMesh();
     void set_sharedMesh(Mesh* value);
