@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScriptingAPI/Events/AtomicDelegateField.h"
 #include "ScriptingAPI/Graphics/MeshFakeEngine.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
 #include "ScriptingAPI/UI/Canvas.h"
@@ -228,18 +229,21 @@ TEST_F(CanvasFakeTest, AThrowingHandlerStopsTheRestAndReachesTheCaller)
     EXPECT_EQ((std::vector<std::string>{"before", "throws"}), s_CanvasFake.heard);
 }
 
-// A delegate of another type is refused and the event keeps what it had.
+// A delegate of another type is refused and the event keeps what it had. Typed C++ callers cannot pass
+// one, so the event's field is driven directly, as a caller holding an untyped delegate would.
 TEST_F(CanvasFakeTest, AHandlerOfAnotherDelegateTypeIsRefused)
 {
-    auto* other = static_cast<WillRenderCanvases*>(scriptrt::DelegateFromFunction<&CanvasFakeReapplyHandler>(
-        VantoEngine::RectTransform::ReapplyDrivenProperties::StaticClass(), scriptrt::StringNew("other")));
-    EXPECT_EQ("System.InvalidCastException", Raised([&] { Canvas::add_willRenderCanvases(other); }).substr(0, 27));
-    Canvas::SendWillRenderCanvases();
-    EXPECT_TRUE(s_CanvasFake.heard.empty());
-    Add(CanvasFakeNamed("kept"));
-    EXPECT_EQ("System.ArgumentException", Raised([&] { Canvas::add_willRenderCanvases(other); }).substr(0, 24));
-    Canvas::SendWillRenderCanvases();
-    EXPECT_EQ(std::vector<std::string>{"kept"}, s_CanvasFake.heard);
+    static VantoEngine::AtomicDelegateField<WillRenderCanvases> s_CanvasFakeEvent;
+    scriptrt::Delegate* other = scriptrt::DelegateFromFunction<&CanvasFakeReapplyHandler>(
+        VantoEngine::RectTransform::ReapplyDrivenProperties::StaticClass(), scriptrt::StringNew("other"));
+    EXPECT_EQ("System.InvalidCastException", Raised([&] { s_CanvasFakeEvent.Add(other); }).substr(0, 27));
+    EXPECT_EQ(nullptr, s_CanvasFakeEvent.Load());
+    WillRenderCanvases* kept = CanvasFakeNamed("kept");
+    s_CanvasFakeEvent.Add(kept);
+    EXPECT_EQ("System.ArgumentException", Raised([&] { s_CanvasFakeEvent.Add(other); }).substr(0, 24));
+    EXPECT_EQ(kept, s_CanvasFakeEvent.Load());
+    s_CanvasFakeEvent.Remove(kept);
+    EXPECT_EQ(nullptr, s_CanvasFakeEvent.Load());
 }
 
 // A send runs the handlers the event held when it started: one removed meanwhile still runs this time.
