@@ -15,6 +15,7 @@
 #include "ScriptingAPI/Core/SetupCoroutine.h"
 #include "ScriptingAPI/Core/VantoException.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Gradient.h"
 #include "ScriptingAPI/Graphics/RenderTexture.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Rect.h"
@@ -79,6 +80,9 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(VantoEngine::RPC::StaticClass(), table->rpc);
     EXPECT_EQ(VantoEngine::FormerlySerializedAsAttribute::StaticClass(), table->formerlySerializedAsAttribute);
     EXPECT_EQ(VantoEngine::PreferBinarySerialization::StaticClass(), table->preferBinarySerialization);
+    EXPECT_EQ(VantoEngine::Gradient::StaticClass(), table->gradient);
+    EXPECT_EQ(VantoEngine::GradientColorKey::StaticClass(), table->gradientColorKey);
+    EXPECT_FALSE(table->rectTransformSendReapplyDrivenProperties.IsNull());
     for (const ScriptingMethod* entry :
          {&table->unhandledExceptionHandlerRegisterUECatcher, &table->cullingGroupSendEvents,
           &table->displayRecreateDisplayList, &table->displayFireDisplaysUpdated})

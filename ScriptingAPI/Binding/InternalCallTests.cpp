@@ -41,6 +41,17 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Renderer", "Runtime/Camera (renderers)"},
     {"VantoEngine.RenderSettings", "Runtime/Camera (render settings)"},
     {"VantoEngine.Skybox", "Runtime/Camera (skyboxes)"},
+    {"VantoEngine.Graphics", "Runtime/Graphics"},
+    {"VantoEngine.Mesh", "Runtime/Graphics (meshes)"},
+    {"VantoEngine.MeshFilter", "Runtime/Graphics (meshes)"},
+    {"VantoEngine.Sprite", "Runtime/Graphics (sprites)"},
+    {"VantoEngine.SpriteRenderer", "Runtime/Graphics (sprites)"},
+    {"VantoEngine.Sprites.DataUtility", "Runtime/Graphics (sprites)"},
+    {"VantoEngine.Canvas", "Runtime/UI (canvas)"},
+    {"VantoEngine.CanvasGroup", "Runtime/UI (canvas)"},
+    {"VantoEngine.CanvasRenderer", "Runtime/UI (canvas)"},
+    {"VantoEngine.RectTransform", "Runtime/UI (rect transforms)"},
+    {"VantoEngine.RectTransformUtility", "Runtime/UI (rect transforms)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

@@ -1,8 +1,8 @@
 #pragma once
 
 // Small utilities the API leans on: composite text formatting (every value type's text form), the
-// float limits the math functions read, delegate creation for the event calls, and the GUI layout's
-// group stack.
+// float limits the math functions read, delegate creation for the event calls, the GUI layout's
+// group stack, and the null-safe list count.
 
 #include "ScriptingAPI/Core/FloatLimits.h"
 #include "ScriptingAPI/Logging/Logger.h"
@@ -39,4 +39,10 @@ class ObjectStack final : public scriptrt::Stack
 public:
     static ObjectStack* New();
 };
+
+// The list's element count, 0 for a null list (the game's model uses it too).
+template <class T> int32_t SafeListCount(const scriptrt::List<T>* list)
+{
+    return list != nullptr ? list->Count() : 0;
+}
 } // namespace VantoEngine

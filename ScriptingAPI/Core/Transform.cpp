@@ -3,6 +3,7 @@
 #include "ScriptingAPI/Binding/InternalCall.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine
@@ -90,14 +91,6 @@ Vector3 TransformConvert(const TransformConversion& stub, Transform* self, Vecto
     Vector3 result{};
     stub(self, &input, &result);
     return result;
-}
-
-// The rectangle transform's class, looked up by name once; null while the API has none.
-scriptrt::Class* TransformRectTransformClass()
-{
-    static scriptrt::Class* const klass =
-        scriptrt::ClassFromName(Transform::StaticClass()->image, "VantoEngine", "RectTransform");
-    return klass;
 }
 } // namespace
 
@@ -213,8 +206,7 @@ Transform* Transform::get_parent()
 
 void Transform::set_parent(Transform* value)
 {
-    scriptrt::Class* rectTransform = TransformRectTransformClass();
-    if (rectTransform != nullptr && GetClass() == rectTransform)
+    if (GetClass() == RectTransform::StaticClass())
         Debug::LogWarning(scriptrt::StringNew("Parent of a RectTransform is being set with the parent property. "
                                               "Use SetParent with worldPositionStays false to keep its layout."),
                           this);

@@ -389,7 +389,11 @@ void RegisterCoreLibrary()
     Class* system = RegisterException("SystemException", exception);
     RegisterException("IndexOutOfRangeException", system);
     RegisterException("NullReferenceException", system);
-    RegisterException("InvalidOperationException", system);
+    Class* invalidOperation = RegisterException("InvalidOperationException", system);
+    Register("System", "ObjectDisposedException", invalidOperation, ClassKind::Object, sizeof(ObjectDisposedException),
+             &ConstructObject<ObjectDisposedException>, true,
+             [](ClassBuilder& c) { c.AddField("objectName", &ObjectDisposedException::objectName, kFieldPrivate); })
+        ->flags |= kTypeSerializable;
     RegisterException("InvalidCastException", system);
     RegisterException("NotSupportedException", system);
     RegisterException("OutOfMemoryException", system);
@@ -502,6 +506,12 @@ Class* Exception::StaticClass()
 Class* ArgumentException::StaticClass()
 {
     static Class* const klass = CoreClass("System", "ArgumentException");
+    return klass;
+}
+
+Class* ObjectDisposedException::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "ObjectDisposedException");
     return klass;
 }
 

@@ -34,6 +34,15 @@ public:
     String* paramName = nullptr;
 };
 
+// System.ObjectDisposedException (an InvalidOperationException): the object named was used after it
+// released what it held.
+class ObjectDisposedException : public Exception
+{
+    SCRIPTRT_MANAGED_CLASS(ObjectDisposedException)
+public:
+    String* objectName = nullptr;
+};
+
 // System.Attribute: the base of every attribute class (see ClassBuilder::Attribute).
 class Attribute : public ManagedObject
 {

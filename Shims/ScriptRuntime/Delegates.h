@@ -100,12 +100,12 @@ template <class R, class... A> struct DelegateSignature<R(A...)>
     }
 };
 
-// Typed invocation from C++: the arguments by address, as the invokers read them.
+// Typed invocation from C++: the arguments by address, as the invokers read them (none is fine).
 template <class... A> ManagedObject* DelegateCall(Delegate* self, A... arguments)
 {
     std::array<void*, sizeof...(A) + 1> args{};
     size_t i = 0;
-    auto store = [&](auto& argument)
+    [[maybe_unused]] auto store = [&](auto& argument)
     {
         if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(argument)>> &&
                       !std::is_same_v<std::remove_reference_t<decltype(argument)>, void*>)

@@ -413,6 +413,17 @@ ManagedObject* ArgumentNullException(const char* parameterName)
     return exception;
 }
 
+ManagedObject* NewObjectDisposedException(const char* objectName)
+{
+    const std::string name = objectName != nullptr ? objectName : "";
+    const std::string message = "Cannot access a disposed object.\nObject name: '" + name + "'.";
+    auto* exception = static_cast<scriptrt::ObjectDisposedException*>(
+        ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "ObjectDisposedException", message.c_str()));
+    if (exception != nullptr)
+        exception->objectName = StringNew(name.c_str());
+    return exception;
+}
+
 void RaiseCoreException(const char* name, const char* format, ...)
 {
     char message[5120];

@@ -175,6 +175,8 @@ void ThreadDetach(Thread* thread);    // the calling thread's own record only
 ManagedObject* ExceptionFromNameMessage(const Image* image, const char* nameSpace, const char* name,
                                         const char* message);
 ManagedObject* ArgumentNullException(const char* parameterName);
+// "Cannot access a disposed object." with the object's name.
+ManagedObject* NewObjectDisposedException(const char* objectName);
 // Throws up to the nearest RuntimeInvoke; native frames in between must be exception-safe.
 [[noreturn]] void Raise(ManagedObject* exception);
 } // namespace scriptrt
