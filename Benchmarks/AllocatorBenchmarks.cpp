@@ -1,8 +1,8 @@
 // Allocation throughput with random sizes of 16 to 256 bytes, each engine path beside the
 // system heap in the same program: the label-routed memory manager (default and new/delete
 // labels), the general heap and the TLSF-pooled heap on their own, the per-thread stack (label 1, last in first
-// out) and the job-temporary allocator (label 2). The reference calls ::malloc and ::free
-// directly, never the engine's operator new.
+// out) and the job-temporary allocator (label 2, in a window of live blocks and last in first out). The reference calls
+// ::malloc and ::free directly, never the engine's operator new.
 //
 // glibc's thresholds are fixed by the benchmark main, so the 1 MB pools, 1 MB stack region and
 // 256 KB job blocks always come from the heap proper.
@@ -209,6 +209,14 @@ void BM_TempJobLabel(benchmark::State& state)
         [](void* p) { VANTO_FREE(kMemTempJobAlloc, p); });
 }
 
+// Nested job temporaries, against BM_SystemMallocLastInFirstOut.
+void BM_TempJobLabelLastInFirstOut(benchmark::State& state)
+{
+    LastInFirstOut(
+        state, [](size_t size) { return VANTO_MALLOC(kMemTempJobAlloc, size); },
+        [](void* p) { VANTO_FREE(kMemTempJobAlloc, p); });
+}
+
 void BM_SystemMallocJobPattern(benchmark::State& state)
 {
     Churn(state, kLiveJobBlocks, SystemMalloc, SystemFree);
@@ -226,4 +234,5 @@ BENCHMARK(BM_SystemMalloc)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_TempLabelLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_SystemMallocLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_TempJobLabel)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_TempJobLabelLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_SystemMallocJobPattern)->Threads(1)->Threads(4)->UseRealTime();

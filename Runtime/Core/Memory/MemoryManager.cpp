@@ -300,6 +300,7 @@ void MemoryManager::InitializeDefaultAllocators()
 
     m_IsInitialized = true;
     m_IsActive = true;
+    s_ActiveLabels = m_Labels;
 }
 
 void MemoryManager::SetupDebugAllocator()
@@ -371,6 +372,7 @@ void MemoryManager::ThreadCleanup()
         return;
 
     m_IsActive = false;
+    s_ActiveLabels = nullptr;
     m_IsInitialized = false;
     m_IsDebugAllocatorMode = false;
     m_ThreadTempAllocator = nullptr;

@@ -53,6 +53,9 @@ public:
     static void OnScriptingHeapWalkEnd() {}
 
     bool IsActive() const { return m_IsActive; }
+    // The label table while the manager is active, null otherwise: the call-site paths below
+    // forward through it without the manager's own checks.
+    static BaseAllocator* const* ActiveLabels() { return s_ActiveLabels; }
     int GetRegisteredAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
     BaseAllocator* GetBootstrapAllocator() const;
@@ -65,6 +68,7 @@ private:
     BaseAllocator* GetCustomAllocator(MemLabelIdentifier label) const;
 
     BaseAllocator* m_Labels[kMemLabelCount];
+    static inline BaseAllocator* const* s_ActiveLabels = nullptr;
     BaseAllocator* m_Allocators[kMaxRegisteredAllocators];
     int m_NumAllocators = 0;
     // Allocators kept after shutdown (sanitizer builds only) for the blocks that outlive it.
@@ -91,18 +95,32 @@ void* AllocateWithLabelRouted(size_t size, size_t align, MemLabelIdentifier labe
                               int line);
 void FreeWithLabelRouted(void* p, MemLabelIdentifier label);
 
-// Label 1 (the calling thread's stack) is served at the call site when the request is the
-// common one: a non-zero size at an alignment of at most 16, which the manager would raise
-// to 16 anyway. Everything else, and what the stack region cannot hold, is routed.
+// The common request is served at the call site: a non-zero size, far from overflowing, at an
+// alignment of at most 16, which the manager would raise to 16 anyway. Label 1 takes the
+// calling thread's stack, the other built-in labels their allocator once the manager is active.
+// Everything else, what the stack region cannot hold and a failed request (which the manager
+// tries again and reports) are routed.
 inline void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
                                int line)
 {
-    if (label == kMemTempAlloc && size != 0 && align <= 16)
+    constexpr size_t kCallSiteLimit = size_t{1} << 30;
+    if (size - 1 < kCallSiteLimit && align <= 16)
     {
-        if (StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator())
+        if (label == kMemTempAlloc)
         {
-            if (void* p = stack->AllocateInRegion(size, 16))
-                return p;
+            if (StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator())
+            {
+                if (void* p = stack->AllocateInRegion(size, 16))
+                    return p;
+            }
+        }
+        else if (label >= 0 && label < kMemLabelCount)
+        {
+            if (BaseAllocator* const* labels = MemoryManager::ActiveLabels())
+            {
+                if (void* p = labels[label]->Allocate(size, 16))
+                    return p;
+            }
         }
     }
     return AllocateWithLabelRouted(size, align, label, options, file, line);
@@ -110,11 +128,24 @@ inline void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier lab
 
 inline void FreeWithLabel(void* p, MemLabelIdentifier label)
 {
-    if (label == kMemTempAlloc && p != nullptr)
+    if (p != nullptr && label == kMemTempAlloc)
     {
         StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
         if (stack != nullptr && stack->DeallocateInRegion(p))
             return;
+    }
+    else if (p != nullptr && label >= 0 && label < kMemLabelCount)
+    {
+        if (BaseAllocator* const* labels = MemoryManager::ActiveLabels())
+        {
+            // As the manager does: temporary labels trust the caller; a block of any other label
+            // may have moved to another label's allocator.
+            if (label <= kMemTempOverflow)
+                labels[label]->Deallocate(p);
+            else if (!labels[label]->TryDeallocate(p))
+                GetMemoryManager().DeallocateFromAnyAllocator(p);
+            return;
+        }
     }
     FreeWithLabelRouted(p, label);
 }

@@ -231,6 +231,20 @@ TEST(MemoryManager, SystemHeapBlockIsHandedToTheSystemOnceActive)
     FreeWithLabel(systemBlock, kMemDefault); // a leak or a double free would show under the sanitizers
 }
 
+TEST(MemoryManager, BlockFreedUnderAnotherAllocatorsLabelGoesBackToItsOwner)
+{
+    BaseAllocator* gameObjects = GetMemoryManager().GetAllocator(kMemBaseObject);
+    ASSERT_NE(gameObjects, GetMemoryManager().GetAllocator(kMemDefault));
+    const uint32_t before = gameObjects->GetNumberOfAllocations();
+    void* p = AllocateWithLabel(100, 16, kMemBaseObject, kAllocateOptionNone, "", __LINE__);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(gameObjects->GetNumberOfAllocations(), before + 1);
+
+    FreeWithLabel(p, kMemDefault);
+    EXPECT_EQ(gameObjects->GetNumberOfAllocations(), before);
+    EXPECT_FALSE(gameObjects->Contains(p));
+}
+
 TEST(MemoryManager, ReallocateKeepsContentsAndMovesBetweenAllocators)
 {
     auto* p = static_cast<unsigned char*>(AllocateWithLabel(64, 16, kMemDefault, kAllocateOptionNone, "", 1));

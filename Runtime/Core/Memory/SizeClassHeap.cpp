@@ -18,12 +18,6 @@ std::mutex s_LiveMutex;
 SizeClassHeap* s_LiveHeaps = nullptr;
 } // namespace
 
-struct SizeClassHeap::SlotRef
-{
-    Page* page;
-    uint32_t index;
-};
-
 thread_local SizeClassHeap::ThreadHeapEntry SizeClassHeap::t_ThreadHeaps[SizeClassHeap::kCachedHeaps];
 
 namespace
@@ -322,31 +316,6 @@ bool SizeClassHeap::CollectReturnedSlots(ThreadHeap& heap)
         slot = next;
     }
     return true;
-}
-
-SizeClassHeap::SlotRef SizeClassHeap::FindLiveSlot(const void* user) const
-{
-    if (!Owns(user))
-        return {nullptr, 0};
-    Page* page = PageOf(user);
-    const uint32_t count = page->slotCount.load(std::memory_order_acquire);
-    const size_t offset = reinterpret_cast<uintptr_t>(user) - reinterpret_cast<uintptr_t>(page);
-    const uint32_t firstSlot = page->firstSlot.load(std::memory_order_relaxed);
-    if (count == 0 || offset < firstSlot)
-        return {nullptr, 0};
-    const size_t index = ((offset - firstSlot) * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
-    if (index >= count)
-        return {nullptr, 0};
-    const uint8_t presence = std::atomic_ref<uint8_t>(page->Presence()[index]).load(std::memory_order_relaxed);
-    const size_t slotStart = firstSlot + index * page->slotSize.load(std::memory_order_relaxed);
-    if (presence == 0 || slotStart + size_t{presence} * 8 != offset)
-        return {nullptr, 0};
-    return {page, static_cast<uint32_t>(index)};
-}
-
-bool SizeClassHeap::IsLiveBlock(const void* user) const
-{
-    return FindLiveSlot(user).page != nullptr;
 }
 
 size_t SizeClassHeap::SlotBytes(const void* user) const

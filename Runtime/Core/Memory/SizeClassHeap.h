@@ -138,7 +138,7 @@ public:
         return reinterpret_cast<uintptr_t>(p) - m_Base < m_CommittedBytes.load(std::memory_order_acquire);
     }
     // True only for the user address of a live block.
-    bool IsLiveBlock(const void* user) const;
+    bool IsLiveBlock(const void* user) const { return FindLiveSlot(user).page != nullptr; }
     // Bytes of the slot holding the live block `user`.
     size_t SlotBytes(const void* user) const;
     // Moves the record of a live block whose user address changed inside its slot.
@@ -150,7 +150,11 @@ public:
     Totals SumRows() const;
 
 private:
-    struct SlotRef;
+    struct SlotRef
+    {
+        Page* page;
+        uint32_t index;
+    };
 
     static constexpr std::array<uint32_t, kSizeClassCount> kSlotSizes = SizeClassTables::MakeSlotSizes();
     static_assert(kSlotSizes[kSizeClassCount - 1] == kLargestSlot);
@@ -303,4 +307,24 @@ inline void SizeClassHeap::Free(ThreadHeap* heap, const void* user)
         LocalFree(*heap, page, slot);
     else
         ReturnToOwner(page, slot);
+}
+
+inline SizeClassHeap::SlotRef SizeClassHeap::FindLiveSlot(const void* user) const
+{
+    if (!Owns(user))
+        return {nullptr, 0};
+    Page* page = PageOf(user);
+    const uint32_t count = page->slotCount.load(std::memory_order_acquire);
+    const size_t offset = reinterpret_cast<uintptr_t>(user) - reinterpret_cast<uintptr_t>(page);
+    const uint32_t firstSlot = page->firstSlot.load(std::memory_order_relaxed);
+    if (count == 0 || offset < firstSlot)
+        return {nullptr, 0};
+    const size_t index = ((offset - firstSlot) * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
+    if (index >= count)
+        return {nullptr, 0};
+    const uint8_t presence = std::atomic_ref<uint8_t>(page->Presence()[index]).load(std::memory_order_relaxed);
+    const size_t slotStart = firstSlot + index * page->slotSize.load(std::memory_order_relaxed);
+    if (presence == 0 || slotStart + size_t{presence} * 8 != offset)
+        return {nullptr, 0};
+    return {page, static_cast<uint32_t>(index)};
 }

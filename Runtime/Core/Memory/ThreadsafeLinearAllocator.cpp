@@ -184,16 +184,15 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
     LowLevelAllocator::Free(m_ThreadFrameCountsMemory);
 }
 
-void ThreadsafeLinearAllocator::CountFrameAllocation(uint64_t frame, int32_t delta)
+inline void ThreadsafeLinearAllocator::CountFrameAllocation(FrameCounts* counts, uint64_t frame, int32_t delta)
 {
-    const int row = CurrentThreadRow();
-    if (row == kNoThreadRow || m_ThreadFrameCounts == nullptr)
+    if (counts == nullptr)
     {
         m_FrameAllocations[frame].fetch_add(delta);
         return;
     }
     // Only this thread writes its row; the frame maintenance reads it.
-    std::atomic<int32_t>& count = m_ThreadFrameCounts[row].live[frame];
+    std::atomic<int32_t>& count = counts->live[frame];
     count.store(count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
 }
 
@@ -256,8 +255,8 @@ void ThreadsafeLinearAllocator::ReleaseUsers(int index, uint64_t users)
         m_CurrentBlock.store(index);
 }
 
-void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, size_t align, uint64_t blockIndex,
-                                                 bool overflowed)
+inline void* ThreadsafeLinearAllocator::PlaceAllocation(FrameCounts* counts, char* reserved, size_t size, size_t align,
+                                                        uint64_t blockIndex, bool overflowed)
 {
     uintptr_t start = reinterpret_cast<uintptr_t>(reserved) + kHeaderSize;
     char* user = reinterpret_cast<char*>((start + align - 1) & ~static_cast<uintptr_t>(align - 1));
@@ -267,7 +266,7 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* reserved, size_t size, si
     header->word = blockIndex | (overflowed ? kOverflowBit : 0) |
                    (static_cast<uint64_t>(user - reserved) << kDistanceShift) | (kLiveMarker << kMarkerShift) |
                    (frame << kFrameShift);
-    CountFrameAllocation(frame, 1);
+    CountFrameAllocation(counts, frame, 1);
     return user;
 }
 
@@ -290,12 +289,12 @@ int32_t ThreadsafeLinearAllocator::SwitchFromFullBlock(int32_t index)
     return m_CurrentBlock.load();
 }
 
-ThreadsafeLinearAllocator::ThreadRun* ThreadsafeLinearAllocator::CurrentThreadRun()
+inline ThreadsafeLinearAllocator::FrameCounts* ThreadsafeLinearAllocator::CurrentThreadCounts()
 {
     const int row = CurrentThreadRow();
     if (row == kNoThreadRow || m_ThreadFrameCounts == nullptr)
         return nullptr;
-    return &m_ThreadFrameCounts[row].run;
+    return &m_ThreadFrameCounts[row];
 }
 
 bool ThreadsafeLinearAllocator::StartRun(ThreadRun& run)
@@ -307,7 +306,7 @@ bool ThreadsafeLinearAllocator::StartRun(ThreadRun& run)
         const uint32_t end = UsedOffsetOf(block.state.fetch_add(kRunUsers * kOneUser + m_RunSize)) + m_RunSize;
         if (end <= m_BlockSize)
         {
-            run = {index, end - m_RunSize, end - m_RunSize, end, 0, 0};
+            run = {block.memory, index, end - m_RunSize, end - m_RunSize, end, 0, 0};
             return true;
         }
         ReleaseUsers(index, kRunUsers);
@@ -333,21 +332,20 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
     VANTO_ASSERT(alignment + kHeaderSize <= kDistanceMask);
     size_t need = size + alignment + 15;
 
-    if (need <= m_RunLimit)
+    FrameCounts* counts = CurrentThreadCounts();
+    if (need <= m_RunLimit && counts != nullptr)
     {
-        if (ThreadRun* run = CurrentThreadRun())
+        ThreadRun& run = counts->run;
+        if (run.block == -1 || run.end - run.cursor < need) [[unlikely]]
         {
-            if (run->block == -1 || run->end - run->cursor < need)
-            {
-                RetireRun(*run);
-                if (!StartRun(*run))
-                    return AllocateOverflow(size, alignment, need);
-            }
-            char* reserved = m_Blocks[run->block].memory + run->cursor;
-            run->cursor += static_cast<uint32_t>(need);
-            ++run->live;
-            return PlaceAllocation(reserved, size, alignment, static_cast<uint64_t>(run->block), false);
+            RetireRun(run);
+            if (!StartRun(run))
+                return AllocateOverflow(size, alignment, need);
         }
+        char* reserved = run.memory + run.cursor;
+        run.cursor += static_cast<uint32_t>(need);
+        ++run.live;
+        return PlaceAllocation(counts, reserved, size, alignment, static_cast<uint64_t>(run.block), false);
     }
 
     int32_t index = need < m_BlockSize ? m_CurrentBlock.load() : -1;
@@ -356,7 +354,8 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
         Block& block = m_Blocks[index];
         uint32_t end = UsedOffsetOf(block.state.fetch_add(kOneUser + need)) + static_cast<uint32_t>(need);
         if (end <= m_BlockSize)
-            return PlaceAllocation(block.memory + end - need, size, alignment, static_cast<uint64_t>(index), false);
+            return PlaceAllocation(counts, block.memory + end - need, size, alignment, static_cast<uint64_t>(index),
+                                   false);
 
         // Full: its offset stays past the end until the block is reused.
         ReleaseUsers(index, 1);
@@ -374,7 +373,7 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t size, size_t alignment,
         m_OverflowCount.fetch_sub(1);
         return nullptr;
     }
-    return PlaceAllocation(reserved, size, alignment, 0, true);
+    return PlaceAllocation(CurrentThreadCounts(), reserved, size, alignment, 0, true);
 }
 
 void* ThreadsafeLinearAllocator::Reallocate(void* p, size_t size, int align)
@@ -395,16 +394,17 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
     bool live = (reinterpret_cast<uintptr_t>(p) & (kMinAlignment - 1)) == 0;
     if (live)
     {
-        // Marking the block freed is one atomic step, so of two racing frees of the same
-        // block exactly one goes on.
+        // A test and a plain store, not a locked exchange: a block is freed by the one thread
+        // that holds it, so a second free comes after the first and finds the freed marker.
+        // Two threads freeing one block at the same instant is a race in the caller that
+        // this does not referee. The accesses stay atomic so that such a race is no
+        // undefined behaviour here.
         std::atomic_ref<uint64_t> headerWord(LinearHeaderOf(p)->word);
-        word = headerWord.load();
-        while (MarkerOf(word) == kLiveMarker &&
-               !headerWord.compare_exchange_weak(word, (word & ~(kMarkerMask << kMarkerShift)) |
-                                                           (kFreedMarker << kMarkerShift)))
-        {
-        }
+        word = headerWord.load(std::memory_order_relaxed);
         live = MarkerOf(word) == kLiveMarker;
+        if (live)
+            headerWord.store((word & ~(kMarkerMask << kMarkerShift)) | (kFreedMarker << kMarkerShift),
+                             std::memory_order_relaxed);
     }
     if (!live)
     {
@@ -413,7 +413,8 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         return;
     }
 
-    CountFrameAllocation((word >> kFrameShift) % kFrameCount, -1);
+    FrameCounts* counts = CurrentThreadCounts();
+    CountFrameAllocation(counts, (word >> kFrameShift) % kFrameCount, -1);
     if ((word & kOverflowBit) != 0)
     {
         char* reserved = static_cast<char*>(p) - ((word >> kDistanceShift) & kDistanceMask);
@@ -422,12 +423,12 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         return;
     }
     const int index = static_cast<int>(word & kBlockIndexMask);
-    if (ThreadRun* run = CurrentThreadRun(); run != nullptr && run->block == index)
+    if (ThreadRun* run = counts != nullptr ? &counts->run : nullptr; run != nullptr && run->block == index)
     {
         // Made from this thread's run (nothing else lies in its range while it lasts): counted
         // down here. A run whose allocations are all back is retired, so that an idle thread
         // never holds a block from being recycled.
-        const auto offset = static_cast<uint32_t>(static_cast<char*>(p) - m_Blocks[index].memory);
+        const auto offset = static_cast<uint32_t>(static_cast<char*>(p) - run->memory);
         if (offset >= run->begin && offset < run->cursor)
         {
             if (--run->live == 0)

@@ -67,7 +67,10 @@ private:
     // Serves a request from label 3.
     void* AllocateOverflow(size_t size, size_t alignment, size_t need);
     // Where `size` bytes at `align` start inside `reserved`, with the header written.
-    void* PlaceAllocation(char* reserved, size_t size, size_t align, uint64_t blockIndex, bool overflowed);
+    // `counts` is the calling thread's row, null for the shared one.
+    struct FrameCounts;
+    void* PlaceAllocation(FrameCounts* counts, char* reserved, size_t size, size_t align, uint64_t blockIndex,
+                          bool overflowed);
 
     Block* m_Blocks;
     std::atomic<int32_t> m_CurrentBlock{-1};
@@ -89,6 +92,9 @@ private:
     // allocations made from it; retiring the run swaps them for the allocations still live.
     struct ThreadRun
     {
+        // The block's memory, kept here so that bumping never reads the block table's line,
+        // which other threads write.
+        char* memory = nullptr;
         int32_t block = -1;
         uint32_t begin = 0;
         uint32_t cursor = 0;
@@ -103,15 +109,16 @@ private:
         std::atomic<int32_t> live[kFrameCount] = {};
         ThreadRun run;
         // Keeps the rows of different threads off each other's cache lines.
-        char padding[24];
+        char padding[16];
     };
     static_assert(sizeof(FrameCounts) == 64);
     // Reserves a fresh run from the current block; false when no block can give one.
     bool StartRun(ThreadRun& run);
     void RetireRun(ThreadRun& run);
-    ThreadRun* CurrentThreadRun();
+    // The calling thread's row; null when it has none (the shared row counts for it).
+    FrameCounts* CurrentThreadCounts();
 
-    void CountFrameAllocation(uint64_t frame, int32_t delta);
+    void CountFrameAllocation(FrameCounts* counts, uint64_t frame, int32_t delta);
     int32_t LiveAllocationsOfFrame(uint32_t frame) const;
     std::atomic<int32_t> m_FrameAllocations[kFrameCount] = {};
     FrameCounts* m_ThreadFrameCounts = nullptr;

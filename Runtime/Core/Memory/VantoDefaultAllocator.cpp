@@ -193,8 +193,10 @@ void* VantoDefaultAllocator::Allocate(size_t size, int align)
         const size_t slotGap = SlotGapFor(align);
         if (char* slot = m_Pages.Allocate(*heap, SlotBytesFor(size, align), slotGap + kDefaultHeaderSize)) [[likely]]
         {
+            // The shared total first: its locked step then waits on fewer of this call's stores.
+            FollowTotal(static_cast<int64_t>(size));
             char* block = WriteBlock(slot, size, slotGap);
-            CountAllocation(heap, size);
+            AddToRow(heap, 1, static_cast<int64_t>(size), size);
             return block;
         }
     }
@@ -295,8 +297,9 @@ void VantoDefaultAllocator::Deallocate(void* p)
     if (m_Pages.Owns(p)) [[likely]]
     {
         const size_t size = ReadSize(p);
+        FollowTotal(-static_cast<int64_t>(size));
         m_Pages.Free(heap, p);
-        CountDeallocation(heap, size);
+        AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
         return;
     }
     const BlockInfo info = ReadBlock(p);
@@ -312,8 +315,9 @@ bool VantoDefaultAllocator::TryDeallocate(void* p)
             return false;
         SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
         const size_t size = ReadSize(p);
+        FollowTotal(-static_cast<int64_t>(size));
         m_Pages.Free(heap, p);
-        CountDeallocation(heap, size);
+        AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
         return true;
     }
     if ((reinterpret_cast<uintptr_t>(p) & (kSystemBlockAlignment - 1)) != 0)
