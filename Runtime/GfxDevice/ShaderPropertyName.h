@@ -9,9 +9,6 @@
 #include "Runtime/Core/Memory/MemLabel.h"
 #include "Runtime/Core/Threads/ReadWriteSpinLock.h"
 
-// Shader data: the name table's copies, property sheets of materials and scripts.
-constexpr MemLabelIdentifier kMemShader = 20;
-
 // Kinds of a property id in its two top bits; -1 is no name and is tested before the kind.
 enum ShaderPropertyIdKind : uint32_t
 {

@@ -26,6 +26,7 @@ enum : MemLabelIdentifier
     kMemGeometry = 16,
     kMemBatchedGeometry = 17,
     kMemTexture = 19,
+    kMemShader = 20, // the property-name table's copies, property sheets of materials and scripts
     kMemGfxDevice = 23,
     kMemSerialization = 37,
     kMemJobScheduler = 42,
