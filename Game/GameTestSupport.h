@@ -12,10 +12,27 @@
 #include "Runtime/Scripting/NovaScript.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace gametestsupport
 {
+// The class name and message of the managed exception `action` raises; empty when it raises none.
+template <class Action> std::string RaisedBy(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const scriptrt::ManagedException& raised)
+    {
+        auto* exception = static_cast<scriptrt::Exception*>(raised.Object());
+        return std::string(scriptrt::ObjectGetClass(exception)->name) + ": " +
+               scriptrt::StringToUTF8(exception->GetMessage());
+    }
+    return "";
+}
+
 // A managed text as UTF-8 (empty for null).
 inline std::string Utf8(const scriptrt::String* text)
 {

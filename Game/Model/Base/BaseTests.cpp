@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
@@ -20,33 +21,19 @@ namespace gamebasetests
 using Game::GameList;
 using Game::OrderedMap;
 
-// The class name and message of the managed exception `action` raises; empty when it raises none.
-template <class Action> std::string GameBaseRaised(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const scriptrt::ManagedException& raised)
-    {
-        auto* exception = static_cast<scriptrt::Exception*>(raised.Object());
-        return std::string(scriptrt::ObjectGetClass(exception)->name) + ": " +
-               scriptrt::StringToUTF8(exception->GetMessage());
-    }
-    return "";
-}
+using gametestsupport::RaisedBy;
 
 TEST(GameChecked, IndexOutsideTheListRaisesTheRuntimesIndexException)
 {
     GameList<int32_t> list = {4, 5, 6};
     EXPECT_EQ(6, Game::Checked::At(list, 2));
     EXPECT_EQ("IndexOutOfRangeException: Index 3 is outside a list of 3 items.",
-              GameBaseRaised([&] { Game::Checked::At(list, 3); }));
+              RaisedBy([&] { Game::Checked::At(list, 3); }));
     EXPECT_EQ("IndexOutOfRangeException: Index -1 is outside a list of 3 items.",
-              GameBaseRaised([&] { Game::Checked::At(list, -1); }));
+              RaisedBy([&] { Game::Checked::At(list, -1); }));
     GameList<int32_t> empty;
     EXPECT_EQ("IndexOutOfRangeException: Index 0 is outside a list of 0 items.",
-              GameBaseRaised([&] { Game::Checked::At(empty, 0); }));
+              RaisedBy([&] { Game::Checked::At(empty, 0); }));
 }
 
 TEST(GameChecked, NullRequiredReferenceRaisesTheRuntimesNullReferenceException)
@@ -54,7 +41,7 @@ TEST(GameChecked, NullRequiredReferenceRaisesTheRuntimesNullReferenceException)
     int32_t value = 7;
     EXPECT_EQ(7, Game::Checked::Ref(&value, "the value"));
     EXPECT_EQ("NullReferenceException: the capital is null.",
-              GameBaseRaised([] { Game::Checked::Ref(static_cast<int32_t*>(nullptr), "the capital"); }));
+              RaisedBy([] { Game::Checked::Ref(static_cast<int32_t*>(nullptr), "the capital"); }));
 }
 
 TEST(GameConversions, FloatsSaturateAndNaNIsZero)

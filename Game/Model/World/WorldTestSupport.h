@@ -28,21 +28,7 @@ inline scriptrt::String* Text(const char* text)
 
 using gametestsupport::Utf8;
 
-// The class name and message of the managed exception `action` raises; empty when it raises none.
-template <class Action> std::string RaisedBy(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const scriptrt::ManagedException& raised)
-    {
-        auto* exception = static_cast<scriptrt::Exception*>(raised.Object());
-        return std::string(scriptrt::ObjectGetClass(exception)->name) + ": " +
-               scriptrt::StringToUTF8(exception->GetMessage());
-    }
-    return "";
-}
+using gametestsupport::RaisedBy;
 
 // Messages logged inside an engine message carry the script's stack after their first line: how many
 // captured messages have `text` as their first line.
