@@ -270,7 +270,9 @@ int ShaderPropertySheet::SetArrayProperty(FastPropertyName name, ShaderPropertyT
                              0, "", __LINE__, kLogModeWarning, 0, 0, 0);
             count = kShaderPropMaxArraySize;
         }
-        capacityBytes = count * elementSize;
+        // Readers index the array by the section's own element size, and every value stays 4-aligned,
+        // whatever element size the first set passes.
+        capacityBytes = (count * std::max(elementSize, kShaderPropValueSizes[type]) + 3) & ~size_t(3);
         index = AddProperty(name, type, capacityBytes, static_cast<int>(count), 0).second;
         if (index < 0)
             return -1;
@@ -415,7 +417,8 @@ bool ShaderPropertySheet::ReadSerializedInPlace(const void* source, size_t size)
         {
             const uint32_t descriptor = descriptors[i];
             const size_t elements = static_cast<size_t>(std::max(ShaderPropArraySize(descriptor), 1));
-            if (ShaderPropOffset(descriptor) + elements * kShaderPropValueSizes[k] > valueBytes)
+            if (ShaderPropOffset(descriptor) % 4 != 0 ||
+                ShaderPropOffset(descriptor) + elements * kShaderPropValueSizes[k] > valueBytes)
                 return false;
         }
     }

@@ -400,6 +400,42 @@ TEST(ShaderPropertySheet, InconsistentSerializedBytesAreRefused)
     }
     ShaderPropertySheet worker(kMemTest);
     EXPECT_TRUE(worker.ReadSerializedInPlace(good.data(), size));
+
+    // A value inside the bytes but off its 4-byte alignment would be read through a misaligned float.
+    ShaderPropertySheet floats(kMemTest);
+    floats.SetFloat(SheetName("_SheetBadFloatA"), 0, 1.0f);
+    floats.SetFloat(SheetName("_SheetBadFloatB"), 0, 2.0f);
+    std::vector<uint32_t> misaligned(floats.GetSerializedSize() / 4);
+    floats.WriteSerialized(misaligned.data());
+    misaligned[6 + 2] = 2; // the first descriptor: offset 2 of 8 value bytes
+    EXPECT_FALSE(worker.ReadSerializedInPlace(misaligned.data(), floats.GetSerializedSize()));
+    EXPECT_EQ(0, worker.GetPropertyCount());
+}
+
+TEST(ShaderPropertySheet, ANewArrayOfNarrowElementsHoldsWholeElementsAndTravels)
+{
+    ShaderPropertySheet sheet(kMemTest);
+    const float three[3] = {1, 2, 3};
+    // Three floats given as a vector array of 3, and a float array given a zero element size.
+    sheet.SetArrayProperty(SheetName("_SheetNarrowVectors"), kShaderPropVector, three, sizeof(float), 3);
+    sheet.SetArrayProperty(SheetName("_SheetZeroSized"), kShaderPropFloat, three, 0, 2);
+    sheet.SetFloat(SheetName("_SheetAfterNarrow"), 0, 5.0f);
+    EXPECT_EQ(3u * 16 + 2 * 4 + 4, sheet.GetValueBytes());
+    for (int i = 0; i < sheet.GetPropertyCount(); ++i)
+        EXPECT_EQ(0u, ShaderPropOffset(sheet.GetDescriptorAt(i)) % 4) << i;
+    const int vectors = sheet.FindPropertyIndex(SheetName("_SheetNarrowVectors"), kShaderPropVector);
+    ExpectSheetVector({1, 2, 3, 0}, sheet.GetVectorArrayAt(vectors)[0], "first element");
+    ExpectSheetVector({0, 0, 0, 0}, sheet.GetVectorArrayAt(vectors)[2], "last element");
+    sheet.ComputeHash();
+
+    std::vector<uint32_t> stream(sheet.GetSerializedSize() / 4);
+    sheet.WriteSerialized(stream.data());
+    ShaderPropertySheet worker(kMemTest);
+    ASSERT_TRUE(worker.ReadSerializedInPlace(stream.data(), sheet.GetSerializedSize()));
+    EXPECT_EQ(sheet.GetHash(), worker.ComputeHash());
+    EXPECT_FLOAT_EQ(5.0f,
+                    worker.GetFloatAt(worker.FindPropertyIndex(SheetName("_SheetAfterNarrow"), kShaderPropFloat)));
+    worker.Clear(false);
 }
 
 TEST(ShaderPropertySheet, GrowthPastOneMebibyteIsRefusedAndLeavesTheSheetAsItWas)

@@ -9,6 +9,7 @@
 
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
+#include "ScriptingAPI/UI/RectTransformUtility.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace camerafaketests
@@ -222,5 +223,28 @@ TEST_F(CameraFakeTest, ConversionsReturnTheZeroedLocalTheEngineFilled)
     Camera* dead = Handle<Camera>();
     EXPECT_EQ("System.NullReferenceException: The camera is gone.",
               Raised([&] { dead->WorldToScreenPoint(Vector3{}); }));
+}
+TEST_F(CameraFakeTest, RectTransformUtilityAsksALiveCameraAndTreatsADeadOneAsNone)
+{
+    using VantoEngine::RectTransformUtility;
+    using VantoEngine::Vector2;
+    Camera* camera = Handle<Camera>(&s_CameraFake);
+    const Vector2 screen = RectTransformUtility::WorldToScreenPoint(camera, Vector3{1.0f, 2.0f, 9.0f});
+    EXPECT_EQ(2.0f, screen.x);
+    EXPECT_EQ(4.0f, screen.y);
+    const Ray ray = RectTransformUtility::ScreenPointToRay(camera, Vector2{5.0f, 6.0f});
+    EXPECT_EQ(5.0f, ray.m_Origin.x);
+    EXPECT_EQ(6.0f, ray.m_Origin.y);
+    EXPECT_EQ(0.0f, ray.m_Origin.z); // the screen point goes to the camera at depth 0
+
+    // A destroyed camera takes the no-camera paths instead of reaching the engine's error.
+    Camera* dead = Handle<Camera>();
+    const Vector2 passed = RectTransformUtility::WorldToScreenPoint(dead, Vector3{1.0f, 2.0f, 9.0f});
+    EXPECT_EQ(1.0f, passed.x);
+    EXPECT_EQ(2.0f, passed.y);
+    const Ray straight = RectTransformUtility::ScreenPointToRay(dead, Vector2{5.0f, 6.0f});
+    EXPECT_EQ(5.0f, straight.m_Origin.x);
+    EXPECT_NE(0.0f, straight.m_Origin.z);
+    EXPECT_EQ(1.0f, straight.m_Direction.z);
 }
 } // namespace camerafaketests

@@ -8,6 +8,7 @@
 
 #include "ScriptingAPI/Core/ComputeBuffer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/RenderTextureFakeEngine.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
 
 namespace graphicsfaketests
@@ -71,6 +72,7 @@ protected:
         add("VantoEngine.Graphics::Internal_SetRandomWriteTargetBuffer", &GraphicsFakeSetRandomWriteTarget);
         add("VantoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2", &GraphicsFakeDrawMeshNow);
         add("VantoEngine.Graphics::DrawTexture", &GraphicsFakeDrawTexture);
+        rendertexturefakes::InstallRenderTextureBufferFakes();
         s_GraphicsFakeCalls.clear();
         s_GraphicsFakeDrawArguments = nullptr;
     }
@@ -115,6 +117,18 @@ TEST_F(GraphicsFakeTest, ANullOrDestroyedRenderTextureSelectsTheScreen)
     Graphics::SetRenderTarget(color, depth, 3, CubemapFace::Unknown, 4);
     EXPECT_EQ((std::vector<std::string>{"SetNullRT", "SetNullRT", "SetNullRT", "SetRTSimple(11,12,3,-1,4)"}),
               s_GraphicsFakeCalls);
+}
+
+TEST_F(GraphicsFakeTest, ALiveRenderTextureTargetsItsOwnBuffers)
+{
+    auto& buffers = rendertexturefakes::s_RenderTextureFakeBuffers;
+    buffers.writeBuffers = true;
+    buffers.colorBuffer.m_RenderTextureInstanceID = 21;
+    buffers.depthBuffer.m_RenderTextureInstanceID = 22;
+    auto* target = Handle<RenderTexture>(&m_Native);
+    Graphics::SetRenderTarget(target);
+    Graphics::SetRenderTarget(target, 1, CubemapFace::NegativeZ, 2);
+    EXPECT_EQ((std::vector<std::string>{"SetRTSimple(21,22,0,-1,0)", "SetRTSimple(21,22,1,5,2)"}), s_GraphicsFakeCalls);
 }
 
 TEST_F(GraphicsFakeTest, RandomWriteTargetsNeedALiveBuffer)

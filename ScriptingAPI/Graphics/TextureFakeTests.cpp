@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScriptingAPI/Graphics/RenderTexture.h"
+#include "ScriptingAPI/Graphics/RenderTextureFakeEngine.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Graphics/Texture3D.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
@@ -39,8 +40,6 @@ struct TextureFakeState
     int32_t width = 0, height = 0; // what the size natives answer
     std::map<std::pair<int32_t, int32_t>, Color> pixels;
     Rect readSource;
-    RenderBuffer colorBuffer; // what GetColorBuffer writes when `writeBuffers`
-    bool writeBuffers = false;
 };
 TextureFakeState s_TextureFake;
 
@@ -167,11 +166,6 @@ RenderTexture* FakeRenderTextureGetTemporary(int32_t width, int32_t height, int3
     TextureFakeNote("GetTemporary", width, height, depth, format, readWrite, antiAliasing);
     return nullptr;
 }
-void FakeRenderTextureGetColorBuffer(RenderTexture*, RenderBuffer* buffer)
-{
-    if (s_TextureFake.writeBuffers)
-        *buffer = s_TextureFake.colorBuffer;
-}
 
 class TextureFakeTest : public scriptingapifakes::ScriptingApiFakeTest
 {
@@ -205,7 +199,7 @@ protected:
         add("VantoEngine.RenderTexture::Internal_GetWidth", &FakeRenderTextureGetWidth);
         add("VantoEngine.RenderTexture::Internal_SetSRGBReadWrite", &FakeRenderTextureSetSRGB);
         add("VantoEngine.RenderTexture::GetTemporary", &FakeRenderTextureGetTemporary);
-        add("VantoEngine.RenderTexture::GetColorBuffer", &FakeRenderTextureGetColorBuffer);
+        rendertexturefakes::InstallRenderTextureBufferFakes();
         s_TextureFake = TextureFakeState{};
     }
     void TearDown() override
@@ -385,8 +379,8 @@ TEST_F(TextureFakeTest, RenderBufferIsTheEnginesRecordOrZero)
     EXPECT_EQ(0, none.m_RenderTextureInstanceID);
     EXPECT_EQ(nullptr, none.m_BufferPtr);
 
-    s_TextureFake.writeBuffers = true;
-    s_TextureFake.colorBuffer = {-1234, &s_TextureFake};
+    rendertexturefakes::s_RenderTextureFakeBuffers.writeBuffers = true;
+    rendertexturefakes::s_RenderTextureFakeBuffers.colorBuffer = {-1234, &s_TextureFake};
     const RenderBuffer live = dead->get_colorBuffer();
     EXPECT_EQ(-1234, live.m_RenderTextureInstanceID);
     EXPECT_EQ(&s_TextureFake, live.m_BufferPtr);
