@@ -86,6 +86,8 @@ TEST_F(TextTableTest, ParserReadsKeysAndTheValueColumnLineByLine)
          0,
          {{"k", "K"}},
          Game::Keys::kTextTableCarriageReturnWarning},
+        {"only carriage returns", "\r\r\r", 1, 0, {}, ""},
+        {"a text cut inside a UTF-8 sequence", "k\tGr\xC3", 1, 0, {{"k", "Gr\xEF\xBF\xBD"}}, ""},
         {"UTF-8 texts",
          "gr\xC3\xBC\xC3\x9F\tGr\xC3\xBC\xC3\x9F"
          "e",

@@ -129,7 +129,8 @@ void NotificationManager::Insert(Notification* notification, NotificationList& l
 void NotificationManager::PostReport(Notification* notification)
 {
     Insert(notification, m_Reports);
-    if (static_cast<int64_t>(m_Reports.size()) > reportLimit)
+    // An added handler may already have swept the feed empty; a limit below zero then still asks for a drop.
+    if (!m_Reports.empty() && static_cast<int64_t>(m_Reports.size()) > reportLimit)
     {
         // The oldest report falls off the feed without the removed event.
         Notification* dropped = m_Reports.back();

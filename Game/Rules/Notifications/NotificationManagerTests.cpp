@@ -286,6 +286,35 @@ TEST_F(NotificationManagerTest, HandlersThatPostOrSweepDuringASweepLeaveTheLists
     s_NotificationManagerUnderTest = nullptr;
 }
 
+TEST_F(NotificationManagerTest, AFeedLimitOfZeroOrLessKeepsNoReportEvenWhenAHandlerEmptiedIt)
+{
+    // Each added event sweeps, so a done report is gone before the post trims the feed.
+    s_NotificationManagerUnderTest = manager;
+    s_NotificationPostOnRemoval = false;
+    auto* sweeping = static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&NotificationReentrantHandler>(Game::NotificationHandler::StaticClass()));
+    manager->AddAdded(sweeping);
+    for (int32_t limit : {0, -1})
+    {
+        manager->reportLimit = limit;
+        s_NotificationEvents.clear();
+        Notification* done = Notification::New(Game::kNotificationReport, 4, 20);
+        done->SetTitle(scriptrt::StringNew("D"));
+        done->MarkDone(true);
+        manager->Post(done);
+        Notification* live = Notification::New(Game::kNotificationReport, 4, 20);
+        live->SetTitle(scriptrt::StringNew("L"));
+        live->SetTimed(true);
+        live->SetTimeLeft(5);
+        manager->Post(live);
+        EXPECT_TRUE(manager->GetList(Game::kNotificationReport).empty()) << limit;
+        EXPECT_TRUE(manager->GetTimedList().empty()) << limit;
+        EXPECT_EQ("+D,-D,+L", Events()) << limit;
+    }
+    manager->RemoveAdded(sweeping);
+    s_NotificationManagerUnderTest = nullptr;
+}
+
 TEST_F(NotificationManagerTest, TemplatesFromDataWithoutKeysStartWithEmptyTexts)
 {
     NovaBehaviour& native = Make(NotificationManager::StaticClass(), false, "Data Notifications");
