@@ -463,7 +463,12 @@ void GameSession::AddToStateHash(StateHash& hash) const
 void GameSession::OnDestroy()
 {
     if (m_WorldIndex != nullptr)
+    {
+        // A clock that outlives the session would go on ticking the map modes of a released world.
+        if (VantoEngine::IsAlive(clock))
+            clock->RemoveFromTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
         m_WorldIndex->Release();
+    }
     m_WorldIndex = nullptr;
 }
 
