@@ -36,8 +36,8 @@
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, WorldRegistry::Restart,
-//     relations reset, bloc refresh, scenario events, scheduler reset, state set joining group 0, map
-//     mode 2, debug options, the registry's player nation, MapExtent layout.
+//     relations reset, bloc refresh, scenario events, scheduler reset, state set joining group 0, debug
+//     options, the registry's player nation.
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
 //     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
 //     music, ranking, start events).
@@ -361,10 +361,16 @@ void GameSession::ApplyScenarioChange(bool force)
     if (m_WorldIndex == nullptr)
         return;
     // A scenario whose world data is refused leaves no world behind it.
-    if (CheckWorldSources())
-        m_WorldIndex->Rebuild(GetWorldSources());
-    else
+    if (!CheckWorldSources())
+    {
         m_WorldIndex->Release();
+        return;
+    }
+    m_WorldIndex->Rebuild(GetWorldSources());
+    m_WorldIndex->GetMapModeController()->SetMode(MapModeController::Political);
+    // The check has made sure the map has anchors to choose from.
+    if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
+        extent->SelectLayout(Checked::Ref(GetCurrentScenario(), "the current scenario").anchorIndex);
 }
 
 WorldSources GameSession::GetWorldSources() const

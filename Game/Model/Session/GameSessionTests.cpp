@@ -21,6 +21,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/Time/TimedObject.h"
+#include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
@@ -464,6 +465,35 @@ TEST_F(GameSessionTest, ApplyScenarioChangeRebuildsOnlyOnAChangeOrWhenForced)
     EXPECT_EQ(1, session->GetCurrentScenarioIndex());
     EXPECT_EQ("scenario.beta", scriptrt::StringToUTF8(session->GetCurrentScenario()->displayName));
     EXPECT_NE(rebuilt, session->GetDefinitionDatabase());
+}
+
+// A scenario change shows the map in its political mode and on the layout the new scenario names.
+TEST_F(GameSessionTest, AScenarioChangeResetsTheMapModeAndSelectsTheScenariosLayout)
+{
+    NovaBehaviour& native = Make(Game::MapExtent::StaticClass(), false, "Extent");
+    auto* extent = Instance<Game::MapExtent>(native);
+    auto marker = [this](const char* name)
+    { return Instance<VantoEngine::NovaBehaviour>(Make(Game::Nation::StaticClass(), false, name))->get_transform(); };
+    extent->eastEdge = marker("East");
+    extent->westEdge = marker("West");
+    extent->northEdge = marker("North");
+    extent->southEdge = marker("South");
+    extent->layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+    for (const char* name : {"Anchor 0", "Anchor 1"})
+        extent->layoutAnchors->Add(marker(name));
+    native.GetGameObject().Activate();
+    GameSession* session = StartSession();
+    (*session->GetScenarios())[1]->anchorIndex = 1;
+    Game::MapModeController* controller = session->GetWorldIndex()->GetMapModeController();
+    controller->SetMode(Game::MapModeController::Culture);
+    session->ApplyScenarioChange(false);
+    EXPECT_EQ(Game::MapModeController::Culture, controller->GetMode()) << "no change, no step";
+    EXPECT_EQ(0, extent->GetLayoutIndex());
+
+    session->SelectScenarioByKey(StringNew("beta"));
+    session->ApplyScenarioChange(false);
+    EXPECT_EQ(Game::MapModeController::Political, controller->GetMode());
+    EXPECT_EQ(1, extent->GetLayoutIndex());
 }
 
 TEST_F(GameSessionTest, AutosaveOptionsWrapAndAreStored)
