@@ -28,9 +28,8 @@
 // Steps of the session that wait for their managers' classes, in one place. Each joins where its
 // number falls once its class exists (and its prefab joins CheckStart):
 //   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
-//     TextTable's language entry, 11 RuleListManager, 13 FloatSettings (and with it the
-//     notification manager's report sound), (or its
-//     warning), 18 WorldRegistry, 19 DebugOptions.
+//     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
+//     the notification manager's report sound), 18 WorldRegistry, 19 DebugOptions.
 //   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 7 WorldCycleManager,
 //     8 TierTable, 9 WarManager, 10 RebellionManager, 11 NationStateSet, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
