@@ -28,16 +28,15 @@
 // Steps of the session that wait for their managers' classes, in one place. Each joins where its
 // number falls once its class exists (and its prefab joins CheckStart):
 //   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
-//     TextTable's language entry, 11 RuleListManager, 13 FloatSettings (and with it the
-//     notification manager's report sound), (or its
-//     warning), 18 WorldRegistry, 19 DebugOptions.
+//     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
+//     the notification manager's report sound), 18 WorldRegistry, 19 DebugOptions.
 //   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 7 WorldCycleManager,
 //     8 TierTable, 9 WarManager, 10 RebellionManager, 11 NationStateSet, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, WorldRegistry::Restart,
-//     relations reset, bloc refresh, scenario events, scheduler reset, state set joining group 0, map
-//     mode 2, debug options, the registry's player nation, MapExtent layout.
+//     relations reset, bloc refresh, scenario events, scheduler reset, state set joining group 0, debug
+//     options, the registry's player nation.
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
 //     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
 //     music, ranking, start events).
@@ -361,10 +360,16 @@ void GameSession::ApplyScenarioChange(bool force)
     if (m_WorldIndex == nullptr)
         return;
     // A scenario whose world data is refused leaves no world behind it.
-    if (CheckWorldSources())
-        m_WorldIndex->Rebuild(GetWorldSources());
-    else
+    if (!CheckWorldSources())
+    {
         m_WorldIndex->Release();
+        return;
+    }
+    m_WorldIndex->Rebuild(GetWorldSources());
+    m_WorldIndex->GetMapModeController()->SetMode(MapModeController::Political);
+    // The check has made sure the map has anchors to choose from.
+    if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
+        extent->SelectLayout(Checked::Ref(GetCurrentScenario(), "the current scenario").anchorIndex);
 }
 
 WorldSources GameSession::GetWorldSources() const
@@ -463,7 +468,12 @@ void GameSession::AddToStateHash(StateHash& hash) const
 void GameSession::OnDestroy()
 {
     if (m_WorldIndex != nullptr)
+    {
+        // A clock that outlives the session would go on ticking the map modes of a released world.
+        if (VantoEngine::IsAlive(clock))
+            clock->RemoveFromTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
         m_WorldIndex->Release();
+    }
     m_WorldIndex = nullptr;
 }
 

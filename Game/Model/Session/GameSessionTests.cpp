@@ -19,7 +19,11 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/SceneSingleton.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Runtime/Platform/ScreenManager.h"
@@ -58,10 +62,38 @@ std::vector<std::string> SessionTestLogLines(const LogCapture& capture)
     return lines;
 }
 
+// A time-group member whose tick destroys a game object (the session's, in the probe of a day that
+// ends the session).
+class SessionTestDestroyingMember final : public scriptrt::ManagedObject, public Game::TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SessionTestDestroyingMember)
+public:
+    VantoEngine::GameObject* target = nullptr;
+
+    static SessionTestDestroyingMember* New(VantoEngine::GameObject* target)
+    {
+        auto* member = static_cast<SessionTestDestroyingMember*>(scriptrt::ObjectNew(StaticClass()));
+        member->target = target;
+        return member;
+    }
+
+    void Tick() override
+    {
+        if (VantoEngine::IsAlive(target))
+            VantoEngine::Object::DestroyImmediate(target);
+    }
+};
+
+SCRIPTRT_CLASS(SessionTestDestroyingMember, "Game.dll", "GameTests", "SessionTestDestroyingMember",
+               scriptrt::ManagedObject)
+{
+}
+
 struct SessionTestScenario
 {
     const char* id;
     bool hidden = false;
+    Game::DefinitionDatabase* database = nullptr; // null: the fixture's database
 };
 
 class GameSessionTest : public texttabletestsupport::TextTableEngineTest
@@ -90,7 +122,7 @@ protected:
         scenario->id = StringNew(spec.id);
         scenario->hidden = spec.hidden;
         scenario->nameKey = StringNew((std::string("scenario.") + spec.id).c_str());
-        scenario->definitionDatabase = m_Database;
+        scenario->definitionDatabase = spec.database != nullptr ? spec.database : m_Database;
         native.GetGameObject().Activate();
         return scenario;
     }
@@ -102,6 +134,13 @@ protected:
         clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
         clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
         clock->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
+        clock->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
+        for (int32_t id : m_ClockGroupIds)
+        {
+            auto* group = Instance<Game::TimeGroup>(MakePrefab(Game::TimeGroup::StaticClass(), "Group"));
+            group->id = id;
+            clock->groupPrefabs->Add(group);
+        }
         native.GetGameObject().Activate();
         return clock;
     }
@@ -167,6 +206,7 @@ protected:
         return component->get_transform()->get_parent();
     }
 
+    std::vector<int32_t> m_ClockGroupIds; // the ids of the daily groups of the next clock
     Game::DefinitionDatabase* m_Database = nullptr;
     Game::NotificationManager* m_Notifications = nullptr;
     Game::NationModuleTemplates* m_Interface = nullptr;
@@ -226,6 +266,55 @@ TEST_F(GameSessionTest, WorldDataThatFailsTheCheckRefusesTheStart)
     const std::vector<std::string> lines = SessionTestLogLines(log);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ("GameSession \"Session\": the world data of scenario \"alpha\" is refused", lines.back());
+}
+
+// A day whose first member destroys the session: the clock (its own object here) goes on, and the
+// session's map modes leave their group instead of painting a released world every later day.
+TEST_F(GameSessionTest, ADayThatDestroysTheSessionTakesItsMapModesOutOfTheirGroup)
+{
+    m_ClockGroupIds = {0, Game::MapModeController::kTimeGroup};
+    GameSession* session = StartSession();
+    Game::GameClock* clock = session->GetClock();
+    Game::TimeGroup* modes = clock->FindGroup(Game::MapModeController::kTimeGroup);
+    ASSERT_NE(nullptr, modes);
+    Game::MapModeController* controller = session->GetWorldIndex()->GetMapModeController();
+    EXPECT_TRUE(modes->Contains(controller));
+    clock->AddToTimeGroup(SessionTestDestroyingMember::New(session->get_gameObject()), 0);
+    LogCapture log;
+    clock->AdvanceDay();
+    EXPECT_EQ(nullptr, GameSession::GetCurrent());
+    EXPECT_FALSE(modes->Contains(controller));
+    clock->AdvanceDay();
+    EXPECT_EQ(2, clock->GetDay());
+    EXPECT_EQ(std::vector<std::string>{}, SessionTestLogLines(log)) << "no member fault";
+}
+
+// A change to a scenario whose world data is refused leaves nothing of the old world findable; the
+// index stays the session's, and changing back fills it again from the new database copy.
+TEST_F(GameSessionTest, AChangeToAScenarioWithRefusedWorldDataEmptiesTheIndexUntilTheNextChange)
+{
+    auto* empty =
+        Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Empty Database"));
+    GameSession* session = StartSession({{"alpha"}, {"beta", false, empty}});
+    Game::WorldIndex* index = session->GetWorldIndex();
+    scriptrt::String* key = StringNew(Game::GeneratedProvinceKey(0).c_str());
+    ASSERT_NE(nullptr, index->FindByKey(key));
+
+    LogCapture log;
+    session->SelectScenarioByKey(StringNew("beta"));
+    session->ApplyScenarioChange(false);
+    const std::vector<std::string> lines = SessionTestLogLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("GameSession \"Session\": the world data of scenario \"beta\" is refused", lines.back());
+    EXPECT_EQ(index, session->GetWorldIndex());
+    EXPECT_EQ(nullptr, index->FindByKey(key));
+    Game::StateHash hash;
+    session->AddToStateHash(hash);
+
+    session->SelectScenarioByKey(StringNew("alpha"));
+    session->ApplyScenarioChange(false);
+    EXPECT_NE(nullptr, index->FindByKey(key));
+    EXPECT_EQ(session->GetDefinitionDatabase(), &index->GetDatabase());
 }
 
 TEST_F(GameSessionTest, TheInputControllerNeedsThePointerPrefabAndTouchPicksTheTouchPrefab)
@@ -376,6 +465,35 @@ TEST_F(GameSessionTest, ApplyScenarioChangeRebuildsOnlyOnAChangeOrWhenForced)
     EXPECT_EQ(1, session->GetCurrentScenarioIndex());
     EXPECT_EQ("scenario.beta", scriptrt::StringToUTF8(session->GetCurrentScenario()->displayName));
     EXPECT_NE(rebuilt, session->GetDefinitionDatabase());
+}
+
+// A scenario change shows the map in its political mode and on the layout the new scenario names.
+TEST_F(GameSessionTest, AScenarioChangeResetsTheMapModeAndSelectsTheScenariosLayout)
+{
+    NovaBehaviour& native = Make(Game::MapExtent::StaticClass(), false, "Extent");
+    auto* extent = Instance<Game::MapExtent>(native);
+    auto marker = [this](const char* name)
+    { return Instance<VantoEngine::NovaBehaviour>(Make(Game::Nation::StaticClass(), false, name))->get_transform(); };
+    extent->eastEdge = marker("East");
+    extent->westEdge = marker("West");
+    extent->northEdge = marker("North");
+    extent->southEdge = marker("South");
+    extent->layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+    for (const char* name : {"Anchor 0", "Anchor 1"})
+        extent->layoutAnchors->Add(marker(name));
+    native.GetGameObject().Activate();
+    GameSession* session = StartSession();
+    (*session->GetScenarios())[1]->anchorIndex = 1;
+    Game::MapModeController* controller = session->GetWorldIndex()->GetMapModeController();
+    controller->SetMode(Game::MapModeController::Culture);
+    session->ApplyScenarioChange(false);
+    EXPECT_EQ(Game::MapModeController::Culture, controller->GetMode()) << "no change, no step";
+    EXPECT_EQ(0, extent->GetLayoutIndex());
+
+    session->SelectScenarioByKey(StringNew("beta"));
+    session->ApplyScenarioChange(false);
+    EXPECT_EQ(Game::MapModeController::Political, controller->GetMode());
+    EXPECT_EQ(1, extent->GetLayoutIndex());
 }
 
 TEST_F(GameSessionTest, AutosaveOptionsWrapAndAreStored)
