@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "Game/Model/Base/BinaryStream.h"
@@ -353,6 +355,29 @@ TEST_F(ProvinceTest, ABinaryFormWithANonFiniteValueOrAnEndlessCountIsRefused)
     Game::BinaryReader endlessReader(endless.Bytes());
     Province::New()->ReadBinary(endlessReader);
     EXPECT_TRUE(endlessReader.Failed());
+}
+
+TEST_F(ProvinceTest, ABinaryFormWhoseTextIsLongerThanItsBytesIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"a length beyond the bytes", {0x05, 'p'}},
+        {"a length near 2^63", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'p'}},
+        {"a length that never ends", std::vector<uint8_t>(1 << 16, 0x80)},
+    };
+    for (const Case& test : cases)
+    {
+        Game::BinaryReader reader{std::span<const uint8_t>(test.bytes)};
+        Province* saved = Province::New();
+        saved->ReadBinary(reader);
+        EXPECT_TRUE(reader.Failed()) << test.what;
+        EXPECT_EQ("", Utf8(saved->GetInfoKey())) << test.what;
+    }
 }
 
 TEST_F(ProvinceTest, DisplayTexts)

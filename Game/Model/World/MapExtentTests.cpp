@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldTestSupport.h"
@@ -70,6 +71,50 @@ TEST_F(MapExtentTest, SelectLayoutClampsToTheAnchorsAndMovesTheNorthEdge)
         EXPECT_EQ(test.selected, extent->GetLayoutIndex());
         EXPECT_EQ(10.0f * static_cast<float>(test.selected + 1), extent->northEdge->get_position().z);
     }
+}
+
+TEST_F(MapExtentTest, WithOneAnchorEveryLayoutIsThatAnchor)
+{
+    MapExtent* extent = Extent(50.0f, -50.0f, 30.0f);
+    extent->layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+    extent->layoutAnchors->Add(Marker("Only", {0.0f, 0.0f, 7.0f}));
+    for (int32_t asked : {INT32_MIN, -1, 0, 1, INT32_MAX})
+    {
+        extent->SelectLayout(asked);
+        EXPECT_EQ(0, extent->GetLayoutIndex()) << asked;
+        EXPECT_EQ(7.0f, extent->northEdge->get_position().z) << asked;
+    }
+}
+
+TEST_F(MapExtentTest, AtTheExactEdgesTheWrapJoinsBothSides)
+{
+    MapExtent* extent = Extent(50.0f, -50.0f, 30.0f, 1.0f);
+    struct Case
+    {
+        Vector3 from;
+        Vector3 to;
+        float distance;
+    };
+    const Case cases[] = {
+        {{50.0f, 0.0f, 0.0f}, {-50.0f, 0.0f, 0.0f}, 0.0f}, // the two edges are one line
+        {{0.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 0.0f}, 50.0f},  // half the width: both ways equal
+        {{0.0f, 0.0f, 0.0f}, {-50.0f, 0.0f, 0.0f}, 50.0f},
+        {{49.0f, 0.0f, 3.0f}, {-49.0f, 0.0f, -1.0f}, std::sqrt(2.0f * 2.0f + 4.0f * 4.0f)},
+    };
+    for (const Case& test : cases)
+    {
+        EXPECT_FLOAT_EQ(test.distance, extent->GetWrappedDistance(test.from, test.to)) << test.from.x;
+        EXPECT_FLOAT_EQ(test.distance, extent->GetWrappedDistance(test.to, test.from)) << test.from.x;
+    }
+
+    // A focus exactly on the edge is still inside the band; only past it does the camera wrap.
+    EXPECT_EQ(MapExtent::Wrap::None, extent->TrackFocus(49.5f));
+    EXPECT_EQ(MapExtent::Wrap::None, extent->TrackFocus(50.0f));
+    EXPECT_EQ(MapExtent::NearEast, extent->cameraZone);
+    EXPECT_EQ(MapExtent::Wrap::AcrossEast, extent->TrackFocus(std::nextafter(50.0f, 51.0f)));
+    EXPECT_EQ(MapExtent::Wrap::None, extent->TrackFocus(-50.0f));
+    EXPECT_EQ(MapExtent::NearWest, extent->cameraZone);
+    EXPECT_EQ(MapExtent::Wrap::AcrossWest, extent->TrackFocus(std::nextafter(-50.0f, -51.0f)));
 }
 
 TEST_F(MapExtentTest, TheCameraWrapsOnceWhenItsFocusCrossesAnEdgeFromTheBand)

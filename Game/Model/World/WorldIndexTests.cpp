@@ -211,6 +211,38 @@ TEST_F(WorldIndexTest, CreateProvincesBindsViewsAndProvincesBothWaysAndLogsADefi
     EXPECT_EQ(made, second->province);
 }
 
+TEST_F(WorldIndexTest, RebuildingTwiceThenCreatingProvincesBindsTheViewsToTheNewScenario)
+{
+    WorldIndex* index = WorldIndex::New({NewSmallDatabase(), nullptr, nullptr, nullptr, nullptr});
+    Game::ProvinceView* first = MakeView("p1");
+    Game::ProvinceView* second = MakeView("p2");
+    index->CreateProvinces(1);
+    Game::Province* old = first->GetProvince();
+    ASSERT_NE(nullptr, old);
+
+    DefinitionDatabase* next = NewSmallDatabase();
+    index->Rebuild({next, nullptr, nullptr, nullptr, nullptr});
+    index->Rebuild({next, nullptr, nullptr, nullptr, nullptr});
+    EXPECT_EQ(2, index->GetProvinceDefinitions().Count());
+    EXPECT_EQ(2u, index->FindByKey(Text("p2"))->GetShareGroups().size()) << "linking again adds no groups";
+    index->CreateProvinces(2);
+    for (Game::ProvinceView* view : {first, second})
+    {
+        Game::ProvinceInfo* info = index->FindByKey(view->GetKey());
+        ASSERT_NE(nullptr, info->province);
+        EXPECT_EQ(info->province, view->GetProvince());
+        EXPECT_EQ(view, info->province->GetView());
+        EXPECT_EQ(info, info->province->GetInfo());
+    }
+    EXPECT_NE(old, first->GetProvince());
+
+    // The same scenario built again keeps the provinces it has.
+    Game::Province* kept = first->GetProvince();
+    index->Rebuild({next, nullptr, nullptr, nullptr, nullptr});
+    index->CreateProvinces(3);
+    EXPECT_EQ(kept, first->GetProvince());
+}
+
 TEST_F(WorldIndexTest, RelinkingCopiesTheScenariosValuesWithoutGrowingTheShares)
 {
     DefinitionDatabase* database = NewSmallDatabase();
