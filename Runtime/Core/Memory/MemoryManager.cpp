@@ -474,6 +474,13 @@ void* AllocateWithLabelRouted(size_t size, size_t align, MemLabelIdentifier labe
     return GetMemoryManager().Allocate(size, align, label, options, file, line);
 }
 
+void* AllocateWithLabelRefused(size_t size, MemLabelIdentifier label, int options, const char* file, int line)
+{
+    if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        GetMemoryManager().OutOfMemoryError(size, 16, label, line, file);
+    return nullptr;
+}
+
 void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line)
 {
     return GetMemoryManager().Allocate(size, align, label, kAllocateOptionNone, file, line);

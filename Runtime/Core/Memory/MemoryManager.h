@@ -94,12 +94,14 @@ MemoryManager& GetMemoryManager();
 void* AllocateWithLabelRouted(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
                               int line);
 void FreeWithLabelRouted(void* p, MemLabelIdentifier label);
+// A request the label's allocator refused at the call site, reported as the manager reports it.
+// Not tried again: an allocator may report its own failure (label 2 reports label 3's).
+void* AllocateWithLabelRefused(size_t size, MemLabelIdentifier label, int options, const char* file, int line);
 
 // The common request is served at the call site: a non-zero size, far from overflowing, at an
 // alignment of at most 16, which the manager would raise to 16 anyway. Label 1 takes the
 // calling thread's stack, the other built-in labels their allocator once the manager is active.
-// Everything else, what the stack region cannot hold and a failed request (which the manager
-// tries again and reports) are routed.
+// Everything else and what the stack region cannot hold are routed.
 inline void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
                                int line)
 {
@@ -118,8 +120,9 @@ inline void* AllocateWithLabel(size_t size, size_t align, MemLabelIdentifier lab
         {
             if (BaseAllocator* const* labels = MemoryManager::ActiveLabels())
             {
-                if (void* p = labels[label]->Allocate(size, 16))
+                if (void* p = labels[label]->Allocate(size, 16)) [[likely]]
                     return p;
+                return AllocateWithLabelRefused(size, label, options, file, line);
             }
         }
     }

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/DebugAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -209,6 +212,40 @@ TEST(MemoryManager, CallerHandlingNullGetsNoOutOfMemoryReport)
     void* p = AllocateWithLabel(size_t(1) << 50, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 1);
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(capture.Count(), 0u);
+}
+
+// Runs in a child process: caps the address space so that a 512 MB job temporary cannot be served,
+// asks for one and exits with the number of out-of-memory reports (100 and up: the set-up failed).
+[[noreturn]] void ExitWithJobTemporaryRefusalReports()
+{
+    LogCapture capture;
+    unsigned long long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%llu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+    const rlimit limit{bytes, bytes};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(100);
+    if (AllocateWithLabel(size_t{512} << 20, 16, kMemTempJobAlloc, kAllocateOptionNone, "", 1) != nullptr)
+        std::_Exit(101);
+    int reports = 0;
+    for (const LogCapture::Message& message : capture.Messages())
+        reports += message.text.starts_with("Could not allocate memory: System out of memory!") ? 1 : 0;
+    std::_Exit(reports);
+}
+
+// A job temporary too large for a block goes to label 3; when that fails too, label 3's refusal
+// and label 2's are each reported once, and no label is asked twice.
+TEST(MemoryManagerDeathTest, RefusedJobTemporaryIsReportedOnceForEachLabel)
+{
+    if (kVantoSanitizedHeap)
+        GTEST_SKIP() << "the sanitizers reserve their shadow memory beyond any address-space limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithJobTemporaryRefusalReports(), testing::ExitedWithCode(2), "");
 }
 
 TEST(MemoryManager, BlockFromBeforeSetUpIsFreedInTheBootstrapHeap)
