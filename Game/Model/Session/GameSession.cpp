@@ -155,6 +155,17 @@ std::vector<std::string> GameSession::CheckStart()
         }
         keys.push_back(key);
     }
+    // The starting scenario's world data, from its database prefab: a refused world builds nothing.
+    if (problems.empty() && m_CurrentScenarioIndex >= 0 && m_CurrentScenarioIndex < count)
+    {
+        const ScenarioDefinition* first =
+            (*scenarioPrefabs)[m_CurrentScenarioIndex]->GetComponent<ScenarioDefinition>();
+        const std::string key = scriptrt::StringToUTF8(first->GetKey());
+        if (!CheckWorldData(key.c_str(), WorldSourcesOf(first, first->GetDefinitionDatabasePrefab()), nullptr,
+                            MapExtent::GetInstance()))
+            problems.push_back(self + "scenarioPrefabs: entry " + std::to_string(m_CurrentScenarioIndex) +
+                               ": the world data of scenario \"" + key + "\" is refused");
+    }
     return problems;
 }
 
@@ -252,9 +263,7 @@ scriptrt::Enumerator GameSession::StartUp()
         InstantiateAdopted(extraScenePrefab);
     // 16.
     SetUp();
-    // 17. The world index over the scenario's definitions, once they have been checked.
-    if (!CheckWorldSources())
-        co_return;
+    // 17. The world index over the scenario's definitions (checked with the scene data).
     m_WorldIndex = WorldIndex::New(GetWorldSources());
     Checked::Ref(clock, "the clock")
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
@@ -374,9 +383,14 @@ void GameSession::ApplyScenarioChange(bool force)
 
 WorldSources GameSession::GetWorldSources() const
 {
+    return WorldSourcesOf(GetCurrentScenario(), m_DefinitionDatabase);
+}
+
+WorldSources GameSession::WorldSourcesOf(const ScenarioDefinition* scenario, DefinitionDatabase* database)
+{
     WorldSources sources;
-    sources.database = m_DefinitionDatabase;
-    if (const ScenarioDefinition* scenario = GetCurrentScenario())
+    sources.database = database;
+    if (scenario != nullptr)
     {
         scriptrt::List<ProvinceInfo*>* own = scenario->GetProvinceDefinitions();
         sources.scenarioProvinces = own != nullptr && own->Count() > 0 ? own : nullptr;

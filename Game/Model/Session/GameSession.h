@@ -148,6 +148,7 @@ private:
     static scriptrt::String* LookUpText(scriptrt::String* key);
     // What the world index is built from: the database and the current scenario's own lists.
     WorldSources GetWorldSources() const;
+    static WorldSources WorldSourcesOf(const ScenarioDefinition* scenario, DefinitionDatabase* database);
     // The world data of the current scenario checked; false (each problem logged) refuses it.
     bool CheckWorldSources() const;
     // Instantiates the prefab and adopts the copy (the engine's instantiate error for a missing one).

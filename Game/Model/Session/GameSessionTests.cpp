@@ -263,9 +263,13 @@ TEST_F(GameSessionTest, WorldDataThatFailsTheCheckRefusesTheStart)
     Frame();
     EXPECT_FALSE(session->IsStartUpComplete());
     EXPECT_EQ(nullptr, session->GetWorldIndex());
+    EXPECT_EQ(nullptr, session->GetScenarios()) << "nothing is built";
+    EXPECT_NE(session, GameSession::GetCurrent());
     const std::vector<std::string> lines = SessionTestLogLines(log);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ("GameSession \"Session\": the world data of scenario \"alpha\" is refused", lines.back());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ("GameSession \"Session\": scenarioPrefabs: entry 0: the world data of scenario \"alpha\" is refused",
+              lines[lines.size() - 2]);
+    EXPECT_EQ("GameSession \"Session\": the start is refused (1 problem in the scene data)", lines.back());
 }
 
 // A day whose first member destroys the session: the clock (its own object here) goes on, and the
