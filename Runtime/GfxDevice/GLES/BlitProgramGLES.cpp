@@ -64,7 +64,10 @@ bool CreateBlitProgram(ApiGLES& api, GfxDevice& device, BlitProgramGLES& record,
     GLuint fragment = api.CompileShader(4, fragmentSource.c_str());
     // A program that failed to build would leave a name GL rejects at every use: refuse it instead, so
     // the caller falls back.
-    const bool compiled = api.CheckShader(vertex) & api.CheckShader(fragment);
+    // Both are checked, so that each stage's log is reported.
+    const bool vertexCompiled = api.CheckShader(vertex);
+    const bool fragmentCompiled = api.CheckShader(fragment);
+    const bool compiled = vertexCompiled && fragmentCompiled;
     if (compiled)
     {
         GLuint program = api.CreateProgram(vertex, 0, 0, 0, fragment);

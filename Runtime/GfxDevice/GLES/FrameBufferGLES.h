@@ -45,7 +45,7 @@ void InitRenderPassSetupGLES(RenderTargetSetup& setup, RenderSurfaceBase* color,
 class FrameBufferGLES
 {
 public:
-    FrameBufferGLES(GfxDeviceGLES& device, GraphicsContextGLES& context, ApiGLES& api);
+    FrameBufferGLES(GfxDeviceGLES& device, ApiGLES& api);
     ~FrameBufferGLES();
     FrameBufferGLES(const FrameBufferGLES&) = delete;
     FrameBufferGLES& operator=(const FrameBufferGLES&) = delete;
@@ -118,7 +118,6 @@ private:
     RectInt m_RequestedScissor;
     bool m_ActiveValid = false;
     bool m_SwitchPending = false;
-    GraphicsContextGLES& m_Context;
     ApiGLES& m_Api;
     BlitProgramGLES m_Blitter;
     GLESHandle m_BackBufferFramebuffer;
