@@ -9,7 +9,6 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 
 class GfxDeviceGLES;
-struct GraphicsContextGLES;
 
 // Bit 4 of a setup's flags: bind the target at once instead of before the next clear or draw.
 constexpr uint32_t kRenderTargetApplyNow = 1u << 4;
