@@ -179,6 +179,27 @@ TEST(BufferManagerGLES, AConstantBufferInFlightIsRenamedNotRewritten)
     EXPECT_EQ(1u, BufferManagerGLES::Get().InFlightCount());
 }
 
+TEST(BufferManagerGLES, ConstantBuffersComeBackWithTheirContentsAfterAContextLoss)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ConstantBufferCacheGLES& cache = gfx.GetConstantBuffers();
+    const float values[4] = {1, 2, 3, 4};
+    gfx.UpdateConstantBuffer(1, 16, values);
+    cache.FindAndBind(1, 0, 16);
+    gfx.BeforeDrawCall();
+    // The lost context takes its buffer names with it.
+    const GLuint lost = cache.At(0).buffer->GetName();
+    device.Context().Raw().glDeleteBuffers(1, &lost);
+    gfx.ReloadResources();
+    gfx.BeforeDrawCall();
+    const GLuint name = cache.At(0).buffer->GetName();
+    EXPECT_EQ(static_cast<GLint>(name), gfx.GetApi().GetInteger(GL_UNIFORM_BUFFER_BINDING));
+    const std::vector<uint8_t> uploaded = ReadBufferManagerGLESBuffer(device, name, 16);
+    EXPECT_EQ(0, std::memcmp(uploaded.data(), values, 16));
+}
+
 TEST(BufferManagerGLES, VertexBuffersUploadAndStreamThroughMappings)
 {
     GLESTestDevice device;

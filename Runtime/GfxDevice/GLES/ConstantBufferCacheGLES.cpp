@@ -92,9 +92,10 @@ void ConstantBufferCacheGLES::Flush()
         if (entry.dirty)
         {
             // Never rewrite what the GPU may still read: take another buffer instead.
-            if (entry.buffer->IsInFlight())
+            if (entry.buffer == nullptr || entry.buffer->IsInFlight())
             {
-                entry.buffer->Release();
+                if (entry.buffer != nullptr)
+                    entry.buffer->Release();
                 entry.buffer = BufferManagerGLES::Get().AcquireBuffer(size, kDataConstant);
             }
             entry.buffer->Upload(0, size, entry.shadow);
@@ -110,6 +111,17 @@ void ConstantBufferCacheGLES::MarkUsed()
     for (Entry& entry : m_Entries)
         if (entry.buffer != nullptr && entry.binding >= 0)
             entry.buffer->RecordRender();
+}
+
+void ConstantBufferCacheGLES::ReturnBuffersForContextLoss()
+{
+    for (Entry& entry : m_Entries)
+    {
+        if (entry.buffer != nullptr)
+            entry.buffer->Release();
+        entry.buffer = nullptr;
+        entry.dirty = true;
+    }
 }
 
 void ConstantBufferCacheGLES::Clear()

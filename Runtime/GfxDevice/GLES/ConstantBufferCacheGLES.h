@@ -35,6 +35,9 @@ public:
     void SetConstant(int position, size_t offset, const void* data, size_t length);
     void Flush();
     void MarkUsed();
+    // The buffers go back to the pool, which forgets them with the lost context; the shadows stay and
+    // are uploaded into new buffers at the next flush.
+    void ReturnBuffersForContextLoss();
     void Clear();
 
     size_t Count() const { return m_Entries.size(); }

@@ -778,6 +778,7 @@ bool GfxDeviceGLES::RestoreDevice()
 
 void GfxDeviceGLES::ReloadResources()
 {
+    m_ConstantBuffers.ReturnBuffersForContextLoss();
     BufferManagerGLES::Get().InvalidateAll();
     ReleaseDynamicVBO();
     GetDynamicVBO();

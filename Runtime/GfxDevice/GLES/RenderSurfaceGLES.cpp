@@ -311,11 +311,12 @@ bool ReadbackImageGLES(GfxDeviceGLES& device, FrameBufferGLES& manager, ImageRef
         const GLESFormatDesc& scratchRow =
             api.translate.GetGLFormat(api.translate.GetTextureFormatGLIndex(scratchFormat, false));
         const int scratchPixel = GetConvertiblePixelSizeGLES(scratchFormat);
-        std::vector<uint8_t> scratch(static_cast<size_t>(width) * static_cast<size_t>(height) *
+        // Only the part that lands in the image is read: a huge rectangle must not size the scratch.
+        std::vector<uint8_t> scratch(static_cast<size_t>(columns) * static_cast<size_t>(rows) *
                                      static_cast<size_t>(scratchPixel));
-        api.gl.glReadPixels(x, y, width, height, scratchRow.format, scratchRow.type, scratch.data());
-        ConvertPixelsGLES(scratchFormat, scratch.data(), width * scratchPixel, format, destination, image.GetRowBytes(),
-                          columns, rows);
+        api.gl.glReadPixels(x, y, columns, rows, scratchRow.format, scratchRow.type, scratch.data());
+        ConvertPixelsGLES(scratchFormat, scratch.data(), columns * scratchPixel, format, destination,
+                          image.GetRowBytes(), columns, rows);
     }
     ReleaseTemporary(device, manager, temporary);
     api.BindFramebuffer(1, previousRead);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Core/Image/ImageReference.h"
@@ -98,6 +99,38 @@ TEST(RenderSurfaceGLES, ANarrowImageGoesThroughConversionAndKeepsToItsRows)
     EXPECT_EQ(255, memory[kRow * 2 - 1]);
     for (size_t i = kRow * kHeight; i < memory.size(); ++i)
         ASSERT_EQ(0xEE, memory[i]) << "written past the image at " << i;
+}
+
+TEST(RenderSurfaceGLES, ARectanglePartlyOutsideTheTargetFillsWhatLiesInside)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    RenderSurfaceGLESTarget target(gfx, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    struct Case
+    {
+        int x, y, width, height, format, insideX, insideY;
+    };
+    // Direct reads (RGBA32 of the rectangle's width) and converted ones (ARGB32, RGB24), over each edge, and a
+    // rectangle far larger than the target and the image.
+    const Case cases[] = {
+        {12, 4, 8, 8, 4, 0, 0},      {-4, -4, 8, 8, 4, 4, 4},    {12, 4, 8, 8, 5, 3, 3},
+        {-4, -4, 8, 8, 3, 4, 4},     {15, 7, 100, 100, 4, 0, 0}, {-100, -100, 101, 101, 4, 100, 100},
+        {0, 0, 4096, 4096, 5, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const int pixel = c.format == 3 ? 3 : 4;
+        const int imageWidth = std::min(c.width, 128), imageHeight = std::min(c.height, 128);
+        const size_t bytes = static_cast<size_t>(imageWidth * imageHeight * pixel);
+        std::vector<uint8_t> memory(bytes + 64, 0xEE);
+        ImageReference image(imageWidth, imageHeight, imageWidth * pixel, c.format, memory.data());
+        ASSERT_TRUE(gfx.ReadbackImage(image, c.x, c.y, c.width, c.height, 0, 0));
+        const uint8_t* inside = &memory[static_cast<size_t>((c.insideY * imageWidth + c.insideX) * pixel)];
+        EXPECT_EQ(255, inside[c.format == 5 ? 2 : 1]) << c.x << ", " << c.y << " format " << c.format;
+        for (size_t i = bytes; i < memory.size(); ++i)
+            ASSERT_EQ(0xEE, memory[i]) << "written past the image at " << i;
+    }
 }
 
 TEST(RenderSurfaceGLES, AMultisampledTargetIsResolvedBeforeItIsRead)

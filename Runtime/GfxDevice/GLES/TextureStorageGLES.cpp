@@ -312,9 +312,12 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
     const bool convert = uploadFormat != textureFormat;
     if (convert && !CanConvertPixelsGLES(textureFormat, uploadFormat))
         return 0;
+    // Levels past the 1×1 one do not exist: asking GL for them leaves the texture without storage.
+    mipCount = std::clamp(mipCount, 1,
+                          CalculateMipMapCount(width, height, texture.dimension == kDimension3D ? depthOrLayers : 1));
     // Data shorter than its levels would have GL read past it: refuse it whole.
     size_t sliceBytes = 0;
-    for (int level = 0; level < std::max(mipCount, 1); ++level)
+    for (int level = 0; level < mipCount; ++level)
         sliceBytes +=
             static_cast<size_t>(texture.dimension == kDimension3D ? std::max(depthOrLayers >> level, 1) : 1) *
             GetTextureLevelSizeGLES(translate, sourceIndex, std::max(width >> level, 1), std::max(height >> level, 1));
@@ -331,7 +334,7 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
 
     const int dimension = texture.dimension;
     const bool arrays = dimension == kDimension2DArray || dimension == kDimensionCubeArray;
-    int levels = std::max(mipCount, 1);
+    int levels = mipCount;
     if (arrays || (translate.GetGLFormat(uploadIndex).flags & kGLESFormatStorage) != 0)
         levels =
             AllocateTextureStorage(api, texture.name, dimension, uploadIndex, levels, width, height, depthOrLayers);

@@ -182,6 +182,27 @@ TEST(TextureStorageGLES, DataShorterThanItsLevelsIsRefused)
     gfx.DeleteTexture(texture);
 }
 
+TEST(TextureStorageGLES, AMipCountBeyondTheChainKeepsTheLevelsThatExist)
+{
+    for (int api : {2, 3})
+    {
+        GLESTestDevice device(api);
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        GfxDeviceGLES& gfx = device.Device();
+        // A 4×4 texture has three levels; six are claimed (and their bytes given).
+        std::vector<uint8_t> data(4 * 4 * 4 + 2 * 2 * 4 + 4 * 4, 77);
+        const TextureID texture = gfx.AllocTextureID();
+        gfx.UploadTexture2D(texture, 2, data.data(), data.size(), 4, 4, 4, 6, 0, 0, 0);
+        const TextureGLES* record = QueryTextureGLES(texture);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(3, record->mipCount) << api;
+        const std::vector<uint8_t> texels = ReadTextureStorageTexels(device, record->name, GL_TEXTURE_2D, 4, 4);
+        EXPECT_EQ(std::vector<uint8_t>(4 * 4 * 4, 77), texels) << api;
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), device.Context().Raw().glGetError()) << api;
+        gfx.DeleteTexture(texture);
+    }
+}
+
 TEST(TextureStorageGLES, UnsupportedCompressedUploadsAreRefusedWithTheWarning)
 {
     GLESTestDevice device;
