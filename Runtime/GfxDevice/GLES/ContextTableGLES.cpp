@@ -6,7 +6,7 @@
 GraphicsContextGLES::GraphicsContextGLES(GfxDeviceGLES& device, ApiGLES& wrapper, uint64_t nativeHandle)
     : handle(nativeHandle), api(&wrapper)
 {
-    framebuffer = std::make_unique<FrameBufferGLES>(device, wrapper);
+    framebuffer = std::make_unique<FrameBufferGLES>(device, *this, wrapper);
     if (GetGraphicsCaps().glesUseVertexArrayObjects)
         vertexArray = wrapper.GenVertexArray();
     else

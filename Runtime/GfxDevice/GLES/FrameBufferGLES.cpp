@@ -121,7 +121,8 @@ void InitRenderPassSetupGLES(RenderTargetSetup& setup, RenderSurfaceBase* color,
     setup.depthSlice = 0;
 }
 
-FrameBufferGLES::FrameBufferGLES(GfxDeviceGLES& device, ApiGLES& api) : m_Device(device), m_Api(api)
+FrameBufferGLES::FrameBufferGLES(GfxDeviceGLES& device, const GraphicsContextGLES& context, ApiGLES& api)
+    : m_Device(device), m_Api(api)
 {
     m_DefaultColor.samples = 1;
     m_DefaultColor.dimension = 2;

@@ -39,12 +39,15 @@ struct FramebufferKeyGLES
 // A setup of one colour surface (or none when null) and a depth surface: mip 0, face -1, no actions.
 void InitRenderPassSetupGLES(RenderTargetSetup& setup, RenderSurfaceBase* color, RenderSurfaceBase* depth);
 
+struct GraphicsContextGLES;
+
 // One native context's framebuffer objects and render-target state: which setup the engine selected,
 // which one GL has bound, the lazy switch between them and the load and store actions of the surfaces.
 class FrameBufferGLES
 {
 public:
-    FrameBufferGLES(GfxDeviceGLES& device, ApiGLES& api);
+    // The context names the back buffer's framebuffer; the cache keeps no reference to it.
+    FrameBufferGLES(GfxDeviceGLES& device, const GraphicsContextGLES& context, ApiGLES& api);
     ~FrameBufferGLES();
     FrameBufferGLES(const FrameBufferGLES&) = delete;
     FrameBufferGLES& operator=(const FrameBufferGLES&) = delete;
