@@ -408,7 +408,8 @@ bool ShaderPropertySheet::ReadSerializedInPlace(const void* source, size_t size)
     if (count > (size - fixed) / 8)
         return false;
     const size_t valueBytes = size - fixed - 8 * count;
-    if (valueBytes > kShaderPropMaxValueBytes)
+    // Values are whole words: a ragged end would leave the next property added off its alignment.
+    if (valueBytes > kShaderPropMaxValueBytes || valueBytes % 4 != 0)
         return false;
     const uint32_t* descriptors = reinterpret_cast<const uint32_t*>(in + kShaderPropSerializedHead + 4 * count);
     for (int k = 0; k < kShaderPropTypeCount; ++k)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -410,6 +411,14 @@ TEST(ShaderPropertySheet, InconsistentSerializedBytesAreRefused)
     misaligned[6 + 2] = 2; // the first descriptor: offset 2 of 8 value bytes
     EXPECT_FALSE(worker.ReadSerializedInPlace(misaligned.data(), floats.GetSerializedSize()));
     EXPECT_EQ(0, worker.GetPropertyCount());
+
+    // Value bytes that are not whole words would put the next property added off its alignment.
+    std::vector<uint8_t> written(floats.GetSerializedSize());
+    floats.WriteSerialized(written.data());
+    written.insert(written.end() - 8, {0, 0});
+    std::vector<uint32_t> ragged((written.size() + 3) / 4);
+    std::memcpy(ragged.data(), written.data(), written.size());
+    EXPECT_FALSE(worker.ReadSerializedInPlace(ragged.data(), written.size()));
 }
 
 TEST(ShaderPropertySheet, ANewArrayOfNarrowElementsHoldsWholeElementsAndTravels)
