@@ -16,6 +16,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -31,7 +32,7 @@
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 18 WorldRegistry, 19 DebugOptions.
 //   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 7 WorldCycleManager,
-//     8 TierTable, 9 WarManager, 10 RebellionManager, 11 NationStateSet, 12 PanelEntryBuilder,
+//     9 WarManager, 10 RebellionManager, 11 NationStateSet, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, WorldRegistry::Restart,
@@ -130,6 +131,14 @@ std::vector<std::string> GameSession::CheckStart()
         problems.push_back(self + "notificationPrefab: the prefab with a NotificationManager is not set");
     if (!VantoEngine::IsAlive(auxiliaryPrefab))
         problems.push_back(self + "auxiliaryPrefab: the prefab is not set");
+    if (VantoEngine::IsAlive(stageTablePrefab))
+    {
+        NationStageTable* table = stageTablePrefab->GetComponent<NationStageTable>();
+        if (VantoEngine::IsAlive(table))
+            table->CheckSceneData(problems);
+        else
+            problems.push_back(self + "stageTablePrefab: the prefab has no NationStageTable");
+    }
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
     if (count == 0)
         problems.push_back(self + "scenarioPrefabs: has no scenario");
@@ -286,6 +295,12 @@ void GameSession::SetUp()
     // 3. The scenario's own set-up.
     scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     scenario->Initialise(&GameSession::LookUpText);
+    // 8. The stage table, a fresh copy of the scene's (checked at the start).
+    if (VantoEngine::IsAlive(m_StageTable))
+        VantoEngine::Object::Destroy(m_StageTable->get_gameObject());
+    m_StageTable = nullptr;
+    if (VantoEngine::IsAlive(stageTablePrefab))
+        m_StageTable = InstantiateAdopted(stageTablePrefab)->GetComponent<NationStageTable>();
 }
 
 void GameSession::StartPlay(bool loaded)
@@ -519,6 +534,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("autosaveEnabled", &GameSession::autosaveEnabled);
     c.AddField("autosaveIntervalMonths", &GameSession::autosaveIntervalMonths);
     c.AddField("autosaveOptions", &GameSession::autosaveOptions);
+    c.AddField("stageTablePrefab", &GameSession::stageTablePrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

@@ -25,6 +25,7 @@ namespace Game
 class DefinitionDatabase;
 class GameClock;
 class NotificationManager;
+class NationStageTable;
 class Nation;
 class NationModuleTemplates;
 class ScenarioDefinition;
@@ -65,6 +66,7 @@ public:
     bool autosaveEnabled = true;
     int32_t autosaveIntervalMonths = 60;
     scriptrt::List<AutosaveOption*>* autosaveOptions = nullptr;
+    VantoEngine::GameObject* stageTablePrefab = nullptr; // with a NationStageTable; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -94,6 +96,8 @@ public:
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
     WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
     NotificationManager* GetNotifications() const { return m_Notifications; }
+    // The scenario's copy of the stage table (null when the scene has no stage table prefab).
+    NationStageTable* GetStageTable() const { return m_StageTable; }
     GameClock* GetClock() const { return clock; }
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     Nation* GetSelectedNation() const { return m_SelectedNation; }
@@ -158,6 +162,7 @@ private:
     DefinitionDatabase* m_DefinitionDatabase = nullptr;
     WorldIndex* m_WorldIndex = nullptr;
     NotificationManager* m_Notifications = nullptr;
+    NationStageTable* m_StageTable = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;
