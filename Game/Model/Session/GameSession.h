@@ -26,6 +26,7 @@ class DefinitionDatabase;
 class GameClock;
 class NotificationManager;
 class NationStageTable;
+class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
 class ScenarioDefinition;
@@ -67,6 +68,7 @@ public:
     int32_t autosaveIntervalMonths = 60;
     scriptrt::List<AutosaveOption*>* autosaveOptions = nullptr;
     VantoEngine::GameObject* stageTablePrefab = nullptr; // with a NationStageTable; optional
+    VantoEngine::GameObject* worldCyclePrefab = nullptr; // with a WorldCycleManager; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -98,6 +100,8 @@ public:
     NotificationManager* GetNotifications() const { return m_Notifications; }
     // The scenario's copy of the stage table (null when the scene has no stage table prefab).
     NationStageTable* GetStageTable() const { return m_StageTable; }
+    // The scenario's world cycle manager (null when the scene has no world cycle prefab).
+    WorldCycleManager* GetWorldCycle() const { return m_WorldCycle; }
     GameClock* GetClock() const { return clock; }
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     Nation* GetSelectedNation() const { return m_SelectedNation; }
@@ -163,6 +167,7 @@ private:
     WorldIndex* m_WorldIndex = nullptr;
     NotificationManager* m_Notifications = nullptr;
     NationStageTable* m_StageTable = nullptr;
+    WorldCycleManager* m_WorldCycle = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;
