@@ -47,6 +47,10 @@ DayDriver::DayDriver(GameClock& clock) : m_Clock(&clock)
 
 void DayDriver::AdvanceDay()
 {
+    // A member may destroy the clock's object (the session going with it): the next day is an error,
+    // not a call on a dead clock.
+    if (!VantoEngine::IsAlive(m_Clock))
+        Checked::RaiseNullReference("the driven clock");
     m_Clock->AdvanceDay();
     for (IntervalTicks& entry : m_Intervals)
     {

@@ -24,7 +24,7 @@ public:
     // clock runs at normal speed (entry 1 of the speed table; the clock's scene data has it).
     explicit DayDriver(GameClock& clock);
 
-    // One game day.
+    // One game day (the runtime's null-reference error once the clock is destroyed).
     void AdvanceDay();
 
     // Ticks of the group in one day at normal speed (0 for a daily group or one the clock lacks).

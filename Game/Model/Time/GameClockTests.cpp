@@ -620,4 +620,18 @@ TEST_F(GameClockTest, AnIntervalLoopRunningWhenTheDriverTakesOverEnds)
     EXPECT_EQ(day + 1, clock->GetDay());
     EXPECT_EQ(before + 5, ClockTestTicksOf("interval"));
 }
+
+TEST_F(GameClockTest, AMemberThatDestroysTheClockEndsTheDriversDaysWithAnError)
+{
+    GameClock* clock = MakeClock({{0, true}, {1, false}});
+    ClockTestMember* destroyer = ClockTestMember::New("destroyer");
+    destroyer->destroys = clock;
+    clock->AddToTimeGroup(destroyer, 0);
+    clock->AddToTimeGroup(ClockTestMember::New("interval"), 1);
+    Game::DayDriver driver(*clock);
+    driver.AdvanceDay(); // the daily member destroys the clock; the interval group went with it
+    EXPECT_EQ(0u, ClockTestTicksOf("interval"));
+    EXPECT_EQ("NullReferenceException: the driven clock is null.",
+              gametestsupport::RaisedBy([&] { driver.AdvanceDay(); }));
+}
 } // namespace gameclocktests
