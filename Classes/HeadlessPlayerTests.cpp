@@ -326,13 +326,16 @@ TEST_F(HeadlessPlayerTest, NumbersOutOfRangeAreRefusedWithTheUsageLine)
         {"--seed", "4294967296"},
         {"--seed", "-2147483649"},
         {"--seed", "5x"},
+        {"--job-workers", "0"},
+        {"--job-workers", "129"},
     };
     for (const std::vector<std::string>& options : cases)
     {
         SCOPED_TRACE(options[0] + " " + options[1]);
         const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), options[0], options[1]});
         EXPECT_EQ(2, played.exitCode);
-        EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N]\n",
+        EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] "
+                  "[--job-workers N] [-- GAME OPTIONS]\n",
                   played.err);
         EXPECT_EQ("", played.out);
     }

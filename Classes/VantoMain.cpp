@@ -1,13 +1,16 @@
 // vanto: the application shell. Starts the engine on a bundle folder and drives its frames, headless
 // (the default) or in a window.
-//   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N]
+//   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] [--job-workers N]
+//         [-- GAME OPTIONS]
 // Without a folder the executable's own folder is the bundle (its data in "Data" beside it).
 // N frames are run (0, the default: until the game asks to quit, the window closes or the process is
 // interrupted). With --step the engine's clock advances by exactly SECONDS per frame instead of
 // following real time, so that a run repeats frame for frame (timers, waits and delayed calls). Headless frames run
 // back to back unless --paced; --seed seeds the engine's generator before the first scene, so that a run's draws
-// repeat (without it the generator is seeded from the clock); window frames follow the display link. Nothing is drawn
-// yet: the graphics device is the null device.
+// repeat (without it the generator is seeded from the clock); window frames follow the display link. --job-workers
+// sets the job system's worker threads (default: one fewer than the processors). The arguments after "--" are the
+// game's: the shell passes them by and the game reads them from the runtime's command line. Nothing is drawn yet:
+// the graphics device is the null device.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -26,6 +29,7 @@
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowFrontEnd.h"
 #include "Classes/WindowInput.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Loading/Scene.h"
@@ -53,8 +57,8 @@ void OnInterrupt(int)
 
 void PrintUsage()
 {
-    std::fprintf(stderr,
-                 "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N]\n");
+    std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] "
+                         "[--job-workers N] [-- GAME OPTIONS]\n");
 }
 
 struct Options
@@ -66,6 +70,7 @@ struct Options
     double step = 0.0; // 0: real time
     bool seeded = false;
     uint32_t seed = 0;
+    int jobWorkers = -1; // -1: the job system's default
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -99,6 +104,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.seeded = true;
             options.seed = static_cast<uint32_t>(seed);
         }
+        else if (std::strcmp(argv[i], "--job-workers") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            errno = 0;
+            const long workers = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || errno == ERANGE || workers < 1 || workers > 128)
+                return false;
+            options.jobWorkers = static_cast<int>(workers);
+        }
+        else if (std::strcmp(argv[i], "--") == 0)
+            break;
         else if (std::strcmp(argv[i], "--window") == 0)
             options.window = true;
         else if (std::strcmp(argv[i], "--paced") == 0)
@@ -130,6 +146,9 @@ int main(int argc, char** argv)
     if (options.step > 0.0)
         SetTimeSinceStartupSource(&SteppedClock);
     InitPlatformRuntime(argc, argv);
+    // Made before the engine's start-up, which keeps a queue it finds.
+    if (options.jobWorkers > 0)
+        CreateWorkerJobQueue("Vanto Job System", "Worker Thread", options.jobWorkers);
     LogRegisteredModules();
     if (options.seeded)
     {

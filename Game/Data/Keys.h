@@ -89,4 +89,7 @@ constexpr const char* kAnalyticsSessionFlagA = "analytics.sessionStarted";
 constexpr const char* kAnalyticsSessionFlagB = "analytics.sessionResumed";
 // The folder of the save files, handed to the save-game manager.
 constexpr const char* kSaveFolderName = "Saves";
+// The end screen's default title and message keys of a scenario's ending.
+constexpr const char* kScenarioEndingTitleKey = "ending.title";
+constexpr const char* kScenarioEndingMessageKey = "ending.message";
 } // namespace Game::Keys

@@ -1,6 +1,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioEnding.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -34,6 +35,8 @@ void ScenarioDefinition::Awake()
         keyedValues = scriptrt::List<ScenarioKeyedValue*>::New();
     if (provinceDefinitions == nullptr)
         provinceDefinitions = scriptrt::List<ProvinceInfo*>::New();
+    if (ending == nullptr)
+        ending = ScenarioEnding::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
 }
@@ -68,6 +71,8 @@ void ScenarioDefinition::Initialise(TextLookup lookup)
     // no catalogue.
     VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
     displayName = ScenarioTextIsEmpty(nameKey) ? scriptrt::StringNew(Keys::kScenarioUnnamed) : lookup(nameKey);
+    if (ending != nullptr)
+        ending->PrepareTexts(lookup);
     for (int32_t i = 0; i < ScenarioCount(texts); ++i)
     {
         if (ScenarioText* entry = (*texts)[i])
@@ -223,6 +228,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("variantCursor", &ScenarioDefinition::variantCursor);
     c.AddField("definitionDatabase", &ScenarioDefinition::definitionDatabase);
     c.AddField("provinceDefinitions", &ScenarioDefinition::provinceDefinitions);
+    c.AddField("ending", &ScenarioDefinition::ending);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

@@ -13,6 +13,7 @@
 
 namespace Game
 {
+class ScenarioEnding;
 class DefinitionDatabase;
 class DefinitionRecord;
 class ProvinceInfo;
@@ -83,6 +84,8 @@ public:
     // The scenario's own province definitions; when not empty they stand for the database's province
     // list.
     scriptrt::List<ProvinceInfo*>* provinceDefinitions = nullptr;
+    // The end date and the end screen's texts (a default ending when the scene gives none).
+    ScenarioEnding* ending = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.
@@ -91,7 +94,8 @@ public:
     // The problems of the scene data, each naming the scenario and the field (empty when sound).
     void CheckSceneData(std::vector<std::string>& problems);
 
-    // Once the scenario becomes current: the catalogue step, then the texts from the text table.
+    // Once the scenario becomes current: the catalogue step, then the texts from the text table (the
+    // ending's among them).
     void Initialise(TextLookup lookup);
 
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }

@@ -124,6 +124,11 @@ void SetCommandLineArguments(int count, const char* const* arguments)
     GetSettings().arguments.assign(arguments, arguments + count);
 }
 
+const std::vector<std::string>& GetCommandLineArguments()
+{
+    return GetSettings().arguments;
+}
+
 void SetDirectories(const char* assemblyDirectory, const char* configDirectory)
 {
     GetSettings().assemblyDirectory = assemblyDirectory != nullptr ? assemblyDirectory : "";

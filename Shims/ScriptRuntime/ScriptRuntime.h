@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Shims/ScriptRuntime/ManagedObject.h"
 #include "Shims/ScriptRuntime/Metadata.h"
@@ -29,6 +30,8 @@ bool IsInitialized();
 void Shutdown();
 void SetUnhandledExceptionPolicy(int policy);
 void SetCommandLineArguments(int count, const char* const* arguments);
+// The process arguments the runtime was given (argument 0 included), as managed code reads them.
+const std::vector<std::string>& GetCommandLineArguments();
 // The assembly directory is where OpenAssembly looks for game assemblies (see OpenAssembly).
 void SetDirectories(const char* assemblyDirectory, const char* configDirectory);
 // Where the runtime's own errors go (an assembly that fails to load); null: standard error.

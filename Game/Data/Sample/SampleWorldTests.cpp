@@ -143,3 +143,72 @@ TEST_F(SampleWorldTest, AListOfReferencesNamingNoObjectIsRefusedByTheDataTool)
         << written.err;
 }
 } // namespace sampleworldtests
+
+namespace sampleworldtests
+{
+// The hash lines of a headless game of the sample: `days` days, one frame each, under a fixed step.
+class SampleWorldPlayTest : public SampleWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleWorldTest::SetUp();
+        const SampleRun written = Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
+                                       VANTO_SAMPLE_WORLD_DESCRIPTION, m_Folder.GetPath() + "/bundle"});
+        ASSERT_EQ(0, written.exitCode) << written.err;
+    }
+
+    std::vector<std::string> PlayHashes(const char* seed, const char* workers, int days)
+    {
+        const std::string dayCount = std::to_string(days);
+        const SampleRun played =
+            Run({VANTO_PLAYER_PROGRAM, m_Folder.GetPath() + "/bundle", "--seed", seed, "--job-workers", workers,
+                 "--step", "0.5", "--frames", std::to_string(days + 1000), "--", "--days", dayCount});
+        EXPECT_EQ(0, played.exitCode) << played.err;
+        EXPECT_NE(std::string::npos, played.out.find("HeadlessPlay: played " + dayCount + " days\n")) << played.out;
+        std::vector<std::string> hashes;
+        std::istringstream lines(played.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("day ", 0) == 0)
+                hashes.push_back(line);
+        }
+        return hashes;
+    }
+};
+
+TEST_F(SampleWorldPlayTest, TheSameSeedGivesTheSameHashDayByDayWithAnyWorkerCountAndAnotherSeedDiffers)
+{
+    const std::vector<std::string> first = PlayHashes("7", "1", 365);
+    ASSERT_EQ(365u, first.size());
+    EXPECT_EQ("day 1 hash ", first.front().substr(0, 11));
+    EXPECT_EQ("day 365 hash ", first.back().substr(0, 13));
+    EXPECT_EQ(first, PlayHashes("7", "1", 365)) << "a second run";
+    EXPECT_EQ(first, PlayHashes("7", "4", 365)) << "four job workers";
+    const std::vector<std::string> other = PlayHashes("8", "4", 365);
+    ASSERT_EQ(365u, other.size());
+    for (size_t day = 0; day < other.size(); ++day)
+        EXPECT_NE(first[day], other[day]) << "seed 8 on day " << day + 1;
+}
+} // namespace sampleworldtests
+
+namespace sampleworldtests
+{
+TEST_F(SampleWorldTest, AStageTableWithTwoStagesRefusesTheStart)
+{
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const std::string third =
+        ",\n         { \"category\": 2, \"relationLimitEnabled\": true, \"relationLimit\": -50.0, "
+        "\"advanceKind\": 2 }";
+    const size_t stage = description.find(third);
+    ASSERT_NE(std::string::npos, stage);
+    description.erase(stage, third.size());
+    const SampleRun played = WriteAndPlay(WriteDescription(description));
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_NE(std::string::npos,
+              played.out.find("NationStageTable \"Stage Table\": stages: needs at least 3 stages, has 2\n"))
+        << played.out;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameSession \"Session\": the start is refused (1 problem in the scene data)"));
+}
+} // namespace sampleworldtests

@@ -16,6 +16,8 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -30,8 +32,8 @@
 //   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 18 WorldRegistry, 19 DebugOptions.
-//   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 7 WorldCycleManager,
-//     8 TierTable, 9 WarManager, 10 RebellionManager, 11 NationStateSet, 12 PanelEntryBuilder,
+//   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 9 WarManager, 10 RebellionManager,
+//   11 NationStateSet, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, WorldRegistry::Restart,
@@ -130,6 +132,22 @@ std::vector<std::string> GameSession::CheckStart()
         problems.push_back(self + "notificationPrefab: the prefab with a NotificationManager is not set");
     if (!VantoEngine::IsAlive(auxiliaryPrefab))
         problems.push_back(self + "auxiliaryPrefab: the prefab is not set");
+    if (VantoEngine::IsAlive(stageTablePrefab))
+    {
+        NationStageTable* table = stageTablePrefab->GetComponent<NationStageTable>();
+        if (VantoEngine::IsAlive(table))
+            table->CheckSceneData(problems);
+        else
+            problems.push_back(self + "stageTablePrefab: the prefab has no NationStageTable");
+    }
+    if (VantoEngine::IsAlive(worldCyclePrefab))
+    {
+        WorldCycleManager* cycle = worldCyclePrefab->GetComponent<WorldCycleManager>();
+        if (VantoEngine::IsAlive(cycle))
+            cycle->CheckSceneData(problems);
+        else
+            problems.push_back(self + "worldCyclePrefab: the prefab has no WorldCycleManager");
+    }
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
     if (count == 0)
         problems.push_back(self + "scenarioPrefabs: has no scenario");
@@ -286,6 +304,19 @@ void GameSession::SetUp()
     // 3. The scenario's own set-up.
     scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     scenario->Initialise(&GameSession::LookUpText);
+    // 7. The world cycle manager, a fresh copy that joins time group 0 when it starts (and leaves it
+    // when destroyed).
+    if (VantoEngine::IsAlive(m_WorldCycle))
+        VantoEngine::Object::Destroy(m_WorldCycle->get_gameObject());
+    m_WorldCycle = nullptr;
+    if (VantoEngine::IsAlive(worldCyclePrefab))
+        m_WorldCycle = InstantiateAdopted(worldCyclePrefab)->GetComponent<WorldCycleManager>();
+    // 8. The stage table, a fresh copy of the scene's (checked at the start).
+    if (VantoEngine::IsAlive(m_StageTable))
+        VantoEngine::Object::Destroy(m_StageTable->get_gameObject());
+    m_StageTable = nullptr;
+    if (VantoEngine::IsAlive(stageTablePrefab))
+        m_StageTable = InstantiateAdopted(stageTablePrefab)->GetComponent<NationStageTable>();
 }
 
 void GameSession::StartPlay(bool loaded)
@@ -474,6 +505,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(m_WorldIndex != nullptr);
     if (m_WorldIndex != nullptr)
         m_WorldIndex->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_WorldCycle));
+    if (VantoEngine::IsAlive(m_WorldCycle))
+        m_WorldCycle->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);
@@ -519,6 +553,8 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("autosaveEnabled", &GameSession::autosaveEnabled);
     c.AddField("autosaveIntervalMonths", &GameSession::autosaveIntervalMonths);
     c.AddField("autosaveOptions", &GameSession::autosaveOptions);
+    c.AddField("stageTablePrefab", &GameSession::stageTablePrefab);
+    c.AddField("worldCyclePrefab", &GameSession::worldCyclePrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

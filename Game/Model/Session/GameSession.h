@@ -25,6 +25,8 @@ namespace Game
 class DefinitionDatabase;
 class GameClock;
 class NotificationManager;
+class NationStageTable;
+class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
 class ScenarioDefinition;
@@ -65,6 +67,8 @@ public:
     bool autosaveEnabled = true;
     int32_t autosaveIntervalMonths = 60;
     scriptrt::List<AutosaveOption*>* autosaveOptions = nullptr;
+    VantoEngine::GameObject* stageTablePrefab = nullptr; // with a NationStageTable; optional
+    VantoEngine::GameObject* worldCyclePrefab = nullptr; // with a WorldCycleManager; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -94,6 +98,10 @@ public:
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
     WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
     NotificationManager* GetNotifications() const { return m_Notifications; }
+    // The scenario's copy of the stage table (null when the scene has no stage table prefab).
+    NationStageTable* GetStageTable() const { return m_StageTable; }
+    // The scenario's world cycle manager (null when the scene has no world cycle prefab).
+    WorldCycleManager* GetWorldCycle() const { return m_WorldCycle; }
     GameClock* GetClock() const { return clock; }
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     Nation* GetSelectedNation() const { return m_SelectedNation; }
@@ -158,6 +166,8 @@ private:
     DefinitionDatabase* m_DefinitionDatabase = nullptr;
     WorldIndex* m_WorldIndex = nullptr;
     NotificationManager* m_Notifications = nullptr;
+    NationStageTable* m_StageTable = nullptr;
+    WorldCycleManager* m_WorldCycle = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

@@ -26,6 +26,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -469,6 +470,56 @@ TEST_F(GameSessionTest, ApplyScenarioChangeRebuildsOnlyOnAChangeOrWhenForced)
     EXPECT_EQ(1, session->GetCurrentScenarioIndex());
     EXPECT_EQ("scenario.beta", scriptrt::StringToUTF8(session->GetCurrentScenario()->displayName));
     EXPECT_NE(rebuilt, session->GetDefinitionDatabase());
+}
+
+// The world cycle manager is the scenario's fresh copy of its prefab: it joins time group 0 when it
+// starts, and a scenario change replaces it, the old one leaving the group.
+TEST_F(GameSessionTest, TheWorldCycleManagerIsCopiedAtSetUpAndJoinsTimeGroupZero)
+{
+    MakeSceneFlow();
+    m_ClockGroupIds = {0};
+    GameSession* session = MakeSession();
+    // Active, as the sample's prefabs are under their inactive holder: the copy is active.
+    auto* prefab = Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle"));
+    session->worldCyclePrefab = prefab->get_gameObject();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::WorldCycleManager* cycle = session->GetWorldCycle();
+    ASSERT_NE(nullptr, cycle);
+    EXPECT_NE(prefab, cycle);
+    EXPECT_EQ(session->get_transform(), ParentOf(cycle));
+    Frame(); // the copy's Start
+    Game::TimeGroup* group = session->GetClock()->FindGroup(0);
+    EXPECT_TRUE(group->Contains(cycle));
+
+    session->ApplyScenarioChange(true);
+    Game::WorldCycleManager* renewed = session->GetWorldCycle();
+    EXPECT_NE(cycle, renewed);
+    Frame();
+    Frame();
+    EXPECT_FALSE(VantoEngine::IsAlive(cycle));
+    EXPECT_FALSE(group->Contains(cycle)) << "the old manager left the group";
+    EXPECT_TRUE(group->Contains(renewed));
+}
+
+TEST_F(GameSessionTest, AWorldCyclePrefabWithFewerAmplitudesThanFrequenciesRefusesTheStart)
+{
+    MakeSceneFlow();
+    LogCapture log;
+    GameSession* session = MakeSession();
+    auto* prefab =
+        Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle", false));
+    prefab->cycleFrequencies = scriptrt::List<float>::New();
+    prefab->cycleFrequencies->Add(1.0f);
+    prefab->cycleAmplitudes = scriptrt::List<float>::New();
+    session->worldCyclePrefab = prefab->get_gameObject();
+    Frame();
+    EXPECT_FALSE(session->IsStartUpComplete());
+    const std::vector<std::string> lines = SessionTestLogLines(log);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ("WorldCycleManager \"Cycle\": cycleAmplitudes: has 0 entries for 1 cycleFrequencies",
+              lines[lines.size() - 2]);
+    EXPECT_EQ("GameSession \"Session\": the start is refused (1 problem in the scene data)", lines.back());
 }
 
 // A scenario change shows the map in its political mode and on the layout the new scenario names.

@@ -202,7 +202,7 @@ scriptrt::Enumerator GameClock::DayLoop()
     while (m_Alive)
     {
         co_yield VantoEngine::WaitForSeconds::New(m_SecondsPerDay);
-        if (m_Running)
+        if (m_Running && !m_Driven)
             AdvanceDay();
     }
 }

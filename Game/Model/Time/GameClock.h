@@ -105,6 +105,10 @@ public:
     // list order (a daily group ticks, an interval group waiting for the first day starts its loop).
     // The day loop and the headless day driver both call it.
     void AdvanceDay();
+    // Under the day driver the day loop counts no days and the interval groups' loops do not run:
+    // the driver advances the days and ticks those groups itself.
+    void SetDriven(bool driven) { m_Driven = driven; }
+    bool IsDriven() const { return m_Driven; }
 
     // Membership by group id; an id no group has does nothing.
     template <class T> void AddToTimeGroup(T* member, int32_t id) { AddToTimeGroup(TimeGroupMember::Of(member), id); }
@@ -146,6 +150,7 @@ private:
     float m_SecondsPerDay = 1.0f;
     bool m_Running = false;
     bool m_Alive = true;
+    bool m_Driven = false;
     CalendarDate m_Date;
     int32_t m_Day = 0;
     int32_t m_MonthCount = 0;

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Time/CalendarDate.h"
+#include "Game/Model/Time/DayDriver.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/Time/TimedObject.h"
@@ -83,6 +85,7 @@ struct ClockTestGroup
     int32_t id;
     bool daily;
     bool followsGameSpeed = false;
+    float interval = 0.1f;
 };
 
 class GameClockTest : public gametestsupport::GameEngineTest
@@ -110,6 +113,7 @@ protected:
             prefab->id = spec.id;
             prefab->daily = spec.daily;
             prefab->followsGameSpeed = spec.followsGameSpeed;
+            prefab->interval = spec.interval;
             clock->groupPrefabs->Add(prefab);
         }
         native.GetGameObject().Activate();
@@ -546,5 +550,88 @@ TEST_F(GameClockTest, SceneDataProblemsNameTheClockAndTheField)
     ASSERT_EQ(2u, problems.size());
     EXPECT_EQ("GameClock \"Clock\": speeds: entry 1: factor 0.000000 is not a positive number of seconds per day",
               problems[0]);
+}
+} // namespace gameclocktests
+
+namespace gameclocktests
+{
+// Ticks of each member name.
+size_t ClockTestTicksOf(const char* name)
+{
+    return static_cast<size_t>(std::count(s_ClockTestTicks.begin(), s_ClockTestTicks.end(), name));
+}
+
+TEST_F(GameClockTest, TheDayDriverRunsOneDayWithEachIntervalGroupsTicksAtNormalSpeed)
+{
+    // Normal speed: 0.5 s a day. Interval 0.1 s: 5 ticks a day; following the speed, 0.1 x 0.5 s: 10;
+    // 2 s: one tick every four days.
+    GameClock* clock = MakeClock({{0, true}, {1, false, false, 0.1f}, {2, false, true, 0.1f}, {3, false, false, 2.0f}});
+    clock->SetSpeed(0);
+    Game::DayDriver driver(*clock);
+    EXPECT_EQ(1, clock->GetSpeedIndex()) << "a paused clock runs at normal speed under the driver";
+    EXPECT_DOUBLE_EQ(0.0, driver.GetTicksPerDay(clock->FindGroup(0)));
+    EXPECT_DOUBLE_EQ(5.0, driver.GetTicksPerDay(clock->FindGroup(1)));
+    EXPECT_DOUBLE_EQ(10.0, driver.GetTicksPerDay(clock->FindGroup(2))) << "0.1f x 0.5 is not exact; the count is";
+    EXPECT_DOUBLE_EQ(0.25, driver.GetTicksPerDay(clock->FindGroup(3)));
+    const char* names[] = {"daily", "interval", "following", "slow"};
+    for (int32_t id = 0; id < 4; ++id)
+        clock->AddToTimeGroup(ClockTestMember::New(names[id]), id);
+
+    for (int day = 1; day <= 8; ++day)
+    {
+        driver.AdvanceDay();
+        EXPECT_EQ(day, clock->GetDay());
+        EXPECT_EQ(static_cast<size_t>(day), ClockTestTicksOf("daily"));
+        EXPECT_EQ(static_cast<size_t>(5 * day), ClockTestTicksOf("interval"));
+        EXPECT_EQ(static_cast<size_t>(10 * day), ClockTestTicksOf("following"));
+        EXPECT_EQ(static_cast<size_t>(day / 4), ClockTestTicksOf("slow"));
+    }
+    EXPECT_EQ("daily", s_ClockTestTicks[0]) << "the day step first, then the interval groups in list order";
+    EXPECT_EQ("interval", s_ClockTestTicks[1]);
+    EXPECT_EQ("following", s_ClockTestTicks[6]);
+
+    // Frames of the engine count no days and tick no group: the driver alone advances the game.
+    const size_t ticks = s_ClockTestTicks.size();
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_EQ(8, clock->GetDay());
+    EXPECT_EQ(ticks, s_ClockTestTicks.size());
+}
+
+TEST_F(GameClockTest, AnIntervalLoopRunningWhenTheDriverTakesOverEnds)
+{
+    GameClock* clock = MakeClock({{1, false}});
+    clock->AddToTimeGroup(ClockTestMember::New("interval"), 1);
+    clock->Start();
+    clock->SetSpeed(1);
+    clock->AdvanceDay();
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    ASSERT_GT(ClockTestTicksOf("interval"), 0u) << "the loop ran before the driver";
+
+    Game::DayDriver driver(*clock);
+    Frame(); // the loop wakes once more and ends
+    const size_t before = ClockTestTicksOf("interval");
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(before, ClockTestTicksOf("interval"));
+    const int32_t day = clock->GetDay();
+    driver.AdvanceDay();
+    EXPECT_EQ(day + 1, clock->GetDay());
+    EXPECT_EQ(before + 5, ClockTestTicksOf("interval"));
+}
+
+TEST_F(GameClockTest, AMemberThatDestroysTheClockEndsTheDriversDaysWithAnError)
+{
+    GameClock* clock = MakeClock({{0, true}, {1, false}});
+    ClockTestMember* destroyer = ClockTestMember::New("destroyer");
+    destroyer->destroys = clock;
+    clock->AddToTimeGroup(destroyer, 0);
+    clock->AddToTimeGroup(ClockTestMember::New("interval"), 1);
+    Game::DayDriver driver(*clock);
+    driver.AdvanceDay(); // the daily member destroys the clock; the interval group went with it
+    EXPECT_EQ(0u, ClockTestTicksOf("interval"));
+    EXPECT_EQ("NullReferenceException: the driven clock is null.",
+              gametestsupport::RaisedBy([&] { driver.AdvanceDay(); }));
 }
 } // namespace gameclocktests

@@ -127,12 +127,15 @@ void TimeGroup::StartIntervalLoop()
     if (s_TimeGroupClock == nullptr || daily || m_LoopStarted)
         return;
     m_LoopStarted = true;
-    StartCoroutine(IntervalLoop());
+    // Under the day driver the loop is only marked started: the driver ticks the group.
+    if (!s_TimeGroupClock->IsDriven())
+        StartCoroutine(IntervalLoop());
 }
 
 scriptrt::Enumerator TimeGroup::IntervalLoop()
 {
-    for (;;)
+    // A loop that was running when the day driver took the clock over ends: the driver ticks the group.
+    while (s_TimeGroupClock != nullptr && !s_TimeGroupClock->IsDriven())
     {
         for (int32_t waits = 0; waits < kMaxBusyWaits && s_TimeGroupClock != nullptr && s_TimeGroupClock->IsBusy();
              ++waits)

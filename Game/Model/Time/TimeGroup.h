@@ -76,7 +76,8 @@ public:
     void Tick();
     // The clock's daily tick: Tick when the group is enabled and the game is not paused.
     void DailyTick();
-    // Starts the interval loop once (a daily group or a started loop does nothing).
+    // Starts the interval loop once (a daily group or a started loop does nothing); under the day
+    // driver it only marks the loop started.
     void StartIntervalLoop();
     // Stops the loop and forgets every member.
     void Stop();

@@ -1,0 +1,170 @@
+#include "Game/Model/Session/HeadlessPlay.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Logging/Application.h"
+#include "ScriptingAPI/Logging/Debug.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+HeadlessPlay::PlayerNationLookup s_HeadlessPlayerNationLookup = nullptr;
+
+void HeadlessLog(const std::string& text)
+{
+    VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
+}
+
+void HeadlessLogError(const std::string& text)
+{
+    VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
+}
+
+bool HeadlessParseCount(const std::string& text, int32_t& value)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || parsed < 1 || parsed > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(parsed);
+    return true;
+}
+
+// Until the world registry makes the scenario's nations, the player's nation of a headless game is a
+// bare nation of its own under the session: the start of play needs one.
+Nation* HeadlessStandInPlayerNation(GameSession& session)
+{
+    if (Nation* current = session.GetPlayerNation(); Nation::IsAlive(current))
+        return current;
+    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Player Nation"));
+    holder->get_transform()->set_parent(session.get_transform());
+    return holder->AddComponent<Nation>();
+}
+} // namespace
+
+bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, HeadlessPlayOptions& options,
+                                std::string& error)
+{
+    options = HeadlessPlayOptions{};
+    size_t i = 0;
+    while (i < arguments.size() && arguments[i] != "--")
+        ++i;
+    for (++i; i < arguments.size(); ++i)
+    {
+        const std::string& name = arguments[i];
+        int32_t* target = name == "--days" ? &options.days : name == "--hash-every" ? &options.hashEvery : nullptr;
+        if (target == nullptr)
+        {
+            error = "unknown game option \"" + name + "\"";
+            return false;
+        }
+        if (i + 1 >= arguments.size() || !HeadlessParseCount(arguments[i + 1], *target))
+        {
+            error = name + " needs a whole number from 1 to 2147483647";
+            return false;
+        }
+        options.headless |= target == &options.days;
+        ++i;
+    }
+    return true;
+}
+
+std::string HeadlessPlay::FormatHashLine(int32_t day, uint64_t hash)
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "day %" PRId32 " hash %016" PRIx64, day, hash);
+    return line;
+}
+
+void HeadlessPlay::SetPlayerNationLookup(PlayerNationLookup lookup)
+{
+    s_HeadlessPlayerNationLookup = lookup;
+}
+
+void HeadlessPlay::Awake()
+{
+    std::string error;
+    if (!ParseOptions(scriptrt::GetCommandLineArguments(), m_Options, error))
+    {
+        HeadlessLogError("HeadlessPlay: " + error + "; the game is not played headless");
+        m_Options = HeadlessPlayOptions{};
+    }
+}
+
+void HeadlessPlay::Update()
+{
+    if (!m_Options.headless || m_Done)
+        return;
+    if (!m_Driver.has_value())
+    {
+        GameSession* session = GameSession::GetCurrent();
+        // The scene flow prepares the new game once the session's start-up has completed.
+        if (session == nullptr || session->GetGameState() != GameSession::kStatePreparing)
+            return;
+        if (!StartNewGame(*session))
+        {
+            Finish();
+            return;
+        }
+    }
+    m_Driver->AdvanceDay();
+    ++m_DaysPlayed;
+    GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr)
+    {
+        HeadlessLogError("HeadlessPlay: the session is gone after " + std::to_string(m_DaysPlayed) + " days");
+        Finish();
+        return;
+    }
+    if (m_DaysPlayed % m_Options.hashEvery == 0)
+        HeadlessLog(FormatHashLine(session->GetClock()->GetDay(), DayDriver::ComputeStateHash(*session)));
+    if (m_DaysPlayed >= m_Options.days)
+    {
+        HeadlessLog("HeadlessPlay: played " + std::to_string(m_DaysPlayed) + " days");
+        Finish();
+    }
+}
+
+bool HeadlessPlay::StartNewGame(GameSession& session)
+{
+    // What the nation-choice screen does: the player's nation, then the start of play.
+    const PlayerNationLookup lookup =
+        s_HeadlessPlayerNationLookup != nullptr ? s_HeadlessPlayerNationLookup : &HeadlessStandInPlayerNation;
+    session.SetPlayerNation(lookup(session));
+    session.StartPlay(false);
+    GameClock* clock = session.GetClock();
+    if (session.GetGameState() != GameSession::kStatePlaying || !VantoEngine::IsAlive(clock))
+    {
+        HeadlessLogError("HeadlessPlay: the new game did not start; nothing is played");
+        return false;
+    }
+    m_Driver.emplace(*clock);
+    return true;
+}
+
+void HeadlessPlay::Finish()
+{
+    m_Done = true;
+    VantoEngine::Application::Quit();
+}
+
+SCRIPTRT_CLASS(HeadlessPlay, "Game.dll", "Game", "HeadlessPlay", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&HeadlessPlay::Awake>("Awake");
+    c.AddMethod<&HeadlessPlay::Update>("Update");
+}
+} // namespace Game

@@ -1,0 +1,63 @@
+#pragma once
+
+// A new game played without any screen: with `--days N` among the game's options (the arguments after
+// "--" on the player's command line, read from the runtime's command line) the behaviour waits for
+// the session to prepare a new game, stands in for the nation-choice screen (the scenario's player
+// nation, then the start of play), and advances one game day per frame with the day driver, logging
+// `day D hash H` every K days (`--hash-every K`, default 1). After N days it asks the application to
+// quit. Without `--days` it does nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Time/DayDriver.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class GameSession;
+class Nation;
+
+struct HeadlessPlayOptions
+{
+    bool headless = false; // --days was given
+    int32_t days = 0;
+    int32_t hashEvery = 1;
+};
+
+class HeadlessPlay : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(HeadlessPlay)
+public:
+    // Finds the player's nation of the prepared new game.
+    using PlayerNationLookup = Nation* (*)(GameSession& session);
+
+    // Engine messages.
+    void Awake();
+    void Update();
+
+    // The game's options among the process arguments (those after "--"). False, with the problem in
+    // `error`, for an unknown option or a count that is not a whole number in 1 .. 2^31 - 1.
+    static bool ParseOptions(const std::vector<std::string>& arguments, HeadlessPlayOptions& options,
+                             std::string& error);
+    // The line logged for a day: "day D hash H", H in 16 lower-case hexadecimal digits.
+    static std::string FormatHashLine(int32_t day, uint64_t hash);
+
+    // Null restores the stand-in (see HeadlessPlay.cpp).
+    static void SetPlayerNationLookup(PlayerNationLookup lookup);
+
+    int32_t GetDaysPlayed() const { return m_DaysPlayed; }
+    bool IsPlaying() const { return m_Driver.has_value(); }
+
+private:
+    bool StartNewGame(GameSession& session);
+    void Finish();
+
+    HeadlessPlayOptions m_Options;
+    std::optional<DayDriver> m_Driver;
+    int32_t m_DaysPlayed = 0;
+    bool m_Done = false;
+};
+} // namespace Game

@@ -1,0 +1,84 @@
+#include "Game/Model/Time/DayDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+
+namespace Game
+{
+namespace
+{
+constexpr int32_t kDayDriverNormalSpeed = 1;
+// Ticks per day are kept to a millionth: an interval of 0.1 (a float) is not exact in binary, and ten
+// ticks a day must be ten, not 9.99999985.
+constexpr double kDayDriverTickResolution = 1e6;
+// Ticks owed within this of a whole number are whole.
+constexpr double kDayDriverTickSlack = 1e-9;
+} // namespace
+
+DayDriver::DayDriver(GameClock& clock) : m_Clock(&clock)
+{
+    clock.SetDriven(true);
+    if (clock.IsPaused())
+        clock.SetSpeed(kDayDriverNormalSpeed);
+    const int32_t speedCount = clock.speeds != nullptr ? clock.speeds->Count() : 0;
+    if (speedCount <= kDayDriverNormalSpeed)
+        Checked::RaiseIndexOutOfRange(kDayDriverNormalSpeed, static_cast<size_t>(speedCount));
+    const double normalSecondsPerDay =
+        Checked::Ref((*clock.speeds)[kDayDriverNormalSpeed], "the normal speed entry").factor;
+    for (TimeGroup* group : clock.GetGroups())
+    {
+        if (!VantoEngine::IsAlive(group) || group->daily)
+            continue;
+        // The group's interval at normal speed, scaled as the clock's SetSpeed scales it.
+        const double interval =
+            static_cast<double>(group->interval) * (group->followsGameSpeed ? normalSecondsPerDay : 1.0);
+        const double perDay = interval > 0.0 ? std::round(normalSecondsPerDay / interval * kDayDriverTickResolution) /
+                                                   kDayDriverTickResolution
+                                             : 0.0;
+        m_Intervals.push_back(IntervalTicks{group, perDay, 0.0});
+    }
+}
+
+void DayDriver::AdvanceDay()
+{
+    // A member may destroy the clock's object (the session going with it): the next day is an error,
+    // not a call on a dead clock.
+    if (!VantoEngine::IsAlive(m_Clock))
+        Checked::RaiseNullReference("the driven clock");
+    m_Clock->AdvanceDay();
+    for (IntervalTicks& entry : m_Intervals)
+    {
+        // A group destroyed with its object, or one whose loop has not begun, does not tick.
+        if (!VantoEngine::IsAlive(entry.group) || !entry.group->IsLoopStarted())
+            continue;
+        entry.owed += entry.perDay;
+        const double ticks = std::floor(entry.owed + kDayDriverTickSlack);
+        entry.owed = std::max(0.0, entry.owed - ticks);
+        for (double i = 0; i < ticks && VantoEngine::IsAlive(entry.group); ++i)
+            entry.group->Tick();
+    }
+}
+
+double DayDriver::GetTicksPerDay(const TimeGroup* group) const
+{
+    for (const IntervalTicks& entry : m_Intervals)
+    {
+        if (entry.group == group)
+            return entry.perDay;
+    }
+    return 0.0;
+}
+
+uint64_t DayDriver::ComputeStateHash(const GameSession& session)
+{
+    StateHash hash;
+    session.AddToStateHash(hash);
+    return hash.Value();
+}
+} // namespace Game

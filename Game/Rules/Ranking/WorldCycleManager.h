@@ -1,0 +1,147 @@
+#pragma once
+
+// The world's cyclic value (a base plus a sum of sine waves of the elapsed game time), the nations
+// ranked by economic size and re-sorted every ranking period, the ranking tiers, and the tuning values
+// and response curves other rules read (also called TierSettings). Scenario data, checked when the
+// session starts; ticks with the clock's time group 0.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
+namespace Game
+{
+class Nation;
+class StateHash;
+
+// An entry other rules find by key or id.
+class KeyedEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(KeyedEntry)
+public:
+    scriptrt::String* key = nullptr;
+    int32_t id = 0;
+
+    static KeyedEntry* New(const char* key, int32_t id);
+};
+
+// What the ranking reads of the nations, wired by the world registry: the registry's nations in its
+// order, a nation's economic value and its index.
+struct NationRankingInputs
+{
+    const GameList<Nation*>* (*nations)() = nullptr;
+    float (*economicValue)(Nation* nation) = nullptr;
+    int32_t (*nationIndex)(Nation* nation) = nullptr;
+};
+
+class WorldCycleManager : public VantoEngine::NovaBehaviour, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WorldCycleManager)
+public:
+    static constexpr int32_t kTimeGroup = 0;
+
+    // Scene data (the defaults are a new component's).
+    int32_t tuningInt1 = 7;
+    int32_t tuningInt2 = 30;
+    float tuningFloat1 = 0.75f;
+    float tuningFloat2 = 0.05f;
+    float tuningFloat3 = 0.05f;
+    float tuningFloat4 = 0.05f;
+    float tuningFloat5 = 0.05f;
+    float tuningFloat6 = 0.01f;
+    float cycleBase = 0.0f;
+    scriptrt::List<float>* cycleFrequencies = nullptr;
+    scriptrt::List<float>* cycleAmplitudes = nullptr; // at least as many as frequencies
+    float cycleScale = 1.0f;
+    float cycleNormal = 1.0f;
+    int32_t tuningInt3 = 5;
+    int32_t tuningInt4 = 1;
+    int32_t tuningInt5 = 10;
+    float economicValueFactor = 0.1f;
+    float tuningFloat7 = 0.05f;
+    float tuningFloat8 = 0.5f;
+    VantoEngine::AnimationCurve* curve1 = nullptr;
+    float curve1Scale = 1.0f;
+    VantoEngine::AnimationCurve* curve2 = nullptr;
+    float curve2Scale = 1.0f;
+    VantoEngine::AnimationCurve* curve3 = nullptr;
+    float curve3Scale = 1.0f;
+    VantoEngine::AnimationCurve* curve4 = nullptr;
+    float curve4Scale = 1.0f;
+    float tuningFloat9 = 0.05f;
+    float tuningFloat10 = 0.15f;
+    VantoEngine::AnimationCurve* curve5 = nullptr;
+    float tuningFloat11 = 10.0f;
+    float tuningFloat12 = 100.0f;
+    int32_t tuningInt6 = 2;
+    scriptrt::List<KeyedEntry*>* entries = nullptr;
+    int32_t rankingPeriodDays = 30;
+    scriptrt::List<float>* rankThresholds = nullptr; // ascending ranking fractions
+
+    // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and
+    // computes the cycle value; OnDestroy leaves the group.
+    void Awake();
+    void Start();
+    void OnDestroy();
+
+    // The problems of the scene data, each naming the manager and the field (empty when sound).
+    void CheckSceneData(std::vector<std::string>& problems) const;
+
+    // The time-group tick: the cycle value, then the ranking on the ranking period's days.
+    void Tick() override;
+
+    // cycleBase + (sum of sin(frequency[k] x) x amplitude[k]) x cycleScale x cycleNormal; fewer
+    // amplitudes than frequencies is the runtime's index error (refused by the scene-data check).
+    float CycleValueAt(float x) const;
+    // The cycle value at the clock's normal-speed seconds.
+    void UpdateCycleValue();
+    float GetCycleValue() const { return m_CycleValue; }
+    // cycleValue / cycleNormal, or cycleValue when cycleNormal is 0.
+    float GetCycleRatio() const;
+
+    // Refills the ranking from the registry's nations when forced or when their count changed, then
+    // sorts it: larger economies first, dead nations last, the nation index last (a stable order).
+    void RebuildRanking(bool force);
+    const GameList<Nation*>& GetRankedNations() const { return m_RankedNations; }
+    void SetRankedNations(const GameList<Nation*>& nations) { m_RankedNations = nations; }
+    // The ranking tier: with the fraction f of the nation's position (an absent nation at 0), the
+    // number of thresholds minus the first index whose threshold exceeds f; 1 when none does.
+    int32_t GetRankTier(Nation* nation) const;
+    int32_t GetTierCount() const;
+    // Negative when a ranks before b.
+    static int32_t CompareByEconomicValue(Nation* a, Nation* b);
+    // The economic value times economicValueFactor, rounded up (saturated).
+    int32_t GetScaledEconomicValue(Nation* nation) const;
+
+    float EvaluateCurve1(float x) const;
+    float EvaluateCurve2(float x) const;
+    float EvaluateCurve3(float x) const;
+    float EvaluateCurve4(float x) const;
+    float EvaluateCurve5(float x) const;
+
+    KeyedEntry* FindEntryByKey(scriptrt::String* key) const;
+    KeyedEntry* FindEntryById(int32_t id) const;
+    // The entry after `index`, or before it when `backwards`; null outside the list.
+    KeyedEntry* GetNeighbourEntry(int32_t index, bool backwards) const;
+
+    // The cycle value and the ranking (nation indices, -1 for a dead nation).
+    void AddToStateHash(StateHash& hash) const;
+
+    static void SetRankingInputs(const NationRankingInputs& inputs);
+    static const NationRankingInputs& GetRankingInputs();
+
+private:
+    GameList<Nation*> m_RankedNations;
+    float m_CycleValue = 0.0f;
+    bool m_Joined = false;
+};
+} // namespace Game

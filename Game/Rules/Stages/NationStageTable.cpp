@@ -1,0 +1,203 @@
+#include "Game/Rules/Stages/NationStageTable.h"
+
+#include <cmath>
+
+#include "Game/Model/Base/Checked.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+template <class T> scriptrt::List<T*>* StageTableListOrNew(scriptrt::List<T*>* list)
+{
+    return list != nullptr ? list : scriptrt::List<T*>::New();
+}
+
+template <class T> int32_t StageTableCount(scriptrt::List<T*>* list)
+{
+    return list != nullptr ? list->Count() : 0;
+}
+
+void CheckStageTableThresholds(const std::string& self, const char* field, scriptrt::List<ThresholdEntry*>* table,
+                               std::vector<std::string>& problems)
+{
+    for (int32_t i = 0; i < StageTableCount(table); ++i)
+    {
+        const ThresholdEntry* entry = (*table)[i];
+        const std::string where = self + field + ": entry " + std::to_string(i);
+        if (entry == nullptr)
+            problems.push_back(where + " is missing");
+        else if (!std::isfinite(entry->threshold))
+            problems.push_back(where + ": threshold is not a finite number");
+    }
+}
+
+void CheckStageTableStages(const std::string& self, const char* field, scriptrt::List<NationStage*>* list,
+                           std::vector<std::string>& problems)
+{
+    for (int32_t i = 0; i < StageTableCount(list); ++i)
+    {
+        const NationStage* stage = (*list)[i];
+        const std::string where = self + field + ": entry " + std::to_string(i);
+        if (stage == nullptr)
+            problems.push_back(where + " is missing");
+        else if (stage->advanceKind != NationStage::kAdvanceFirstEvent &&
+                 stage->advanceKind != NationStage::kAdvanceSecondEvent)
+            problems.push_back(where + ": advanceKind " + std::to_string(stage->advanceKind) + " is not 1 or 2");
+        else if (!std::isfinite(stage->relationLimit))
+            problems.push_back(where + ": relationLimit is not a finite number");
+    }
+}
+} // namespace
+
+ThresholdEntry* ThresholdEntry::New(float threshold, int32_t level)
+{
+    auto* entry = static_cast<ThresholdEntry*>(scriptrt::ObjectNew(StaticClass()));
+    entry->threshold = threshold;
+    entry->level = level;
+    return entry;
+}
+
+StageIdEntry* StageIdEntry::New(int32_t id, const char* titleKey)
+{
+    auto* entry = static_cast<StageIdEntry*>(scriptrt::ObjectNew(StaticClass()));
+    entry->id = id;
+    entry->titleKey = scriptrt::StringNew(titleKey);
+    return entry;
+}
+
+NationStage* NationStage::New(int32_t advanceKind)
+{
+    auto* stage = static_cast<NationStage*>(scriptrt::ObjectNew(StaticClass()));
+    stage->advanceKind = advanceKind;
+    return stage;
+}
+
+void NationStageTable::Awake()
+{
+    firstThresholds = StageTableListOrNew(firstThresholds);
+    secondThresholds = StageTableListOrNew(secondThresholds);
+    eventStages = StageTableListOrNew(eventStages);
+    firstIds = StageTableListOrNew(firstIds);
+    secondIds = StageTableListOrNew(secondIds);
+    stages = StageTableListOrNew(stages);
+}
+
+void NationStageTable::CheckSceneData(std::vector<std::string>& problems) const
+{
+    const std::string self =
+        "NationStageTable \"" + scriptrt::StringToUTF8(const_cast<NationStageTable*>(this)->get_name()) + "\": ";
+    const int32_t stageCount = StageTableCount(stages);
+    if (stageCount < kMinimumStageCount)
+        problems.push_back(self + "stages: needs at least " + std::to_string(kMinimumStageCount) + " stages, has " +
+                           std::to_string(stageCount));
+    CheckStageTableStages(self, "stages", stages, problems);
+    CheckStageTableStages(self, "eventStages", eventStages, problems);
+    CheckStageTableThresholds(self, "firstThresholds", firstThresholds, problems);
+    CheckStageTableThresholds(self, "secondThresholds", secondThresholds, problems);
+    for (auto* table : {firstIds, secondIds})
+    {
+        for (int32_t i = 0; i < StageTableCount(table); ++i)
+        {
+            if ((*table)[i] == nullptr)
+                problems.push_back(self + (table == firstIds ? "firstIds" : "secondIds") + ": entry " +
+                                   std::to_string(i) + " is missing");
+        }
+    }
+}
+
+NationStage* NationStageTable::GetStage(int32_t index) const
+{
+    const int32_t count = StageTableCount(stages);
+    if (index < 0 || index >= count)
+        Checked::RaiseIndexOutOfRange(index, static_cast<size_t>(count));
+    return (*stages)[index];
+}
+
+VantoEngine::AnimationCurve* NationStageTable::GetCurve(int32_t number) const
+{
+    VantoEngine::AnimationCurve* const curves[kCurveCount] = {curve1, curve2, curve3, curve4,
+                                                              curve5, curve6, curve7, curve8};
+    if (number < 1 || number > kCurveCount)
+        Checked::RaiseIndexOutOfRange(number - 1, kCurveCount);
+    return curves[number - 1];
+}
+
+float NationStageTable::EvaluateCurve(int32_t number, int32_t level) const
+{
+    static const char* const names[kCurveCount] = {"curve1", "curve2", "curve3", "curve4",
+                                                   "curve5", "curve6", "curve7", "curve8"};
+    VantoEngine::AnimationCurve* curve = GetCurve(number);
+    return Checked::Ref(curve, names[number - 1]).Evaluate(static_cast<float>(level) * GetLevelStep());
+}
+
+int32_t NationStageTable::LookupThreshold(scriptrt::List<ThresholdEntry*>* table, float x)
+{
+    for (int32_t i = StageTableCount(table) - 1; i >= 0; --i)
+    {
+        const ThresholdEntry* entry = (*table)[i];
+        if (entry != nullptr && entry->threshold < x)
+            return entry->level;
+    }
+    return 0;
+}
+
+StageIdEntry* NationStageTable::FindById(scriptrt::List<StageIdEntry*>* table, int32_t id)
+{
+    for (int32_t i = 0; i < StageTableCount(table); ++i)
+    {
+        StageIdEntry* entry = (*table)[i];
+        if (entry != nullptr && entry->id == id)
+            return entry;
+    }
+    return nullptr;
+}
+
+SCRIPTRT_CLASS(ThresholdEntry, "Game.dll", "Game", "ThresholdEntry", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("threshold", &ThresholdEntry::threshold);
+    c.AddField("level", &ThresholdEntry::level);
+}
+
+SCRIPTRT_CLASS(StageIdEntry, "Game.dll", "Game", "StageIdEntry", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("id", &StageIdEntry::id);
+    c.AddField("titleKey", &StageIdEntry::titleKey);
+}
+
+SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("category", &NationStage::category);
+    c.AddField("claimRule", &NationStage::claimRule);
+    c.AddField("relationLimitEnabled", &NationStage::relationLimitEnabled);
+    c.AddField("relationLimit", &NationStage::relationLimit);
+    c.AddField("causeOrClaim", &NationStage::causeOrClaim);
+    c.AddField("advanceKind", &NationStage::advanceKind);
+    c.AddField("secondEventEnabled", &NationStage::secondEventEnabled);
+    c.AddField("firstEventEnabled", &NationStage::firstEventEnabled);
+}
+
+SCRIPTRT_CLASS(NationStageTable, "Game.dll", "Game", "NationStageTable", VantoEngine::NovaBehaviour)
+{
+    c.AddField("firstThresholds", &NationStageTable::firstThresholds);
+    c.AddField("secondThresholds", &NationStageTable::secondThresholds);
+    c.AddField("eventStages", &NationStageTable::eventStages);
+    c.AddField("curve1", &NationStageTable::curve1);
+    c.AddField("curve2", &NationStageTable::curve2);
+    c.AddField("curve3", &NationStageTable::curve3);
+    c.AddField("curve4", &NationStageTable::curve4);
+    c.AddField("curve5", &NationStageTable::curve5);
+    c.AddField("curve6", &NationStageTable::curve6);
+    c.AddField("curve7", &NationStageTable::curve7);
+    c.AddField("curve8", &NationStageTable::curve8);
+    c.AddField("firstIds", &NationStageTable::firstIds);
+    c.AddField("secondIds", &NationStageTable::secondIds);
+    c.AddField("stages", &NationStageTable::stages);
+    c.AddMethod<&NationStageTable::Awake>("Awake");
+}
+} // namespace Game

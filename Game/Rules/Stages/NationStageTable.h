@@ -1,0 +1,123 @@
+#pragma once
+
+// The session's table of nation stages (also called TierTable): the stage record of each stage index
+// a nation carries, eight level curves evaluated at level x 0.05, two threshold tables that turn a
+// value into a level, and two id tables the panels read. Scene data, checked when the session starts.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
+namespace Game
+{
+// One row of a threshold table: values above `threshold` reach `level`.
+class ThresholdEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ThresholdEntry)
+public:
+    float threshold = 0.0f;
+    int32_t level = 0;
+
+    static ThresholdEntry* New(float threshold, int32_t level);
+};
+
+// A descriptive entry the panels find by id.
+class StageIdEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(StageIdEntry)
+public:
+    int32_t id = 0;
+    scriptrt::String* titleKey = nullptr;
+
+    static StageIdEntry* New(int32_t id, const char* titleKey);
+};
+
+// One stage (also called the tier-table entry): the war-declaration rules of a nation at this stage
+// and how it advances.
+class NationStage : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationStage)
+public:
+    static constexpr int32_t kAdvanceFirstEvent = 1;
+    static constexpr int32_t kAdvanceSecondEvent = 2;
+
+    int32_t category = 0;
+    bool claimRule = false; // a war needs a claim
+    bool relationLimitEnabled = false;
+    float relationLimit = 0.0f; // with the switch on: war only while the relation's whole part is not above it
+    bool causeOrClaim = false;  // with the claim rule on, a listed cause is as good as a claim
+    int32_t advanceKind = kAdvanceFirstEvent;
+    bool secondEventEnabled = false;
+    bool firstEventEnabled = false;
+
+    static NationStage* New(int32_t advanceKind);
+};
+
+class NationStageTable : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(NationStageTable)
+public:
+    static constexpr int32_t kCurveCount = 8;
+    // The nation level maximum: level L is evaluated at L / 20.
+    static constexpr int32_t kNationLevelMaximum = 20;
+    // A nation's tier is read from the table's entries 1 and 2: a table with fewer stages is refused.
+    static constexpr int32_t kMinimumStageCount = 3;
+
+    // Scene data.
+    scriptrt::List<ThresholdEntry*>* firstThresholds = nullptr;
+    scriptrt::List<ThresholdEntry*>* secondThresholds = nullptr;
+    scriptrt::List<NationStage*>* eventStages = nullptr;
+    VantoEngine::AnimationCurve* curve1 = nullptr;
+    VantoEngine::AnimationCurve* curve2 = nullptr;
+    VantoEngine::AnimationCurve* curve3 = nullptr;
+    VantoEngine::AnimationCurve* curve4 = nullptr;
+    VantoEngine::AnimationCurve* curve5 = nullptr;
+    VantoEngine::AnimationCurve* curve6 = nullptr;
+    VantoEngine::AnimationCurve* curve7 = nullptr;
+    VantoEngine::AnimationCurve* curve8 = nullptr;
+    scriptrt::List<StageIdEntry*>* firstIds = nullptr;
+    scriptrt::List<StageIdEntry*>* secondIds = nullptr;
+    scriptrt::List<NationStage*>* stages = nullptr;
+
+    void Awake();
+
+    // The problems of the scene data, each naming the table and the field (empty when sound).
+    void CheckSceneData(std::vector<std::string>& problems) const;
+
+    // The stage at `index` (the runtime's index error outside the list).
+    NationStage* GetStage(int32_t index) const;
+    static float GetLevelStep() { return 1.0f / static_cast<float>(kNationLevelMaximum); }
+
+    // Curve `number` (1 .. 8) at level x GetLevelStep(); a missing curve is the null-reference error.
+    float EvaluateCurve(int32_t number, int32_t level) const;
+    float EvaluateCurve1(int32_t level) const { return EvaluateCurve(1, level); }
+    float EvaluateCurve2(int32_t level) const { return EvaluateCurve(2, level); }
+    float EvaluateCurve3(int32_t level) const { return EvaluateCurve(3, level); }
+    float EvaluateCurve4(int32_t level) const { return EvaluateCurve(4, level); }
+    float EvaluateCurve5(int32_t level) const { return EvaluateCurve(5, level); }
+    float EvaluateCurve6(int32_t level) const { return EvaluateCurve(6, level); }
+    float EvaluateCurve7(int32_t level) const { return EvaluateCurve(7, level); }
+    float EvaluateCurve8(int32_t level) const { return EvaluateCurve(8, level); }
+
+    // From the last entry back, the level of the first entry whose threshold is strictly below x;
+    // 0 when none is (or the table is empty, or x is NaN).
+    int32_t LookupFirstThreshold(float x) const { return LookupThreshold(firstThresholds, x); }
+    int32_t LookupSecondThreshold(float x) const { return LookupThreshold(secondThresholds, x); }
+    static int32_t LookupThreshold(scriptrt::List<ThresholdEntry*>* table, float x);
+
+    // The first entry with the id, or null.
+    StageIdEntry* FindFirstById(int32_t id) const { return FindById(firstIds, id); }
+    StageIdEntry* FindSecondById(int32_t id) const { return FindById(secondIds, id); }
+    static StageIdEntry* FindById(scriptrt::List<StageIdEntry*>* table, int32_t id);
+
+private:
+    VantoEngine::AnimationCurve* GetCurve(int32_t number) const;
+};
+} // namespace Game
