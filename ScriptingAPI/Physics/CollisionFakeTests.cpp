@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Physics/PhysicsFakeEngine.h"
 #include "ScriptingAPI/Physics2D/Collision2D.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace collisionfaketests
 {
@@ -150,7 +151,12 @@ TEST_F(CollisionFakeTest, TheEnumeratorWalksTheContactsInOrder)
     collision->m_Contacts = scriptrt::NewArray<ContactPoint>(3);
     for (int i = 0; i < 3; ++i)
         (*collision->m_Contacts)[static_cast<size_t>(i)].m_Separation = static_cast<float>(i) + 0.5f;
-    scriptrt::ManagedObject* enumerator = collision->GetEnumerator();
+    // As a script's loop over the report gets it: through the enumerable interface.
+    scriptrt::ManagedObject* exception = nullptr;
+    scriptrt::ManagedObject* enumerator = scriptrt::RuntimeInvoke(
+        scriptrt::ClassGetMethodFromName(scriptrt::IEnumerable::StaticClass(), "GetEnumerator", 0), collision, nullptr,
+        &exception);
+    ASSERT_EQ(nullptr, exception);
     ASSERT_NE(nullptr, enumerator);
     scriptrt::Class* klass = scriptrt::ObjectGetClass(enumerator);
     const scriptrt::Method* moveNext = scriptrt::ClassGetMethodFromName(klass, "MoveNext", 0);
@@ -158,7 +164,6 @@ TEST_F(CollisionFakeTest, TheEnumeratorWalksTheContactsInOrder)
     ASSERT_NE(nullptr, moveNext);
     ASSERT_NE(nullptr, current);
     std::vector<float> separations;
-    scriptrt::ManagedObject* exception = nullptr;
     while (
         *static_cast<bool*>(scriptrt::ObjectUnbox(scriptrt::RuntimeInvoke(moveNext, enumerator, nullptr, &exception))))
     {
