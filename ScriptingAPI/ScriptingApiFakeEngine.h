@@ -61,6 +61,7 @@ struct FakeEngine
 {
     std::vector<std::string> calls;           // registration names, in call order
     GameObject* gameObject = nullptr;         // what Component::get_gameObject answers
+    Component* gameObjectAskedOf = nullptr;   // the component it was last asked of
     ManagedObject* collectorResult = nullptr; // what GetComponentsInternal returns
     scriptrt::Array* foundObjects = nullptr;  // what FindObjectsOfType returns
     std::vector<ManagedObject*> addedTypes;   // Internal_AddComponentWithType, in order (System.Type
@@ -94,9 +95,10 @@ inline void FakeNote(const char* name)
 
 namespace natives
 {
-inline GameObject* ComponentGetGameObject(Component*)
+inline GameObject* ComponentGetGameObject(Component* self)
 {
     FakeNote("VantoEngine.Component::get_gameObject");
+    s_FakeEngine.gameObjectAskedOf = self;
     return s_FakeEngine.gameObject;
 }
 inline void ComponentGetComponentsForList(Component*, ManagedObject* type, ManagedObject* list)

@@ -218,6 +218,25 @@ TEST_F(AttributeHelperFakeTest, AttributeConstructorsSetTheirDefaults)
     EXPECT_TRUE(item->validate);
     EXPECT_EQ(1000000, item->priority);
 
+    // A menu entry with a path only has order 0, also when the runtime runs its constructor.
+    using VantoEngine::ComponentMenuEntry;
+    auto* entry = ComponentMenuEntry::New(scriptrt::StringNew("Event/Event System"));
+    EXPECT_EQ("Event/Event System", scriptrt::StringToUTF8(entry->m_MenuPath));
+    EXPECT_EQ(0, entry->m_Order);
+    entry = ComponentMenuEntry::New(scriptrt::StringNew("UI/Button"), 30);
+    EXPECT_EQ("UI/Button", scriptrt::StringToUTF8(entry->m_MenuPath));
+    EXPECT_EQ(30, entry->m_Order);
+    auto* declared = static_cast<ComponentMenuEntry*>(scriptrt::ObjectNew(ComponentMenuEntry::StaticClass()));
+    declared->m_Order = 35;
+    const scriptrt::Method* pathOnly = scriptrt::ClassGetMethodFromName(ComponentMenuEntry::StaticClass(), ".ctor", 1);
+    ASSERT_NE(nullptr, pathOnly);
+    void* pathArgument[] = {scriptrt::StringNew("UI/Dropdown")};
+    ManagedObject* raised = nullptr;
+    scriptrt::RuntimeInvoke(pathOnly, declared, pathArgument, &raised);
+    ASSERT_EQ(nullptr, raised);
+    EXPECT_EQ("UI/Dropdown", scriptrt::StringToUTF8(declared->m_MenuPath));
+    EXPECT_EQ(0, declared->m_Order);
+
     // Built by the runtime as a declaration without arguments builds it: the constructor runs.
     auto* marker = static_cast<VantoEngine::InspectorIntegerMarker*>(
         scriptrt::ObjectNew(VantoEngine::InspectorIntegerMarker::StaticClass()));

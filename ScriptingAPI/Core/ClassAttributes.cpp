@@ -77,6 +77,27 @@ ComponentCommandMenuItem* ComponentCommandMenuItem::New(String* menuItem, bool v
     return NewClassAttribute<ComponentCommandMenuItem>(menuItem, validate, priority);
 }
 
+ComponentMenuEntry* ComponentMenuEntry::New(String* menuPath)
+{
+    return NewClassAttribute<ComponentMenuEntry>(menuPath);
+}
+
+ComponentMenuEntry* ComponentMenuEntry::New(String* menuPath, int32_t order)
+{
+    return NewClassAttribute<ComponentMenuEntry>(menuPath, order);
+}
+
+void ComponentMenuEntry::Construct(String* menuPath)
+{
+    Construct(menuPath, 0);
+}
+
+void ComponentMenuEntry::Construct(String* menuPath, int32_t order)
+{
+    m_MenuPath = menuPath;
+    m_Order = order;
+}
+
 void ComponentCommandMenuItem::Construct(String* menuItem)
 {
     Construct(menuItem, false, kDefaultPriority);
@@ -147,6 +168,16 @@ SCRIPTRT_CLASS(DefaultExecutionOrder, "VantoEngine.dll", "VantoEngine", "Default
     using Self = DefaultExecutionOrder;
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_order>("get_order");
+}
+
+SCRIPTRT_CLASS(ComponentMenuEntry, "VantoEngine.dll", "VantoEngine", "ComponentMenuEntry", scriptrt::Attribute)
+{
+    using Self = ComponentMenuEntry;
+    c.Sealed();
+    c.AddField("m_MenuPath", &Self::m_MenuPath, scriptrt::kFieldPrivate);
+    c.AddField("m_Order", &Self::m_Order, scriptrt::kFieldPrivate);
+    c.AddMethod<static_cast<void (Self::*)(String*)>(&Self::Construct)>(".ctor");
+    c.AddMethod<static_cast<void (Self::*)(String*, int32_t)>(&Self::Construct)>(".ctor");
 }
 
 SCRIPTRT_CLASS(ComponentCommandMenuItem, "VantoEngine.dll", "VantoEngine", "ComponentCommandMenuItem",

@@ -61,6 +61,21 @@ private:
     int32_t m_Order = 0;
 };
 
+// The entry of a behaviour class in the add-component menu: a path of entries separated by "/" ("UI/Button")
+// and its order among them. Nothing in the player reads it.
+class ComponentMenuEntry final : public scriptrt::Attribute
+{
+    SCRIPTRT_MANAGED_CLASS(ComponentMenuEntry)
+public:
+    static ComponentMenuEntry* New(scriptrt::String* menuPath);
+    static ComponentMenuEntry* New(scriptrt::String* menuPath, int32_t order);
+    void Construct(scriptrt::String* menuPath);
+    void Construct(scriptrt::String* menuPath, int32_t order);
+
+    scriptrt::String* m_MenuPath = nullptr;
+    int32_t m_Order = 0;
+};
+
 // Marks a method of a component class as a command of the component's menu in editing tools.
 class ComponentCommandMenuItem : public scriptrt::Attribute
 {

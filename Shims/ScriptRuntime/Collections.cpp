@@ -1,4 +1,5 @@
-// The core library's collections: List`1, ArrayList, Dictionary`2, Hashtable, Stack and the enumerators.
+// The core library's collections: List`1, ArrayList, Dictionary`2, Hashtable, Stack, the enumerators
+// and System.Array's enumerator.
 // One C++ body serves every element type: elements are read and written by the element class's
 // size, references as pointers.
 
@@ -30,6 +31,7 @@ Class* g_Hashtable = nullptr;
 Class* g_Stack = nullptr;
 Class* g_ListEnumerator = nullptr;
 Class* g_DictionaryEnumerator = nullptr;
+Class* g_ArrayEnumerator = nullptr;
 
 // `value` is the object itself for references, the value's address otherwise.
 void StoreElement(void* slot, Class* elementClass, const void* value)
@@ -620,7 +622,54 @@ void AddEnumeratorMembers(ClassBuilder& c, bool dictionary)
         },
         {}, CoreClass("System.Collections", "DictionaryEntry"));
 }
+// An array never changes length, so its enumerator keeps no version; the index stops at the length.
+void AddArrayEnumeratorMembers(ClassBuilder& c)
+{
+    c.AddField("collection", ClassFor<ManagedObject*>(), OffsetOf(&CollectionEnumerator::collection), kFieldPrivate,
+               nullptr);
+    c.AddField("index", ClassFor<int32_t>(), OffsetOf(&CollectionEnumerator::index), kFieldPrivate, nullptr);
+    Add(
+        c, "Reset",
+        [](const Method*, void* self, void**) -> ManagedObject*
+        {
+            AsEnumerator(self)->index = -1;
+            return nullptr;
+        },
+        {}, ClassFor<void>());
+    Add(
+        c, "MoveNext",
+        [](const Method*, void* self, void**)
+        {
+            CollectionEnumerator* enumerator = AsEnumerator(self);
+            const auto length = static_cast<int64_t>(static_cast<Array*>(enumerator->collection)->Length());
+            if (enumerator->index < length)
+                ++enumerator->index;
+            return BoxOf(enumerator->index < length);
+        },
+        {}, ClassFor<bool>());
+    Add(
+        c, "get_Current",
+        [](const Method*, void* self, void**)
+        {
+            CollectionEnumerator* enumerator = AsEnumerator(self);
+            Array* array = static_cast<Array*>(enumerator->collection);
+            if (enumerator->index < 0 || static_cast<uint64_t>(enumerator->index) >= array->Length())
+                RaiseCoreException("InvalidOperationException", "Enumeration has not started or has finished.");
+            Class* element = ObjectGetClass(array)->elementClass;
+            return LoadElement(static_cast<uint8_t*>(array->Data()) +
+                                   static_cast<size_t>(enumerator->index) * ClassArrayElementSize(element),
+                               element);
+        },
+        {}, ClassFor<ManagedObject*>());
+}
 } // namespace
+
+ManagedObject* ArrayGetEnumerator(Array* array)
+{
+    if (array == nullptr)
+        RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+    return NewEnumerator(g_ArrayEnumerator, array, 0);
+}
 
 void RegisterCollections()
 {
@@ -641,6 +690,20 @@ void RegisterCollections()
                        sizeof(CollectionEnumerator), &ConstructObject<CollectionEnumerator>, true, nullptr},
                       [](ClassBuilder& c) { AddEnumeratorMembers(c, true); });
     g_DictionaryEnumerator->interfaces = {dictionaryEnumerator, enumerator, disposable};
+    g_ArrayEnumerator =
+        RegisterClass({kCore, "System", "ArrayEnumerator", object, ClassKind::Object, sizeof(CollectionEnumerator),
+                       &ConstructObject<CollectionEnumerator>, true, nullptr},
+                      &AddArrayEnumeratorMembers);
+    g_ArrayEnumerator->interfaces = {enumerator};
+    {
+        ClassBuilder c(CoreClass("System", "Array"));
+        Add(
+            c, "GetEnumerator",
+            [](const Method*, void* self, void**)
+            { return ArrayGetEnumerator(static_cast<Array*>(static_cast<ManagedObject*>(self))); },
+            {}, enumerator);
+        CoreClass("System", "Array")->interfaces.push_back(enumerable);
+    }
 
     g_ArrayList = RegisterClass(
         {kCore, "System.Collections", "ArrayList", object, ClassKind::Object, sizeof(ArrayList),

@@ -129,6 +129,10 @@ struct IEnumerable
     SCRIPTRT_MANAGED_CLASS(IEnumerable)
 };
 
+// System.Array.GetEnumerator: an IEnumerator over the array's elements in index order (values boxed). A
+// null array raises NullReferenceException.
+ManagedObject* ArrayGetEnumerator(Array* array);
+
 // List`1 and ArrayList: the items array is the second field (after the DefaultCapacity constant)
 // and the 32-bit count lies right after it.
 class GenericList : public ManagedObject

@@ -1,5 +1,5 @@
 // Core library pieces the scripting API leans on: the date-time kind and the "now" override, the
-// non-generic stack, exception error codes, and suppressing a finaliser.
+// non-generic stack, exception error codes, suppressing a finaliser, and an array's enumerator.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +107,74 @@ TEST_F(CoreLibraryTest, StackIsLastInFirstOutAndRefusesAnEmptyPop)
     stack->Push(pushed[0]);
     stack->Clear();
     EXPECT_EQ(0, stack->Count());
+}
+
+// Enumerated as the engine and scripts do, through the interface's methods: values boxed, references as
+// themselves, Current refused before the start and past the end, and Reset starting over.
+TEST_F(CoreLibraryTest, AnArrayEnumeratesItsElementsInOrder)
+{
+    auto* numbers = scriptrt::NewArray<int32_t>(3);
+    (*numbers)[0] = 3;
+    (*numbers)[1] = 1;
+    (*numbers)[2] = 4;
+    ManagedObject* exception = nullptr;
+    const scriptrt::Method* getEnumerator =
+        scriptrt::ClassGetMethodFromName(scriptrt::IEnumerable::StaticClass(), "GetEnumerator", 0);
+    ASSERT_NE(nullptr, getEnumerator);
+    ManagedObject* enumerator = scriptrt::RuntimeInvoke(getEnumerator, numbers, nullptr, &exception);
+    ASSERT_EQ(nullptr, exception);
+    ASSERT_TRUE(
+        scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(enumerator), scriptrt::IEnumerator::StaticClass(), true));
+    const scriptrt::Method* moveNext =
+        scriptrt::ClassGetMethodFromName(scriptrt::IEnumerator::StaticClass(), "MoveNext", 0);
+    const scriptrt::Method* current =
+        scriptrt::ClassGetMethodFromName(scriptrt::IEnumerator::StaticClass(), "get_Current", 0);
+    const scriptrt::Method* reset = scriptrt::ClassGetMethodFromName(scriptrt::IEnumerator::StaticClass(), "Reset", 0);
+    const auto step = [&]
+    {
+        return *static_cast<bool*>(
+            scriptrt::ObjectUnbox(scriptrt::RuntimeInvoke(moveNext, enumerator, nullptr, &exception)));
+    };
+    const auto currentClass = [&]() -> std::string
+    {
+        exception = nullptr;
+        scriptrt::RuntimeInvoke(current, enumerator, nullptr, &exception);
+        return exception != nullptr ? scriptrt::ObjectGetClass(exception)->name : "";
+    };
+
+    EXPECT_EQ("InvalidOperationException", currentClass()); // not started
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        std::vector<int32_t> seen;
+        while (step())
+            seen.push_back(*static_cast<int32_t*>(
+                scriptrt::ObjectUnbox(scriptrt::RuntimeInvoke(current, enumerator, nullptr, &exception))));
+        EXPECT_EQ((std::vector<int32_t>{3, 1, 4}), seen);
+        EXPECT_FALSE(step()); // stays at the end
+        EXPECT_EQ("InvalidOperationException", currentClass());
+        scriptrt::RuntimeInvoke(reset, enumerator, nullptr, &exception);
+    }
+
+    auto* words = scriptrt::NewArray<scriptrt::String*>(2);
+    (*words)[0] = scriptrt::StringNew("a");
+    enumerator = scriptrt::ArrayGetEnumerator(words);
+    ASSERT_TRUE(step());
+    EXPECT_EQ((*words)[0], scriptrt::RuntimeInvoke(current, enumerator, nullptr, &exception));
+    ASSERT_TRUE(step());
+    EXPECT_EQ(nullptr, scriptrt::RuntimeInvoke(current, enumerator, nullptr, &exception));
+    EXPECT_FALSE(step());
+
+    enumerator = scriptrt::ArrayGetEnumerator(scriptrt::NewArray<int32_t>(0));
+    EXPECT_FALSE(step());
+    try
+    {
+        scriptrt::ArrayGetEnumerator(nullptr);
+        ADD_FAILURE() << "a null array has no enumerator";
+    }
+    catch (const scriptrt::ManagedException& raised)
+    {
+        EXPECT_EQ("NullReferenceException", scriptrt::ObjectGetClass(raised.Object())->name);
+    }
 }
 
 TEST_F(CoreLibraryTest, ExceptionsCarryTheirErrorCodeAndStackTraceText)
