@@ -4,6 +4,7 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -34,6 +35,8 @@ void ScenarioDefinition::Awake()
         keyedValues = scriptrt::List<ScenarioKeyedValue*>::New();
     if (provinceDefinitions == nullptr)
         provinceDefinitions = scriptrt::List<ProvinceInfo*>::New();
+    if (nationDefinitions == nullptr)
+        nationDefinitions = scriptrt::List<NationDefinition*>::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
 }
@@ -223,6 +226,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("variantCursor", &ScenarioDefinition::variantCursor);
     c.AddField("definitionDatabase", &ScenarioDefinition::definitionDatabase);
     c.AddField("provinceDefinitions", &ScenarioDefinition::provinceDefinitions);
+    c.AddField("nationDefinitions", &ScenarioDefinition::nationDefinitions);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

@@ -15,6 +15,7 @@ namespace Game
 {
 class DefinitionDatabase;
 class DefinitionRecord;
+class NationDefinition;
 class ProvinceInfo;
 
 // A nation set-up, looked up by the nation's name when nations are created.
@@ -83,6 +84,8 @@ public:
     // The scenario's own province definitions; when not empty they stand for the database's province
     // list.
     scriptrt::List<ProvinceInfo*>* provinceDefinitions = nullptr;
+    // The scenario's nations, one definition each, in the order the nations are made.
+    scriptrt::List<NationDefinition*>* nationDefinitions = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.

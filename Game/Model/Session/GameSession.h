@@ -27,9 +27,11 @@ class GameClock;
 class NotificationManager;
 class Nation;
 class NationModuleTemplates;
+class NationStateSet;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
+class WorldRegistry;
 struct WorldSources;
 
 // An autosave choice: the interval in months (0 or below: no autosave).
@@ -93,6 +95,9 @@ public:
     scriptrt::TypedArray<ScenarioDefinition*>* GetScenarios() const { return m_Scenarios; }
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
     WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
+    WorldRegistry* GetWorldRegistry() const { return m_WorldRegistry; }
+    // The session's own state set, made again with each scenario.
+    NationStateSet* GetSessionStateSet() const { return m_SessionStateSet; }
     NotificationManager* GetNotifications() const { return m_Notifications; }
     GameClock* GetClock() const { return clock; }
     Nation* GetPlayerNation() const { return m_PlayerNation; }
@@ -135,7 +140,8 @@ public:
     void PreviousAutosaveOption() { StepAutosaveOption(-1); }
 
     // The canonical walk over the running game's state: the scenario and game state, the clock, the
-    // engine's generator, then the player nation's modules. Each class that holds model state joins
+    // engine's generator, the world index, the session's state set, the world registry's nations, then
+    // the player nation's modules. Each class that holds model state joins
     // the walk here, in this fixed order, when it arrives.
     void AddToStateHash(StateHash& hash) const;
 
@@ -157,6 +163,8 @@ private:
     bool m_StartUpComplete = false;
     DefinitionDatabase* m_DefinitionDatabase = nullptr;
     WorldIndex* m_WorldIndex = nullptr;
+    WorldRegistry* m_WorldRegistry = nullptr;
+    NationStateSet* m_SessionStateSet = nullptr;
     NotificationManager* m_Notifications = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
