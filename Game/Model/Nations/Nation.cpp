@@ -298,7 +298,8 @@ Province* Nation::FindProvince(const scriptrt::String* key) const
 {
     for (Province* province : provinces)
     {
-        if (province != nullptr && province->GetInfo() != nullptr && scriptrt::StringEquals(province->GetInfo()->key, key))
+        if (province != nullptr && province->GetInfo() != nullptr &&
+            scriptrt::StringEquals(province->GetInfo()->key, key))
             return province;
     }
     return nullptr;
@@ -601,9 +602,8 @@ void Nation::ComputeDistances()
             continue;
         const VantoEngine::Vector3 to = other->capitalView->GetAnchorPosition();
         // Without the map's edges in the scene there is no wrap: the straight distance.
-        const float distance =
-            wraps ? extent->GetWrappedDistance(from, to)
-                  : std::sqrt((from.x - to.x) * (from.x - to.x) + (from.z - to.z) * (from.z - to.z));
+        const float distance = wraps ? extent->GetWrappedDistance(from, to)
+                                     : std::sqrt((from.x - to.x) * (from.x - to.x) + (from.z - to.z) * (from.z - to.z));
         distances.Set(other->index, distance);
     }
 }
@@ -679,7 +679,8 @@ bool Nation::IsConnectedViaNeighbour(ProvinceView* view) const
 
 void Nation::RebuildProvinceViews()
 {
-    WorldIndex& world = Checked::Ref(Checked::Ref(worldRegistry, "the world registry").GetWorldIndex(), "the world index");
+    WorldIndex& world =
+        Checked::Ref(Checked::Ref(worldRegistry, "the world registry").GetWorldIndex(), "the world index");
     const MapModeController& map = Checked::Ref(world.GetMapModeController(), "the map mode controller");
     for (Province* province : provinces)
     {

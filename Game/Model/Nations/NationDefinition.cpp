@@ -267,8 +267,7 @@ void NationDefinition::RefreshDisplayName()
     }
     else
     {
-        const std::string text =
-            DefinitionUtf8(DefinitionText(scriptrt::StringNew(Keys::kNationAfterProvinceTextKey)));
+        const std::string text = DefinitionUtf8(DefinitionText(scriptrt::StringNew(Keys::kNationAfterProvinceTextKey)));
         displayName = scriptrt::StringNew((text + provinceName).c_str());
     }
 }
@@ -453,24 +452,23 @@ bool NationDefinition::HasTrait(const NamedDefinition* trait) const
 {
     if (trait == nullptr)
         return false;
-    return std::any_of(traits.begin(), traits.end(), [trait](const NamedDefinition* own) {
-        return own != nullptr && scriptrt::StringEquals(own->key, trait->key);
-    });
+    return std::any_of(traits.begin(), traits.end(),
+                       [trait](const NamedDefinition* own)
+                       { return own != nullptr && scriptrt::StringEquals(own->key, trait->key); });
 }
 
 bool NationDefinition::HasCivilisationKey(const scriptrt::String* civilisationKey) const
 {
-    return std::any_of(traits.begin(), traits.end(), [civilisationKey](const NamedDefinition* own) {
-        return own != nullptr && scriptrt::StringEquals(own->civilisationKey, civilisationKey);
-    });
+    return std::any_of(traits.begin(), traits.end(),
+                       [civilisationKey](const NamedDefinition* own)
+                       { return own != nullptr && scriptrt::StringEquals(own->civilisationKey, civilisationKey); });
 }
 
 bool NationDefinition::HasCivilisation(const DefinitionRecord* civilisation) const
 {
-    return civilisation != nullptr &&
-           std::any_of(traits.begin(), traits.end(), [civilisation](const NamedDefinition* own) {
-               return own != nullptr && own->civilisation == civilisation;
-           });
+    return civilisation != nullptr && std::any_of(traits.begin(), traits.end(),
+                                                  [civilisation](const NamedDefinition* own)
+                                                  { return own != nullptr && own->civilisation == civilisation; });
 }
 
 void NationDefinition::Validate()
@@ -502,7 +500,8 @@ void NationDefinition::Resolve(WorldIndex& index)
         if (trait == nullptr)
         {
             GameLog::Warning("nation \"" + DefinitionUtf8(key) + "\": trait \"" +
-                             DefinitionUtf8(entry != nullptr ? entry->key : nullptr) + "\" " + Keys::kNationUnknownTrait);
+                             DefinitionUtf8(entry != nullptr ? entry->key : nullptr) + "\" " +
+                             Keys::kNationUnknownTrait);
             continue;
         }
         trait->SetCivilisation(trait->civilisationKey != nullptr ? index.FindCivilisation(trait->civilisationKey)

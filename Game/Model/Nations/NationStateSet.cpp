@@ -48,9 +48,9 @@ int32_t StateSetIntValue(NationModule* module)
 void StateSetAddToIntValue(NationModule* module, int32_t amount)
 {
     if (IntValueModule* values = IntValueModule::Of(module))
-        values->SetValue(static_cast<int32_t>(std::clamp<int64_t>(
-            static_cast<int64_t>(values->GetValue()) + amount, std::numeric_limits<int32_t>::min(),
-            std::numeric_limits<int32_t>::max())));
+        values->SetValue(static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(values->GetValue()) + amount,
+                                                                  std::numeric_limits<int32_t>::min(),
+                                                                  std::numeric_limits<int32_t>::max())));
 }
 } // namespace
 
