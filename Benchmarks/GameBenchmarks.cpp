@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,11 +34,11 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
-#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -693,7 +693,7 @@ void BM_GameNationTerritoryAndGeography(benchmark::State& state)
 BENCHMARK(BM_GameNationTerritoryAndGeography)->Unit(benchmark::kMillisecond);
 
 // ---- The reference: the same territory and geography in plain C++ --------------------------------------
-struct PlainNationProvince
+struct PlainTerritoryProvince
 {
     std::string key;
     int owner = -1;
@@ -702,39 +702,39 @@ struct PlainNationProvince
     int third = 0;
 };
 
-struct PlainNationView
+struct PlainTerritoryView
 {
     std::string key;
     float x = 0.0f;
     float z = 0.0f;
     std::vector<int> neighbours;
-    PlainNationProvince* province = nullptr;
+    PlainTerritoryProvince* province = nullptr;
 };
 
-struct PlainNation
+struct PlainTerritoryNation
 {
     std::string key;
     std::string capitalKey;
     std::vector<std::string> claims;
     std::vector<int> views;
-    std::vector<std::unique_ptr<PlainNationProvince>> provinces;
+    std::vector<std::unique_ptr<PlainTerritoryProvince>> provinces;
     int capital = -1;
     int economic = 0;
     int second = 0;
     int third = 0;
     float ratio = 0.0f;
     std::vector<int> neighbours;
-    std::unordered_map<int, std::vector<PlainNationProvince*>> borders;
+    std::unordered_map<int, std::vector<PlainTerritoryProvince*>> borders;
     std::unordered_map<int, float> distances;
-    std::vector<PlainNationProvince*> claimed;
+    std::vector<PlainTerritoryProvince*> claimed;
 };
 
 void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
 {
     const Game::WorldDescription world = GameBenchWorld();
-    std::vector<PlainNationView> views(world.provinces.size());
+    std::vector<PlainTerritoryView> views(world.provinces.size());
     std::unordered_map<std::string, int> viewByKey;
-    std::unordered_map<std::string, PlainNationProvince*> provinceByKey;
+    std::unordered_map<std::string, PlainTerritoryProvince*> provinceByKey;
     for (size_t i = 0; i < world.provinces.size(); ++i)
     {
         const int32_t province = static_cast<int32_t>(i);
@@ -745,7 +745,7 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
         views[i].neighbours.assign(world.provinces[i].neighbours.begin(), world.provinces[i].neighbours.end());
         viewByKey[views[i].key] = province;
     }
-    std::vector<PlainNation> nations(world.nations.size());
+    std::vector<PlainTerritoryNation> nations(world.nations.size());
     std::unordered_map<std::string, int> nationByHomeProvince;
     for (size_t n = 0; n < world.nations.size(); ++n)
     {
@@ -763,7 +763,7 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
         provinceByKey.clear();
         for (size_t n = 0; n < nations.size(); ++n)
         {
-            PlainNation& nation = nations[n];
+            PlainTerritoryNation& nation = nations[n];
             nation.views.clear();
             nation.provinces.clear();
             nation.economic = nation.second = nation.third = 0;
@@ -778,7 +778,7 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
             }
             for (int v : nation.views)
             {
-                auto province = std::make_unique<PlainNationProvince>();
+                auto province = std::make_unique<PlainTerritoryProvince>();
                 province->key = views[static_cast<size_t>(v)].key;
                 province->owner = static_cast<int>(n);
                 province->economic = 10.0f;
@@ -795,7 +795,7 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
         }
         for (size_t n = 0; n < nations.size(); ++n)
         {
-            PlainNation& nation = nations[n];
+            PlainTerritoryNation& nation = nations[n];
             nation.neighbours.clear();
             nation.borders.clear();
             for (int v : nation.views)
@@ -803,10 +803,10 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
                 const std::vector<int>& adjacent = views[static_cast<size_t>(v)].neighbours;
                 for (auto entry = adjacent.rbegin(); entry != adjacent.rend(); ++entry)
                 {
-                    PlainNationProvince* province = views[static_cast<size_t>(*entry)].province;
+                    PlainTerritoryProvince* province = views[static_cast<size_t>(*entry)].province;
                     if (province == nullptr || province->owner == static_cast<int>(n))
                         continue;
-                    std::vector<PlainNationProvince*>& border = nation.borders[province->owner];
+                    std::vector<PlainTerritoryProvince*>& border = nation.borders[province->owner];
                     if (std::find(border.begin(), border.end(), province) == border.end())
                         border.push_back(province);
                     if (std::find(nation.neighbours.begin(), nation.neighbours.end(), province->owner) ==
@@ -817,16 +817,16 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
         }
         for (size_t n = 0; n < nations.size(); ++n)
         {
-            PlainNation& nation = nations[n];
+            PlainTerritoryNation& nation = nations[n];
             nation.distances.clear();
             if (nation.capital < 0)
                 continue;
-            const PlainNationView& from = views[static_cast<size_t>(nation.capital)];
+            const PlainTerritoryView& from = views[static_cast<size_t>(nation.capital)];
             for (size_t m = 0; m < nations.size(); ++m)
             {
                 if (nations[m].capital < 0)
                     continue;
-                const PlainNationView& to = views[static_cast<size_t>(nations[m].capital)];
+                const PlainTerritoryView& to = views[static_cast<size_t>(nations[m].capital)];
                 const float high = std::max(from.x, to.x);
                 const float low = std::min(from.x, to.x);
                 const float dx = std::min(high - low, std::fabs(high - east) + std::fabs(low - west));
