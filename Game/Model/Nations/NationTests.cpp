@@ -5,6 +5,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Nations/NationTestSupport.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/NationModule.h"
 #include "Testing/LogCapture.h"
 
@@ -252,6 +254,44 @@ TEST_F(NationTest, OnDestroyDetachesOwnProvincesAndLeavesOthersUntouched)
     EXPECT_NE(nullptr, a->GetItemModule()) << "the item module field stays";
     EXPECT_EQ(nullptr, set->GetOwner());
     EXPECT_EQ(nullptr, set->GetTreasury());
+}
+
+TEST_F(NationTest, FinishSetUpJoinsTheDailyGroupBuildsTheTerritoryAndLinksTheCapitalOnceSettled)
+{
+    NovaBehaviour& native = Make(Game::GameClock::StaticClass(), false, "Clock");
+    auto* clock = static_cast<Game::GameClock*>(native.GetInstance());
+    clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+    clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
+    clock->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
+    clock->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
+    auto* group = static_cast<Game::TimeGroup*>(MakePrefab(Game::TimeGroup::StaticClass(), "Nations").GetInstance());
+    group->id = Nation::TimeGroupId;
+    group->daily = true;
+    clock->groupPrefabs->Add(group);
+    native.GetGameObject().Activate();
+
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
+    Link("p1", "p2");
+    MakeNations({{"a", {"p1", "p2"}, "p1"}, {"b", {"p3"}, ""}});
+    Nation* a = NationOf("a");
+    Nation* b = NationOf("b");
+    a->FinishSetUp(true);
+    b->FinishSetUp(true);
+    EXPECT_EQ(2, clock->FindGroup(Nation::TimeGroupId)->GetMemberCount());
+    EXPECT_EQ("p1 p2", Keys(a->GetProvinces()));
+    EXPECT_FALSE(View("p2")->IsLinkedToCapital()) << "not before the scene settled";
+    VantoEngine::Object::DestroyImmediate(b); // with its settle step still waiting
+    EXPECT_EQ(1, clock->FindGroup(Nation::TimeGroupId)->GetMemberCount()) << "a destroyed nation leaves";
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(View("p2")->IsLinkedToCapital());
+
+    NationStateSet::SetSettings({1.0f});
+    SetIntValue(a->GetStateSet()->GetDebt(), 4);
+    SetIntValue(a->GetStateSet()->GetEconomyModule(), 2);
+    clock->AdvanceDay();
+    EXPECT_EQ(2.0f, a->GetStateSet()->GetLastRatio()) << "the day ran the nation's state set";
+    NationStateSet::SetSettings({});
 }
 
 TEST_F(NationTest, RecordQueries)
