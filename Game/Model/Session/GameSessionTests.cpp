@@ -28,6 +28,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -284,6 +285,25 @@ TEST_F(GameSessionTest, StartUpBuildsTheWorldRegistryOverTheScenariosNationsAndT
     Game::Nation* nation = MakeNation();
     EXPECT_EQ(registry, nation->GetWorldRegistry());
     EXPECT_NE(nullptr, nation->GetStateSet()->GetTreasury());
+}
+
+// Funds gained by the player's nation are reported; nothing, losses and other nations' gains are not.
+TEST_F(GameSessionTest, FundsGainedByThePlayersNationAreReported)
+{
+    GameSession* session = StartSession();
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* other = MakeNation("Other");
+    session->SetPlayerNation(player);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const size_t before = notifications->GetList(Game::kNotificationReport).size();
+    player->GetStateSet()->AddFunds(0);
+    player->GetStateSet()->AddFunds(-10);
+    other->GetStateSet()->AddFunds(25);
+    EXPECT_EQ(before, notifications->GetList(Game::kNotificationReport).size()) << "nobody is notified";
+    player->GetStateSet()->AddFunds(25);
+    ASSERT_EQ(before + 1, notifications->GetList(Game::kNotificationReport).size());
+    auto* report = static_cast<Game::DatedNotification*>(notifications->GetNewest(Game::kNotificationReport));
+    EXPECT_EQ("25", gametestsupport::Utf8(static_cast<scriptrt::String*>(report->GetSecondPayload())));
 }
 
 // A scenario whose definitions fail the world check is refused before anything is built on it.
