@@ -715,6 +715,7 @@ struct PlainTerritoryNation
 {
     std::string key;
     std::string capitalKey;
+    std::vector<std::string> homes;
     std::vector<std::string> claims;
     std::vector<int> views;
     std::vector<std::unique_ptr<PlainTerritoryProvince>> provinces;
@@ -752,7 +753,10 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
         nations[n].key = "n" + std::to_string(n);
         nations[n].capitalKey = Game::GeneratedProvinceKey(world.nations[n].capital);
         for (int32_t province : world.nations[n].provinces)
-            nationByHomeProvince.emplace(Game::GeneratedProvinceKey(province), static_cast<int>(n));
+        {
+            nations[n].homes.push_back(Game::GeneratedProvinceKey(province));
+            nationByHomeProvince.emplace(nations[n].homes.back(), static_cast<int>(n));
+        }
         for (int32_t province : world.nations[n].claims)
             nations[n].claims.push_back(Game::GeneratedProvinceKey(province));
     }
@@ -767,14 +771,21 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
             nation.views.clear();
             nation.provinces.clear();
             nation.economic = nation.second = nation.third = 0;
-            for (size_t v = 0; v < views.size(); ++v)
+            for (const std::string& home : nation.homes)
             {
-                const auto owner = nationByHomeProvince.find(views[v].key);
-                if (owner == nationByHomeProvince.end() || owner->second != static_cast<int>(n))
+                const auto view = viewByKey.find(home);
+                const auto owner = nationByHomeProvince.find(home);
+                if (view == viewByKey.end() || owner == nationByHomeProvince.end() ||
+                    owner->second != static_cast<int>(n))
                     continue;
-                nation.views.push_back(static_cast<int>(v));
-                if (views[v].key == nation.capitalKey)
-                    nation.capital = static_cast<int>(v);
+                if (std::find(nation.views.begin(), nation.views.end(), view->second) == nation.views.end())
+                    nation.views.push_back(view->second);
+            }
+            std::sort(nation.views.begin(), nation.views.end());
+            for (int v : nation.views)
+            {
+                if (views[static_cast<size_t>(v)].key == nation.capitalKey)
+                    nation.capital = v;
             }
             for (int v : nation.views)
             {

@@ -497,16 +497,27 @@ void Nation::RebuildProvincesFromMap()
     const MapModeController& map = Checked::Ref(world.GetMapModeController(), "the map mode controller");
     const NationDefinition& own = Checked::Ref(definition, "the nation's definition");
     scriptrt::String* capitalKey = own.GetCapitalKey();
+    // The views whose key the registered definition of this key lists first, in the map's order: found
+    // through the home provinces and put in registration order, not by a walk over every view.
     provinceViews.clear();
-    for (ProvinceView* view : map.GetViews())
+    const NationDefinition* registered = registry.FindDefinition(own.key);
+    const NationDefinition::KeyList* homes = (registered != nullptr ? registered : &own)->homeProvinceKeys;
+    for (int32_t i = 0; homes != nullptr && i < homes->Count(); ++i)
     {
-        if (view == nullptr || view->GetKey() == nullptr)
+        const ProvinceKeyEntry* entry = (*const_cast<NationDefinition::KeyList*>(homes))[i];
+        ProvinceView* view = entry != nullptr && entry->key != nullptr ? map.FindViewByKey(entry->key) : nullptr;
+        if (view == nullptr)
             continue;
         const NationDefinition* listing = registry.FindDefinitionListing(view->GetKey());
         if (listing == nullptr || !scriptrt::StringEquals(listing->key, own.key))
             continue;
         if (std::find(provinceViews.begin(), provinceViews.end(), view) == provinceViews.end())
             provinceViews.push_back(view);
+    }
+    std::stable_sort(provinceViews.begin(), provinceViews.end(),
+                     [](const ProvinceView* a, const ProvinceView* b) { return a->registration < b->registration; });
+    for (ProvinceView* view : provinceViews)
+    {
         if (scriptrt::StringEquals(view->GetKey(), capitalKey))
             capitalView = view;
     }
