@@ -67,7 +67,7 @@ TEST_F(NationTest, TerritoryComesFromTheViewsTheDefinitionListsWithItsCapital)
 {
     BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}, {"p4", 3.0f}, {"p5", 4.0f}});
     MakeView("px"); // a view without a province definition
-    MakeNations({{"a", {"p3", "p1", "p2", "px"}, "p1"}, {"b", {"p5", "p4"}, ""}, {"c", {"p99"}, ""}});
+    MakeNations({{"a", {"p3", "p1", "p2", "px"}, "p1"}, {"b", {"p5", "p4", "p1"}, ""}, {"c", {"p99"}, ""}});
     LogCapture log;
     for (Nation* nation : registry->GetNations())
         nation->RebuildProvincesFromMap();
@@ -83,6 +83,7 @@ TEST_F(NationTest, TerritoryComesFromTheViewsTheDefinitionListsWithItsCapital)
         EXPECT_EQ(province, province->GetInfo()->province);
     }
     EXPECT_EQ(View("p5"), NationOf("b")->GetCapitalView()) << "the first home province";
+    EXPECT_EQ("p4 p5", Keys(NationOf("b")->GetProvinces())) << "p1 belongs to the definition listing it first";
 
     Nation* c = NationOf("c");
     EXPECT_TRUE(c->GetProvinces().empty());
