@@ -361,6 +361,65 @@ TEST_F(NationTest, TheRegistryFindsDefinitionsByKeyAndByHomeProvinceAndNationsBy
     EXPECT_EQ(second, (*definitions)[1]->GetNation());
 }
 
+TEST_F(NationTest, TheRegistryFindsProvincesAndOwnersMovesKeysAndRanksStrongestFirst)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
+    Link("p2", "p3");
+    MakeNations({{"a", {"p1", "p2"}, ""}, {"b", {"p3"}, ""}, {"c", {"p99"}, ""}});
+    for (Nation* nation : registry->GetNations())
+        nation->RebuildProvincesFromMap();
+    registry->RefreshBordersAndFronts();
+    Nation* a = NationOf("a");
+    Nation* b = NationOf("b");
+    Nation* c = NationOf("c");
+    EXPECT_TRUE(a->IsNeighbour(b));
+    EXPECT_EQ(b, registry->FindNationByName(Text("b")));
+    EXPECT_EQ(nullptr, registry->FindNationByName(Text("z")));
+    EXPECT_EQ(a->GetProvinces()[1], registry->FindProvince(Text("p2")));
+    EXPECT_EQ(a->GetProvinces()[1], registry->FindProvinceAmongNations(Text("p2")));
+    EXPECT_EQ(b, registry->FindProvinceOwner(Text("p3")));
+    EXPECT_EQ(nullptr, registry->FindProvinceOwner(Text("p99")));
+
+    EXPECT_FALSE(registry->MoveDefinitionKey(Text("z"), Text("y"))) << "no definition under the old key";
+    EXPECT_FALSE(registry->MoveDefinitionKey(Text("a"), Text("b"))) << "the new key is taken";
+    EXPECT_TRUE(registry->MoveDefinitionKey(Text("a"), Text("q")));
+    EXPECT_EQ(nullptr, registry->FindDefinition(Text("a")));
+    EXPECT_EQ(a->GetDefinition(), registry->FindDefinition(Text("q")));
+    EXPECT_EQ("a", Utf8(a->GetDefinition()->key)) << "the definition keeps its own key";
+
+    static int acquired = 0;
+    acquired = 0;
+    registry->RaiseProvinceAcquired(nullptr);
+    registry->ProvinceAcquired.Add(nullptr, [](scriptrt::ManagedObject*, Game::Province*) { ++acquired; });
+    registry->RaiseProvinceAcquired(b->GetProvinces()[0]);
+    EXPECT_EQ(1, acquired);
+
+    // Equal scores and economies: the player's nation first, then by index.
+    for (Nation* nation : {a, b, c})
+        SetIntValue(nation->GetKind1Module(), 5);
+    SetIntValue(c->GetKind1Module(), 9);
+    SetIntValue(a->GetStateSet()->GetEconomyModule(), 3);
+    SetIntValue(b->GetStateSet()->GetEconomyModule(), 3);
+    b->SetIsPlayer(true);
+    registry->SortRanking();
+    ASSERT_EQ(3u, registry->GetRankedNations().size());
+    EXPECT_EQ(c, registry->GetRankedNations()[0]) << "the highest score";
+    EXPECT_EQ(b, registry->GetRankedNations()[1]) << "the player's nation wins the tie";
+    EXPECT_EQ(a, registry->GetRankedNations()[2]);
+    EXPECT_EQ(1, c->GetRank());
+    EXPECT_EQ(2, b->GetRank());
+    EXPECT_EQ(3, a->GetRank());
+
+    registry->Clear();
+    EXPECT_TRUE(registry->GetNations().empty());
+    EXPECT_EQ(0, registry->GetDefinitions().Count());
+    EXPECT_FALSE(Nation::IsAlive(a));
+    EXPECT_EQ(nullptr, registry->FindDefinitionListing(Text("p1")));
+    Nation* again = MakeNation("Again");
+    registry->AddNation(again, nullptr);
+    EXPECT_EQ(0, again->GetIndex()) << "indices start again at 0";
+}
+
 TEST_F(NationTest, TheStateHashFollowsTheTerritory)
 {
     BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
