@@ -26,11 +26,8 @@ class WorldRegistry : public scriptrt::ManagedObject
 public:
     using DefinitionMap = OrderedMap<scriptrt::String*, NationDefinition*, ManagedStringHash, ManagedStringEqual>;
 
-    // Events, called in subscription order.
-    CallbackList<Nation*> NationCreated;
-    CallbackList<Nation*> NationRemoved;
+    // A nation took a province that had no owner; listeners are called in subscription order.
     CallbackList<Province*> ProvinceAcquired;
-    CallbackList<> RankingUpdated;
 
     // Empty containers; with a current session, the scenario's definitions registered and the end day
     // not computed yet.
