@@ -6,12 +6,15 @@
 //   10,000-line table;
 // - building the world index over a generated world of 10,000 provinces and making its provinces,
 //   each bound to its map view;
-// - one tick of a time group with 10,000 members.
+// - one tick of a time group with 10,000 members;
+// - the territory and geography of 500 nations of 20 provinces: provinces from the map, neighbours and
+//   border provinces, distances between every pair of capitals and the claims bound again.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,10 +32,13 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -627,4 +633,228 @@ void BM_GamePlainVirtualTickContiguous(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GamePlainVirtualTickContiguous)->Unit(benchmark::kMicrosecond);
+
+// ---- Nation territory and geography ---------------------------------------------------------------------
+// The world of the index benchmark with its neighbours, a registry over the generated nations' definitions
+// and a live nation for each (awake: its modules exist).
+struct GameNationWorldBenchEngine : GameWorldBenchEngine
+{
+    GameNationWorldBenchEngine()
+    {
+        auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+        logger->set_logEnabled(false); // the generated definitions have no module entries: one line each
+        const auto& views = index->GetMapModeController()->GetViews();
+        for (size_t i = 0; i < world.provinces.size() && i < views.size(); ++i)
+        {
+            for (int32_t neighbour : world.provinces[i].neighbours)
+                views[i]->AddNeighbour(views[static_cast<size_t>(neighbour)]);
+        }
+        registry = Game::WorldRegistry::New();
+        scriptrt::List<Game::NationDefinition*>* definitions = Game::GeneratedNationDefinitions(world);
+        registry->RegisterDefinitions(definitions, index);
+        for (int32_t i = 0; i < definitions->Count(); ++i)
+        {
+            GameObject& holder = CreateGameObjectWithHideFlags("Nation", false, 0, {"Transform"});
+            made.push_back(&holder);
+            EngineString error;
+            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
+            behaviour->SetScriptClass(Game::Nation::StaticClass());
+            holder.Activate();
+            if (auto* nation = static_cast<Game::Nation*>(behaviour->GetInstance()))
+                registry->AddNation(nation, (*definitions)[i]);
+        }
+        logger->set_logEnabled(true);
+    }
+
+    Game::WorldRegistry* registry = nullptr;
+};
+
+void BM_GameNationTerritoryAndGeography(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine;
+    if (engine.registry->GetNations().size() != engine.world.nations.size() ||
+        engine.index->GetMapModeController()->GetViews().size() != engine.world.provinces.size())
+    {
+        state.SkipWithError("a nation or province view made no script instance");
+        return;
+    }
+    for (auto _ : state)
+    {
+        for (Game::Nation* nation : engine.registry->GetNations())
+            nation->RebuildProvincesFromMap();
+        for (Game::Nation* nation : engine.registry->GetNations())
+            nation->RebuildNeighbours();
+        for (Game::Nation* nation : engine.registry->GetNations())
+            nation->RefreshGeography();
+        benchmark::DoNotOptimize(engine.registry);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(engine.world.nations.size()));
+}
+BENCHMARK(BM_GameNationTerritoryAndGeography)->Unit(benchmark::kMillisecond);
+
+// ---- The reference: the same territory and geography in plain C++ --------------------------------------
+struct PlainTerritoryProvince
+{
+    std::string key;
+    int owner = -1;
+    float economic = 0.0f;
+    float second = 0.0f;
+    int third = 0;
+};
+
+struct PlainTerritoryView
+{
+    std::string key;
+    float x = 0.0f;
+    float z = 0.0f;
+    std::vector<int> neighbours;
+    PlainTerritoryProvince* province = nullptr;
+};
+
+struct PlainTerritoryNation
+{
+    std::string key;
+    std::string capitalKey;
+    std::vector<std::string> homes;
+    std::vector<std::string> claims;
+    std::vector<int> views;
+    std::vector<std::unique_ptr<PlainTerritoryProvince>> provinces;
+    int capital = -1;
+    int economic = 0;
+    int second = 0;
+    int third = 0;
+    float ratio = 0.0f;
+    std::vector<int> neighbours;
+    std::unordered_map<int, std::vector<PlainTerritoryProvince*>> borders;
+    std::unordered_map<int, float> distances;
+    std::vector<PlainTerritoryProvince*> claimed;
+};
+
+void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
+{
+    const Game::WorldDescription world = GameBenchWorld();
+    std::vector<PlainTerritoryView> views(world.provinces.size());
+    std::unordered_map<std::string, int> viewByKey;
+    std::unordered_map<std::string, PlainTerritoryProvince*> provinceByKey;
+    for (size_t i = 0; i < world.provinces.size(); ++i)
+    {
+        const int32_t province = static_cast<int32_t>(i);
+        views[i].key = Game::GeneratedProvinceKey(province);
+        const VantoEngine::Vector3 centre = Game::GeneratedProvinceCentre(world, province);
+        views[i].x = centre.x;
+        views[i].z = centre.z;
+        views[i].neighbours.assign(world.provinces[i].neighbours.begin(), world.provinces[i].neighbours.end());
+        viewByKey[views[i].key] = province;
+    }
+    std::vector<PlainTerritoryNation> nations(world.nations.size());
+    std::unordered_map<std::string, int> nationByHomeProvince;
+    for (size_t n = 0; n < world.nations.size(); ++n)
+    {
+        nations[n].key = "n" + std::to_string(n);
+        nations[n].capitalKey = Game::GeneratedProvinceKey(world.nations[n].capital);
+        for (int32_t province : world.nations[n].provinces)
+        {
+            nations[n].homes.push_back(Game::GeneratedProvinceKey(province));
+            nationByHomeProvince.emplace(nations[n].homes.back(), static_cast<int>(n));
+        }
+        for (int32_t province : world.nations[n].claims)
+            nations[n].claims.push_back(Game::GeneratedProvinceKey(province));
+    }
+    const float east = Game::GeneratedEastEdgeX(world);
+    const float west = -east;
+    for (auto _ : state)
+    {
+        provinceByKey.clear();
+        for (size_t n = 0; n < nations.size(); ++n)
+        {
+            PlainTerritoryNation& nation = nations[n];
+            nation.views.clear();
+            nation.provinces.clear();
+            nation.economic = nation.second = nation.third = 0;
+            for (const std::string& home : nation.homes)
+            {
+                const auto view = viewByKey.find(home);
+                const auto owner = nationByHomeProvince.find(home);
+                if (view == viewByKey.end() || owner == nationByHomeProvince.end() ||
+                    owner->second != static_cast<int>(n))
+                    continue;
+                if (std::find(nation.views.begin(), nation.views.end(), view->second) == nation.views.end())
+                    nation.views.push_back(view->second);
+            }
+            std::sort(nation.views.begin(), nation.views.end());
+            for (int v : nation.views)
+            {
+                if (views[static_cast<size_t>(v)].key == nation.capitalKey)
+                    nation.capital = v;
+            }
+            for (int v : nation.views)
+            {
+                auto province = std::make_unique<PlainTerritoryProvince>();
+                province->key = views[static_cast<size_t>(v)].key;
+                province->owner = static_cast<int>(n);
+                province->economic = 10.0f;
+                province->second = 10.0f;
+                province->third = 10;
+                views[static_cast<size_t>(v)].province = province.get();
+                provinceByKey[province->key] = province.get();
+                nation.economic += static_cast<int>(province->economic);
+                nation.second += static_cast<int>(province->second);
+                nation.third += province->third;
+                nation.provinces.push_back(std::move(province));
+            }
+            nation.ratio = nation.second == 0 ? 0.0f : static_cast<float>(nation.economic) / nation.second;
+        }
+        for (size_t n = 0; n < nations.size(); ++n)
+        {
+            PlainTerritoryNation& nation = nations[n];
+            nation.neighbours.clear();
+            nation.borders.clear();
+            for (int v : nation.views)
+            {
+                const std::vector<int>& adjacent = views[static_cast<size_t>(v)].neighbours;
+                for (auto entry = adjacent.rbegin(); entry != adjacent.rend(); ++entry)
+                {
+                    PlainTerritoryProvince* province = views[static_cast<size_t>(*entry)].province;
+                    if (province == nullptr || province->owner == static_cast<int>(n))
+                        continue;
+                    std::vector<PlainTerritoryProvince*>& border = nation.borders[province->owner];
+                    if (std::find(border.begin(), border.end(), province) == border.end())
+                        border.push_back(province);
+                    if (std::find(nation.neighbours.begin(), nation.neighbours.end(), province->owner) ==
+                        nation.neighbours.end())
+                        nation.neighbours.push_back(province->owner);
+                }
+            }
+        }
+        for (size_t n = 0; n < nations.size(); ++n)
+        {
+            PlainTerritoryNation& nation = nations[n];
+            nation.distances.clear();
+            if (nation.capital < 0)
+                continue;
+            const PlainTerritoryView& from = views[static_cast<size_t>(nation.capital)];
+            for (size_t m = 0; m < nations.size(); ++m)
+            {
+                if (nations[m].capital < 0)
+                    continue;
+                const PlainTerritoryView& to = views[static_cast<size_t>(nations[m].capital)];
+                const float high = std::max(from.x, to.x);
+                const float low = std::min(from.x, to.x);
+                const float dx = std::min(high - low, std::fabs(high - east) + std::fabs(low - west));
+                const float dz = from.z - to.z;
+                nation.distances.emplace(static_cast<int>(m), std::sqrt(dz * dz + dx * dx));
+            }
+            nation.claimed.clear();
+            for (const std::string& claim : nation.claims)
+            {
+                const auto found = provinceByKey.find(claim);
+                if (found != provinceByKey.end())
+                    nation.claimed.push_back(found->second);
+            }
+        }
+        benchmark::DoNotOptimize(nations.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(nations.size()));
+}
+BENCHMARK(BM_GamePlainNationTerritoryAndGeography)->Unit(benchmark::kMillisecond);
 } // namespace

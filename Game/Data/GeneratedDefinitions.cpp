@@ -5,6 +5,7 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -35,6 +36,37 @@ VantoEngine::Color GeneratedColour(int32_t index)
 std::string GeneratedProvinceKey(int32_t province)
 {
     return GeneratedNumbered("p", province);
+}
+
+std::string GeneratedNationKey(int32_t nation)
+{
+    return GeneratedNumbered("n", nation);
+}
+
+scriptrt::List<NationDefinition*>* GeneratedNationDefinitions(const WorldDescription& world)
+{
+    auto* definitions = scriptrt::List<NationDefinition*>::New();
+    for (size_t i = 0; i < world.nations.size(); ++i)
+    {
+        const GeneratedNation& generated = world.nations[i];
+        NationDefinition* definition = NationDefinition::New();
+        const std::string key = GeneratedNationKey(static_cast<int32_t>(i));
+        definition->key = scriptrt::StringNew(key.c_str());
+        definition->nameKey = scriptrt::StringNew(("def." + key).c_str());
+        definition->secondaryTextKey = scriptrt::StringNew(("def." + key + ".text").c_str());
+        definition->colour = GeneratedColour(static_cast<int32_t>(i));
+        for (int32_t province : generated.provinces)
+            definition->homeProvinceKeys->Add(
+                ProvinceKeyEntry::New(scriptrt::StringNew(GeneratedProvinceKey(province).c_str())));
+        for (int32_t province : generated.claims)
+            definition->claimKeys->Add(
+                ProvinceKeyEntry::New(scriptrt::StringNew(GeneratedProvinceKey(province).c_str())));
+        definition->traitKeys->Add(
+            ProvinceKeyEntry::New(scriptrt::StringNew(GeneratedNumbered("c", generated.culture).c_str())));
+        definition->capitalKey = scriptrt::StringNew(GeneratedProvinceKey(generated.capital).c_str());
+        definitions->Add(definition);
+    }
+    return definitions;
 }
 
 float GeneratedEastEdgeX(const WorldDescription& world)

@@ -12,13 +12,20 @@
 #include "Game/Data/WorldGenerator.h"
 #include "ScriptingAPI/Math/Vector3.h"
 
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
 namespace Game
 {
 class DefinitionDatabase;
+class NationDefinition;
 
 // Appends the world's records to the database's lists (which must exist: after Awake).
 void FillGeneratedDefinitions(const WorldDescription& world, DefinitionDatabase& database);
 std::string GeneratedProvinceKey(int32_t province);
+std::string GeneratedNationKey(int32_t nation);
+// A nation definition per generated nation ("n<index>", name key "def.n<index>"): its provinces as home
+// provinces, its capital as capitalKey, its claims and its culture as its one trait (no module entries).
+scriptrt::List<NationDefinition*>* GeneratedNationDefinitions(const WorldDescription& world);
 // Where the province's area lies on the map.
 VantoEngine::Vector3 GeneratedProvinceCentre(const WorldDescription& world, int32_t province);
 // The x of the east edge (the west edge lies at its negative); the z of the north edge likewise.

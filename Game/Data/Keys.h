@@ -92,4 +92,26 @@ constexpr const char* kSaveFolderName = "Saves";
 // The end screen's default title and message keys of a scenario's ending.
 constexpr const char* kScenarioEndingTitleKey = "ending.title";
 constexpr const char* kScenarioEndingMessageKey = "ending.message";
+
+// Nation definitions (each check line follows `nation "<key>": `).
+constexpr const char* kNationEmptyNameText = "NationDefinition: an empty display name is ignored for ";
+constexpr const char* kNationNoSecondaryTextKey = "has no secondary text key";
+constexpr const char* kNationNoHomeProvinces = "lists no home province";
+constexpr const char* kNationNoTraits = "lists no trait";
+constexpr const char* kNationNoModuleEntries = "has no module entries";
+constexpr const char* kNationCapitalNotHome = "is not a home province; the first home province is the capital";
+constexpr const char* kNationUnknownTrait = "names no culture; the trait is skipped";
+constexpr const char* kNationNoFlagTemplates = "no flag templates to paint a flag from";
+constexpr const char* kNationMissingReference = "NationDefinition: a reference is missing: ";
+// Text keys of the name kinds 2 ("<text> <province>") and 3 ("<text><province>").
+constexpr const char* kNationOfProvinceTextKey = "nation.nameOfProvince";
+constexpr const char* kNationAfterProvinceTextKey = "nation.nameAfterProvince";
+// A nation's shown name ({0}: the definition's name, {1}: the nation's index).
+constexpr const char* kNationDisplayNameFormat = "{0} ({1})";
+// Nation set-up: a view whose key has no province definition (followed by the key), and a null entry
+// of a view's neighbours (followed by the view's key).
+constexpr const char* kNationViewWithoutDefinition = "Nation: no province definition for the view ";
+constexpr const char* kNationNullNeighbour = "Nation: a null neighbour is removed from the view ";
+// The text key of the player's funds report.
+constexpr const char* kFundsGainedTextKey = "notification.fundsGained";
 } // namespace Game::Keys

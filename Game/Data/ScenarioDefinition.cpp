@@ -5,6 +5,7 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -37,6 +38,8 @@ void ScenarioDefinition::Awake()
         provinceDefinitions = scriptrt::List<ProvinceInfo*>::New();
     if (ending == nullptr)
         ending = ScenarioEnding::New();
+    if (nationDefinitions == nullptr)
+        nationDefinitions = scriptrt::List<NationDefinition*>::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
 }
@@ -229,6 +232,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("definitionDatabase", &ScenarioDefinition::definitionDatabase);
     c.AddField("provinceDefinitions", &ScenarioDefinition::provinceDefinitions);
     c.AddField("ending", &ScenarioDefinition::ending);
+    c.AddField("nationDefinitions", &ScenarioDefinition::nationDefinitions);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

@@ -16,6 +16,7 @@ namespace Game
 class ScenarioEnding;
 class DefinitionDatabase;
 class DefinitionRecord;
+class NationDefinition;
 class ProvinceInfo;
 
 // A nation set-up, looked up by the nation's name when nations are created.
@@ -86,6 +87,8 @@ public:
     scriptrt::List<ProvinceInfo*>* provinceDefinitions = nullptr;
     // The end date and the end screen's texts (a default ending when the scene gives none).
     ScenarioEnding* ending = nullptr;
+    // The scenario's nations, one definition each, in the order the nations are made.
+    scriptrt::List<NationDefinition*>* nationDefinitions = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.

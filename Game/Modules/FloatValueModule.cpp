@@ -4,6 +4,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
@@ -29,6 +30,13 @@ FloatValueModule* FloatValueModule::New(int32_t moduleKind, Nation* moduleOwner)
     auto* module = static_cast<FloatValueModule*>(scriptrt::ObjectNew(StaticClass()));
     module->ConstructFloat(moduleKind, moduleOwner);
     return module;
+}
+
+FloatValueModule* FloatValueModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<FloatValueModule*>(module);
 }
 
 void FloatValueModule::ConstructFloat(int32_t moduleKind, Nation* moduleOwner)

@@ -13,6 +13,8 @@ class FloatValueModule : public NationModule
     SCRIPTRT_MANAGED_CLASS(FloatValueModule)
 public:
     static FloatValueModule* New(int32_t kind, Nation* owner);
+    // The module as one of this family; null for null and for a module of another class.
+    static FloatValueModule* Of(NationModule* module);
 
     float Value = 0.0f;
 

@@ -8,6 +8,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
@@ -47,6 +48,13 @@ IntValueModule* IntValueModule::New(int32_t moduleKind, Nation* moduleOwner)
     auto* module = static_cast<IntValueModule*>(scriptrt::ObjectNew(StaticClass()));
     module->ConstructInt(moduleKind, moduleOwner);
     return module;
+}
+
+IntValueModule* IntValueModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<IntValueModule*>(module);
 }
 
 void IntValueModule::ConstructInt(int32_t moduleKind, Nation* moduleOwner)

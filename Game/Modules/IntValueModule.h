@@ -15,6 +15,8 @@ public:
     static constexpr int32_t kMaximumValue = 1000000000;
 
     static IntValueModule* New(int32_t kind, Nation* owner);
+    // The module as one of this family; null for null and for a module of another class.
+    static IntValueModule* Of(NationModule* module);
 
     int32_t Value = 0;
 

@@ -325,19 +325,20 @@ TEST_F(NationModuleEngineTest, ConstructedWithAnOwnerRegistersUnlessNullOrDestro
     NationModule* second = Game::IntValueModule::New(13, nation);
     EXPECT_EQ(second, nation->GetModuleOfKind(13)) << "a second module of a kind replaces the first";
 
-    NationModule* ownerless = NationModule::New(14, nullptr);
+    // Kind 17 is the module host's: a nation's wake makes none of it.
+    NationModule* ownerless = NationModule::New(17, nullptr);
     EXPECT_EQ(nullptr, ownerless->GetNation());
-    EXPECT_EQ(nullptr, nation->GetModuleOfKind(14));
+    EXPECT_EQ(nullptr, nation->GetModuleOfKind(17));
 
     Game::Nation* gone = MakeNation("Gone");
     VantoEngine::Object::DestroyImmediate(gone);
-    NationModule* orphan = NationModule::New(14, gone);
-    EXPECT_EQ(nullptr, gone->GetModuleOfKind(14)) << "a destroyed nation counts as null";
+    NationModule* orphan = NationModule::New(17, gone);
+    EXPECT_EQ(nullptr, gone->GetModuleOfKind(17)) << "a destroyed nation counts as null";
     EXPECT_EQ(gone, orphan->GetNation());
 
     // Setting the nation later does not register.
     ownerless->SetNation(nation);
-    EXPECT_EQ(nullptr, nation->GetModuleOfKind(14));
+    EXPECT_EQ(nullptr, nation->GetModuleOfKind(17));
 }
 
 TEST_F(NationModuleEngineTest, InitializeBuildsStatLinesAndLogsAFailingOnCreated)

@@ -1,39 +1,305 @@
 #pragma once
 
-// A nation: the behaviour that owns a country's modules. This is the part the modules need, its
-// dictionary from module kind to module; the nation's record, set-up and geography build on it.
+// A nation: the behaviour on a nation's game object that every other game subsystem reads most. It
+// holds its definition, its provinces and their map views, its capital, the modules the module
+// registry makes for it and its state set, its neighbours, border provinces and distances to the
+// other nations, and the events through which screens follow its territory and stage. The world
+// registry creates, indexes and removes nations; Awake builds the modules, FinishSetUp joins the
+// clock, the geography steps derive what depends on the map and the other nations, OnDestroy tears
+// it down. Main thread only.
 
 #include <cstdint>
 
+#include "Game/Model/Base/CallbackList.h"
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Time/TimedObject.h"
 #include "Game/Modules/ModuleKind.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace Game
 {
+class Civilisation;
+class NationDefinition;
 class NationModule;
+class NationStateSet;
+class NamedDefinition;
+class Province;
+class ProvinceAttributeB;
+class ProvinceView;
 class StateHash;
+class WorldRegistry;
 
-class Nation : public VantoEngine::NovaBehaviour
+// A named integer counter of a nation.
+class NationCounter : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationCounter)
+public:
+    scriptrt::String* key = nullptr;
+    int32_t value = 0;
+};
+
+class Nation : public VantoEngine::NovaBehaviour, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(Nation)
 public:
-    // Files the module under its kind, replacing a module registered there before. A kind outside
-    // 0..28 is a caller error.
+    static constexpr int32_t TimeGroupId = 3;
+    static constexpr int32_t ComponentMinimum = 0;
+    static constexpr int32_t ComponentMaximum = 20;
+    static constexpr int32_t ComponentTotalMaximum = 60;
+    static constexpr int32_t ConnectivityPasses = 5;
+    static constexpr int32_t TierNoticeGraceDay = 3;
+    // Seconds of scaled time between FinishSetUp and the first connectivity pass.
+    static constexpr float SetUpSettleSeconds = 0.2f;
+
+    // Events, called in subscription order.
+    CallbackList<Province*> ProvinceGained;
+    CallbackList<Province*> ProvinceLost;
+    CallbackList<int32_t> TierChanged;
+    CallbackList<Province*> ProvinceChanged;
+
+    // Engine messages.
+    void Awake();
+    void OnDestroy();
+    // Time group 3: the state set's daily step.
+    void Tick() override;
+
+    // True for a live nation; false for null and for a destroyed one (the engine's null test).
+    static bool IsAlive(const Nation* nation);
+
+    // ---- Modules ----
+    // Files the module under its kind, replacing a module registered there before. Null or a kind
+    // outside 0..28 is a caller error.
     void RegisterModule(NationModule* module);
     // Null when the nation has no module of the kind (or the kind is outside 0..28).
     NationModule* GetModuleOfKind(int32_t kind) const;
-    // The modules by kind, in kind order.
+    NationModule* GetKind19Module() const { return module19; }
+    NationModule* GetKind1Module() const { return module1; }
+    NationModule* GetPrimaryModule() const { return module2; }
+    NationModule* GetKind3Module() const { return module3; }
+    NationModule* GetKind4Module() const { return module4; }
+    NationModule* GetKind5Module() const { return module5; }
+    NationModule* GetKind13Module() const { return module13; }
+    NationModule* GetKind14Module() const { return module14; }
+    NationModule* GetKind15Module() const { return module15; }
+    NationModule* GetKind16Module() const { return module16; }
+    NationModule* GetKind20Module() const { return module20; }
+    NationModule* GetKind22Module() const { return module22; }
+    void SetKind22Module(NationModule* module) { module22 = module; }
+    NationModule* GetKind24Module() const { return module24; }
+    void SetKind24Module(NationModule* module) { module24 = module; }
+    NationModule* GetKind27Module() const { return module27; }
+    NationModule* GetItemModule() const { return itemModule; }
+    // 2, 3, 4: the three components (kinds 13, 14, 15); null for any other type.
+    NationModule* GetComponentModule(int32_t type) const;
+    NationStateSet* GetStateSet() const { return stateSet; }
+    // The value of a value module (its value operation); a null module is a null-reference error.
+    static int32_t GetEconomicValue(NationModule* module);
+
+    // ---- Identity and flags ----
+    int32_t GetIndex() const { return index; }
+    void SetIndex(int32_t value) { index = value; }
+    NationDefinition* GetDefinition() const { return definition; }
+    void SetDefinition(NationDefinition* value) { definition = value; }
+    WorldRegistry* GetWorldRegistry() const { return worldRegistry; }
+    void SetWorldRegistry(WorldRegistry* registry) { worldRegistry = registry; }
+    bool IsPlayer() const { return isPlayer; }
+    void SetIsPlayer(bool value) { isPlayer = value; } // the session only
+    bool IsRebel() const { return isRebel; }
+    void SetIsRebel(bool value) { isRebel = value; }
+    bool IsSpawned() const { return isSpawned; }
+    void SetIsSpawned(bool value) { isSpawned = value; }
+    bool IsRemoved() const { return isRemoved; }
+    void MarkRemoved() { isRemoved = true; }
+    bool IsGameOver() const { return gameOver; }
+    void SetGameOver(bool value) { gameOver = value; }
+    // Without a definition the object's own text; otherwise the definition's name and the index.
+    scriptrt::String* GetDisplayName();
+    // The economic total over the second total of the last territory sum; 0 when the second is 0.
+    // Kept here until the economy module's class holds its output ratio.
+    float GetEconomicRatio() const { return economicRatio; }
+
+    // ---- Stage and days ----
+    int32_t GetTierIndex() const { return tierIndex; }
+    // A changed value raises TierChanged with it; the same value does nothing.
+    void SetTierIndex(int32_t value);
+    int32_t GetBlocReadyDay() const { return blocReadyDay; }
+    void SetBlocReadyDay(int32_t value) { blocReadyDay = value; }
+    int32_t GetDayOfMonthThreshold() const { return dayOfMonthThreshold; }
+    void SetDayOfMonthThreshold(int32_t value) { dayOfMonthThreshold = value; }
+    // The clock's day counter / day of the month at least the stored day.
+    bool IsDayReached() const;
+    bool IsDayOfMonthReached() const;
+    int32_t GetTierPeriodEndMonth() const { return tierPeriodEndMonth; }
+    void SetTierPeriodEndMonth(int32_t value) { tierPeriodEndMonth = value; }
+    bool IsTierLocked() const { return tierLocked; }
+    void SetTierLocked(bool value) { tierLocked = value; }
+    bool IsTierPeriodStarted() const { return tierPeriodStarted; }
+    void SetTierPeriodStarted(bool value) { tierPeriodStarted = value; }
+    bool IsPeriodEventFired() const { return periodEventFired; }
+    void SetPeriodEventFired(bool value) { periodEventFired = value; }
+    int32_t GetRank() const { return rankingPosition; }
+    void SetRank(int32_t value) { rankingPosition = value; }
+    int32_t GetRebellionCooldown() const { return rebellionCooldown; }
+    void SetRebellionCooldown(int32_t value) { rebellionCooldown = value; }
+    float GetStoredRate() const { return storedRate; }
+    void SetStoredRate(float value) { storedRate = value; }
+    scriptrt::String* GetFlagName() const { return flagName; }
+    void SetFlagName(scriptrt::String* value) { flagName = value; }
+
+    // ---- Other nations ----
+    Nation* GetRebelNation() const { return rebelNation; }
+    void SetRebelNation(Nation* nation);
+    int32_t GetRebelNationIndex() const { return rebelNationIndex; }
+    Nation* GetOriginNation() const { return originNation; }
+    // A live nation also stores its index; null leaves the stored index as it was.
+    void SetOriginNation(Nation* nation);
+    int32_t GetOriginNationIndex() const { return originNationIndex; }
+    Nation* GetFormerOwner() const { return formerOwner; }
+    void SetFormerOwner(Nation* nation);
+    int32_t GetFormerOwnerIndex() const { return formerOwnerIndex; }
+    bool IsCreatedByOrigin() const { return createdByOrigin; }
+    void SetCreatedByOrigin(bool value) { createdByOrigin = value; }
+    GameList<Nation*>& GetEnemies() { return enemies; }
+    // The bloc's member list stands in for this one-member group while the nation has no bloc.
+    const GameList<Nation*>& GetOwnGroup() const { return ownGroup; }
+    const GameList<Nation*>& GetNeighbours() const { return neighbours; }
+    bool IsNeighbour(const Nation* other) const;
+    // The other nation's provinces bordering this one; one shared empty list for a non-neighbour.
+    const GameList<Province*>& GetEntriesToward(Nation* other) const;
+    const OrderedMap<Nation*, GameList<Province*>>& GetBorderProvinces() const { return borderProvinces; }
+    // 0 for itself; otherwise the stored distance, 0 when none is stored. Null is an error.
+    float GetDistanceTo(const Nation* other) const;
+    const OrderedMap<int32_t, float>& GetDistances() const { return distances; }
+
+    // ---- Provinces ----
+    GameList<Province*>& GetProvinces() { return provinces; }
+    const GameList<Province*>& GetProvinces() const { return provinces; }
+    GameList<ProvinceView*>& GetProvinceViews() { return provinceViews; }
+    ProvinceView* GetCapitalView() const { return capitalView; }
+    void SetCapitalView(ProvinceView* view) { capitalView = view; }
+    bool HasUnheldClaims() const { return hasUnheldClaims; }
+    void SetHasUnheldClaims(bool value) { hasUnheldClaims = value; }
+    bool HasClaimsHeldByOthers() const { return hasClaimsHeldByOthers; }
+    void SetHasClaimsHeldByOthers(bool value) { hasClaimsHeldByOthers = value; }
+    // The first province whose definition key is the key, or null.
+    Province* FindProvince(const scriptrt::String* key) const;
+    ProvinceView* FindProvinceView(const scriptrt::String* key) const;
+    // Appends unless a province with the same key is there; answers the one found or null. Neither
+    // the views nor the owner change.
+    Province* AddProvince(Province* province);
+    // False without the province; true for a province that is not the capital; the capital only when
+    // it is the only province.
+    bool CanCedeProvince(const scriptrt::String* key) const;
+    // Whether the trait list holds the civilisation of the province's definition.
+    bool HasCivilisationOf(const Province* province) const;
+    GameList<Province*> GetForeignProvinces() const;
+    Civilisation* GetPrimaryCivilisation() const;
+    NamedDefinition* GetRandomTraitEntry() const;
+    // The population group most of the provinces' definitions name (ties: the first met); null
+    // without provinces.
+    ProvinceAttributeB* GetDominantProvinceGroup() const;
+    // Raises ProvinceChanged for a province this nation owns that has listeners; false otherwise.
+    bool NotifyProvinceChanged(Province* province);
+    // The provinces' definitions' weights times the registry's progress factor, rounded up.
+    int32_t GetProvinceFigureTotal() const;
+    // Appends a claim for the province's key unless the definition claims it already.
+    void ClaimProvince(Province* province);
+
+    // ---- Counters ----
+    // The counter of the key set to / raised by the amount; made when absent.
+    NationCounter* SetCounter(scriptrt::String* key, int32_t value);
+    NationCounter* AddToCounter(scriptrt::String* key, int32_t amount);
+    const GameList<NationCounter*>& GetCounters() const { return counters; }
+
+    // Halves round up.
+    static int32_t RoundHalfUp(float x);
+
+    // ---- Set-up, derived data and teardown ----
+    // Joins time group 3, derives the territory from the map when asked, refreshes the stage rate and,
+    // once the scene has settled, the capital connectivity.
+    void FinishSetUp(bool rebuildProvinces);
+    void RebuildProvincesFromMap();
+    void RecomputeTotals();
+    void ComputeDistances();
+    void RefreshGeography();
+    void RebuildNeighbours();
+    void UpdateCapitalConnectivity();
+    bool IsConnectedViaNeighbour(ProvinceView* view) const;
+    void RebuildProvinceViews();
+    void ResolveRebelNation();
+    void ApplyDefinitionDefaults();
+    // A nation made from a province of `source` takes its components and a share of its amounts.
+    void CopyFrom(Nation& source);
+
+    // Everything of the nation the walk covers: identity, flags, provinces by key, neighbours by index,
+    // distances, counters, the state set and the modules by kind.
+    void AddToStateHash(StateHash& hash) const;
     void AddModulesToStateHash(StateHash& hash) const;
 
-    // The player's nation carries the player flag (set and cleared by the session only).
-    bool IsPlayer() const { return m_IsPlayer; }
-    void SetIsPlayer(bool isPlayer) { m_IsPlayer = isPlayer; }
-
-    // True for a live nation; false for null and for a destroyed one (the engine's null test).
-    static bool IsAlive(Nation* nation);
-
 private:
-    NationModule* m_ModulesByKind[kModuleKindCount] = {};
-    bool m_IsPlayer = false;
+    scriptrt::Enumerator SettleAfterSetUp();
+    // The economy / second ratio into the economy module; 0 for a second total of 0.
+    void StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal);
+    void AddProvinceFigures(const Province& province, int32_t& economic, int32_t& second, int32_t& third) const;
+    void StoreTotals(int32_t economic, int32_t second, int32_t third);
+
+    GameList<Nation*> ownGroup;
+    NationModule* module19 = nullptr;
+    NationModule* module1 = nullptr;
+    NationModule* module2 = nullptr;
+    NationModule* module3 = nullptr;
+    int32_t tierIndex = 0;
+    int32_t blocReadyDay = 0;
+    int32_t dayOfMonthThreshold = 0;
+    NationModule* module13 = nullptr;
+    NationModule* module14 = nullptr;
+    NationModule* module15 = nullptr;
+    NationModule* module22 = nullptr;
+    NationModule* module24 = nullptr;
+    NationModule* module16 = nullptr;
+    int32_t tierPeriodEndMonth = 0;
+    bool tierLocked = false;
+    bool gameOver = false;
+    NationModule* module4 = nullptr;
+    NationModule* module5 = nullptr;
+    NationModule* module20 = nullptr;
+    GameList<Nation*> neighbours;
+    OrderedMap<Nation*, GameList<Province*>> borderProvinces;
+    GameList<Province*> noBorderProvinces;
+    int32_t index = 0;
+    NationDefinition* definition = nullptr;
+    GameList<ProvinceView*> provinceViews;
+    GameList<Province*> provinces;
+    ProvinceView* capitalView = nullptr;
+    bool hasUnheldClaims = false;
+    bool hasClaimsHeldByOthers = false;
+    GameList<Nation*> enemies;
+    NationModule* module27 = nullptr;
+    NationStateSet* stateSet = nullptr;
+    int32_t rebellionCooldown = 0;
+    bool isPlayer = false;
+    bool isRebel = false;
+    bool isSpawned = false;
+    Nation* rebelNation = nullptr;
+    int32_t rebelNationIndex = -1;
+    OrderedMap<int32_t, float> distances;
+    int32_t rankingPosition = 0;
+    bool tierPeriodStarted = false;
+    bool periodEventFired = false;
+    GameList<NationCounter*> counters;
+    float storedRate = 0.0f;
+    float economicRatio = 0.0f;
+    NationModule* modulesByKind[kModuleKindCount] = {};
+    NationModule* itemModule = nullptr;
+    WorldRegistry* worldRegistry = nullptr;
+    int32_t originNationIndex = -1;
+    Nation* originNation = nullptr;
+    bool createdByOrigin = false;
+    int32_t formerOwnerIndex = -1;
+    Nation* formerOwner = nullptr;
+    bool isRemoved = false;
+    scriptrt::String* flagName = nullptr;
 };
 } // namespace Game

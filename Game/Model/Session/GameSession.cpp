@@ -8,11 +8,13 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -31,14 +33,14 @@
 // number falls once its class exists (and its prefab joins CheckStart):
 //   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
-//     the notification manager's report sound), 18 WorldRegistry, 19 DebugOptions.
-//   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 9 WarManager, 10 RebellionManager,
-//   11 NationStateSet, 12 PanelEntryBuilder,
+//     the notification manager's report sound), 19 DebugOptions.
+//   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 9 WarManager,
+//     10 RebellionManager, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, WorldRegistry::Restart,
-//     relations reset, bloc refresh, scenario events, scheduler reset, state set joining group 0, debug
-//     options, the registry's player nation.
+//     relations reset, bloc refresh, scenario events, scheduler reset, debug options, the registry's
+//     player nation.
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
 //     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
 //     music, ranking, start events).
@@ -285,6 +287,8 @@ scriptrt::Enumerator GameSession::StartUp()
     m_WorldIndex = WorldIndex::New(GetWorldSources());
     Checked::Ref(clock, "the clock")
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
+    // 18. The nations' registry over the scenario's nation definitions.
+    m_WorldRegistry = WorldRegistry::New();
     m_StartUpComplete = true;
     const std::string started = "GameSession \"" + SessionObjectName(this) + "\": started with scenario \"" +
                                 scriptrt::StringToUTF8(GetCurrentScenario()->GetKey()) + "\"";
@@ -317,6 +321,12 @@ void GameSession::SetUp()
     m_StageTable = nullptr;
     if (VantoEngine::IsAlive(stageTablePrefab))
         m_StageTable = InstantiateAdopted(stageTablePrefab)->GetComponent<NationStageTable>();
+    // 11. The session's own state set, made again with each scenario; it steps with time group 0.
+    GameClock& sessionClock = Checked::Ref(clock, "the clock");
+    if (m_SessionStateSet != nullptr)
+        sessionClock.RemoveFromTimeGroup(m_SessionStateSet, 0);
+    m_SessionStateSet = NationStateSet::New(nullptr, GetModuleTemplates());
+    sessionClock.AddToTimeGroup(m_SessionStateSet, 0);
 }
 
 void GameSession::StartPlay(bool loaded)
@@ -508,6 +518,12 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_WorldCycle));
     if (VantoEngine::IsAlive(m_WorldCycle))
         m_WorldCycle->AddToStateHash(hash);
+    hash.AddBool(m_SessionStateSet != nullptr);
+    if (m_SessionStateSet != nullptr)
+        m_SessionStateSet->AddToStateHash(hash);
+    hash.AddBool(m_WorldRegistry != nullptr);
+    if (m_WorldRegistry != nullptr)
+        m_WorldRegistry->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);
@@ -515,6 +531,8 @@ void GameSession::AddToStateHash(StateHash& hash) const
 
 void GameSession::OnDestroy()
 {
+    if (m_SessionStateSet != nullptr && VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(m_SessionStateSet, 0);
     if (m_WorldIndex != nullptr)
     {
         // A clock that outlives the session would go on ticking the map modes of a released world.

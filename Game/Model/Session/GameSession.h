@@ -29,9 +29,11 @@ class NationStageTable;
 class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
+class NationStateSet;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
+class WorldRegistry;
 struct WorldSources;
 
 // An autosave choice: the interval in months (0 or below: no autosave).
@@ -97,6 +99,9 @@ public:
     scriptrt::TypedArray<ScenarioDefinition*>* GetScenarios() const { return m_Scenarios; }
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
     WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
+    WorldRegistry* GetWorldRegistry() const { return m_WorldRegistry; }
+    // The session's own state set, made again with each scenario.
+    NationStateSet* GetSessionStateSet() const { return m_SessionStateSet; }
     NotificationManager* GetNotifications() const { return m_Notifications; }
     // The scenario's copy of the stage table (null when the scene has no stage table prefab).
     NationStageTable* GetStageTable() const { return m_StageTable; }
@@ -143,7 +148,8 @@ public:
     void PreviousAutosaveOption() { StepAutosaveOption(-1); }
 
     // The canonical walk over the running game's state: the scenario and game state, the clock, the
-    // engine's generator, then the player nation's modules. Each class that holds model state joins
+    // engine's generator, the world index, the session's state set, the world registry's nations, then
+    // the player nation's modules. Each class that holds model state joins
     // the walk here, in this fixed order, when it arrives.
     void AddToStateHash(StateHash& hash) const;
 
@@ -165,6 +171,8 @@ private:
     bool m_StartUpComplete = false;
     DefinitionDatabase* m_DefinitionDatabase = nullptr;
     WorldIndex* m_WorldIndex = nullptr;
+    WorldRegistry* m_WorldRegistry = nullptr;
+    NationStateSet* m_SessionStateSet = nullptr;
     NotificationManager* m_Notifications = nullptr;
     NationStageTable* m_StageTable = nullptr;
     WorldCycleManager* m_WorldCycle = nullptr;

@@ -16,6 +16,8 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/SceneSingleton.h"
 #include "Game/Model/Time/GameClock.h"
@@ -23,8 +25,10 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Runtime/Platform/ScreenManager.h"
@@ -251,6 +255,56 @@ TEST_F(GameSessionTest, StartUpBuildsTheWorldIndexAndTheNotificationManager)
     ASSERT_TRUE(VantoEngine::IsAlive(session->GetNotifications()));
     EXPECT_NE(m_Notifications, session->GetNotifications()) << "an instance of the prefab";
     EXPECT_EQ(session->get_transform(), ParentOf(session->GetNotifications()));
+}
+
+// The registry takes the scenario's nation definitions; a nation that wakes in the session finds the
+// registry and its modules come from the interface's templates.
+TEST_F(GameSessionTest, StartUpBuildsTheWorldRegistryOverTheScenariosNationsAndTheSessionStateSet)
+{
+    MakeSceneFlow();
+    GameSession* session = MakeSession();
+    Game::WorldDescription world;
+    ASSERT_TRUE(Game::WorldGenerator::Generate(7, 2, 3, world));
+    scriptrt::List<Game::NationDefinition*>* definitions = Game::GeneratedNationDefinitions(world);
+    Game::ScenarioDefinition* prefab = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+    for (int32_t i = 0; i < definitions->Count(); ++i)
+        prefab->nationDefinitions->Add((*definitions)[i]);
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    ASSERT_NE(nullptr, registry);
+    EXPECT_EQ(2, registry->GetDefinitions().Count());
+    Game::NationDefinition* first = registry->FindDefinition(StringNew("n0"));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, registry->FindDefinitionListing(
+                         StringNew(Game::GeneratedProvinceKey(world.nations[0].provinces[0]).c_str())));
+    ASSERT_EQ(1u, first->traits.size()) << "resolved through the session's world index";
+    EXPECT_EQ(session->GetWorldIndex()->FindByName(first->traits[0]->key), first->traits[0]);
+
+    ASSERT_NE(nullptr, session->GetSessionStateSet());
+    EXPECT_EQ(nullptr, session->GetSessionStateSet()->GetOwner());
+    Game::Nation* nation = MakeNation();
+    EXPECT_EQ(registry, nation->GetWorldRegistry());
+    EXPECT_NE(nullptr, nation->GetStateSet()->GetTreasury());
+}
+
+// Funds gained by the player's nation are reported; nothing, losses and other nations' gains are not.
+TEST_F(GameSessionTest, FundsGainedByThePlayersNationAreReported)
+{
+    GameSession* session = StartSession();
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* other = MakeNation("Other");
+    session->SetPlayerNation(player);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const size_t before = notifications->GetList(Game::kNotificationReport).size();
+    player->GetStateSet()->AddFunds(0);
+    player->GetStateSet()->AddFunds(-10);
+    other->GetStateSet()->AddFunds(25);
+    EXPECT_EQ(before, notifications->GetList(Game::kNotificationReport).size()) << "nobody is notified";
+    player->GetStateSet()->AddFunds(25);
+    ASSERT_EQ(before + 1, notifications->GetList(Game::kNotificationReport).size());
+    auto* report = static_cast<Game::DatedNotification*>(notifications->GetNewest(Game::kNotificationReport));
+    EXPECT_EQ("25", gametestsupport::Utf8(static_cast<scriptrt::String*>(report->GetSecondPayload())));
 }
 
 // A scenario whose definitions fail the world check is refused before anything is built on it.

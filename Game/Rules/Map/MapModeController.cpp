@@ -87,6 +87,8 @@ void MapModeController::RegisterView(ProvinceView* view, bool ranked)
         return;
     view->registration = static_cast<int32_t>(views.size());
     views.push_back(view);
+    if (view->GetKey() != nullptr)
+        viewsByKey.TryAdd(view->GetKey(), view);
     if (owner != nullptr && (view->GetKey() == nullptr || owner->FindByKey(view->GetKey()) == nullptr))
         GameLog::Warning(Keys::kViewWithoutProvincePrefix + scriptrt::StringToUTF8(view->GetKey()) +
                          Keys::kViewWithoutProvinceSuffix);
@@ -100,6 +102,11 @@ void MapModeController::RegisterView(ProvinceView* view, bool ranked)
 
 ProvinceView* MapModeController::FindViewByKey(const scriptrt::String* key) const
 {
+    if (key != nullptr)
+    {
+        ProvinceView* const* found = viewsByKey.Find(const_cast<scriptrt::String*>(key));
+        return found != nullptr ? *found : nullptr;
+    }
     for (ProvinceView* view : views)
     {
         if (view != nullptr && scriptrt::StringEquals(view->GetKey(), key))

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -68,6 +69,7 @@ public:
     // logged and the view registered all the same.
     void RegisterView(ProvinceView* view, bool ranked);
     const GameList<ProvinceView*>& GetViews() const { return views; }
+    // The first view registered with the key.
     ProvinceView* FindViewByKey(const scriptrt::String* key) const;
     // Distance between the anchors of the views of the two keys; 0 when either has no view.
     float GetViewDistance(const scriptrt::String* firstKey, const scriptrt::String* secondKey) const;
@@ -96,6 +98,7 @@ public:
     WorldIndex* owner = nullptr;
     Nation* playerNation = nullptr;
     GameList<ProvinceView*> views;
+    OrderedMap<scriptrt::String*, ProvinceView*, ManagedStringHash, ManagedStringEqual> viewsByKey;
     GameList<ProvinceView*> economyRanking;
     GameList<ProvinceView*> weightRanking;
     GameList<ProvinceView*> influenceRanking;

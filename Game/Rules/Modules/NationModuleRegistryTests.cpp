@@ -65,8 +65,9 @@ TEST_F(NationModuleRegistryTest, VariantsPickTheValueBasesAndAnyOtherMakesNothin
     Game::Nation* nation = MakeNation();
     EXPECT_NE(nullptr, dynamic_cast<Game::IntValueModule*>(NationModuleRegistry::CreateModule(24, nation, 1)));
     EXPECT_NE(nullptr, dynamic_cast<Game::FloatValueModule*>(NationModuleRegistry::CreateModule(3, nation, 2)));
-    EXPECT_EQ(nullptr, NationModuleRegistry::CreateModule(6, nation, 3));
-    EXPECT_EQ(nullptr, nation->GetModuleOfKind(6)) << "variant 3 creates nothing";
+    // Kind 17 is the module host's: a nation's wake makes none of it.
+    EXPECT_EQ(nullptr, NationModuleRegistry::CreateModule(17, nation, 3));
+    EXPECT_EQ(nullptr, nation->GetModuleOfKind(17)) << "variant 3 creates nothing";
 }
 
 TEST_F(NationModuleRegistryTest, PrototypesAreSharedOwnerlessAndOnePerKind)
@@ -80,11 +81,11 @@ TEST_F(NationModuleRegistryTest, PrototypesAreSharedOwnerlessAndOnePerKind)
     Game::Nation* nation = MakeNation();
     EXPECT_EQ(NationModuleRegistry::GetPrototype(28), NationModuleRegistry::FindModuleOfKind(nullptr, 28));
     EXPECT_EQ(NationModuleRegistry::GetPrototype(28), NationModuleRegistry::FindModuleOfKind(nation, 28));
-    EXPECT_EQ(nullptr, NationModuleRegistry::FindModuleOfKind(nullptr, 5));
-    EXPECT_EQ(nullptr, NationModuleRegistry::FindModuleOfKind(nation, 5));
-    NationModule* made = NationModuleRegistry::CreateModule(5, nation, 0);
-    EXPECT_EQ(made, NationModuleRegistry::FindModuleOfKind(nation, 5));
-    EXPECT_TRUE(NationModuleRegistry::GetEntryTypeOfKind(5).empty());
+    EXPECT_EQ(nullptr, NationModuleRegistry::FindModuleOfKind(nullptr, 18));
+    EXPECT_EQ(nullptr, NationModuleRegistry::FindModuleOfKind(nation, 18)) << "the module host's kind";
+    NationModule* made = NationModuleRegistry::CreateModule(18, nation, 0);
+    EXPECT_EQ(made, NationModuleRegistry::FindModuleOfKind(nation, 18));
+    EXPECT_TRUE(NationModuleRegistry::GetEntryTypeOfKind(18).empty());
 }
 
 TEST_F(NationModuleRegistryTest, TemplatesCopyTheFirstOfAKindAndKindsWithoutOneKeepDefaults)

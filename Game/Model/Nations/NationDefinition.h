@@ -1,0 +1,179 @@
+#pragma once
+
+// Who a nation is and how it starts: its key and names, colour and flag, starting values, the
+// provinces it starts with and claims, its traits, module entries and starting items, and the
+// bookkeeping of claims between nations. The scenario carries one per historical nation; the game
+// makes more for nations born from provinces and for rebels. The nation refers to its definition and
+// the definition back to its nation. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
+#include "ScriptingAPI/Math/Color.h"
+
+namespace VantoEngine
+{
+class Object;
+}
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class NamedDefinition;
+class Nation;
+class NationModuleTemplates;
+class Province;
+class StateHash;
+class WorldIndex;
+
+// A province key with a number (0 when the game makes the entry).
+class ProvinceKeyEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ProvinceKeyEntry)
+public:
+    static ProvinceKeyEntry* New(scriptrt::String* key, int32_t value = 0);
+    static ProvinceKeyEntry* NewCopy(const ProvinceKeyEntry& other);
+
+    scriptrt::String* key = nullptr;
+    int32_t value = 0;
+
+    void Write(BinaryWriter& writer) const;
+    void Read(BinaryReader& reader);
+};
+
+class NationDefinition : public DefinitionRecord
+{
+    SCRIPTRT_MANAGED_CLASS(NationDefinition)
+public:
+    using KeyList = scriptrt::List<ProvinceKeyEntry*>;
+    using ClaimMap = OrderedMap<Nation*, GameList<Province*>>;
+
+    // How displayName is built.
+    enum NameKind : int32_t
+    {
+        kNameFromText = 0,    // the text of the name key
+        kNameFromPattern = 1, // the registry's name pattern over originKey
+        kNameOfProvince = 2,  // a fixed format over a fixed text and the origin province's name
+        kNameAfterProvince = 3,
+    };
+
+    static constexpr int32_t kFlagWidth = 128;
+    static constexpr int32_t kFlagHeight = 64;
+
+    // The defaults of the class, every list and the claims dictionary made.
+    static NationDefinition* New();
+
+    // Designer data (the base holds key, displayName, the name key `nameKey` and enabled).
+    bool customName = false;
+    VantoEngine::Object* startFlagTexture = nullptr;
+    VantoEngine::Object* flagTexture = nullptr;
+    VantoEngine::Color colour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Object* flagSprite = nullptr;
+    scriptrt::String* previousKey = nullptr;
+    int32_t startModule13Value = 0;
+    int32_t startModule14Value = 0;
+    int32_t nationPeriod = 6;
+    int32_t startModule15Value = 0;
+    bool hasOwnStartValues = false;
+    int32_t startPrimaryValue = 0;
+    int32_t startSlot1Value = 100;
+    int32_t startSlot2Value = 10;
+    int32_t startLevel = 0;
+    float slot8Rate = 0.3f;
+    float slot7Rate = 0.1f;
+    scriptrt::String* secondaryTextKey = nullptr;
+    KeyList* homeProvinceKeys = nullptr;
+    KeyList* claimKeys = nullptr;
+    KeyList* traitKeys = nullptr;
+    scriptrt::List<scriptrt::ManagedObject*>* moduleEntries = nullptr; // read by the module host
+    scriptrt::List<scriptrt::String*>* startingItemKeys = nullptr;
+    bool hasGeneratedFlag = false;
+    int32_t flagTemplateIndex = 0;
+    VantoEngine::Color flagColour1{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color flagColour2{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color flagColour3{1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t flagColourChoice1 = 0;
+    int32_t flagColourChoice2 = 0;
+    int32_t flagColourChoice3 = 0;
+    int32_t nameKind = kNameFromText;
+    int32_t namePatternIndex = -1;
+    scriptrt::String* originKey = nullptr;
+    scriptrt::String* endTitleKey = nullptr;
+    scriptrt::String* endTextKey = nullptr;
+    bool hasOwnEndTexts = false;
+    scriptrt::String* goalSetKey = nullptr;
+    scriptrt::String* flagSourceKey = nullptr;
+    // The home province of the capital; empty: the first home province.
+    scriptrt::String* capitalKey = nullptr;
+
+    // State.
+    GameList<NamedDefinition*> traits;
+    ClaimMap claimsAgainstUs; // claimant -> the provinces of this nation it claims
+    GameList<Province*> claimedProvinces;
+    Nation* nation = nullptr;
+
+    // Names and keys.
+    scriptrt::String* GetOriginalKey() const;
+    // Empty or unchanged keys are ignored; otherwise the old key becomes previous and origin key.
+    void ChangeKey(scriptrt::String* newKey);
+    // Empty only logs; a name differing from the name key's text makes the name the player's own.
+    void SetDisplayName(scriptrt::String* name);
+    void DisplayNameFromText();
+    // The name kinds 0 (while not the player's own) and 2 and 3 (whenever the origin province exists).
+    void RefreshDisplayName();
+    // capitalKey, or the first home province's key when it is empty (the empty text without either).
+    scriptrt::String* GetCapitalKey() const;
+
+    // Claims and provinces.
+    void AddClaim(Province* province, Nation* holder);
+    void DropClaim(Province* province, Nation* newHolder);
+    void RecordClaimAgainst(Province* province, Nation* claimant);
+    void ForgetClaimAgainst(Province* province, Nation* claimant);
+    void RebindClaims();
+    void RefreshClaimFlags();
+    void RefreshHoldersFlags();
+    // Claimants whose lists are empty or that left play are dropped on the way; every claimant is
+    // visited.
+    bool HasClaimsAgainst();
+    bool HasUnheldClaims() const;
+    bool ClaimsAnyProvinceOf(const Nation* other) const;
+    bool Contains(const scriptrt::String* provinceKey) const;
+    bool ListsHomeProvince(const scriptrt::String* provinceKey) const;
+
+    // Traits.
+    bool HasTraitKey(const scriptrt::String* traitKey) const;
+    bool HasTrait(const NamedDefinition* trait) const;
+    bool HasCivilisationKey(const scriptrt::String* civilisationKey) const;
+    bool HasCivilisation(const DefinitionRecord* civilisation) const;
+    const GameList<NamedDefinition*>& GetSharedTraitList() const { return traits; }
+
+    // Set-up. Validate logs each problem (and a capitalKey that is not a home province falls back to
+    // the first home province); Resolve binds the traits through the index (an unknown trait key is
+    // skipped with a warning naming the definition and the key) and takes the name's text.
+    void Validate();
+    void Resolve(WorldIndex& index);
+    // A painted flag: a template drawn from the templates (the session's interface when null) and
+    // three palette colours, the first other than black, each next other than the one before.
+    // Without templates it only warns.
+    void GenerateFlag(const NationModuleTemplates* templates);
+    // A copy of the source's names, key lists, traits (by name through the session's index) and flag
+    // fields for `owner`.
+    void CopyFrom(const NationDefinition& source, Nation* owner);
+    // True when the reference exists; otherwise false with a warning naming the owner and this nation.
+    bool CheckReference(VantoEngine::Object* owner, VantoEngine::Object* reference) const;
+
+    // The stream form; Read fills a new definition. A stream that ends before the colour choices is an
+    // older layout (choices 0, 1, 2 and no later fields); one that ends before capitalKey has none.
+    void Write(BinaryWriter& writer) const;
+    void Read(BinaryReader& reader);
+    void AddToStateHash(StateHash& hash) const;
+
+    Nation* GetNation() const { return nation; }
+    void SetNation(Nation* value) { nation = value; }
+    scriptrt::String* GetNameTextKey() const { return nameKey; }
+    void SetNameTextKey(scriptrt::String* value) { nameKey = value; }
+};
+} // namespace Game

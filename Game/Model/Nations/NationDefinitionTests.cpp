@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/NationTestSupport.h"
+#include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+using namespace nationtestsupport;
+using Game::Nation;
+using Game::NationDefinition;
+
+class NationDefinitionTest : public NationWorldTest
+{
+protected:
+    static std::string DefinitionKeys(NationDefinition::KeyList* list)
+    {
+        std::string keys;
+        for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+            keys += (keys.empty() ? "" : " ") + Utf8((*list)[i]->key) + "=" + std::to_string((*list)[i]->value);
+        return keys;
+    }
+};
+
+TEST_F(NationDefinitionTest, AFreshDefinitionHasTheClassDefaults)
+{
+    NationDefinition* definition = NationDefinition::New();
+    EXPECT_EQ(-1, definition->namePatternIndex);
+    EXPECT_EQ(100, definition->startSlot1Value);
+    EXPECT_EQ(10, definition->startSlot2Value);
+    EXPECT_EQ(6, definition->nationPeriod);
+    EXPECT_FLOAT_EQ(0.3f, definition->slot8Rate);
+    EXPECT_FLOAT_EQ(0.1f, definition->slot7Rate);
+    const VantoEngine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    EXPECT_TRUE(definition->flagColour1 == white && definition->flagColour2 == white &&
+                definition->flagColour3 == white);
+    EXPECT_TRUE(definition->enabled);
+    EXPECT_EQ(0, definition->claimKeys->Count());
+    EXPECT_EQ("", Utf8(definition->GetCapitalKey())) << "no capital key and no home province";
+}
+
+TEST_F(NationDefinitionTest, ChangingTheKeyTwiceKeepsTheKeyBeforeTheSecondChange)
+{
+    NationDefinition* definition = NationDefinition::New();
+    definition->key = Text("first");
+    definition->ChangeKey(Text("second"));
+    definition->ChangeKey(Text(""));
+    definition->ChangeKey(Text("second"));
+    definition->ChangeKey(Text("third"));
+    EXPECT_EQ("third", Utf8(definition->key));
+    EXPECT_EQ("second", Utf8(definition->previousKey));
+    EXPECT_EQ("second", Utf8(definition->originKey));
+    EXPECT_EQ("second", Utf8(definition->GetOriginalKey()));
+    NationDefinition* fresh = NationDefinition::New();
+    fresh->ChangeKey(nullptr);
+    EXPECT_EQ("", Utf8(fresh->previousKey)) << "no key: nothing changes";
+}
+
+TEST_F(NationDefinitionTest, NamesTheTextOfTheNameKeyIsNotTheNationsOwn)
+{
+    NationDefinition* definition = NationDefinition::New();
+    definition->key = Text("n");
+    definition->nameKey = Text("Aster");
+    definition->DisplayNameFromText();
+    definition->SetDisplayName(Text("Borealis"));
+    EXPECT_TRUE(definition->customName);
+    EXPECT_EQ("Borealis", Utf8(definition->displayName));
+    // Without a text table a key is its own text.
+    definition->SetDisplayName(Text("Aster"));
+    EXPECT_FALSE(definition->customName);
+    LogCapture log;
+    definition->SetDisplayName(Text(""));
+    EXPECT_EQ("Aster", Utf8(definition->displayName));
+    EXPECT_EQ(1u, log.CountOf(std::string(Game::Keys::kNationEmptyNameText) + "n"));
+}
+
+TEST_F(NationDefinitionTest, ClaimsAreRecordedOnceOnBothSidesAndDroppedWithTheirClaimant)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
+    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2", "p3"}, ""}, {"c", {"p99"}, ""}});
+    for (Nation* nation : registry->GetNations())
+        nation->RebuildProvincesFromMap();
+    Nation* a = NationOf("a");
+    Nation* b = NationOf("b");
+    Nation* c = NationOf("c");
+    Game::Province* p2 = b->GetProvinces()[0];
+    Game::Province* p3 = b->GetProvinces()[1];
+
+    a->GetDefinition()->AddClaim(p2, b);
+    a->GetDefinition()->AddClaim(p2, b);
+    EXPECT_EQ("p2=0", DefinitionKeys(a->GetDefinition()->claimKeys)) << "claimed once";
+    EXPECT_TRUE(a->GetDefinition()->Contains(Text("p2")));
+    EXPECT_TRUE(a->GetDefinition()->ClaimsAnyProvinceOf(b));
+    EXPECT_TRUE(a->HasUnheldClaims());
+    b->GetDefinition()->RefreshClaimFlags();
+    EXPECT_TRUE(b->HasClaimsHeldByOthers());
+
+    NationDefinition* bDefinition = b->GetDefinition();
+    bDefinition->RecordClaimAgainst(p3, c);
+    bDefinition->RecordClaimAgainst(p3, c);
+    ASSERT_NE(nullptr, bDefinition->claimsAgainstUs.Find(c));
+    EXPECT_EQ(1u, bDefinition->claimsAgainstUs.Find(c)->size()) << "recorded once";
+    bDefinition->RecordClaimAgainst(p3, b);
+    EXPECT_FALSE(bDefinition->claimsAgainstUs.Contains(b)) << "no claim against oneself";
+
+    c->MarkRemoved();
+    bDefinition->RefreshClaimFlags();
+    EXPECT_FALSE(bDefinition->claimsAgainstUs.Contains(c)) << "a removed claimant is dropped";
+    EXPECT_TRUE(bDefinition->claimsAgainstUs.Contains(a));
+
+    a->GetDefinition()->DropClaim(p2, b);
+    EXPECT_EQ("", DefinitionKeys(a->GetDefinition()->claimKeys));
+    EXPECT_FALSE(a->HasUnheldClaims());
+    EXPECT_FALSE(bDefinition->claimsAgainstUs.Contains(a)) << "the last claim of a claimant drops its entry";
+    bDefinition->RefreshClaimFlags();
+    EXPECT_FALSE(b->HasClaimsHeldByOthers());
+
+    // Rebinding finds the claimed provinces through the index and records them at their owners.
+    a->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p3")));
+    a->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p9")));
+    a->GetDefinition()->RebindClaims();
+    ASSERT_EQ(1u, a->GetDefinition()->claimedProvinces.size());
+    EXPECT_EQ(p3, a->GetDefinition()->claimedProvinces[0]);
+    EXPECT_TRUE(bDefinition->claimsAgainstUs.Contains(a));
+}
+
+TEST_F(NationDefinitionTest, CheckingFallsBackFromACapitalOutsideTheHomeProvincesAndResolvingSkipsUnknownTraits)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
+    NationDefinition* definition = NationDefinition::New();
+    definition->key = Text("a");
+    definition->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p2")));
+    definition->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p1")));
+    definition->capitalKey = Text("p9");
+    definition->traitKeys->Add(Game::ProvinceKeyEntry::New(Text("c2")));
+    definition->traitKeys->Add(Game::ProvinceKeyEntry::New(Text("zz")));
+    LogCapture log;
+    definition->Validate();
+    definition->Resolve(*index);
+    EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": capitalKey \"p9\" ") + Game::Keys::kNationCapitalNotHome));
+    EXPECT_EQ("p2", Utf8(definition->GetCapitalKey())) << "the first home province";
+    EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": ") + Game::Keys::kNationNoSecondaryTextKey));
+    EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": ") + Game::Keys::kNationNoModuleEntries));
+    EXPECT_EQ(0u, log.CountOf(std::string("nation \"a\": ") + Game::Keys::kNationNoTraits));
+    EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": trait \"zz\" ") + Game::Keys::kNationUnknownTrait));
+    ASSERT_EQ(1u, definition->traits.size());
+    EXPECT_EQ(index->FindByName(Text("c2")), definition->traits[0]);
+    EXPECT_EQ(index->FindCivilisation(Text("south")), definition->traits[0]->GetCivilisation());
+    EXPECT_TRUE(definition->HasTraitKey(Text("zz")));
+    EXPECT_TRUE(definition->HasCivilisationKey(Text("south")));
+    EXPECT_FALSE(definition->HasCivilisationKey(Text("north")));
+}
+
+TEST_F(NationDefinitionTest, TheStreamFormRoundTripsWithAlphaReadAsOneAndTheCapitalKeyLast)
+{
+    NationDefinition* written = NationDefinition::New();
+    written->key = Text("aster");
+    written->displayName = Text("Aster");
+    written->customName = true;
+    written->nameKind = 2;
+    written->namePatternIndex = 4;
+    written->nameKey = Text("name.aster");
+    written->originKey = Text("p1");
+    written->colour = {0.25f, 0.5f, 0.75f, 0.3f};
+    written->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p1"), 3));
+    written->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p2"), -1));
+    written->traitKeys->Add(Game::ProvinceKeyEntry::New(Text("c1")));
+    auto* trait = static_cast<Game::NamedDefinition*>(scriptrt::ObjectNew(Game::NamedDefinition::StaticClass()));
+    trait->key = Text("c1");
+    trait->civilisationKey = Text("north");
+    written->traits.push_back(trait);
+    written->hasGeneratedFlag = true;
+    written->flagTemplateIndex = 2;
+    written->flagColour2 = {0.0f, 1.0f, 0.0f, 0.5f};
+    written->flagColourChoice1 = 5;
+    written->flagColourChoice3 = 7;
+    written->flagSourceKey = Text("campaign");
+    written->capitalKey = Text("p2");
+    Game::BinaryWriter writer;
+    written->Write(writer);
+
+    NationDefinition* read = NationDefinition::New();
+    Game::BinaryReader reader(writer.Bytes());
+    read->Read(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(0u, reader.Remaining());
+    EXPECT_EQ("aster", Utf8(read->key));
+    EXPECT_EQ("Aster", Utf8(read->displayName));
+    EXPECT_TRUE(read->customName);
+    EXPECT_EQ(2, read->nameKind);
+    EXPECT_EQ(4, read->namePatternIndex);
+    EXPECT_EQ("name.aster", Utf8(read->nameKey));
+    EXPECT_EQ("p1", Utf8(read->originKey));
+    EXPECT_TRUE((read->colour == VantoEngine::Color{0.25f, 0.5f, 0.75f, 1.0f})) << "alpha reads back as 1";
+    EXPECT_EQ("p1=3 p2=-1", DefinitionKeys(read->homeProvinceKeys));
+    EXPECT_NE(nullptr, read->claimKeys);
+    EXPECT_EQ(0, read->claimKeys->Count()) << "a count of 0 reads an empty list";
+    EXPECT_EQ("c1=0", DefinitionKeys(read->traitKeys));
+    ASSERT_EQ(1u, read->traits.size());
+    EXPECT_EQ("north", Utf8(read->traits[0]->civilisationKey));
+    EXPECT_TRUE(read->hasGeneratedFlag);
+    EXPECT_EQ(2, read->flagTemplateIndex);
+    EXPECT_TRUE((read->flagColour2 == VantoEngine::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(5, read->flagColourChoice1);
+    EXPECT_EQ(7, read->flagColourChoice3);
+    EXPECT_EQ("campaign", Utf8(read->flagSourceKey));
+    EXPECT_EQ("p2", Utf8(read->capitalKey));
+
+    Game::BinaryWriter again;
+    read->Write(again);
+    EXPECT_TRUE(std::equal(writer.Bytes().begin(), writer.Bytes().end(), again.Bytes().begin(), again.Bytes().end()))
+        << "write, read, write gives the same bytes";
+
+    // Every shorter stream fails, except the two older layouts that end before the colour choices or
+    // before the capital key.
+    const size_t full = writer.Bytes().size();
+    const size_t beforeCapital = full - (1 + 2);
+    const size_t beforeChoices = beforeCapital - (12 + 1 + 8);
+    for (size_t length = 0; length < full; ++length)
+    {
+        NationDefinition* cut = NationDefinition::New();
+        Game::BinaryReader shortReader(writer.Bytes().first(length));
+        cut->Read(shortReader);
+        const bool older = length == beforeCapital || length == beforeChoices;
+        EXPECT_EQ(!older, shortReader.Failed()) << "length " << length;
+        if (length == beforeChoices)
+        {
+            EXPECT_EQ(0, cut->flagColourChoice1);
+            EXPECT_EQ(1, cut->flagColourChoice2);
+            EXPECT_EQ(2, cut->flagColourChoice3);
+        }
+        if (older)
+        {
+            EXPECT_EQ("", Utf8(cut->capitalKey));
+        }
+    }
+}
+
+TEST_F(NationDefinitionTest, AListCountBeyondTheBytesLeftFailsTheRead)
+{
+    Game::BinaryWriter writer;
+    for (const char* text : {"k", "n"})
+        writer.WriteText(Text(text));
+    writer.WriteBool(false);
+    writer.WriteInt32(0);
+    writer.WriteInt32(-1);
+    writer.WriteText(Text(""));
+    writer.WriteText(Text(""));
+    for (int i = 0; i < 3; ++i)
+        writer.WriteFloat(1.0f);
+    writer.WriteInt32(0x7fffffff); // home provinces
+    NationDefinition* read = NationDefinition::New();
+    Game::BinaryReader reader(writer.Bytes());
+    read->Read(reader);
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_EQ(0, read->homeProvinceKeys->Count());
+}
+
+TEST_F(NationDefinitionTest, AGeneratedFlagDrawsATemplateAndThreeNeighbouringColoursOtherThanTheOneBefore)
+{
+    NovaBehaviour& native = MakeBehaviour(Game::NationModuleTemplates::StaticClass(), "Templates");
+    auto* templates = static_cast<Game::NationModuleTemplates*>(native.GetInstance());
+    NationDefinition* definition = NationDefinition::New();
+    LogCapture log;
+    definition->GenerateFlag(templates);
+    EXPECT_FALSE(definition->hasGeneratedFlag) << "no templates: nothing to paint from";
+    EXPECT_EQ(1u, log.Count());
+
+    templates->flagImages->Add(templates);
+    templates->flagImages->Add(templates);
+    const VantoEngine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    const VantoEngine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    templates->colours->Add(black);
+    templates->colours->Add(red);
+    definition->GenerateFlag(templates);
+    EXPECT_TRUE(definition->hasGeneratedFlag);
+    EXPECT_GE(definition->flagTemplateIndex, 0);
+    EXPECT_LT(definition->flagTemplateIndex, 2);
+    EXPECT_TRUE(definition->flagColour1 == red) << "the first differs from black";
+    EXPECT_TRUE(definition->flagColour2 == black);
+    EXPECT_TRUE(definition->flagColour3 == red);
+}
+} // namespace

@@ -1,0 +1,205 @@
+#include "Game/Model/Nations/NationStateSet.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Rules/Modules/NationModuleRegistry.h"
+#include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// Steps of the state set that wait for their classes, in one place:
+//   the level rules (CanRaiseLevel, CanLowerLevel, MeetsLevelEntry, RequestLevelChange,
+//     GetNextLevelItem, the checked SetLevel with its achievement and notice) need the world cycle
+//     manager's level entries, BudgetModule, CapabilityModule and the ItemRegistry;
+//   the daily step's budget recalculation, affordsCurrentEntry and meetsCurrentEntry (BudgetModule,
+//     CapabilityModule), and on a new month ApplyMonthlyBalance (PolicyRateModule's yield,
+//     TreasuryModule's expenses) and the kind-10 monthly step;
+//   TriggerRatioEvent (the world cycle manager's ratio event, the ScenarioEventManager) on the day
+//     CheckRatio answers true; GetUpkeep (the kind-22 NationScriptModule's rates);
+//   AddStandardFunds and GetStandardFundsAmount (the world cycle manager's factor), the funds sound
+//     (FloatSettings);
+//   WriteTo / ReadFrom and the snapshot exchange (NationTemplate, with the modules' saved fields).
+
+namespace Game
+{
+namespace
+{
+StateSetSettings s_StateSetSettings;
+
+int32_t StateSetIntValue(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+void StateSetAddToIntValue(NationModule* module, int32_t amount)
+{
+    if (IntValueModule* values = IntValueModule::Of(module))
+        values->SetValue(static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(values->GetValue()) + amount,
+                                                                  std::numeric_limits<int32_t>::min(),
+                                                                  std::numeric_limits<int32_t>::max())));
+}
+} // namespace
+
+const StateSetSettings& NationStateSet::GetSettings()
+{
+    return s_StateSetSettings;
+}
+
+void NationStateSet::SetSettings(const StateSetSettings& settings)
+{
+    s_StateSetSettings = settings;
+}
+
+NationStateSet* NationStateSet::New()
+{
+    auto* set = static_cast<NationStateSet*>(scriptrt::ObjectNew(StaticClass()));
+    for (int32_t kind : kSlotKinds)
+        set->SlotOf(kind) = NationModuleRegistry::CreateModule(kind, nullptr, 0);
+    return set;
+}
+
+NationStateSet* NationStateSet::New(Nation* owner, const NationModuleTemplates* templates)
+{
+    auto* set = static_cast<NationStateSet*>(scriptrt::ObjectNew(StaticClass()));
+    set->owner = owner;
+    for (int32_t kind : kSlotKinds)
+        set->SlotOf(kind) = templates != nullptr ? templates->CreateModuleFromTemplate(kind, owner, 0)
+                                                 : NationModuleRegistry::CreateModule(kind, owner, 0);
+    return set;
+}
+
+NationModule*& NationStateSet::SlotOf(int32_t kind)
+{
+    switch (kind)
+    {
+    case 6:
+        return treasury;
+    case 7:
+        return debt;
+    case 8:
+        return economy;
+    case 9:
+        return budget;
+    case 10:
+        return kind10Module;
+    case 11:
+        return policyRate;
+    case 12:
+        return capability;
+    case 21:
+        return kind21Module;
+    case 23:
+        return blocLeadership;
+    case 26:
+        return economicTier;
+    default:
+        Checked::RaiseArgument("NationStateSet: no slot for module kind " + std::to_string(kind));
+    }
+}
+
+NationModule* NationStateSet::GetSlot(int32_t kind) const
+{
+    for (int32_t slotKind : kSlotKinds)
+    {
+        if (slotKind == kind)
+            return const_cast<NationStateSet*>(this)->SlotOf(kind);
+    }
+    return nullptr;
+}
+
+void NationStateSet::SetUpkeepUnits(int32_t units)
+{
+    upkeepUnits = std::max(0, units);
+}
+
+void NationStateSet::SetSecondaryUnits(int32_t units)
+{
+    secondaryUnits = std::max(0, units);
+}
+
+void NationStateSet::Clear()
+{
+    owner = nullptr;
+    for (int32_t kind : kSlotKinds)
+        SlotOf(kind) = nullptr;
+}
+
+void NationStateSet::AddFunds(int32_t amount)
+{
+    StateSetAddToIntValue(treasury, amount);
+    StateSetAddToIntValue(debt, amount);
+    GameSession* session = GameSession::GetCurrent();
+    if (amount >= 1 && session != nullptr && Nation::IsAlive(owner) && owner == session->GetPlayerNation())
+        NotifyFundsGained(amount);
+}
+
+void NationStateSet::NotifyFundsGained(int32_t amount)
+{
+    GameSession* session = GameSession::GetCurrent();
+    NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
+    if (!VantoEngine::IsAlive(notifications))
+        return;
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* key = scriptrt::StringNew(Keys::kFundsGainedTextKey);
+    scriptrt::String* fundsText = VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
+    NotificationDate today;
+    if (GameClock* clock = session->GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    const std::string amountText = std::to_string(amount);
+    notifications->Post(DatedNotification::New(fundsText, fundsText, scriptrt::StringNew(amountText.c_str()), today));
+}
+
+void NationStateSet::DailyUpdate()
+{
+    if (kind21Module != nullptr)
+        kind21Module->OnDay();
+    if (economy != nullptr)
+        economy->OnDay();
+    CheckRatio();
+}
+
+bool NationStateSet::CheckRatio()
+{
+    if (!Nation::IsAlive(owner) || owner->GetProvinces().empty() || owner->IsRemoved())
+        return false;
+    const int32_t a = StateSetIntValue(debt);
+    const int32_t b = StateSetIntValue(economy);
+    const float threshold = s_StateSetSettings.ratioThreshold;
+    const float previous = lastRatio;
+    // 0 / 0 would be NaN, which no comparison can order: no debt over no economy is no ratio at all.
+    if (b == 0)
+        lastRatio = a > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    else
+        lastRatio = static_cast<float>(a) / static_cast<float>(b);
+    // Once above, the event ran on the day it crossed; staying above must not apply it again each day.
+    return lastRatio > threshold && !(previous > threshold);
+}
+
+void NationStateSet::AddToStateHash(StateHash& hash) const
+{
+    hash.AddBool(affordsCurrentEntry);
+    hash.AddBool(meetsCurrentEntry);
+    hash.AddInt(level);
+    hash.AddFloat(shownValue);
+    hash.AddInt(upkeepUnits);
+    hash.AddInt(secondaryUnits);
+    // The slot modules are registered at the owner: its walk of the modules by kind covers them.
+    hash.AddFloat(lastRatio);
+}
+
+SCRIPTRT_CLASS(NationStateSet, "Game.dll", "Game", "NationStateSet", scriptrt::ManagedObject) {}
+} // namespace Game

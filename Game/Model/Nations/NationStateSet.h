@@ -1,0 +1,119 @@
+#pragma once
+
+// The second container of a nation's modules: ten slots (treasury, debt, economy, budget, the kind-10
+// and kind-21 modules, policy rate, economic tier, capability, bloc leadership) and the state that
+// ties them together: the nation's level, two unit counts, the daily step with the debt/economy ratio
+// check, and funds added to treasury and debt together. A plain record owned by its nation (the
+// session keeps one of its own). Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Time/TimedObject.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class Nation;
+class NationModule;
+class NationModuleTemplates;
+class StateHash;
+
+// What the world cycle manager hands the state sets: the debt/economy ratio above which the ratio
+// event starts (times the nation stage's factor, 1 until the stage table exists).
+struct StateSetSettings
+{
+    float ratioThreshold = 1.0f;
+};
+
+class NationStateSet : public scriptrt::ManagedObject, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationStateSet)
+public:
+    // The building order of the slots.
+    static constexpr int32_t kSlotKinds[10] = {11, 6, 7, 8, 9, 10, 12, 21, 23, 26};
+
+    static const StateSetSettings& GetSettings();
+    static void SetSettings(const StateSetSettings& settings);
+
+    // One default, unbound module of each slot's kind; no owner, every number 0 (a snapshot's copy).
+    static NationStateSet* New();
+    // For the owner: each slot, in building order, a new module of its kind bound to the owner with the
+    // template of the kind copied in when `templates` has one (null templates: class defaults).
+    static NationStateSet* New(Nation* owner, const NationModuleTemplates* templates);
+
+    NationModule* GetTreasury() const { return treasury; }
+    NationModule* GetDebt() const { return debt; }
+    NationModule* GetEconomyModule() const { return economy; }
+    NationModule* GetBudget() const { return budget; }
+    NationModule* GetKind10Module() const { return kind10Module; }
+    NationModule* GetKind21Module() const { return kind21Module; }
+    void SetKind21Module(NationModule* module) { kind21Module = module; }
+    NationModule* GetPolicyRate() const { return policyRate; }
+    NationModule* GetEconomicTier() const { return economicTier; }
+    NationModule* GetCapability() const { return capability; }
+    NationModule* GetBlocLeadership() const { return blocLeadership; }
+    // The slot module of the kind, null for a kind the set has no slot for.
+    NationModule* GetSlot(int32_t kind) const;
+    Nation* GetOwner() const { return owner; }
+
+    bool GetAffordsCurrentEntry() const { return affordsCurrentEntry; }
+    void SetAffordsCurrentEntry(bool value) { affordsCurrentEntry = value; }
+    bool GetMeetsCurrentEntry() const { return meetsCurrentEntry; }
+    void SetMeetsCurrentEntry(bool value) { meetsCurrentEntry = value; }
+    float GetShownValue() const { return shownValue; }
+    float GetLastRatio() const { return lastRatio; }
+    void SetLastRatio(float value) { lastRatio = value; }
+    int32_t GetUpkeepUnits() const { return upkeepUnits; }
+    int32_t GetSecondaryUnits() const { return secondaryUnits; }
+    // Negative counts store 0.
+    void SetUpkeepUnits(int32_t units);
+    void SetSecondaryUnits(int32_t units);
+
+    int32_t GetLevel() const { return level; }
+    // Forced: stores the level without checks or notices (the item system's completion, a copy from
+    // another nation, a saved game).
+    void SetLevelForced(int32_t newLevel) { level = newLevel; }
+
+    // The owner and every slot emptied (the nation's teardown).
+    void Clear();
+
+    // Treasury and debt both rise by the amount (each through its value setter); a gain of at least 1
+    // for the session's player nation is announced.
+    void AddFunds(int32_t amount);
+    // A dated report of the gain for the player.
+    static void NotifyFundsGained(int32_t amount);
+
+    // The daily step: the kind-21 and economy modules' day, then the ratio check.
+    void DailyUpdate();
+    // lastRatio := debt / economy (0 for 0 / 0, +infinity for a debt over no economy). True when the
+    // ratio crossed above the threshold today (yesterday's ratio at or below it): the day the ratio
+    // event is due. Nothing for an owner without provinces or removed from play.
+    bool CheckRatio();
+    // The session's own set steps with time group 0: its daily step.
+    void Tick() override { DailyUpdate(); }
+
+    void AddToStateHash(StateHash& hash) const;
+
+private:
+    NationModule*& SlotOf(int32_t kind);
+
+    NationModule* treasury = nullptr;
+    NationModule* debt = nullptr;
+    NationModule* economy = nullptr;
+    NationModule* budget = nullptr;
+    bool affordsCurrentEntry = false;
+    bool meetsCurrentEntry = false;
+    int32_t level = 0;
+    float shownValue = 0.0f;
+    NationModule* kind21Module = nullptr;
+    NationModule* kind10Module = nullptr;
+    NationModule* policyRate = nullptr;
+    int32_t upkeepUnits = 0;
+    int32_t secondaryUnits = 0;
+    NationModule* economicTier = nullptr;
+    NationModule* capability = nullptr;
+    NationModule* blocLeadership = nullptr;
+    float lastRatio = 0.0f;
+    Nation* owner = nullptr;
+};
+} // namespace Game
