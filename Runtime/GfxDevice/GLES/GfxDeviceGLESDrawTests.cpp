@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,16 +21,28 @@
 
 namespace
 {
+// Identity transforms: positions are clip coordinates.
+void ResetDrawTestTransforms(GfxDeviceGLES& gfx)
+{
+    gfx.SetProjectionMatrix(Matrix4x4f::identity);
+    gfx.SetViewMatrix(Matrix4x4f::identity);
+    gfx.SetWorldMatrix(Matrix4x4f::identity);
+}
+
 // A program made through the device's creation slot, with its parameters and a block applied from a sheet.
 struct DrawTestProgram
 {
     DrawTestProgram(GfxDeviceGLES& device, const std::string& text) : gfx(device)
     {
         const GpuProgramSource source{text.c_str(), text.size()};
-        program = static_cast<GlslGpuProgramGLES*>(device.CreateGpuProgram(5, &source, &output));
+        // ES 2 lists program type 5, the ES 3 levels type 4; one ES 1.00 text serves both.
+        const int type = device.GetBackendLevel() == 1 ? 5 : 4;
+        program = static_cast<GlslGpuProgramGLES*>(device.CreateGpuProgram(type, &source, &output));
     }
     ~DrawTestProgram()
     {
+        if (program == nullptr)
+            return;
         gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
         gfx.DestroyGpuProgram(program);
         ReleaseCreateGpuProgramOutput(output);
@@ -54,8 +68,9 @@ struct DrawTestProgram
 int DrawTestUniformCalls(const GLESCallCounter& counter)
 {
     int total = 0;
-    for (const char* name : {"glUniform1fv", "glUniform1iv", "glUniform2fv", "glUniform2iv", "glUniform3fv",
-                             "glUniform3iv", "glUniform4fv", "glUniform4iv", "glUniformMatrix3fv", "glUniformMatrix4fv"})
+    for (const char* name :
+         {"glUniform1fv", "glUniform1iv", "glUniform2fv", "glUniform2iv", "glUniform3fv", "glUniform3iv",
+          "glUniform4fv", "glUniform4iv", "glUniformMatrix3fv", "glUniformMatrix4fv"})
         total += counter.Count(name);
     return total;
 }
@@ -92,11 +107,12 @@ uniform mat4 vanto_WorldToObject;
 uniform mat4 glstate_matrix_transpose_modelview0;
 uniform mat4 glstate_matrix_invtrans_modelview0;
 uniform vec4 uDrawColor;
+uniform float uDrawZero;
 varying vec4 vColor;
 void main() {
-  mat4 unused = glstate_matrix_modelview0 + vanto_ObjectToWorld + vanto_WorldToObject
+  mat4 others = glstate_matrix_modelview0 + vanto_ObjectToWorld + vanto_WorldToObject
               + glstate_matrix_transpose_modelview0 + glstate_matrix_invtrans_modelview0;
-  gl_Position = glstate_matrix_mvp * in_POSITION0 + unused[0] * 0.0;
+  gl_Position = glstate_matrix_mvp * in_POSITION0 + others[0] * uDrawZero;
   vColor = in_COLOR0 * uDrawColor;
 }
 #endif
@@ -106,6 +122,7 @@ void main() { gl_FragColor = vColor; }
 #endif
 )";
 
+// Front faces wind clockwise and back faces are culled: the test triangles wind clockwise.
 struct DrawTestVertex
 {
     float x, y, z;
@@ -150,8 +167,9 @@ TEST(GlslUniformUploadGLES, TheSameBlockTwiceUploadsOnlyWhatTheShadowCannotCover
     GLESTestDevice device(2);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
     DrawTestProgram test(gfx, kDrawTestUniformText);
-    ASSERT_TRUE(test.program->IsSupported());
+    ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
     ShaderPropertySheet sheet(kMemTempAlloc);
     std::vector<float> floats(80, 0.5f);
     sheet.SetArrayProperty(FastPropertyName("uDrawArr"), kShaderPropFloat, floats.data(), 4, floats.size());
@@ -179,10 +197,13 @@ TEST(GlslUniformUploadGLES, TheSameBlockTwiceUploadsOnlyWhatTheShadowCannotCover
     EXPECT_EQ(2, value);
     gl.glGetUniformiv(program, gl.glGetUniformLocation(program, "uDrawNeg"), &value);
     EXPECT_EQ(-2, value);
+    // The wrapper's table has no float read-back; the context loaded the library globally.
+    const auto getUniformfv = reinterpret_cast<PFNGLGETUNIFORMFVPROC>(dlsym(RTLD_DEFAULT, "glGetUniformfv"));
+    ASSERT_NE(nullptr, getUniformfv);
     float packed[9] = {};
     for (int i = 0; i < 3; ++i)
-        gl.glGetUniformfv(program, gl.glGetUniformLocation(program, ("uDrawV3[" + std::to_string(i) + "]").c_str()),
-                          packed + i * 3);
+        getUniformfv(program, gl.glGetUniformLocation(program, ("uDrawV3[" + std::to_string(i) + "]").c_str()),
+                     packed + i * 3);
     EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9}), std::vector<float>(packed, packed + 9));
 
     counter.Reset();
@@ -196,6 +217,7 @@ TEST(GlslUniformUploadGLES, UniformBlockMembersLandAtTheirStd140Offsets)
     GLESTestDevice device(3);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
     DrawTestProgram test(gfx, R"(#version 300 es
 #ifdef VERTEX
 in vec4 in_POSITION0;
@@ -208,7 +230,7 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 #endif
 )");
-    ASSERT_TRUE(test.program->IsSupported());
+    ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
     ShaderPropertySheet sheet(kMemTempAlloc);
     const float values[4] = {1, 2, 3, 4};
     sheet.SetArrayProperty(FastPropertyName("uBlockArr"), kShaderPropFloat, values, 4, 4);
@@ -238,13 +260,14 @@ TEST(GfxDeviceGLESDraw, OnlyTheMatricesWhoseInputsChangedAreUploaded)
     GLESTestDevice device(2);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
     DrawTestProgram first(gfx, kDrawTestMatrixText);
     DrawTestProgram second(gfx, kDrawTestMatrixText);
-    ASSERT_TRUE(first.program->IsSupported());
+    ASSERT_TRUE(first.program != nullptr && first.program->IsSupported());
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
-    GfxBuffer* vertices = DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255},
-                                                 {-1, 3, 0, 255, 0, 0, 255}});
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
     const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
     VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
     DrawBuffersRange range;
@@ -287,7 +310,9 @@ TEST(GfxDeviceGLESDraw, RangesCountPrimitivesAndTheBaseVertexFallbackSetsInputPe
     GLESTestDevice device(2);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
     DrawTestProgram test(gfx, kDrawTestMatrixText);
+    ASSERT_TRUE(test.program != nullptr);
     ShaderPropertySheet sheet(kMemTempAlloc);
     test.Bind(sheet);
     std::vector<DrawTestVertex> data(110, DrawTestVertex{0, 0, 0, 0, 0, 0, 0});
@@ -314,8 +339,8 @@ TEST(GfxDeviceGLESDraw, RangesCountPrimitivesAndTheBaseVertexFallbackSetsInputPe
     gfx.DrawBuffers(indices, &stream, 1, ranges, 3, declaration, nullptr);
     // Position and colour are pointed at the stream for base vertex 0, then again for 100.
     EXPECT_EQ(4, counter.Count("glVertexAttribPointer"));
-    EXPECT_EQ(0, counter.Count("glDrawElementsBaseVertex"));
-    EXPECT_EQ(2, counter.Count("glDrawElements"));
+    EXPECT_EQ(0, counter.Count("glDrawElementsBaseVertex") + counter.Count("glDrawElementsInstancedBaseVertex"));
+    EXPECT_EQ(3, counter.Count("glDrawElements") + counter.Count("glDrawElementsInstanced"));
     const GfxDeviceStats::DrawCounters& stats = gfx.GetFrameStats().draws;
     EXPECT_EQ(1, stats.calls);
     EXPECT_EQ(3, stats.ranges);
@@ -333,8 +358,10 @@ TEST(GfxDeviceGLESDraw, ATriangleCarriesItsVertexColoursIntoThePixels)
         GLESTestDevice device(api);
         VANTO_REQUIRE_GLES_DEVICE(device);
         GfxDeviceGLES& gfx = device.Device();
+        ResetDrawTestTransforms(gfx);
+        ResetDrawTestTransforms(gfx);
         DrawTestProgram test(gfx, kDrawTestMatrixText);
-        ASSERT_TRUE(test.program->IsSupported());
+        ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
         ShaderPropertySheet sheet(kMemTempAlloc);
         sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
         const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
@@ -342,7 +369,7 @@ TEST(GfxDeviceGLESDraw, ATriangleCarriesItsVertexColoursIntoThePixels)
         test.Bind(sheet);
         // The lower left half of the 64×64 target: red at (-1,-1), green at (1,-1), red at (-1,1).
         GfxBuffer* vertices = DrawTestVertices(
-            gfx, {{-1, -1, 0, 255, 0, 0, 255}, {1, -1, 0, 0, 255, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}});
+            gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {1, -1, 0, 0, 255, 0, 255}});
         const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
         DrawBuffersRange range;
         range.vertexCount = 3;
@@ -368,7 +395,9 @@ TEST(GfxDeviceGLESDraw, AnIndexedQuadWithAUniformColourIsExact)
     GLESTestDevice device(3);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
     DrawTestProgram test(gfx, kDrawTestMatrixText);
+    ASSERT_TRUE(test.program != nullptr);
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {0.2f, 0.4f, 0.6f, 1.0f}, 0);
     const ColorRGBAf clear{0.0f, 0.0f, 0.0f, 1.0f};
@@ -379,7 +408,7 @@ TEST(GfxDeviceGLESDraw, AnIndexedQuadWithAUniformColourIsExact)
                                                  {0.5f, 0.5f, 0, 255, 255, 255, 255},
                                                  {-0.5f, 0.5f, 0, 255, 255, 255, 255}});
     GfxBuffer* indices = gfx.CreateIndexBuffer();
-    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    const uint16_t quad[6] = {0, 2, 1, 0, 3, 2};
     gfx.UpdateBuffer(indices, 0, 0, sizeof quad, quad, false);
     const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
     DrawBuffersRange range;
@@ -400,13 +429,16 @@ TEST(GfxDeviceGLESDraw, AMissingColourChannelReadsTheDefaultStream)
     GLESTestDevice device(2);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
     DrawTestProgram test(gfx, kDrawTestMatrixText);
+    ASSERT_TRUE(test.program != nullptr);
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
     const ColorRGBAf clear{0.0f, 0.0f, 0.0f, 1.0f};
     gfx.Clear(7, &clear, 1.0f, 0);
     test.Bind(sheet);
-    GfxBuffer* vertices = DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}});
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
     // The colour channel names stream 1 of a one-stream draw: the device's default (white) data.
     ChannelInfoArray layout{};
     layout[kVertexChannelPosition] = {0, 0, 0, 3};

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "Testing/LogCapture.h"
 
@@ -97,7 +98,8 @@ TEST(GlslGpuProgramGLES, APrecisionLineGoesAfterTheHeaderUnlessOneIsThere)
     // The define goes into the patched source, before its precision line.
     EXPECT_EQ("#version 100\n#define VANTO_ADRENO_ES3 1\nprecision mediump float;\nvoid main(){}",
               PatchFragmentShaderSource("#version 100\nvoid main(){}"));
-    EXPECT_EQ("#version 100\n#define VANTO_ADRENO_ES3 1\nvoid main(){}", AddAdrenoDefine("#version 100\nvoid main(){}"));
+    EXPECT_EQ("#version 100\n#define VANTO_ADRENO_ES3 1\nvoid main(){}",
+              AddAdrenoDefine("#version 100\nvoid main(){}"));
 }
 
 TEST(GlslGpuProgramGLES, AttributesTakeConsecutiveLocationsAndSetTheInputMask)
@@ -200,17 +202,25 @@ void main() { outColor = vC; }
     ASSERT_TRUE(test.program->IsSupported());
     const auto& buffers = test.Params().GetConstantBuffers();
     ASSERT_EQ(2u, buffers.size());
-    EXPECT_EQ(FastPropertyName("ReflBlock").index, buffers[0].nameId);
-    EXPECT_EQ(80, buffers[0].size);
-    EXPECT_EQ(0, buffers[0].bindIndex);
-    EXPECT_EQ(kConstantBufferOrdinary, buffers[0].usage);
-    EXPECT_EQ(kConstantBufferInstancing, buffers[1].usage);
-    ASSERT_EQ(2u, buffers[0].values.size());
-    EXPECT_EQ(4, buffers[0].values[0].arraySize); // floats sort first
-    EXPECT_EQ(0, buffers[0].values[0].index);
-    EXPECT_EQ(64, buffers[0].values[1].index);
+    // GL numbers the blocks in its own order; block i is bound at point i either way.
+    const size_t block = buffers[0].nameId == FastPropertyName("ReflBlock").index ? 0 : 1;
+    const ConstantBuffer& ordinary = buffers[block];
+    const ConstantBuffer& instancing = buffers[1 - block];
+    EXPECT_EQ(FastPropertyName("ReflBlock").index, ordinary.nameId);
+    EXPECT_EQ(80, ordinary.size);
+    EXPECT_EQ(static_cast<int>(block), ordinary.bindIndex);
+    EXPECT_EQ(kConstantBufferOrdinary, ordinary.usage);
+    EXPECT_EQ(kConstantBufferInstancing, instancing.usage);
+    ASSERT_EQ(2u, ordinary.values.size());
+    EXPECT_EQ(4, ordinary.values[0].arraySize); // floats sort first
+    EXPECT_EQ(0, ordinary.values[0].index);
+    EXPECT_EQ(64, ordinary.values[1].index);
+    GLint binding = -1;
+    device.Context().Raw().glGetActiveUniformBlockiv(test.program->GetGLProgram(), static_cast<GLuint>(block),
+                                                     GL_UNIFORM_BLOCK_BINDING, &binding);
+    EXPECT_EQ(static_cast<GLint>(block), binding);
     // The device's constant-buffer cache holds an entry of each block's identifier and size.
-    EXPECT_GE(device.Device().GetConstantBuffers().FindAndBind(buffers[0].nameId, -1, 80), 0);
+    EXPECT_GE(device.Device().GetConstantBuffers().FindAndBind(ordinary.nameId, -1, 80), 0);
 }
 
 TEST(GlslGpuProgramGLES, MoreSamplersThanUnitsBuildsAnUnsupportedProgram)
