@@ -132,8 +132,8 @@ struct DeviceStateGLES
     const GpuProgramParameters* programParams = nullptr;
 };
 
-// Makes the program current (again, when the capabilities ask for it), sets the patch size for
-// tessellation, and marks every per-draw matrix dirty.
+// Makes the program current (again, when the capabilities ask for it) and sets the patch size for
+// tessellation; a program that becomes current has every per-draw matrix marked dirty.
 void UseProgramGLES(DeviceStateGLES& state, uint32_t program, bool usesPatches, int patchVertices);
 
 // The current device state; written by the device's InitBackend only.

@@ -44,16 +44,22 @@ void UseProgramGLES(DeviceStateGLES& state, uint32_t program, bool usesPatches, 
 {
     ApiGLES& api = *state.api;
     const GraphicsCaps& caps = GetGraphicsCaps();
+    // A program keeps its uniforms while others are current, but the per-draw matrices may have moved
+    // on meanwhile: a newly bound program gets all of them at the next draw. Staying on the same program
+    // keeps what it holds.
     if (api.GetCurrentProgram() != program)
+    {
         api.UseProgram(program, usesPatches);
+        state.dirtyMatrices |= kAllMatricesDirty;
+    }
     else if (caps.glesRebindSameProgram)
     {
         api.UseProgram(0, false);
         api.UseProgram(program, usesPatches);
+        state.dirtyMatrices |= kAllMatricesDirty;
     }
     if (usesPatches && caps.glesHasTessellationShaders)
         api.SetPatchVertices(patchVertices);
-    state.dirtyMatrices |= kAllMatricesDirty;
 }
 
 GpuProgram* GfxDeviceGLES::CreateGpuProgram(int programType, const GpuProgramSource* source,

@@ -456,3 +456,45 @@ TEST(GfxDeviceGLESDraw, AMissingColourChannelReadsTheDefaultStream)
     EXPECT_TRUE(strideEight);
     gfx.DeleteBuffer(vertices);
 }
+
+TEST(GfxDeviceGLESDraw, EachDrawIssuesOnlyTheCallsItsChangesNeed)
+{
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram programs[2] = {{gfx, kDrawTestMatrixText}, {gfx, kDrawTestMatrixText}};
+    ShaderPropertySheet sheets[2] = {ShaderPropertySheet(kMemTempAlloc), ShaderPropertySheet(kMemTempAlloc)};
+    for (int i = 0; i < 2; ++i)
+        sheets[i].SetVector(FastPropertyName("uDrawColor"), {1, static_cast<float>(i), 0, 1}, 0);
+    GfxBuffer* vertices = DrawTestVertices(
+        gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, -0.96f, 0, 255, 0, 0, 255}, {-0.96f, -1, 0, 255, 0, 0, 255}});
+    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    const auto draw = [&] { gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr); };
+    // Both programs have seen both their states once.
+    for (int i = 0; i < 2; ++i)
+    {
+        programs[i].Bind(sheets[i]);
+        draw();
+    }
+
+    GLESCallCounter counter(gfx.GetApi());
+    draw();
+    EXPECT_EQ(1, counter.Total()) << "the same state again: the draw alone";
+    counter.Reset();
+    gfx.SetShaderPropertiesCopied(sheets[0]);
+    draw();
+    EXPECT_EQ(2, counter.Total()) << "a uniform change: the uniform and the draw";
+    EXPECT_EQ(1, counter.Count("glUniform4fv"));
+    counter.Reset();
+    programs[0].Bind(sheets[0]);
+    draw();
+    // The program, its six per-draw matrices, the draw; its colour is still in the program.
+    EXPECT_EQ(8, counter.Total());
+    EXPECT_EQ(1, counter.Count("glUseProgram"));
+    EXPECT_EQ(6, counter.Count("glUniformMatrix4fv"));
+    gfx.DeleteBuffer(vertices);
+}
