@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -496,5 +499,63 @@ TEST(GfxDeviceGLESDraw, EachDrawIssuesOnlyTheCallsItsChangesNeed)
     EXPECT_EQ(8, counter.Total());
     EXPECT_EQ(1, counter.Count("glUseProgram"));
     EXPECT_EQ(6, counter.Count("glUniformMatrix4fv"));
+    gfx.DeleteBuffer(vertices);
+}
+
+namespace
+{
+std::string s_DrawTestPrinted;
+
+bool DrawTestPrintCapture(int, const char* format, va_list args)
+{
+    char text[1024];
+    vsnprintf(text, sizeof text, format, args);
+    s_DrawTestPrinted += text;
+    return false;
+}
+} // namespace
+
+TEST(GfxDeviceGLESDraw, ChannelsBeyondTheAttributeLimitWarnOnceEachAndTheFirstAreBound)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram test(gfx, R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute vec4 in_NORMAL0;
+attribute vec4 in_COLOR0;
+varying vec4 vColor;
+void main() { gl_Position = in_POSITION0; vColor = in_COLOR0 + in_NORMAL0; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 vColor;
+void main() { gl_FragColor = vColor; }
+#endif
+)");
+    ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
+    EXPECT_EQ(0x7u, test.program->GetInputMask());
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    test.Bind(sheet);
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
+    ChannelInfoArray layout = DrawTestLayout();
+    layout[kVertexChannelNormal] = {0, 0, 0, 3};
+    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+
+    GetGraphicsCaps().glesMaxVertexAttributes = 1;
+    s_DrawTestPrinted.clear();
+    const ConsolePrintOverride saved = SetConsolePrintOverride(&DrawTestPrintCapture);
+    GLESCallCounter counter(gfx.GetApi());
+    counter.SetLogging(true);
+    SetupVertexInputGLES(gfx.GetApi(), gfx, test.program->GetInputMask(), layout, &stream, 0, 1, 3);
+    SetConsolePrintOverride(saved);
+    EXPECT_EQ("OpenGL warning: Trying to bind too many vertex attributes (got 1 max is 1).\n"
+              "OpenGL warning: Trying to bind too many vertex attributes (got 2 max is 1).\n",
+              s_DrawTestPrinted);
+    for (const std::string& line : counter.Log())
+        EXPECT_TRUE(line.rfind("glVertexAttribPointer(", 0) != 0 || line.rfind("glVertexAttribPointer(0,", 0) == 0)
+            << line;
     gfx.DeleteBuffer(vertices);
 }
