@@ -81,6 +81,32 @@ TEST(GlslGpuProgramGLES, StageSectionsSplitAsTheirDirectivesSay)
     }
 }
 
+TEST(GlslGpuProgramGLES, TheHeaderIsLeadingSpaceAndVersionOrExtensionLines)
+{
+    struct Case
+    {
+        const char* source;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"  \n\t", "  \n\t"},
+        {"#version 100", "#version 100"},
+        {"#version 300 es\r\n#extension GL_X : enable\nvoid f();", "#version 300 es\r\n#extension GL_X : enable\n"},
+        {"  #ver", "  #ver"},
+        {"#define A 1\n#version 100\n", ""},
+        {"\n#versionless\nx", "\n#versionless\n"},
+    };
+    for (const Case& c : cases)
+    {
+        EngineString header;
+        EngineString rest;
+        SplitShaderHeader(c.source, header, rest);
+        EXPECT_EQ(c.header, header) << c.source;
+        EXPECT_EQ(std::string(c.source).substr(header.size()), rest.c_str()) << c.source;
+    }
+}
+
 TEST(GlslGpuProgramGLES, APrecisionLineGoesAfterTheHeaderUnlessOneIsThere)
 {
     GLESTestDevice device;
