@@ -70,6 +70,7 @@ public:
     GpuProgram* CreateGpuProgram(int programType, const GpuProgramSource* source,
                                  CreateGpuProgramOutput* output) override;
     bool IsShaderActive(int stage) const override;
+    void DestroyGpuProgram(GpuProgram* program) override;
     void DestroySubProgram(SubProgram*) override {}
 
     void UpdateConstantBuffer(int bufferId, size_t size, const void* data) override;

@@ -68,6 +68,17 @@ GpuProgram* GfxDeviceGLES::CreateGpuProgram(int programType, const GpuProgramSou
     return CreateGpuProgramOfType(GetRenderer(), GetGraphicsCaps(), programType, source, output);
 }
 
+void GfxDeviceGLES::DestroyGpuProgram(GpuProgram* program)
+{
+    // The next draw must not reach a program that is gone.
+    if (program != nullptr && program == m_State.program)
+    {
+        m_State.program = nullptr;
+        m_State.programParams = nullptr;
+    }
+    GfxThreadableDevice::DestroyGpuProgram(program);
+}
+
 void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                                          const uint8_t* const* parameterData)
 {

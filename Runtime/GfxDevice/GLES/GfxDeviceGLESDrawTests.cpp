@@ -44,9 +44,6 @@ struct DrawTestProgram
     }
     ~DrawTestProgram()
     {
-        if (program == nullptr)
-            return;
-        gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
         gfx.DestroyGpuProgram(program);
         ReleaseCreateGpuProgramOutput(output);
     }
@@ -557,5 +554,34 @@ void main() { gl_FragColor = vColor; }
     for (const std::string& line : counter.Log())
         EXPECT_TRUE(line.rfind("glVertexAttribPointer(", 0) != 0 || line.rfind("glVertexAttribPointer(0,", 0) == 0)
             << line;
+    gfx.DeleteBuffer(vertices);
+}
+
+TEST(GfxDeviceGLESDraw, DestroyingTheCurrentProgramLeavesNoProgramToDrawWith)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
+    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    {
+        DrawTestProgram test(gfx, kDrawTestMatrixText);
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        test.Bind(sheet);
+        EXPECT_TRUE(gfx.IsShaderActive(kGlslStageVertex));
+    }
+    EXPECT_FALSE(gfx.IsShaderActive(kGlslStageVertex));
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetFloat(FastPropertyName("uDrawZero"), 0, 0.0f);
+    gfx.SetShaderPropertiesCopied(sheet);
+    gfx.SetWorldMatrix(Matrix4x4f::identity);
+    GLESCallCounter counter(gfx.GetApi());
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+    EXPECT_EQ(0, counter.Count("glUniformMatrix4fv"));
+    EXPECT_TRUE(counter.Errors().empty());
     gfx.DeleteBuffer(vertices);
 }
