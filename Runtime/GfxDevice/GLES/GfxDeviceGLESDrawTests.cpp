@@ -585,3 +585,42 @@ TEST(GfxDeviceGLESDraw, DestroyingTheCurrentProgramLeavesNoProgramToDrawWith)
     EXPECT_TRUE(counter.Errors().empty());
     gfx.DeleteBuffer(vertices);
 }
+
+TEST(GfxDeviceGLESDraw, ATexturePropertyReachesItsSamplerUnit)
+{
+    for (int api : {2, 3})
+    {
+        GLESTestDevice device(api);
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        GfxDeviceGLES& gfx = device.Device();
+        ResetDrawTestTransforms(gfx);
+        DrawTestProgram test(gfx, R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+void main() { gl_Position = in_POSITION0; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D uDrawUnused;
+uniform sampler2D uDrawTex;
+void main() { gl_FragColor = texture2D(uDrawTex, vec2(0.5)) + texture2D(uDrawUnused, vec2(0.5)) * 0.0; }
+#endif
+)");
+        ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
+        const uint8_t texel[4] = {10, 200, 30, 255};
+        const TextureID texture = gfx.AllocTextureID();
+        gfx.UploadTexture2D(texture, kTexDim2D, texel, sizeof texel, 1, 1, 4, 1, 0, 0, 0);
+        gfx.SetTextureParams(texture, kTexDim2D, 0, 1, 0, false, false, 0.0f, 1);
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        sheet.SetTextureProperty(FastPropertyName("uDrawTex"), static_cast<int32_t>(texture), kTexDim2D, 0);
+        test.Bind(sheet);
+        GfxBuffer* vertices =
+            DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
+        const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+        DrawBuffersRange range;
+        range.vertexCount = 3;
+        gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+        EXPECT_EQ(DrawTestColor(10, 200, 30, 255), device.ReadPixel(20, 20)) << api;
+        gfx.DeleteBuffer(vertices);
+        gfx.DeleteTexture(texture);
+    }
+}
