@@ -1,14 +1,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
 
 #include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESShell.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Shims/OS/GLContext.h"
 
 // The OpenGL ES device's two recycling paths against what they save: pooled GL buffers against
@@ -154,4 +163,153 @@ void BM_GLESFramebufferSwitchFresh(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_GLESFramebufferSwitchFresh);
+} // namespace
+
+// Draw calls on llvmpipe, one-pixel triangles so that rasterising costs little: the device's draw path
+// with nothing changed between draws, with a uniform changed per draw, and with the program changed
+// per draw, against the same draws issued to GL directly (program bound once, the same uniform call).
+namespace
+{
+const char* const kGLESDrawBenchText = R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 uBenchColor;
+void main() { gl_FragColor = uBenchColor; }
+#endif
+)";
+
+struct GLESDrawBench
+{
+    GfxDeviceGLES& device;
+    CreateGpuProgramOutput outputs[2];
+    GpuProgram* programs[2] = {};
+    AppliedParameterBlock blocks[2]{AppliedParameterBlock(kMemTempAlloc), AppliedParameterBlock(kMemTempAlloc)};
+    ShaderPropertySheet sheets[2]{ShaderPropertySheet(kMemTempAlloc), ShaderPropertySheet(kMemTempAlloc)};
+    GfxBuffer* vertices = nullptr;
+    VertexStreamSource stream;
+    VertexDeclaration* declaration = nullptr;
+    DrawBuffersRange range;
+
+    explicit GLESDrawBench(GfxDeviceGLES& gfx) : device(gfx)
+    {
+        const GpuProgramSource source{kGLESDrawBenchText, std::strlen(kGLESDrawBenchText)};
+        for (int i = 0; i < 2; ++i)
+        {
+            programs[i] = device.CreateGpuProgram(4, &source, &outputs[i]);
+            sheets[i].SetVector(FastPropertyName("uBenchColor"), {1.0f, static_cast<float>(i), 0.0f, 1.0f}, 0);
+            ApplyShaderProperties(device, outputs[i].GetOrCreateParams(), &sheets[i], &sheets[i], blocks[i], 0, nullptr,
+                                  nullptr);
+        }
+        // One pixel in the lower left corner of a 64×64 target, wound clockwise.
+        const float triangle[9] = {-1.0f, -1.0f, 0.0f, -1.0f, -0.96f, 0.0f, -0.96f, -1.0f, 0.0f};
+        vertices = device.CreateVertexBuffer();
+        device.UpdateBuffer(vertices, 0, 0, sizeof triangle, triangle, false);
+        stream = {vertices, 12};
+        ChannelInfoArray layout{};
+        layout[kVertexChannelPosition] = {0, 0, 0, 3};
+        declaration = device.GetVertexDeclaration(layout);
+        range.vertexCount = 3;
+        device.SetProjectionMatrix(Matrix4x4f::identity);
+        device.SetViewMatrix(Matrix4x4f::identity);
+    }
+    ~GLESDrawBench()
+    {
+        device.SetShadersThreadable(nullptr, nullptr, nullptr);
+        device.DeleteBuffer(vertices);
+        for (int i = 0; i < 2; ++i)
+        {
+            device.DestroyGpuProgram(programs[i]);
+            ReleaseCreateGpuProgramOutput(outputs[i]);
+        }
+    }
+    void Bind(int i)
+    {
+        GpuProgram* stage[kShaderStageCount] = {nullptr, programs[i]};
+        const GpuProgramParameters* params[kShaderStageCount] = {nullptr, outputs[i].params};
+        const uint8_t* data[kShaderStageCount] = {nullptr, blocks[i].data()};
+        device.SetShadersThreadable(stage, params, data);
+    }
+    void Draw() { device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr); }
+};
+
+void BM_GLESDrawSameState(benchmark::State& state)
+{
+    if (!GLESDeviceBenchReady(state))
+        return;
+    GLESDrawBench bench(*GetGLESDeviceBenchContext().device);
+    bench.Bind(0);
+    for (auto _ : state)
+        bench.Draw();
+    bench.device.Finish();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GLESDrawSameState);
+
+void BM_GLESDrawUniformChange(benchmark::State& state)
+{
+    if (!GLESDeviceBenchReady(state))
+        return;
+    GLESDrawBench bench(*GetGLESDeviceBenchContext().device);
+    bench.Bind(0);
+    int next = 0;
+    for (auto _ : state)
+    {
+        next ^= 1;
+        bench.device.SetShaderPropertiesCopied(bench.sheets[next]);
+        bench.Draw();
+    }
+    bench.device.Finish();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GLESDrawUniformChange);
+
+void BM_GLESDrawProgramChange(benchmark::State& state)
+{
+    if (!GLESDeviceBenchReady(state))
+        return;
+    GLESDrawBench bench(*GetGLESDeviceBenchContext().device);
+    int next = 0;
+    for (auto _ : state)
+    {
+        next ^= 1;
+        bench.Bind(next);
+        bench.Draw();
+    }
+    bench.device.Finish();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GLESDrawProgramChange);
+
+// The reference: the same draws sent to GL by hand, with the program and attribute set up once;
+// arg 1 also sends the colour uniform before each draw.
+void BM_GLESDrawDirectGL(benchmark::State& state)
+{
+    if (!GLESDeviceBenchReady(state))
+        return;
+    GLESDrawBench bench(*GetGLESDeviceBenchContext().device);
+    bench.Bind(0);
+    bench.Draw();
+    const GLESEntryPoints& gl = bench.device.GetApi().gl;
+    const GLuint program = static_cast<GlslGpuProgramGLES*>(bench.programs[0])->GetGLProgram();
+    const GLint color = gl.glGetUniformLocation(program, "uBenchColor");
+    const float colors[2][4] = {{1, 0, 0, 1}, {1, 1, 0, 1}};
+    int next = 0;
+    for (auto _ : state)
+    {
+        if (state.range(0) != 0)
+        {
+            next ^= 1;
+            gl.glUniform4fv(color, 1, colors[next]);
+        }
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    bench.device.Finish();
+    bench.device.InvalidateState();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GLESDrawDirectGL)->Arg(0)->Arg(1);
 } // namespace

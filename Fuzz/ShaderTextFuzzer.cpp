@@ -1,6 +1,7 @@
-// The readers of shader text and of a sheet's stream form: the conditional-block split the GLSL code runs
-// over a shader asset's program text (the first line of the input is the symbol, the rest the source), and
-// a property sheet viewed in place over the same bytes, then read, hashed and grown as a worker would.
+// The readers of shader text and of a sheet's stream form: the conditional-block split and the header
+// patching the GLSL code runs over a shader asset's program text (the first line of the input is the
+// symbol, the rest the source), and a property sheet viewed in place over the same bytes, then read,
+// hashed and grown as a worker would.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/ShaderSourceUtility.h"
 
@@ -31,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (body.size() > source.size() || remainder.size() > source.size() ||
         body != ExtractIfdefBlocks(symbol, source, nullptr))
         std::abort();
+    // The header split that program patching runs over each stage's source keeps every byte.
+    EngineString header;
+    EngineString rest;
+    SplitShaderHeader(source, header, rest);
+    if (header.size() + rest.size() != source.size() || header + rest != source)
+        std::abort();
+    (void)PatchFragmentShaderSource(source);
     (void)ToUpper(source);
     (void)IsArrayUniformName(source.data(), static_cast<int>(source.size()), 1, nullptr);
 

@@ -173,6 +173,20 @@ public:
     {
         return m_BuiltinMatrices[index];
     }
+    // A built-in texture: its id (0 for none) and dimension.
+    TextureID GetBuiltinTextureID(int index) const
+    {
+        return static_cast<TextureID>(m_BuiltinTextures[index][0]);
+    }
+    int GetBuiltinTextureDimension(int index) const
+    {
+        return m_BuiltinTextures[index][1];
+    }
+    void SetBuiltinTexture(int index, TextureID texture, int dimension)
+    {
+        m_BuiltinTextures[index][0] = static_cast<int32_t>(texture);
+        m_BuiltinTextures[index][1] = dimension;
+    }
     bool GetInvertProjectionMatrix() const
     {
         return m_InvertProjectionMatrix;

@@ -14,7 +14,7 @@ class SharedShaderPropertySheet;
 struct SubProgram;
 struct GpuProgramParamsData;
 
-struct VertexChannelsLayout;
+struct ChannelInfoArray;
 struct VertexDeclaration;
 struct VertexStreamSource;
 struct DrawBuffersRange;

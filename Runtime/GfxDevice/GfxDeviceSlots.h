@@ -68,7 +68,7 @@
     X(57, BeginBufferWrite, void*, (GfxBuffer* buffer, size_t offset, size_t size), (buffer, offset, size), , NOOP) \
     X(58, EndBufferWrite, void, (GfxBuffer* buffer, size_t bytesWritten), (buffer, bytesWritten), , NOOP) \
     X(59, DeleteBuffer, void, (GfxBuffer* buffer), (buffer), , NOOP) \
-    X(60, GetVertexDeclaration, VertexDeclaration*, (const VertexChannelsLayout& layout), (layout), , NOOP) \
+    X(60, GetVertexDeclaration, VertexDeclaration*, (const ChannelInfoArray& layout), (layout), , NOOP) \
     X(61, DrawBuffers, void, (GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration, const DrawBuffersExtra* extra), (indexBuffer, streams, streamCount, ranges, rangeCount, declaration, extra), , NOOP) \
     X(62, ScheduleGeometryJobs, void, (GeometryJobFunc jobFunction, const GeometryJobInstruction* instructions, int count), (jobFunction, instructions, count), , NOOP) \
     X(63, ScheduleDynamicVBOGeometryJobs, void, (GeometryJobFunc jobFunction, DynamicVBOCombineFunc combineFunction, void* jobData, int count, int topology, DynamicVBOChunkHandle* chunk), (jobFunction, combineFunction, jobData, count, topology, chunk), , NOOP) \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -7,8 +8,14 @@
 
 class GpuProgram;
 struct GpuProgramParameters;
-struct GpuProgramSource;
 struct GraphicsCaps;
+
+// A program's stored text, as the shader code hands it to the back-end.
+struct GpuProgramSource
+{
+    const char* text = nullptr;
+    size_t length = 0;
+};
 
 // What the caller of program creation hands to the back-end: parameters and the vertex input mask
 // are created when the back-end first asks for them; the name list and the name are the caller's.

@@ -162,6 +162,7 @@ struct GraphicsCaps
     bool glesVivanteWorkarounds = false;
     bool glesHasGeometryShaders = false;
     bool glesEnableProgramPointSize = false;
+    bool glesRebindSameProgram = false; // the driver misses uniform changes unless the program is bound again
     bool glesHasTessellationShaders = false;
     bool glesHasTransformFeedbackBuffers = false;
     bool glesHasUniformBuffers = false;

@@ -2,7 +2,9 @@
 
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
 {
@@ -116,4 +118,53 @@ void ReleaseBlitProgram(ApiGLES& api, BlitProgramGLES& record)
     api.DeleteBuffer(record.vertexBuffer);
     api.DeleteBuffer(record.indexBuffer);
     record = BlitProgramGLES();
+}
+
+namespace
+{
+void DrawBlit(ApiGLES& api, GfxDevice& device, const BlitProgramGLES& record, TextureID texture,
+              const float (&uvOffsetAndScale)[4])
+{
+    const TextureGLES* source = QueryTextureGLES(texture);
+    if (record.program == 0 || source == nullptr)
+        return;
+    api.UseProgram(record.program, false);
+    api.VertexAttribPointer(0, record.vertexBuffer, 0, 4, 0, 16, 0);
+    api.BindIndexBuffer(record.indexBuffer);
+    api.ActiveTextureAndBind(0, source->name, 2);
+    if (GetGraphicsCaps().glesHasSamplerObjects)
+        api.BindSampler(0, 0);
+    api.gl.glUniform1i(record.texLocation, 0);
+    api.gl.glUniform4fv(record.uvOffsetAndScaleLocation, 1, uvOffsetAndScale);
+    device.SetBlendState(record.blendState);
+    device.SetDepthState(record.depthState);
+    device.SetStencilState(record.stencilState, 0);
+    device.SetRasterState(record.rasterState);
+    api.DrawElements(kPrimitiveTriangles, 0, 3, 0, 1);
+    api.BindIndexBuffer(0);
+}
+} // namespace
+
+void BlitTexture(ApiGLES& api, GfxDevice& device, const BlitProgramGLES& record, TextureID texture)
+{
+    DrawBlit(api, device, record, texture, {0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+void BlitTextureRect(ApiGLES& api, GfxDevice& device, const BlitProgramGLES& record, int textureWidth,
+                     int textureHeight, TextureID texture, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                     const RectInt& destination)
+{
+    const bool scissorEnabled = device.IsScissorEnabled();
+    const RectInt scissor = device.GetScissorRect();
+    const RectInt viewport = device.GetViewport();
+    device.SetViewport(destination);
+    device.DisableScissor();
+    const float width = static_cast<float>(textureWidth);
+    const float height = static_cast<float>(textureHeight);
+    DrawBlit(api, device, record, texture,
+             {static_cast<float>(sourceX) / width, static_cast<float>(sourceY) / height,
+              static_cast<float>(sourceWidth) / width, static_cast<float>(sourceHeight) / height});
+    device.SetViewport(viewport);
+    if (scissorEnabled)
+        device.SetScissorRect(scissor);
 }

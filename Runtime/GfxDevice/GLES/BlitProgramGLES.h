@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/GfxDevice/GLES/GLESIncludes.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class ApiGLES;
 class GfxDevice;
@@ -43,3 +44,11 @@ EngineString GetBlitFragmentSourceGLES(int level, int outputMode, bool sRGB);
 bool CreateBlitProgram(ApiGLES& api, GfxDevice& device, BlitProgramGLES& record, int outputMode, bool sRGB);
 // Deletes the record's GL objects and clears it.
 void ReleaseBlitProgram(ApiGLES& api, BlitProgramGLES& record);
+
+// Draws the whole texture over the viewport with the record's program and states.
+void BlitTexture(ApiGLES& api, GfxDevice& device, const BlitProgramGLES& record, TextureID texture);
+// Draws a source rectangle of the texture (in texels of a width × height texture) into a destination
+// rectangle of the bound target; the viewport and scissor are as they were afterwards.
+void BlitTextureRect(ApiGLES& api, GfxDevice& device, const BlitProgramGLES& record, int textureWidth,
+                     int textureHeight, TextureID texture, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                     const RectInt& destination);

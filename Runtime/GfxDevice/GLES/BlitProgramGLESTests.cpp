@@ -93,26 +93,44 @@ TEST_P(BlitProgramGLESLevelTest, TheBlitCopiesATextureExactly)
     InitRenderPassSetupGLES(setup, target, nullptr);
     setup.flags = kRenderTargetApplyNow;
     gfx.SetRenderTargets(setup);
-    gfx.SetBlendState(blit.blendState);
-    gfx.SetDepthState(blit.depthState);
-    gfx.SetRasterState(blit.rasterState);
-    gfx.SetStencilState(blit.stencilState, 0);
-
-    const GLESEntryPoints& gl = api.gl;
-    api.UseProgram(blit.program, false);
-    gl.glUniform1i(blit.texLocation, 0);
-    const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    gl.glUniform4fv(blit.uvOffsetAndScaleLocation, 1, uv);
-    api.ActiveTextureAndBind(0, QueryTextureGLES(texture)->name, 2);
-    api.VertexAttribPointer(0, blit.vertexBuffer, 0, 4, 0, 16, 0);
-    api.BindIndexBuffer(blit.indexBuffer);
-    gl.glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+    BlitTexture(api, gfx, blit, texture);
 
     std::vector<uint8_t> pixels(texels.size());
     ImageReference image(kSize, kSize, kSize * 4, 4, pixels.data());
     ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
     EXPECT_EQ(texels, pixels);
     gfx.DestroyRenderSurface(target);
+    gfx.DeleteTexture(texture);
+}
+
+TEST_P(BlitProgramGLESLevelTest, ARectangleBlitLandsInItsDestinationAndRestoresViewportAndScissor)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputPassAlpha, false));
+    // A 2×1 texture: red on the left, green on the right.
+    const uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, texels, sizeof texels, 2, 1, 4, 1, 0, 0, 0);
+    gfx.SetTextureParams(texture, 2, 0, 1, 0, false, false, 0.0f, 1);
+    const ColorRGBAf black{0.0f, 0.0f, 0.0f, 1.0f};
+    gfx.Clear(7, &black, 1.0f, 0);
+    const RectInt viewport{0, 0, 64, 64};
+    const RectInt scissor{0, 0, 32, 32};
+    gfx.SetViewport(viewport);
+    gfx.SetScissorRect(scissor);
+
+    // Only the right (green) texel, into a rectangle outside the scissor.
+    BlitTextureRect(api, gfx, blit, 2, 1, texture, 1, 0, 1, 1, {40, 40, 8, 8});
+    EXPECT_EQ(0xFF00FF00u, device.ReadPixel(44, 44));
+    EXPECT_EQ(0xFF000000u, device.ReadPixel(38, 44));
+    EXPECT_EQ(0xFF000000u, device.ReadPixel(44, 49));
+    EXPECT_TRUE(viewport == gfx.GetViewport());
+    EXPECT_TRUE(gfx.IsScissorEnabled());
+    EXPECT_TRUE(scissor == gfx.GetScissorRect());
     gfx.DeleteTexture(texture);
 }
 

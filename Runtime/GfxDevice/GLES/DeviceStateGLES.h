@@ -8,6 +8,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class ApiGLES;
+class GlslGpuProgramGLES;
+struct GpuProgramParameters;
 struct GLTranslationGLES;
 
 // GL forms of the render-state objects. Each starts with the engine descriptor it was made from, so
@@ -125,7 +127,14 @@ struct DeviceStateGLES
     TextureID randomWriteTextures[8] = {};
     ComputeBufferID randomWriteBuffers[8] = {};
     int32_t randomWriteHighest = -1;
+    // The program of the last SetShadersThreadable and the parameters it was given; null when none.
+    GlslGpuProgramGLES* program = nullptr;
+    const GpuProgramParameters* programParams = nullptr;
 };
+
+// Makes the program current (again, when the capabilities ask for it) and sets the patch size for
+// tessellation; a program that becomes current has every per-draw matrix marked dirty.
+void UseProgramGLES(DeviceStateGLES& state, uint32_t program, bool usesPatches, int patchVertices);
 
 // The current device state; written by the device's InitBackend only.
 extern DeviceStateGLES* gGLESDeviceState;

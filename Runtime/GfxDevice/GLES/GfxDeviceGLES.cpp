@@ -10,8 +10,10 @@
 #include "Runtime/GfxDevice/GLES/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESErrors.h"
 #include "Runtime/GfxDevice/GLES/GLESShell.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureStorageGLES.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NativePluginCallbacks.h"
 
@@ -110,6 +112,7 @@ GfxDevice* CreateGfxDeviceGLES(GfxDeviceRenderer kind)
 
 RealGfxDeviceFactory RegisterGfxDeviceGLES()
 {
+    SetGlslGpuProgramFactory(&CreateGlslGpuProgramGLES);
     return SetGLESDeviceFactory(&CreateGfxDeviceGLES);
 }
 
@@ -124,6 +127,9 @@ GfxDeviceGLES::~GfxDeviceGLES()
         return;
     MakeMainContextCurrentGLES();
     PluginsSetGraphicsDevice(this, m_Renderer, kGfxDeviceEventShutdown);
+    m_State.program = nullptr;
+    m_State.programParams = nullptr;
+    m_VertexDeclarations.Clear();
     ReleaseDefaultVertexStreams();
     ReleaseDynamicVBO();
     // Buffers their users never deleted go now, while the pool they return to exists.
@@ -814,12 +820,6 @@ bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int heigh
     m_Api.BindFramebuffer(1, m_Api.GetFramebufferBinding(0));
     m_Api.gl.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return true;
-}
-
-void GfxDeviceGLES::BeforeDrawCall()
-{
-    GetFrameBuffer().PrepareForRendering();
-    m_ConstantBuffers.Flush();
 }
 
 int GfxDeviceGLES::GetDefaultHDRRTFormat() const

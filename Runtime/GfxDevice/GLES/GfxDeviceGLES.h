@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Runtime/GfxDevice/GLES/ConstantBufferCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/ContextTableGLES.h"
 #include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/GLES/VertexDeclarationGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 
@@ -64,8 +66,11 @@ public:
     void SetTextures(int stage, int count, const GfxTextureBinding* bindings) override;
     void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
                           bool hasMipMaps, bool sRGB, float mipBias, int compareMode) override;
-    void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
-    bool IsShaderActive(int) const override { return false; }
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    GpuProgram* CreateGpuProgram(int programType, const GpuProgramSource* source,
+                                 CreateGpuProgramOutput* output) override;
+    bool IsShaderActive(int stage) const override;
+    void DestroyGpuProgram(GpuProgram* program) override;
     void DestroySubProgram(SubProgram*) override {}
 
     void UpdateConstantBuffer(int bufferId, size_t size, const void* data) override;
@@ -75,6 +80,10 @@ public:
     void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
     void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
     void DeleteBuffer(GfxBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const DrawBuffersExtra* extra) override;
 
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
@@ -128,7 +137,8 @@ public:
     void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
 
     void ThreadAttached(bool) override {}
-    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*) override {}
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                              const uint8_t* const* parameterData) override;
     bool InitBackend(int level) override;
     void BackendSlot221() override {}
     void BackendSlot222(bool) override {}
@@ -139,6 +149,7 @@ public:
     ContextTableGLES& GetContexts() { return *m_Contexts; }
     FrameBufferGLES& GetFrameBuffer() { return m_Contexts->GetFrameBufferGLES(); }
     ConstantBufferCacheGLES& GetConstantBuffers() { return m_ConstantBuffers; }
+    VertexDeclarationCacheGLES& GetVertexDeclarations() { return m_VertexDeclarations; }
     // The clear itself, on the bound target (the load actions of a target switch use it too).
     void ClearBoundTarget(unsigned clearFlags, const ColorRGBAf& color, float depth, int stencil);
     void AddPendingMipmap(RenderSurfaceBase* surface);
@@ -153,6 +164,8 @@ private:
     void ApplyFrontFace();
     void ApplySRGBWrite();
     const BlendStateGLES* BlendStateWithMasks(const BlendStateGLES* state, uint8_t mask, int firstTarget);
+    // Uploads the per-draw built-in matrices whose inputs changed and which the current program reads.
+    void UploadBuiltinMatrices();
 
     int m_Level = 0;
     std::unique_ptr<ContextTableGLES> m_Contexts;
@@ -160,6 +173,9 @@ private:
     DeviceStateGLES m_State;
     ConstantBufferCacheGLES m_ConstantBuffers;
     dynamic_array<RenderSurfaceBase*> m_PendingMipmaps{kMemGfxDevice};
+    VertexDeclarationCacheGLES m_VertexDeclarations;
+    AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
+    bool m_ReportedGeometryTopology = false;
 };
 
 // The device factory of the OpenGL ES kinds: null when the device cannot start.
