@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/TextureFormat.h"
 
 namespace
 {

@@ -92,15 +92,6 @@ const char* DecompressionFamily(int format)
 }
 } // namespace
 
-int CalculateMipMapCount(int width, int height, int depth)
-{
-    const int largest = std::max({width, height, depth, 1});
-    int levels = 0;
-    for (unsigned v = static_cast<unsigned>(largest); v != 0; v >>= 1)
-        ++levels;
-    return levels;
-}
-
 int GetTextureStorageMipCount(const GLTranslationGLES& translate, int formatIndex, int dimension, int requested)
 {
     if (requested < 2)
@@ -313,8 +304,9 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
     if (convert && !CanConvertPixelsGLES(textureFormat, uploadFormat))
         return 0;
     // Levels past the 1×1 one do not exist: asking GL for them leaves the texture without storage.
-    mipCount = std::clamp(mipCount, 1,
-                          CalculateMipMapCount(width, height, texture.dimension == kDimension3D ? depthOrLayers : 1));
+    mipCount = std::clamp(
+        mipCount, 1,
+        std::max(CalculateMipMapCount(width, height, texture.dimension == kDimension3D ? depthOrLayers : 1), 1));
     // Data shorter than its levels would have GL read past it: refuse it whole.
     size_t sliceBytes = 0;
     for (int level = 0; level < mipCount; ++level)

@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GLES/GLESIncludes.h"
 
 class ApiGLES;
 struct GLTranslationGLES;
 struct TextureGLES;
 
-// Mip levels of a texture of that size: index of the highest set bit of the largest edge plus one.
-int CalculateMipMapCount(int width, int height, int depth);
 // The levels storage gets for `requested` levels: compressed rows keep their smallest level at least
 // a block (16 for PVRTC 2 bpp, 8 for 2D PVRTC 4 bpp, 4 for ETC).
 int GetTextureStorageMipCount(const GLTranslationGLES& translate, int formatIndex, int dimension, int requested);
