@@ -175,3 +175,132 @@ TEST(ImageBlit, ClearingChannels)
     EXPECT_TRUE(capture.Contains("Clearing float images not supported in player"));
     EXPECT_EQ(floats.GetImageData()[0], 0);
 }
+
+TEST(ImageBlit, BilinearHalvingGivesBoxAverages)
+{
+    Image source(4, 4, kTexFormatRGBA32);
+    for (int i = 0; i < 64; ++i)
+        source.GetImageData()[i] = static_cast<uint8_t>((i * 37) % 251);
+    Image half(2, 2, kTexFormatRGBA32);
+    half.BlitImage(source, kImageBlitBilinear);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            for (int c = 0; c < 4; ++c)
+            {
+                const auto at = [&](int sx, int sy) { return source.GetRowPtr(sy)[sx * 4 + c]; };
+                // Truncated across, then down, each with weights 128.
+                const int top = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y)) / 2;
+                const int bottom = (at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1)) / 2;
+                ASSERT_EQ(half.GetRowPtr(y)[x * 4 + c], (top + bottom) / 2) << x << "," << y << " channel " << c;
+            }
+}
+
+TEST(ImageBlit, EnlargingMeetsTheEndPixels)
+{
+    // 2×1 to 4×1 samples at 0, 21845, 43690 and 65535 in 16.16: the float blit shows the fractions exactly.
+    std::vector<float> source = {0.0f, 1.0f};
+    std::vector<float> result(4, -1.0f);
+    const ImageReference sourceView(2, 1, 8, kTexFormatRFloat, source.data());
+    ImageReference resultView(4, 1, 16, kTexFormatRFloat, result.data());
+    resultView.BlitImage(sourceView, kImageBlitBilinear);
+    EXPECT_EQ(result, (std::vector<float>{0.0f, 21845.0f / 65536.0f, 43690.0f / 65536.0f, 65535.0f / 65536.0f}));
+
+    // Alpha8 with 8-bit weights: the top 8 bits of each fraction (0, 85, 170, 255).
+    std::vector<uint8_t> bytes = {0, 255};
+    std::vector<uint8_t> wide(4, 0xCD);
+    const ImageReference byteSource(2, 1, 2, kTexFormatAlpha8, bytes.data());
+    ImageReference byteResult(4, 1, 4, kTexFormatAlpha8, wide.data());
+    byteResult.BlitImage(byteSource, kImageBlitBilinear);
+    EXPECT_EQ(wide, (std::vector<uint8_t>{0, 84, 169, 254}));
+
+    // Point scaling 4×1 to 2×1 takes the columns under the centres: 1 and 3.
+    std::vector<uint8_t> four = {10, 20, 30, 40};
+    std::vector<uint8_t> two(2, 0);
+    ImageReference pointResult(2, 1, 2, kTexFormatAlpha8, two.data());
+    pointResult.BlitImage(ImageReference(4, 1, 4, kTexFormatAlpha8, four.data()), kImageBlitPoint);
+    EXPECT_EQ(two, (std::vector<uint8_t>{20, 40}));
+}
+
+TEST(ImageBlit, ScalingConvertsOnTheWay)
+{
+    // RGB565 white-and-black halved into RGBA32 works in ARGB32 with 8-bit weights.
+    std::vector<uint8_t> source = {0xFF, 0xFF, 0x00, 0x00};
+    std::vector<uint8_t> result(4, 0xCD);
+    ImageReference to(1, 1, 4, kTexFormatRGBA32, result.data());
+    to.BlitImage(ImageReference(2, 1, 4, kTexFormatRGB565, source.data()), kImageBlitBilinear);
+    EXPECT_EQ(result, (std::vector<uint8_t>{127, 127, 127, 255}));
+
+    // An integer source into a float destination is widened, then blended.
+    std::vector<float> floats(4, -1.0f);
+    ImageReference floatResult(1, 1, 16, kTexFormatRGBAFloat, floats.data());
+    floatResult.BlitImage(ImageReference(2, 1, 4, kTexFormatRGB565, source.data()), kImageBlitBilinear);
+    EXPECT_FLOAT_EQ(floats[0], 0.5f);
+    EXPECT_FLOAT_EQ(floats[3], 1.0f);
+}
+
+TEST(ImageBlit, ScalingBetweenDifferentFloatFormatsIsRefused)
+{
+    std::vector<float> source(4, 0.5f);
+    std::vector<uint16_t> result(1, 0xABCD);
+    ImageReference to(1, 1, 2, kTexFormatRHalf, result.data());
+    LogCapture capture;
+    to.BlitImage(ImageReference(2, 2, 8, kTexFormatRFloat, source.data()), kImageBlitBilinear);
+    EXPECT_TRUE(capture.Contains("Bilinear floating-point blitter is not supported for different pixel formats"));
+    EXPECT_EQ(result[0], 0xABCD);
+}
+
+TEST(ImageBlit, ResamplingKeepsAFlatImageFlat)
+{
+    for (int format : {kTexFormatRGBA32, kTexFormatRGB565, kTexFormatRGBAFloat})
+    {
+        Image source(8, 8, kTexFormatRGBA32);
+        source.ClearImage(ColorRGBA32(200, 100, 50, 255), 3);
+        Image converted(8, 8, format);
+        converted.BlitImage(source);
+        Image smaller(3, 5, format);
+        smaller.BlitImage(converted, kImageBlitResample);
+        Image back(3, 5, kTexFormatRGBA32);
+        back.BlitImage(smaller);
+        for (int i = 0; i < 15; ++i)
+        {
+            const uint8_t* p = back.GetImageData() + i * 4;
+            const int tolerance = format == kTexFormatRGB565 ? 8 : 1;
+            ASSERT_NEAR(p[0], 200, tolerance) << "format " << format;
+            ASSERT_NEAR(p[1], 100, tolerance) << "format " << format;
+            ASSERT_NEAR(p[2], 50, tolerance) << "format " << format;
+            ASSERT_EQ(p[3], 255) << "format " << format;
+        }
+    }
+}
+
+TEST(ImageBlit, MipmapsOfA3DTextureAveragePairsOfSlices)
+{
+    // 4×4×3 Alpha8: level 1 is 2×2×1 from slices 0 and 1; slice 2 takes no part.
+    std::vector<uint8_t> data(4 * 4 * 3 + 2 * 2 * 1 + 1, 0xEE);
+    std::fill(data.begin(), data.begin() + 16, 10);
+    std::fill(data.begin() + 16, data.begin() + 32, 30);
+    std::fill(data.begin() + 32, data.begin() + 48, 250);
+    CreateMipMap(data.data(), 4, 4, 3, kTexFormatAlpha8);
+    for (int i = 48; i < 52; ++i)
+        EXPECT_EQ(data[static_cast<size_t>(i)], 20) << i;
+    // The third and last level, 1×1×1, halves level 1.
+    EXPECT_EQ(data[52], 20);
+}
+
+TEST(ImageBlit, MipmapChainsOf2DImagesAndTheirLimits)
+{
+    std::vector<uint8_t> data(16 + 4 + 1, 0);
+    for (int i = 0; i < 16; ++i)
+        data[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 16);
+    CreateMipMap(data.data(), 4, 4, 1, kTexFormatAlpha8);
+    EXPECT_EQ(data[16], (((0 + 16) / 2) + ((64 + 80) / 2)) / 2);
+    EXPECT_EQ(data[20], (((data[16] + data[17]) / 2) + ((data[18] + data[19]) / 2)) / 2);
+
+    std::vector<uint8_t> dxt(16 + 16 + 16, 0x5A);
+    CreateMipMap(dxt.data(), 4, 4, 1, kTexFormatDXT5);
+    EXPECT_EQ(dxt, std::vector<uint8_t>(48, 0x5A));
+
+    LogCapture capture;
+    CreateMipMap(data.data(), 0, 4, 1, kTexFormatAlpha8);
+    EXPECT_TRUE(capture.Contains("Invalid width (0) or height (4) used for creating mipmaps."));
+}
