@@ -16,8 +16,8 @@ int GetTextureStorageMipCount(const GLTranslationGLES& translate, int formatInde
 // Bytes of one level of a GL format row (blocks for compressed rows).
 size_t GetTextureLevelSizeGLES(const GLTranslationGLES& translate, int formatIndex, int width, int height);
 
-// A compressed engine format the device cannot sample; such uploads are refused with the
-// decompression warning until the decoders exist.
+// A compressed engine format the device cannot sample; such uploads print the decompression warning and
+// upload each level decoded on the CPU (transparent black for a format without a decoder).
 bool IsCompressedFormatUnsupported(int textureFormat);
 void PrintDecompressionWarning(int textureFormat);
 // The engine format uploaded for `textureFormat` (after conversion).

@@ -203,7 +203,7 @@ TEST(TextureStorageGLES, AMipCountBeyondTheChainKeepsTheLevelsThatExist)
     }
 }
 
-TEST(TextureStorageGLES, UnsupportedCompressedUploadsAreRefusedWithTheWarning)
+TEST(TextureStorageGLES, UnsupportedCompressedUploadsWarnAndSendNoCompressedData)
 {
     GLESTestDevice device;
     VANTO_REQUIRE_GLES_DEVICE(device);
