@@ -91,7 +91,7 @@ TEST(TextureDecompressionGLES, ETCDecodesAsMesaDoes)
     GLESTestDevice device;
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
-    const int formats[] = {kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8};
+    const int formats[] = {kTexFormatETC_RGB4, kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8};
     const int sizes[][2] = {{16, 16}, {6, 6}, {12, 4}};
     for (int format : formats)
     {
