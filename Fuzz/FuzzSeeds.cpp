@@ -429,6 +429,20 @@ void WriteShaderTextSeeds()
     Seed("shader_text", "sheet", bytes);
 }
 
+// The texture-decode target: each decodable format at a block-aligned and an odd size, over patterned
+// block bytes (a narrow destination when the first block byte is odd).
+void WriteTextureDecodeSeeds()
+{
+    for (uint8_t format = 0; format < 11; ++format)
+        for (const auto& [width, height] : {std::pair<uint8_t, uint8_t>{15, 15}, std::pair<uint8_t, uint8_t>{5, 12}})
+        {
+            std::vector<uint8_t> input = {format, width, height};
+            for (int i = 0; i < 16 * 16 * 2; ++i)
+                input.push_back(static_cast<uint8_t>(i * 37 + format));
+            Seed("texture_decode", "format" + std::to_string(format) + "_" + std::to_string(width + 1), input);
+        }
+}
+
 // The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;
 // a second per reader starts with a short string.
 void WriteManagedFieldSeeds()
@@ -467,6 +481,7 @@ int main(int argc, char** argv)
     WritePropertyListXmlSeeds();
     WriteTextTableSeeds();
     WriteShaderTextSeeds();
+    WriteTextureDecodeSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/TextureFormat.h"
 
 namespace
 {
@@ -15,13 +15,13 @@ constinit int s_MaxAniso = 16;
 
 TextureSettings::TextureSettings() : m_FilterMode(1), m_Aniso(1), m_MipBias(0.0f), m_WrapMode(0) {}
 
-void TextureSettings::ClampValues()
+void TextureSettings::CheckConsistency()
 {
     m_FilterMode = std::clamp(m_FilterMode, 0, 2);
     m_WrapMode = std::clamp(m_WrapMode, 0, 1);
 }
 
-void TextureSettings::RestrictFilterForTextureFormat(int format)
+void TextureSettings::ApplyFormatLimits(int format)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (IsTextureFormatInRange15To17(format) && !caps.hasHalfFloatTextureFiltering)

@@ -14,10 +14,20 @@ struct TextureSettings
 
     TextureSettings();
 
+    // Stored as "GLTextureSettings": "m_FilterMode", "m_Aniso", "m_MipBias", "m_WrapMode".
+    static const char* GetTypeString() { return "GLTextureSettings"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_FilterMode, "m_FilterMode");
+        transfer.Transfer(m_Aniso, "m_Aniso");
+        transfer.Transfer(m_MipBias, "m_MipBias");
+        transfer.Transfer(m_WrapMode, "m_WrapMode");
+    }
+
     // Brings values read from a file into range: filter 0..2, wrap 0..1.
-    void ClampValues();
+    void CheckConsistency();
     // Point filtering for half and float formats that the device cannot filter.
-    void RestrictFilterForTextureFormat(int format);
+    void ApplyFormatLimits(int format);
     // Point filtering for render-texture formats that the device cannot filter.
     static void RestrictFilterForRenderFormat(int& filterMode, int renderTextureFormat);
 

@@ -79,7 +79,7 @@ TEST_F(TextureSettingsTest, DefaultsAreBilinearNoAnisoNoBiasRepeat)
     EXPECT_EQ(settings.m_WrapMode, 0);
 }
 
-TEST_F(TextureSettingsTest, ClampValuesBringsFilterAndWrapIntoRange)
+TEST_F(TextureSettingsTest, CheckConsistencyBringsFilterAndWrapIntoRange)
 {
     struct Case
     {
@@ -93,7 +93,7 @@ TEST_F(TextureSettingsTest, ClampValuesBringsFilterAndWrapIntoRange)
         settings.m_WrapMode = c.wrap;
         settings.m_Aniso = 77;
         settings.m_MipBias = -3.5f;
-        settings.ClampValues();
+        settings.CheckConsistency();
         EXPECT_EQ(settings.m_FilterMode, c.expectedFilter) << "filter " << c.filter;
         EXPECT_EQ(settings.m_WrapMode, c.expectedWrap) << "wrap " << c.wrap;
         EXPECT_EQ(settings.m_Aniso, 77);
@@ -119,7 +119,7 @@ TEST_F(TextureSettingsTest, TextureFormatFilteringFollowsTheDeviceFlags)
         SetFiltering(c.halfFiltering, c.floatFiltering, false);
         TextureSettings settings;
         settings.m_FilterMode = 2;
-        settings.RestrictFilterForTextureFormat(c.format);
+        settings.ApplyFormatLimits(c.format);
         EXPECT_EQ(settings.m_FilterMode, c.expectedFilter) << "format " << c.format;
     }
 }

@@ -263,8 +263,9 @@ void BuildTranslationTables(GLTranslationGLES& t, const GraphicsCaps& caps, int 
          CS, 4, 32},
         {GL_ATC_RGB_AMD, 0, 0, CS, 3, 8},
         {GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, 0, 0, CS, 4, 16},
-        {es2 ? GLenum(GL_ETC1_RGB8_OES) : GLenum(GL_COMPRESSED_RGB8_ETC2), 0, 0, E, 3, 16},
-        {es2 ? GLenum(GL_ETC1_RGB8_OES) : GLenum(GL_COMPRESSED_SRGB8_ETC2), 0, 0, E, 3, 16},
+        // ETC1 blocks are 8 bytes, as the ETC2 RGB blocks they are read as.
+        {es2 ? GLenum(GL_ETC1_RGB8_OES) : GLenum(GL_COMPRESSED_RGB8_ETC2), 0, 0, E, 3, 8},
+        {es2 ? GLenum(GL_ETC1_RGB8_OES) : GLenum(GL_COMPRESSED_SRGB8_ETC2), 0, 0, E, 3, 8},
         {GL_COMPRESSED_RGB8_ETC2, 0, 0, E, 3, 8},
         {GL_COMPRESSED_SRGB8_ETC2, 0, 0, E, 3, 8},
         {GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2, 0, 0, E, 4, 8},

@@ -1,8 +1,10 @@
 #include "Runtime/GfxDevice/GLES/TextureStorageGLES.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Image/TextureDecompression.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Runtime/GfxDevice/GLES/PixelConversionGLES.h"
@@ -12,6 +14,20 @@
 namespace
 {
 constexpr int kTextureFormatCount = 62;
+
+// Decodes every slice of a level of a format the device cannot sample into RGBA32 for upload. A format
+// without a decoder uploads transparent black, never what the buffer held before.
+void DecompressLevelForUpload(int textureFormat, const uint8_t* source, size_t sourceLevelSize, int width, int height,
+                              int depth, uint8_t* destination, size_t uploadLevelSize)
+{
+    for (int z = 0; z < depth; ++z)
+    {
+        uint8_t* slice = destination + static_cast<size_t>(z) * uploadLevelSize;
+        if (!DecompressTextureLevel(textureFormat, kTexFormatRGBA32, width, height,
+                                    source + static_cast<size_t>(z) * sourceLevelSize, width, height, slice))
+            std::memset(slice, 0, uploadLevelSize);
+    }
+}
 constexpr int kDimension2D = 2, kDimension3D = 3, kDimensionCube = 4, kDimension2DArray = 5, kDimensionCubeArray = 6;
 
 bool IsPVRTC2bppRow(int row)
@@ -91,15 +107,6 @@ const char* DecompressionFamily(int format)
     return nullptr;
 }
 } // namespace
-
-int CalculateMipMapCount(int width, int height, int depth)
-{
-    const int largest = std::max({width, height, depth, 1});
-    int levels = 0;
-    for (unsigned v = static_cast<unsigned>(largest); v != 0; v >>= 1)
-        ++levels;
-    return levels;
-}
 
 int GetTextureStorageMipCount(const GLTranslationGLES& translate, int formatIndex, int dimension, int requested)
 {
@@ -302,19 +309,17 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
     if (caps.glesBGRAMode == 2 &&
         (textureFormat == 1 || textureFormat == 8 || textureFormat == 9 || textureFormat == 14))
         SetTextureSwizzle(api, texture.dimension, static_cast<int>(translate.GetGLFormat(sourceIndex).swizzle));
-    if (IsCompressedFormatUnsupported(textureFormat))
-    {
-        // The decoders are not part of this device yet: nothing the GPU cannot read is uploaded.
+    const bool decompress = IsCompressedFormatUnsupported(textureFormat);
+    if (decompress)
         PrintDecompressionWarning(textureFormat);
-        return 0;
-    }
     const int uploadFormat = GetUploadFormat(textureFormat);
     const bool convert = uploadFormat != textureFormat;
-    if (convert && !CanConvertPixelsGLES(textureFormat, uploadFormat))
+    if (convert && !decompress && !CanConvertPixelsGLES(textureFormat, uploadFormat))
         return 0;
     // Levels past the 1×1 one do not exist: asking GL for them leaves the texture without storage.
-    mipCount = std::clamp(mipCount, 1,
-                          CalculateMipMapCount(width, height, texture.dimension == kDimension3D ? depthOrLayers : 1));
+    mipCount = std::clamp(
+        mipCount, 1,
+        std::max(CalculateMipMapCount(width, height, texture.dimension == kDimension3D ? depthOrLayers : 1), 1));
     // Data shorter than its levels would have GL read past it: refuse it whole.
     size_t sliceBytes = 0;
     for (int level = 0; level < mipCount; ++level)
@@ -344,7 +349,7 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
     if (dimension == kDimensionCube)
         texture.depth = 6;
     std::vector<uint8_t> scratch;
-    if (convert)
+    if (convert || decompress)
         scratch.resize(GetTextureLevelSizeGLES(translate, uploadIndex, width, height) *
                        static_cast<size_t>(dimension == kDimension3D ? std::max(depthOrLayers, 1) : 1));
 
@@ -360,7 +365,13 @@ size_t UploadTextureGLES(ApiGLES& api, TextureGLES& texture, int textureFormat, 
             const size_t sourceLevelSize = GetTextureLevelSizeGLES(translate, sourceIndex, w, h);
             const size_t uploadLevelSize = GetTextureLevelSizeGLES(translate, uploadIndex, w, h);
             const uint8_t* pixels = source;
-            if (convert)
+            if (decompress)
+            {
+                DecompressLevelForUpload(textureFormat, source, sourceLevelSize, w, h, d, scratch.data(),
+                                         uploadLevelSize);
+                pixels = scratch.data();
+            }
+            else if (convert)
             {
                 const int sourceRow = static_cast<int>(sourceLevelSize / static_cast<size_t>(h));
                 const int uploadRow = static_cast<int>(uploadLevelSize / static_cast<size_t>(h));

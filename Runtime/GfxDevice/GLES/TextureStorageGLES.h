@@ -3,22 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GLES/GLESIncludes.h"
 
 class ApiGLES;
 struct GLTranslationGLES;
 struct TextureGLES;
 
-// Mip levels of a texture of that size: index of the highest set bit of the largest edge plus one.
-int CalculateMipMapCount(int width, int height, int depth);
 // The levels storage gets for `requested` levels: compressed rows keep their smallest level at least
 // a block (16 for PVRTC 2 bpp, 8 for 2D PVRTC 4 bpp, 4 for ETC).
 int GetTextureStorageMipCount(const GLTranslationGLES& translate, int formatIndex, int dimension, int requested);
 // Bytes of one level of a GL format row (blocks for compressed rows).
 size_t GetTextureLevelSizeGLES(const GLTranslationGLES& translate, int formatIndex, int width, int height);
 
-// A compressed engine format the device cannot sample; such uploads are refused with the
-// decompression warning until the decoders exist.
+// A compressed engine format the device cannot sample; such uploads print the decompression warning and
+// upload each level decoded on the CPU (transparent black for a format without a decoder).
 bool IsCompressedFormatUnsupported(int textureFormat);
 void PrintDecompressionWarning(int textureFormat);
 // The engine format uploaded for `textureFormat` (after conversion).

@@ -203,7 +203,7 @@ TEST(TextureStorageGLES, AMipCountBeyondTheChainKeepsTheLevelsThatExist)
     }
 }
 
-TEST(TextureStorageGLES, UnsupportedCompressedUploadsAreRefusedWithTheWarning)
+TEST(TextureStorageGLES, UnsupportedCompressedUploadsWarnAndSendNoCompressedData)
 {
     GLESTestDevice device;
     VANTO_REQUIRE_GLES_DEVICE(device);
@@ -217,7 +217,11 @@ TEST(TextureStorageGLES, UnsupportedCompressedUploadsAreRefusedWithTheWarning)
     gfx.UploadTexture2D(texture, 2, blocks.data(), blocks.size(), 32, 32, 30, 1, 0, 0, 0);
     SetConsolePrintOverride(saved);
     EXPECT_EQ("WARNING: PVRTC texture format is not supported, decompressing texture\n", s_TextureStoragePrinted);
-    EXPECT_EQ(0, counter.Count("glCompressedTexImage2D") + counter.Count("glCompressedTexSubImage2D") +
-                     counter.Count("glTexStorage2D"));
+    EXPECT_EQ(0, counter.Count("glCompressedTexImage2D") + counter.Count("glCompressedTexSubImage2D"));
+    // No PVRTC decoder: the RGBA32 level is transparent black, not what the scratch buffer held.
+    const TextureGLES* record = QueryTextureGLES(texture);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(std::vector<uint8_t>(32 * 32 * 4, 0),
+              ReadTextureStorageTexels(device, record->name, GL_TEXTURE_2D, 32, 32));
     gfx.DeleteTexture(texture);
 }

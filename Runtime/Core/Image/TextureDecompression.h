@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// Decodes one mip level of `width` × `height` pixels of a compressed format into RGBA32 pixels (bytes r,
+// g, b, a), rows `destWidth × 4` bytes apart; nothing is written outside destWidth × destHeight pixels.
+// Handles ETC1 and ETC2 RGB (34, 45), ETC2 with punch-through alpha (46), ETC2 with EAC
+// alpha (47) and ASTC (48-59). Any other format answers false and writes nothing. `source` holds the
+// level's CalculateImageSize bytes. `outputFormat` is accepted for the callers' sake and not used.
+bool DecompressTextureLevel(int format, int outputFormat, int width, int height, const uint8_t* source, int destWidth,
+                            int destHeight, uint8_t* destination);
+
+// The decoders behind it, with the same contract.
+void DecompressETCLevel(int format, int width, int height, const uint8_t* source, int destWidth, int destHeight,
+                        uint8_t* destination);
+void DecompressASTCLevel(int blockEdge, int width, int height, const uint8_t* source, int destWidth, int destHeight,
+                         uint8_t* destination);

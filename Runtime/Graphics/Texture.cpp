@@ -1,0 +1,189 @@
+#include "Runtime/Graphics/Texture.h"
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Settings/PlayerSettings.h"
+
+namespace
+{
+constexpr int kForcedMinAniso = 9;
+constexpr int kForcedMaxAniso = 16;
+
+// Main thread only, like every texture operation.
+int s_AnisotropicFilteringMode = 1;
+int s_MasterTextureLimit = 0;
+
+std::map<TextureID, Texture*>& TextureRegistry()
+{
+    static std::map<TextureID, Texture*> registry;
+    return registry;
+}
+
+bool IsPowerOfTwo(int value)
+{
+    return (value & (value - 1)) == 0;
+}
+
+// Every loaded texture, optionally in instance-id order.
+dynamic_array<Object*> LoadedTextures(bool sorted)
+{
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Texture, textures, sorted);
+    return textures;
+}
+} // namespace
+
+Texture::Texture(MemLabelIdentifier label) : NamedObject(label)
+{
+    if (GfxDevice* device = GetUncheckedRealGfxDevice())
+        m_TextureID = device->AllocTextureID();
+}
+
+const TypeRecord* Texture::GetType() const
+{
+    return &TypeOf::Texture;
+}
+
+void Texture::CleanupBeforeDestroy()
+{
+    std::map<TextureID, Texture*>& registry = TextureRegistry();
+    const auto entry = registry.find(m_TextureID);
+    if (entry != registry.end() && entry->second == this)
+        registry.erase(entry);
+    if (GfxDevice* device = GetUncheckedRealGfxDevice(); device != nullptr && m_TextureID != 0)
+        device->FreeTextureID(m_TextureID);
+    m_TextureID = 0;
+    NamedObject::CleanupBeforeDestroy();
+}
+
+void Texture::Reset()
+{
+    NamedObject::Reset();
+    m_UsageMode = 0;
+    m_ColorSpace = 0;
+}
+
+void Texture::ApplySettings()
+{
+    const bool nonPowerOfTwo = !IsPowerOfTwo(GetGPUWidth()) || !IsPowerOfTwo(GetGPUHeight());
+    const bool sRGB = GetActiveColorSpace() == 1 && m_ColorSpace != 0;
+    m_TextureSettings.Apply(m_TextureID, GetDimension(), HasMipMap(), sRGB, GetSamplerCompareMode(), nonPowerOfTwo);
+}
+
+void Texture::SetFilterMode(int mode)
+{
+    if (m_TextureSettings.m_FilterMode == mode)
+        return;
+    m_TextureSettings.m_FilterMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapMode(int mode)
+{
+    if (m_TextureSettings.m_WrapMode == mode)
+        return;
+    m_TextureSettings.m_WrapMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetAnisoLevel(int level)
+{
+    if (m_TextureSettings.m_Aniso == level)
+        return;
+    m_TextureSettings.m_Aniso = level;
+    ApplySettings();
+}
+
+void Texture::SetMipMapBias(float bias)
+{
+    if (m_TextureSettings.m_MipBias == bias)
+        return;
+    m_TextureSettings.m_MipBias = bias;
+    ApplySettings();
+}
+
+void Texture::SetUsageMode(int mode)
+{
+    if (m_UsageMode == mode)
+        return;
+    m_UsageMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetStoredColorSpace(int space)
+{
+    if (m_ColorSpace == space)
+        return;
+    m_ColorSpace = space;
+    ApplySettings();
+}
+
+void Texture::SetAnisotropicFilteringMode(int mode, bool force)
+{
+    if (mode == s_AnisotropicFilteringMode && !force)
+        return;
+    s_AnisotropicFilteringMode = mode;
+    if (mode == 0)
+        SetGlobalAnisoLimits(1, 1);
+    else if (mode == 2)
+        SetGlobalAnisoLimits(kForcedMinAniso, kForcedMaxAniso);
+    else
+        SetGlobalAnisoLimits(1, 16);
+    for (Object* texture : LoadedTextures(false))
+        static_cast<Texture*>(texture)->ApplySettings();
+}
+
+int Texture::GetAnisotropicFilteringMode()
+{
+    return s_AnisotropicFilteringMode;
+}
+
+void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
+{
+    if (limit == s_MasterTextureLimit)
+        return;
+    s_MasterTextureLimit = limit;
+    if (!reloadTextures)
+        return;
+    for (Object* object : LoadedTextures(false))
+    {
+        Texture* texture = static_cast<Texture*>(object);
+        if (!texture->IsReloadable())
+            continue;
+        texture->UnloadFromGfxDevice(false);
+        texture->UploadToGfxDevice();
+    }
+}
+
+int Texture::GetMasterTextureLimit()
+{
+    return s_MasterTextureLimit;
+}
+
+void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
+{
+    for (Object* object : LoadedTextures(true))
+    {
+        Texture* texture = static_cast<Texture*>(object);
+        if (unload)
+            texture->UnloadFromGfxDevice(forceUnloadAll);
+        if (load)
+            texture->UploadToGfxDevice();
+    }
+}
+
+Texture* Texture::FindTextureByID(TextureID id)
+{
+    const std::map<TextureID, Texture*>& registry = TextureRegistry();
+    const auto entry = registry.find(id);
+    return entry != registry.end() ? entry->second : nullptr;
+}
+
+void Texture::RegisterUploadedTextureID()
+{
+    TextureRegistry().emplace(m_TextureID, this);
+}
+
+VANTO_REGISTER_ABSTRACT_CLASS(Texture, Texture);

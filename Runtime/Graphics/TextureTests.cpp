@@ -1,0 +1,223 @@
+#include "Runtime/Graphics/Texture.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+
+namespace
+{
+struct SamplerCall
+{
+    TextureID texture;
+    int wrapMode;
+    int anisoLevel;
+};
+
+// Records sampler settings and freed ids.
+class SamplerRecordingDevice : public NullGfxDevice
+{
+public:
+    void SetTextureParams(TextureID texture, int, int, int wrapMode, int anisoLevel, bool, bool, float, int) override
+    {
+        calls.push_back({texture, wrapMode, anisoLevel});
+    }
+    void FreeTextureID(TextureID texture) override { freed.push_back(texture); }
+
+    std::vector<SamplerCall> calls;
+    std::vector<TextureID> freed;
+};
+
+// A 2D texture of a given device size that counts its reloads.
+class SamplerTestTexture : public Texture
+{
+public:
+    explicit SamplerTestTexture(MemLabelIdentifier label) : Texture(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::Texture2D; }
+    int GetDataWidth() const override { return width; }
+    int GetDataHeight() const override { return height; }
+    int GetDimension() const override { return 2; }
+    bool IsReloadable() const override { return reloadable; }
+    void UnloadFromGfxDevice(bool) override { ++unloads; }
+    void UploadToGfxDevice() override
+    {
+        ++uploads;
+        RegisterUploadedTextureID();
+    }
+    bool ExtractImage(ImageReference&, int, bool, int) const override { return false; }
+
+    int width = 64;
+    int height = 64;
+    bool reloadable = true;
+    int unloads = 0;
+    int uploads = 0;
+};
+
+class TextureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        m_SavedCaps = GetGraphicsCaps();
+        GetGlobalAnisoLimits(m_SavedMinAniso, m_SavedMaxAniso);
+        m_SavedDevice = GetUncheckedGfxDevice();
+        m_SavedRealDevice = GetUncheckedRealGfxDevice();
+        m_SavedAnisoMode = Texture::GetAnisotropicFilteringMode();
+        m_SavedLimit = Texture::GetMasterTextureLimit();
+        SetGfxDevice(&m_Device);
+        SetRealGfxDevice(&m_Device);
+    }
+
+    void TearDown() override
+    {
+        for (SamplerTestTexture* texture : m_Textures)
+            DestroyAndFreeObject(texture);
+        Texture::SetMasterTextureLimit(m_SavedLimit, false);
+        Texture::SetAnisotropicFilteringMode(m_SavedAnisoMode, true);
+        GetGraphicsCaps() = m_SavedCaps;
+        SetGlobalAnisoLimits(m_SavedMinAniso, m_SavedMaxAniso);
+        SetGfxDevice(m_SavedDevice);
+        SetRealGfxDevice(m_SavedRealDevice);
+    }
+
+    SamplerTestTexture& MakeTexture()
+    {
+        auto* texture = static_cast<SamplerTestTexture*>(
+            Object::AssignNewInstanceID(VANTO_NEW(SamplerTestTexture, kMemTest)(kMemTest)));
+        m_Textures.push_back(texture);
+        return *texture;
+    }
+
+    SamplerRecordingDevice m_Device;
+    std::vector<SamplerTestTexture*> m_Textures;
+
+private:
+    GraphicsCaps m_SavedCaps;
+    int m_SavedMinAniso = 0, m_SavedMaxAniso = 0, m_SavedAnisoMode = 0, m_SavedLimit = 0;
+    GfxDevice* m_SavedDevice = nullptr;
+    GfxDevice* m_SavedRealDevice = nullptr;
+};
+} // namespace
+
+TEST_F(TextureTest, SettersSendOnlyChangedValues)
+{
+    SamplerTestTexture& texture = MakeTexture();
+    EXPECT_NE(texture.GetTextureID(), 0u);
+    texture.SetFilterMode(1);
+    texture.SetWrapMode(0);
+    texture.SetAnisoLevel(1);
+    texture.SetMipMapBias(0.0f);
+    texture.SetUsageMode(0);
+    texture.SetStoredColorSpace(0);
+    EXPECT_TRUE(m_Device.calls.empty());
+
+    texture.SetFilterMode(2);
+    texture.SetWrapMode(1);
+    texture.SetAnisoLevel(4);
+    texture.SetMipMapBias(-0.5f);
+    texture.SetUsageMode(2);
+    texture.SetStoredColorSpace(1);
+    ASSERT_EQ(m_Device.calls.size(), 6u);
+    EXPECT_EQ(m_Device.calls.back().texture, texture.GetTextureID());
+    texture.SetStoredColorSpaceNoDirty(0);
+    EXPECT_EQ(m_Device.calls.size(), 6u);
+    EXPECT_EQ(texture.GetStoredColorSpace(), 0);
+}
+
+TEST_F(TextureTest, NonPowerOfTwoTexturesAreClampedOnRestrictedDevices)
+{
+    struct Row
+    {
+        int width, height, npotSupport, wrapSent;
+    };
+    const Row rows[] = {{100, 64, 1, 1}, {100, 64, 2, 0}, {64, 64, 1, 0}, {64, 3, 0, 1}};
+    for (const Row& row : rows)
+    {
+        GetGraphicsCaps().npotSupport = row.npotSupport;
+        SamplerTestTexture& texture = MakeTexture();
+        texture.width = row.width;
+        texture.height = row.height;
+        texture.ApplySettings();
+        ASSERT_FALSE(m_Device.calls.empty());
+        EXPECT_EQ(m_Device.calls.back().wrapMode, row.wrapSent) << row.width << "x" << row.height;
+    }
+}
+
+TEST_F(TextureTest, AnisotropyFollowsTheFilteringMode)
+{
+    struct Row
+    {
+        int mode, filter, level, sent;
+    };
+    const Row rows[] = {{1, 0, 4, 1}, {1, 1, 4, 4}, {2, 1, 4, 9},  {2, 1, 20, 16},
+                        {2, 1, 0, 1}, {0, 2, 8, 1}, {1, 2, 20, 16}};
+    SamplerTestTexture& texture = MakeTexture();
+    for (const Row& row : rows)
+    {
+        Texture::SetAnisotropicFilteringMode(row.mode, true);
+        texture.GetSettings().m_FilterMode = row.filter;
+        texture.GetSettings().m_Aniso = row.level;
+        m_Device.calls.clear();
+        texture.ApplySettings();
+        ASSERT_EQ(m_Device.calls.size(), 1u);
+        EXPECT_EQ(m_Device.calls[0].anisoLevel, row.sent)
+            << "mode " << row.mode << " filter " << row.filter << " level " << row.level;
+    }
+}
+
+TEST_F(TextureTest, ChangingTheAnisotropyModeReappliesEveryLoadedTexture)
+{
+    MakeTexture();
+    MakeTexture();
+    Texture::SetAnisotropicFilteringMode(1, true);
+    m_Device.calls.clear();
+    Texture::SetAnisotropicFilteringMode(1);
+    EXPECT_TRUE(m_Device.calls.empty());
+    Texture::SetAnisotropicFilteringMode(2);
+    EXPECT_EQ(m_Device.calls.size(), 2u);
+    int minimum = 0, maximum = 0;
+    GetGlobalAnisoLimits(minimum, maximum);
+    EXPECT_EQ(minimum, 9);
+    EXPECT_EQ(maximum, 16);
+}
+
+TEST_F(TextureTest, TheMasterTextureLimitReloadsReloadableTexturesOnce)
+{
+    SamplerTestTexture& reloadable = MakeTexture();
+    SamplerTestTexture& fixed = MakeTexture();
+    fixed.reloadable = false;
+    const int limit = Texture::GetMasterTextureLimit();
+    Texture::SetMasterTextureLimit(limit, true);
+    EXPECT_EQ(reloadable.uploads, 0);
+    Texture::SetMasterTextureLimit(limit + 1, true);
+    EXPECT_EQ(reloadable.unloads, 1);
+    EXPECT_EQ(reloadable.uploads, 1);
+    EXPECT_EQ(fixed.uploads, 0);
+    Texture::SetMasterTextureLimit(limit + 2, false);
+    EXPECT_EQ(reloadable.uploads, 1);
+
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(reloadable.uploads, 2);
+    EXPECT_EQ(fixed.uploads, 1);
+}
+
+TEST_F(TextureTest, CleanupFreesTheIdAndForgetsTheRegistryEntry)
+{
+    SamplerTestTexture& texture = MakeTexture();
+    const TextureID id = texture.GetTextureID();
+    EXPECT_EQ(Texture::FindTextureByID(id), nullptr);
+    texture.UploadToGfxDevice();
+    EXPECT_EQ(Texture::FindTextureByID(id), &texture);
+    m_Textures.clear();
+    DestroyAndFreeObject(&texture);
+    EXPECT_EQ(Texture::FindTextureByID(id), nullptr);
+    ASSERT_EQ(m_Device.freed.size(), 1u);
+    EXPECT_EQ(m_Device.freed[0], id);
+}
