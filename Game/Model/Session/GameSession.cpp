@@ -2,6 +2,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -28,6 +29,8 @@
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+#include <algorithm>
 
 // Steps of the session that wait for their managers' classes, in one place. Each joins where its
 // number falls once its class exists (and its prefab joins CheckStart):
@@ -68,6 +71,52 @@ void JoinNotificationsToTheirTimeGroup(NotificationManager* manager)
 std::string SessionObjectName(VantoEngine::Object* object)
 {
     return scriptrt::StringToUTF8(object->get_name());
+}
+
+// The ranking and the scenario's ending read the nations of the running session's registry.
+WorldRegistry* CurrentWorldRegistry()
+{
+    return s_CurrentGameSession != nullptr ? s_CurrentGameSession->GetWorldRegistry() : nullptr;
+}
+
+const GameList<Nation*>* RegistryNations()
+{
+    WorldRegistry* registry = CurrentWorldRegistry();
+    return registry != nullptr ? &registry->GetNations() : nullptr;
+}
+
+float NationEconomy(Nation* nation)
+{
+    NationModule* module = nation->GetStateSet() != nullptr ? nation->GetStateSet()->GetEconomyModule() : nullptr;
+    return module != nullptr ? static_cast<float>(Nation::GetEconomicValue(module)) : 0.0f;
+}
+
+void RankRegistryNations()
+{
+    if (WorldRegistry* registry = CurrentWorldRegistry())
+        registry->SortRanking();
+}
+
+int32_t RankingPosition(Nation* nation)
+{
+    WorldRegistry* registry = CurrentWorldRegistry();
+    if (registry == nullptr)
+        return 0;
+    const GameList<Nation*>& ranked = registry->GetRankedNations();
+    const auto found = std::find(ranked.begin(), ranked.end(), nation);
+    return found != ranked.end() ? static_cast<int32_t>(found - ranked.begin()) + 1 : 0;
+}
+
+void WireRegistryInputs()
+{
+    WorldCycleManager::SetRankingInputs(
+        {&RegistryNations, &NationEconomy, [](Nation* nation) { return nation->GetIndex(); }});
+    ScenarioEndingInputs ending;
+    ending.isGameOver = [](Nation* player) { return player->IsGameOver(); };
+    ending.setGameOver = [](Nation* player) { player->SetGameOver(true); };
+    ending.rankNations = &RankRegistryNations;
+    ending.rankingPosition = &RankingPosition;
+    ScenarioEnding::SetInputs(ending);
 }
 } // namespace
 
@@ -289,6 +338,7 @@ scriptrt::Enumerator GameSession::StartUp()
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
     // 18. The nations' registry over the scenario's nation definitions.
     m_WorldRegistry = WorldRegistry::New();
+    WireRegistryInputs();
     m_StartUpComplete = true;
     const std::string started = "GameSession \"" + SessionObjectName(this) + "\": started with scenario \"" +
                                 scriptrt::StringToUTF8(GetCurrentScenario()->GetKey()) + "\"";
