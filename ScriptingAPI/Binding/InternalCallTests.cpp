@@ -60,6 +60,10 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.AudioLowPassFilter", "Runtime/Audio"},
     {"VantoEngine.Audio.AudioMixer", "Runtime/Audio (mixers)"},
     {"VantoEngine.Audio.AudioMixerSnapshot", "Runtime/Audio (mixers)"},
+    {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
+    {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
+    {"VantoEngine.AnimationClip", "Runtime/Animation (clips)"},
+    {"VantoEngine.Animator", "Runtime/Animation (animator)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
