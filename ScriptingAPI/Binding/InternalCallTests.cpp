@@ -64,6 +64,9 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.AnimationClip", "Runtime/Animation (clips)"},
     {"VantoEngine.Animator", "Runtime/Animation (animator)"},
+    {"VantoEngine.Experimental.Director.Playable", "Runtime/Director (playables)"},
+    {"VantoEngine.Experimental.Director.Playables", "Runtime/Director (playables)"},
+    {"VantoEngine.Experimental.Director.GenericMixerPlayable", "Runtime/Director (playables)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
