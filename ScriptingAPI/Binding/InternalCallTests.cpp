@@ -67,6 +67,11 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Experimental.Director.Playable", "Runtime/Director (playables)"},
     {"VantoEngine.Experimental.Director.Playables", "Runtime/Director (playables)"},
     {"VantoEngine.Experimental.Director.GenericMixerPlayable", "Runtime/Director (playables)"},
+    {"VantoEngine.ParticleSystem", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/EmissionModule", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/ShapeModule", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/Particle", "Runtime/ParticleSystem"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

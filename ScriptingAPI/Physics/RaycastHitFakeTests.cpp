@@ -59,8 +59,7 @@ protected:
                                   reinterpret_cast<void*>(&RaycastHitFakeAttached));
         scriptrt::AddInternalCall("VantoEngine.Collider2D::get_attachedRigidbody",
                                   reinterpret_cast<void*>(&RaycastHitFakeAttached2D));
-        scriptrt::AddInternalCall("VantoEngine.Component::get_transform",
-                                  reinterpret_cast<void*>(&RaycastHitFakeTransform));
+        scriptingapifakes::s_FakeEngine.componentTransform = &RaycastHitFakeTransform;
         s_RaycastHitFakes = RaycastHitFakes{};
         s_RaycastHitFakes.bodyTransform = Handle<Transform>(&m_Native);
         s_RaycastHitFakes.colliderTransform = Handle<Transform>(&m_Native);
