@@ -7,6 +7,8 @@
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Animation/Animator.h"
+#include "ScriptingAPI/Audio/AudioSettings.h"
 #include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/LayerMask.h"
@@ -14,11 +16,13 @@
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Core/SetupCoroutine.h"
 #include "ScriptingAPI/Core/VantoException.h"
+#include "ScriptingAPI/Director/AnimationPlayable.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Gradient.h"
 #include "ScriptingAPI/Graphics/RenderTexture.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Rect.h"
+#include "ScriptingAPI/Networking/WWW.h"
 #include "ScriptingAPI/Scenes/AsyncOperation.h"
 #include "ScriptingAPI/Scenes/Resources.h"
 #include "ScriptingAPI/Scenes/SceneManager.h"
@@ -113,6 +117,13 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(2u, table->setupCoroutineInvokeMoveNext.method->parameters.size());
     ASSERT_FALSE(table->setupCoroutineInvokeMember.IsNull());
     EXPECT_EQ(3u, table->setupCoroutineInvokeMember.method->parameters.size());
+    ASSERT_FALSE(table->audioSettingsInvokeOnAudioConfigurationChanged.IsNull());
+    EXPECT_EQ(VantoEngine::AudioSettings::StaticClass(),
+              table->audioSettingsInvokeOnAudioConfigurationChanged.method->klass);
+    EXPECT_EQ(VantoEngine::Experimental::Director::GenericMixerPlayable::StaticClass(), table->genericMixerPlayable);
+    EXPECT_EQ(VantoEngine::Experimental::Director::Playable::StaticClass(), table->playable);
+    EXPECT_EQ(VantoEngine::Animator::StaticClass(), table->animator);
+    EXPECT_EQ(VantoEngine::WWW::StaticClass(), table->www);
 
     CommonScriptingClasses::Destroy();
     UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);

@@ -13,6 +13,7 @@
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
@@ -80,6 +81,13 @@ struct FakeEngine
     void* finalizerFailures = nullptr;     // the native pointer of the last FinalizerFailure
     int32_t mouseX = 0, mouseY = 0;        // what RelativeMouseAtImpl was given
     int32_t activeColorSpace = 0;          // what QualitySettings::get_activeColorSpace answers
+    // Hierarchy natives that several test files answer from their own scenes: each fixture sets the
+    // ones it needs. Unset, a transform has no children, a component no transform, and
+    // Component::get_gameObject answers `gameObject`.
+    int32_t (*transformChildCount)(VantoEngine::Transform*) = nullptr;
+    VantoEngine::Transform* (*transformGetChild)(VantoEngine::Transform*, int32_t) = nullptr;
+    VantoEngine::Transform* (*componentTransform)(Component*) = nullptr;
+    GameObject* (*componentGameObject)(Component*) = nullptr;
 };
 
 inline FakeEngine s_FakeEngine;
@@ -99,7 +107,20 @@ inline GameObject* ComponentGetGameObject(Component* self)
 {
     FakeNote("VantoEngine.Component::get_gameObject");
     s_FakeEngine.gameObjectAskedOf = self;
-    return s_FakeEngine.gameObject;
+    return s_FakeEngine.componentGameObject != nullptr ? s_FakeEngine.componentGameObject(self)
+                                                       : s_FakeEngine.gameObject;
+}
+inline VantoEngine::Transform* ComponentGetTransform(Component* self)
+{
+    return s_FakeEngine.componentTransform != nullptr ? s_FakeEngine.componentTransform(self) : nullptr;
+}
+inline int32_t TransformGetChildCount(VantoEngine::Transform* self)
+{
+    return s_FakeEngine.transformChildCount != nullptr ? s_FakeEngine.transformChildCount(self) : 0;
+}
+inline VantoEngine::Transform* TransformGetChild(VantoEngine::Transform* self, int32_t index)
+{
+    return s_FakeEngine.transformGetChild != nullptr ? s_FakeEngine.transformGetChild(self, index) : nullptr;
 }
 inline void ComponentGetComponentsForList(Component*, ManagedObject* type, ManagedObject* list)
 {
@@ -246,6 +267,9 @@ inline void InstallFakeNatives()
     const auto add = [](const char* name, auto function)
     { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
     add("VantoEngine.Component::get_gameObject", &natives::ComponentGetGameObject);
+    add("VantoEngine.Component::get_transform", &natives::ComponentGetTransform);
+    add("VantoEngine.Transform::get_childCount", &natives::TransformGetChildCount);
+    add("VantoEngine.Transform::GetChild", &natives::TransformGetChild);
     add("VantoEngine.Component::GetComponentsForListInternal", &natives::ComponentGetComponentsForList);
     add("VantoEngine.Component::CompareTag", &natives::ComponentCompareTag);
     add(natives::kSendMessageUpwards, &natives::ComponentSend<natives::kSendMessageUpwards>);

@@ -19,7 +19,7 @@ using VantoEngine::Binding::InternalCallSlot;
 // leave this list.
 struct PendingNativeClass
 {
-    const char* className; // "VantoEngine.Camera"
+    const char* className; // "VantoEngine.Camera", or one method of a class: "VantoEngine.WWW::GetTexture"
     const char* module;    // "Runtime/Camera"
 };
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
@@ -61,13 +61,34 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.CanvasRenderer", "Runtime/UI (canvas)"},
     {"VantoEngine.RectTransform", "Runtime/UI (rect transforms)"},
     {"VantoEngine.RectTransformUtility", "Runtime/UI (rect transforms)"},
+    {"VantoEngine.WWW::GetTexture", "Runtime/Graphics (textures)"},
+    {"VantoEngine.WWW::GetAudioClipInternal", "Runtime/Audio"},
+    {"VantoEngine.AudioClip", "Runtime/Audio"},
+    {"VantoEngine.AudioSource", "Runtime/Audio"},
+    {"VantoEngine.AudioSettings", "Runtime/Audio"},
+    {"VantoEngine.AudioLowPassFilter", "Runtime/Audio"},
+    {"VantoEngine.Audio.AudioMixer", "Runtime/Audio (mixers)"},
+    {"VantoEngine.Audio.AudioMixerSnapshot", "Runtime/Audio (mixers)"},
+    {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
+    {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
+    {"VantoEngine.AnimationClip", "Runtime/Animation (clips)"},
+    {"VantoEngine.Animator", "Runtime/Animation (animator)"},
+    {"VantoEngine.Experimental.Director.Playable", "Runtime/Director (playables)"},
+    {"VantoEngine.Experimental.Director.Playables", "Runtime/Director (playables)"},
+    {"VantoEngine.Experimental.Director.GenericMixerPlayable", "Runtime/Director (playables)"},
+    {"VantoEngine.ParticleSystem", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/EmissionModule", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/ShapeModule", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/ParticleSystem"},
+    {"VantoEngine.ParticleSystem/Particle", "Runtime/ParticleSystem"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
 {
     const std::string className = signature.substr(0, signature.find("::"));
+    const std::string methodName = signature.substr(0, signature.find('('));
     for (const PendingNativeClass& pending : kInternalCallPendingClasses)
-        if (className == pending.className)
+        if (className == pending.className || methodName == pending.className)
             return &pending;
     return nullptr;
 }

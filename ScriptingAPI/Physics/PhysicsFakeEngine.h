@@ -2,12 +2,14 @@
 
 // Fake natives of the physics components that hit records and collision reports ask: a collider's
 // attached body and a component's transform. Shared by every fake test that reaches them, since a
-// binding slot keeps the first native it resolves and the program must hold one fake per native. Each
-// fixture installs them in SetUp, which also resets what they answer.
+// binding slot keeps the first native it resolves and the program must hold one fake per native (the
+// transform goes through the shared fake engine's hook). Each fixture installs them in SetUp, after the
+// fake engine's own SetUp, which also resets what they answer.
 
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Collider.h"
 #include "ScriptingAPI/Physics2D/Collider2D.h"
+#include "ScriptingAPI/ScriptingApiFakeEngine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace physicsfakes
@@ -58,7 +60,7 @@ inline void InstallPhysicsComponentFakes()
                               reinterpret_cast<void*>(&FakeColliderAttachedRigidbody));
     scriptrt::AddInternalCall("VantoEngine.Collider2D::get_attachedRigidbody",
                               reinterpret_cast<void*>(&FakeCollider2DAttachedRigidbody));
-    scriptrt::AddInternalCall("VantoEngine.Component::get_transform", reinterpret_cast<void*>(&FakeComponentTransform));
     s_PhysicsFakeComponents = PhysicsFakeComponents{};
+    scriptingapifakes::s_FakeEngine.componentTransform = &FakeComponentTransform;
 }
 } // namespace physicsfakes

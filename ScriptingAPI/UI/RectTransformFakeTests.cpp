@@ -160,8 +160,8 @@ protected:
         add("VantoEngine.Transform::INTERNAL_CALL_InverseTransformPoint", &RectTransformFakeInverseTransformPoint);
         add("VantoEngine.Transform::get_parentInternal", &RectTransformFakeGetParent);
         add("VantoEngine.Transform::set_parentInternal", &RectTransformFakeSetParent);
-        add("VantoEngine.Transform::get_childCount", &RectTransformFakeChildCount);
-        add("VantoEngine.Transform::GetChild", &RectTransformFakeGetChild);
+        scriptingapifakes::s_FakeEngine.transformChildCount = &RectTransformFakeChildCount;
+        scriptingapifakes::s_FakeEngine.transformGetChild = &RectTransformFakeGetChild;
         for (RectTransformFake& fake : s_RectTransformFakes)
             fake = RectTransformFake{};
         s_RectTransformFakeWrites.clear();

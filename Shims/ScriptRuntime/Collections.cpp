@@ -97,6 +97,13 @@ bool ObjectsEqual(const ManagedObject* a, const ManagedObject* b)
 }
 } // namespace
 
+int32_t StringGetHashCode(const String* string)
+{
+    if (string == nullptr)
+        RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+    return static_cast<int32_t>(HashObject(string));
+}
+
 // ---- Lists ----------------------------------------------------------------------------------------
 
 Class* GenericList::ElementClass() const

@@ -257,6 +257,19 @@ bool StringEquals(const String* a, const String* b)
     return std::memcmp(a->Chars(), b->Chars(), static_cast<size_t>(a->Length()) * sizeof(char16_t)) == 0;
 }
 
+String* StringConcat(const String* a, const String* b)
+{
+    std::u16string units;
+    if (a != nullptr)
+        units.append(a->Chars(), static_cast<size_t>(a->Length()));
+    if (b != nullptr)
+        units.append(b->Chars(), static_cast<size_t>(b->Length()));
+    String* joined = StringNewUTF16(units.data(), units.size());
+    if (joined == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory joining two strings.");
+    return joined;
+}
+
 // ---- Arrays ---------------------------------------------------------------------------------------
 
 Array* ArrayNew(Class* elementClass, size_t length)

@@ -102,6 +102,10 @@ String* StringNewLen(const char* utf8, size_t byteLength);
 String* StringNew(const char* utf8);            // NUL-terminated; null gives null
 std::string StringToUTF8(const String* string); // empty for null
 bool StringEquals(const String* a, const String* b);
+// The units of `a` then `b`, a null text counting as empty; a new string (never null: out of memory raises).
+String* StringConcat(const String* a, const String* b);
+// String.GetHashCode: the hash the runtime's dictionaries key strings by; NullReferenceException for null.
+int32_t StringGetHashCode(const String* string);
 Array* ArrayNew(Class* elementClass, size_t length);
 // The same, built as the C++ type `construct` makes (TypedArray<T>, through NewArray<T>).
 Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construct);

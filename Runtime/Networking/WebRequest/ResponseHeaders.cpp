@@ -81,6 +81,7 @@ EngineString ResponseHeaders::ToString() const
     for (const auto& [name, value] : m_Headers)
     {
         text += name;
+        // The scripting side's WWW.ParseHeaderText splits each line on exactly these two characters.
         text += ": ";
         text += value;
         text += "\r\n";
