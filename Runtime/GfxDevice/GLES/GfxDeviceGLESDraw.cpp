@@ -97,7 +97,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuP
     const uint8_t* block = parameterData != nullptr ? parameterData[kVertexStage] : nullptr;
     if (block != nullptr)
         glsl->ApplyGpuProgram(*params, block);
-    else if (glsl->GetGLProgram() != 0 && glsl->GetGLProgram() != kGLESInvalidName)
+    else if (glsl->HasGLProgram())
         UseProgramGLES(m_State, glsl->GetGLProgram(), glsl->UsesPatches(), glsl->GetPatchVertices());
 }
 
@@ -190,7 +190,8 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
                                 const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
                                 const DrawBuffersExtra*)
 {
-    if (declaration == nullptr)
+    // A current program without a GL program object must not draw with whatever program GL still has bound.
+    if (declaration == nullptr || (m_State.program != nullptr && !m_State.program->HasGLProgram()))
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const ChannelInfoArray& channels = static_cast<VertexDeclarationGLES*>(declaration)->channels;

@@ -624,3 +624,34 @@ void main() { gl_FragColor = texture2D(uDrawTex, vec2(0.5)) + texture2D(uDrawUnu
         gfx.DeleteTexture(texture);
     }
 }
+
+TEST(GfxDeviceGLESDraw, AnEmptyProgramDrawsNothingAfterAnotherProgram)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram drawing(gfx, kDrawTestMatrixText);
+    DrawTestProgram empty(gfx, "");
+    ASSERT_TRUE(drawing.program != nullptr && drawing.program->IsSupported());
+    ASSERT_TRUE(empty.program != nullptr && empty.program->IsSupported());
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
+    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    drawing.Bind(sheet);
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(255, 0, 0, 255), device.ReadPixel(32, 32));
+
+    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
+    gfx.Clear(7, &clear, 1.0f, 0);
+    empty.Bind(sheet);
+    EXPECT_FALSE(gfx.IsShaderActive(kGlslStageVertex));
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "the previous program drew";
+    gfx.DeleteBuffer(vertices);
+}
