@@ -31,6 +31,25 @@ constexpr BuiltinMatrixRule kBuiltinMatrixUploadOrder[] = {
     {kBuiltinInstanceMatrixWorldToObject, kWorldChanged},
 };
 
+// On OpenGL ES, a pointer or an index offset without a GL buffer bound reads client memory at that
+// address: a buffer that never received data must not reach a draw.
+bool DrawReadsBufferWithoutStorage(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                                   const ChannelInfoArray& channels, uint32_t inputMask)
+{
+    if (indexBuffer != nullptr && static_cast<DrawBufferGLES*>(indexBuffer)->GetData() == nullptr)
+        return true;
+    for (int channel = 0; channel < kVertexChannelCount; ++channel)
+    {
+        const ChannelInfo& info = channels[channel];
+        if ((inputMask & (1u << channel)) == 0 || info.dimension == 0 || info.stream >= streamCount)
+            continue;
+        GfxBuffer* buffer = streams[info.stream].buffer;
+        if (buffer != nullptr && static_cast<DrawBufferGLES*>(buffer)->GetData() == nullptr)
+            return true;
+    }
+    return false;
+}
+
 Matrix4x4f AffineInverseOrIdentity(const Matrix4x4f& matrix)
 {
     Matrix4x4f inverse;
@@ -196,6 +215,8 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
     const GraphicsCaps& caps = GetGraphicsCaps();
     const ChannelInfoArray& channels = static_cast<VertexDeclarationGLES*>(declaration)->channels;
     const uint32_t inputMask = m_State.program != nullptr ? m_State.program->GetInputMask() : 0;
+    if (DrawReadsBufferWithoutStorage(indexBuffer, streams, streamCount, channels, inputMask))
+        return;
     uint32_t maxVertexCount = 0;
     for (int i = 0; i < rangeCount; ++i)
         maxVertexCount = std::max(maxVertexCount, ranges[i].vertexCount);

@@ -655,3 +655,37 @@ TEST(GfxDeviceGLESDraw, AnEmptyProgramDrawsNothingAfterAnotherProgram)
     EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "the previous program drew";
     gfx.DeleteBuffer(vertices);
 }
+
+TEST(GfxDeviceGLESDraw, BuffersThatNeverReceivedDataDrawNothing)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram test(gfx, kDrawTestMatrixText);
+    ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
+    test.Bind(sheet);
+    GfxBuffer* filled =
+        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
+    GfxBuffer* unfilledVertices = gfx.CreateVertexBuffer();
+    GfxBuffer* unfilledIndices = gfx.CreateIndexBuffer();
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
+    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
+    gfx.Clear(7, &clear, 1.0f, 0);
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    range.indexCount = 3;
+    gfx.ResetFrameStats();
+    // Each would read client memory at the offset on an ES context.
+    const VertexStreamSource unfilledStream{unfilledVertices, sizeof(DrawTestVertex)};
+    const VertexStreamSource filledStream{filled, sizeof(DrawTestVertex)};
+    gfx.DrawBuffers(nullptr, &unfilledStream, 1, &range, 1, declaration, nullptr);
+    gfx.DrawBuffers(unfilledIndices, &filledStream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32));
+    EXPECT_EQ(0, gfx.GetFrameStats().draws.calls);
+    gfx.DeleteBuffer(unfilledIndices);
+    gfx.DeleteBuffer(unfilledVertices);
+    gfx.DeleteBuffer(filled);
+}
