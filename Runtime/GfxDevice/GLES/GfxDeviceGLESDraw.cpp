@@ -217,6 +217,10 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
     const uint32_t inputMask = m_State.program != nullptr ? m_State.program->GetInputMask() : 0;
     if (DrawReadsBufferWithoutStorage(indexBuffer, streams, streamCount, channels, inputMask))
         return;
+    // Drawing outside this path (the blitter) binds its own program.
+    if (m_State.program != nullptr && m_Api.GetCurrentProgram() != m_State.program->GetGLProgram())
+        UseProgramGLES(m_State, m_State.program->GetGLProgram(), m_State.program->UsesPatches(),
+                       m_State.program->GetPatchVertices());
     uint32_t maxVertexCount = 0;
     for (int i = 0; i < rangeCount; ++i)
         maxVertexCount = std::max(maxVertexCount, ranges[i].vertexCount);

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
@@ -688,4 +689,40 @@ TEST(GfxDeviceGLESDraw, BuffersThatNeverReceivedDataDrawNothing)
     gfx.DeleteBuffer(unfilledIndices);
     gfx.DeleteBuffer(unfilledVertices);
     gfx.DeleteBuffer(filled);
+}
+
+TEST(GfxDeviceGLESDraw, ADrawAfterABlitUsesTheCurrentProgramAgain)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram test(gfx, kDrawTestMatrixText);
+    ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
+    test.Bind(sheet);
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputPassAlpha, false));
+    const uint8_t green[4] = {0, 255, 0, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, green, sizeof green, 1, 1, 4, 1, 0, 0, 0);
+    gfx.SetTextureParams(texture, 2, 0, 1, 0, false, false, 0.0f, 1);
+    BlitTexture(api, gfx, blit, texture);
+    ASSERT_EQ(blit.program, api.GetCurrentProgram());
+    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
+    gfx.Clear(7, &clear, 1.0f, 0);
+
+    // The half below the diagonal from (-1,1) to (1,-1) in red.
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {1, -1, 0, 255, 0, 0, 255}});
+    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+    EXPECT_EQ(DrawTestColor(255, 0, 0, 255), device.ReadPixel(10, 10));
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(54, 54));
+    gfx.DeleteBuffer(vertices);
+    gfx.DeleteTexture(texture);
 }
