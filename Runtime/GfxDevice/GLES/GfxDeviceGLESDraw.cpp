@@ -209,16 +209,16 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
                                 const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
                                 const DrawBuffersExtra*)
 {
-    // A current program without a GL program object must not draw with whatever program GL still has bound.
-    if (declaration == nullptr || (m_State.program != nullptr && !m_State.program->HasGLProgram()))
+    // Without a current program with a GL program object, GL would draw with whatever program it still has bound.
+    if (declaration == nullptr || m_State.program == nullptr || !m_State.program->HasGLProgram())
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const ChannelInfoArray& channels = static_cast<VertexDeclarationGLES*>(declaration)->channels;
-    const uint32_t inputMask = m_State.program != nullptr ? m_State.program->GetInputMask() : 0;
+    const uint32_t inputMask = m_State.program->GetInputMask();
     if (DrawReadsBufferWithoutStorage(indexBuffer, streams, streamCount, channels, inputMask))
         return;
     // Drawing outside this path (the blitter) binds its own program.
-    if (m_State.program != nullptr && m_Api.GetCurrentProgram() != m_State.program->GetGLProgram())
+    if (m_Api.GetCurrentProgram() != m_State.program->GetGLProgram())
         UseProgramGLES(m_State, m_State.program->GetGLProgram(), m_State.program->UsesPatches(),
                        m_State.program->GetPatchVertices());
     uint32_t maxVertexCount = 0;
@@ -250,7 +250,7 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
             }
             baseVertex = 0;
         }
-        if (m_State.program != nullptr && m_State.program->HasStage(kGlslStageGeometry) &&
+        if (m_State.program->HasStage(kGlslStageGeometry) &&
             range.topology != m_State.program->GetGeometryInputPrimitive() && !m_ReportedGeometryTopology)
         {
             m_ReportedGeometryTopology = true;

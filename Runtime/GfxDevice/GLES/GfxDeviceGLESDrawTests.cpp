@@ -626,7 +626,7 @@ void main() { gl_FragColor = texture2D(uDrawTex, vec2(0.5)) + texture2D(uDrawUnu
     }
 }
 
-TEST(GfxDeviceGLESDraw, AnEmptyProgramDrawsNothingAfterAnotherProgram)
+TEST(GfxDeviceGLESDraw, WithoutAProgramToDrawWithNothingIsDrawn)
 {
     GLESTestDevice device(2);
     VANTO_REQUIRE_GLES_DEVICE(device);
@@ -654,6 +654,11 @@ TEST(GfxDeviceGLESDraw, AnEmptyProgramDrawsNothingAfterAnotherProgram)
     EXPECT_FALSE(gfx.IsShaderActive(kGlslStageVertex));
     gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
     EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "the previous program drew";
+
+    drawing.Bind(sheet);
+    gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "drawn without a current program";
     gfx.DeleteBuffer(vertices);
 }
 
