@@ -31,6 +31,25 @@ constexpr BuiltinMatrixRule kBuiltinMatrixUploadOrder[] = {
     {kBuiltinInstanceMatrixWorldToObject, kWorldChanged},
 };
 
+// On OpenGL ES, a pointer or an index offset without a GL buffer bound reads client memory at that
+// address: a buffer that never received data must not reach a draw.
+bool DrawReadsBufferWithoutStorage(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                                   const ChannelInfoArray& channels, uint32_t inputMask)
+{
+    if (indexBuffer != nullptr && static_cast<DrawBufferGLES*>(indexBuffer)->GetData() == nullptr)
+        return true;
+    for (int channel = 0; channel < kVertexChannelCount; ++channel)
+    {
+        const ChannelInfo& info = channels[channel];
+        if ((inputMask & (1u << channel)) == 0 || info.dimension == 0 || info.stream >= streamCount)
+            continue;
+        GfxBuffer* buffer = streams[info.stream].buffer;
+        if (buffer != nullptr && static_cast<DrawBufferGLES*>(buffer)->GetData() == nullptr)
+            return true;
+    }
+    return false;
+}
+
 Matrix4x4f AffineInverseOrIdentity(const Matrix4x4f& matrix)
 {
     Matrix4x4f inverse;
@@ -97,7 +116,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuP
     const uint8_t* block = parameterData != nullptr ? parameterData[kVertexStage] : nullptr;
     if (block != nullptr)
         glsl->ApplyGpuProgram(*params, block);
-    else if (glsl->GetGLProgram() != 0 && glsl->GetGLProgram() != kGLESInvalidName)
+    else if (glsl->HasGLProgram())
         UseProgramGLES(m_State, glsl->GetGLProgram(), glsl->UsesPatches(), glsl->GetPatchVertices());
 }
 
@@ -190,11 +209,18 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
                                 const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
                                 const DrawBuffersExtra*)
 {
-    if (declaration == nullptr)
+    // Without a current program with a GL program object, GL would draw with whatever program it still has bound.
+    if (declaration == nullptr || m_State.program == nullptr || !m_State.program->HasGLProgram())
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const ChannelInfoArray& channels = static_cast<VertexDeclarationGLES*>(declaration)->channels;
-    const uint32_t inputMask = m_State.program != nullptr ? m_State.program->GetInputMask() : 0;
+    const uint32_t inputMask = m_State.program->GetInputMask();
+    if (DrawReadsBufferWithoutStorage(indexBuffer, streams, streamCount, channels, inputMask))
+        return;
+    // Drawing outside this path (the blitter) binds its own program.
+    if (m_Api.GetCurrentProgram() != m_State.program->GetGLProgram())
+        UseProgramGLES(m_State, m_State.program->GetGLProgram(), m_State.program->UsesPatches(),
+                       m_State.program->GetPatchVertices());
     uint32_t maxVertexCount = 0;
     for (int i = 0; i < rangeCount; ++i)
         maxVertexCount = std::max(maxVertexCount, ranges[i].vertexCount);
@@ -224,7 +250,7 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
             }
             baseVertex = 0;
         }
-        if (m_State.program != nullptr && m_State.program->HasStage(kGlslStageGeometry) &&
+        if (m_State.program->HasStage(kGlslStageGeometry) &&
             range.topology != m_State.program->GetGeometryInputPrimitive() && !m_ReportedGeometryTopology)
         {
             m_ReportedGeometryTopology = true;

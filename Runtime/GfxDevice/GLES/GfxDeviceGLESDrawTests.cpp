@@ -13,6 +13,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
@@ -623,4 +624,110 @@ void main() { gl_FragColor = texture2D(uDrawTex, vec2(0.5)) + texture2D(uDrawUnu
         gfx.DeleteBuffer(vertices);
         gfx.DeleteTexture(texture);
     }
+}
+
+TEST(GfxDeviceGLESDraw, WithoutAProgramToDrawWithNothingIsDrawn)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram drawing(gfx, kDrawTestMatrixText);
+    DrawTestProgram empty(gfx, "");
+    ASSERT_TRUE(drawing.program != nullptr && drawing.program->IsSupported());
+    ASSERT_TRUE(empty.program != nullptr && empty.program->IsSupported());
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
+    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    drawing.Bind(sheet);
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(255, 0, 0, 255), device.ReadPixel(32, 32));
+
+    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
+    gfx.Clear(7, &clear, 1.0f, 0);
+    empty.Bind(sheet);
+    EXPECT_FALSE(gfx.IsShaderActive(kGlslStageVertex));
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "the previous program drew";
+
+    drawing.Bind(sheet);
+    gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "drawn without a current program";
+    gfx.DeleteBuffer(vertices);
+}
+
+TEST(GfxDeviceGLESDraw, BuffersThatNeverReceivedDataDrawNothing)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram test(gfx, kDrawTestMatrixText);
+    ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
+    test.Bind(sheet);
+    GfxBuffer* filled =
+        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
+    GfxBuffer* unfilledVertices = gfx.CreateVertexBuffer();
+    GfxBuffer* unfilledIndices = gfx.CreateIndexBuffer();
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
+    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
+    gfx.Clear(7, &clear, 1.0f, 0);
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    range.indexCount = 3;
+    gfx.ResetFrameStats();
+    // Each would read client memory at the offset on an ES context.
+    const VertexStreamSource unfilledStream{unfilledVertices, sizeof(DrawTestVertex)};
+    const VertexStreamSource filledStream{filled, sizeof(DrawTestVertex)};
+    gfx.DrawBuffers(nullptr, &unfilledStream, 1, &range, 1, declaration, nullptr);
+    gfx.DrawBuffers(unfilledIndices, &filledStream, 1, &range, 1, declaration, nullptr);
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32));
+    EXPECT_EQ(0, gfx.GetFrameStats().draws.calls);
+    gfx.DeleteBuffer(unfilledIndices);
+    gfx.DeleteBuffer(unfilledVertices);
+    gfx.DeleteBuffer(filled);
+}
+
+TEST(GfxDeviceGLESDraw, ADrawAfterABlitUsesTheCurrentProgramAgain)
+{
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    ResetDrawTestTransforms(gfx);
+    DrawTestProgram test(gfx, kDrawTestMatrixText);
+    ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
+    test.Bind(sheet);
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputPassAlpha, false));
+    const uint8_t green[4] = {0, 255, 0, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, green, sizeof green, 1, 1, 4, 1, 0, 0, 0);
+    gfx.SetTextureParams(texture, 2, 0, 1, 0, false, false, 0.0f, 1);
+    BlitTexture(api, gfx, blit, texture);
+    ASSERT_EQ(blit.program, api.GetCurrentProgram());
+    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
+    gfx.Clear(7, &clear, 1.0f, 0);
+
+    // The half below the diagonal from (-1,1) to (1,-1) in red.
+    GfxBuffer* vertices =
+        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {1, -1, 0, 255, 0, 0, 255}});
+    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+    EXPECT_EQ(DrawTestColor(255, 0, 0, 255), device.ReadPixel(10, 10));
+    EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(54, 54));
+    gfx.DeleteBuffer(vertices);
+    gfx.DeleteTexture(texture);
 }

@@ -44,6 +44,8 @@ public:
     void ApplyGpuProgram(const GpuProgramParameters& params, const uint8_t* block);
 
     GLuint GetGLProgram() const { return m_Program; }
+    // False for an empty text or a failed build: such a program draws nothing.
+    bool HasGLProgram() const { return m_Program != 0 && m_Program != kGLESInvalidName; }
     GLuint GetShader(int stage) const { return m_Shaders[stage]; }
     bool HasStage(int stage) const { return m_HasStage[stage]; }
     bool UsesPatches() const { return m_HasStage[kGlslStageHull] || m_HasStage[kGlslStageDomain]; }

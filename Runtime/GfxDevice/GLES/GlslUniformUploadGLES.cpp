@@ -258,7 +258,7 @@ const uint8_t* ApplyBufferBindings(const uint8_t* position)
 
 void GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters& params, const uint8_t* block)
 {
-    if (m_Program == 0 || m_Program == kGLESInvalidName)
+    if (!HasGLProgram())
         return;
     UseProgramGLES(*gGLESDeviceState, m_Program, UsesPatches(), m_PatchVertices);
     GfxDeviceGLES& device = static_cast<GfxDeviceGLES&>(GetRealGfxDevice());
