@@ -118,6 +118,8 @@ SCRIPTRT_CLASS(ScriptedBundleReceiver, kScriptedBundleGame, "Game", "Receiver", 
 {
     c.AddField("volume", &ScriptedBundleReceiver::volume);
 }
+// "target" is registered after the references declared behind it: each field keeps its own value
+// through the write and the start-up's read whatever the registration order.
 SCRIPTRT_CLASS(ScriptedBundleMover, kScriptedBundleGame, "Game", "Mover", ScriptedBundleNovaBehaviour)
 {
     c.AddField("speed", &ScriptedBundleMover::speed);
@@ -125,9 +127,9 @@ SCRIPTRT_CLASS(ScriptedBundleMover, kScriptedBundleGame, "Game", "Mover", Script
     c.AddField("flag", &ScriptedBundleMover::flag);
     c.AddField("label", &ScriptedBundleMover::label);
     c.AddField("values", &ScriptedBundleMover::values);
-    c.AddField("target", &ScriptedBundleMover::target);
     c.AddField("targetTransform", &ScriptedBundleMover::targetTransform);
     c.AddField("receiver", &ScriptedBundleMover::receiver);
+    c.AddField("target", &ScriptedBundleMover::target);
 }
 SCRIPTRT_CLASS(ScriptedBundleQuitter, kScriptedBundleGame, "Game", "Quitter", ScriptedBundleNovaBehaviour)
 {

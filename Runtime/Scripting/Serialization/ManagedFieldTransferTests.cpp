@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -365,7 +366,50 @@ public:
     Array<FieldsRectOffset*>* offsets = nullptr;
     Array<FieldsInner*>* inners = nullptr;
 };
+
+// One layout registered in declaration order and one registered out of it.
+class FieldsOrderDeclared : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FieldsOrderDeclared)
+public:
+    FieldsTexture* first = nullptr;
+    bool flag = false;
+    FieldsTexture* middle = nullptr;
+    String* label = nullptr;
+    FieldsTexture* last = nullptr;
+    int32_t count = 0;
+};
+class FieldsOrderShuffled : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FieldsOrderShuffled)
+public:
+    FieldsTexture* first = nullptr;
+    bool flag = false;
+    FieldsTexture* middle = nullptr;
+    String* label = nullptr;
+    FieldsTexture* last = nullptr;
+    int32_t count = 0;
+};
 } // namespace managedfields
+
+SCRIPTRT_CLASS(FieldsOrderDeclared, kManagedFieldsAssembly, "Game", "OrderDeclared", ManagedObject)
+{
+    c.AddField("first", &FieldsOrderDeclared::first);
+    c.AddField("flag", &FieldsOrderDeclared::flag);
+    c.AddField("middle", &FieldsOrderDeclared::middle);
+    c.AddField("label", &FieldsOrderDeclared::label);
+    c.AddField("last", &FieldsOrderDeclared::last);
+    c.AddField("count", &FieldsOrderDeclared::count);
+}
+SCRIPTRT_CLASS(FieldsOrderShuffled, kManagedFieldsAssembly, "Game", "OrderShuffled", ManagedObject)
+{
+    c.AddField("count", &FieldsOrderShuffled::count);
+    c.AddField("first", &FieldsOrderShuffled::first);
+    c.AddField("last", &FieldsOrderShuffled::last);
+    c.AddField("label", &FieldsOrderShuffled::label);
+    c.AddField("flag", &FieldsOrderShuffled::flag);
+    c.AddField("middle", &FieldsOrderShuffled::middle);
+}
 
 SCRIPTRT_CLASS(FieldsEmpty, kManagedFieldsAssembly, "Game", "Empty", ManagedObject)
 {
@@ -1481,5 +1525,124 @@ TEST_F(ManagedFieldTransferTest, StyleReferencesAreRemapped)
     EXPECT_EQ(holder->style->native->states[7].background.instanceID, 50);
     EXPECT_EQ(holder->style->native->font.instanceID, 6);
     EXPECT_EQ(table.seen.size(), 9u); // eight backgrounds and the font
+}
+
+// Each field keeps its own value whatever the order it was registered in: every transfer kind, and a
+// stored layout read by a class that registers the same fields in another order (both ways).
+template <class T> T* FieldsOrderFilled(FieldsTexture* first, FieldsTexture* middle, FieldsTexture* last)
+{
+    auto* o = static_cast<T*>(scriptrt::ObjectNew(T::StaticClass()));
+    o->first = first;
+    o->flag = true;
+    o->middle = middle;
+    o->label = scriptrt::StringNew("label");
+    o->last = last;
+    o->count = 42;
+    return o;
+}
+
+// What a read left in the fields, whichever of the two classes read it.
+struct FieldsOrderValues
+{
+    FieldsTexture* first;
+    FieldsTexture* middle;
+    FieldsTexture* last;
+    bool flag;
+    std::string label;
+    int32_t count;
+};
+template <class T> FieldsOrderValues FieldsOrderValuesOf(const T* o)
+{
+    return {o->first, o->middle, o->last, o->flag, o->label != nullptr ? ScriptingStringToUTF8(o->label).c_str() : "",
+            o->count};
+}
+
+TEST_F(ManagedFieldTransferTest, FieldsRegisteredOutOfDeclarationOrderKeepTheirOwnValues)
+{
+    FieldsTexture* first = MakeTexture();
+    FieldsTexture* middle = MakeTexture();
+    FieldsTexture* last = MakeTexture();
+    auto* shuffled = FieldsOrderFilled<FieldsOrderShuffled>(first, middle, last);
+    auto* declared = FieldsOrderFilled<FieldsOrderDeclared>(first, middle, last);
+    TypeTree shuffledTree(kMemTest);
+    Generate(shuffledTree, shuffled, FieldsOrderShuffled::StaticClass());
+    TypeTree declaredTree(kMemTest);
+    Generate(declaredTree, declared, FieldsOrderDeclared::StaticClass());
+    const Bytes shuffledBytes = Write(shuffled);
+    const Bytes declaredBytes = Write(declared);
+
+    struct Case
+    {
+        const char* path;
+        std::function<FieldsOrderValues()> read; // into a fresh object of either class
+    };
+    const Case cases[] = {
+        {"stream",
+         [&]
+         {
+             auto* o = New<FieldsOrderShuffled>();
+             Read<StreamReader>(shuffledBytes, o);
+             return FieldsOrderValuesOf(o);
+         }},
+        {"type tree",
+         [&]
+         {
+             auto* o = New<FieldsOrderShuffled>();
+             ReadWithTree(shuffledBytes, shuffledTree, o, FieldsOrderShuffled::StaticClass());
+             return FieldsOrderValuesOf(o);
+         }},
+        {"stored in declaration order, read out of it",
+         [&]
+         {
+             auto* o = New<FieldsOrderShuffled>();
+             ReadWithTree(declaredBytes, declaredTree, o, FieldsOrderShuffled::StaticClass());
+             return FieldsOrderValuesOf(o);
+         }},
+        {"stored out of declaration order, read in it",
+         [&]
+         {
+             auto* o = New<FieldsOrderDeclared>();
+             ReadWithTree(shuffledBytes, shuffledTree, o, FieldsOrderDeclared::StaticClass());
+             return FieldsOrderValuesOf(o);
+         }},
+        {"JSON",
+         [&]
+         {
+             auto* o = New<FieldsOrderShuffled>();
+             EngineString error;
+             EXPECT_TRUE(DeserializeJSONIntoObject(SerializeManagedObjectToJSON(shuffled, false).c_str(), o, error, 0))
+                 << error.c_str();
+             return FieldsOrderValuesOf(o);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const FieldsOrderValues read = c.read();
+        EXPECT_EQ(read.first, first);
+        EXPECT_EQ(read.middle, middle);
+        EXPECT_EQ(read.last, last);
+        EXPECT_TRUE(read.flag);
+        EXPECT_EQ(read.label, "label");
+        EXPECT_EQ(read.count, 42);
+    }
+}
+
+TEST_F(ManagedFieldTransferTest, RemappingFieldsRegisteredOutOfDeclarationOrderTouchesOnlyTheRemappedOne)
+{
+    FieldsTexture* first = MakeTexture();
+    FieldsTexture* middle = MakeTexture();
+    FieldsTexture* last = MakeTexture();
+    FieldsTexture* replacement = MakeTexture();
+    auto* o = FieldsOrderFilled<FieldsOrderShuffled>(first, middle, last);
+    FieldsRemapTable table;
+    table.from = ScriptingObjectToInstanceID(middle);
+    table.to = ScriptingObjectToInstanceID(replacement);
+    ReferenceRemapper remapper(0, true);
+    remapper.SetGenerateIDFunctor(&table);
+    RunTransferCommands(remapper, o, FieldsOrderShuffled::StaticClass(), nullptr);
+    EXPECT_EQ(o->first, first);
+    EXPECT_EQ(o->middle, replacement);
+    EXPECT_EQ(o->last, last);
 }
 } // namespace
