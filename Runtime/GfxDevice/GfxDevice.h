@@ -173,6 +173,11 @@ public:
     {
         return m_BuiltinMatrices[index];
     }
+    // Reaches the programs with the next constant upload.
+    void SetBuiltinVector(int index, const Vector4f& value)
+    {
+        m_BuiltinVectors[index] = value;
+    }
     bool GetInvertProjectionMatrix() const
     {
         return m_InvertProjectionMatrix;
