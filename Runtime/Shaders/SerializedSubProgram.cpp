@@ -15,6 +15,12 @@ SerializedSubProgram::SerializedSubProgram()
     m_TextureParams.reserve(kSubProgramReservedTextures);
 }
 
+SerializedSubProgram::SerializedSubProgram(const SerializedSubProgram&) = default;
+SerializedSubProgram::SerializedSubProgram(SerializedSubProgram&&) noexcept = default;
+SerializedSubProgram& SerializedSubProgram::operator=(const SerializedSubProgram&) = default;
+SerializedSubProgram& SerializedSubProgram::operator=(SerializedSubProgram&&) noexcept = default;
+SerializedSubProgram::~SerializedSubProgram() = default;
+
 void AddChannelBinding(ParserBindChannels& bindings, int32_t source, int32_t target)
 {
     if (target != -1)

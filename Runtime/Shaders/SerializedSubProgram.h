@@ -201,7 +201,13 @@ struct SerializedSubProgram
     ShaderRecordVector<uint8_t> m_Code;
     ShaderKeywordSet m_KeywordSet;
 
+    // Out of line: a record owns many lists, and destroying them is the engine's work, not each caller's.
     SerializedSubProgram();
+    SerializedSubProgram(const SerializedSubProgram&);
+    SerializedSubProgram(SerializedSubProgram&&) noexcept;
+    SerializedSubProgram& operator=(const SerializedSubProgram&);
+    SerializedSubProgram& operator=(SerializedSubProgram&&) noexcept;
+    ~SerializedSubProgram();
 
     // Tiers 0..2 (and negative ones) serve only their own tier; 3 and above serve every tier.
     bool ServesHardwareTier(int tier) const
