@@ -15,9 +15,10 @@
 
 namespace
 {
-void CheckBlobVariant(const uint8_t* begin, const uint8_t* end)
+// Each input registers its keywords in a registry of its own, so a run does not fill the engine's.
+void CheckBlobVariant(const uint8_t* begin, const uint8_t* end, ShaderKeywordMap& keywords)
 {
-    const std::unique_ptr<SerializedSubProgram> program = ReadBlobSubProgram(begin, end);
+    const std::unique_ptr<SerializedSubProgram> program = ReadBlobSubProgram(begin, end, keywords);
     const int32_t type = PeekBlobProgramType(begin, end);
     if (program == nullptr)
         return;
@@ -26,6 +27,11 @@ void CheckBlobVariant(const uint8_t* begin, const uint8_t* end)
     for (const ShaderBindChannel& channel : program->m_Channels.m_Channels)
     {
         if (channel.target == -1)
+            std::abort();
+    }
+    for (int index = 0; index < kMaxShaderKeywords; ++index)
+    {
+        if (program->m_KeywordSet.IsEnabled(index) && keywords.GetKeywordName(index).empty())
             std::abort();
     }
 }
@@ -39,6 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    ShaderKeywordMap keywords;
+    keywords.RegisterBuiltinKeywords();
     const ProgramBlob blob(data, size);
     for (uint32_t i = 0; i < blob.GetEntryCount(); ++i)
     {
@@ -48,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         if (begin < data || end > data + size || begin > end)
             std::abort();
-        CheckBlobVariant(begin, end);
+        CheckBlobVariant(begin, end, keywords);
     }
-    CheckBlobVariant(data, data + size);
+    CheckBlobVariant(data, data + size, keywords);
 
     SerializedSubProgram program;
     (void)ReadShaderRecord<StreamReader>(data, size, program);

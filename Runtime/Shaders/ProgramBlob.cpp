@@ -178,6 +178,12 @@ bool ProgramBlob::GetEntry(uint32_t index, const uint8_t*& begin, const uint8_t*
 
 std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, const uint8_t* entryEnd)
 {
+    return ReadBlobSubProgram(entry, entryEnd, GetShaderKeywordMap());
+}
+
+std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, const uint8_t* entryEnd,
+                                                         ShaderKeywordMap& keywordMap)
+{
     BlobEntryCursor cursor(entry, entryEnd);
     if (cursor.Word() != kBlobSubProgramMagic || cursor.Failed())
         return nullptr;
@@ -246,7 +252,6 @@ std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, c
     if (cursor.Failed())
         return nullptr;
 
-    ShaderKeywordMap& keywordMap = GetShaderKeywordMap();
     for (const std::string_view keyword : keywords)
         program->m_KeywordSet.Enable(keywordMap.Create(keyword));
     return program;

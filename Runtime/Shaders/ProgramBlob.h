@@ -41,8 +41,11 @@ private:
     uint32_t m_EntryCount = 0;
 };
 
-// Reads one binary entry; null for a truncated or foreign one (nothing is registered then).
+// Reads one binary entry, registering its keywords in the engine's registry (or `keywords`); null for a
+// truncated or foreign one, which registers nothing.
 std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, const uint8_t* entryEnd);
+std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, const uint8_t* entryEnd,
+                                                         ShaderKeywordMap& keywords);
 // The GPU program type of an entry with the magic and at least 8 bytes, else 0.
 int32_t PeekBlobProgramType(const uint8_t* entry, const uint8_t* entryEnd);
 

@@ -151,6 +151,16 @@ TEST(ProgramBlob, ARefusedEntryRegistersNoKeyword)
     const int before = GetShaderKeywordMap().GetKeywordCount();
     EXPECT_EQ(nullptr, ProgramBlobRead(entry));
     EXPECT_EQ(before, GetShaderKeywordMap().GetKeywordCount());
+
+    // Whole again, read into a registry of its own: the engine's still lacks the name.
+    ShaderKeywordMap own;
+    entry.push_back(0);
+    const std::unique_ptr<SerializedSubProgram> program =
+        ReadBlobSubProgram(entry.data(), entry.data() + entry.size(), own);
+    ASSERT_NE(nullptr, program);
+    EXPECT_TRUE(program->m_KeywordSet.IsEnabled(0));
+    EXPECT_EQ("BLOB_REFUSED_ENTRY_KEYWORD", own.GetKeywordName(0));
+    EXPECT_EQ(before, GetShaderKeywordMap().GetKeywordCount());
 }
 
 TEST(ProgramBlob, TheTableLocatesEachEntry)
