@@ -169,6 +169,9 @@ bool ShaderKeywordMap::NameLess::operator()(std::string_view a, std::string_view
 
 int ShaderKeywordMap::Create(std::string_view name)
 {
+    // The empty text is what an unheld index is named; as a name it would be indistinguishable from none.
+    if (name.empty())
+        return kNoShaderKeyword;
     {
         ReadWriteSpinLock::AutoShared lock(m_Lock);
         const auto found = m_Names.find(name);

@@ -69,8 +69,8 @@ public:
     ShaderKeywordMap& operator=(const ShaderKeywordMap&) = delete;
     ~ShaderKeywordMap() { Cleanup(); }
 
-    // The index of the name, registering it when new; kNoShaderKeyword once 256 names are held (reported
-    // once for each name refused).
+    // The index of the name, registering it when new; kNoShaderKeyword for the empty name and, once 256
+    // names are held, for a new one (reported once for each name refused).
     int Create(std::string_view name);
     // The name holding the index, or the empty text.
     EngineString GetKeywordName(int index) const;

@@ -35,6 +35,8 @@ TEST_F(ShaderKeywordsTest, BuiltinNamesHoldTheirFixedIndicesAndNewNamesFollow)
     EXPECT_EQ("FOG_EXP2", m_Map.GetKeywordName(17));
     EXPECT_EQ("", m_Map.GetKeywordName(30));
     EXPECT_EQ("", m_Map.GetKeywordName(-1));
+    EXPECT_EQ(kNoShaderKeyword, m_Map.Create(""));
+    EXPECT_EQ(30, m_Map.GetKeywordCount());
 }
 
 TEST_F(ShaderKeywordsTest, LetterCaseMakesTwoKeywords)
