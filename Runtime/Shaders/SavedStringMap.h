@@ -10,9 +10,10 @@
 #include "Runtime/Serialize/TransferKindTraits.h"
 
 // A string-to-string map as materials store their tag map: entries in byte-wise key order, each key and
-// value aligned; on read the first of two equal keys wins.
+// value aligned; on read the first of two equal keys wins. The map lives as long as its material, so its
+// nodes take the shader label, not a thread's temporary stack.
 using SavedStringMap = std::map<EngineString, EngineString, std::less<EngineString>,
-                                stl_allocator<std::pair<const EngineString, EngineString>, kMemTempAlloc, 16>>;
+                                stl_allocator<std::pair<const EngineString, EngineString>, kMemShader, 16>>;
 
 struct SavedStringPair
 {
@@ -30,7 +31,7 @@ struct SavedStringPair
 template <typename TransferFunction>
 void TransferSavedStringMap(TransferFunction& transfer, SavedStringMap& map, const char* name)
 {
-    std::vector<SavedStringPair, stl_allocator<SavedStringPair, kMemTempAlloc>> pairs;
+    std::vector<SavedStringPair, stl_allocator<SavedStringPair, kMemSerialization>> pairs;
     if constexpr (!kIsReadingTransfer<TransferFunction>)
     {
         for (const auto& [key, value] : map)

@@ -118,7 +118,7 @@ template <typename Value> struct SavedPropertyEntry
 // A saved map's stored form: "map" holding an "Array" of "pair" entries.
 template <typename Value> struct SavedPropertyEntries
 {
-    std::vector<SavedPropertyEntry<Value>, stl_allocator<SavedPropertyEntry<Value>, kMemTempAlloc>> entries;
+    std::vector<SavedPropertyEntry<Value>, stl_allocator<SavedPropertyEntry<Value>, kMemSerialization>> entries;
 
     static const char* GetTypeString() { return "map"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
