@@ -172,44 +172,43 @@ int ShaderKeywordMap::Create(std::string_view name)
     // The empty text is what an unheld index is named; as a name it would be indistinguishable from none.
     if (name.empty())
         return kNoShaderKeyword;
+    bool full = false;
     {
         ReadWriteSpinLock::AutoShared lock(m_Lock);
         const auto found = m_Names.find(name);
         if (found != m_Names.end())
             return found->second;
-        if (m_Names.size() >= kMaxShaderKeywords)
-        {
-            ReportOverflow(name);
-            return kNoShaderKeyword;
-        }
+        full = m_Names.size() >= kMaxShaderKeywords;
     }
+    if (full)
+        return ReportOverflow(name);
 
     char* copy = static_cast<char*>(VANTO_MALLOC(kMemShader, name.size() + 1));
     std::memcpy(copy, name.data(), name.size());
     copy[name.size()] = '\0';
-    ReadWriteSpinLock::AutoExclusive lock(m_Lock);
-    const auto found = m_Names.find(name);
-    const bool full = m_Names.size() >= kMaxShaderKeywords;
-    if (found != m_Names.end() || full)
     {
+        ReadWriteSpinLock::AutoExclusive lock(m_Lock);
+        const auto found = m_Names.find(name);
+        if (found == m_Names.end() && m_Names.size() < kMaxShaderKeywords)
+        {
+            const int index = static_cast<int>(m_Names.size());
+            m_Names.emplace(std::string_view(copy, name.size()), index);
+            return index;
+        }
         VANTO_FREE(kMemShader, copy);
         if (found != m_Names.end())
             return found->second;
-        ReportOverflow(name);
-        return kNoShaderKeyword;
     }
-    const int index = static_cast<int>(m_Names.size());
-    m_Names.emplace(std::string_view(copy, name.size()), index);
-    return index;
+    return ReportOverflow(name);
 }
 
-void ShaderKeywordMap::ReportOverflow(std::string_view name)
+// Reported outside the registry's lock, so a log observer that asks for a keyword cannot deadlock on it.
+int ShaderKeywordMap::ReportOverflow(std::string_view name)
 {
-    // The caller holds the lock (shared or alone), so the registered names cannot change meanwhile.
     {
         std::lock_guard<std::mutex> guard(m_ReportedOverflowMutex);
         if (!m_ReportedOverflow.emplace(name).second)
-            return;
+            return kNoShaderKeyword;
     }
     char head[64];
     std::snprintf(head, sizeof(head), "Maximum number (%i) of shader keywords exceeded, keyword ", kMaxShaderKeywords);
@@ -217,12 +216,16 @@ void ShaderKeywordMap::ReportOverflow(std::string_view name)
     message += name;
     message += " will be ignored.\nYou will have to delete some shaders or make them use less keywords.\n"
                "Keywords used in project now:";
-    for (const auto& [registered, index] : m_Names)
     {
-        message += ' ';
-        message += registered;
+        ReadWriteSpinLock::AutoShared lock(m_Lock);
+        for (const auto& [registered, index] : m_Names)
+        {
+            message += ' ';
+            message += registered;
+        }
     }
     ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError, 0, 0, 0);
+    return kNoShaderKeyword;
 }
 
 EngineString ShaderKeywordMap::GetKeywordName(int index) const

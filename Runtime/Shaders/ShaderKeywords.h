@@ -90,7 +90,8 @@ private:
     using NameMap =
         std::map<std::string_view, int, NameLess, stl_allocator<std::pair<const std::string_view, int>, kMemShader>>;
 
-    void ReportOverflow(std::string_view name);
+    // Reports a name refused past the maximum (once per name); answers kNoShaderKeyword. Called without the lock.
+    int ReportOverflow(std::string_view name);
 
     // Keys view copies the map owns (shader label).
     NameMap m_Names;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -144,6 +145,47 @@ TEST_F(ShaderKeywordsTest, ThreadsRegisteringOneNameGetOneIndex)
         EXPECT_EQ(answers[0], answers[t]);
     for (int i = 0; i < kNames; ++i)
         EXPECT_EQ("RACE_" + std::to_string(i), m_Map.GetKeywordName(answers[0][i]).c_str());
+}
+
+TEST_F(ShaderKeywordsTest, ThreadsRacingPastTheMaximumFillItExactly)
+{
+    constexpr int kThreads = 8;
+    constexpr int kNamesPerThread = 40; // 320 new names for 228 free indices
+    std::vector<std::vector<int>> answers(kThreads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    LogCapture log;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                ready.fetch_add(1);
+                while (ready.load() < kThreads)
+                    std::this_thread::yield();
+                for (int i = 0; i < kNamesPerThread; ++i)
+                {
+                    answers[t].push_back(m_Map.Create("LIMIT_" + std::to_string(t) + "_" + std::to_string(i)));
+                    (void)m_Map.GetKeywordName(answers[t].back());
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(kMaxShaderKeywords, m_Map.GetKeywordCount());
+    std::vector<int> given;
+    for (const std::vector<int>& perThread : answers)
+    {
+        for (const int index : perThread)
+        {
+            if (index != kNoShaderKeyword)
+                given.push_back(index);
+        }
+    }
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(given.end(), std::adjacent_find(given.begin(), given.end()));
+    EXPECT_EQ(size_t(kMaxShaderKeywords - kBuiltinShaderKeywordCount), given.size());
+    EXPECT_EQ(size_t(kThreads * kNamesPerThread) - given.size(), log.Count());
 }
 
 TEST(ShaderKeywordsEngine, TheModuleRegistersTheBuiltinKeywords)
