@@ -27,7 +27,12 @@
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Shaders/ProgramBlob.h"
+#include "Runtime/Shaders/SerializedShaderState.h"
+#include "Runtime/Shaders/SerializedSubProgram.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Tools/ShaderBaker/ProgramBlobWriter.h"
+#include "Tools/ShaderBaker/ShaderRecordWriter.h"
 
 namespace
 {
@@ -443,6 +448,46 @@ void WriteTextureDecodeSeeds()
         }
 }
 
+// Program blobs as the baker writes them: an entry with every table filled and an OpenGL ES entry with
+// empty lists, alone and in one blob; and stored sub-program and pass-state records.
+void WriteShaderBlobSeeds()
+{
+    BlobSubProgramDesc full;
+    full.gpuProgramType = 5;
+    full.keywords = {"FOG_EXP2", "SEED_KEYWORD"};
+    full.code = {'v', 'o', 'i', 'd'};
+    full.sourceMask = 3;
+    full.channels = {{0, 0}, {1, 2}};
+    full.constantBuffers = {{"$Globals", 32, {{"_Color", 0, 1, 4, 0, 0, 0}, {"_M", 0, 4, 4, 1, 0, 16}}},
+                            {"PerDraw", 16, {{"_Tint", 0, 1, 4, 0, 0, 0}}}};
+    full.bindings = {{"_MainTex", kBlobBindingTexture, 0, 770},
+                     {"PerDraw", kBlobBindingConstantBuffer, 1, 0},
+                     {"_Data", kBlobBindingBuffer, 2, 0},
+                     {"_Out", kBlobBindingUAV, 3, 1}};
+    BlobSubProgramDesc gles;
+    gles.gpuProgramType = 4;
+    gles.code = {'#', 'v', 'e', 'r', 's', 'i', 'o', 'n', ' ', '1', '0', '0'};
+    const std::vector<uint8_t> fullEntry = WriteBlobSubProgramEntry(full);
+    const std::vector<uint8_t> glesEntry = WriteBlobSubProgramEntry(gles);
+    Seed("shader_blob", "entry_full", fullEntry);
+    Seed("shader_blob", "entry_gles", glesEntry);
+    Seed("shader_blob", "blob", WriteProgramBlob({fullEntry, glesEntry}));
+
+    SerializedSubProgram record;
+    record.m_BlobIndex = 0;
+    record.m_KeywordIndices = {0, 1, 2};
+    record.m_VectorParams.emplace_back().m_NameIndex = 3;
+    record.m_TextureParams.emplace_back().m_NameIndex = 4;
+    record.m_ConstantBuffers.emplace_back().m_VectorParams.emplace_back();
+    Seed("shader_blob", "subprogram_record", WriteSerializedSubProgram(record));
+
+    SerializedShaderState state;
+    state.m_Name = "FORWARD";
+    state.culling.name = FastPropertyName("_Cull");
+    state.lighting = true;
+    Seed("shader_blob", "state_record", WriteSerializedShaderState(state));
+}
+
 // The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;
 // a second per reader starts with a short string.
 void WriteManagedFieldSeeds()
@@ -482,6 +527,7 @@ int main(int argc, char** argv)
     WriteTextTableSeeds();
     WriteShaderTextSeeds();
     WriteTextureDecodeSeeds();
+    WriteShaderBlobSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

@@ -187,6 +187,11 @@ public:
         m_BuiltinTextures[index][0] = static_cast<int32_t>(texture);
         m_BuiltinTextures[index][1] = dimension;
     }
+    // Reaches the programs with the next constant upload.
+    void SetBuiltinVector(int index, const Vector4f& value)
+    {
+        m_BuiltinVectors[index] = value;
+    }
     bool GetInvertProjectionMatrix() const
     {
         return m_InvertProjectionMatrix;

@@ -9,9 +9,13 @@ template <typename TransferFunction> void FastPropertyName::Transfer(TransferFun
     EngineString name;
     if constexpr (!kIsReadingTransfer<TransferFunction>)
         name = GetName();
-    transfer.Transfer(name, "name");
+    transfer.TransferString(name, "name");
+    transfer.Align();
+    // A type-tree-checked read that finds no name leaves the id as it was.
     if constexpr (kIsReadingTransfer<TransferFunction>)
     {
+        if (!DidReadLastField(transfer))
+            return;
         index = kShaderPropertyNoName;
         Init(name.c_str());
     }

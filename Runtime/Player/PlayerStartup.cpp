@@ -48,6 +48,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderTimeValues.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -272,6 +274,8 @@ void InitializeEngineGraphics()
     GetMessageHandler().ResolveCallbacks();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->InitializeResources();
+    ShaderPassContext::CreateGlobal();
+    SetTimeShaderConstants(-1.0f);
     s_EngineGraphicsInitialized = true;
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
@@ -342,6 +346,7 @@ void CleanupEngineGraphics()
         return;
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->DestroyAllResources();
+    ShaderPassContext::DestroyGlobal();
     s_EngineGraphicsInitialized = false;
 }
 

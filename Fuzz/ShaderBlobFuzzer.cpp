@@ -1,0 +1,70 @@
+// The readers of a shader asset's stored program data: the input as a decompressed program blob (every
+// entry the table names, read as a variant), the input as one binary entry, and the input as the stream
+// form of the sub-program and pass-state records, in both byte orders.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "Fuzz/FuzzEngine.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Shaders/ProgramBlob.h"
+#include "Runtime/Shaders/SerializedShaderState.h"
+#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+
+namespace
+{
+// Each input registers its keywords in a registry of its own, so a run does not fill the engine's.
+void CheckBlobVariant(const uint8_t* begin, const uint8_t* end, ShaderKeywordMap& keywords)
+{
+    const std::unique_ptr<SerializedSubProgram> program = ReadBlobSubProgram(begin, end, keywords);
+    const int32_t type = PeekBlobProgramType(begin, end);
+    if (program == nullptr)
+        return;
+    if (program->m_GpuProgramType != type || program->m_Code.size() > static_cast<size_t>(end - begin))
+        std::abort();
+    for (const ShaderBindChannel& channel : program->m_Channels.m_Channels)
+    {
+        if (channel.target == -1)
+            std::abort();
+    }
+    for (int index = 0; index < kMaxShaderKeywords; ++index)
+    {
+        if (program->m_KeywordSet.IsEnabled(index) && keywords.GetKeywordName(index).empty())
+            std::abort();
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeEngineForFuzzing();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ShaderKeywordMap keywords;
+    keywords.RegisterBuiltinKeywords();
+    const ProgramBlob blob(data, size);
+    for (uint32_t i = 0; i < blob.GetEntryCount(); ++i)
+    {
+        const uint8_t* begin = nullptr;
+        const uint8_t* end = nullptr;
+        if (!blob.GetEntry(i, begin, end))
+            continue;
+        if (begin < data || end > data + size || begin > end)
+            std::abort();
+        CheckBlobVariant(begin, end, keywords);
+    }
+    CheckBlobVariant(data, data + size, keywords);
+
+    SerializedSubProgram program;
+    (void)ReadShaderRecord<StreamReader>(data, size, program);
+    SerializedSubProgram swapped;
+    (void)ReadShaderRecord<SwappedStreamReader>(data, size, swapped);
+    SerializedShaderState state;
+    (void)ReadShaderRecord<StreamReader>(data, size, state);
+    return 0;
+}
