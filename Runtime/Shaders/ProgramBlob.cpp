@@ -89,7 +89,8 @@ private:
 };
 
 void AddBlobParameter(std::string_view name, const uint32_t (&words)[kBlobParameterWords],
-                      ShaderRecordVector<VectorParameter>& vectors, ShaderRecordVector<MatrixParameter>& matrices)
+                      ShaderRecordVector<SerializedVectorParameter>& vectors,
+                      ShaderRecordVector<SerializedMatrixParameter>& matrices)
 {
     const int32_t valueType = static_cast<int32_t>(words[0]);
     const int32_t rowCount = static_cast<int32_t>(words[1]);
@@ -99,7 +100,7 @@ void AddBlobParameter(std::string_view name, const uint32_t (&words)[kBlobParame
     const int32_t index = static_cast<int32_t>(words[5]);
     if (matrix)
     {
-        MatrixParameter& parameter = matrices.emplace_back();
+        SerializedMatrixParameter& parameter = matrices.emplace_back();
         parameter.m_Name.assign(name.data(), name.size());
         parameter.m_Index = index;
         parameter.m_ArraySize = arraySize;
@@ -108,7 +109,7 @@ void AddBlobParameter(std::string_view name, const uint32_t (&words)[kBlobParame
     }
     else
     {
-        VectorParameter& parameter = vectors.emplace_back();
+        SerializedVectorParameter& parameter = vectors.emplace_back();
         parameter.m_Name.assign(name.data(), name.size());
         parameter.m_Index = index;
         parameter.m_ArraySize = arraySize;
@@ -123,7 +124,7 @@ void AddBlobBinding(SerializedSubProgram& program, std::string_view name, uint32
     {
     case kBlobBindingTexture:
     {
-        TextureParameter& texture = program.m_TextureParams.emplace_back();
+        SerializedTextureParameter& texture = program.m_TextureParams.emplace_back();
         texture.m_Name.assign(name.data(), name.size());
         texture.m_Index = index;
         texture.m_Dim = static_cast<int32_t>(extra & 0xFFu);
@@ -141,7 +142,7 @@ void AddBlobBinding(SerializedSubProgram& program, std::string_view name, uint32
     }
     case kBlobBindingUAV:
     {
-        UAVParameter& uav = program.m_UAVParams.emplace_back();
+        SerializedUAVParameter& uav = program.m_UAVParams.emplace_back();
         uav.m_Name.assign(name.data(), name.size());
         uav.m_Index = index;
         uav.m_OriginalIndex = static_cast<int32_t>(extra);
@@ -218,7 +219,7 @@ std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, c
     {
         const std::string_view blockName = cursor.Bytes();
         const int32_t size = static_cast<int32_t>(cursor.Word());
-        ConstantBuffer* buffer = nullptr;
+        SerializedConstantBuffer* buffer = nullptr;
         if (block != 0 && !cursor.Failed())
         {
             buffer = &program->m_ConstantBuffers.emplace_back();

@@ -76,7 +76,7 @@ TEST(ProgramBlob, AnEntryReadsBackWhatTheWriterWrote)
     EXPECT_EQ(2, program->m_MatrixParams[0].m_ArraySize);
     EXPECT_EQ(4, program->m_MatrixParams[0].m_RowCount);
     ASSERT_EQ(1u, program->m_ConstantBuffers.size());
-    const ConstantBuffer& buffer = program->m_ConstantBuffers[0];
+    const SerializedConstantBuffer& buffer = program->m_ConstantBuffers[0];
     EXPECT_EQ("PerDraw", buffer.m_Name);
     EXPECT_EQ(64, buffer.m_Size);
     ASSERT_EQ(1u, buffer.m_VectorParams.size());

@@ -70,7 +70,7 @@ void ResolvePassNames(SerializedPassPrograms& pass, ShaderKeywordMap& keywords)
                                  ResolvePassRecordNames(program.m_MatrixParams, names);
                                  ResolvePassRecordNames(program.m_TextureParams, names);
                                  ResolvePassRecordNames(program.m_UAVParams, names);
-                                 for (ConstantBuffer& buffer : program.m_ConstantBuffers)
+                                 for (SerializedConstantBuffer& buffer : program.m_ConstantBuffers)
                                  {
                                      ResolvePassRecordName(buffer, names);
                                      ResolvePassRecordNames(buffer.m_VectorParams, names);
@@ -105,7 +105,7 @@ void RebuildPassNameTable(SerializedPassPrograms& pass, const ShaderKeywordMap& 
                                  indexer.IndexAll(program.m_TextureParams);
                                  indexer.IndexAll(program.m_UAVParams);
                                  indexer.IndexAll(program.m_ConstantBuffers);
-                                 for (ConstantBuffer& buffer : program.m_ConstantBuffers)
+                                 for (SerializedConstantBuffer& buffer : program.m_ConstantBuffers)
                                  {
                                      indexer.IndexAll(buffer.m_VectorParams);
                                      indexer.IndexAll(buffer.m_MatrixParams);

@@ -63,7 +63,7 @@ struct ParserBindChannels
 // Binds source to target (at most one binding per target; target -1 only marks the source as bound).
 void AddChannelBinding(ParserBindChannels& bindings, int32_t source, int32_t target);
 
-struct VectorParameter
+struct SerializedVectorParameter
 {
     EngineString m_Name; // from the pass's name table, not stored here
     int32_t m_NameIndex = kNoNameIndex;
@@ -82,10 +82,10 @@ struct VectorParameter
         TransferAsSignedByte(transfer, m_Dim, "m_Dim");
         transfer.Align();
     }
-    friend bool operator==(const VectorParameter&, const VectorParameter&) = default;
+    friend bool operator==(const SerializedVectorParameter&, const SerializedVectorParameter&) = default;
 };
 
-struct MatrixParameter
+struct SerializedMatrixParameter
 {
     EngineString m_Name;
     int32_t m_NameIndex = kNoNameIndex;
@@ -104,10 +104,10 @@ struct MatrixParameter
         TransferAsSignedByte(transfer, m_RowCount, "m_RowCount");
         transfer.Align();
     }
-    friend bool operator==(const MatrixParameter&, const MatrixParameter&) = default;
+    friend bool operator==(const SerializedMatrixParameter&, const SerializedMatrixParameter&) = default;
 };
 
-struct TextureParameter
+struct SerializedTextureParameter
 {
     EngineString m_Name;
     int32_t m_NameIndex = kNoNameIndex;
@@ -124,7 +124,7 @@ struct TextureParameter
         TransferAsSignedByte(transfer, m_Dim, "m_Dim");
         transfer.Align();
     }
-    friend bool operator==(const TextureParameter&, const TextureParameter&) = default;
+    friend bool operator==(const SerializedTextureParameter&, const SerializedTextureParameter&) = default;
 };
 
 struct BufferBinding
@@ -142,7 +142,7 @@ struct BufferBinding
     friend bool operator==(const BufferBinding&, const BufferBinding&) = default;
 };
 
-struct UAVParameter
+struct SerializedUAVParameter
 {
     EngineString m_Name;
     int32_t m_NameIndex = kNoNameIndex;
@@ -156,15 +156,15 @@ struct UAVParameter
         transfer.Transfer(m_Index, "m_Index");
         transfer.Transfer(m_OriginalIndex, "m_OriginalIndex");
     }
-    friend bool operator==(const UAVParameter&, const UAVParameter&) = default;
+    friend bool operator==(const SerializedUAVParameter&, const SerializedUAVParameter&) = default;
 };
 
-struct ConstantBuffer
+struct SerializedConstantBuffer
 {
     EngineString m_Name;
     int32_t m_NameIndex = kNoNameIndex;
-    ShaderRecordVector<MatrixParameter> m_MatrixParams; // stored before the vectors
-    ShaderRecordVector<VectorParameter> m_VectorParams;
+    ShaderRecordVector<SerializedMatrixParameter> m_MatrixParams; // stored before the vectors
+    ShaderRecordVector<SerializedVectorParameter> m_VectorParams;
     int32_t m_Size = 0; // bytes
 
     static const char* GetTypeString() { return "ConstantBuffer"; }
@@ -175,7 +175,7 @@ struct ConstantBuffer
         transfer.TransferSTLStyleArray(m_VectorParams, "m_VectorParams");
         transfer.Transfer(m_Size, "m_Size");
     }
-    friend bool operator==(const ConstantBuffer&, const ConstantBuffer&) = default;
+    friend bool operator==(const SerializedConstantBuffer&, const SerializedConstantBuffer&) = default;
 };
 
 // One compiled variant of a program: told apart by keywords, hardware tier and GPU program type. Its
@@ -189,13 +189,13 @@ struct SerializedSubProgram
     ShaderRecordVector<uint16_t> m_KeywordIndices;
     int32_t m_ShaderHardwareTier = kShaderHardwareTierAny;
     int32_t m_GpuProgramType = 0;
-    ShaderRecordVector<VectorParameter> m_VectorParams;
-    ShaderRecordVector<MatrixParameter> m_MatrixParams;
-    ShaderRecordVector<TextureParameter> m_TextureParams;
+    ShaderRecordVector<SerializedVectorParameter> m_VectorParams;
+    ShaderRecordVector<SerializedMatrixParameter> m_MatrixParams;
+    ShaderRecordVector<SerializedTextureParameter> m_TextureParams;
     ShaderRecordVector<BufferBinding> m_BufferParams;
-    ShaderRecordVector<ConstantBuffer> m_ConstantBuffers;
+    ShaderRecordVector<SerializedConstantBuffer> m_ConstantBuffers;
     ShaderRecordVector<BufferBinding> m_ConstantBufferBindings;
-    ShaderRecordVector<UAVParameter> m_UAVParams;
+    ShaderRecordVector<SerializedUAVParameter> m_UAVParams;
 
     // In memory only: the code (from a blob entry) and the keyword set (from the name table or the entry).
     ShaderRecordVector<uint8_t> m_Code;

@@ -53,7 +53,7 @@ TEST(SerializedSubProgram, ResolvingCoversEveryListAndLeavesUnknownIndices)
     program.m_VectorParams.emplace_back().m_NameIndex = 2;
     program.m_VectorParams.emplace_back().m_NameIndex = 7;
     program.m_VectorParams.emplace_back().m_NameIndex = kNoNameIndex;
-    ConstantBuffer& buffer = program.m_ConstantBuffers.emplace_back();
+    SerializedConstantBuffer& buffer = program.m_ConstantBuffers.emplace_back();
     buffer.m_NameIndex = 3;
     buffer.m_MatrixParams.emplace_back().m_NameIndex = 4;
     program.m_UAVParams.emplace_back().m_NameIndex = 5;
@@ -75,7 +75,7 @@ TEST(SerializedSubProgram, AProgramWhoseMaskBitIsClearIsLeftAlone)
     SerializedPassPrograms pass = SubProgramPassWithTable({{"_Color", 0}});
     pass.m_ProgramMask = 0;
     SerializedSubProgram& program = SubProgramOf(pass);
-    VectorParameter& vector = program.m_VectorParams.emplace_back();
+    SerializedVectorParameter& vector = program.m_VectorParams.emplace_back();
     vector.m_NameIndex = 0;
     ResolvePassNames(pass);
     EXPECT_EQ("", vector.m_Name);
@@ -140,16 +140,16 @@ TEST(SerializedSubProgram, ARecordRoundTripsWithSignedBytes)
     program.m_KeywordIndices = {4};
     program.m_ShaderHardwareTier = -1;
     program.m_GpuProgramType = 25;
-    VectorParameter& vector = program.m_VectorParams.emplace_back();
+    SerializedVectorParameter& vector = program.m_VectorParams.emplace_back();
     vector.m_NameIndex = 1;
     vector.m_Index = 16;
     vector.m_ArraySize = 2;
     vector.m_Type = -3;
     vector.m_Dim = 4;
-    TextureParameter& texture = program.m_TextureParams.emplace_back();
+    SerializedTextureParameter& texture = program.m_TextureParams.emplace_back();
     texture.m_NameIndex = 2;
     texture.m_Dim = 4;
-    ConstantBuffer& buffer = program.m_ConstantBuffers.emplace_back();
+    SerializedConstantBuffer& buffer = program.m_ConstantBuffers.emplace_back();
     buffer.m_NameIndex = 3;
     buffer.m_Size = 64;
     buffer.m_MatrixParams.emplace_back().m_RowCount = 4;
