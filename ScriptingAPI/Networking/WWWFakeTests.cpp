@@ -303,16 +303,21 @@ TEST_F(WWWFakeTest, OnlyContentsLongerThanThePngSignatureAreTakenForAnImage)
     }
 }
 
-TEST_F(WWWFakeTest, NamesOutsidePlainAsciiOrHoldingTheOpenerBecomeEncodedWords)
+TEST_F(WWWFakeTest, NamesOutsidePlainAsciiOrHoldingTheOpenerOrAQuoteBecomeEncodedWords)
 {
     const struct
     {
         const char* name;
         const char* header;
     } cases[] = {
-        {"plain_name 1", "plain_name 1"}, {"n\xC3\xA9", "=?utf-8?Q?n=C3=A9?="},
-        {"a=?b", "=?utf-8?Q?a=3D=3Fb?="}, {"a b_c\xC3\xA9", "=?utf-8?Q?a_b=5Fc=C3=A9?="},
+        {"plain_name 1", "plain_name 1"},
+        {"n\xC3\xA9", "=?utf-8?Q?n=C3=A9?="},
+        {"a=?b", "=?utf-8?Q?a=3D=3Fb?="},
+        {"a b_c\xC3\xA9", "=?utf-8?Q?a_b=5Fc=C3=A9?="},
         {"\x7F", "=?utf-8?Q?=7F?="},
+        // Quoted-string specials cannot end the parameter and add one of their own.
+        {"a\"; filename=\"x", "=?utf-8?Q?a=22=3B_filename=3D=22x?="},
+        {"a\\b", "=?utf-8?Q?a=5Cb?="},
     };
     for (const auto& c : cases)
     {

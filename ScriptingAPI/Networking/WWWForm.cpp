@@ -43,11 +43,14 @@ bool FormTextContains(String* text, const char* needle)
 }
 
 // A field or file name as multipart header text: unchanged when it is plain printable ASCII that
-// could not be read as an encoded word, else an RFC 2047 encoded word of its UTF-8 bytes.
+// could not be read as an encoded word, else an RFC 2047 encoded word of its UTF-8 bytes. A double
+// quote or backslash is encoded too: as it is, it would end or escape the quoted parameter and let a
+// name write parameters of its own.
 void FormWriteHeaderName(MemoryStream* stream, String* name)
 {
     Encoding* utf8 = Encoding::get_UTF8();
-    if (WWWTranscoder::SevenBitClean(name, utf8) && !FormTextContains(name, kFormEncodedWordOpener))
+    if (WWWTranscoder::SevenBitClean(name, utf8) && !FormTextContains(name, kFormEncodedWordOpener) &&
+        !FormTextContains(name, "\"") && !FormTextContains(name, "\\"))
     {
         FormWriteUtf8(stream, name);
         return;
