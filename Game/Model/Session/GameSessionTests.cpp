@@ -14,6 +14,7 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
