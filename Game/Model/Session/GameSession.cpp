@@ -73,10 +73,12 @@ std::string SessionObjectName(VantoEngine::Object* object)
     return scriptrt::StringToUTF8(object->get_name());
 }
 
-// The ranking and the scenario's ending read the nations of the running session's registry.
+// The ranking and the scenario's ending read the nations of the running session's registry; a destroyed
+// session keeps its slot until the next one starts, so the engine's null test decides.
 WorldRegistry* CurrentWorldRegistry()
 {
-    return s_CurrentGameSession != nullptr ? s_CurrentGameSession->GetWorldRegistry() : nullptr;
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetWorldRegistry() : nullptr;
 }
 
 const GameList<Nation*>* RegistryNations()

@@ -9,6 +9,7 @@
 
 #include "Game/Data/GeneratedDefinitions.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTableTestSupport.h"
 #include "Game/Data/WorldGenerator.h"
@@ -27,6 +28,7 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -287,6 +289,40 @@ TEST_F(GameSessionTest, StartUpBuildsTheWorldRegistryOverTheScenariosNationsAndT
     Game::Nation* nation = MakeNation();
     EXPECT_EQ(registry, nation->GetWorldRegistry());
     EXPECT_NE(nullptr, nation->GetStateSet()->GetTreasury());
+}
+
+// The ranking and the scenario's ending read the running session's registry: the richer nation ranks
+// first and the player who is not first has lost; once the session is gone neither reads its nations.
+TEST_F(GameSessionTest, TheRankingAndTheEndingReadTheRunningSessionsRegistryOnly)
+{
+    GameSession* session = StartSession();
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* rich = MakeNation("Rich");
+    registry->AddNation(player, nullptr);
+    registry->AddNation(rich, nullptr);
+    session->SetPlayerNation(player);
+    Game::IntValueModule::Of(player->GetStateSet()->GetEconomyModule())->SetValue(5);
+    Game::IntValueModule::Of(rich->GetStateSet()->GetEconomyModule())->SetValue(9);
+    auto* cycle = Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle"));
+    cycle->RebuildRanking(true);
+    EXPECT_EQ((std::vector<Game::Nation*>{rich, player}),
+              std::vector<Game::Nation*>(cycle->GetRankedNations().begin(), cycle->GetRankedNations().end()));
+
+    Game::GameClock* clock = session->GetClock();
+    Game::ScenarioEnding* ending = Game::ScenarioEnding::New();
+    ending->endYear = clock->GetYear();
+    ending->endMonth = clock->GetMonth();
+    ending->endDayOfMonth = clock->GetDayOfMonth();
+    EXPECT_TRUE(ending->CheckEnd(clock, player));
+    EXPECT_FALSE(ending->HasPlayerWon());
+    EXPECT_TRUE(player->IsGameOver());
+    EXPECT_FALSE(ending->CheckEnd(clock, player)) << "the game ends once";
+
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    ASSERT_TRUE(Game::Nation::IsAlive(player));
+    cycle->RebuildRanking(true);
+    EXPECT_TRUE(cycle->GetRankedNations().empty()) << "the destroyed session's nations are not ranked";
 }
 
 // Funds gained by the player's nation are reported; nothing, losses and other nations' gains are not.
