@@ -44,14 +44,18 @@ astcenc_context* ContextForBlockEdge(int edge)
 }
 } // namespace
 
-void DecompressASTCLevel(int blockEdge, int width, int height, const uint8_t* source, int destWidth, int destHeight,
+bool DecompressASTCLevel(int blockEdge, int width, int height, const uint8_t* source, int destWidth, int destHeight,
                          uint8_t* destination)
 {
     astcenc_context* context = ContextForBlockEdge(blockEdge);
-    if (context == nullptr || width < 1 || height < 1)
-        return;
-    const size_t blocksAcross = static_cast<size_t>((width + blockEdge - 1) / blockEdge);
-    const size_t blocksDown = static_cast<size_t>((height + blockEdge - 1) / blockEdge);
+    if (context == nullptr)
+        return false;
+    if (width < 1 || height < 1 || destWidth < 1 || destHeight < 1)
+        return true;
+    // 64-bit: a level near INT_MAX wide must not wrap its block count.
+    const size_t edge = static_cast<size_t>(blockEdge);
+    const size_t blocksAcross = (static_cast<size_t>(width) + edge - 1) / edge;
+    const size_t blocksDown = (static_cast<size_t>(height) + edge - 1) / edge;
     // Decoded into a block-aligned scratch image, then copied within both images' bounds.
     const size_t alignedWidth = blocksAcross * static_cast<size_t>(blockEdge);
     const size_t alignedHeight = blocksDown * static_cast<size_t>(blockEdge);
@@ -66,11 +70,12 @@ void DecompressASTCLevel(int blockEdge, int width, int height, const uint8_t* so
     if (result != ASTCENC_SUCCESS)
     {
         PrintfConsole("ASTCenc: %s\n", astcenc_get_error_string(result));
-        return;
+        return false;
     }
     const size_t rowBytes = static_cast<size_t>(std::min(width, destWidth)) * 4;
     const int rows = std::min(destHeight, height);
     for (int row = 0; row < rows; ++row)
         std::memcpy(destination + static_cast<size_t>(row) * static_cast<size_t>(destWidth) * 4,
                     scratch.data() + static_cast<size_t>(row) * alignedWidth * 4, rowBytes);
+    return true;
 }

@@ -225,8 +225,9 @@ void DecompressETCLevel(int format, int width, int height, const uint8_t* source
     const bool withAlpha = format == kTexFormatETC2_RGBA8;
     const bool punchThrough = format == kTexFormatETC2_RGBA1;
     const int blockBytes = withAlpha ? 16 : 8;
-    const int blocksAcross = (width + 3) / 4;
-    const int blocksDown = (height + 3) / 4;
+    // Not (width + 3) / 4: a width near INT_MAX would wrap.
+    const int blocksAcross = width / 4 + (width % 4 > 0 ? 1 : 0);
+    const int blocksDown = height / 4 + (height % 4 > 0 ? 1 : 0);
     const size_t stride = static_cast<size_t>(destWidth) * 4;
     EtcBlockPixels pixels;
     for (int i = 0; i < blocksDown; ++i)

@@ -477,7 +477,8 @@ void BlitImageImpl(ImageReference& destination, const ImageReference& source, bo
 
 void CreateMipMap(uint8_t* data, int width, int height, int depth, int format)
 {
-    if (width == 0 || height == 0)
+    // A negative size is refused as 0 is: its level sizes would place the next level anywhere.
+    if (width < 1 || height < 1)
     {
         WarningString(Format("Invalid width (%d) or height (%d) used for creating mipmaps.", width, height).c_str());
         return;

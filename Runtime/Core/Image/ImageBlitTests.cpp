@@ -303,4 +303,9 @@ TEST(ImageBlit, MipmapChainsOf2DImagesAndTheirLimits)
     LogCapture capture;
     CreateMipMap(data.data(), 0, 4, 1, kTexFormatAlpha8);
     EXPECT_TRUE(capture.Contains("Invalid width (0) or height (4) used for creating mipmaps."));
+    const std::vector<uint8_t> before = data;
+    CreateMipMap(data.data(), -4, 4, 1, kTexFormatAlpha8);
+    EXPECT_TRUE(capture.Contains("Invalid width (-4) or height (4) used for creating mipmaps."));
+    CreateMipMap(data.data(), 4, -8, 1, kTexFormatRGBA32);
+    EXPECT_EQ(data, before);
 }

@@ -18,8 +18,7 @@ bool DecompressTextureLevel(int format, int /*outputFormat*/, int width, int hei
     }
     if (const int edge = GetASTCBlockEdge(format); edge != 0)
     {
-        DecompressASTCLevel(edge, width, height, source, destWidth, destHeight, destination);
-        return true;
+        return DecompressASTCLevel(edge, width, height, source, destWidth, destHeight, destination);
     }
     return false;
 }

@@ -6,12 +6,14 @@
 // g, b, a), rows `destWidth × 4` bytes apart; nothing is written outside destWidth × destHeight pixels.
 // Handles ETC1 and ETC2 RGB (34, 45), ETC2 with punch-through alpha (46), ETC2 with EAC
 // alpha (47) and ASTC (48-59). Any other format answers false and writes nothing. `source` holds the
-// level's CalculateImageSize bytes. `outputFormat` is accepted for the callers' sake and not used.
+// level's whole blocks (for ETC more than CalculateImageSize at sizes that are not multiples of 4). `outputFormat` is
+// accepted for the callers' sake and not used.
 bool DecompressTextureLevel(int format, int outputFormat, int width, int height, const uint8_t* source, int destWidth,
                             int destHeight, uint8_t* destination);
 
-// The decoders behind it, with the same contract.
+// The decoders behind it, with the same contract. The ASTC decoder answers false when the library fails
+// (nothing written then).
 void DecompressETCLevel(int format, int width, int height, const uint8_t* source, int destWidth, int destHeight,
                         uint8_t* destination);
-void DecompressASTCLevel(int blockEdge, int width, int height, const uint8_t* source, int destWidth, int destHeight,
+bool DecompressASTCLevel(int blockEdge, int width, int height, const uint8_t* source, int destWidth, int destHeight,
                          uint8_t* destination);

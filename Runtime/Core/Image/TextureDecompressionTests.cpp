@@ -135,3 +135,26 @@ TEST(TextureDecompression, ASTCEqualsTheReferenceLibrary)
                     << "format " << format << " at " << x << "," << y;
     }
 }
+
+// Empty and negative levels or destinations write nothing and are not failures: the decoders clip to the
+// destination, and a destination of no pixels takes none.
+TEST(TextureDecompression, EmptyOrNegativeSizesWriteNothing)
+{
+    const std::vector<uint8_t> blocks = DecompressionTestBlocks(4 * 16, 47);
+    const struct
+    {
+        int width, height, destWidth, destHeight;
+    } cases[] = {{8, 8, -4, 2}, {8, 8, 2, -4}, {8, 8, 0, 8}, {8, 8, 8, 0}, {0, 8, 8, 8}, {8, -1, 8, 8}, {-8, -8, 8, 8}};
+    const int formats[] = {kTexFormatETC_RGB4, kTexFormatETC2_RGBA8, kTexFormatASTC_RGB_4x4, kTexFormatASTC_RGBA_8x8};
+    for (int format : formats)
+        for (const auto& c : cases)
+        {
+            std::vector<uint8_t> pixels(256, 0xCD);
+            EXPECT_TRUE(DecompressTextureLevel(format, kTexFormatRGBA32, c.width, c.height, blocks.data(), c.destWidth,
+                                               c.destHeight, pixels.data()))
+                << format;
+            EXPECT_EQ(pixels, std::vector<uint8_t>(256, 0xCD))
+                << "format " << format << " level " << c.width << "x" << c.height << " into " << c.destWidth << "x"
+                << c.destHeight;
+        }
+}

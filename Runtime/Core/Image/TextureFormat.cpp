@@ -387,11 +387,13 @@ void ExpandDXT1BlocksToDXT5(const uint8_t* source, int width, int height, uint8_
     const size_t blocksPerRow = BlockCount(std::max(width, 0), 4);
     const size_t blockRows = BlockCount(std::max(height, 0), 4);
     const size_t destRow = BlockCount(std::max(destWidth, 0), 4) * 16;
+    // A destination narrower than the source keeps the blocks that fit its rows.
+    const size_t copied = std::min(blocksPerRow, destRow / 16);
     for (size_t row = 0; row < blockRows; ++row)
     {
         const uint8_t* from = source + row * blocksPerRow * 8;
         uint8_t* to = destination + row * destRow;
-        for (size_t block = 0; block < blocksPerRow; ++block, from += 8, to += 16)
+        for (size_t block = 0; block < copied; ++block, from += 8, to += 16)
         {
             std::memset(to, 0xFF, 8);
             std::memcpy(to + 8, from, 8);

@@ -378,6 +378,18 @@ TEST(TextureFormat, DXT1BlocksBecomeOpaqueDXT5Blocks)
             ASSERT_EQ(atlas[static_cast<size_t>(block * 16 + i)], i < 8 ? 0xFF : source[block * 8 + i - 8]);
     EXPECT_EQ(atlas[32], 0);
     EXPECT_EQ(atlas[48], 0);
+
+    // 8×8 DXT1 (2×2 blocks) into a destination one block wide: the left column only, rows never spill
+    // into the next row or past the end.
+    uint8_t tall[32];
+    for (int i = 0; i < 32; ++i)
+        tall[i] = static_cast<uint8_t>(i + 1);
+    std::vector<uint8_t> narrow(2 * 16 + 16, 0xCD);
+    ExpandDXT1BlocksToDXT5(tall, 8, 8, narrow.data(), 4);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 16; ++i)
+            ASSERT_EQ(narrow[static_cast<size_t>(row * 16 + i)], i < 8 ? 0xFF : tall[row * 16 + i - 8]) << row;
+    EXPECT_EQ(std::vector<uint8_t>(narrow.begin() + 32, narrow.end()), std::vector<uint8_t>(16, 0xCD));
 }
 
 TEST(TextureFormat, DecodeValues)
