@@ -205,12 +205,13 @@ std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, c
 
     program->m_Channels.m_SourceMap |= cursor.Word();
     const uint32_t channelCount = cursor.Count(8);
+    ChannelBindingAdder channels(program->m_Channels);
     for (uint32_t i = 0; i < channelCount && !cursor.Failed(); ++i)
     {
         const int32_t source = static_cast<int32_t>(cursor.Word());
         const int32_t target = static_cast<int32_t>(cursor.Word());
         if (!cursor.Failed())
-            AddChannelBinding(program->m_Channels, source, target);
+            channels.Add(source, target);
     }
 
     // Block 0 is the global block: its parameters are the sub-program's own.

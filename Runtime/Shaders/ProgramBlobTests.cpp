@@ -97,6 +97,26 @@ TEST(ProgramBlob, AnEntryReadsBackWhatTheWriterWrote)
     EXPECT_EQ(9, program->m_UAVParams[0].m_OriginalIndex);
 }
 
+TEST(ProgramBlob, ManyChannelBindingsKeepOnePerTargetWithoutRescanningTheList)
+{
+    // A damaged entry can hold as many bindings as its bytes allow; each must still find its target's
+    // binding at once, or reading the entry takes quadratic time.
+    constexpr uint32_t kTargets = 150000;
+    BlobSubProgramDesc desc;
+    desc.channels.reserve(kTargets + 2);
+    for (uint32_t target = 0; target < kTargets; ++target)
+        desc.channels.push_back({target % 7, target});
+    desc.channels.push_back({40, 3});
+    desc.channels.push_back({9, 0xFFFFFFFFu});
+    const std::unique_ptr<SerializedSubProgram> program = ProgramBlobRead(WriteBlobSubProgramEntry(desc));
+    ASSERT_NE(nullptr, program);
+    const auto& channels = program->m_Channels.m_Channels;
+    ASSERT_EQ(kTargets, channels.size());
+    EXPECT_EQ((ShaderBindChannel{40, 3}), channels[3]);
+    EXPECT_EQ((ShaderBindChannel{int32_t((kTargets - 1) % 7), int32_t(kTargets - 1)}), channels.back());
+    EXPECT_EQ(0x37Fu, program->m_Channels.m_SourceMap); // sources 0..6, 40 mod 32 and 9
+}
+
 TEST(ProgramBlob, AnEntryWithEmptyListsReadsAsAnEmptyVariant)
 {
     BlobSubProgramDesc desc;

@@ -23,20 +23,24 @@ SerializedSubProgram::~SerializedSubProgram() = default;
 
 void AddChannelBinding(ParserBindChannels& bindings, int32_t source, int32_t target)
 {
+    ChannelBindingAdder(bindings).Add(source, target);
+}
+
+ChannelBindingAdder::ChannelBindingAdder(ParserBindChannels& bindings) : m_Bindings(bindings)
+{
+    for (size_t i = 0; i < bindings.m_Channels.size(); ++i)
+        m_SlotByTarget.emplace(bindings.m_Channels[i].target, i);
+}
+
+void ChannelBindingAdder::Add(int32_t source, int32_t target)
+{
     if (target != -1)
     {
-        bool found = false;
-        for (ShaderBindChannel& channel : bindings.m_Channels)
-        {
-            if (channel.target == target)
-            {
-                channel.source = source;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            bindings.m_Channels.push_back(ShaderBindChannel{source, target});
+        const auto [slot, added] = m_SlotByTarget.emplace(target, m_Bindings.m_Channels.size());
+        if (added)
+            m_Bindings.m_Channels.push_back(ShaderBindChannel{source, target});
+        else
+            m_Bindings.m_Channels[slot->second].source = source;
     }
-    bindings.m_SourceMap |= uint32_t(1) << (static_cast<uint32_t>(source) % 32);
+    m_Bindings.m_SourceMap |= uint32_t(1) << (static_cast<uint32_t>(source) % 32);
 }

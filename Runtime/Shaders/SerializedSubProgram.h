@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <type_traits>
 #include <vector>
 
@@ -62,6 +63,20 @@ struct ParserBindChannels
 
 // Binds source to target (at most one binding per target; target -1 only marks the source as bound).
 void AddChannelBinding(ParserBindChannels& bindings, int32_t source, int32_t target);
+
+// Adds many bindings as AddChannelBinding does, finding each target's binding through an index: a blob
+// entry may hold as many bindings as its bytes allow, and scanning the list for each would be quadratic.
+class ChannelBindingAdder
+{
+public:
+    explicit ChannelBindingAdder(ParserBindChannels& bindings);
+    void Add(int32_t source, int32_t target);
+
+private:
+    ParserBindChannels& m_Bindings;
+    std::map<int32_t, size_t, std::less<int32_t>, stl_allocator<std::pair<const int32_t, size_t>, kMemShader>>
+        m_SlotByTarget;
+};
 
 struct SerializedVectorParameter
 {
