@@ -150,6 +150,40 @@ uint32_t DrawTestColor(int r, int g, int b, int a)
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }
 
+// A triangle covering the whole target in one vertex colour.
+std::vector<DrawTestVertex> DrawTestCoveringTriangle(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    return {{-1, -1, 0, r, g, b, a}, {-1, 3, 0, r, g, b, a}, {3, -1, 0, r, g, b, a}};
+}
+
+void DrawTestClear(GfxDeviceGLES& gfx, float r, float g, float b)
+{
+    const ColorRGBAf colour{r, g, b, 1.0f};
+    gfx.Clear(7, &colour, 1.0f, 0);
+}
+
+// One vertex buffer drawn as a single stream, whole, through the given layout; freed with the object.
+struct DrawTestStream
+{
+    DrawTestStream(GfxDeviceGLES& device, const std::vector<DrawTestVertex>& vertices,
+                   const ChannelInfoArray& layout = DrawTestLayout())
+        : gfx(device), buffer(DrawTestVertices(device, vertices)), stream{buffer, sizeof(DrawTestVertex)},
+          declaration(device.GetVertexDeclaration(layout))
+    {
+        range.vertexCount = static_cast<uint32_t>(vertices.size());
+    }
+    ~DrawTestStream() { gfx.DeleteBuffer(buffer); }
+    DrawTestStream(const DrawTestStream&) = delete;
+    DrawTestStream& operator=(const DrawTestStream&) = delete;
+    void Draw(GfxBuffer* indices = nullptr) { gfx.DrawBuffers(indices, &stream, 1, &range, 1, declaration, nullptr); }
+
+    GfxDeviceGLES& gfx;
+    GfxBuffer* buffer;
+    VertexStreamSource stream;
+    VertexDeclaration* declaration;
+    DrawBuffersRange range;
+};
+
 bool DrawTestNear(uint32_t actual, uint32_t expected, int tolerance)
 {
     for (int shift = 0; shift < 32; shift += 8)
@@ -267,25 +301,20 @@ TEST(GfxDeviceGLESDraw, OnlyTheMatricesWhoseInputsChangedAreUploaded)
     ASSERT_TRUE(first.program != nullptr && first.program->IsSupported());
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
-    GfxBuffer* vertices =
-        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
-    DrawBuffersRange range;
-    range.vertexCount = 3;
+    DrawTestStream triangle(gfx, DrawTestCoveringTriangle(255, 0, 0, 255));
 
     first.Bind(sheet);
     GLESCallCounter counter(gfx.GetApi());
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     EXPECT_EQ(6, counter.Count("glUniformMatrix4fv"));
     counter.Reset();
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     EXPECT_EQ(0, counter.Count("glUniformMatrix4fv"));
 
     gfx.SetProjectionMatrix(Matrix4x4f::identity);
     counter.SetLogging(true);
     counter.Reset();
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     ASSERT_EQ(1, counter.Count("glUniformMatrix4fv"));
     const GLint mvp = device.Context().Raw().glGetUniformLocation(first.program->GetGLProgram(), "glstate_matrix_mvp");
     bool mvpUploaded = false;
@@ -295,15 +324,14 @@ TEST(GfxDeviceGLESDraw, OnlyTheMatricesWhoseInputsChangedAreUploaded)
 
     gfx.SetWorldMatrix(Matrix4x4f::identity);
     counter.Reset();
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     EXPECT_EQ(6, counter.Count("glUniformMatrix4fv")) << "every matrix reads the world";
 
     second.Bind(sheet);
     counter.Reset();
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     EXPECT_EQ(6, counter.Count("glUniformMatrix4fv")) << "a program change uploads all six";
     EXPECT_TRUE(counter.Errors().empty());
-    gfx.DeleteBuffer(vertices);
 }
 
 TEST(GfxDeviceGLESDraw, RangesCountPrimitivesAndTheBaseVertexFallbackSetsInputPerBaseVertex)
@@ -360,21 +388,16 @@ TEST(GfxDeviceGLESDraw, ATriangleCarriesItsVertexColoursIntoThePixels)
         VANTO_REQUIRE_GLES_DEVICE(device);
         GfxDeviceGLES& gfx = device.Device();
         ResetDrawTestTransforms(gfx);
-        ResetDrawTestTransforms(gfx);
         DrawTestProgram test(gfx, kDrawTestMatrixText);
         ASSERT_TRUE(test.program != nullptr && test.program->IsSupported());
         ShaderPropertySheet sheet(kMemTempAlloc);
         sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
-        const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
-        gfx.Clear(7, &clear, 1.0f, 0);
+        DrawTestClear(gfx, 0.0f, 0.0f, 1.0f);
         test.Bind(sheet);
         // The lower left half of the 64×64 target: red at (-1,-1), green at (1,-1), red at (-1,1).
-        GfxBuffer* vertices = DrawTestVertices(
-            gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {1, -1, 0, 0, 255, 0, 255}});
-        const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-        DrawBuffersRange range;
-        range.vertexCount = 3;
-        gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+        DrawTestStream triangle(gfx,
+                                {{-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {1, -1, 0, 0, 255, 0, 255}});
+        triangle.Draw();
         for (int y : {2, 10, 30})
             for (int x : {2, 20, 40})
             {
@@ -387,7 +410,6 @@ TEST(GfxDeviceGLESDraw, ATriangleCarriesItsVertexColoursIntoThePixels)
                     << api << " " << x << "," << y << " " << std::hex << device.ReadPixel(x, y);
             }
         EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(60, 60));
-        gfx.DeleteBuffer(vertices);
     }
 }
 
@@ -401,28 +423,23 @@ TEST(GfxDeviceGLESDraw, AnIndexedQuadWithAUniformColourIsExact)
     ASSERT_TRUE(test.program != nullptr);
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {0.2f, 0.4f, 0.6f, 1.0f}, 0);
-    const ColorRGBAf clear{0.0f, 0.0f, 0.0f, 1.0f};
-    gfx.Clear(7, &clear, 1.0f, 0);
+    DrawTestClear(gfx, 0.0f, 0.0f, 0.0f);
     test.Bind(sheet);
-    GfxBuffer* vertices = DrawTestVertices(gfx, {{-0.5f, -0.5f, 0, 255, 255, 255, 255},
-                                                 {0.5f, -0.5f, 0, 255, 255, 255, 255},
-                                                 {0.5f, 0.5f, 0, 255, 255, 255, 255},
-                                                 {-0.5f, 0.5f, 0, 255, 255, 255, 255}});
+    DrawTestStream quad(gfx, {{-0.5f, -0.5f, 0, 255, 255, 255, 255},
+                              {0.5f, -0.5f, 0, 255, 255, 255, 255},
+                              {0.5f, 0.5f, 0, 255, 255, 255, 255},
+                              {-0.5f, 0.5f, 0, 255, 255, 255, 255}});
     GfxBuffer* indices = gfx.CreateIndexBuffer();
-    const uint16_t quad[6] = {0, 2, 1, 0, 3, 2};
-    gfx.UpdateBuffer(indices, 0, 0, sizeof quad, quad, false);
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-    DrawBuffersRange range;
-    range.indexCount = 6;
-    range.vertexCount = 4;
-    gfx.DrawBuffers(indices, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+    const uint16_t quadIndices[6] = {0, 2, 1, 0, 3, 2};
+    gfx.UpdateBuffer(indices, 0, 0, sizeof quadIndices, quadIndices, false);
+    quad.range.indexCount = 6;
+    quad.Draw(indices);
     const uint32_t expected = DrawTestColor(51, 102, 153, 255);
     for (int p : {17, 32, 46})
         EXPECT_EQ(expected, device.ReadPixel(p, 63 - p)) << p;
     EXPECT_EQ(DrawTestColor(0, 0, 0, 255), device.ReadPixel(10, 10));
     EXPECT_EQ(DrawTestColor(0, 0, 0, 255), device.ReadPixel(50, 20));
     gfx.DeleteBuffer(indices);
-    gfx.DeleteBuffer(vertices);
 }
 
 TEST(GfxDeviceGLESDraw, AMissingColourChannelReadsTheDefaultStream)
@@ -435,27 +452,21 @@ TEST(GfxDeviceGLESDraw, AMissingColourChannelReadsTheDefaultStream)
     ASSERT_TRUE(test.program != nullptr);
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
-    const ColorRGBAf clear{0.0f, 0.0f, 0.0f, 1.0f};
-    gfx.Clear(7, &clear, 1.0f, 0);
+    DrawTestClear(gfx, 0.0f, 0.0f, 0.0f);
     test.Bind(sheet);
-    GfxBuffer* vertices =
-        DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
     // The colour channel names stream 1 of a one-stream draw: the device's default (white) data.
     ChannelInfoArray layout{};
     layout[kVertexChannelPosition] = {0, 0, 0, 3};
     layout[kVertexChannelColor] = {1, 0, 2, 4};
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-    DrawBuffersRange range;
-    range.vertexCount = 3;
+    DrawTestStream triangle(gfx, DrawTestCoveringTriangle(0, 0, 0, 0), layout);
     GLESCallCounter counter(gfx.GetApi());
     counter.SetLogging(true);
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(layout), nullptr);
+    triangle.Draw();
     EXPECT_EQ(DrawTestColor(255, 255, 255, 255), device.ReadPixel(20, 20));
     bool strideEight = false;
     for (const std::string& line : counter.Log())
         strideEight |= line.rfind("glVertexAttribPointer(1,", 0) == 0 && line.find(", 8,") != std::string::npos;
     EXPECT_TRUE(strideEight);
-    gfx.DeleteBuffer(vertices);
 }
 
 TEST(GfxDeviceGLESDraw, EachDrawIssuesOnlyTheCallsItsChangesNeed)
@@ -468,13 +479,9 @@ TEST(GfxDeviceGLESDraw, EachDrawIssuesOnlyTheCallsItsChangesNeed)
     ShaderPropertySheet sheets[2] = {ShaderPropertySheet(kMemTempAlloc), ShaderPropertySheet(kMemTempAlloc)};
     for (int i = 0; i < 2; ++i)
         sheets[i].SetVector(FastPropertyName("uDrawColor"), {1, static_cast<float>(i), 0, 1}, 0);
-    GfxBuffer* vertices = DrawTestVertices(
+    DrawTestStream triangle(
         gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, -0.96f, 0, 255, 0, 0, 255}, {-0.96f, -1, 0, 255, 0, 0, 255}});
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
-    DrawBuffersRange range;
-    range.vertexCount = 3;
-    const auto draw = [&] { gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr); };
+    const auto draw = [&] { triangle.Draw(); };
     // Both programs have seen both their states once.
     for (int i = 0; i < 2; ++i)
     {
@@ -497,7 +504,6 @@ TEST(GfxDeviceGLESDraw, EachDrawIssuesOnlyTheCallsItsChangesNeed)
     EXPECT_EQ(8, counter.Total());
     EXPECT_EQ(1, counter.Count("glUseProgram"));
     EXPECT_EQ(6, counter.Count("glUniformMatrix4fv"));
-    gfx.DeleteBuffer(vertices);
 }
 
 namespace
@@ -536,18 +542,16 @@ void main() { gl_FragColor = vColor; }
     EXPECT_EQ(0x7u, test.program->GetInputMask());
     ShaderPropertySheet sheet(kMemTempAlloc);
     test.Bind(sheet);
-    GfxBuffer* vertices =
-        DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
     ChannelInfoArray layout = DrawTestLayout();
     layout[kVertexChannelNormal] = {0, 0, 0, 3};
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
+    DrawTestStream triangle(gfx, DrawTestCoveringTriangle(0, 0, 0, 0), layout);
 
     GetGraphicsCaps().glesMaxVertexAttributes = 1;
     s_DrawTestPrinted.clear();
     const ConsolePrintOverride saved = SetConsolePrintOverride(&DrawTestPrintCapture);
     GLESCallCounter counter(gfx.GetApi());
     counter.SetLogging(true);
-    SetupVertexInputGLES(gfx.GetApi(), gfx, test.program->GetInputMask(), layout, &stream, 0, 1, 3);
+    SetupVertexInputGLES(gfx.GetApi(), gfx, test.program->GetInputMask(), layout, &triangle.stream, 0, 1, 3);
     SetConsolePrintOverride(saved);
     EXPECT_EQ("OpenGL warning: Trying to bind too many vertex attributes (got 1 max is 1).\n"
               "OpenGL warning: Trying to bind too many vertex attributes (got 2 max is 1).\n",
@@ -555,7 +559,6 @@ void main() { gl_FragColor = vColor; }
     for (const std::string& line : counter.Log())
         EXPECT_TRUE(line.rfind("glVertexAttribPointer(", 0) != 0 || line.rfind("glVertexAttribPointer(0,", 0) == 0)
             << line;
-    gfx.DeleteBuffer(vertices);
 }
 
 TEST(GfxDeviceGLESDraw, DestroyingTheCurrentProgramLeavesNoProgramToDrawWith)
@@ -564,11 +567,7 @@ TEST(GfxDeviceGLESDraw, DestroyingTheCurrentProgramLeavesNoProgramToDrawWith)
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
     ResetDrawTestTransforms(gfx);
-    GfxBuffer* vertices =
-        DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-    DrawBuffersRange range;
-    range.vertexCount = 3;
+    DrawTestStream triangle(gfx, DrawTestCoveringTriangle(0, 0, 0, 0));
     {
         DrawTestProgram test(gfx, kDrawTestMatrixText);
         ShaderPropertySheet sheet(kMemTempAlloc);
@@ -581,10 +580,9 @@ TEST(GfxDeviceGLESDraw, DestroyingTheCurrentProgramLeavesNoProgramToDrawWith)
     gfx.SetShaderPropertiesCopied(sheet);
     gfx.SetWorldMatrix(Matrix4x4f::identity);
     GLESCallCounter counter(gfx.GetApi());
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+    triangle.Draw();
     EXPECT_EQ(0, counter.Count("glUniformMatrix4fv"));
     EXPECT_TRUE(counter.Errors().empty());
-    gfx.DeleteBuffer(vertices);
 }
 
 TEST(GfxDeviceGLESDraw, ATexturePropertyReachesItsSamplerUnit)
@@ -614,14 +612,9 @@ void main() { gl_FragColor = texture2D(uDrawTex, vec2(0.5)) + texture2D(uDrawUnu
         ShaderPropertySheet sheet(kMemTempAlloc);
         sheet.SetTextureProperty(FastPropertyName("uDrawTex"), static_cast<int32_t>(texture), kTexDim2D, 0);
         test.Bind(sheet);
-        GfxBuffer* vertices =
-            DrawTestVertices(gfx, {{-1, -1, 0, 0, 0, 0, 0}, {-1, 3, 0, 0, 0, 0, 0}, {3, -1, 0, 0, 0, 0, 0}});
-        const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-        DrawBuffersRange range;
-        range.vertexCount = 3;
-        gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+        DrawTestStream triangle(gfx, DrawTestCoveringTriangle(0, 0, 0, 0));
+        triangle.Draw();
         EXPECT_EQ(DrawTestColor(10, 200, 30, 255), device.ReadPixel(20, 20)) << api;
-        gfx.DeleteBuffer(vertices);
         gfx.DeleteTexture(texture);
     }
 }
@@ -638,28 +631,21 @@ TEST(GfxDeviceGLESDraw, WithoutAProgramToDrawWithNothingIsDrawn)
     ASSERT_TRUE(empty.program != nullptr && empty.program->IsSupported());
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
-    GfxBuffer* vertices =
-        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-    VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
-    DrawBuffersRange range;
-    range.vertexCount = 3;
+    DrawTestStream triangle(gfx, DrawTestCoveringTriangle(255, 0, 0, 255));
     drawing.Bind(sheet);
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     EXPECT_EQ(DrawTestColor(255, 0, 0, 255), device.ReadPixel(32, 32));
 
-    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
-    gfx.Clear(7, &clear, 1.0f, 0);
+    DrawTestClear(gfx, 0.0f, 0.0f, 1.0f);
     empty.Bind(sheet);
     EXPECT_FALSE(gfx.IsShaderActive(kGlslStageVertex));
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "the previous program drew";
 
     drawing.Bind(sheet);
     gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+    triangle.Draw();
     EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(32, 32)) << "drawn without a current program";
-    gfx.DeleteBuffer(vertices);
 }
 
 TEST(GfxDeviceGLESDraw, BuffersThatNeverReceivedDataDrawNothing)
@@ -673,13 +659,11 @@ TEST(GfxDeviceGLESDraw, BuffersThatNeverReceivedDataDrawNothing)
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetVector(FastPropertyName("uDrawColor"), {1, 1, 1, 1}, 0);
     test.Bind(sheet);
-    GfxBuffer* filled =
-        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 3, 0, 255, 0, 0, 255}, {3, -1, 0, 255, 0, 0, 255}});
+    GfxBuffer* filled = DrawTestVertices(gfx, DrawTestCoveringTriangle(255, 0, 0, 255));
     GfxBuffer* unfilledVertices = gfx.CreateVertexBuffer();
     GfxBuffer* unfilledIndices = gfx.CreateIndexBuffer();
     VertexDeclaration* declaration = gfx.GetVertexDeclaration(DrawTestLayout());
-    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
-    gfx.Clear(7, &clear, 1.0f, 0);
+    DrawTestClear(gfx, 0.0f, 0.0f, 1.0f);
     DrawBuffersRange range;
     range.vertexCount = 3;
     range.indexCount = 3;
@@ -716,18 +700,12 @@ TEST(GfxDeviceGLESDraw, ADrawAfterABlitUsesTheCurrentProgramAgain)
     gfx.SetTextureParams(texture, 2, 0, 1, 0, false, false, 0.0f, 1);
     BlitTexture(api, gfx, blit, texture);
     ASSERT_EQ(blit.program, api.GetCurrentProgram());
-    const ColorRGBAf clear{0.0f, 0.0f, 1.0f, 1.0f};
-    gfx.Clear(7, &clear, 1.0f, 0);
+    DrawTestClear(gfx, 0.0f, 0.0f, 1.0f);
 
     // The half below the diagonal from (-1,1) to (1,-1) in red.
-    GfxBuffer* vertices =
-        DrawTestVertices(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {1, -1, 0, 255, 0, 0, 255}});
-    const VertexStreamSource stream{vertices, sizeof(DrawTestVertex)};
-    DrawBuffersRange range;
-    range.vertexCount = 3;
-    gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, gfx.GetVertexDeclaration(DrawTestLayout()), nullptr);
+    DrawTestStream triangle(gfx, {{-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {1, -1, 0, 255, 0, 0, 255}});
+    triangle.Draw();
     EXPECT_EQ(DrawTestColor(255, 0, 0, 255), device.ReadPixel(10, 10));
     EXPECT_EQ(DrawTestColor(0, 0, 255, 255), device.ReadPixel(54, 54));
-    gfx.DeleteBuffer(vertices);
     gfx.DeleteTexture(texture);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -1571,6 +1572,12 @@ TEST_F(ManagedFieldTransferTest, FieldsRegisteredOutOfDeclarationOrderKeepTheirO
     const Bytes shuffledBytes = Write(shuffled);
     const Bytes declaredBytes = Write(declared);
 
+    // Reads stored bytes through a type tree into `o`, a fresh object of either class.
+    const auto readWithTree = [](const Bytes& bytes, const TypeTree& tree, auto* o)
+    {
+        ReadWithTree(bytes, tree, o, std::remove_pointer_t<decltype(o)>::StaticClass());
+        return FieldsOrderValuesOf(o);
+    };
     struct Case
     {
         const char* path;
@@ -1584,27 +1591,11 @@ TEST_F(ManagedFieldTransferTest, FieldsRegisteredOutOfDeclarationOrderKeepTheirO
              Read<StreamReader>(shuffledBytes, o);
              return FieldsOrderValuesOf(o);
          }},
-        {"type tree",
-         [&]
-         {
-             auto* o = New<FieldsOrderShuffled>();
-             ReadWithTree(shuffledBytes, shuffledTree, o, FieldsOrderShuffled::StaticClass());
-             return FieldsOrderValuesOf(o);
-         }},
+        {"type tree", [&] { return readWithTree(shuffledBytes, shuffledTree, New<FieldsOrderShuffled>()); }},
         {"stored in declaration order, read out of it",
-         [&]
-         {
-             auto* o = New<FieldsOrderShuffled>();
-             ReadWithTree(declaredBytes, declaredTree, o, FieldsOrderShuffled::StaticClass());
-             return FieldsOrderValuesOf(o);
-         }},
+         [&] { return readWithTree(declaredBytes, declaredTree, New<FieldsOrderShuffled>()); }},
         {"stored out of declaration order, read in it",
-         [&]
-         {
-             auto* o = New<FieldsOrderDeclared>();
-             ReadWithTree(shuffledBytes, shuffledTree, o, FieldsOrderDeclared::StaticClass());
-             return FieldsOrderValuesOf(o);
-         }},
+         [&] { return readWithTree(shuffledBytes, shuffledTree, New<FieldsOrderDeclared>()); }},
         {"JSON",
          [&]
          {
