@@ -8,9 +8,12 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+
+class Texture;
 
 // Sections of a sheet, in their fixed order.
 enum ShaderPropertyType : int
@@ -183,6 +186,16 @@ public:
                                  float offsetY);
     void SetTextureScaleOffsetComponent(FastPropertyName name, int component, float value);
     void SetTextureFromID(FastPropertyName name, const TextureBinding* binding);
+    // The setters that take a texture object live beside the texture class (Runtime/Graphics); null sets
+    // no texture. `ownId` binds the texture's own id and data size, else the id and size it reports.
+    void SetTexture(FastPropertyName name, const Texture* texture);
+    void SetTextureAt(int offset, FastPropertyName name, const Texture* texture, bool ownId);
+    void SetTextureWithScaleOffset(FastPropertyName name, const Texture* texture, const Vector2f& scale,
+                                   const Vector2f& offset);
+    void SetGUITextureWithScaleOffset(FastPropertyName name, const Texture* texture, const Vector2f& scale,
+                                      const Vector2f& offset);
+    // A texture property without a "_ST" vector (script property blocks).
+    void SetTextureWithoutScaleOffset(FastPropertyName name, const Texture* texture);
     void SetTexture2DByID(FastPropertyName name, int32_t textureId, int width, int height, float texelX, float texelY);
     void SetTextureValue(FastPropertyName name, const ShaderTextureValue& value);
     void SetTextureProperty(FastPropertyName name, int32_t textureId, int32_t dimension, int32_t vrUsage);
@@ -251,6 +264,9 @@ protected:
     // Room for bytes more value bytes within the limit; reports when there is none.
     bool CanGrowValues(size_t bytes, FastPropertyName name) const;
     void SetTextureNone(int offset, FastPropertyName name);
+    void SetTextureBindingAt(int offset, FastPropertyName name, const TextureBinding& binding);
+    // A texture property without auxiliary vectors, added when missing; -1 when the sheet is full.
+    int FindOrAddBareTexture(FastPropertyName name);
     // Writes a texture's auxiliary vector, resolving and caching its index first when needed.
     void SetAuxVector(int offset, int32_t ShaderTextureValue::*cachedIndex, FastPropertyName name, const char* suffix,
                       const Vector4f& value);

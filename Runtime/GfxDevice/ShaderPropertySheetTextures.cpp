@@ -165,10 +165,15 @@ void ShaderPropertySheet::SetTextureFromID(FastPropertyName name, const TextureB
         SetTextureNone(offset, name);
         return;
     }
-    ShaderTextureValue::Set(ValueAt<ShaderTextureValue>(offset), binding->textureID, binding->dimension,
-                            binding->vrUsage, name);
-    const float* texel = binding->texelSize;
-    const float* hdr = binding->hdrDecode;
+    SetTextureBindingAt(offset, name, *binding);
+}
+
+void ShaderPropertySheet::SetTextureBindingAt(int offset, FastPropertyName name, const TextureBinding& binding)
+{
+    ShaderTextureValue::Set(ValueAt<ShaderTextureValue>(offset), binding.textureID, binding.dimension, binding.vrUsage,
+                            name);
+    const float* texel = binding.texelSize;
+    const float* hdr = binding.hdrDecode;
     SetAuxVector(offset, &ShaderTextureValue::texelSizeIndex, name, kTexAuxTexelSize,
                  {texel[0], texel[1], texel[2], texel[3]});
     SetAuxVector(offset, &ShaderTextureValue::hdrIndex, name, kTexAuxHDR, {hdr[0], hdr[1], hdr[2], hdr[3]});
@@ -200,18 +205,24 @@ void ShaderPropertySheet::SetTextureValue(FastPropertyName name, const ShaderTex
         ValueAt<ShaderTextureValue>(offset) = copy;
 }
 
-void ShaderPropertySheet::SetTextureProperty(FastPropertyName name, int32_t textureId, int32_t dimension,
-                                             int32_t vrUsage)
+int ShaderPropertySheet::FindOrAddBareTexture(FastPropertyName name)
 {
     int offset = FindTexture(name);
     if (offset < 0)
     {
         offset = AddProperty(name, kShaderPropTexture, sizeof(ShaderTextureValue), 0, 0).first;
-        if (offset < 0)
-            return;
-        ValueAt<ShaderTextureValue>(offset) = ShaderTextureValue();
+        if (offset >= 0)
+            ValueAt<ShaderTextureValue>(offset) = ShaderTextureValue();
     }
-    ShaderTextureValue::Set(ValueAt<ShaderTextureValue>(offset), textureId, dimension, vrUsage, name);
+    return offset;
+}
+
+void ShaderPropertySheet::SetTextureProperty(FastPropertyName name, int32_t textureId, int32_t dimension,
+                                             int32_t vrUsage)
+{
+    const int offset = FindOrAddBareTexture(name);
+    if (offset >= 0)
+        ShaderTextureValue::Set(ValueAt<ShaderTextureValue>(offset), textureId, dimension, vrUsage, name);
 }
 
 void ShaderPropertySheet::CopyVectorProperty(FastPropertyName name, const ShaderPropertySheet& source)

@@ -1,6 +1,18 @@
 #include "Runtime/Shaders/VantoPropertySheet.h"
 
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+
+namespace
+{
+// A reference that names no loaded texture binds none.
+const Texture* ResolveSavedTexture(const SavedTextureReference& reference)
+{
+    Object* object = ResolvePPtr(reference.GetInstanceID());
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::Texture) ? static_cast<Texture*>(object) : nullptr;
+}
+} // namespace
 
 void VantoPropertySheet::Clear()
 {
@@ -68,7 +80,8 @@ void VantoPropertySheet::AssignToSheet(ShaderPropertySheet& sheet) const
     for (const auto& [name, texEnv] : m_TexEnvs)
     {
         if (sheet.FindPropertyIndex(name, kShaderPropTexture) >= 0)
-            sheet.SetTextureScaleOffset(name, texEnv.m_Scale.x, texEnv.m_Scale.y, texEnv.m_Offset.x, texEnv.m_Offset.y);
+            sheet.SetTextureWithScaleOffset(name, ResolveSavedTexture(texEnv.m_Texture), texEnv.m_Scale,
+                                            texEnv.m_Offset);
     }
 }
 

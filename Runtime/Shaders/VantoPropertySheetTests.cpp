@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/TestData/SheetTestTexture.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/SavedStringMap.h"
 #include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
@@ -231,6 +232,54 @@ TEST(VantoPropertySheet, AssigningSetsOnlyWhatTheSheetDeclares)
     VantoPropertySheet back;
     back.AddMissingProperties(sheet);
     EXPECT_EQ(Vector2f(0.5f, 0.5f), back.m_TexEnvs.at(texture).m_Offset);
+}
+
+TEST(VantoPropertySheet, AssigningBindsEachSavedTextureWithItsScaleAndOffset)
+{
+    const FastPropertyName bound("_SavedBoundTex");
+    const FastPropertyName unresolved("_SavedUnresolvedTex");
+    const FastPropertyName none("_SavedNoTex");
+    const FastPropertyName undeclared("_SavedUndeclaredTex");
+    SheetTestTexture& texture = SheetTestTexture::Make();
+    SheetTestTexture& destroyed = SheetTestTexture::Make();
+    const int32_t destroyedID = destroyed.GetInstanceID();
+    DestroyAndFreeObject(&destroyed);
+
+    // The sheet declares three textures, the last two bound beforehand so that unbinding shows.
+    ShaderPropertySheet sheet(kMemTest);
+    sheet.SetTextureScaleOffset(bound, 1, 1, 0, 0);
+    sheet.SetTexture(unresolved, &texture);
+    sheet.SetTexture(none, &texture);
+
+    VantoPropertySheet saved;
+    VantoTexEnv& boundEnv = saved.GetTexEnv(bound);
+    boundEnv.m_Texture.SetInstanceID(texture.GetInstanceID());
+    boundEnv.m_Scale = Vector2f(2, 3);
+    boundEnv.m_Offset = Vector2f(0.5f, 0.25f);
+    saved.GetTexEnv(unresolved).m_Texture.SetInstanceID(destroyedID);
+    saved.GetTexEnv(none).m_Scale = Vector2f(4, 4);
+    saved.GetTexEnv(undeclared).m_Texture.SetInstanceID(texture.GetInstanceID());
+    saved.AssignToSheet(sheet);
+
+    const ShaderTextureValue& boundValue = sheet.GetTextureValueAt(sheet.FindTexture(bound));
+    EXPECT_EQ(41, boundValue.textureID);
+    EXPECT_EQ(kTexDim2D, boundValue.dimension);
+    EXPECT_EQ(Vector4f(2, 3, 0.5f, 0.25f),
+              sheet.GetVectorValueAt(sheet.FindVector(FastPropertyName("_SavedBoundTex_ST"))));
+    EXPECT_EQ(Vector4f(1.0f / 64, 1.0f / 32, 64, 32),
+              sheet.GetVectorValueAt(sheet.FindVector(FastPropertyName("_SavedBoundTex_TexelSize"))));
+    for (const FastPropertyName unbound : {unresolved, none})
+    {
+        const ShaderTextureValue& value = sheet.GetTextureValueAt(sheet.FindTexture(unbound));
+        EXPECT_EQ(0, value.textureID) << unbound.GetName();
+        EXPECT_EQ(0, value.dimension) << unbound.GetName();
+    }
+    EXPECT_EQ(Vector4f(1, 1, 1, 1),
+              sheet.GetVectorValueAt(sheet.FindVector(FastPropertyName("_SavedUnresolvedTex_TexelSize"))));
+    EXPECT_EQ(Vector4f(4, 4, 0, 0), sheet.GetVectorValueAt(sheet.FindVector(FastPropertyName("_SavedNoTex_ST"))));
+    EXPECT_FALSE(sheet.HasProperty(undeclared));
+    EXPECT_LT(sheet.FindVector(FastPropertyName("_SavedUndeclaredTex_ST")), 0);
+    DestroyAndFreeObject(&texture);
 }
 
 TEST(VantoPropertySheet, MergingAddsOnlyMissingNames)
