@@ -330,3 +330,40 @@ TEST(SavedStringMap, KeysAreWrittenInByteOrderAndTheFirstOfTwoWins)
     EXPECT_EQ("2", read.at("A"));
 }
 } // namespace
+
+namespace
+{
+// An object that is no texture, registered under a material's type.
+class VantoSheetNonTextureObject : public SheetTestTexture
+{
+public:
+    using SheetTestTexture::SheetTestTexture;
+    const TypeRecord* GetType() const override { return &TypeOf::Material; }
+};
+} // namespace
+
+TEST(VantoPropertySheet, AssigningAReferenceToANonTextureUnbindsAndKeepsTheScaleOffset)
+{
+    EnsureAllTypesInitialized();
+    const FastPropertyName name("_SavedNonTextureRefTex");
+    SheetTestTexture& texture = SheetTestTexture::Make();
+    auto* other = static_cast<VantoSheetNonTextureObject*>(
+        Object::AssignNewInstanceID(VANTO_NEW(VantoSheetNonTextureObject, kMemTest)(kMemTest)));
+    ASSERT_FALSE(other->IsDerivedFrom(&TypeOf::Texture));
+
+    ShaderPropertySheet sheet(kMemTest);
+    sheet.SetTexture(name, &texture);
+    VantoPropertySheet saved;
+    VantoTexEnv& env = saved.GetTexEnv(name);
+    env.m_Texture.SetInstanceID(other->GetInstanceID());
+    env.m_Scale = Vector2f(2, 2);
+    saved.AssignToSheet(sheet);
+
+    const ShaderTextureValue& value = sheet.GetTextureValueAt(sheet.FindTexture(name));
+    EXPECT_EQ(0, value.textureID);
+    EXPECT_EQ(0, value.dimension);
+    EXPECT_EQ(Vector4f(2, 2, 0, 0),
+              sheet.GetVectorValueAt(sheet.FindVector(FastPropertyName("_SavedNonTextureRefTex_ST"))));
+    DestroyAndFreeObject(other);
+    DestroyAndFreeObject(&texture);
+}
