@@ -63,7 +63,8 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
     size_t i = 0;
     while (i < arguments.size() && arguments[i] != "--")
         ++i;
-    for (++i; i < arguments.size(); ++i)
+    // Each option is a name and its count.
+    for (++i; i < arguments.size(); i += 2)
     {
         const std::string& name = arguments[i];
         int32_t* target = name == "--days" ? &options.days : name == "--hash-every" ? &options.hashEvery : nullptr;
@@ -78,7 +79,6 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
             return false;
         }
         options.headless |= target == &options.days;
-        ++i;
     }
     return true;
 }
