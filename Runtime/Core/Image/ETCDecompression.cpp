@@ -5,7 +5,7 @@
 #include "Runtime/Core/Image/TextureDecompression.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 
-// ETC1, ETC2 and EAC as the OpenGL ES 3.0 specification defines them.
+// ETC1, ETC2 and EAC blocks decoded as OpenGL ES 3.0 decodes them.
 namespace
 {
 constexpr int kETCModifiers[8][2] = {{2, 8}, {5, 17}, {9, 29}, {13, 42}, {18, 60}, {24, 80}, {33, 106}, {47, 183}};
