@@ -143,6 +143,26 @@ TEST(TextureDecompressionGLES, ASTCDecodesWithinOneOfMesa)
     }
 }
 
+// Mesa has no PVRTC: the device decodes it on the CPU, and the drawn texture equals that decode.
+TEST(TextureDecompressionGLES, PVRTCSamplesAsItsCPUDecode)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    for (int format = kTexFormatPVRTC_RGB2; format <= kTexFormatPVRTC_RGBA4; ++format)
+    {
+        ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[format]) << "Mesa samples PVRTC natively";
+        for (const int size : {32, 4})
+        {
+            const std::vector<uint8_t> blocks = RandomBlocks(
+                static_cast<size_t>(CalculateImageSize(size, size, format)), static_cast<uint32_t>(format + size));
+            const std::vector<uint8_t> drawn = UploadAndDraw(gfx, format, blocks, size, size, true);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn, DecodeOnCPU(format, blocks, size, size)) << "format " << format << " size " << size;
+        }
+    }
+}
+
 // A format without a decoder uploads transparent black, never what the scratch buffer held.
 TEST(TextureDecompressionGLES, UndecodableFormatsUploadTransparentBlack)
 {
