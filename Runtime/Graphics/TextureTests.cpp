@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -220,4 +221,42 @@ TEST_F(TextureTest, CleanupFreesTheIdAndForgetsTheRegistryEntry)
     EXPECT_EQ(Texture::FindTextureByID(id), nullptr);
     ASSERT_EQ(m_Device.freed.size(), 1u);
     EXPECT_EQ(m_Device.freed[0], id);
+}
+
+// Only a texture without CPU data that is not readable reloads; settings changed at run time survive
+// and are sent again. A texture made at run time is not persistent, so nothing is read from disk.
+TEST_F(TextureTest, ReloadFromDiskOnlyWithoutData)
+{
+    SamplerTestTexture& texture = MakeTexture();
+    texture.SetWrapMode(1);
+    texture.SetAnisoLevel(3);
+    m_Device.calls.clear();
+    EXPECT_FALSE(texture.ReloadFromDiskIfNoData(true, false));
+    EXPECT_FALSE(texture.ReloadFromDiskIfNoData(false, true));
+    EXPECT_TRUE(m_Device.calls.empty());
+    EXPECT_FALSE(texture.IsPersistentAndAvailable());
+    EXPECT_TRUE(texture.ReloadFromDiskIfNoData(false, false));
+    ASSERT_EQ(m_Device.calls.size(), 1u);
+    EXPECT_EQ(m_Device.calls[0].wrapMode, 1);
+    EXPECT_EQ(texture.GetAnisoLevel(), 3);
+}
+
+// Applying a quality level hands its anisotropy mode and texture limit to the textures: every loaded
+// texture is applied again and the reloadable ones are uploaded again.
+TEST_F(TextureTest, QualityLevelsSetTheAnisotropyModeAndTextureLimit)
+{
+    SamplerTestTexture& texture = MakeTexture();
+    QualitySettings settings(kMemTest);
+    settings.Reset();
+    settings.GetCurrent().anisotropicTextures = Texture::GetAnisotropicFilteringMode() == 2 ? 0 : 2;
+    settings.GetCurrent().textureQuality = Texture::GetMasterTextureLimit() + 1;
+    settings.ApplySettings();
+    EXPECT_EQ(Texture::GetAnisotropicFilteringMode(), settings.GetCurrent().anisotropicTextures);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), settings.GetCurrent().textureQuality);
+    EXPECT_EQ(m_Device.calls.size(), 1u);
+    EXPECT_EQ(texture.uploads, 1);
+    // The same level again changes nothing.
+    settings.ApplySettings();
+    EXPECT_EQ(m_Device.calls.size(), 1u);
+    EXPECT_EQ(texture.uploads, 1);
 }
