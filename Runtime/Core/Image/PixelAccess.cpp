@@ -394,10 +394,12 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int width, int height, int
         ErrorString(kPixelReadFormatMessage);
         return kPixelAccessWhite;
     }
-    const float fx = u * static_cast<float>(width), fy = v * static_cast<float>(height);
+    // NaN and infinite coordinates read the first pixel; coordinates far outside the level are wrapped
+    // or clamped like any other, kept in int range.
+    const float fx = std::isfinite(u) ? u * static_cast<float>(width) : 0.0f;
+    const float fy = std::isfinite(v) ? v * static_cast<float>(height) : 0.0f;
     const float floorX = std::floor(fx), floorY = std::floor(fy);
     const float tx = fx - floorX, ty = fy - floorY;
-    // Coordinates far outside the level are wrapped or clamped like any other; keep them in int range.
     const int x0 = static_cast<int>(std::clamp(floorX, -1.0e9f, 1.0e9f));
     const int y0 = static_cast<int>(std::clamp(floorY, -1.0e9f, 1.0e9f));
     ColorRGBAf c[4];

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Image/PixelAccess.h"
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -262,6 +263,11 @@ TEST(PixelAccess, BilinearReads)
         EXPECT_NEAR(GetImagePixelBilinear(blocks.data(), 8, 8, kTexFormatETC_RGB4, false, u, v).g, expected, 1e-6f)
             << u << "," << v;
     }
+
+    // Coordinates that are no numbers read the first pixel instead of converting NaN to an integer.
+    EXPECT_EQ(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, false, std::nanf(""), 0).r, 0.2f);
+    EXPECT_EQ(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, true, 0, -INFINITY).r, 0.2f);
+    EXPECT_NEAR(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, true, 3.0e9f, 0).r, 0.6f, 1e-6f);
 
     LogCapture capture;
     const ColorRGBAf dxt = GetImagePixelBilinear(blocks.data(), 8, 8, kTexFormatDXT5, false, 0.5f, 0.5f);
