@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include <astcenc.h>
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Image/ASTCTestBlocks.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureDecompression.h"
 #include "Runtime/Core/Image/TextureFormat.h"
@@ -36,27 +36,6 @@ std::vector<uint8_t> PixelAccessRandomBytes(size_t count, uint32_t seed)
     for (uint8_t& b : bytes)
         b = static_cast<uint8_t>(random());
     return bytes;
-}
-
-// Real ASTC blocks of a noisy image, compressed by the reference library: random bytes are mostly
-// error blocks, all of one colour, which would hide a misaligned read.
-std::vector<uint8_t> CompressASTCForPixelAccess(int edge, int width, int height, uint32_t seed)
-{
-    const std::vector<uint8_t> image = PixelAccessRandomBytes(static_cast<size_t>(width * height * 4), seed);
-    astcenc_config config;
-    astcenc_context* context = nullptr;
-    if (astcenc_config_init(ASTCENC_PRF_LDR, static_cast<unsigned>(edge), static_cast<unsigned>(edge), 1,
-                            ASTCENC_PRE_FASTEST, 0, &config) != ASTCENC_SUCCESS ||
-        astcenc_context_alloc(&config, 1, &context) != ASTCENC_SUCCESS)
-        return {};
-    void* slices[1] = {const_cast<uint8_t*>(image.data())};
-    astcenc_image source = {static_cast<unsigned>(width), static_cast<unsigned>(height), 1, ASTCENC_TYPE_U8, slices};
-    const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-    std::vector<uint8_t> blocks(static_cast<size_t>((width + edge - 1) / edge * ((height + edge - 1) / edge)) * 16);
-    const bool compressed =
-        astcenc_compress_image(context, &source, &identity, blocks.data(), blocks.size(), 0) == ASTCENC_SUCCESS;
-    astcenc_context_free(context);
-    return compressed ? blocks : std::vector<uint8_t>{};
 }
 
 void ExpectColorNear(const ColorRGBAf& actual, const ColorRGBAf& expected, const char* what)
@@ -378,7 +357,7 @@ TEST(PixelAccess, CompressedRectanglesEqualTheWholeLevelDecode)
         const int width = 2 * edge + 3, height = edge + 5;
         const size_t blocks = static_cast<size_t>((width + edge - 1) / edge * ((height + edge - 1) / edge));
         const std::vector<uint8_t> data =
-            astcEdge != 0 ? CompressASTCForPixelAccess(edge, width, height, static_cast<uint32_t>(format))
+            astcEdge != 0 ? CompressASTCTestBlocks(edge, width, height, static_cast<uint32_t>(format))
                           : PixelAccessRandomBytes(blocks * (format == kTexFormatETC2_RGBA8 ? 16 : 8),
                                                    static_cast<uint32_t>(format));
         ASSERT_FALSE(data.empty()) << "the reference library did not compress format " << format;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Image/ASTCTestBlocks.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 
 namespace
@@ -108,31 +109,41 @@ TEST(TextureDecompression, ASTCEqualsTheReferenceLibrary)
     {
         const int edge = GetASTCBlockEdge(format);
         const int width = 2 * edge + 3, height = edge + 1;
-        const std::vector<uint8_t> blocks = DecompressionTestBlocks(
-            static_cast<size_t>(CalculateImageSize(width, height, format)), static_cast<uint32_t>(format));
+        // Random bytes (mostly error blocks) and real blocks, whose pixels differ.
+        for (const bool real : {false, true})
+        {
+            const std::vector<uint8_t> blocks =
+                real ? CompressASTCTestBlocks(edge, width, height, static_cast<uint32_t>(format))
+                     : DecompressionTestBlocks(static_cast<size_t>(CalculateImageSize(width, height, format)),
+                                               static_cast<uint32_t>(format));
+            ASSERT_FALSE(blocks.empty()) << "the reference library did not compress format " << format;
 
-        astcenc_config config;
-        astcenc_context* context = nullptr;
-        ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_LDR, static_cast<unsigned>(edge), static_cast<unsigned>(edge), 1,
-                                      ASTCENC_PRE_FASTEST, ASTCENC_FLG_DECOMPRESS_ONLY, &config),
-                  ASTCENC_SUCCESS);
-        ASSERT_EQ(astcenc_context_alloc(&config, 1, &context), ASTCENC_SUCCESS);
-        std::vector<uint8_t> reference(static_cast<size_t>(width * height * 4));
-        void* slices[1] = {reference.data()};
-        astcenc_image image = {static_cast<unsigned>(width), static_cast<unsigned>(height), 1, ASTCENC_TYPE_U8, slices};
-        const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-        ASSERT_EQ(astcenc_decompress_image(context, blocks.data(), blocks.size(), &image, &identity, 0),
-                  ASTCENC_SUCCESS);
-        astcenc_context_free(context);
+            astcenc_config config;
+            astcenc_context* context = nullptr;
+            ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_LDR, static_cast<unsigned>(edge), static_cast<unsigned>(edge), 1,
+                                          ASTCENC_PRE_FASTEST, ASTCENC_FLG_DECOMPRESS_ONLY, &config),
+                      ASTCENC_SUCCESS);
+            ASSERT_EQ(astcenc_context_alloc(&config, 1, &context), ASTCENC_SUCCESS);
+            std::vector<uint8_t> reference(static_cast<size_t>(width * height * 4));
+            void* slices[1] = {reference.data()};
+            astcenc_image image = {static_cast<unsigned>(width), static_cast<unsigned>(height), 1, ASTCENC_TYPE_U8,
+                                   slices};
+            const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+            ASSERT_EQ(astcenc_decompress_image(context, blocks.data(), blocks.size(), &image, &identity, 0),
+                      ASTCENC_SUCCESS);
+            astcenc_context_free(context);
 
-        EXPECT_EQ(DecodeLevelForTest(format, blocks, width, height, width, height), reference) << "format " << format;
-        const int narrowWidth = width - 3, shortHeight = height - 1;
-        const std::vector<uint8_t> narrow = DecodeLevelForTest(format, blocks, width, height, narrowWidth, shortHeight);
-        for (int y = 0; y < shortHeight; ++y)
-            for (int x = 0; x < narrowWidth * 4; ++x)
-                ASSERT_EQ(narrow[static_cast<size_t>(y * narrowWidth * 4 + x)],
-                          reference[static_cast<size_t>(y * width * 4 + x)])
-                    << "format " << format << " at " << x << "," << y;
+            EXPECT_EQ(DecodeLevelForTest(format, blocks, width, height, width, height), reference)
+                << "format " << format;
+            const int narrowWidth = width - 3, shortHeight = height - 1;
+            const std::vector<uint8_t> narrow =
+                DecodeLevelForTest(format, blocks, width, height, narrowWidth, shortHeight);
+            for (int y = 0; y < shortHeight; ++y)
+                for (int x = 0; x < narrowWidth * 4; ++x)
+                    ASSERT_EQ(narrow[static_cast<size_t>(y * narrowWidth * 4 + x)],
+                              reference[static_cast<size_t>(y * width * 4 + x)])
+                        << "format " << format << " at " << x << "," << y;
+        }
     }
 }
 
