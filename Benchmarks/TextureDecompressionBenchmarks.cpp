@@ -1,5 +1,5 @@
 // Decode throughput (output MB/s) of the texture decoders and image conversions beside what a user would
-// otherwise call: the reference ASTC library alone, and a memcpy of the output size for ETC, conversion
+// otherwise call: the reference ASTC library alone, and a memcpy of the output size for ETC, PVRTC, conversion
 // and mipmaps (the floor no decoder can beat).
 #include <astcenc.h>
 #include <benchmark/benchmark.h>
@@ -40,6 +40,8 @@ void BM_DecompressTextureLevel(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kOutputBytes);
 }
 BENCHMARK(BM_DecompressTextureLevel)
+    ->Arg(kTexFormatPVRTC_RGBA2)
+    ->Arg(kTexFormatPVRTC_RGBA4)
     ->Arg(kTexFormatETC_RGB4)
     ->Arg(kTexFormatETC2_RGB)
     ->Arg(kTexFormatETC2_RGBA1)

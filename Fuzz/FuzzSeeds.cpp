@@ -438,7 +438,7 @@ void WriteShaderTextSeeds()
 // block bytes (a narrow destination when the first block byte is odd).
 void WriteTextureDecodeSeeds()
 {
-    for (uint8_t format = 0; format < 11; ++format)
+    for (uint8_t format = 0; format < 13; ++format)
         for (const auto& [width, height] : {std::pair<uint8_t, uint8_t>{15, 15}, std::pair<uint8_t, uint8_t>{5, 12}})
         {
             std::vector<uint8_t> input = {format, width, height};

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static constexpr int kFormats[] = {kTexFormatETC_RGB4,        kTexFormatETC2_RGB,      kTexFormatETC2_RGBA1,
                                        kTexFormatETC2_RGBA8,      kTexFormatASTC_RGB_4x4,  kTexFormatASTC_RGB_5x5,
                                        kTexFormatASTC_RGB_6x6,    kTexFormatASTC_RGBA_8x8, kTexFormatASTC_RGBA_10x10,
-                                       kTexFormatASTC_RGBA_12x12, kTexFormatDXT5};
+                                       kTexFormatASTC_RGBA_12x12, kTexFormatDXT5,          kTexFormatPVRTC_RGBA2,
+                                       kTexFormatPVRTC_RGB4};
     const int format = kFormats[data[0] % (sizeof(kFormats) / sizeof(kFormats[0]))];
     const int width = 1 + data[1] % 40;
     const int height = 1 + data[2] % 40;
@@ -32,8 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int edge = astcEdge != 0 ? astcEdge : 4;
     const size_t blockBytes =
         format == kTexFormatETC_RGB4 || format == kTexFormatETC2_RGB || format == kTexFormatETC2_RGBA1 ? 8 : 16;
-    const size_t needed =
-        static_cast<size_t>((width + edge - 1) / edge) * static_cast<size_t>((height + edge - 1) / edge) * blockBytes;
+    const bool pvrtc = format == kTexFormatPVRTC_RGBA2 || format == kTexFormatPVRTC_RGB4;
+    // PVRTC reads its whole block grid, which CalculateImageSize measures.
+    const size_t needed = pvrtc ? static_cast<size_t>(CalculateImageSize(width, height, format))
+                                : static_cast<size_t>((width + edge - 1) / edge) *
+                                      static_cast<size_t>((height + edge - 1) / edge) * blockBytes;
     if (size - 3 < needed)
         return 0;
     const std::vector<uint8_t> blocks(data + 3, data + 3 + needed);

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
@@ -164,6 +166,24 @@ void QualitySettings::CheckConsistency()
     for (QualitySetting& level : m_QualitySettings)
         level.Clamp();
     m_CurrentQuality = ClampInt(m_CurrentQuality, 0, static_cast<int32_t>(m_QualitySettings.size()) - 1);
+}
+
+void QualitySettings::AwakeFromLoad(int32_t awakeMode)
+{
+    GlobalGameManager::AwakeFromLoad(awakeMode);
+    if (m_QualitySettings.empty())
+        return;
+    m_CurrentQuality = ClampInt(PlayerPrefs::GetInt("VantoGraphicsQuality", m_CurrentQuality), 0,
+                                static_cast<int32_t>(m_QualitySettings.size()) - 1);
+    ApplySettings();
+}
+
+void QualitySettings::ApplySettings()
+{
+    if (m_QualitySettings.empty())
+        return;
+    Texture::SetAnisotropicFilteringMode(GetCurrent().anisotropicTextures);
+    Texture::SetMasterTextureLimit(GetCurrent().textureQuality, true);
 }
 
 int32_t QualitySettings::GetEffectiveMaximumLODLevel() const

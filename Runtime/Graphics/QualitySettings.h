@@ -42,8 +42,8 @@ struct QualitySetting
     void Clamp();
 };
 
-// The quality levels and the index of the current one: manager 11. Applying a level to textures and
-// level-of-detail groups arrives with their code.
+// The quality levels and the index of the current one: manager 11. Applying a level to level-of-detail
+// groups arrives with their code.
 class QualitySettings final : public GlobalGameManager
 {
 public:
@@ -55,6 +55,10 @@ public:
     // The six default levels, "Fantastic" current.
     void Reset() override;
     void CheckConsistency() override;
+    // Selects the level stored in the player preferences (clamped), then applies it.
+    void AwakeFromLoad(int32_t awakeMode) override;
+    // Hands the current level's anisotropic filtering mode and master texture limit to the textures.
+    void ApplySettings();
 
     static Levels BuildDefaultLevels();
 

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
 
 namespace
@@ -110,6 +111,23 @@ void Texture::SetUsageMode(int mode)
         return;
     m_UsageMode = mode;
     ApplySettings();
+}
+
+bool Texture::IsPersistentAndAvailable() const
+{
+    return IsPersistent() && GetPersistentManager().IsObjectAvailable(GetInstanceID());
+}
+
+bool Texture::ReloadFromDiskIfNoData(bool imageData, bool readable)
+{
+    if (imageData || readable)
+        return false;
+    const TextureSettings kept = m_TextureSettings;
+    if (IsPersistent())
+        GetPersistentManager().ReloadFromDisk(this);
+    m_TextureSettings = kept;
+    ApplySettings();
+    return true;
 }
 
 void Texture::SetStoredColorSpace(int space)

@@ -66,6 +66,12 @@ public:
     int GetUsageMode() const { return m_UsageMode; }
     int GetStoredColorSpace() const { return m_ColorSpace; }
 
+    // Persistent, and the persistence manager can still load it from its serialized file.
+    bool IsPersistentAndAvailable() const;
+    // With no CPU image data and not readable: reloads the serialized data of a persistent texture,
+    // keeping the sampler settings changed at run time, applies them and answers true. Else false.
+    bool ReloadFromDiskIfNoData(bool imageData, bool readable);
+
     // 0 disabled, 1 per texture, 2 forced on; every loaded texture is applied again after a change.
     static void SetAnisotropicFilteringMode(int mode, bool force = false);
     static int GetAnisotropicFilteringMode();

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Texture.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,9 +9,12 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingObject.h"
 
 namespace
 {
@@ -220,4 +225,97 @@ TEST_F(TextureTest, CleanupFreesTheIdAndForgetsTheRegistryEntry)
     EXPECT_EQ(Texture::FindTextureByID(id), nullptr);
     ASSERT_EQ(m_Device.freed.size(), 1u);
     EXPECT_EQ(m_Device.freed[0], id);
+}
+
+// Only a texture without CPU data that is not readable reloads; settings changed at run time survive
+// and are sent again. A texture made at run time is not persistent, so nothing is read from disk.
+TEST_F(TextureTest, ReloadFromDiskOnlyWithoutData)
+{
+    SamplerTestTexture& texture = MakeTexture();
+    texture.SetWrapMode(1);
+    texture.SetAnisoLevel(3);
+    m_Device.calls.clear();
+    EXPECT_FALSE(texture.ReloadFromDiskIfNoData(true, false));
+    EXPECT_FALSE(texture.ReloadFromDiskIfNoData(false, true));
+    EXPECT_TRUE(m_Device.calls.empty());
+    EXPECT_FALSE(texture.IsPersistentAndAvailable());
+    EXPECT_TRUE(texture.ReloadFromDiskIfNoData(false, false));
+    ASSERT_EQ(m_Device.calls.size(), 1u);
+    EXPECT_EQ(m_Device.calls[0].wrapMode, 1);
+    EXPECT_EQ(texture.GetAnisoLevel(), 3);
+}
+
+// Applying a quality level hands its anisotropy mode and texture limit to the textures: every loaded
+// texture is applied again and the reloadable ones are uploaded again.
+TEST_F(TextureTest, QualityLevelsSetTheAnisotropyModeAndTextureLimit)
+{
+    SamplerTestTexture& texture = MakeTexture();
+    QualitySettings settings(kMemTest);
+    settings.Reset();
+    settings.GetCurrent().anisotropicTextures = Texture::GetAnisotropicFilteringMode() == 2 ? 0 : 2;
+    settings.GetCurrent().textureQuality = Texture::GetMasterTextureLimit() + 1;
+    settings.ApplySettings();
+    EXPECT_EQ(Texture::GetAnisotropicFilteringMode(), settings.GetCurrent().anisotropicTextures);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), settings.GetCurrent().textureQuality);
+    EXPECT_EQ(m_Device.calls.size(), 1u);
+    EXPECT_EQ(texture.uploads, 1);
+    // The same level again changes nothing.
+    settings.ApplySettings();
+    EXPECT_EQ(m_Device.calls.size(), 1u);
+    EXPECT_EQ(texture.uploads, 1);
+}
+
+namespace
+{
+const void* FindTextureNative(const char* name)
+{
+    struct Search
+    {
+        const char* name;
+        const void* found;
+    } search{name, nullptr};
+    ForEachQueuedInternalCall(
+        [](const char* candidate, const void* function, void* userData)
+        {
+            auto* s = static_cast<Search*>(userData);
+            if (std::strcmp(candidate, s->name) == 0)
+                s->found = function;
+        },
+        &search);
+    EXPECT_NE(search.found, nullptr) << name;
+    return search.found;
+}
+
+template <class Function> Function TextureNative(const char* name)
+{
+    return reinterpret_cast<Function>(FindTextureNative((std::string("VantoEngine.Texture::") + name).c_str()));
+}
+} // namespace
+
+// The scripting natives reach the texture behind the managed object: setters send only changed values.
+TEST_F(TextureTest, ScriptingNativesReachTheTexture)
+{
+    SamplerTestTexture& texture = MakeTexture();
+    texture.width = 48;
+    texture.height = 20;
+    // A managed object is its header with the engine object's pointer behind it.
+    alignas(8) uint8_t managed[kScriptingNativePointerOffset + sizeof(Object*)] = {};
+    ScriptingObject* self = reinterpret_cast<ScriptingObject*>(managed);
+    SetScriptingObjectNativePtr(self, &texture);
+
+    EXPECT_EQ(TextureNative<int32_t (*)(ScriptingObject*)>("Internal_GetWidth")(self), 48);
+    EXPECT_EQ(TextureNative<int32_t (*)(ScriptingObject*)>("Internal_GetHeight")(self), 20);
+    const auto setWrap = TextureNative<void (*)(ScriptingObject*, int32_t)>("set_wrapMode");
+    setWrap(self, 1);
+    setWrap(self, 1);
+    EXPECT_EQ(TextureNative<int32_t (*)(ScriptingObject*)>("get_wrapMode")(self), 1);
+    TextureNative<void (*)(ScriptingObject*, int32_t)>("set_anisoLevel")(self, 5);
+    TextureNative<void (*)(ScriptingObject*, int32_t)>("set_filterMode")(self, 0);
+    EXPECT_EQ(texture.GetAnisoLevel(), 5);
+    EXPECT_EQ(texture.GetFilterMode(), 0);
+    EXPECT_EQ(m_Device.calls.size(), 3u);
+    Vector2f texel(0.0f, 0.0f);
+    TextureNative<void (*)(ScriptingObject*, Vector2f*)>("INTERNAL_get_texelSize")(self, &texel);
+    EXPECT_EQ(texel.x, texture.GetTexelSize().x);
+    EXPECT_EQ(texel.y, texture.GetTexelSize().y);
 }

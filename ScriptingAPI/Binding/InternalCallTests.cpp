@@ -39,7 +39,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.JsonUtility", "Runtime/Text"},
     {"VantoEngine.Projector", "Runtime/Graphics"},
     {"VantoEngine.QualitySettings", "Runtime/Graphics"},
-    {"VantoEngine.Texture", "Runtime/Graphics (textures)"},
     {"VantoEngine.Texture2D", "Runtime/Graphics (textures)"},
     {"VantoEngine.Texture3D", "Runtime/Graphics (textures)"},
     {"VantoEngine.RenderTexture", "Runtime/Graphics (textures)"},

@@ -7,6 +7,13 @@ bool DecompressTextureLevel(int format, int /*outputFormat*/, int width, int hei
 {
     switch (format)
     {
+    case kTexFormatPVRTC_RGB2:
+    case kTexFormatPVRTC_RGBA2:
+    case kTexFormatPVRTC_RGB4:
+    case kTexFormatPVRTC_RGBA4:
+        DecompressPVRTCLevel(format <= kTexFormatPVRTC_RGBA2, width, height, source, destWidth, destHeight,
+                             destination);
+        return true;
     case kTexFormatETC_RGB4:
     case kTexFormatETC2_RGB:
     case kTexFormatETC2_RGBA1:

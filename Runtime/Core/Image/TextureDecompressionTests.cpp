@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Image/ASTCTestBlocks.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 
 namespace
@@ -108,31 +109,41 @@ TEST(TextureDecompression, ASTCEqualsTheReferenceLibrary)
     {
         const int edge = GetASTCBlockEdge(format);
         const int width = 2 * edge + 3, height = edge + 1;
-        const std::vector<uint8_t> blocks = DecompressionTestBlocks(
-            static_cast<size_t>(CalculateImageSize(width, height, format)), static_cast<uint32_t>(format));
+        // Random bytes (mostly error blocks) and real blocks, whose pixels differ.
+        for (const bool real : {false, true})
+        {
+            const std::vector<uint8_t> blocks =
+                real ? CompressASTCTestBlocks(edge, width, height, static_cast<uint32_t>(format))
+                     : DecompressionTestBlocks(static_cast<size_t>(CalculateImageSize(width, height, format)),
+                                               static_cast<uint32_t>(format));
+            ASSERT_FALSE(blocks.empty()) << "the reference library did not compress format " << format;
 
-        astcenc_config config;
-        astcenc_context* context = nullptr;
-        ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_LDR, static_cast<unsigned>(edge), static_cast<unsigned>(edge), 1,
-                                      ASTCENC_PRE_FASTEST, ASTCENC_FLG_DECOMPRESS_ONLY, &config),
-                  ASTCENC_SUCCESS);
-        ASSERT_EQ(astcenc_context_alloc(&config, 1, &context), ASTCENC_SUCCESS);
-        std::vector<uint8_t> reference(static_cast<size_t>(width * height * 4));
-        void* slices[1] = {reference.data()};
-        astcenc_image image = {static_cast<unsigned>(width), static_cast<unsigned>(height), 1, ASTCENC_TYPE_U8, slices};
-        const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-        ASSERT_EQ(astcenc_decompress_image(context, blocks.data(), blocks.size(), &image, &identity, 0),
-                  ASTCENC_SUCCESS);
-        astcenc_context_free(context);
+            astcenc_config config;
+            astcenc_context* context = nullptr;
+            ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_LDR, static_cast<unsigned>(edge), static_cast<unsigned>(edge), 1,
+                                          ASTCENC_PRE_FASTEST, ASTCENC_FLG_DECOMPRESS_ONLY, &config),
+                      ASTCENC_SUCCESS);
+            ASSERT_EQ(astcenc_context_alloc(&config, 1, &context), ASTCENC_SUCCESS);
+            std::vector<uint8_t> reference(static_cast<size_t>(width * height * 4));
+            void* slices[1] = {reference.data()};
+            astcenc_image image = {static_cast<unsigned>(width), static_cast<unsigned>(height), 1, ASTCENC_TYPE_U8,
+                                   slices};
+            const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+            ASSERT_EQ(astcenc_decompress_image(context, blocks.data(), blocks.size(), &image, &identity, 0),
+                      ASTCENC_SUCCESS);
+            astcenc_context_free(context);
 
-        EXPECT_EQ(DecodeLevelForTest(format, blocks, width, height, width, height), reference) << "format " << format;
-        const int narrowWidth = width - 3, shortHeight = height - 1;
-        const std::vector<uint8_t> narrow = DecodeLevelForTest(format, blocks, width, height, narrowWidth, shortHeight);
-        for (int y = 0; y < shortHeight; ++y)
-            for (int x = 0; x < narrowWidth * 4; ++x)
-                ASSERT_EQ(narrow[static_cast<size_t>(y * narrowWidth * 4 + x)],
-                          reference[static_cast<size_t>(y * width * 4 + x)])
-                    << "format " << format << " at " << x << "," << y;
+            EXPECT_EQ(DecodeLevelForTest(format, blocks, width, height, width, height), reference)
+                << "format " << format;
+            const int narrowWidth = width - 3, shortHeight = height - 1;
+            const std::vector<uint8_t> narrow =
+                DecodeLevelForTest(format, blocks, width, height, narrowWidth, shortHeight);
+            for (int y = 0; y < shortHeight; ++y)
+                for (int x = 0; x < narrowWidth * 4; ++x)
+                    ASSERT_EQ(narrow[static_cast<size_t>(y * narrowWidth * 4 + x)],
+                              reference[static_cast<size_t>(y * width * 4 + x)])
+                        << "format " << format << " at " << x << "," << y;
+        }
     }
 }
 
@@ -145,7 +156,8 @@ TEST(TextureDecompression, EmptyOrNegativeSizesWriteNothing)
     {
         int width, height, destWidth, destHeight;
     } cases[] = {{8, 8, -4, 2}, {8, 8, 2, -4}, {8, 8, 0, 8}, {8, 8, 8, 0}, {0, 8, 8, 8}, {8, -1, 8, 8}, {-8, -8, 8, 8}};
-    const int formats[] = {kTexFormatETC_RGB4, kTexFormatETC2_RGBA8, kTexFormatASTC_RGB_4x4, kTexFormatASTC_RGBA_8x8};
+    const int formats[] = {kTexFormatETC_RGB4,      kTexFormatETC2_RGBA8,  kTexFormatASTC_RGB_4x4,
+                           kTexFormatASTC_RGBA_8x8, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4};
     for (int format : formats)
         for (const auto& c : cases)
         {
@@ -157,4 +169,165 @@ TEST(TextureDecompression, EmptyOrNegativeSizesWriteNothing)
                 << "format " << format << " level " << c.width << "x" << c.height << " into " << c.destWidth << "x"
                 << c.destHeight;
         }
+}
+
+namespace
+{
+// One PVRTC block: the modulation word, then the colour word, both little-endian.
+void PutPvrtcBlock(std::vector<uint8_t>& data, size_t index, uint32_t modulation, uint32_t color)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        data[index * 8 + static_cast<size_t>(i)] = static_cast<uint8_t>(modulation >> (8 * i));
+        data[index * 8 + 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(color >> (8 * i));
+    }
+}
+
+// Opaque colour A is RGB 5:5:4 in bits 14..1 with bit 15 set; opaque colour B RGB 5:5:5 in bits 30..16
+// with bit 31 set. Bit 0 is the block's mode flag.
+constexpr uint32_t kPvrtcRedA = 0x8000u | 31u << 10;
+constexpr uint32_t kPvrtcBlueB = 0x80000000u | 31u << 16;
+
+std::vector<uint8_t> SolidPvrtcLevel(size_t blocks, uint32_t modulation, uint32_t color)
+{
+    std::vector<uint8_t> data(blocks * 8);
+    for (size_t i = 0; i < blocks; ++i)
+        PutPvrtcBlock(data, i, modulation, color);
+    return data;
+}
+
+std::vector<uint8_t> PvrtcPixel(const std::vector<uint8_t>& pixels, int width, int x, int y)
+{
+    const auto at = pixels.begin() + (y * width + x) * 4;
+    return {at, at + 4};
+}
+} // namespace
+
+// Every pixel of a level of identical blocks blends A (red) and B (blue) by its modulation value: weights
+// 0, 3, 5, 8 eighths of B, or 0, 4, 4, 8 in the punch-through mode where value 2 is transparent.
+TEST(TextureDecompression, PVRTCModulationWeights)
+{
+    const struct
+    {
+        uint32_t modulation, color;
+        uint8_t expected[4];
+    } cases[] = {
+        {0x00000000u, kPvrtcRedA | kPvrtcBlueB, {255, 0, 0, 255}},
+        {0x55555555u, kPvrtcRedA | kPvrtcBlueB, {159, 0, 95, 255}},
+        {0xAAAAAAAAu, kPvrtcRedA | kPvrtcBlueB, {95, 0, 159, 255}},
+        {0xFFFFFFFFu, kPvrtcRedA | kPvrtcBlueB, {0, 0, 255, 255}},
+        {0x55555555u, kPvrtcRedA | kPvrtcBlueB | 1u, {127, 0, 127, 255}},
+        {0xAAAAAAAAu, kPvrtcRedA | kPvrtcBlueB | 1u, {127, 0, 127, 0}},
+        {0xFFFFFFFFu, kPvrtcRedA | kPvrtcBlueB | 1u, {0, 0, 255, 255}},
+        // Translucent A: ARGB 3:4:4:3, alpha 7 widens to 14 of 15 (238).
+        {0x00000000u, 0x7F00u | kPvrtcBlueB, {255, 0, 0, 238}},
+        // Translucent B: ARGB 3:4:4:4, alpha 3 → 6 (102), green 15 → 255.
+        {0xFFFFFFFFu, kPvrtcRedA | 0x30F00000u, {0, 255, 0, 102}},
+    };
+    for (const auto& c : cases)
+        for (const int format : {kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4})
+        {
+            const std::vector<uint8_t> pixels =
+                DecodeLevelForTest(format, SolidPvrtcLevel(4, c.modulation, c.color), 8, 8, 8, 8);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ(PvrtcPixel(pixels, 8, i % 8, i / 8), std::vector<uint8_t>(c.expected, c.expected + 4))
+                    << std::hex << c.modulation << " " << c.color << " pixel " << std::dec << i;
+        }
+}
+
+// Colours sit at the block centres in Morton order (y the lower bit); between centres they blend
+// bilinearly, and the grid wraps at its edges.
+TEST(TextureDecompression, PVRTCBlockCentresAndMortonOrder)
+{
+    // A 16×8 level at 4 bpp: a 4×2 grid. Morton index = (y & 1) | (x & 1) << 1 | (x >> 1) << 2.
+    const int gridWidth = 4, gridHeight = 2;
+    std::vector<uint8_t> data(gridWidth * gridHeight * 8);
+    int red[gridWidth][gridHeight];
+    for (int bx = 0; bx < gridWidth; ++bx)
+        for (int by = 0; by < gridHeight; ++by)
+        {
+            red[bx][by] = 3 + 4 * (bx * gridHeight + by);
+            const size_t index = static_cast<size_t>((by & 1) | (bx & 1) << 1 | (bx >> 1) << 2);
+            PutPvrtcBlock(data, index, 0, 0x8000u | static_cast<uint32_t>(red[bx][by]) << 10 | kPvrtcBlueB);
+        }
+    const std::vector<uint8_t> pixels = DecodeLevelForTest(kTexFormatPVRTC_RGBA4, data, 16, 8, 16, 8);
+    const auto widen = [](int v) { return (v << 3) | (v >> 2); };
+    for (int bx = 0; bx < gridWidth; ++bx)
+        for (int by = 0; by < gridHeight; ++by)
+            EXPECT_EQ(pixels[static_cast<size_t>(((4 * by + 2) * 16 + 4 * bx + 2) * 4)], widen(red[bx][by]))
+                << "centre of block " << bx << "," << by;
+    // Pixel (0, 0) lies a half block from four centres, all wrapped: blocks (3, 1), (0, 1), (3, 0), (0, 0)
+    // weigh 4/16 each; the value is 5-bit × 16, widened by repeating its top bits.
+    const int sum = 4 * (red[3][1] + red[0][1] + red[3][0] + red[0][0]);
+    EXPECT_EQ(pixels[0], (sum >> 6) + (sum >> 1));
+    // Pixel (5, 3): three quarters of the way from (0, 0)'s centre towards (1, 0)'s, a quarter towards (0, 1).
+    const int blend = 3 * 1 * red[0][0] + 3 * 3 * red[1][0] + 1 * 1 * red[0][1] + 1 * 3 * red[1][1];
+    EXPECT_EQ(pixels[static_cast<size_t>((3 * 16 + 5) * 4)], (blend >> 6) + (blend >> 1));
+}
+
+// A 2×2 level still has a grid of 2×2 blocks (32 bytes); it writes 2×2 pixels and nothing more.
+TEST(TextureDecompression, PVRTCMinimumGrid)
+{
+    std::vector<uint8_t> data(32);
+    PutPvrtcBlock(data, 0, 0, kPvrtcRedA | kPvrtcBlueB);
+    for (size_t i = 1; i < 4; ++i)
+        PutPvrtcBlock(data, i, 0, 0x8000u | kPvrtcBlueB);
+    const std::vector<uint8_t> pixels = DecodeLevelForTest(kTexFormatPVRTC_RGB4, data, 2, 2, 2, 2);
+    ASSERT_EQ(pixels.size(), 16u);
+    // The red block's share of (x, y): (x + 2)(y + 2) of 16, in 5-bit × 16 units.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+        {
+            const int v = 31 * (x + 2) * (y + 2);
+            EXPECT_EQ(PvrtcPixel(pixels, 2, x, y), (std::vector<uint8_t>{uint8_t((v >> 6) + (v >> 1)), 0, 0, 255}))
+                << x << "," << y;
+        }
+}
+
+// 2 bpp: one bit per pixel (weight 0 or 8), or 2-bit values on the even squares of a checkerboard with the
+// odd squares averaged from four, two horizontal or two vertical neighbours, as bits 0 and 20 say.
+TEST(TextureDecompression, PVRTCTwoBitModulation)
+{
+    const uint32_t colors = kPvrtcRedA | kPvrtcBlueB;
+    // Direct: pixel (3, 1) of every block is B.
+    const std::vector<uint8_t> direct =
+        DecodeLevelForTest(kTexFormatPVRTC_RGB2, SolidPvrtcLevel(4, 1u << 11, colors), 16, 8, 16, 8);
+    for (int i = 0; i < 16 * 8; ++i)
+    {
+        const bool b = i % 8 == 3 && (i / 16) % 4 == 1;
+        ASSERT_EQ(PvrtcPixel(direct, 16, i % 16, i / 16),
+                  (std::vector<uint8_t>{uint8_t(b ? 0 : 255), 0, uint8_t(b ? 255 : 0), 255}))
+            << i;
+    }
+
+    // Interpolated: the even square (2, 0) holds value 3 (weight 8), the others 0. Its value is bits 2-3.
+    const struct
+    {
+        const char* name;
+        uint32_t modulation;
+        int weightAt10, weightAt21; // of pixels (1, 0) and (2, 1)
+    } cases[] = {
+        {"four neighbours", 0x0000000Cu, 2, 2},
+        // Bit 0 set (bit 1, clear, stands in for pixel (0, 0)'s low bit), bit 20 clear.
+        {"horizontal", 0x0000000Du, 4, 0},
+        // Bits 0 and 20 set; bit 21, clear, stands in for bit 20.
+        {"vertical", 0x0010000Du, 0, 4},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<uint8_t> pixels =
+            DecodeLevelForTest(kTexFormatPVRTC_RGBA2, SolidPvrtcLevel(4, c.modulation, colors | 1u), 16, 8, 16, 8);
+        const auto expected = [](int weight) {
+            return std::vector<uint8_t>{uint8_t(255 * (8 - weight) >> 3), 0, uint8_t(255 * weight >> 3), 255};
+        };
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 2, 0), expected(8)) << c.name;
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 0, 0), expected(0)) << c.name;
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 4, 2), expected(0)) << c.name;
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 1, 0), expected(c.weightAt10)) << c.name;
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 2, 1), expected(c.weightAt21)) << c.name;
+        // The same in the next block across, at (3, 0) whose upper neighbour wraps to row 7, and below.
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 9, 0), expected(c.weightAt10)) << c.name;
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 3, 0), expected(c.weightAt10)) << c.name;
+        EXPECT_EQ(PvrtcPixel(pixels, 16, 3, 4), expected(c.weightAt10)) << c.name;
+    }
 }

@@ -289,6 +289,28 @@ TEST(TextureFormat, ImageSizeExamples)
     EXPECT_EQ(CalculateImageSize(32768, 32768, kTexFormatRGBAFloat), 32768ull * 32768ull * 16ull);
 }
 
+// The 4-bit ETC and EAC formats are sized from their padded pixel count (a 6×6 level 18 bytes), while
+// their decoders and GL read whole 4×4 blocks (32 bytes for 6×6). The two agree for every side that is
+// a multiple of 4 or at most 4, so power-of-two mip chains hold whole blocks at every level; a level with
+// another side needs its whole blocks, which the size understates.
+TEST(TextureFormat, FourBitETCSizesAndWholeBlocks)
+{
+    EXPECT_EQ(CalculateImageSize(6, 6, kTexFormatETC_RGB4), 18u);
+    EXPECT_EQ(CalculateImageSize(5, 5, kTexFormatETC2_RGB), 13u);
+    for (const int format : {kTexFormatETC_RGB4, kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatEAC_R})
+        for (int w = 1; w <= 64; ++w)
+            for (int h = 1; h <= 64; ++h)
+            {
+                const uint64_t blocks = static_cast<uint64_t>((w + 3) / 4) * static_cast<uint64_t>((h + 3) / 4) * 8;
+                const bool aligned = (w % 4 == 0 || w < 4) && (h % 4 == 0 || h < 4);
+                ASSERT_EQ(CalculateImageSize(w, h, format) == blocks, aligned)
+                    << "format " << format << " " << w << "x" << h;
+            }
+    // 256×64 down to 1×1: whole blocks at every level (8×2 two blocks, the last three one each).
+    EXPECT_EQ(CalculateMipChainSize(256, 64, kTexFormatETC_RGB4, 9),
+              (256u * 64 + 128 * 32 + 64 * 16 + 32 * 8 + 16 * 4) / 2 + 16 + 8 + 8 + 8);
+}
+
 TEST(TextureFormat, MipCounts)
 {
     struct Row

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "Runtime/Core/Image/ASTCTestBlocks.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureDecompression.h"
 #include "Runtime/Core/Image/TextureFormat.h"
@@ -125,21 +126,48 @@ TEST(TextureDecompressionGLES, ASTCDecodesWithinOneOfMesa)
         if (!GetGraphicsCaps().supportsTextureFormat[format])
             GTEST_SKIP() << "this context cannot sample ASTC natively";
         const int width = 13, height = 7;
-        const std::vector<uint8_t> blocks =
-            RandomBlocks(static_cast<size_t>(CalculateImageSize(width, height, format)), static_cast<uint32_t>(format));
-        const std::vector<uint8_t> mesa = UploadAndDraw(gfx, format, blocks, width, height, false);
-        const std::vector<uint8_t> ours = UploadAndDraw(gfx, format, blocks, width, height, true);
-        ASSERT_EQ(mesa.size(), ours.size());
-        ASSERT_EQ(ours, DecodeOnCPU(format, blocks, width, height)) << "format " << format;
-        // The texture was sampled, not left incomplete (which reads as opaque black).
-        size_t coloured = 0;
-        for (size_t i = 0; i < mesa.size(); i += 4)
-            coloured += (mesa[i] | mesa[i + 1] | mesa[i + 2]) != 0 ? 1 : 0;
-        EXPECT_GT(coloured, 0u) << "format " << format;
-        int worst = 0;
-        for (size_t i = 0; i < mesa.size(); ++i)
-            worst = std::max(worst, std::abs(int(mesa[i]) - int(ours[i])));
-        EXPECT_LE(worst, 1) << "format " << format;
+        // Random bytes (mostly error blocks) and real blocks from the reference library.
+        for (const bool real : {false, true})
+        {
+            const std::vector<uint8_t> blocks =
+                real ? CompressASTCTestBlocks(GetASTCBlockEdge(format), width, height, static_cast<uint32_t>(format))
+                     : RandomBlocks(static_cast<size_t>(CalculateImageSize(width, height, format)),
+                                    static_cast<uint32_t>(format));
+            ASSERT_FALSE(blocks.empty()) << "format " << format;
+            const std::vector<uint8_t> mesa = UploadAndDraw(gfx, format, blocks, width, height, false);
+            const std::vector<uint8_t> ours = UploadAndDraw(gfx, format, blocks, width, height, true);
+            ASSERT_EQ(mesa.size(), ours.size());
+            ASSERT_EQ(ours, DecodeOnCPU(format, blocks, width, height)) << "format " << format;
+            // The texture was sampled, not left incomplete (which reads as opaque black).
+            size_t coloured = 0;
+            for (size_t i = 0; i < mesa.size(); i += 4)
+                coloured += (mesa[i] | mesa[i + 1] | mesa[i + 2]) != 0 ? 1 : 0;
+            EXPECT_GT(coloured, 0u) << "format " << format;
+            int worst = 0;
+            for (size_t i = 0; i < mesa.size(); ++i)
+                worst = std::max(worst, std::abs(int(mesa[i]) - int(ours[i])));
+            EXPECT_LE(worst, 1) << "format " << format << (real ? " real blocks" : " random blocks");
+        }
+    }
+}
+
+// Mesa has no PVRTC: the device decodes it on the CPU, and the drawn texture equals that decode.
+TEST(TextureDecompressionGLES, PVRTCSamplesAsItsCPUDecode)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    for (int format = kTexFormatPVRTC_RGB2; format <= kTexFormatPVRTC_RGBA4; ++format)
+    {
+        ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[format]) << "Mesa samples PVRTC natively";
+        for (const int size : {32, 4})
+        {
+            const std::vector<uint8_t> blocks = RandomBlocks(
+                static_cast<size_t>(CalculateImageSize(size, size, format)), static_cast<uint32_t>(format + size));
+            const std::vector<uint8_t> drawn = UploadAndDraw(gfx, format, blocks, size, size, true);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn, DecodeOnCPU(format, blocks, size, size)) << "format " << format << " size " << size;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Image/TextureDecompression.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
@@ -218,10 +220,11 @@ TEST(TextureStorageGLES, UnsupportedCompressedUploadsWarnAndSendNoCompressedData
     SetConsolePrintOverride(saved);
     EXPECT_EQ("WARNING: PVRTC texture format is not supported, decompressing texture\n", s_TextureStoragePrinted);
     EXPECT_EQ(0, counter.Count("glCompressedTexImage2D") + counter.Count("glCompressedTexSubImage2D"));
-    // No PVRTC decoder: the RGBA32 level is transparent black, not what the scratch buffer held.
+    // The level arrives as its CPU decode in RGBA32.
     const TextureGLES* record = QueryTextureGLES(texture);
     ASSERT_NE(nullptr, record);
-    EXPECT_EQ(std::vector<uint8_t>(32 * 32 * 4, 0),
-              ReadTextureStorageTexels(device, record->name, GL_TEXTURE_2D, 32, 32));
+    std::vector<uint8_t> decoded(32 * 32 * 4);
+    ASSERT_TRUE(DecompressTextureLevel(30, kTexFormatRGBA32, 32, 32, blocks.data(), 32, 32, decoded.data()));
+    EXPECT_EQ(decoded, ReadTextureStorageTexels(device, record->name, GL_TEXTURE_2D, 32, 32));
     gfx.DeleteTexture(texture);
 }
