@@ -24,6 +24,7 @@ class Civilisation;
 class NationDefinition;
 class NationModule;
 class NationStage;
+class NationStageTable;
 class NationStateSet;
 class NamedDefinition;
 class Province;
@@ -273,8 +274,10 @@ public:
     // module 3 (the economy module); nothing without provinces.
     void AddToSecondTotal(int32_t amount);
     void AddToEconomicTotal(int32_t amount);
-    // 0 below stage 1's threshold, 1 below stage 2's, else 2; 0 without a stage table.
+    // 0 below stage 1's threshold, 1 below stage 2's, else 2; 0 without a stage table. The first form
+    // reads the session's table.
     static int32_t GetTierForValue(int32_t value);
+    static int32_t GetTierForValue(const NationStageTable* table, int32_t value);
     // The session's stage at tierIndex (null without a stage table); the record cached at the end of
     // each day.
     NationStage* GetIndexedRecord() const;

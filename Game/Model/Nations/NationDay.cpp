@@ -318,7 +318,11 @@ void Nation::AddToEconomicTotal(int32_t amount)
 
 int32_t Nation::GetTierForValue(int32_t value)
 {
-    const NationStageTable* table = NationDayStageTable();
+    return GetTierForValue(NationDayStageTable(), value);
+}
+
+int32_t Nation::GetTierForValue(const NationStageTable* table, int32_t value)
+{
     if (table == nullptr)
         return 0;
     if (static_cast<float>(value) < Checked::Ref(table->GetStage(1), "stage 1").threshold)

@@ -417,7 +417,9 @@ void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlo
             SelectScenarioByKey(scenarioKey);
             ApplyScenarioChange(false);
         }
-        // The save-game manager's new-game reset: the scenario's nations, the player's among them.
+        // The save-game manager's new-game reset: the clock at the scenario's start, then the scenario's
+        // nations, the player's among them.
+        Checked::Ref(clock, "the clock").ResetToScenarioStart();
         if (m_WorldRegistry != nullptr)
             m_WorldRegistry->StartNewGame(false);
         const std::string text =

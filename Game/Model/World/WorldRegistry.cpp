@@ -179,14 +179,20 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
     rankedNations.clear();
     // 3. The scenario's list, not the dictionary: a key registered twice still makes two nations.
     Nation* prefab = session.GetNationPrefab();
+    bool playerChosen = false;
     for (int32_t i = 0; scenario.nationDefinitions != nullptr && i < scenario.nationDefinitions->Count(); ++i)
     {
         NationDefinition* definition = (*scenario.nationDefinitions)[i];
         if (definition == nullptr)
             continue;
         Nation* nation = VantoEngine::Object::Instantiate<Nation>(&Checked::Ref(prefab, "the nation prefab"));
-        if (scriptrt::StringEquals(definition->key, playerKey))
+        // With the key listed twice the first nation of it is the player's, the one FindNationByName
+        // answers.
+        if (!playerChosen && scriptrt::StringEquals(definition->key, playerKey))
+        {
             session.SetPlayerNation(nation);
+            playerChosen = true;
+        }
         AddNation(nation, definition);
         const std::string name =
             std::string(Keys::kNationObjectPrefix) +
