@@ -792,6 +792,18 @@ TEST_F(GameSessionTest, ANewGameMakesANationPerDefinitionInListOrderWithThePlaye
     EXPECT_EQ(3, session->GetClock()->FindGroup(Game::Nation::TimeGroupId)->GetMemberCount());
     EXPECT_EQ(dailyMembers + 1, daily->GetMemberCount());
     EXPECT_EQ(3u, registry->GetRankedNations().size());
+
+    // A change of scenario during the game: the new scenario's nations (beta lists none) replace them.
+    Game::Nation* played = registry->GetNations()[0];
+    session->SelectScenarioByKey(StringNew("beta"));
+    {
+        LogCapture quiet;
+        session->ApplyScenarioChange(false);
+    }
+    EXPECT_FALSE(Game::Nation::IsAlive(played));
+    EXPECT_TRUE(registry->GetNations().empty());
+    EXPECT_TRUE(registry->GetRankedNations().empty());
+    EXPECT_EQ(nullptr, registry->FindDefinition(StringNew("n0")));
 }
 
 // The player's nation runs the scenario's end check each day: the game ends on the end day, once.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Game/Model/Nations/NationTestSupport.h"
+#include "Testing/LogCapture.h"
 
 namespace worldregistrytests
 {
@@ -45,7 +46,12 @@ TEST_F(WorldRegistryTest, ARemovedNationLeavesBothListsOnceAndLookupsGoByTheStor
     registry->NationRemoved.Add(registry, &WorldRegistryOnRemoved);
     Nation* c = NationOf("c");
     Nation* d = NationOf("d");
-    registry->RemoveNation(c);
+    {
+        LogCapture capture;
+        registry->RemoveNation(c);
+        for (const LogCapture::Message& message : capture.Messages())
+            EXPECT_EQ(std::string::npos, message.text.find("is lost")) << "not the player's nation";
+    }
     EXPECT_EQ((std::vector<Nation*>{c}), s_WorldRegistryRemoved);
     EXPECT_TRUE(c->IsRemoved());
     EXPECT_EQ(d, registry->GetNationByIndex(3)) << "index 3, not the fourth entry";
@@ -58,6 +64,13 @@ TEST_F(WorldRegistryTest, ARemovedNationLeavesBothListsOnceAndLookupsGoByTheStor
     registry->RemoveRebelNation(d); // a main nation is not a rebel
     EXPECT_EQ(1u, s_WorldRegistryRemoved.size()) << "a nation not listed is ignored";
     EXPECT_FALSE(d->IsRemoved());
+
+    Nation* a = NationOf("a");
+    a->SetIsPlayer(true);
+    LogCapture capture;
+    registry->RemoveNation(a);
+    EXPECT_TRUE(
+        capture.Contains("WorldRegistry: the player's nation \"a\" is lost (nation.lost.title, nation.lost.text)"));
 }
 
 TEST_F(WorldRegistryTest, ADueRankingRunsOnTheNextTickOnlyAndGivesEveryNationItsPosition)
