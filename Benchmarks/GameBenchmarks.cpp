@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -951,8 +952,10 @@ void BM_GameNewGameStart(benchmark::State& state)
     const Game::WorldDescription world = GameBenchWorldOf(state.range(0), state.range(1));
     for (auto _ : state)
     {
+        // On the stack, where the collector sees the engine's managed references.
+        std::optional<GameNationWorldBenchEngine> engine;
         GameBenchClock days;
-        auto engine = std::make_unique<GameNationWorldBenchEngine>(world);
+        engine.emplace(world);
         GameBenchSetUpNewGame(*engine, *days.nations);
         benchmark::DoNotOptimize(engine->registry);
         state.PauseTiming();
