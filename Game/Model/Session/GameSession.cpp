@@ -217,6 +217,10 @@ std::vector<std::string> GameSession::CheckStart()
         }
         scenario->CheckSceneData(problems);
         const std::string key = scriptrt::StringToUTF8(scenario->GetKey());
+        // A new game makes each listed nation as an instance of the nation prefab.
+        if (scenario->nationDefinitions != nullptr && scenario->nationDefinitions->Count() > 0 &&
+            !Nation::IsAlive(nationPrefab))
+            problems.push_back(self + "nationPrefab: is not set, and scenario \"" + key + "\" lists nations");
         for (const std::string& seen : keys)
         {
             if (!key.empty() && seen == key)

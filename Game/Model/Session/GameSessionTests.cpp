@@ -272,6 +272,7 @@ TEST_F(GameSessionTest, StartUpBuildsTheWorldRegistryOverTheScenariosNationsAndT
     Game::ScenarioDefinition* prefab = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
     for (int32_t i = 0; i < definitions->Count(); ++i)
         prefab->nationDefinitions->Add((*definitions)[i]);
+    session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
     Frame();
     ASSERT_TRUE(session->IsStartUpComplete());
     Game::WorldRegistry* registry = session->GetWorldRegistry();
@@ -485,6 +486,7 @@ TEST_F(GameSessionTest, AStartWithBadSceneDataIsRefusedWithEveryProblemNamed)
     auto* skipped = static_cast<Game::ScenarioVariant*>(scriptrt::ObjectNew(Game::ScenarioVariant::StaticClass()));
     skipped->skip = true;
     first->variants->Add(skipped);
+    first->nationDefinitions->Add(Game::NationDefinition::New());
     session->clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
     session->auxiliaryPrefab = nullptr;
     session->scenarioPrefabs->Add(m_Database->get_gameObject());
@@ -496,9 +498,10 @@ TEST_F(GameSessionTest, AStartWithBadSceneDataIsRefusedWithEveryProblemNamed)
         "ScenarioDefinition \"alpha\": startYear, startMonth, startDay: 2000-13-1 is not a calendar date",
         "ScenarioDefinition \"alpha\": definitionDatabase: the prefab is not set",
         "ScenarioDefinition \"alpha\": variants: every entry has the skip flag; one must be choosable",
+        "GameSession \"Session\": nationPrefab: is not set, and scenario \"alpha\" lists nations",
         "GameSession \"Session\": scenarioPrefabs: entry 1: id \"alpha\" is used by an earlier scenario",
         "GameSession \"Session\": scenarioPrefabs: entry 2 has no ScenarioDefinition",
-        "GameSession \"Session\": the start is refused (7 problems in the scene data)",
+        "GameSession \"Session\": the start is refused (8 problems in the scene data)",
     };
     EXPECT_EQ(expected, SessionTestLogLines(capture));
     EXPECT_FALSE(session->IsStartUpComplete());
