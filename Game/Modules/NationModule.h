@@ -115,6 +115,8 @@ public:
     virtual int32_t GetSecondaryValue() { return 0; }
     // The module's own test (a budget that affords, a capability that meets the current entry).
     virtual bool IsSatisfied() { return false; }
+    // The item module's tier from the nation's ranking band.
+    virtual void SetTier(int32_t tier) { static_cast<void>(tier); }
     virtual void OnValueChanged() {}
     virtual void OnTextChanged() {}
     virtual MemberValue GetValueObject() { return {}; }

@@ -35,7 +35,8 @@
 //     (ArmyModule, issue 76) and the slot-4 refresh (BudgetModule, issue 75).
 //   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
 //   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
-//   RankNations 3: the band value to the item module's tier setter (NationItemModule, issue 93).
+//   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
+//     overrides.
 //   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership (94) modules' removal steps, the
 //     BlocManager (94) and the RuleListManager (no issue yet); 6: the popup and ReturnToMenu (the
 //     screens): a warning line meanwhile.
@@ -397,6 +398,16 @@ void WorldRegistry::SortRanking()
 void WorldRegistry::RankNations()
 {
     SortRanking();
+    GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    for (size_t i = 0; i < rankedNations.size(); ++i)
+    {
+        Nation* nation = rankedNations[i];
+        if (!Nation::IsAlive(nation) || nation->GetItemModule() == nullptr)
+            continue;
+        nation->GetItemModule()->SetTier(scenario != nullptr ? scenario->GetRankingBandValue(static_cast<int32_t>(i))
+                                                             : 0);
+    }
     if (RankingUpdated.HasListeners())
         RankingUpdated.Raise();
     rankingChanged = !firstRankingPending;
