@@ -44,8 +44,8 @@
 //     ApplyTemplate (nation set-ups, built with nations made from provinces).
 //   ApplyDefinitionDefaults: the module host's reset. SetTierIndex: the rule-list manager's and the
 //     relations' refresh. OnDestroy 2 and 6: module 24's subscription and the item module's records.
-//   Bloc, wars, stage record, war marker and nation scene objects with their operations (blocs, wars,
-//     map markers, NationObjectManager), GetGroupValue, GetTwoValueSum, CanClaimProvince,
+//   Bloc, wars, war marker and nation scene objects with their operations (blocs, wars, map markers,
+//     NationObjectManager), GetGroupValue, GetTwoValueSum, CanClaimProvince,
 //     ApplyDominantGroup, GetRelationTo, ShowTierPanel.
 
 namespace Game
