@@ -103,4 +103,34 @@ TEST_F(WorldRegistryTest, AnEndDayOfZeroMakesTheProgressFactorOne)
     registry->UpdateProgressFactor();
     EXPECT_EQ(1.0f, registry->GetProgressFactor());
 }
+TEST_F(WorldRegistryTest, NationsCompareByScoreThenEconomyThenThePlayerThenTheIndex)
+{
+    MakeFourNations();
+    Nation* a = NationOf("a"); // index 0
+    Nation* b = NationOf("b"); // index 1
+    struct Row
+    {
+        int32_t scoreA, economyA;
+        bool playerA;
+        int32_t scoreB, economyB;
+        bool playerB;
+        int32_t expected; // of CompareNations(a, b): a first is -1
+    };
+    for (const Row& row :
+         {Row{5, 0, false, 4, 99, true, -1}, Row{4, 99, true, 5, 0, false, 1}, Row{5, 7, false, 5, 6, true, -1},
+          Row{5, 6, false, 5, 7, false, 1}, Row{5, 7, false, 5, 7, true, 1}, Row{5, 7, false, 5, 7, false, -1}})
+    {
+        SetIntValue(a->GetKind1Module(), row.scoreA);
+        SetIntValue(a->GetStateSet()->GetEconomyModule(), row.economyA);
+        a->SetIsPlayer(row.playerA);
+        SetIntValue(b->GetKind1Module(), row.scoreB);
+        SetIntValue(b->GetStateSet()->GetEconomyModule(), row.economyB);
+        b->SetIsPlayer(row.playerB);
+        EXPECT_EQ(row.expected, Game::WorldRegistry::CompareNations(a, b))
+            << row.scoreA << "/" << row.economyA << "/" << row.playerA << " vs " << row.scoreB << "/" << row.economyB
+            << "/" << row.playerB;
+        EXPECT_EQ(-row.expected, Game::WorldRegistry::CompareNations(b, a)) << "antisymmetric";
+    }
+    EXPECT_EQ(0, Game::WorldRegistry::CompareNations(a, a));
+}
 } // namespace worldregistrytests
