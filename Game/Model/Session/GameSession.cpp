@@ -73,7 +73,7 @@ std::string SessionObjectName(VantoEngine::Object* object)
 }
 
 // The ranking and the scenario's ending read the nations of the running session's registry; a destroyed
-// session keeps its slot until the next one starts, so the engine's null test decides.
+// session is none (GetCurrent).
 WorldRegistry* CurrentWorldRegistry()
 {
     GameSession* session = GameSession::GetCurrent();
@@ -594,6 +594,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
 
 void GameSession::OnDestroy()
 {
+    // A destroyed session pins none of its managers (the collector frees them and their native parts).
+    if (s_CurrentGameSession == this)
+        s_CurrentGameSession = nullptr;
     if (m_SessionStateSet != nullptr && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(m_SessionStateSet, 0);
     if (m_WorldRegistry != nullptr && VantoEngine::IsAlive(clock))
