@@ -16,9 +16,11 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Benchmarks/ScriptingApiBenchEngine.h"
@@ -33,6 +35,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -340,7 +343,8 @@ Game::WorldDescription GameBenchWorld()
 // controller of a first world index.
 struct GameWorldBenchEngine : ScriptingApiBoundEngine
 {
-    GameWorldBenchEngine()
+    GameWorldBenchEngine() : GameWorldBenchEngine(GameBenchWorld()) {}
+    explicit GameWorldBenchEngine(Game::WorldDescription description) : world(std::move(description))
     {
         ScriptingImage* images[] = {scriptrt::OpenAssembly("VantoEngine.dll"), scriptrt::OpenAssembly("Game.dll")};
         SetLoadedScriptingImages(images, 2);
@@ -372,7 +376,7 @@ struct GameWorldBenchEngine : ScriptingApiBoundEngine
             DestroyGameObjectHierarchy(*holder);
     }
 
-    Game::WorldDescription world = GameBenchWorld();
+    Game::WorldDescription world;
     Game::DefinitionDatabase* database = nullptr;
     Game::WorldIndex* index = nullptr;
     std::vector<GameObject*> made;
@@ -639,7 +643,9 @@ BENCHMARK(BM_GamePlainVirtualTickContiguous)->Unit(benchmark::kMicrosecond);
 // and a live nation for each (awake: its modules exist).
 struct GameNationWorldBenchEngine : GameWorldBenchEngine
 {
-    GameNationWorldBenchEngine()
+    GameNationWorldBenchEngine() : GameNationWorldBenchEngine(GameBenchWorld()) {}
+    explicit GameNationWorldBenchEngine(Game::WorldDescription description)
+        : GameWorldBenchEngine(std::move(description))
     {
         auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
         logger->set_logEnabled(false); // the generated definitions have no module entries: one line each
@@ -857,4 +863,108 @@ void BM_GamePlainNationTerritoryAndGeography(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(nations.size()));
 }
 BENCHMARK(BM_GamePlainNationTerritoryAndGeography)->Unit(benchmark::kMillisecond);
+
+// ---- Days of play and the start of a new game ---------------------------------------------------------------
+// Generated worlds of N nations with P provinces each (seed 7). A day is what the day driver runs for the
+// nations: the clock's date step, the registry's tick (group 0) and every nation's day (group 3); one run
+// plays ten years. The start is the registry's new-game work over a fresh world: the index, the map's
+// views, the nations awake with their modules, their set-up, borders, geography, first state-set day and
+// the provinces no nation holds.
+constexpr int32_t kGameBenchTenYears = 3650;
+
+Game::WorldDescription GameBenchWorldOf(int64_t nations, int64_t provincesEach)
+{
+    Game::WorldDescription world;
+    const bool made =
+        Game::WorldGenerator::Generate(7, static_cast<int32_t>(nations), static_cast<int32_t>(provincesEach), world);
+    (void)made; // valid arguments
+    return world;
+}
+
+// The set-up passes of a new game on the engine's nations, with the clock record's day groups.
+void GameBenchSetUpNewGame(GameNationWorldBenchEngine& engine, Game::TimeGroup& nationsGroup)
+{
+    auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+    logger->set_logEnabled(false); // a province without a view is reported once each
+    for (Game::Nation* nation : engine.registry->GetNations())
+    {
+        nation->FinishSetUp(true);
+        nationsGroup.Add(nation);
+    }
+    engine.registry->RefreshBordersAndFronts();
+    for (Game::Nation* nation : engine.registry->GetNations())
+    {
+        nation->RefreshGeography();
+        nation->GetStateSet()->DailyUpdate();
+    }
+    engine.index->CreateProvinces(1);
+    logger->set_logEnabled(true);
+}
+
+struct GameBenchClock
+{
+    GameBenchClock()
+    {
+        clock = static_cast<Game::GameClock*>(scriptrt::ObjectNew(Game::GameClock::StaticClass()));
+        nations = static_cast<Game::TimeGroup*>(scriptrt::ObjectNew(Game::TimeGroup::StaticClass()));
+        nations->id = Game::Nation::TimeGroupId;
+        nations->daily = true;
+        Game::TimeGroup::SetClock(clock);
+    }
+    ~GameBenchClock() { Game::TimeGroup::SetClock(nullptr); }
+
+    Game::GameClock* clock = nullptr;
+    Game::TimeGroup* nations = nullptr;
+};
+
+void BM_GameNationDays(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(state.range(0), state.range(1)));
+    if (engine.registry->GetNations().size() != engine.world.nations.size())
+    {
+        state.SkipWithError("a nation made no script instance");
+        return;
+    }
+    GameBenchClock days;
+    GameBenchSetUpNewGame(engine, *days.nations);
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            days.clock->AdvanceDay();
+            engine.registry->Tick();
+            days.nations->Tick();
+        }
+    }
+    if (days.clock->GetDay() != kGameBenchTenYears * static_cast<int32_t>(state.iterations()))
+        state.SkipWithError("the clock did not count every day");
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameNationDays)
+    ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GameNewGameStart(benchmark::State& state)
+{
+    const Game::WorldDescription world = GameBenchWorldOf(state.range(0), state.range(1));
+    for (auto _ : state)
+    {
+        // On the stack, where the collector sees the engine's managed references.
+        std::optional<GameNationWorldBenchEngine> engine;
+        GameBenchClock days;
+        engine.emplace(world);
+        GameBenchSetUpNewGame(*engine, *days.nations);
+        benchmark::DoNotOptimize(engine->registry);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameNewGameStart)
+    ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
+    ->Unit(benchmark::kMillisecond);
 } // namespace

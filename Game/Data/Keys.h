@@ -114,4 +114,12 @@ constexpr const char* kNationViewWithoutDefinition = "Nation: no province defini
 constexpr const char* kNationNullNeighbour = "Nation: a null neighbour is removed from the view ";
 // The text key of the player's funds report.
 constexpr const char* kFundsGainedTextKey = "notification.fundsGained";
+// The world registry's names of the nations' game objects (prefix and the definition's name or key).
+constexpr const char* kNationObjectPrefix = "Nation ";
+constexpr const char* kRebelNationObjectPrefix = "Rebel Nation ";
+// The message that the player's nation is lost: title and text keys.
+constexpr const char* kNationLostTitleKey = "nation.lost.title";
+constexpr const char* kNationLostTextKey = "nation.lost.text";
+// The title key of the message box of the player's tier change.
+constexpr const char* kTierChangedTitleKey = "nation.tierChanged";
 } // namespace Game::Keys

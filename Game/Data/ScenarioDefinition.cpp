@@ -6,6 +6,7 @@
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -40,6 +41,10 @@ void ScenarioDefinition::Awake()
         ending = ScenarioEnding::New();
     if (nationDefinitions == nullptr)
         nationDefinitions = scriptrt::List<NationDefinition*>::New();
+    if (playerNationKeys == nullptr)
+        playerNationKeys = scriptrt::List<scriptrt::String*>::New();
+    if (rankingBands == nullptr)
+        rankingBands = scriptrt::List<RankingBand*>::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
 }
@@ -146,6 +151,31 @@ ScenarioVariant* ScenarioDefinition::GetSelectedVariant() const
     return (*variants)[selectedVariant];
 }
 
+scriptrt::List<scriptrt::String*>* ScenarioDefinition::GetPlayerNationKeys() const
+{
+    const ScenarioVariant* variant = GetSelectedVariant();
+    return variant != nullptr ? variant->playerNationKeys : playerNationKeys;
+}
+
+int32_t ScenarioDefinition::GetRankingBandValue(int32_t position) const
+{
+    for (int32_t i = 0; i < ScenarioCount(rankingBands); ++i)
+    {
+        const RankingBand* band = (*rankingBands)[i];
+        if (band != nullptr && band->bound > position)
+            return band->value;
+    }
+    return 0;
+}
+
+RankingBand* RankingBand::New(int32_t bound, int32_t value)
+{
+    auto* band = static_cast<RankingBand*>(scriptrt::ObjectNew(StaticClass()));
+    band->bound = bound;
+    band->value = value;
+    return band;
+}
+
 VantoEngine::Object* ScenarioDefinition::GetVariantObject(int32_t index) const
 {
     if (index < 0 || index >= ScenarioCount(variants))
@@ -202,6 +232,14 @@ SCRIPTRT_CLASS(ScenarioVariant, "Game.dll", "Game", "ScenarioVariant", scriptrt:
     c.AddField("displayText", &ScenarioVariant::displayText);
     c.AddField("skip", &ScenarioVariant::skip);
     c.AddField("variantObject", &ScenarioVariant::variantObject);
+    c.AddField("playerNationKeys", &ScenarioVariant::playerNationKeys);
+}
+
+SCRIPTRT_CLASS(RankingBand, "Game.dll", "Game", "RankingBand", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("bound", &RankingBand::bound);
+    c.AddField("value", &RankingBand::value);
 }
 
 SCRIPTRT_CLASS(ScenarioKeyedValue, "Game.dll", "Game", "ScenarioKeyedValue", scriptrt::ManagedObject)
@@ -233,6 +271,12 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("provinceDefinitions", &ScenarioDefinition::provinceDefinitions);
     c.AddField("ending", &ScenarioDefinition::ending);
     c.AddField("nationDefinitions", &ScenarioDefinition::nationDefinitions);
+    c.AddField("playerNationKeys", &ScenarioDefinition::playerNationKeys);
+    c.AddField("defaultSlot1Value", &ScenarioDefinition::defaultSlot1Value);
+    c.AddField("defaultPrimaryValue", &ScenarioDefinition::defaultPrimaryValue);
+    c.AddField("progressCurve", &ScenarioDefinition::progressCurve);
+    c.AddField("rankingBands", &ScenarioDefinition::rankingBands);
+    c.AddField("suppressTierMessages", &ScenarioDefinition::suppressTierMessages);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

@@ -11,6 +11,11 @@
 #include "Game/Model/Time/CalendarDate.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
 namespace Game
 {
 class ScenarioEnding;
@@ -46,6 +51,19 @@ public:
     scriptrt::String* displayText = nullptr;
     bool skip = false; // the variant switch passes over this entry
     VantoEngine::Object* variantObject = nullptr;
+    // The variant's player-nation keys (the first is the player's nation of a new game).
+    scriptrt::List<scriptrt::String*>* playerNationKeys = nullptr;
+};
+
+// One row of the ranking bands: positions below `bound` (counted from 0) receive `value`.
+class RankingBand : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(RankingBand)
+public:
+    int32_t bound = 0;
+    int32_t value = 0;
+
+    static RankingBand* New(int32_t bound, int32_t value);
 };
 
 class ScenarioKeyedValue : public scriptrt::ManagedObject
@@ -89,6 +107,18 @@ public:
     ScenarioEnding* ending = nullptr;
     // The scenario's nations, one definition each, in the order the nations are made.
     scriptrt::List<NationDefinition*>* nationDefinitions = nullptr;
+    // The first key names the player's nation of a new game; empty: the first nation definition's.
+    scriptrt::List<scriptrt::String*>* playerNationKeys = nullptr;
+    // The start values of the state set's slot 1 and of the primary module for a definition without
+    // its own.
+    int32_t defaultSlot1Value = 100;
+    int32_t defaultPrimaryValue = 0;
+    // The progress factor over the scenario's length (0 at the start, 1 at the end day); none: 1.
+    VantoEngine::AnimationCurve* progressCurve = nullptr;
+    // In table order; the first band whose bound exceeds a ranking position gives its value.
+    scriptrt::List<RankingBand*>* rankingBands = nullptr;
+    // Set: no message box when the player's nation changes tier.
+    bool suppressTierMessages = false;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.
@@ -106,6 +136,10 @@ public:
     bool IsHidden() const { return hidden; }
     DefinitionDatabase* GetDefinitionDatabasePrefab() const { return definitionDatabase; }
     scriptrt::List<ProvinceInfo*>* GetProvinceDefinitions() const { return provinceDefinitions; }
+    // The selected variant's keys when there is a valid selection, else the scenario's own.
+    scriptrt::List<scriptrt::String*>* GetPlayerNationKeys() const;
+    // The value of the first band whose bound is greater than the position; 0 when none is.
+    int32_t GetRankingBandValue(int32_t position) const;
 
     // The first set-up with exactly that name, else null.
     ScenarioNationSetup* FindNationSetup(scriptrt::String* name) const;

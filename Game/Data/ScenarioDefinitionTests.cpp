@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/ScenarioDefinition.h"
@@ -149,5 +150,28 @@ TEST_F(ScenarioDefinitionTest, UnnamedScenarioGetsTheFixedName)
     LogCapture quiet;
     scenario->Initialise(&ScenarioTestLookup);
     EXPECT_EQ("Scenario", scriptrt::StringToUTF8(scenario->displayName));
+}
+
+TEST_F(ScenarioDefinitionTest, RankingBandsGiveTheFirstBandWhoseBoundExceedsThePosition)
+{
+    ScenarioDefinition* scenario = MakeScenario();
+    scenario->rankingBands->Add(Game::RankingBand::New(3, 7));
+    scenario->rankingBands->Add(Game::RankingBand::New(10, 4));
+    for (const auto& [position, value] : {std::pair{0, 7}, {2, 7}, {3, 4}, {9, 4}, {10, 0}, {50, 0}})
+        EXPECT_EQ(value, scenario->GetRankingBandValue(position)) << position;
+}
+
+TEST_F(ScenarioDefinitionTest, ThePlayerNationKeysAreTheSelectedVariantsWhenTheScenarioHasVariants)
+{
+    ScenarioDefinition* scenario = MakeScenario();
+    scenario->playerNationKeys->Add(StringNew("own"));
+    EXPECT_EQ(scenario->playerNationKeys, scenario->GetPlayerNationKeys());
+    AddVariant(scenario, "first", false)->playerNationKeys = scriptrt::List<scriptrt::String*>::New();
+    Game::ScenarioVariant* second = AddVariant(scenario, "second", false);
+    second->playerNationKeys = scriptrt::List<scriptrt::String*>::New();
+    scenario->selectedVariant = 1;
+    EXPECT_EQ(second->playerNationKeys, scenario->GetPlayerNationKeys());
+    scenario->selectedVariant = 5;
+    EXPECT_EQ(scenario->playerNationKeys, scenario->GetPlayerNationKeys()) << "a selection outside the list";
 }
 } // namespace scenariodefinitiontests

@@ -101,6 +101,22 @@ public:
     // The number an action amount stands for in the named field, for effect texts.
     virtual float GetResultingValue(const scriptrt::String* fieldName, float amount);
     virtual void OnDay() {}
+    // The steps and figures a nation's day and month ask of its modules; a module class overrides those
+    // it has (the defaults do nothing and answer 0 or false).
+    virtual void OnMonth() {}
+    virtual void Refresh() {}
+    // A component's reset: its reset amount added to its value.
+    virtual void ResetComponent() {}
+    virtual void UpdateRate() {}
+    virtual float GetRate() { return 0.0f; }
+    virtual int32_t GetMonthlyIncome() { return 0; }
+    virtual int32_t GetMonthlyExpense() { return 0; }
+    virtual float GetMonthlyScore() { return 0.0f; }
+    virtual int32_t GetSecondaryValue() { return 0; }
+    // The module's own test (a budget that affords, a capability that meets the current entry).
+    virtual bool IsSatisfied() { return false; }
+    // The item module's tier from the nation's ranking band.
+    virtual void SetTier(int32_t tier) { static_cast<void>(tier); }
     virtual void OnValueChanged() {}
     virtual void OnTextChanged() {}
     virtual MemberValue GetValueObject() { return {}; }

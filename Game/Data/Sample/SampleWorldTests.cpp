@@ -63,7 +63,8 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_EQ("", played.err);
     EXPECT_NE(std::string::npos, played.out.find("vanto: the generator is seeded with 5\n"));
-    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 2 root game objects\n"))
+    // The scene's two and the sample scenario's two nations.
+    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 4 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly";
@@ -199,7 +200,7 @@ TEST_F(SampleWorldTest, AStageTableWithTwoStagesRefusesTheStart)
     std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
     const std::string third =
         ",\n         { \"category\": 2, \"relationLimitEnabled\": true, \"relationLimit\": -50.0, "
-        "\"advanceKind\": 2 }";
+        "\"advanceKind\": 2, \"threshold\": 40.0, \"periodMonths\": 12 }";
     const size_t stage = description.find(third);
     ASSERT_NE(std::string::npos, stage);
     description.erase(stage, third.size());

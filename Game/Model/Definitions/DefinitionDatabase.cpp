@@ -93,6 +93,8 @@ SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptr
     c.AddField("eventMaximumDays", &DefinitionTuning::eventMaximumDays);
     c.AddField("stabilityPeriod", &DefinitionTuning::stabilityPeriod);
     c.AddField("stabilityStep", &DefinitionTuning::stabilityStep);
+    c.AddField("provinceScoreFactor", &DefinitionTuning::provinceScoreFactor);
+    c.AddField("growthScoreFactor", &DefinitionTuning::growthScoreFactor);
 }
 
 SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", VantoEngine::NovaBehaviour)

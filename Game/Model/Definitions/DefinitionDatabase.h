@@ -19,7 +19,7 @@ class ProvinceAttributeC;
 class ProvinceInfo;
 class UnitType;
 
-// Factors and periods of the database that the province rules read.
+// Factors and periods of the database that the province and nation rules read.
 class DefinitionTuning : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(DefinitionTuning)
@@ -30,6 +30,9 @@ public:
     int32_t eventMaximumDays = 90;
     int32_t stabilityPeriod = 1; // days between stability drifts (0: day 0 only, -1: every day)
     float stabilityStep = 0.01f; // the largest drift of one step
+    // A nation's monthly score: points per province figure and per percent of province growth.
+    float provinceScoreFactor = 1.0f;
+    float growthScoreFactor = 1.0f;
 };
 
 class DefinitionDatabase : public VantoEngine::NovaBehaviour

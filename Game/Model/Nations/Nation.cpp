@@ -34,8 +34,7 @@
 // Steps of the nation that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   Awake: the NationModuleHost; the type check of each slot (the module classes of kinds 1 to 27).
-//   FinishSetUp 4-6: RecomputeTier and the stage record (the stage table), the kind-11 rate re-clamp
-//     and module 3's refresh; the settle coroutine's component refresh (modules 13 to 15).
+//   FinishSetUp 6: the kind-11 rate re-clamp (PolicyRateModule, issue 77).
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
 //     Province::UpdateDerivedValues, the module host's state refreshes, module 15's refresh, the
 //     achievement re-check and the item module's recompute; linked twin views.
@@ -45,9 +44,9 @@
 //     ApplyTemplate (nation set-ups, built with nations made from provinces).
 //   ApplyDefinitionDefaults: the module host's reset. SetTierIndex: the rule-list manager's and the
 //     relations' refresh. OnDestroy 2 and 6: module 24's subscription and the item module's records.
-//   Bloc, wars, stage record, war marker and nation scene objects with their operations (blocs, wars,
-//     stage table, map markers, NationObjectManager), GetTierForValue, GetGroupValue,
-//     GetTwoValueSum, AddToModule1, CanClaimProvince, ApplyDominantGroup, GetRelationTo, ShowTierPanel.
+//   Bloc, wars, war marker and nation scene objects with their operations (blocs, wars, map markers,
+//     NationObjectManager), GetGroupValue, GetTwoValueSum, CanClaimProvince,
+//     ApplyDominantGroup, GetRelationTo, ShowTierPanel.
 
 namespace Game
 {
@@ -170,11 +169,6 @@ void Nation::OnDestroy()
         stateSet->Clear();
     module27 = module2 = module3 = module19 = module1 = module24 = module16 = nullptr;
     module15 = module22 = module13 = module14 = module5 = module20 = module4 = nullptr;
-}
-
-void Nation::Tick()
-{
-    Checked::Ref(stateSet, "the nation's state set").DailyUpdate();
 }
 
 bool Nation::IsAlive(const Nation* nation)
@@ -480,14 +474,20 @@ void Nation::FinishSetUp(bool rebuildProvinces)
     Checked::Ref(TimeGroup::GetClock(), "the game clock").AddToTimeGroup(this, TimeGroupId);
     if (rebuildProvinces)
         RebuildProvincesFromMap();
+    RecomputeTier();
+    tierRecord = GetIndexedRecord();
+    if (module3 != nullptr)
+        module3->Refresh();
     StartCoroutine(SettleAfterSetUp());
 }
 
 scriptrt::Enumerator Nation::SettleAfterSetUp()
 {
     co_yield VantoEngine::WaitForSeconds::New(SetUpSettleSeconds);
-    if (IsAlive(this))
-        UpdateCapitalConnectivity();
+    if (!IsAlive(this))
+        co_return;
+    RefreshComponents();
+    UpdateCapitalConnectivity();
 }
 
 void Nation::RebuildProvincesFromMap()

@@ -23,6 +23,8 @@ namespace Game
 class Civilisation;
 class NationDefinition;
 class NationModule;
+class NationStage;
+class NationStageTable;
 class NationStateSet;
 class NamedDefinition;
 class Province;
@@ -30,6 +32,14 @@ class ProvinceAttributeB;
 class ProvinceView;
 class StateHash;
 class WorldRegistry;
+
+// The six lines of a monthly score: province figures, bloc leadership, the score module, the bloc
+// members' share, growth and the ranking bonus.
+struct MonthlyScoreBreakdown
+{
+    static constexpr int32_t kLineCount = 6;
+    int32_t lines[kLineCount] = {};
+};
 
 // A named integer counter of a nation.
 class NationCounter : public scriptrt::ManagedObject
@@ -62,8 +72,8 @@ public:
     // Engine messages.
     void Awake();
     void OnDestroy();
-    // Time group 3: the state set's daily step.
-    void Tick() override;
+    // Time group 3: the nation's day.
+    void Tick() override { ProcessDay(); }
 
     // True for a live nation; false for null and for a destroyed one (the engine's null test).
     static bool IsAlive(const Nation* nation);
@@ -233,6 +243,47 @@ public:
     // A nation made from a province of `source` takes its components and a share of its amounts.
     void CopyFrom(Nation& source);
 
+    // ---- Daily and monthly processing ----
+    // The nation's day: its modules' and provinces' daily steps, the economy (ProcessDailyEconomy),
+    // the renewal of the stage period, the rebellion cooldown, the player's end-of-game check and the
+    // clean-up of enemies that left play; then the day's stage record is kept.
+    void ProcessDay();
+    // On the first day of a month the score, income, province growth and the kind-5 monthly step;
+    // every day the growth rate and the tier.
+    void ProcessDailyEconomy();
+    // The score of the month: the sum of the six lines, which `breakdown` receives when given.
+    int32_t ComputeMonthlyScore(MonthlyScoreBreakdown* breakdown);
+    void AddMonthlyScore();
+    // The kind-1 module gains the amount and the registry ranks again at its next tick.
+    void AddToModule1(int32_t amount);
+    // The total of the three components (each within 0..20) into module 16, and the tier from it; a
+    // locked tier changes nothing. A change of the player's tier after the grace day is announced.
+    void RecomputeTier();
+    // Type 0..4: under a stage of advance kind 1 the components other than the type's are reset (and
+    // for a type other than 0 the stage's first event is due); under kind 2 with type 1 the second
+    // event is due; otherwise all three are reset. Then the tier, and the period no longer started.
+    void ResetComponents(int32_t type);
+    void RefreshComponents();
+    // The player's nation only: while no goals are active, the scenario's ending decides.
+    void CheckGoals();
+    // Enemies whose game object is gone leave the list (from the last).
+    void CleanUpEnemiesAndWars();
+    void ApplyIncome();
+    void GrowProvinces();
+    // The amount spread evenly over the provinces' second (economic) figures, the whole part added to
+    // module 3 (the economy module); nothing without provinces.
+    void AddToSecondTotal(int32_t amount);
+    void AddToEconomicTotal(int32_t amount);
+    // 0 below stage 1's threshold, 1 below stage 2's, else 2; 0 without a stage table. The first form
+    // reads the session's table.
+    static int32_t GetTierForValue(int32_t value);
+    static int32_t GetTierForValue(const NationStageTable* table, int32_t value);
+    // The session's stage at tierIndex (null without a stage table); the record cached at the end of
+    // each day.
+    NationStage* GetIndexedRecord() const;
+    NationStage* GetTierRecord() const { return tierRecord; }
+    void SetIndexedRecord(NationStage* record) { tierRecord = record; }
+
     // Everything of the nation the walk covers: identity, flags, provinces by key, neighbours by index,
     // distances, counters, the state set and the modules by kind.
     void AddToStateHash(StateHash& hash) const;
@@ -301,5 +352,6 @@ private:
     Nation* formerOwner = nullptr;
     bool isRemoved = false;
     scriptrt::String* flagName = nullptr;
+    NationStage* tierRecord = nullptr;
 };
 } // namespace Game

@@ -11,6 +11,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
@@ -24,9 +25,9 @@
 //   the level rules (CanRaiseLevel, CanLowerLevel, MeetsLevelEntry, RequestLevelChange,
 //     GetNextLevelItem, the checked SetLevel with its achievement and notice) need the world cycle
 //     manager's level entries, BudgetModule, CapabilityModule and the ItemRegistry;
-//   the daily step's budget recalculation, affordsCurrentEntry and meetsCurrentEntry (BudgetModule,
-//     CapabilityModule), and on a new month ApplyMonthlyBalance (PolicyRateModule's yield,
-//     TreasuryModule's expenses) and the kind-10 monthly step;
+//   the daily step's budget recalculation and tests, the monthly balance's yield and expenses and the
+//     kind-10 monthly step run through the placeholder modules' hooks until BudgetModule,
+//     CapabilityModule, TreasuryModule (issue 75) and PolicyRateModule (issue 77) override them;
 //   TriggerRatioEvent (the world cycle manager's ratio event, the ScenarioEventManager) on the day
 //     CheckRatio answers true; GetUpkeep (the kind-22 NationScriptModule's rates);
 //   AddStandardFunds and GetStandardFundsAmount (the world cycle manager's factor), the funds sound
@@ -45,7 +46,7 @@ int32_t StateSetIntValue(NationModule* module)
     return values != nullptr ? values->GetValue() : 0;
 }
 
-void StateSetAddToIntValue(NationModule* module, int32_t amount)
+void StateSetAddToIntValue(NationModule* module, int64_t amount)
 {
     if (IntValueModule* values = IntValueModule::Of(module))
         values->SetValue(static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(values->GetValue()) + amount,
@@ -165,11 +166,36 @@ void NationStateSet::NotifyFundsGained(int32_t amount)
 
 void NationStateSet::DailyUpdate()
 {
+    // 1-4: a module whose class is not built yet answers its step with nothing and its test with false.
     if (kind21Module != nullptr)
         kind21Module->OnDay();
+    if (budget != nullptr)
+    {
+        budget->Refresh();
+        affordsCurrentEntry = budget->IsSatisfied();
+    }
+    if (capability != nullptr)
+        meetsCurrentEntry = capability->IsSatisfied();
     if (economy != nullptr)
         economy->OnDay();
+    // 5.
+    const GameClock* clock = TimeGroup::GetClock();
+    if (clock != nullptr && clock->HasMonthChanged())
+    {
+        ApplyMonthlyBalance();
+        if (kind10Module != nullptr)
+            kind10Module->OnMonth();
+    }
     CheckRatio();
+}
+
+void NationStateSet::ApplyMonthlyBalance()
+{
+    // Each step through the treasury's setter, so its bounds apply after each.
+    if (treasury == nullptr)
+        return;
+    StateSetAddToIntValue(treasury, policyRate != nullptr ? policyRate->GetMonthlyIncome() : 0);
+    StateSetAddToIntValue(treasury, -static_cast<int64_t>(treasury->GetMonthlyExpense()));
 }
 
 bool NationStateSet::CheckRatio()

@@ -83,8 +83,12 @@ public:
     // A dated report of the gain for the player.
     static void NotifyFundsGained(int32_t amount);
 
-    // The daily step: the kind-21 and economy modules' day, then the ratio check.
+    // The daily step: the kind-21 module's day, the budget's recalculation and the two entry tests, the
+    // economy's day, on the first day of a month the monthly balance and the kind-10 monthly step, then
+    // the ratio check.
     void DailyUpdate();
+    // The treasury gains the policy rate's monthly income, then loses its own monthly expenses.
+    void ApplyMonthlyBalance();
     // lastRatio := debt / economy (0 for 0 / 0, +infinity for a debt over no economy). True when the
     // ratio crossed above the threshold today (yesterday's ratio at or below it): the day the ratio
     // event is due. Nothing for an owner without provinces or removed from play.

@@ -131,6 +131,7 @@ TEST_F(NationStateSetTest, ANationWithoutProvincesHasNoRatio)
 
 TEST_F(NationStateSetTest, TheDailyStepOfTheNationChecksTheRatio)
 {
+    MakeClock();
     Nation* owner = OwnerWithAProvince();
     SetIntValue(owner->GetStateSet()->GetDebt(), 30);
     SetIntValue(owner->GetStateSet()->GetEconomyModule(), 10);

@@ -12,6 +12,8 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Model/World/WorldTestSupport.h"
@@ -103,6 +105,24 @@ protected:
         extent->layoutAnchors->Add(Marker("Anchor", {0.0f, 0.0f, 0.0f}));
         native.GetGameObject().Activate();
         return extent;
+    }
+
+    // A started clock with the nations' daily group (normal speed 0.5 s a day); the nations' day needs it.
+    Game::GameClock* MakeClock()
+    {
+        NovaBehaviour& native = Make(Game::GameClock::StaticClass(), false, "Clock");
+        auto* clock = static_cast<Game::GameClock*>(native.GetInstance());
+        clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+        clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
+        clock->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
+        clock->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
+        auto* group =
+            static_cast<Game::TimeGroup*>(MakePrefab(Game::TimeGroup::StaticClass(), "Nations").GetInstance());
+        group->id = Game::Nation::TimeGroupId;
+        group->daily = true;
+        clock->groupPrefabs->Add(group);
+        native.GetGameObject().Activate();
+        return clock;
     }
 
     static int32_t IntValue(Game::NationModule* module)

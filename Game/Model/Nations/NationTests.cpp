@@ -259,18 +259,7 @@ TEST_F(NationTest, OnDestroyDetachesOwnProvincesAndLeavesOthersUntouched)
 
 TEST_F(NationTest, FinishSetUpJoinsTheDailyGroupBuildsTheTerritoryAndLinksTheCapitalOnceSettled)
 {
-    NovaBehaviour& native = Make(Game::GameClock::StaticClass(), false, "Clock");
-    auto* clock = static_cast<Game::GameClock*>(native.GetInstance());
-    clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
-    clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
-    clock->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
-    clock->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
-    auto* group = static_cast<Game::TimeGroup*>(MakePrefab(Game::TimeGroup::StaticClass(), "Nations").GetInstance());
-    group->id = Nation::TimeGroupId;
-    group->daily = true;
-    clock->groupPrefabs->Add(group);
-    native.GetGameObject().Activate();
-
+    Game::GameClock* clock = MakeClock();
     BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
     Link("p1", "p2");
     MakeNations({{"a", {"p1", "p2"}, "p1"}, {"b", {"p3"}, ""}});

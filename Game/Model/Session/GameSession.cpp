@@ -41,14 +41,13 @@
 //     10 RebellionManager, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
-//   ApplyScenarioChange: display and ladder registration, WorldRegistry::Restart,
-//     relations reset, bloc refresh, scenario events, scheduler reset, debug options, the registry's
-//     player nation.
+//   ApplyScenarioChange: display and ladder registration, relations reset, bloc refresh, scenario
+//     events, scheduler reset, debug options.
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
 //     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
 //     music, ranking, start events).
-//   PrepareForScene: the menu's settings routine, the save-game manager's new-game reset and load, the
-//     map-mode and music routines, the music selection.
+//   PrepareForScene: the menu's settings routine, the save-game manager's load (its new-game reset is
+//     the world registry's new game here), the map-mode and music routines, the music selection.
 //   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (registry and
 //     relations release).
 
@@ -74,7 +73,7 @@ std::string SessionObjectName(VantoEngine::Object* object)
 }
 
 // The ranking and the scenario's ending read the nations of the running session's registry; a destroyed
-// session keeps its slot until the next one starts, so the engine's null test decides.
+// session is none (GetCurrent).
 WorldRegistry* CurrentWorldRegistry()
 {
     GameSession* session = GameSession::GetCurrent();
@@ -218,6 +217,10 @@ std::vector<std::string> GameSession::CheckStart()
         }
         scenario->CheckSceneData(problems);
         const std::string key = scriptrt::StringToUTF8(scenario->GetKey());
+        // A new game makes each listed nation as an instance of the nation prefab.
+        if (scenario->nationDefinitions != nullptr && scenario->nationDefinitions->Count() > 0 &&
+            !Nation::IsAlive(nationPrefab))
+            problems.push_back(self + "nationPrefab: is not set, and scenario \"" + key + "\" lists nations");
         for (const std::string& seen : keys)
         {
             if (!key.empty() && seen == key)
@@ -418,6 +421,11 @@ void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlo
             SelectScenarioByKey(scenarioKey);
             ApplyScenarioChange(false);
         }
+        // The save-game manager's new-game reset: the clock at the scenario's start, then the scenario's
+        // nations, the player's among them.
+        Checked::Ref(clock, "the clock").ResetToScenarioStart();
+        if (m_WorldRegistry != nullptr)
+            m_WorldRegistry->StartNewGame(false);
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
             scriptrt::StringToUTF8(Checked::Ref(GetCurrentScenario(), "the current scenario").GetKey()) +
@@ -472,6 +480,9 @@ void GameSession::ApplyScenarioChange(bool force)
     // The check has made sure the map has anchors to choose from.
     if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
         extent->SelectLayout(Checked::Ref(GetCurrentScenario(), "the current scenario").anchorIndex);
+    // A running game's nations make way for the new scenario's; before the first game there are none.
+    if (m_WorldRegistry != nullptr && !m_WorldRegistry->GetNations().empty())
+        m_WorldRegistry->Restart(false);
 }
 
 WorldSources GameSession::GetWorldSources() const
@@ -583,8 +594,13 @@ void GameSession::AddToStateHash(StateHash& hash) const
 
 void GameSession::OnDestroy()
 {
+    // A destroyed session pins none of its managers (the collector frees them and their native parts).
+    if (s_CurrentGameSession == this)
+        s_CurrentGameSession = nullptr;
     if (m_SessionStateSet != nullptr && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(m_SessionStateSet, 0);
+    if (m_WorldRegistry != nullptr && VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(m_WorldRegistry, WorldRegistry::kTimeGroup);
     if (m_WorldIndex != nullptr)
     {
         // A clock that outlives the session would go on ticking the map modes of a released world.

@@ -272,6 +272,7 @@ TEST_F(GameSessionTest, StartUpBuildsTheWorldRegistryOverTheScenariosNationsAndT
     Game::ScenarioDefinition* prefab = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
     for (int32_t i = 0; i < definitions->Count(); ++i)
         prefab->nationDefinitions->Add((*definitions)[i]);
+    session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
     Frame();
     ASSERT_TRUE(session->IsStartUpComplete());
     Game::WorldRegistry* registry = session->GetWorldRegistry();
@@ -485,6 +486,7 @@ TEST_F(GameSessionTest, AStartWithBadSceneDataIsRefusedWithEveryProblemNamed)
     auto* skipped = static_cast<Game::ScenarioVariant*>(scriptrt::ObjectNew(Game::ScenarioVariant::StaticClass()));
     skipped->skip = true;
     first->variants->Add(skipped);
+    first->nationDefinitions->Add(Game::NationDefinition::New());
     session->clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
     session->auxiliaryPrefab = nullptr;
     session->scenarioPrefabs->Add(m_Database->get_gameObject());
@@ -496,9 +498,10 @@ TEST_F(GameSessionTest, AStartWithBadSceneDataIsRefusedWithEveryProblemNamed)
         "ScenarioDefinition \"alpha\": startYear, startMonth, startDay: 2000-13-1 is not a calendar date",
         "ScenarioDefinition \"alpha\": definitionDatabase: the prefab is not set",
         "ScenarioDefinition \"alpha\": variants: every entry has the skip flag; one must be choosable",
+        "GameSession \"Session\": nationPrefab: is not set, and scenario \"alpha\" lists nations",
         "GameSession \"Session\": scenarioPrefabs: entry 1: id \"alpha\" is used by an earlier scenario",
         "GameSession \"Session\": scenarioPrefabs: entry 2 has no ScenarioDefinition",
-        "GameSession \"Session\": the start is refused (7 problems in the scene data)",
+        "GameSession \"Session\": the start is refused (8 problems in the scene data)",
     };
     EXPECT_EQ(expected, SessionTestLogLines(capture));
     EXPECT_FALSE(session->IsStartUpComplete());
@@ -715,6 +718,128 @@ TEST_F(GameSessionTest, StartOfPlayNeedsThePlayersNation)
     for (int i = 0; i < 11; ++i)
         Frame();
     EXPECT_GE(session->GetClock()->GetDay(), 1);
+}
+
+// A session whose first scenario lists the generated world's two definitions, then a third with the
+// first one's key; the scenario's player key names the second.
+GameSession* SessionTestNewGameSession(GameSession* session)
+{
+    Game::WorldDescription world;
+    EXPECT_TRUE(Game::WorldGenerator::Generate(7, 2, 3, world));
+    scriptrt::List<Game::NationDefinition*>* definitions = Game::GeneratedNationDefinitions(world);
+    ScenarioDefinition* prefab = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+    for (int32_t i = 0; i < definitions->Count(); ++i)
+        prefab->nationDefinitions->Add((*definitions)[i]);
+    Game::NationDefinition* twin = Game::NationDefinition::New();
+    twin->key = StringNew("n0");
+    twin->nameKey = StringNew("n0");
+    prefab->nationDefinitions->Add(twin);
+    (*definitions)[1]->hasOwnStartValues = true;
+    (*definitions)[1]->startSlot1Value = 2000000000;
+    (*definitions)[1]->startModule13Value = 7;
+    prefab->defaultSlot1Value = 77;
+    prefab->playerNationKeys->Add(StringNew("n1"));
+    return session;
+}
+
+TEST_F(GameSessionTest, ANewGameMakesANationPerDefinitionInListOrderWithThePlayersFromTheKeyList)
+{
+    m_ClockGroupIds = {0, Game::Nation::TimeGroupId};
+    MakeSceneFlow();
+    GameSession* session = SessionTestNewGameSession(MakeSession());
+    session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    ScenarioDefinition* scenario = session->GetCurrentScenario();
+    Game::TimeGroup* daily = session->GetClock()->FindGroup(0);
+    const int32_t dailyMembers = daily->GetMemberCount();
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+    }
+    EXPECT_EQ(dailyMembers + 1, daily->GetMemberCount()) << "the registry ticks with group 0";
+    const Game::GameList<Game::Nation*>& nations = registry->GetNations();
+    ASSERT_EQ(3u, nations.size()) << "a key listed twice still makes two nations";
+    for (size_t i = 0; i < nations.size(); ++i)
+    {
+        EXPECT_EQ(static_cast<int32_t>(i), nations[i]->GetIndex());
+        EXPECT_EQ((*scenario->nationDefinitions)[static_cast<int32_t>(i)], nations[i]->GetDefinition());
+    }
+    EXPECT_EQ(nations[0], registry->FindNationByName(StringNew("n0"))) << "the first of the key";
+    EXPECT_EQ(nations[1], session->GetPlayerNation());
+    EXPECT_TRUE(nations[1]->IsPlayer());
+    EXPECT_EQ("Nation " + scriptrt::StringToUTF8(nations[0]->GetDefinition()->displayName),
+              scriptrt::StringToUTF8(nations[0]->get_name()));
+    // Start values through the modules' setters: the scenario's default, or the definition's own, clamped.
+    EXPECT_EQ(77, Game::IntValueModule::Of(nations[0]->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_EQ(Game::IntValueModule::kMaximumValue,
+              Game::IntValueModule::Of(nations[1]->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_EQ(7, Game::IntValueModule::Of(nations[1]->GetKind13Module())->GetValue());
+    EXPECT_EQ(3, session->GetClock()->FindGroup(Game::Nation::TimeGroupId)->GetMemberCount());
+    EXPECT_TRUE(registry->IsRankingDirty()) << "the first ranking is due";
+
+    // A second new game without player keys: the first definition's nation is the player's, and the
+    // first game's nations are gone instead of staying beside the new ones.
+    Game::Nation* old = nations[0];
+    scenario->playerNationKeys = scriptrt::List<scriptrt::String*>::New();
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+    }
+    ASSERT_EQ(3u, registry->GetNations().size());
+    EXPECT_FALSE(Game::Nation::IsAlive(old));
+    EXPECT_EQ(0, registry->GetNations()[0]->GetIndex());
+    EXPECT_EQ(registry->GetNations()[0], session->GetPlayerNation()) << "the first nation of the key n0";
+    EXPECT_FALSE(registry->GetNations()[2]->IsPlayer());
+    EXPECT_EQ(3, session->GetClock()->FindGroup(Game::Nation::TimeGroupId)->GetMemberCount());
+    EXPECT_EQ(dailyMembers + 1, daily->GetMemberCount());
+    EXPECT_EQ(3u, registry->GetRankedNations().size());
+
+    // A change of scenario during the game: the new scenario's nations (beta lists none) replace them.
+    Game::Nation* played = registry->GetNations()[0];
+    session->SelectScenarioByKey(StringNew("beta"));
+    {
+        LogCapture quiet;
+        session->ApplyScenarioChange(false);
+    }
+    EXPECT_FALSE(Game::Nation::IsAlive(played));
+    EXPECT_TRUE(registry->GetNations().empty());
+    EXPECT_TRUE(registry->GetRankedNations().empty());
+    EXPECT_EQ(nullptr, registry->FindDefinition(StringNew("n0")));
+}
+
+// The player's nation runs the scenario's end check each day: the game ends on the end day, once.
+TEST_F(GameSessionTest, ThePlayersDayEndsTheGameOnTheScenariosEndDay)
+{
+    m_ClockGroupIds = {0, Game::Nation::TimeGroupId};
+    MakeSceneFlow();
+    GameSession* session = SessionTestNewGameSession(MakeSession());
+    session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+    Frame();
+    ScenarioDefinition* scenario = session->GetCurrentScenario();
+    const Game::CalendarDate start = scenario->GetStartDate();
+    scenario->ending->endYear = start.year;
+    scenario->ending->endMonth = start.month;
+    scenario->ending->endDayOfMonth = start.dayOfMonth + 3;
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+        session->StartPlay(false);
+    }
+    Game::GameClock* clock = session->GetClock();
+    LogCapture capture;
+    while (clock->GetDay() < 2)
+        clock->AdvanceDay();
+    EXPECT_FALSE(scenario->ending->HasEnded());
+    clock->AdvanceDay();
+    EXPECT_TRUE(scenario->ending->HasEnded()) << "day " << clock->GetDay();
+    EXPECT_TRUE(session->GetPlayerNation()->IsGameOver());
+    clock->AdvanceDay();
+    int32_t endLines = 0;
+    for (const std::string& line : SessionTestLogLines(capture))
+        endLines += line.rfind("ScenarioEnding: the game ends on day", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(1, endLines);
 }
 
 TEST_F(GameSessionTest, StateHashFollowsTheDayTheSeedAndThePlayer)

@@ -9,8 +9,6 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
-#include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -19,8 +17,6 @@ namespace Game
 {
 namespace
 {
-HeadlessPlay::PlayerNationLookup s_HeadlessPlayerNationLookup = nullptr;
-
 void HeadlessLog(const std::string& text)
 {
     VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
@@ -44,16 +40,6 @@ bool HeadlessParseCount(const std::string& text, int32_t& value)
     return true;
 }
 
-// Until the world registry makes the scenario's nations, the player's nation of a headless game is a
-// bare nation of its own under the session: the start of play needs one.
-Nation* HeadlessStandInPlayerNation(GameSession& session)
-{
-    if (Nation* current = session.GetPlayerNation(); Nation::IsAlive(current))
-        return current;
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Player Nation"));
-    holder->get_transform()->set_parent(session.get_transform());
-    return holder->AddComponent<Nation>();
-}
 } // namespace
 
 bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, HeadlessPlayOptions& options,
@@ -88,11 +74,6 @@ std::string HeadlessPlay::FormatHashLine(int32_t day, uint64_t hash)
     char line[64];
     std::snprintf(line, sizeof(line), "day %" PRId32 " hash %016" PRIx64, day, hash);
     return line;
-}
-
-void HeadlessPlay::SetPlayerNationLookup(PlayerNationLookup lookup)
-{
-    s_HeadlessPlayerNationLookup = lookup;
 }
 
 void HeadlessPlay::Awake()
@@ -141,10 +122,13 @@ void HeadlessPlay::Update()
 
 bool HeadlessPlay::StartNewGame(GameSession& session)
 {
-    // What the nation-choice screen does: the player's nation, then the start of play.
-    const PlayerNationLookup lookup =
-        s_HeadlessPlayerNationLookup != nullptr ? s_HeadlessPlayerNationLookup : &HeadlessStandInPlayerNation;
-    session.SetPlayerNation(lookup(session));
+    // What the nation-choice screen does: the player's nation (the new game's, chosen by the scenario's
+    // key list), then the start of play.
+    if (!Nation::IsAlive(session.GetPlayerNation()))
+    {
+        HeadlessLogError("HeadlessPlay: the new game has no player's nation; nothing is played");
+        return false;
+    }
     session.StartPlay(false);
     GameClock* clock = session.GetClock();
     if (session.GetGameState() != GameSession::kStatePlaying || !VantoEngine::IsAlive(clock))

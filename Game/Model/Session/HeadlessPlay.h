@@ -18,7 +18,6 @@
 namespace Game
 {
 class GameSession;
-class Nation;
 
 struct HeadlessPlayOptions
 {
@@ -31,9 +30,6 @@ class HeadlessPlay : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(HeadlessPlay)
 public:
-    // Finds the player's nation of the prepared new game.
-    using PlayerNationLookup = Nation* (*)(GameSession& session);
-
     // Engine messages.
     void Awake();
     void Update();
@@ -44,9 +40,6 @@ public:
                              std::string& error);
     // The line logged for a day: "day D hash H", H in 16 lower-case hexadecimal digits.
     static std::string FormatHashLine(int32_t day, uint64_t hash);
-
-    // Null restores the stand-in (see HeadlessPlay.cpp).
-    static void SetPlayerNationLookup(PlayerNationLookup lookup);
 
     int32_t GetDaysPlayed() const { return m_DaysPlayed; }
     bool IsPlaying() const { return m_Driver.has_value(); }

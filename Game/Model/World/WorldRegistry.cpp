@@ -1,9 +1,13 @@
 #include "Game/Model/World/WorldRegistry.h"
 
 #include <algorithm>
+#include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/ScenarioEnding.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
@@ -11,12 +15,88 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/FloatValueModule.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
+// Steps of the registry that wait for their classes, in one place. Each joins where it falls once its
+// class exists:
+//   New: the check of the scenario's second definition list (rule definitions, issue 92).
+//   CreateScenarioNations 3.3: the start flag texture (CPU textures, issue 81); 3.7 the module host's
+//     set-up (issue 76); 7: GrantStartingItems (NationItemModule, issue 93), the kind-24 refresh
+//     (ArmyModule, issue 76) and the slot-4 refresh (BudgetModule, issue 75).
+//   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
+//   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
+//   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
+//     overrides.
+//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership (94) modules' removal steps, the
+//     BlocManager (94) and the RuleListManager (no issue yet); 6: the popup and ReturnToMenu (the
+//     screens): a warning line meanwhile.
+//   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue yet).
+//   AddRebelNation, AddRebelNationAt, CreateNationFromDefinition, CreateNationFromProvince, transfers
+//     and saved nations (rebellions and saves, issue 78).
+
 namespace Game
 {
+namespace
+{
+void RegistrySetIntValue(NationModule* module, int32_t value)
+{
+    if (IntValueModule* values = IntValueModule::Of(module))
+        values->SetValue(value);
+}
+
+void RegistrySetFloatValue(NationModule* module, float value)
+{
+    if (FloatValueModule* values = FloatValueModule::Of(module))
+        values->SetValue(value);
+}
+
+// The definition's starting values handed to the nation's modules, in the order their setters expect
+// (the integer setters clamp). A slot whose class does not take the value yet is passed over.
+void RegistryApplyStartValues(Nation& nation, const NationDefinition& definition, const ScenarioDefinition& scenario)
+{
+    NationStateSet& set = Checked::Ref(nation.GetStateSet(), "the nation's state set");
+    RegistrySetIntValue(set.GetTreasury(),
+                        definition.hasOwnStartValues ? definition.startSlot1Value : scenario.defaultSlot1Value);
+    RegistrySetIntValue(nation.GetPrimaryModule(),
+                        definition.hasOwnStartValues ? definition.startPrimaryValue : scenario.defaultPrimaryValue);
+    RegistrySetFloatValue(set.GetKind21Module(), definition.slot7Rate);
+    set.SetLevelForced(definition.startLevel);
+    RegistrySetFloatValue(set.GetBlocLeadership(), definition.slot8Rate);
+    RegistrySetIntValue(set.GetDebt(), definition.startSlot2Value);
+    RegistrySetIntValue(nation.GetKind13Module(), definition.startModule13Value);
+    RegistrySetIntValue(nation.GetKind14Module(), definition.startModule14Value);
+    RegistrySetIntValue(nation.GetKind15Module(), definition.startModule15Value);
+}
+
+scriptrt::String* RegistryPlayerNationKey(const ScenarioDefinition& scenario)
+{
+    scriptrt::List<scriptrt::String*>* keys = scenario.GetPlayerNationKeys();
+    if (keys != nullptr && keys->Count() > 0)
+        return (*keys)[0];
+    scriptrt::List<NationDefinition*>* definitions = scenario.nationDefinitions;
+    if (definitions != nullptr && definitions->Count() > 0 && (*definitions)[0] != nullptr)
+        return (*definitions)[0]->key;
+    return nullptr;
+}
+
+WorldCycleManager* RegistryWorldCycle()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WorldCycleManager* cycle = session != nullptr ? session->GetWorldCycle() : nullptr;
+    return VantoEngine::IsAlive(cycle) ? cycle : nullptr;
+}
+} // namespace
+
 WorldRegistry* WorldRegistry::New()
 {
     auto* registry = static_cast<WorldRegistry*>(scriptrt::ObjectNew(StaticClass()));
@@ -57,6 +137,138 @@ void WorldRegistry::RegisterDefinitions(scriptrt::List<NationDefinition*>* defin
     }
 }
 
+void WorldRegistry::StartNewGame(bool keepItems)
+{
+    // A second new game would otherwise keep the first one's nations beside its own, their indices
+    // used twice.
+    if (!nations.empty())
+    {
+        Clear();
+        RegisterScenarioDefinitions();
+    }
+    nextNationIndex = 0;
+    CreateScenarioNations(keepItems);
+    Checked::Ref(TimeGroup::GetClock(), "the game clock").AddToTimeGroup(this, kTimeGroup);
+    firstRankingPending = true;
+    rankingDirty = true;
+    if (WorldCycleManager* cycle = RegistryWorldCycle())
+        cycle->RebuildRanking(true);
+}
+
+void WorldRegistry::Restart(bool keepItems)
+{
+    Clear();
+    RegisterScenarioDefinitions();
+    CreateScenarioNations(keepItems);
+    WorldCycleManager* cycle = RegistryWorldCycle();
+    if (cycle != nullptr)
+        cycle->RebuildRanking(true);
+    rankingDirty = true;
+    if (cycle != nullptr)
+        cycle->RebuildRanking(true);
+}
+
+void WorldRegistry::CreateScenarioNations(bool keepItems)
+{
+    static_cast<void>(keepItems); // the starting items come with the item module
+    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
+    const ScenarioDefinition& scenario = Checked::Ref(session.GetCurrentScenario(), "the current scenario");
+    // 1.
+    UpdateProgressFactor();
+    // 2.
+    scriptrt::String* playerKey = RegistryPlayerNationKey(scenario);
+    rankedNations.clear();
+    // 3. The scenario's list, not the dictionary: a key registered twice still makes two nations.
+    Nation* prefab = session.GetNationPrefab();
+    bool playerChosen = false;
+    for (int32_t i = 0; scenario.nationDefinitions != nullptr && i < scenario.nationDefinitions->Count(); ++i)
+    {
+        NationDefinition* definition = (*scenario.nationDefinitions)[i];
+        if (definition == nullptr)
+            continue;
+        Nation* nation = VantoEngine::Object::Instantiate<Nation>(&Checked::Ref(prefab, "the nation prefab"));
+        // With the key listed twice the first nation of it is the player's, the one FindNationByName
+        // answers.
+        if (!playerChosen && scriptrt::StringEquals(definition->key, playerKey))
+        {
+            session.SetPlayerNation(nation);
+            playerChosen = true;
+        }
+        AddNation(nation, definition);
+        const std::string name =
+            std::string(Keys::kNationObjectPrefix) +
+            (definition->displayName != nullptr ? scriptrt::StringToUTF8(definition->displayName) : std::string());
+        nation->get_gameObject()->set_name(scriptrt::StringNew(name.c_str()));
+        RegistryApplyStartValues(*nation, *definition, scenario);
+        nation->ApplyDefinitionDefaults();
+    }
+    // 4.
+    for (Nation* nation : nations)
+        nation->FinishSetUp(true);
+    // 5.
+    RefreshBordersAndFronts();
+    // 6.
+    if (WorldCycleManager* cycle = RegistryWorldCycle())
+        cycle->UpdateCycleValue();
+    // 7.
+    for (Nation* nation : nations)
+    {
+        nation->RefreshGeography();
+        Checked::Ref(nation->GetStateSet(), "the nation's state set").DailyUpdate();
+    }
+    // 8.
+    for (Nation* nation : nations)
+    {
+        if (NationDefinition* definition = nation->GetDefinition())
+            definition->RefreshClaimFlags();
+    }
+    // 9.
+    GameClock& clock = Checked::Ref(TimeGroup::GetClock(), "the game clock");
+    Checked::Ref(worldIndex, "the world index").CreateProvinces(clock.GetMonth());
+}
+
+void WorldRegistry::RefreshIfDirty()
+{
+    UpdateProgressFactor();
+    if (!rankingDirty)
+        return;
+    RankNations();
+    rankingDirty = false;
+    firstRankingPending = false;
+}
+
+void WorldRegistry::UpdateProgressFactor()
+{
+    if (endDay <= 0.0f)
+        ComputeEndDay();
+    if (endDay == 0.0f)
+    {
+        progressFactor = 1.0f;
+        return;
+    }
+    GameSession* session = GameSession::GetCurrent();
+    ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    GameClock* clock = TimeGroup::GetClock();
+    // Without a curve (or a clock) the scenario has no progress to scale by.
+    if (scenario == nullptr || scenario->progressCurve == nullptr || !VantoEngine::IsAlive(clock))
+    {
+        progressFactor = 1.0f;
+        return;
+    }
+    progressFactor = scenario->progressCurve->Evaluate(static_cast<float>(clock->GetDay()) / endDay);
+}
+
+void WorldRegistry::ComputeEndDay()
+{
+    GameSession* session = GameSession::GetCurrent();
+    ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    GameClock* clock = TimeGroup::GetClock();
+    if (scenario == nullptr || scenario->ending == nullptr || !VantoEngine::IsAlive(clock))
+        return;
+    scenario->ending->ComputeEndDay(*clock);
+    endDay = static_cast<float>(scenario->ending->GetEndDay());
+}
+
 void WorldRegistry::AddNation(Nation* nation, NationDefinition* definition)
 {
     Nation& added = Checked::Ref(nation, "the registered nation");
@@ -91,6 +303,31 @@ void WorldRegistry::RefreshBordersAndFronts()
         if (Nation::IsAlive(nation))
             nation->RebuildNeighbours();
     }
+}
+
+void WorldRegistry::RemoveNation(Nation* nation)
+{
+    const auto found = std::find(nations.begin(), nations.end(), nation);
+    if (nation == nullptr || found == nations.end())
+        return;
+    nations.erase(found);
+    rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
+    if (NationRemoved.HasListeners())
+        NationRemoved.Raise(nation);
+    const bool wasPlayer = nation->IsPlayer();
+    const std::string name = Nation::IsAlive(nation) ? scriptrt::StringToUTF8(nation->get_name()) : std::string();
+    nation->MarkRemoved();
+    if (Nation::IsAlive(nation))
+        VantoEngine::Object::Destroy(nation->get_gameObject());
+    if (worldIndex != nullptr && worldIndex->GetMapModeController() != nullptr)
+        worldIndex->GetMapModeController()->Refresh();
+    // The message with its return to the menu comes with the screens; until then the loss is reported
+    // and the game goes on.
+    if (wasPlayer)
+        GameLog::Warning("WorldRegistry: the player's nation \"" + name + "\" is lost (" + Keys::kNationLostTitleKey +
+                         ", " + Keys::kNationLostTextKey + ")");
+    if (WorldCycleManager* cycle = RegistryWorldCycle())
+        cycle->RebuildRanking(true);
 }
 
 void WorldRegistry::RemoveRebelNation(Nation* nation)
@@ -156,6 +393,24 @@ void WorldRegistry::SortRanking()
         if (Nation::IsAlive(rankedNations[i]))
             rankedNations[i]->SetRank(static_cast<int32_t>(i) + 1);
     }
+}
+
+void WorldRegistry::RankNations()
+{
+    SortRanking();
+    GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    for (size_t i = 0; i < rankedNations.size(); ++i)
+    {
+        Nation* nation = rankedNations[i];
+        if (!Nation::IsAlive(nation) || nation->GetItemModule() == nullptr)
+            continue;
+        nation->GetItemModule()->SetTier(scenario != nullptr ? scenario->GetRankingBandValue(static_cast<int32_t>(i))
+                                                             : 0);
+    }
+    if (RankingUpdated.HasListeners())
+        RankingUpdated.Raise();
+    rankingChanged = !firstRankingPending;
 }
 
 Nation* WorldRegistry::FindNationByName(const scriptrt::String* key) const
@@ -245,6 +500,10 @@ void WorldRegistry::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(nextNationIndex);
     hash.AddFloat(progressFactor);
+    hash.AddFloat(endDay);
+    hash.AddBool(rankingDirty);
+    hash.AddBool(rankingChanged);
+    hash.AddBool(firstRankingPending);
     for (const GameList<Nation*>* list : {&nations, &rebelNations})
     {
         hash.AddInt(static_cast<int64_t>(list->size()));
@@ -255,6 +514,10 @@ void WorldRegistry::AddToStateHash(StateHash& hash) const
                 nation->AddToStateHash(hash);
         }
     }
+    // The ranking by the nations' indices.
+    hash.AddInt(static_cast<int64_t>(rankedNations.size()));
+    for (Nation* nation : rankedNations)
+        hash.AddInt(Nation::IsAlive(nation) ? nation->GetIndex() : -1);
 }
 
 SCRIPTRT_CLASS(WorldRegistry, "Game.dll", "Game", "WorldRegistry", scriptrt::ManagedObject) {}

@@ -2,14 +2,16 @@
 
 // The registry of the nations of a running game: the scenario's nation definitions by key (and by
 // the home provinces they list), the main nations in creation order with the index each received,
-// the rebel nations numbered apart, and the scenario's progress factor. The session makes one when it
-// starts and keeps it; every nation holds it. A plain record. Main thread only.
+// the rebel nations numbered apart, the ranking and the scenario's progress factor. The session makes
+// one when it starts and keeps it; every nation holds it. A plain record that ticks with the clock's
+// time group 0 once a game has started. Main thread only.
 
 #include <cstdint>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Time/TimedObject.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace Game
@@ -20,14 +22,21 @@ class Province;
 class StateHash;
 class WorldIndex;
 
-class WorldRegistry : public scriptrt::ManagedObject
+class WorldRegistry : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(WorldRegistry)
 public:
     using DefinitionMap = OrderedMap<scriptrt::String*, NationDefinition*, ManagedStringHash, ManagedStringEqual>;
 
-    // A nation took a province that had no owner; listeners are called in subscription order.
+    // The clock's group the registry ticks with.
+    static constexpr int32_t kTimeGroup = 0;
+
+    // Events; listeners are called in subscription order.
+    CallbackList<Nation*> NationCreated;
+    CallbackList<Nation*> NationRemoved;
+    // A nation took a province that had no owner.
     CallbackList<Province*> ProvinceAcquired;
+    CallbackList<> RankingUpdated;
 
     // Empty containers; with a current session, the scenario's definitions registered and the end day
     // not computed yet.
@@ -40,6 +49,20 @@ public:
     // province keeps it).
     void RegisterDefinitions(scriptrt::List<NationDefinition*>* definitions, WorldIndex* index);
 
+    // A new game of the current scenario: its nations from index 0, the registry in time group 0, the
+    // first ranking due.
+    void StartNewGame(bool keepItems);
+    // The scenario changed: the old nations go, the new scenario's definitions and nations come.
+    void Restart(bool keepItems);
+    // One nation per definition of the current scenario's list (a key registered twice still gets two
+    // nations), made from the session's nation prefab, the player's chosen by the scenario's key list;
+    // then every nation set up, its territory, borders and geography derived, and the provinces no
+    // nation holds made. Needs a current session with a scenario and a nation prefab.
+    void CreateScenarioNations(bool keepItems);
+    // The tick: the progress factor, then the ranking when one is due.
+    void RefreshIfDirty();
+    void Tick() override { RefreshIfDirty(); }
+
     // Binds nation and definition both ways, gives the nation the next main index and the registry,
     // and appends it to the nations and the ranking.
     void AddNation(Nation* nation, NationDefinition* definition);
@@ -50,6 +73,10 @@ public:
     void Clear();
     // Every main nation's neighbours and border provinces, in list order.
     void RefreshBordersAndFronts();
+    // Only a listed main nation: out of the lists (NationRemoved raised), marked removed, its game
+    // object destroyed, the map repainted and the ranking rebuilt. Losing the player's nation is
+    // reported.
+    void RemoveNation(Nation* nation);
     // Only a listed rebel nation: out of the lists, marked removed and its game object destroyed.
     void RemoveRebelNation(Nation* nation);
     // Moves the definition of oldKey to newKey; false (nothing changed) when oldKey has none or newKey
@@ -62,6 +89,18 @@ public:
     static int32_t CompareNations(const Nation* a, const Nation* b);
     // The ranking sorted and each nation's position (from 1) stored; no event.
     void SortRanking();
+    // SortRanking, each nation's item module given its ranking band's value, then RankingUpdated.
+    void RankNations();
+    // A nation's first module changed: the next tick ranks again.
+    void MarkRankingDirty() { rankingDirty = true; }
+    bool IsRankingDirty() const { return rankingDirty; }
+    // After a ranking: false for the first ranking of a new game, true afterwards.
+    bool HasRankingChanged() const { return rankingChanged; }
+
+    // The scenario's progress curve at today's share of the scenario's length (1 for an end day of 0).
+    void UpdateProgressFactor();
+    // The end day of the current scenario's ending, from the session's clock.
+    void ComputeEndDay();
 
     // The first main nation whose own index is `index`; null when none.
     Nation* GetNationByIndex(int32_t index) const;
@@ -85,6 +124,7 @@ public:
     float GetProgressFactor() const { return progressFactor; }
     void SetProgressFactor(float value) { progressFactor = value; }
     float GetEndDay() const { return endDay; }
+    void SetEndDay(float value) { endDay = value; }
 
     // The main nations by index, then the rebel nations.
     void AddToStateHash(StateHash& hash) const;
@@ -95,7 +135,10 @@ private:
     GameList<Nation*> nations;
     GameList<Nation*> rebelNations;
     float progressFactor = 0.0f;
+    bool rankingDirty = false;
+    bool rankingChanged = false;
     float endDay = -1.0f;
+    bool firstRankingPending = false;
     GameList<Nation*> rankedNations;
     int32_t nextNationIndex = 0;
     WorldIndex* worldIndex = nullptr;

@@ -46,8 +46,11 @@ void CheckStageTableStages(const std::string& self, const char* field, scriptrt:
         else if (stage->advanceKind != NationStage::kAdvanceFirstEvent &&
                  stage->advanceKind != NationStage::kAdvanceSecondEvent)
             problems.push_back(where + ": advanceKind " + std::to_string(stage->advanceKind) + " is not 1 or 2");
-        else if (!std::isfinite(stage->relationLimit))
-            problems.push_back(where + ": relationLimit is not a finite number");
+        else if (!std::isfinite(stage->relationLimit) || !std::isfinite(stage->threshold))
+            problems.push_back(where + ": relationLimit and threshold must be finite numbers");
+        else if (stage->periodMonths < 1)
+            // A period of no months would renew on every day of its month.
+            problems.push_back(where + ": periodMonths " + std::to_string(stage->periodMonths) + " is below 1");
     }
 }
 } // namespace
@@ -180,6 +183,8 @@ SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::Managed
     c.AddField("advanceKind", &NationStage::advanceKind);
     c.AddField("secondEventEnabled", &NationStage::secondEventEnabled);
     c.AddField("firstEventEnabled", &NationStage::firstEventEnabled);
+    c.AddField("threshold", &NationStage::threshold);
+    c.AddField("periodMonths", &NationStage::periodMonths);
 }
 
 SCRIPTRT_CLASS(NationStageTable, "Game.dll", "Game", "NationStageTable", VantoEngine::NovaBehaviour)

@@ -56,6 +56,10 @@ public:
     int32_t advanceKind = kAdvanceFirstEvent;
     bool secondEventEnabled = false;
     bool firstEventEnabled = false;
+    // A nation's component total at or above it reaches this stage (entries 1 and 2 are read).
+    float threshold = 0.0f;
+    // The months of a stage period of a nation at this stage.
+    int32_t periodMonths = 12;
 
     static NationStage* New(int32_t advanceKind);
 };

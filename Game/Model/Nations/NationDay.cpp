@@ -1,0 +1,340 @@
+// The nation's day and month: its modules' and provinces' daily steps, the monthly score, income and
+// growth, the tier that follows the three components, and the amounts spread over the provinces.
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/ScenarioEnding.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// Steps of the day and month that wait for their classes, in one place. Each joins where it falls
+// once its class exists:
+//   ProcessDay 8: the NationModuleHost's day (issue 76); 9: CheckPeriodEvent (the
+//     ScenarioEventManager's period events, issue 96); 11: RebellionManager::CheckNation when the
+//     cooldown is over (no issue yet; the cooldown counts down); 10: the player's nation panel (the
+//     screens); 12: the notice of a bloc partner's tier change (blocs, issue 94); 13: each province's
+//     derived values (Province::UpdateDerivedValues, not built); 15: the wars with a vanished side
+//     (War::Finish, WarManager::EndWar, issue 95).
+//   ComputeMonthlyScore: the bloc members' share (BlocManager, issue 94) and the ranking bonus
+//     (NationEntryScheduler, no issue yet) are 0.
+//   RecomputeTier 2 and 4: module 16's secondary value (issue 77); the message box and the
+//     achievements (the screens, the AchievementManager): a log line meanwhile.
+//   ResetComponents: the stage's first and second events (NationStageTable's events, issue 96).
+//   GrowProvinces 1: module 20's re-evaluation over the provinces (issue 77); AddToFourthFigures
+//     (provinces have no fourth figure yet).
+// The module steps themselves (daily, monthly, refresh, reset, rates, income and expenses) go through
+// NationModule's hooks, which the placeholder modules answer with nothing until the classes of issues
+// 75 (economy, treasury), 76 (module host, army) and 77 (drift, score, growth) override them.
+
+namespace Game
+{
+namespace
+{
+int32_t NationDayValue(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+void NationDaySetValue(NationModule* module, int64_t value)
+{
+    if (IntValueModule* values = IntValueModule::Of(module))
+        values->SetValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
+}
+
+void NationDayStep(NationModule* module)
+{
+    if (module != nullptr)
+        module->OnDay();
+}
+
+int32_t NationDayComponent(int32_t value)
+{
+    return std::clamp(value, Nation::ComponentMinimum, Nation::ComponentMaximum);
+}
+
+NationStageTable* NationDayStageTable()
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationStageTable* table = session != nullptr ? session->GetStageTable() : nullptr;
+    return VantoEngine::IsAlive(table) ? table : nullptr;
+}
+
+const DefinitionTuning* NationDayTuning(const WorldRegistry& registry)
+{
+    const WorldIndex* world = registry.GetWorldIndex();
+    return world != nullptr ? world->GetDatabase().tuning : nullptr;
+}
+} // namespace
+
+void Nation::ProcessDay()
+{
+    GameClock& clock = Checked::Ref(TimeGroup::GetClock(), "the game clock");
+    const int32_t day = clock.GetDay();
+    NationStateSet& set = Checked::Ref(stateSet, "the nation's state set");
+    // 1-6.
+    NationDayStep(module24);
+    NationDayStep(set.GetBlocLeadership());
+    ProcessDailyEconomy();
+    set.DailyUpdate();
+    NationDayStep(itemModule);
+    NationDayStep(module27);
+    // 7. A province without owner or view is taken back with the map's view of its key.
+    const MapModeController* map = worldRegistry != nullptr && worldRegistry->GetWorldIndex() != nullptr
+                                       ? worldRegistry->GetWorldIndex()->GetMapModeController()
+                                       : nullptr;
+    for (size_t i = 0; i < provinces.size(); ++i)
+    {
+        Province* province = provinces[i];
+        if (province == nullptr)
+            continue;
+        province->DailyEventStep(day, clock.GetMonth());
+        province->DailyStabilityStep(day);
+        if (province->GetOwner() == nullptr || province->GetView() == nullptr)
+        {
+            province->SetOwner(this);
+            if (map != nullptr && province->GetInfo() != nullptr)
+                province->SetView(map->FindViewByKey(province->GetInfo()->key));
+        }
+    }
+    // 10. A new stage period.
+    if (tierPeriodEndMonth == clock.GetMonthCount())
+    {
+        tierPeriodStarted = true;
+        periodEventFired = false;
+        const NationStage* stage = GetIndexedRecord();
+        tierPeriodEndMonth = clock.GetMonthCount() + (stage != nullptr ? stage->periodMonths : 1);
+        RefreshComponents();
+    }
+    // 11.
+    if (rebellionCooldown > 0)
+        --rebellionCooldown;
+    // 14-16.
+    CheckGoals();
+    CleanUpEnemiesAndWars();
+    tierRecord = GetIndexedRecord();
+}
+
+void Nation::ProcessDailyEconomy()
+{
+    const GameClock& clock = Checked::Ref(TimeGroup::GetClock(), "the game clock");
+    if (clock.HasMonthChanged())
+    {
+        AddMonthlyScore();
+        ApplyIncome();
+        GrowProvinces();
+        Checked::Ref(module5, "module 5").OnMonth();
+    }
+    Checked::Ref(module3, "module 3").UpdateRate();
+    RecomputeTier();
+}
+
+int32_t Nation::ComputeMonthlyScore(MonthlyScoreBreakdown* breakdown)
+{
+    const WorldRegistry& registry = Checked::Ref(worldRegistry, "the world registry");
+    const DefinitionTuning* tuning = NationDayTuning(registry);
+    const float provinceFactor = tuning != nullptr ? tuning->provinceScoreFactor : 1.0f;
+    const float growthFactor = tuning != nullptr ? tuning->growthScoreFactor : 1.0f;
+    const float progress = registry.GetProgressFactor();
+    NationModule* leadership = Checked::Ref(stateSet, "the nation's state set").GetBlocLeadership();
+    const auto leadershipScore = [leadership]
+    { return leadership != nullptr ? VantoEngine::Mathf::RoundToInt(leadership->GetMonthlyScore()) : 0; };
+    const int32_t c0 = VantoEngine::Mathf::RoundToInt(provinceFactor * static_cast<float>(GetProvinceFigureTotal()));
+    const int32_t c1 = leadershipScore();
+    const int32_t growthPoints =
+        VantoEngine::Mathf::RoundToInt(Checked::Ref(module3, "module 3").GetRate() * 100.0f * growthFactor);
+    const int32_t c4 = VantoEngine::Mathf::CeilToInt(progress * static_cast<float>(growthPoints));
+    const int32_t c2 = VantoEngine::Mathf::RoundToInt(Checked::Ref(module1, "module 1").GetMonthlyScore());
+    const int32_t c3 = 0;
+    const int32_t c5 = 0;
+    const int64_t total = static_cast<int64_t>(c1) + c0 + c4 + c2 + c3 + c5;
+    if (breakdown != nullptr)
+    {
+        const int32_t lines[MonthlyScoreBreakdown::kLineCount] = {c0, leadershipScore(), c2, c3, c4, c5};
+        std::copy(std::begin(lines), std::end(lines), breakdown->lines);
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+}
+
+void Nation::AddMonthlyScore()
+{
+    AddToModule1(ComputeMonthlyScore(nullptr));
+}
+
+void Nation::AddToModule1(int32_t amount)
+{
+    NationDaySetValue(&Checked::Ref(module1, "module 1"), static_cast<int64_t>(NationDayValue(module1)) + amount);
+    if (worldRegistry != nullptr)
+        worldRegistry->MarkRankingDirty();
+}
+
+void Nation::RecomputeTier()
+{
+    if (tierLocked)
+        return;
+    const int32_t total = NationDayComponent(NationDayValue(module13)) + NationDayComponent(NationDayValue(module14)) +
+                          NationDayComponent(NationDayValue(module15));
+    NationDaySetValue(&Checked::Ref(module16, "module 16"), total);
+    const int32_t before = tierIndex;
+    SetTierIndex(GetTierForValue(total));
+    if (!isPlayer || tierIndex == before)
+        return;
+    const GameClock* clock = TimeGroup::GetClock();
+    if (clock == nullptr || clock->GetDay() <= TierNoticeGraceDay)
+        return;
+    GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (scenario != nullptr && scenario->suppressTierMessages)
+        return;
+    // The message box comes with the screens; until then the change is reported.
+    GameLog::Info(std::string("Nation: ") + Keys::kTierChangedTitleKey + ": the player's nation is at stage " +
+                  std::to_string(tierIndex) + " on day " + std::to_string(clock->GetDay()));
+}
+
+void Nation::ResetComponents(int32_t type)
+{
+    const NationStage* stage = GetIndexedRecord();
+    const int32_t kind = stage != nullptr ? stage->advanceKind : 0;
+    if (kind == NationStage::kAdvanceFirstEvent)
+    {
+        if (type != 2)
+            Checked::Ref(module13, "module 13").ResetComponent();
+        if (type != 3)
+            Checked::Ref(module14, "module 14").ResetComponent();
+        if (type != 4)
+            Checked::Ref(module15, "module 15").ResetComponent();
+    }
+    else if (kind != NationStage::kAdvanceSecondEvent || type != 1)
+    {
+        for (NationModule* component : {module13, module14, module15})
+            Checked::Ref(component, "a component module").ResetComponent();
+    }
+    RecomputeTier();
+    tierPeriodStarted = false;
+}
+
+void Nation::RefreshComponents()
+{
+    for (NationModule* component : {module13, module14, module15})
+        Checked::Ref(component, "a component module").Refresh();
+}
+
+void Nation::CheckGoals()
+{
+    if (!isPlayer)
+        return;
+    GameSession* session = GameSession::GetCurrent();
+    ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (scenario != nullptr && scenario->ending != nullptr)
+        scenario->ending->CheckEnd(TimeGroup::GetClock(), this);
+}
+
+void Nation::CleanUpEnemiesAndWars()
+{
+    for (size_t i = enemies.size(); i-- > 0;)
+    {
+        if (!IsAlive(enemies[i]))
+            enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void Nation::ApplyIncome()
+{
+    NationModule& primary = Checked::Ref(module2, "module 2");
+    NationDaySetValue(&primary, static_cast<int64_t>(NationDayValue(module2)) + primary.GetMonthlyIncome() -
+                                    primary.GetMonthlyExpense());
+}
+
+void Nation::GrowProvinces()
+{
+    NationModule& growth = Checked::Ref(module3, "module 3");
+    growth.UpdateRate();
+    NationDaySetValue(&growth, 0);
+    int64_t total = 0;
+    for (Province* province : provinces)
+    {
+        if (province == nullptr)
+            continue;
+        const float rate = growth.GetRate();
+        province->SetSecondValue(province->GetSecondValue() * (rate + 1.0f));
+        total += TruncateToInt32(province->GetSecondValue());
+    }
+    NationDaySetValue(&growth, total);
+    RefreshComponents();
+    if (NationDayValue(module4) > 0)
+        Checked::Ref(module4, "module 4").OnMonth();
+}
+
+void Nation::AddToSecondTotal(int32_t amount)
+{
+    const size_t count = provinces.size();
+    if (count == 0)
+        return;
+    const float share = static_cast<float>(amount) / static_cast<float>(count);
+    NationDaySetValue(module3, static_cast<int64_t>(NationDayValue(module3)) +
+                                   TruncateToInt32(share * static_cast<float>(count)));
+    for (Province* province : provinces)
+    {
+        if (province != nullptr)
+            province->SetSecondValue(province->GetSecondValue() + share);
+    }
+}
+
+void Nation::AddToEconomicTotal(int32_t amount)
+{
+    const size_t count = provinces.size();
+    if (count == 0)
+        return;
+    const float share = static_cast<float>(amount) / static_cast<float>(count);
+    NationModule* economy = Checked::Ref(stateSet, "the nation's state set").GetEconomyModule();
+    NationDaySetValue(economy, static_cast<int64_t>(NationDayValue(economy)) +
+                                   TruncateToInt32(share * static_cast<float>(count)));
+    for (Province* province : provinces)
+    {
+        if (province != nullptr)
+            province->SetEconomicValue(province->GetEconomicValue() + share);
+    }
+}
+
+int32_t Nation::GetTierForValue(int32_t value)
+{
+    return GetTierForValue(NationDayStageTable(), value);
+}
+
+int32_t Nation::GetTierForValue(const NationStageTable* table, int32_t value)
+{
+    if (table == nullptr)
+        return 0;
+    if (static_cast<float>(value) < Checked::Ref(table->GetStage(1), "stage 1").threshold)
+        return 0;
+    if (static_cast<float>(value) < Checked::Ref(table->GetStage(2), "stage 2").threshold)
+        return 1;
+    return 2;
+}
+
+NationStage* Nation::GetIndexedRecord() const
+{
+    const NationStageTable* table = NationDayStageTable();
+    return table != nullptr ? table->GetStage(tierIndex) : nullptr;
+}
+} // namespace Game
