@@ -23,6 +23,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
@@ -33,7 +34,7 @@
 
 // Steps of the nation that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
-//   Awake: the NationModuleHost; the type check of each slot (the module classes of kinds 1 to 27).
+//   Awake: the type check of each slot (the module classes of kinds 1 to 27).
 //   FinishSetUp 4-6: RecomputeTier and the stage record (the stage table), the kind-11 rate re-clamp
 //     and module 3's refresh; the settle coroutine's component refresh (modules 13 to 15).
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
@@ -143,6 +144,8 @@ void Nation::Awake()
             break;
         }
     }
+    moduleHost =
+        NationModuleHost::New(this, session != nullptr ? session->GetDefinitionDatabase() : nullptr, templates);
     if (session != nullptr)
         worldRegistry = session->GetWorldRegistry();
     ownGroup.clear();
@@ -175,6 +178,7 @@ void Nation::OnDestroy()
 void Nation::Tick()
 {
     Checked::Ref(stateSet, "the nation's state set").DailyUpdate();
+    Checked::Ref(moduleHost, "the nation's module host").ProcessDay();
 }
 
 bool Nation::IsAlive(const Nation* nation)
@@ -772,6 +776,9 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddBool(stateSet != nullptr);
     if (stateSet != nullptr)
         stateSet->AddToStateHash(hash);
+    hash.AddBool(moduleHost != nullptr);
+    if (moduleHost != nullptr)
+        moduleHost->AddToStateHash(hash);
     AddModulesToStateHash(hash);
 }
 
