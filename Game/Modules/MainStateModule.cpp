@@ -233,6 +233,7 @@ void MainStateModule::OnValueChanged()
     TrackInt((*stats)[kMainStateStatLeader], GetEffectiveLeaderBonus());
     ModuleStat* offsets = (*stats)[kMainStateStatOffset];
     TrackInt(offsets, GetTotalOffset());
+    // While a temporary offset runs the stat shows the days it has left beside the offsets.
     if (temporaryOffset != 0)
     {
         const std::string text =
@@ -240,10 +241,6 @@ void MainStateModule::OnValueChanged()
         offsets->valueText = scriptrt::StringNew(
             MainStateReplace(text, "{1}", std::to_string(std::max(0, temporaryOffsetEndDay - MainStateToday())))
                 .c_str());
-    }
-    else
-    {
-        offsets->valueText = scriptrt::StringNew("");
     }
 }
 

@@ -171,6 +171,17 @@ TEST(NationModule, CombineAndTrackHelpers)
     EXPECT_EQ(4, NationModule::TrackInt(stat, 4));
     EXPECT_EQ(4.0f, stat->value);
     EXPECT_EQ("4.0", NationModuleText(stat->valueText));
+
+    // The same number keeps its text; new display settings or a text set by hand are formatted again.
+    scriptrt::String* kept = stat->valueText;
+    stat->Store(4.0f);
+    EXPECT_EQ(kept, stat->valueText);
+    stat->decimals = 0;
+    stat->Store(4.0f);
+    EXPECT_EQ("4", NationModuleText(stat->valueText));
+    stat->valueText = StringNew("by hand");
+    stat->Store(4.0f);
+    EXPECT_EQ("4", NationModuleText(stat->valueText));
 }
 
 TEST(NationModule, LookupsByKeyGiveTheFirstMatchOrNone)
