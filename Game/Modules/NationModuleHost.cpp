@@ -152,6 +152,17 @@ UnitType* StockResolve(const WorldIndex* index, scriptrt::String* key)
 {
     return index != nullptr && key != nullptr ? index->Find(key) : nullptr;
 }
+
+// Through the index; without one, among the unit types the host has records of.
+UnitType* StockResolveFor(const NationModuleHost& host, const WorldIndex* index, scriptrt::String* key)
+{
+    if (index != nullptr || key == nullptr)
+        return StockResolve(index, key);
+    for (const auto& [type, record] : host.GetRecords())
+        if (scriptrt::StringEquals(type->key, key))
+            return type;
+    return nullptr;
+}
 } // namespace
 
 // ---- StockRecord ----
@@ -653,7 +664,7 @@ void NationModuleHost::ReadOrders(BinaryReader& reader, const WorldIndex* index)
         const int32_t startDay = reader.ReadInt32();
         const int32_t readyDay = reader.ReadInt32();
         const bool completed = reader.ReadBool();
-        UnitType* type = reader.Failed() ? nullptr : StockResolve(index, key);
+        UnitType* type = reader.Failed() ? nullptr : StockResolveFor(*this, index, key);
         if (type == nullptr)
             continue;
         StockOrder* order = StockOrder::New(type, orderCount, startDay, readyDay);
@@ -689,7 +700,7 @@ void NationModuleHost::ReadFull(BinaryReader& reader, const WorldIndex* index)
         return;
     for (int32_t i = 0; i < recordCount && !reader.Failed(); ++i)
     {
-        UnitType* type = StockResolve(index, reader.ReadText());
+        UnitType* type = StockResolveFor(*this, index, reader.ReadText());
         const int32_t total = reader.ReadInt32();
         const int32_t assigned = reader.ReadInt32();
         const int32_t bonus = reader.ReadInt32();
@@ -711,7 +722,7 @@ void NationModuleHost::ReadFull(BinaryReader& reader, const WorldIndex* index)
         }
         for (int32_t j = 0; j < entryCount && !reader.Failed(); ++j)
         {
-            UnitType* component = StockResolve(index, reader.ReadText());
+            UnitType* component = StockResolveFor(*this, index, reader.ReadText());
             const int32_t count = reader.ReadInt32();
             if (record != nullptr && component != nullptr && !reader.Failed())
                 record->componentCounts.Set(component, count);

@@ -154,7 +154,8 @@ public:
     // Takes the template host's records and orders; unit types it lacks get fresh records.
     void CopyFromTemplate(NationModuleHost& from, const DefinitionDatabase* database);
 
-    // ---- Saved forms (keys resolve through the index; unresolved entries are dropped) ----
+    // ---- Saved forms (keys resolve through the index, or without one among the host's records;
+    // unresolved entries are dropped) ----
     // The records and orders: the host inside a nation template.
     void WriteFull(BinaryWriter& writer);
     void ReadFull(BinaryReader& reader, const WorldIndex* index);
