@@ -582,6 +582,11 @@ void NationModuleHost::ProcessDay()
                       });
         finishedOrders.clear();
     }
+    RefreshModules();
+}
+
+void NationModuleHost::RefreshModules()
+{
     mainModule->OnDay();
     mainModule->OnValueChanged();
     priceModule->OnValueChanged();

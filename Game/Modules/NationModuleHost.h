@@ -149,6 +149,8 @@ public:
     // Daily, after the provinces: delivers ready orders in placing order, drops finished orders,
     // then the main module's daily step and both modules' refresh.
     void ProcessDay();
+    // The main module's daily step and both modules' refresh (also after the nation's totals change).
+    void RefreshModules();
     // The nation definition's starting stock, past the capacity.
     void GrantStartingStock();
     // Takes the template host's records and orders; unit types it lacks get fresh records.

@@ -38,13 +38,13 @@
 //   FinishSetUp 4-6: RecomputeTier and the stage record (the stage table), the kind-11 rate re-clamp
 //     and module 3's refresh; the settle coroutine's component refresh (modules 13 to 15).
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
-//     Province::UpdateDerivedValues, the module host's state refreshes, module 15's refresh, the
+//     Province::UpdateDerivedValues, module 15's refresh, the
 //     achievement re-check and the item module's recompute; linked twin views.
 //   RefreshGeography: the kind-10 refresh and module 20's update.
 //   CopyFrom: the secondary component values, the kind-11 rate, GrantStartingItems' item entries,
 //     the kind-24 rebuild and SpawnNationObject (NationItemModule, ArmyModule, NationObjectManager);
 //     ApplyTemplate (nation set-ups, built with nations made from provinces).
-//   ApplyDefinitionDefaults: the module host's reset. SetTierIndex: the rule-list manager's and the
+//   SetTierIndex: the rule-list manager's and the
 //     relations' refresh. OnDestroy 2 and 6: module 24's subscription and the item module's records.
 //   Bloc, wars, stage record, war marker and nation scene objects with their operations (blocs, wars,
 //     stage table, map markers, NationObjectManager), GetTierForValue, GetGroupValue,
@@ -90,6 +90,8 @@ void Nation::Awake()
     // Outside a session (tools, tests) the modules take their class defaults.
     GameSession* session = GameSession::GetCurrent();
     const NationModuleTemplates* templates = session != nullptr ? session->GetModuleTemplates() : nullptr;
+    moduleHost =
+        NationModuleHost::New(this, session != nullptr ? session->GetDefinitionDatabase() : nullptr, templates);
     stateSet = NationStateSet::New(this, templates);
     for (int32_t kind : kNationModuleKinds)
     {
@@ -144,8 +146,6 @@ void Nation::Awake()
             break;
         }
     }
-    moduleHost =
-        NationModuleHost::New(this, session != nullptr ? session->GetDefinitionDatabase() : nullptr, templates);
     if (session != nullptr)
         worldRegistry = session->GetWorldRegistry();
     ownGroup.clear();
@@ -169,6 +169,7 @@ void Nation::OnDestroy()
     }
     std::fill(neighbours.begin(), neighbours.end(), nullptr);
     borderProvinces.Clear();
+    moduleHost = nullptr;
     if (stateSet != nullptr)
         stateSet->Clear();
     module27 = module2 = module3 = module19 = module1 = module24 = module16 = nullptr;
@@ -596,6 +597,8 @@ void Nation::RecomputeTotals()
         second = NationIntValue(module3);
     }
     StoreEconomicRatio(economic, second);
+    if (moduleHost != nullptr)
+        moduleHost->RefreshModules();
     if (definition != nullptr)
     {
         definition->RefreshClaimFlags();
@@ -720,6 +723,8 @@ void Nation::ResolveRebelNation()
 
 void Nation::ApplyDefinitionDefaults()
 {
+    if (moduleHost != nullptr)
+        moduleHost->ResetCapacityOffset();
     tierPeriodEndMonth = Checked::Ref(definition, "the nation's definition").nationPeriod;
 }
 
