@@ -259,8 +259,9 @@ NationModuleHost* NationModuleHost::New(Nation* nation, const DefinitionDatabase
             }
     host->mainModule = MainStateModule::Of(StockCreateModule(MainStateModule::kKind, nation, templates));
     host->priceModule = PriceModule::Of(StockCreateModule(PriceModule::kKind, nation, templates));
-    Checked::Ref(host->mainModule, "the module host's main module (kind 17)");
-    Checked::Ref(host->priceModule, "the module host's price module (kind 18)");
+    // A template of another class for either kind is refused here, not at the first use.
+    host->Main();
+    host->Prices();
     return host;
 }
 
@@ -282,6 +283,16 @@ void NationModuleHost::CommitBudget(int64_t amount)
 int32_t NationModuleHost::GetFreeBudget() const
 {
     return StockClampToInt(static_cast<int64_t>(StockValueOf(StockBudget(nation))) - budgetCommitted);
+}
+
+MainStateModule& NationModuleHost::Main() const
+{
+    return Checked::Ref(mainModule, "the module host's main module (kind 17)");
+}
+
+PriceModule& NationModuleHost::Prices() const
+{
+    return Checked::Ref(priceModule, "the module host's price module (kind 18)");
 }
 
 // ---- Queries ----
@@ -358,8 +369,8 @@ void NationModuleHost::AddStock(UnitType* type, int32_t count, bool force)
 {
     if (count == 0 || type == nullptr)
         return;
-    const int32_t capacity = mainModule->GetCapacity();
-    const int32_t value = mainModule->GetValue();
+    const int32_t capacity = Main().GetCapacity();
+    const int32_t value = Main().GetValue();
     if (value == capacity && !force)
         return;
     int32_t added = count;
@@ -372,16 +383,16 @@ void NationModuleHost::AddStock(UnitType* type, int32_t count, bool force)
     {
         record->SetTotal(StockClampToInt(static_cast<int64_t>(record->total) + added));
         record->SetAssigned(StockClampToInt(static_cast<int64_t>(record->assigned) + added));
-        priceModule->SetValue(priceModule->GetValue() + type->upkeep * static_cast<float>(added));
-        mainModule->SetValue(StockClampToInt(static_cast<int64_t>(value) + added));
+        Prices().SetValue(Prices().GetValue() + type->upkeep * static_cast<float>(added));
+        Main().SetValue(StockClampToInt(static_cast<int64_t>(value) + added));
     }
     if (type->special)
-        mainModule->specialCount += added;
+        Main().specialCount += added;
 }
 
 void NationModuleHost::AddStockAsConfigured(UnitType* type, int32_t count)
 {
-    AddStock(type, count, mainModule->ignoreCapacity);
+    AddStock(type, count, Main().ignoreCapacity);
 }
 
 int32_t NationModuleHost::RemoveFromRecord(StockRecord& record, int32_t count)
@@ -389,12 +400,12 @@ int32_t NationModuleHost::RemoveFromRecord(StockRecord& record, int32_t count)
     const int32_t removed = std::clamp(count, 0, std::max(0, record.total));
     if (removed <= 0)
         return 0;
-    mainModule->SetValue(mainModule->GetValue() - removed);
-    priceModule->SetValue(priceModule->GetValue() - record.definition->upkeep * static_cast<float>(removed));
+    Main().SetValue(Main().GetValue() - removed);
+    Prices().SetValue(Prices().GetValue() - record.definition->upkeep * static_cast<float>(removed));
     record.SetTotal(record.total - removed);
     record.SetAssigned(record.assigned - removed);
     if (record.definition->special)
-        mainModule->specialCount -= removed;
+        Main().specialCount -= removed;
     return removed;
 }
 
@@ -411,9 +422,9 @@ void NationModuleHost::LoseStock(UnitType* type, int32_t count)
     if (record == nullptr)
         return;
     const int32_t lost = std::clamp(count, 0, std::max(0, record->total));
-    const int32_t capacity = mainModule->GetCapacity();
-    priceModule->SetValue(priceModule->GetValue() - type->upkeep * static_cast<float>(lost));
-    mainModule->SetValue(mainModule->GetValue() - lost);
+    const int32_t capacity = Main().GetCapacity();
+    Prices().SetValue(Prices().GetValue() - type->upkeep * static_cast<float>(lost));
+    Main().SetValue(Main().GetValue() - lost);
     record->SetTotal(record->total - lost);
     // The loss share needs a capacity to be a share of; without one the kind-5 module gains nothing.
     if (capacity > 0 && nation != nullptr)
@@ -422,7 +433,7 @@ void NationModuleHost::LoseStock(UnitType* type, int32_t count)
                                                       static_cast<float>(lost) / static_cast<float>(capacity) * 100.0f *
                                                       StockRules::Current().lossFactor)));
     if (type->special)
-        mainModule->specialCount -= lost;
+        Main().specialCount -= lost;
 }
 
 void NationModuleHost::ApplyLosses(float fraction)
@@ -433,16 +444,16 @@ void NationModuleHost::ApplyLosses(float fraction)
 
 void NationModuleHost::TrimToCapacity()
 {
-    const int32_t capacity = mainModule->GetCapacity();
+    const int32_t capacity = Main().GetCapacity();
     if (capacity <= 0)
         return;
-    int64_t excess = static_cast<int64_t>(mainModule->GetValue()) - capacity;
+    int64_t excess = static_cast<int64_t>(Main().GetValue()) - capacity;
     const double ratio = static_cast<double>(excess) / capacity;
     for (const auto& [type, record] : records)
     {
         if (excess <= 0)
             break;
-        if (mainModule->GetValue() <= capacity || type->special)
+        if (Main().GetValue() <= capacity || type->special)
             continue;
         const double share = std::floor(ratio * record->assigned);
         const int32_t requested = static_cast<int32_t>(std::clamp(share, 0.0, static_cast<double>(excess)));
@@ -454,30 +465,30 @@ void NationModuleHost::TrimToCapacity()
         visited.push_back(record);
     if (visited.empty())
         return;
-    for (int32_t removal = 0; removal < kStockMaxSingleRemovals && mainModule->GetValue() > capacity; ++removal)
+    for (int32_t removal = 0; removal < kStockMaxSingleRemovals && Main().GetValue() > capacity; ++removal)
         RemoveFromRecord(*Checked::At(visited, removal % static_cast<int64_t>(visited.size())), 1);
 }
 
 void NationModuleHost::ReduceCapacity(bool temporary, float fraction)
 {
-    const int32_t cut = TruncateToInt32(static_cast<float>(mainModule->GetEffectiveBase()) * fraction);
+    const int32_t cut = TruncateToInt32(static_cast<float>(Main().GetEffectiveBase()) * fraction);
     if (temporary)
     {
-        mainModule->temporaryOffset = -cut;
-        mainModule->temporaryOffsetEndDay = StockToday() + StockRules::Current().temporaryCutDays;
+        Main().temporaryOffset = -cut;
+        Main().temporaryOffsetEndDay = StockToday() + StockRules::Current().temporaryCutDays;
     }
     else
     {
-        mainModule->capacityOffset = -cut;
+        Main().capacityOffset = -cut;
     }
-    const int32_t capacity = mainModule->GetCapacity();
-    int32_t excess = std::max(0, mainModule->GetValue() - capacity);
+    const int32_t capacity = Main().GetCapacity();
+    int32_t excess = std::max(0, Main().GetValue() - capacity);
     for (int32_t pass = 0; pass < kStockMaxPasses && excess > 0; ++pass)
         for (const auto& [type, record] : records)
         {
             if (excess <= 0)
                 break;
-            if (mainModule->GetValue() <= capacity || type->special)
+            if (Main().GetValue() <= capacity || type->special)
                 continue;
             excess -= RemoveFromRecord(*record, StockShare(record->total, fraction, excess));
         }
@@ -485,7 +496,7 @@ void NationModuleHost::ReduceCapacity(bool temporary, float fraction)
 
 void NationModuleHost::ResetCapacityOffset()
 {
-    mainModule->capacityOffset = 0;
+    Main().capacityOffset = 0;
 }
 
 // ---- Ordering ----
@@ -495,8 +506,7 @@ int32_t NationModuleHost::GetMaxOrderable(UnitType* type) const
     if (FindItem(type) == nullptr)
         return 0;
     const int64_t room =
-        std::max<int64_t>(0, static_cast<int64_t>(mainModule->GetCapacity()) - mainModule->GetValue()) -
-        GetPendingTotal();
+        std::max<int64_t>(0, static_cast<int64_t>(Main().GetCapacity()) - Main().GetValue()) - GetPendingTotal();
     int64_t limit1 = room;
     int64_t limit2 = room;
     if (type->primaryCost > 0)
@@ -521,7 +531,7 @@ StockOrder* NationModuleHost::PlaceOrder(UnitType* type, int32_t count)
     const int32_t n = static_cast<int32_t>(StockClampLowFirst(count, 0, GetMaxOrderable(type)));
     if (n <= 0)
         return nullptr;
-    const int64_t price = static_cast<int64_t>(priceModule->GetPrice(*type)) * n;
+    const int64_t price = static_cast<int64_t>(Prices().GetPrice(*type)) * n;
     const int64_t points = static_cast<int64_t>(type->primaryCost) * n;
     const int64_t need = static_cast<int64_t>(type->budgetRequirement) * n;
     IntValueModule* treasury = StockTreasury(nation);
@@ -587,9 +597,9 @@ void NationModuleHost::ProcessDay()
 
 void NationModuleHost::RefreshModules()
 {
-    mainModule->OnDay();
-    mainModule->OnValueChanged();
-    priceModule->OnValueChanged();
+    Main().OnDay();
+    Main().OnValueChanged();
+    Prices().OnValueChanged();
 }
 
 void NationModuleHost::GrantStartingStock()
@@ -612,10 +622,10 @@ void NationModuleHost::GrantStartingStock()
                     break;
                 }
             }
-        mainModule->ignoreCapacity = true;
+        Main().ignoreCapacity = true;
         if (found != nullptr)
             AddStockAsConfigured(type, found->count);
-        mainModule->ignoreCapacity = false;
+        Main().ignoreCapacity = false;
     }
 }
 
@@ -739,13 +749,13 @@ void NationModuleHost::ReadFull(BinaryReader& reader, const WorldIndex* index)
 
 void NationModuleHost::WriteCompact(BinaryWriter& writer)
 {
-    writer.WriteInt32(mainModule->capacityOffset);
-    writer.WriteInt32(mainModule->temporaryOffsetEndDay);
-    writer.WriteInt32(mainModule->GetValue());
-    writer.WriteInt32(mainModule->baseCount);
-    writer.WriteFloat(mainModule->capacityFactor);
-    writer.WriteFloat(priceModule->GetValue());
-    writer.WriteFloat(priceModule->GetExtraUpkeepRate());
+    writer.WriteInt32(Main().capacityOffset);
+    writer.WriteInt32(Main().temporaryOffsetEndDay);
+    writer.WriteInt32(Main().GetValue());
+    writer.WriteInt32(Main().baseCount);
+    writer.WriteFloat(Main().capacityFactor);
+    writer.WriteFloat(Prices().GetValue());
+    writer.WriteFloat(Prices().GetExtraUpkeepRate());
     for (const auto& [type, record] : records)
     {
         writer.WriteInt32(record->total);
@@ -756,13 +766,13 @@ void NationModuleHost::WriteCompact(BinaryWriter& writer)
 
 void NationModuleHost::ReadCompact(BinaryReader& reader, const WorldIndex* index)
 {
-    mainModule->capacityOffset = reader.ReadInt32();
-    mainModule->temporaryOffsetEndDay = reader.ReadInt32();
-    mainModule->SetValue(reader.ReadInt32());
-    mainModule->baseCount = reader.ReadInt32();
-    mainModule->capacityFactor = reader.ReadFloat();
-    priceModule->SetValue(reader.ReadFloat());
-    priceModule->SetExtraUpkeepRate(reader.ReadFloat());
+    Main().capacityOffset = reader.ReadInt32();
+    Main().temporaryOffsetEndDay = reader.ReadInt32();
+    Main().SetValue(reader.ReadInt32());
+    Main().baseCount = reader.ReadInt32();
+    Main().capacityFactor = reader.ReadFloat();
+    Prices().SetValue(reader.ReadFloat());
+    Prices().SetExtraUpkeepRate(reader.ReadFloat());
     for (const auto& [type, record] : records)
     {
         // Stored directly: the budget follows from the owned units when the budget is recomputed.

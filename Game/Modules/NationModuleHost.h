@@ -170,6 +170,9 @@ public:
 private:
     friend class StockRecord;
 
+    // The two modules; a template host without them raises the null-reference error.
+    MainStateModule& Main() const;
+    PriceModule& Prices() const;
     void CommitBudget(int64_t amount);
     // The commitment of the units owned and ordered (the saved forms do not carry it).
     void RecountBudget();

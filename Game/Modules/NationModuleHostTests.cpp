@@ -457,6 +457,16 @@ TEST_F(StockHostTest, CutOrForeignBytesFailTheReadWithoutAFault)
     EXPECT_EQ(0, copy->GetRecords().Count());
 }
 
+TEST_F(StockHostTest, ATemplateHostWithoutModulesRaisesInsteadOfReadingNothing)
+{
+    NationModuleHost* empty = NationModuleHost::New();
+    Game::BinaryWriter writer;
+    EXPECT_EQ("NullReferenceException: the module host's main module (kind 17) is null.",
+              worldtestsupport::RaisedBy([&] { empty->WriteCompact(writer); }));
+    EXPECT_NE("", worldtestsupport::RaisedBy([&] { empty->ProcessDay(); }));
+    EXPECT_EQ(0, empty->GetMaxOrderable(infantry)) << "no record: nothing to ask the modules";
+}
+
 TEST_F(StockHostTest, TheStateHashFollowsStockAndOrders)
 {
     const uint64_t empty = Hash(*host);
