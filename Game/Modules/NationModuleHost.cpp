@@ -201,7 +201,7 @@ int32_t StockRecord::GetComponentCount(UnitType* component) const
 
 void StockRecord::AddComponentCount(UnitType* component, int32_t count)
 {
-    componentCounts.Set(component, GetComponentCount(component) + count);
+    componentCounts.Set(component, StockClampToInt(static_cast<int64_t>(GetComponentCount(component)) + count));
 }
 
 // ---- StockOrder ----
@@ -285,6 +285,12 @@ int32_t NationModuleHost::GetFreeBudget() const
     return StockClampToInt(static_cast<int64_t>(StockValueOf(StockBudget(nation))) - budgetCommitted);
 }
 
+void NationModuleHost::AddSpecial(int64_t count)
+{
+    MainStateModule& main = Main();
+    main.specialCount = StockClampToInt(main.specialCount + count);
+}
+
 MainStateModule& NationModuleHost::Main() const
 {
     return Checked::Ref(mainModule, "the module host's main module (kind 17)");
@@ -354,7 +360,7 @@ bool NationModuleHost::AddBonus(scriptrt::String* key, int32_t count)
     StockRecord* record = FindItem(StockResolve(session != nullptr ? session->GetWorldIndex() : nullptr, key));
     if (record == nullptr)
         return false;
-    record->bonus += count;
+    record->bonus = StockClampToInt(static_cast<int64_t>(record->bonus) + count);
     return true;
 }
 
@@ -387,7 +393,7 @@ void NationModuleHost::AddStock(UnitType* type, int32_t count, bool force)
         Main().SetValue(StockClampToInt(static_cast<int64_t>(value) + added));
     }
     if (type->special)
-        Main().specialCount += added;
+        AddSpecial(added);
 }
 
 void NationModuleHost::AddStockAsConfigured(UnitType* type, int32_t count)
@@ -405,7 +411,7 @@ int32_t NationModuleHost::RemoveFromRecord(StockRecord& record, int32_t count)
     record.SetTotal(record.total - removed);
     record.SetAssigned(record.assigned - removed);
     if (record.definition->special)
-        Main().specialCount -= removed;
+        AddSpecial(-removed);
     return removed;
 }
 
@@ -433,7 +439,7 @@ void NationModuleHost::LoseStock(UnitType* type, int32_t count)
                                                       static_cast<float>(lost) / static_cast<float>(capacity) * 100.0f *
                                                       StockRules::Current().lossFactor)));
     if (type->special)
-        Main().specialCount -= lost;
+        AddSpecial(-lost);
 }
 
 void NationModuleHost::ApplyLosses(float fraction)

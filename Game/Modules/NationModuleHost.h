@@ -174,6 +174,7 @@ private:
     MainStateModule& Main() const;
     PriceModule& Prices() const;
     void CommitBudget(int64_t amount);
+    void AddSpecial(int64_t count);
     // The commitment of the units owned and ordered (the saved forms do not carry it).
     void RecountBudget();
     int32_t GetFreeBudget() const;

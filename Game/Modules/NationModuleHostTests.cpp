@@ -467,6 +467,17 @@ TEST_F(StockHostTest, ATemplateHostWithoutModulesRaisesInsteadOfReadingNothing)
     EXPECT_EQ(0, empty->GetMaxOrderable(infantry)) << "no record: nothing to ask the modules";
 }
 
+TEST_F(StockHostTest, CountsSaturateInsteadOfOverflowing)
+{
+    Game::StockRecord* record = host->FindItem(infantry);
+    record->AddComponentCount(armour, INT32_MAX);
+    record->AddComponentCount(armour, 5);
+    EXPECT_EQ(INT32_MAX, record->GetComponentCount(armour));
+    main->specialCount = INT32_MAX;
+    host->AddStock(guard, 3, true);
+    EXPECT_EQ(INT32_MAX, main->specialCount);
+}
+
 TEST_F(StockHostTest, TheStateHashFollowsStockAndOrders)
 {
     const uint64_t empty = Hash(*host);
