@@ -8,7 +8,9 @@
 //   each bound to its map view;
 // - one tick of a time group with 10,000 members;
 // - the territory and geography of 500 nations of 20 provinces: provinces from the map, neighbours and
-//   border provinces, distances between every pair of capitals and the claims bound again.
+//   border provinces, distances between every pair of capitals and the claims bound again;
+// - one day of N nations' stock (N = 50 and 500): each nation orders, its day delivers and walks its
+//   standing orders, and a small loss walks its records.
 
 #include <benchmark/benchmark.h>
 
@@ -29,10 +31,12 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Data/WorldGenerator.h"
+#include "Game/Model/Base/GameList.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -42,8 +46,12 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/StockRules.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
@@ -967,4 +975,195 @@ BENCHMARK(BM_GameNewGameStart)
     ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
     ->ArgNames({"N", "P"})
     ->Unit(benchmark::kMillisecond);
+// ---- A day of the nations' stock ---------------------------------------------------------------------
+// Three unit types: "line" is ready the day it is ordered, "depot" never within the run (its orders
+// stand), "reserve" is owned only. Each nation owns 50 of each and has 10 standing orders; each day
+// it orders one "line" unit, its day delivers it and walks the standing orders, and a loss of 1 %
+// takes one unit of every record (ceiling).
+constexpr int32_t kStockBenchStanding = 10;
+constexpr int32_t kStockBenchOwned = 50;
+constexpr float kStockBenchLoss = 0.01f;
+
+struct StockBenchWorld
+{
+    explicit StockBenchWorld(const std::vector<Game::Nation*>& nations, size_t count)
+    {
+        database = static_cast<Game::DefinitionDatabase*>(scriptrt::ObjectNew(Game::DefinitionDatabase::StaticClass()));
+        database->unitTypes = scriptrt::List<Game::UnitType*>::New();
+        for (const auto& [key, days] : {std::pair{"line", 0}, std::pair{"depot", 1000000}, std::pair{"reserve", 0}})
+        {
+            auto* type = static_cast<Game::UnitType*>(scriptrt::ObjectNew(Game::UnitType::StaticClass()));
+            type->key = scriptrt::StringNew(key);
+            type->basePrice = 1;
+            type->primaryCost = 1;
+            type->budgetRequirement = 1;
+            type->baseBuildDays = days;
+            type->upkeep = 0.25f;
+            database->unitTypes->Add(type);
+        }
+        Game::StockRules::Current().baseCapacity = 1000000;
+        for (size_t i = 0; i < count && i < nations.size(); ++i)
+        {
+            Game::Nation* nation = nations[i];
+            Game::NationModuleHost* host = Game::NationModuleHost::New(nation, database, nullptr);
+            host->GetMainState()->baseCount = 1000000;
+            Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())
+                ->SetValue(Game::IntValueModule::kMaximumValue);
+            Game::IntValueModule::Of(nation->GetPrimaryModule())->SetValue(Game::IntValueModule::kMaximumValue);
+            Game::IntValueModule::Of(nation->GetStateSet()->GetBudget())->SetValue(Game::IntValueModule::kMaximumValue);
+            for (int32_t t = 0; t < database->unitTypes->Count(); ++t)
+                host->AddStock((*database->unitTypes)[t], kStockBenchOwned, true);
+            for (int32_t k = 0; k < kStockBenchStanding; ++k)
+                host->PlaceOrder((*database->unitTypes)[1], 1);
+            hosts.push_back(host);
+        }
+    }
+    ~StockBenchWorld() { Game::StockRules::Current() = Game::StockRules(); }
+
+    Game::DefinitionDatabase* database = nullptr;
+    // Storage the collector scans: the hosts are referenced from here only.
+    Game::GameList<Game::NationModuleHost*> hosts;
+};
+
+void BM_GameStockDay(benchmark::State& state)
+{
+    GameBenchEngine engine;
+    const auto count = static_cast<size_t>(state.range(0));
+    StockBenchWorld world(engine.nations, count);
+    if (world.hosts.size() != count || world.hosts.front()->GetOrders().size() != kStockBenchStanding)
+    {
+        state.SkipWithError("a nation made no stock");
+        return;
+    }
+    Game::UnitType* line = (*world.database->unitTypes)[0];
+    for (auto _ : state)
+    {
+        for (Game::NationModuleHost* host : world.hosts)
+        {
+            benchmark::DoNotOptimize(host->PlaceOrder(line, 1));
+            host->ProcessDay();
+            host->ApplyLosses(kStockBenchLoss);
+        }
+    }
+    state.counters["days_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameStockDay)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// ---- The reference: the same day in plain C++ ----------------------------------------------------------
+struct PlainStockType
+{
+    std::string key;
+    int32_t price = 1;
+    int32_t points = 1;
+    int32_t budget = 1;
+    int32_t days = 0;
+    float upkeep = 0.25f;
+};
+
+struct PlainStockRecord
+{
+    const PlainStockType* type = nullptr;
+    int32_t total = 0;
+    int32_t assigned = 0;
+};
+
+struct PlainStockOrder
+{
+    const PlainStockType* type = nullptr;
+    int32_t count = 0;
+    int32_t readyDay = 0;
+};
+
+struct PlainStock
+{
+    std::vector<std::string> order; // the records' keys in list order
+    std::unordered_map<std::string, PlainStockRecord> records;
+    std::vector<std::unique_ptr<PlainStockOrder>> orders;
+    int32_t value = 0;
+    int32_t capacity = 1000000;
+    float upkeep = 0.0f;
+    int64_t cash = 1000000000;
+    int64_t points = 1000000000;
+    int64_t committed = 0;
+
+    void Add(const PlainStockType& type, int32_t n)
+    {
+        const int32_t added = std::min(n, std::max(0, capacity - value));
+        PlainStockRecord& record = records[type.key];
+        committed += static_cast<int64_t>(added) * type.budget;
+        record.total += added;
+        record.assigned += added;
+        upkeep += type.upkeep * static_cast<float>(added);
+        value += added;
+    }
+    bool Order(const PlainStockType& type, int32_t n, int32_t today)
+    {
+        if (records.find(type.key) == records.end() || cash < static_cast<int64_t>(type.price) * n ||
+            points < static_cast<int64_t>(type.points) * n)
+            return false;
+        orders.push_back(std::make_unique<PlainStockOrder>(PlainStockOrder{&type, n, today + type.days}));
+        cash -= static_cast<int64_t>(type.price) * n;
+        points -= static_cast<int64_t>(type.points) * n;
+        committed += static_cast<int64_t>(type.budget) * n;
+        return true;
+    }
+    void Day(int32_t today)
+    {
+        std::erase_if(orders,
+                      [&](const std::unique_ptr<PlainStockOrder>& order)
+                      {
+                          if (today < order->readyDay)
+                              return false;
+                          Add(*order->type, order->count);
+                          committed -= static_cast<int64_t>(order->count) * order->type->budget;
+                          return true;
+                      });
+    }
+    void Lose(float fraction)
+    {
+        for (const std::string& key : order)
+        {
+            PlainStockRecord& record = records[key];
+            const int32_t lost = std::clamp(
+                static_cast<int32_t>(std::ceil(static_cast<float>(record.total) * fraction)), 0, record.total);
+            upkeep -= record.type->upkeep * static_cast<float>(lost);
+            value -= lost;
+            committed -= static_cast<int64_t>(lost) * record.type->budget;
+            record.total -= lost;
+        }
+    }
+};
+
+void BM_GamePlainStockDay(benchmark::State& state)
+{
+    const std::vector<PlainStockType> types = {
+        {"line", 1, 1, 1, 0, 0.25f}, {"depot", 1, 1, 1, 1000000, 0.25f}, {"reserve", 1, 1, 1, 0, 0.25f}};
+    std::vector<std::unique_ptr<PlainStock>> stocks;
+    for (int64_t i = 0; i < state.range(0); ++i)
+    {
+        auto stock = std::make_unique<PlainStock>();
+        for (const PlainStockType& type : types)
+        {
+            stock->order.push_back(type.key);
+            stock->records[type.key].type = &type;
+            stock->Add(type, kStockBenchOwned);
+        }
+        for (int32_t k = 0; k < kStockBenchStanding; ++k)
+            stock->Order(types[1], 1, 0);
+        stocks.push_back(std::move(stock));
+    }
+    for (auto _ : state)
+    {
+        for (const std::unique_ptr<PlainStock>& stock : stocks)
+        {
+            benchmark::DoNotOptimize(stock->Order(types[0], 1, 0));
+            stock->Day(0);
+            stock->Lose(kStockBenchLoss);
+        }
+    }
+    state.counters["days_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GamePlainStockDay)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -122,4 +122,14 @@ constexpr const char* kNationLostTitleKey = "nation.lost.title";
 constexpr const char* kNationLostTextKey = "nation.lost.text";
 // The title key of the message box of the player's tier change.
 constexpr const char* kTierChangedTitleKey = "nation.tierChanged";
+// The main state module's stat names (base capacity, economy share, curve growth, component value,
+// leader bonus, offsets) and the text of stat 5 while a temporary offset runs ({0}: the offsets,
+// {1}: the days left).
+constexpr const char* kMainStateStatNames[] = {"stat.capacityBase",      "stat.capacityEconomy", "stat.capacityGrowth",
+                                               "stat.capacityComponent", "stat.capacityLeader",  "stat.capacityOffset"};
+constexpr const char* kMainStateTemporaryOffsetFormat = "{0} ({1})";
+// The price module's stat name.
+constexpr const char* kPriceStatNames[] = {"stat.priceFactor"};
+// The player's notice of delivered stock ({0}: the unit type's name, {1}: the count).
+constexpr const char* kStockReadyTextKey = "notification.stockReady";
 } // namespace Game::Keys

@@ -92,6 +92,11 @@ const ModuleMemberTable& FloatValueModule::GetMemberTable() const
     return kFloatValueModuleMemberTable;
 }
 
+const ModuleMemberTable& FloatValueModule::MemberTable()
+{
+    return kFloatValueModuleMemberTable;
+}
+
 float operator+(FloatValueModule& a, FloatValueModule& b)
 {
     return a.GetValue() + b.GetValue();

@@ -33,6 +33,8 @@ public:
     void AddToStateHash(StateHash& hash) const override;
     const ModuleMemberTable& GetMemberTable() const override;
 
+    static const ModuleMemberTable& MemberTable();
+
     explicit operator float() { return GetValue(); }
 
 protected:

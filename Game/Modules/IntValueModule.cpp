@@ -125,6 +125,11 @@ const ModuleMemberTable& IntValueModule::GetMemberTable() const
     return kIntValueModuleMemberTable;
 }
 
+const ModuleMemberTable& IntValueModule::MemberTable()
+{
+    return kIntValueModuleMemberTable;
+}
+
 int32_t operator+(IntValueModule& a, IntValueModule& b)
 {
     return IntValueModuleWrap(static_cast<int64_t>(a.GetValue()) + b.GetValue());

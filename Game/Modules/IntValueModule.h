@@ -38,6 +38,8 @@ public:
     void AddToStateHash(StateHash& hash) const override;
     const ModuleMemberTable& GetMemberTable() const override;
 
+    static const ModuleMemberTable& MemberTable();
+
 protected:
     void ConstructInt(int32_t moduleKind, Nation* moduleOwner);
 };

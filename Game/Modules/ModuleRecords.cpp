@@ -53,8 +53,14 @@ void ModuleStat::CopyDisplaySettings(const ModuleStat& from)
 
 void ModuleStat::Store(float number)
 {
+    if (valueText != nullptr && valueText == m_FormattedText && number == value && displayMode == m_FormattedMode &&
+        decimals == m_FormattedDecimals)
+        return;
     value = number;
     valueText = FormatValueText(displayMode, decimals, number);
+    m_FormattedText = valueText;
+    m_FormattedMode = displayMode;
+    m_FormattedDecimals = decimals;
 }
 
 SCRIPTRT_CLASS(ModuleFieldInfo, "Game.dll", "Game", "ModuleFieldInfo", scriptrt::ManagedObject)

@@ -90,6 +90,13 @@ public:
 
     void SetName(scriptrt::String* name) { nameKey = name; }
     void CopyDisplaySettings(const ModuleStat& from);
+    // Formats only when the number or the display settings changed since the text was made (stats are
+    // stored on every value change, most of them with the number they already show).
     void Store(float number);
+
+private:
+    scriptrt::String* m_FormattedText = nullptr; // the text Store made last
+    int32_t m_FormattedMode = 0;
+    int32_t m_FormattedDecimals = 0;
 };
 } // namespace Game

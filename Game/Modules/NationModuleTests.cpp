@@ -171,6 +171,17 @@ TEST(NationModule, CombineAndTrackHelpers)
     EXPECT_EQ(4, NationModule::TrackInt(stat, 4));
     EXPECT_EQ(4.0f, stat->value);
     EXPECT_EQ("4.0", NationModuleText(stat->valueText));
+
+    // The same number keeps its text; new display settings or a text set by hand are formatted again.
+    scriptrt::String* kept = stat->valueText;
+    stat->Store(4.0f);
+    EXPECT_EQ(kept, stat->valueText);
+    stat->decimals = 0;
+    stat->Store(4.0f);
+    EXPECT_EQ("4", NationModuleText(stat->valueText));
+    stat->valueText = StringNew("by hand");
+    stat->Store(4.0f);
+    EXPECT_EQ("4", NationModuleText(stat->valueText));
 }
 
 TEST(NationModule, LookupsByKeyGiveTheFirstMatchOrNone)
@@ -325,20 +336,20 @@ TEST_F(NationModuleEngineTest, ConstructedWithAnOwnerRegistersUnlessNullOrDestro
     NationModule* second = Game::IntValueModule::New(13, nation);
     EXPECT_EQ(second, nation->GetModuleOfKind(13)) << "a second module of a kind replaces the first";
 
-    // Kind 17 is the module host's: a nation's wake makes none of it.
-    NationModule* ownerless = NationModule::New(17, nullptr);
+    // Kind 0 is nobody's: a nation's wake makes none of it.
+    NationModule* ownerless = NationModule::New(0, nullptr);
     EXPECT_EQ(nullptr, ownerless->GetNation());
-    EXPECT_EQ(nullptr, nation->GetModuleOfKind(17));
+    EXPECT_EQ(nullptr, nation->GetModuleOfKind(0));
 
     Game::Nation* gone = MakeNation("Gone");
     VantoEngine::Object::DestroyImmediate(gone);
-    NationModule* orphan = NationModule::New(17, gone);
-    EXPECT_EQ(nullptr, gone->GetModuleOfKind(17)) << "a destroyed nation counts as null";
+    NationModule* orphan = NationModule::New(0, gone);
+    EXPECT_EQ(nullptr, gone->GetModuleOfKind(0)) << "a destroyed nation counts as null";
     EXPECT_EQ(gone, orphan->GetNation());
 
     // Setting the nation later does not register.
     ownerless->SetNation(nation);
-    EXPECT_EQ(nullptr, nation->GetModuleOfKind(17));
+    EXPECT_EQ(nullptr, nation->GetModuleOfKind(0));
 }
 
 TEST_F(NationModuleEngineTest, InitializeBuildsStatLinesAndLogsAFailingOnCreated)

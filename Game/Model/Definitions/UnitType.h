@@ -1,6 +1,7 @@
 #pragma once
 
-// One unit type of the definition database's seventh list. also called StockDefinition
+// One unit type of the definition database's seventh list: what a nation's stock holds, what a unit
+// costs to order and to keep, and what it is made of. also called StockDefinition
 
 #include <cstdint>
 
@@ -8,14 +9,35 @@
 
 namespace Game
 {
+// A number of units of the unit type under `key`: a unit type's components, a nation's starting stock.
+class UnitCount : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(UnitCount)
+public:
+    static UnitCount* New(scriptrt::String* key, int32_t count);
+
+    scriptrt::String* key = nullptr;
+    int32_t count = 0;
+};
+
 class UnitType : public DefinitionRecord
 {
     SCRIPTRT_MANAGED_CLASS(UnitType)
 public:
+    // The kind that counts only toward a war that allows it.
+    static constexpr int32_t kWarOnlyKind = 1;
+
     scriptrt::String* iconName = nullptr;
     int32_t kind = 0; // 0, 1 or 2
     float weight = 1.0f;
     bool core = false;
+    int32_t primaryCost = 0;       // points per unit ordered
+    int32_t basePrice = 0;         // cash per unit ordered, before the nation's adjustment
+    int32_t baseBuildDays = 0;     // days from order to delivery, before the capability reduction
+    float upkeep = 0.0f;           // running upkeep per unit in service
+    int32_t budgetRequirement = 0; // budget committed per unit ordered or owned
+    bool special = false;          // counted apart and spared by proportional cuts
+    scriptrt::List<UnitCount*>* components = nullptr;
 
     // displayName is the text of nameKey, whatever it is.
     void PrepareTexts(TextLookup text) override { displayName = LookUpText(text, nameKey); }

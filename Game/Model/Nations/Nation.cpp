@@ -23,6 +23,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
@@ -33,16 +34,16 @@
 
 // Steps of the nation that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
-//   Awake: the NationModuleHost; the type check of each slot (the module classes of kinds 1 to 27).
+//   Awake: the type check of each slot (the module classes of kinds 1 to 27).
 //   FinishSetUp 6: the kind-11 rate re-clamp (PolicyRateModule, issue 77).
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
-//     Province::UpdateDerivedValues, the module host's state refreshes, module 15's refresh, the
+//     Province::UpdateDerivedValues, module 15's refresh, the
 //     achievement re-check and the item module's recompute; linked twin views.
 //   RefreshGeography: the kind-10 refresh and module 20's update.
 //   CopyFrom: the secondary component values, the kind-11 rate, GrantStartingItems' item entries,
 //     the kind-24 rebuild and SpawnNationObject (NationItemModule, ArmyModule, NationObjectManager);
 //     ApplyTemplate (nation set-ups, built with nations made from provinces).
-//   ApplyDefinitionDefaults: the module host's reset. SetTierIndex: the rule-list manager's and the
+//   SetTierIndex: the rule-list manager's and the
 //     relations' refresh. OnDestroy 2 and 6: module 24's subscription and the item module's records.
 //   Bloc, wars, war marker and nation scene objects with their operations (blocs, wars, map markers,
 //     NationObjectManager), GetGroupValue, GetTwoValueSum, CanClaimProvince,
@@ -88,6 +89,8 @@ void Nation::Awake()
     // Outside a session (tools, tests) the modules take their class defaults.
     GameSession* session = GameSession::GetCurrent();
     const NationModuleTemplates* templates = session != nullptr ? session->GetModuleTemplates() : nullptr;
+    moduleHost =
+        NationModuleHost::New(this, session != nullptr ? session->GetDefinitionDatabase() : nullptr, templates);
     stateSet = NationStateSet::New(this, templates);
     for (int32_t kind : kNationModuleKinds)
     {
@@ -165,6 +168,7 @@ void Nation::OnDestroy()
     }
     std::fill(neighbours.begin(), neighbours.end(), nullptr);
     borderProvinces.Clear();
+    moduleHost = nullptr;
     if (stateSet != nullptr)
         stateSet->Clear();
     module27 = module2 = module3 = module19 = module1 = module24 = module16 = nullptr;
@@ -592,6 +596,8 @@ void Nation::RecomputeTotals()
         second = NationIntValue(module3);
     }
     StoreEconomicRatio(economic, second);
+    if (moduleHost != nullptr)
+        moduleHost->RefreshModules();
     if (definition != nullptr)
     {
         definition->RefreshClaimFlags();
@@ -716,6 +722,8 @@ void Nation::ResolveRebelNation()
 
 void Nation::ApplyDefinitionDefaults()
 {
+    if (moduleHost != nullptr)
+        moduleHost->ResetCapacityOffset();
     tierPeriodEndMonth = Checked::Ref(definition, "the nation's definition").nationPeriod;
 }
 
@@ -772,6 +780,9 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddBool(stateSet != nullptr);
     if (stateSet != nullptr)
         stateSet->AddToStateHash(hash);
+    hash.AddBool(moduleHost != nullptr);
+    if (moduleHost != nullptr)
+        moduleHost->AddToStateHash(hash);
     AddModulesToStateHash(hash);
 }
 

@@ -23,6 +23,7 @@ namespace Game
 class Civilisation;
 class NationDefinition;
 class NationModule;
+class NationModuleHost;
 class NationStage;
 class NationStageTable;
 class NationStateSet;
@@ -104,6 +105,8 @@ public:
     // 2, 3, 4: the three components (kinds 13, 14, 15); null for any other type.
     NationModule* GetComponentModule(int32_t type) const;
     NationStateSet* GetStateSet() const { return stateSet; }
+    // The stock with its main (kind 17) and price (kind 18) modules; made in Awake.
+    NationModuleHost* GetModuleHost() const { return moduleHost; }
     // The value of a value module (its value operation); a null module is a null-reference error.
     static int32_t GetEconomicValue(NationModule* module);
 
@@ -329,6 +332,7 @@ private:
     GameList<Nation*> enemies;
     NationModule* module27 = nullptr;
     NationStateSet* stateSet = nullptr;
+    NationModuleHost* moduleHost = nullptr;
     int32_t rebellionCooldown = 0;
     bool isPlayer = false;
     bool isRebel = false;

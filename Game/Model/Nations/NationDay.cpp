@@ -22,6 +22,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -29,7 +30,7 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 8: the NationModuleHost's day (issue 76); 9: CheckPeriodEvent (the
+//   ProcessDay 9: CheckPeriodEvent (the
 //     ScenarioEventManager's period events, issue 96); 11: RebellionManager::CheckNation when the
 //     cooldown is over (no issue yet; the cooldown counts down); 10: the player's nation panel (the
 //     screens); 12: the notice of a bloc partner's tier change (blocs, issue 94); 13: each province's
@@ -44,7 +45,7 @@
 //     (provinces have no fourth figure yet).
 // The module steps themselves (daily, monthly, refresh, reset, rates, income and expenses) go through
 // NationModule's hooks, which the placeholder modules answer with nothing until the classes of issues
-// 75 (economy, treasury), 76 (module host, army) and 77 (drift, score, growth) override them.
+// 75 (economy, treasury), 76 (army) and 77 (drift, score, growth) override them.
 
 namespace Game
 {
@@ -117,6 +118,8 @@ void Nation::ProcessDay()
                 province->SetView(map->FindViewByKey(province->GetInfo()->key));
         }
     }
+    // 8.
+    Checked::Ref(moduleHost, "the nation's module host").ProcessDay();
     // 10. A new stage period.
     if (tierPeriodEndMonth == clock.GetMonthCount())
     {

@@ -7,7 +7,10 @@
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/PriceModule.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -52,8 +55,12 @@ TEST_F(NationTest, AwakeMakesEveryModuleOfTheNationAndTheStateSetAndRegistersEac
         EXPECT_EQ(kind, module->GetKind());
         EXPECT_EQ(module, nation->GetModuleOfKind(kind)) << "slot modules register at the owner too";
     }
-    for (int32_t kind : {0, 17, 18, 28})
-        EXPECT_EQ(nullptr, nation->GetModuleOfKind(kind)) << "kind " << kind << " is nobody's or the host's";
+    for (int32_t kind : {0, 28})
+        EXPECT_EQ(nullptr, nation->GetModuleOfKind(kind)) << "kind " << kind << " is nobody's";
+    ASSERT_NE(nullptr, nation->GetModuleHost());
+    EXPECT_EQ(nation->GetModuleHost()->GetMainState(), nation->GetModuleOfKind(17))
+        << "the host's modules register too";
+    EXPECT_EQ(nation->GetModuleHost()->GetPriceModule(), nation->GetModuleOfKind(18));
     ASSERT_EQ(1u, nation->GetOwnGroup().size());
     EXPECT_EQ(nation, nation->GetOwnGroup()[0]);
     EXPECT_EQ(nation->GetKind13Module(), nation->GetComponentModule(2));

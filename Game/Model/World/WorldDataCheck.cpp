@@ -95,7 +95,7 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
     problems.CheckList("attributesB", database->attributesB, true);
     const WorldDataKeySet cultureKeys = problems.CheckList("namedDefinitions", database->namedDefinitions, true);
     const WorldDataKeySet civilisationKeys = problems.CheckList("civilisations", database->civilisations, true);
-    problems.CheckList("unitTypes", database->unitTypes, false);
+    const WorldDataKeySet unitTypeKeys = problems.CheckList("unitTypes", database->unitTypes, false);
 
     for (int32_t i = 0; database->namedDefinitions != nullptr && i < database->namedDefinitions->Count(); ++i)
     {
@@ -113,6 +113,28 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
         const std::string name = WorldDataRecordName("province", province->key);
         problems.CheckReference(name, "cultureKey", province->cultureKey, cultureKeys, "a culture");
         problems.CheckReference(name, "extraDefinitionKey", province->extraDefinitionKey, regionKeys, "a region");
+    }
+
+    for (int32_t i = 0; database->unitTypes != nullptr && i < database->unitTypes->Count(); ++i)
+    {
+        const UnitType* type = (*database->unitTypes)[i];
+        if (type == nullptr)
+            continue;
+        const std::string name = WorldDataRecordName("unit type", type->key);
+        for (const auto& [field, value] :
+             {std::pair{"primaryCost", type->primaryCost}, std::pair{"basePrice", type->basePrice},
+              std::pair{"baseBuildDays", type->baseBuildDays}, std::pair{"budgetRequirement", type->budgetRequirement}})
+        {
+            if (value < 0)
+                problems.Report(name + ": " + field + " " + std::to_string(value) + " is below 0");
+        }
+        if (!(type->upkeep >= 0.0f && type->upkeep <= 1000000.0f))
+            problems.Report(name + ": upkeep " + std::to_string(type->upkeep) + " is outside 0 .. 1000000");
+        for (int32_t j = 0; type->components != nullptr && j < type->components->Count(); ++j)
+        {
+            if (const UnitCount* component = (*type->components)[j])
+                problems.CheckReference(name, "components", component->key, unitTypeKeys, "a unit type");
+        }
     }
 
     const DefinitionTuning* tuning = database->tuning;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldTestSupport.h"
@@ -290,6 +293,11 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
     database->attributesC = DefinitionDatabase::RecordList<Game::ProvinceAttributeC>::New();
     database->tuning->eventMinimumDays = 100;
     database->unitTypes->Add(nullptr);
+    Game::UnitType* infantry = (*database->unitTypes)[0];
+    infantry->basePrice = -1;
+    infantry->upkeep = std::numeric_limits<float>::quiet_NaN();
+    infantry->components = scriptrt::List<Game::UnitCount*>::New();
+    infantry->components->Add(Game::UnitCount::New(Text("cavalry"), 1));
     MakeView("p2");
     LogCapture log;
     EXPECT_FALSE(Game::CheckWorldData("sample", {database, nullptr, nullptr, nullptr, nullptr},
@@ -304,6 +312,9 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
              "scenario \"sample\": tuning: eventMinimumDays 100 must lie within 0 .. eventMaximumDays 90",
              "scenario \"sample\": province view key \"p2\" is used twice",
              "scenario \"sample\": unitTypes: entry 1 is missing",
+             "scenario \"sample\": unit type \"infantry\": basePrice -1 is below 0",
+             "scenario \"sample\": unit type \"infantry\": upkeep nan is outside 0 .. 1000000",
+             "scenario \"sample\": unit type \"infantry\": components \"cavalry\" is not a unit type",
          })
         EXPECT_TRUE(log.Contains(problem)) << problem;
 }

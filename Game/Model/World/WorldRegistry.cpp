@@ -21,6 +21,7 @@
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -30,8 +31,8 @@
 // Steps of the registry that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   New: the check of the scenario's second definition list (rule definitions, issue 92).
-//   CreateScenarioNations 3.3: the start flag texture (CPU textures, issue 81); 3.7 the module host's
-//     set-up (issue 76); 7: GrantStartingItems (NationItemModule, issue 93), the kind-24 refresh
+//   CreateScenarioNations 3.3: the start flag texture (CPU textures, issue 81); 7: GrantStartingItems
+//   (NationItemModule, issue 93), the kind-24 refresh
 //     (ArmyModule, issue 76) and the slot-4 refresh (BudgetModule, issue 75).
 //   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
 //   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
@@ -170,7 +171,6 @@ void WorldRegistry::Restart(bool keepItems)
 
 void WorldRegistry::CreateScenarioNations(bool keepItems)
 {
-    static_cast<void>(keepItems); // the starting items come with the item module
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     const ScenarioDefinition& scenario = Checked::Ref(session.GetCurrentScenario(), "the current scenario");
     // 1.
@@ -214,6 +214,9 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
     for (Nation* nation : nations)
     {
         nation->RefreshGeography();
+        // A loaded game restores its stock instead.
+        if (!keepItems)
+            Checked::Ref(nation->GetModuleHost(), "the nation's module host").GrantStartingStock();
         Checked::Ref(nation->GetStateSet(), "the nation's state set").DailyUpdate();
     }
     // 8.

@@ -65,9 +65,9 @@ TEST_F(NationModuleRegistryTest, VariantsPickTheValueBasesAndAnyOtherMakesNothin
     Game::Nation* nation = MakeNation();
     EXPECT_NE(nullptr, dynamic_cast<Game::IntValueModule*>(NationModuleRegistry::CreateModule(24, nation, 1)));
     EXPECT_NE(nullptr, dynamic_cast<Game::FloatValueModule*>(NationModuleRegistry::CreateModule(3, nation, 2)));
-    // Kind 17 is the module host's: a nation's wake makes none of it.
-    EXPECT_EQ(nullptr, NationModuleRegistry::CreateModule(17, nation, 3));
-    EXPECT_EQ(nullptr, nation->GetModuleOfKind(17)) << "variant 3 creates nothing";
+    // Kind 0 is nobody's: a nation's wake makes none of it.
+    EXPECT_EQ(nullptr, NationModuleRegistry::CreateModule(0, nation, 3));
+    EXPECT_EQ(nullptr, nation->GetModuleOfKind(0)) << "variant 3 creates nothing";
 }
 
 TEST_F(NationModuleRegistryTest, PrototypesAreSharedOwnerlessAndOnePerKind)
@@ -82,10 +82,11 @@ TEST_F(NationModuleRegistryTest, PrototypesAreSharedOwnerlessAndOnePerKind)
     EXPECT_EQ(NationModuleRegistry::GetPrototype(28), NationModuleRegistry::FindModuleOfKind(nullptr, 28));
     EXPECT_EQ(NationModuleRegistry::GetPrototype(28), NationModuleRegistry::FindModuleOfKind(nation, 28));
     EXPECT_EQ(nullptr, NationModuleRegistry::FindModuleOfKind(nullptr, 18));
-    EXPECT_EQ(nullptr, NationModuleRegistry::FindModuleOfKind(nation, 18)) << "the module host's kind";
+    EXPECT_EQ(nullptr, NationModuleRegistry::FindModuleOfKind(nation, 0)) << "nobody's kind";
     NationModule* made = NationModuleRegistry::CreateModule(18, nation, 0);
-    EXPECT_EQ(made, NationModuleRegistry::FindModuleOfKind(nation, 18));
-    EXPECT_TRUE(NationModuleRegistry::GetEntryTypeOfKind(18).empty());
+    EXPECT_EQ(made, NationModuleRegistry::FindModuleOfKind(nation, 18)) << "the latest of a kind is found";
+    EXPECT_TRUE(NationModuleRegistry::GetEntryTypeOfKind(0).empty());
+    EXPECT_EQ(6u, NationModuleRegistry::GetEntryTypeOfKind(17).size()) << "the main state module's stats";
 }
 
 TEST_F(NationModuleRegistryTest, TemplatesCopyTheFirstOfAKindAndKindsWithoutOneKeepDefaults)

@@ -86,6 +86,7 @@ public:
     scriptrt::List<KeyedEntry*>* entries = nullptr;
     int32_t rankingPeriodDays = 30;
     scriptrt::List<float>* rankThresholds = nullptr; // ascending ranking fractions
+    float chargeFactor = 1.0f;                       // scales every nation's monthly debt charge
 
     // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and
     // computes the cycle value; OnDestroy leaves the group.

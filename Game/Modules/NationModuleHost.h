@@ -1,0 +1,194 @@
+#pragma once
+
+// A nation's stock of unit types: one record per unit type of the definition database with the
+// nation's counts, pending orders that become stock on their ready day, and the two modules that
+// hold the units in service with their capacity (kind 17) and the running upkeep with the nation's
+// prices (kind 18). Orders are paid in cash and points and commit budget; losses and capacity cuts
+// are spread over the records in the definition list's order. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class DefinitionDatabase;
+class MainStateModule;
+class Nation;
+class NationModuleHost;
+class NationModuleTemplates;
+class PriceModule;
+class StateHash;
+class UnitType;
+class WorldIndex;
+
+// One component of a unit type, resolved.
+struct StockComponent
+{
+    UnitType* definition = nullptr;
+    int32_t count = 0;
+};
+
+// A nation's counts of one unit type.
+class StockRecord : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(StockRecord)
+public:
+    // Components from the type's list: entries whose key the index resolves and whose count is above 0.
+    static StockRecord* New(NationModuleHost* host, UnitType* definition, const WorldIndex* index);
+
+    NationModuleHost* host = nullptr;
+    UnitType* definition = nullptr;
+    int32_t assigned = 0; // the part of total in use
+    int32_t total = 0;    // units owned
+    int32_t bonus = 0;    // extra units granted by actions
+    OrderedMap<UnitType*, int32_t> componentCounts;
+    GameList<StockComponent> components;
+
+    void SetAssigned(int32_t count);
+    // Commits the budget of the change at the host's nation (when there is a host), then stores.
+    void SetTotal(int32_t count);
+    int32_t GetAvailableBonus() const { return bonus; }
+    int32_t GetComponentCount(UnitType* component) const;
+    void AddComponentCount(UnitType* component, int32_t count);
+};
+
+// A pending order of units of one type.
+class StockOrder : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(StockOrder)
+public:
+    static StockOrder* New(UnitType* definition, int32_t count, int32_t startDay, int32_t readyDay);
+
+    UnitType* definition = nullptr;
+    int32_t count = 0;
+    int32_t startDay = 0;
+    int32_t readyDay = 0;
+    bool completed = false;
+
+    // 0 when it starts on its ready day; else the share of its days gone, not clamped.
+    float GetProgress() const;
+    // Marks the order completed once its progress reaches 1.
+    bool IsCompleted();
+    int32_t GetDaysLeft() const;
+};
+
+class NationModuleHost : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationModuleHost)
+public:
+    using Records = OrderedMap<UnitType*, StockRecord*>;
+
+    // Empty: for a template host that a reader fills.
+    static NationModuleHost* New();
+    // A record per unit type of the database's list (in list order) and the two modules, from the
+    // templates when given, else the class defaults.
+    static NationModuleHost* New(Nation* nation, const DefinitionDatabase* database,
+                                 const NationModuleTemplates* templates);
+
+    MainStateModule* GetMainState() const { return mainModule; }
+    void SetMainState(MainStateModule* module) { mainModule = module; }
+    PriceModule* GetPriceModule() const { return priceModule; }
+    void SetPriceModule(PriceModule* module) { priceModule = module; }
+    Nation* GetNation() const { return nation; }
+    const Records& GetRecords() const { return records; }
+    const GameList<StockRecord*>& GetRecordList() const { return recordList; }
+    const GameList<StockOrder*>& GetOrders() const { return orders; }
+
+    // The base price without a nation, else the nation's price.
+    static int32_t GetPrice(const UnitType& type, const Nation* nation);
+
+    // ---- Queries (0 / none for a unit type without record) ----
+    StockRecord* FindItem(UnitType* type) const;
+    int32_t GetTotal(UnitType* type) const;
+    int32_t GetAssigned(UnitType* type) const;
+    int32_t GetAvailableBonus(UnitType* type) const;
+    int32_t GetComponentCount(UnitType* type, UnitType* component) const;
+    int32_t GetPendingTotal() const;
+    OrderedMap<UnitType*, int32_t> GetPendingByDefinition() const;
+    bool HasOrders() const { return !orders.empty(); }
+    // The budget the host has committed: orders pending and units owned.
+    int32_t GetBudgetCommitted() const { return budgetCommitted; }
+
+    // ---- Changes ----
+    // False when the key names no unit type with a record here.
+    bool AddBonus(scriptrt::String* key, int32_t count);
+    // assigned = clamp(assigned + n, 0, total).
+    void AdjustAssigned(UnitType* type, int32_t count);
+    // Adds up to the room the capacity leaves unless forced; nothing when the value is at capacity.
+    void AddStock(UnitType* type, int32_t count, bool force);
+    void AddStockAsConfigured(UnitType* type, int32_t count);
+    // Removes within total and assigned.
+    void RemoveStock(UnitType* type, int32_t count);
+    // Removes within total; answers the count removed.
+    int32_t RemoveFromRecord(StockRecord& record, int32_t count);
+    // Losses in war: within total, assigned left as it is; the kind-5 module gains the loss share.
+    void LoseStock(UnitType* type, int32_t count);
+    // Each record loses ceiling(total x fraction), in record order.
+    void ApplyLosses(float fraction);
+    // Removes stock until the value fits the capacity: proportionally, then one unit at a time.
+    void TrimToCapacity();
+    // Cuts the capacity by the fraction of its base (temporarily or for good) and removes the excess.
+    void ReduceCapacity(bool temporary, float fraction);
+    void ResetCapacityOffset();
+
+    // The units of the type that can be ordered now: the free capacity less the pending orders
+    // (negative when they exceed it), limited by points and budget.
+    int32_t GetMaxOrderable(UnitType* type) const;
+    int32_t GetBuildDays(const UnitType& type) const;
+    // Pays cash, points and budget for up to n units; none, with nothing changed, when any cost
+    // cannot be paid or nothing can be ordered.
+    StockOrder* PlaceOrder(UnitType* type, int32_t count);
+    // The first order of the type loses one unit and its budget; nothing is refunded.
+    void CancelOneOrder(UnitType* type);
+
+    // Daily, after the provinces: delivers ready orders in placing order, drops finished orders,
+    // then the main module's daily step and both modules' refresh.
+    void ProcessDay();
+    // The main module's daily step and both modules' refresh (also after the nation's totals change).
+    void RefreshModules();
+    // The nation definition's starting stock, past the capacity.
+    void GrantStartingStock();
+    // Takes the template host's records and orders; unit types it lacks get fresh records.
+    void CopyFromTemplate(NationModuleHost& from, const DefinitionDatabase* database);
+
+    // ---- Saved forms (keys resolve through the index, or without one among the host's records;
+    // unresolved entries are dropped) ----
+    // The records and orders: the host inside a nation template.
+    void WriteFull(BinaryWriter& writer);
+    void ReadFull(BinaryReader& reader, const WorldIndex* index);
+    // The nation's own host in a saved game: module numbers, per record total and bonus (the host
+    // must have been built over the same database), then the orders.
+    void WriteCompact(BinaryWriter& writer);
+    void ReadCompact(BinaryReader& reader, const WorldIndex* index);
+    void AddToStateHash(StateHash& hash) const;
+
+private:
+    friend class StockRecord;
+
+    // The two modules; a template host without them raises the null-reference error.
+    MainStateModule& Main() const;
+    PriceModule& Prices() const;
+    void CommitBudget(int64_t amount);
+    void AddSpecial(int64_t count);
+    // The commitment of the units owned and ordered (the saved forms do not carry it).
+    void RecountBudget();
+    int32_t GetFreeBudget() const;
+    void WriteOrders(BinaryWriter& writer);
+    void ReadOrders(BinaryReader& reader, const WorldIndex* index);
+
+    MainStateModule* mainModule = nullptr;
+    PriceModule* priceModule = nullptr;
+    Nation* nation = nullptr;
+    Records records;
+    GameList<StockRecord*> recordList;
+    GameList<StockOrder*> orders;
+    GameList<StockOrder*> finishedOrders;
+    // What BudgetModule::AddHostCommitment receives once the budget module exists.
+    int32_t budgetCommitted = 0;
+};
+} // namespace Game

@@ -1,0 +1,10 @@
+#include "Game/Modules/StockRules.h"
+
+namespace Game
+{
+StockRules& StockRules::Current()
+{
+    static StockRules rules;
+    return rules;
+}
+} // namespace Game
