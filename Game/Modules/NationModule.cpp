@@ -4,9 +4,11 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/ManagedListEdit.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ModuleFormat.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -288,6 +290,67 @@ void NationModule::ApplyModifier(int32_t operation, const scriptrt::String* fiel
     }
 }
 
+MemberValue NationModule::GetModifiedValue(const scriptrt::String* fieldName)
+{
+    const ModuleMember* member = GetMemberTable().Find(fieldName);
+    if (member == nullptr || member->set == nullptr ||
+        (member->type != MemberType::Int && member->type != MemberType::Float))
+        return {};
+    return member->get(*this);
+}
+
+void NationModule::RestoreModifiedValue(const scriptrt::String* fieldName, double value)
+{
+    const ModuleMember* member = GetMemberTable().Find(fieldName);
+    if (member == nullptr || member->set == nullptr)
+        return;
+    if (member->type == MemberType::Int)
+        member->set(*this, MemberValue::Int(RoundHalfEvenToInt32(value)));
+    else if (member->type == MemberType::Float)
+        member->set(*this, MemberValue::Float(static_cast<float>(value)));
+}
+
+scriptrt::List<NationActionRecord*>* NationModule::GetActionRecords()
+{
+    if (actionRecords == nullptr)
+        actionRecords = scriptrt::List<NationActionRecord*>::New();
+    return actionRecords;
+}
+
+NationActionRecord* NationModule::CreateActionRecord(NationActionDefinition* definition, Nation* nation)
+{
+    return NationActionRecord::New(this, definition, nation);
+}
+
+void NationModule::RemoveActionRecord(NationActionRecord* record)
+{
+    if (record == nullptr || actionRecords == nullptr)
+        return;
+    for (int32_t i = 0; i < actionRecords->Count(); ++i)
+    {
+        if ((*actionRecords)[i] == record)
+        {
+            RemoveListItemAt(*actionRecords, i);
+            return;
+        }
+    }
+}
+
+void NationModule::RemoveActionRecordOf(const NationActionDefinition* definition)
+{
+    if (definition == nullptr || actionRecords == nullptr)
+        return;
+    for (int32_t i = actionRecords->Count() - 1; i >= 0; --i)
+    {
+        const NationActionRecord* record = (*actionRecords)[i];
+        if (record != nullptr && record->definition == definition)
+        {
+            RemoveListItemAt(*actionRecords, i);
+            return;
+        }
+    }
+}
+
 float NationModule::GetResultingValue(const scriptrt::String*, float amount)
 {
     return amount;
@@ -414,5 +477,6 @@ SCRIPTRT_CLASS(NationModule, "Game.dll", "Game", "NationModule", scriptrt::Manag
     c.AddField("owner", &NationModule::owner, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("description", &NationModule::description, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("stats", &NationModule::stats);
+    c.AddField("actionRecords", &NationModule::actionRecords, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
 }
 } // namespace Game
