@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
