@@ -5,6 +5,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
@@ -429,7 +430,7 @@ scriptrt::String* NationActionDefinition::FormatValueText() const
         return FormatNumber(amount, 2);
     float shown = amount;
     if (moduleTemplate->valueType == kModuleValueInt)
-        shown = static_cast<float>(static_cast<int32_t>(TruncateToInt32(amount)));
+        shown = static_cast<float>(TruncateToInt32(amount));
     const ModuleFieldInfo* info = moduleTemplate->FindFieldInfo(key);
     scriptrt::String* text = info != nullptr ? info->FormatEffect(operation, false, shown) : FormatNumber(shown, 2);
     if (ActionKeyIs(key, Keys::kActionTargetSuffixKey))
