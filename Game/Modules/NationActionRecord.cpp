@@ -78,5 +78,6 @@ SCRIPTRT_CLASS(NationActionRecord, "Game.dll", "Game", "NationActionRecord", scr
     c.AddField("list", &NationActionRecord::list);
     c.AddField("picture", &NationActionRecord::picture);
     c.AddField("partner", &NationActionRecord::partner);
+    c.AddField("running", &NationActionRecord::running);
 }
 } // namespace Game

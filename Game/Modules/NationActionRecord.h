@@ -44,6 +44,9 @@ public:
     scriptrt::ManagedObject* list = nullptr;
     VantoEngine::Object* picture = nullptr;
     NationActionRecord* partner = nullptr;
+    // Filed by an apply and not ended since: only a running action is reversed, so an end without an
+    // apply, or a second end, changes no value.
+    bool running = false;
 
     // What the applications wrote into the module's number: its type (None when nothing numeric was
     // written) and the sum of the changes actually made, after rounding and clamping. Exact for every

@@ -1,5 +1,6 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 
+#include <iterator>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -132,9 +133,10 @@ void ActionRefreshKind20(const NationActionDefinition& definition, NationModule*
 void ActionLogUnknownTarget(scriptrt::String* context, scriptrt::String* callerName, int32_t type,
                             scriptrt::String* targetKey)
 {
+    constexpr int32_t labels = static_cast<int32_t>(std::size(Keys::kActionTargetTypeLabels));
+    const char* label = type >= 0 && type < labels ? Keys::kActionTargetTypeLabels[type] : "";
     GameLog::Error(scriptrt::StringToUTF8(context) + ": \"" + scriptrt::StringToUTF8(callerName) + "\": \"" +
-                   scriptrt::StringToUTF8(targetKey) + "\" " + Keys::kActionUnknownTarget + " " +
-                   Keys::kActionTargetTypeLabels[type]);
+                   scriptrt::StringToUTF8(targetKey) + "\" " + Keys::kActionUnknownTarget + " " + label);
 }
 } // namespace
 
@@ -330,6 +332,7 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
     if (module == nullptr || tracking == kTrackingNone)
         return;
     module->GetActionRecords()->Add(record);
+    record->running = true;
     Nation* other = subject == target ? actor : target;
     record->otherNation = other;
     if (mirrorRecord == nullptr)
@@ -358,7 +361,10 @@ void NationActionDefinition::End(Nation* actor, Nation* target)
         mirrorModule->RemoveActionRecord(mirrorRecord);
         ActionRefreshKind20(*this, mirrorModule);
     }
-    if (tracking == kTrackingReversed && record != nullptr && record->appliedType != MemberType::None)
+    const bool running = record != nullptr && record->running;
+    if (record != nullptr)
+        record->running = false;
+    if (tracking == kTrackingReversed && running && record->appliedType != MemberType::None)
     {
         // What the applications wrote, after rounding and clamping, comes out again.
         const MemberValue current = module->GetModifiedValue(key);
@@ -366,7 +372,7 @@ void NationActionDefinition::End(Nation* actor, Nation* target)
             module->RestoreModifiedValue(key, ActionNumberOf(current) - record->appliedChange);
         record->ClearApplied();
     }
-    else if (tracking == kTrackingReversed)
+    else if (tracking == kTrackingReversed && running)
     {
         // Nothing numeric was recorded (a member of another type, or records restored without their
         // change): the inverse amount; a set and a multiply by 0 cannot be inverted.

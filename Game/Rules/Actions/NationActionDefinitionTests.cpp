@@ -173,6 +173,24 @@ TEST_F(NationActionTest, ApplyingTwiceKeepsTheFirstEndDayWritesTwiceAndEndTakesB
     EXPECT_EQ(0, RecordCount(module));
 }
 
+TEST_F(NationActionTest, OnlyARunningActionIsReversed)
+{
+    Game::IntValueModule* module = Game::IntValueModule::Of(a->GetModuleOfKind(kActionIntKind));
+    module->SetValue(5);
+    for (int32_t operation : {Game::kModifierAdd, Game::kModifierMultiply})
+    {
+        SCOPED_TRACE(operation);
+        NationActionDefinition* definition = Definition(kActionIntKind, operation, 2.0f, 1);
+        definition->CreateActionShort(a, nullptr, nullptr, nullptr);
+        definition->End(a, nullptr);
+        EXPECT_EQ(5, module->GetValue()) << "ended before it was applied";
+        definition->Apply(a, nullptr, nullptr, true);
+        definition->End(a, nullptr);
+        definition->End(a, nullptr);
+        EXPECT_EQ(5, module->GetValue()) << "ended twice";
+    }
+}
+
 TEST_F(NationActionTest, ApplyWithoutWritingFilesTheRecordsOnly)
 {
     Game::IntValueModule* module = Game::IntValueModule::Of(a->GetModuleOfKind(kActionIntKind));
@@ -247,6 +265,19 @@ TEST_F(NationActionTest, KindNineteenFilesAMirrorWithTheCounterpartAndEndRemoves
     EXPECT_EQ(0, RecordCount(other));
     EXPECT_EQ(0, own->decimals);
 
+    // Acting on the target: the record goes to the target's module, the mirror to the actor's.
+    NationActionDefinition* onTarget = Definition(kind, Game::kModifierAdd, 2.0f, 1, "decimals");
+    onTarget->actsOnTarget = true;
+    onTarget->CreateActionShort(a, b, nullptr, nullptr);
+    onTarget->Apply(a, b, nullptr, true);
+    EXPECT_EQ(1, RecordCount(own));
+    EXPECT_EQ(1, RecordCount(other));
+    EXPECT_EQ(2, other->decimals);
+    onTarget->End(a, b);
+    EXPECT_EQ(0, RecordCount(own)) << "the mirror leaves the actor's module it was filed with";
+    EXPECT_EQ(0, RecordCount(other));
+    EXPECT_EQ(0, other->decimals);
+
     // Acting on itself both records would go to one module: the mirror is not filed.
     NationActionDefinition* self = Definition(kind, Game::kModifierAdd, 2.0f, 1, "decimals");
     self->CreateActionShort(a, a, nullptr, nullptr);
@@ -301,6 +332,24 @@ TEST_F(NationActionTest, AComputerNationActingOnATargetShowsTheTargetsName)
     EXPECT_EQ(b, named->FindTargetNation(a));
     named->targetTextSource = 1;
     EXPECT_EQ(nullptr, named->FindTargetNation(a));
+}
+
+TEST_F(NationActionTest, TargetTextsBySource)
+{
+    NationActionDefinition* definition = Definition(kActionIntKind, Game::kModifierAdd, 1.0f, 0);
+    definition->targetText = Text("t");
+    const char* expected[] = {"t", "", "t", "t"};
+    for (int32_t source = 0; source < 4; ++source)
+    {
+        definition->targetTextSource = source;
+        EXPECT_EQ(expected[source], nationtestsupport::Utf8(definition->GetTargetText(a, b))) << source;
+    }
+    definition->targetTextSource = 4;
+    EXPECT_EQ("def.p3", nationtestsupport::Utf8(definition->GetTargetText(a, b))) << "b's only province";
+    const std::string own = nationtestsupport::Utf8(definition->GetTargetText(a, nullptr));
+    EXPECT_TRUE(own == "def.p1" || own == "def.p2") << own;
+    definition->targetTextSource = 5;
+    EXPECT_EQ("", nationtestsupport::Utf8(definition->GetTargetText(a, b)));
 }
 
 TEST_F(NationActionTest, CheckTargetReportsKeysThatNameNothing)
