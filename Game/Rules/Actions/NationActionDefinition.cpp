@@ -215,15 +215,12 @@ NationActionRecord* NationActionDefinition::CreateAction(Nation* actor, Nation* 
     duration = creation.duration;
     if (target == nullptr)
         target = FindTargetNation(actor);
-    Nation* subject = actor;
-    Nation* other = target;
-    if (actsOnTarget)
-    {
-        subject = target;
-        other = actor;
-        if (kind == kNamedByActorKind && ActionTextIsEmpty(name))
-            name = ActionNationNameKey(actor);
-    }
+    // The subject as Apply and End resolve it: without a target an action on the target falls back to
+    // the actor, so the records sit where the value is written.
+    Nation* subject = GetSubjectNation(actor, target);
+    Nation* other = subject == actor ? target : actor;
+    if (actsOnTarget && kind == kNamedByActorKind && ActionTextIsEmpty(name))
+        name = ActionNationNameKey(actor);
     if (duration < 1 && tracking != kTrackingNone && !ActionTextIsEmpty(creation.sourceName))
         GameLog::Warning(std::string(Keys::kActionNoDurationWarning) + ": kind " + std::to_string(kind) + ", key \"" +
                          scriptrt::StringToUTF8(key) + "\", source \"" + scriptrt::StringToUTF8(creation.sourceName) +

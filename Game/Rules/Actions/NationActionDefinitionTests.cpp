@@ -294,6 +294,10 @@ TEST_F(NationActionTest, SubjectTrackingOverrideAndMissingModules)
     onTarget->actsOnTarget = true;
     EXPECT_EQ(a, onTarget->GetSubjectNation(a, nullptr));
     EXPECT_EQ(b, onTarget->GetSubjectNation(a, b));
+    ASSERT_NE(nullptr, onTarget->CreateActionShort(a, nullptr, nullptr, nullptr)) << "created on the actor";
+    onTarget->Apply(a, nullptr, nullptr, true);
+    EXPECT_EQ(1, RecordCount(a->GetModuleOfKind(kActionIntKind)));
+    onTarget->End(a, nullptr);
 
     // A field info whose override is 2 makes a tracked definition untracked at creation.
     Game::NationModule* module = a->GetModuleOfKind(kActionIntKind);
