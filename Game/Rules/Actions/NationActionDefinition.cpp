@@ -51,9 +51,21 @@ bool ActionTextIsEmpty(const scriptrt::String* text)
     return text == nullptr || text->Length() == 0;
 }
 
-bool ActionKeyIs(const scriptrt::String* text, const char* key)
+// The fixed keys as texts, made once (statics: the collector keeps them).
+enum class ActionFixedKey
 {
-    return text != nullptr && scriptrt::StringToUTF8(text) == key;
+    NoField,
+    NationName,
+    TargetNationName,
+    TargetSuffix,
+};
+
+bool ActionKeyIs(const scriptrt::String* text, ActionFixedKey fixed)
+{
+    static scriptrt::String* const keys[] = {
+        scriptrt::StringNew(Keys::kActionNoFieldKey), scriptrt::StringNew(Keys::kActionNationNameKey),
+        scriptrt::StringNew(Keys::kActionTargetNationNameKey), scriptrt::StringNew(Keys::kActionTargetSuffixKey)};
+    return text != nullptr && scriptrt::StringEquals(text, keys[static_cast<int>(fixed)]);
 }
 
 scriptrt::String* ActionNationNameKey(const Nation* nation)
@@ -152,7 +164,7 @@ NationActionDefinition* NationActionDefinition::New()
 
 bool NationActionDefinition::IsNationNamingKey() const
 {
-    return ActionKeyIs(key, Keys::kActionNationNameKey) || ActionKeyIs(key, Keys::kActionTargetNationNameKey);
+    return ActionKeyIs(key, ActionFixedKey::NationName) || ActionKeyIs(key, ActionFixedKey::TargetNationName);
 }
 
 Nation* NationActionDefinition::GetSubjectNation(Nation* actor, Nation* target) const
@@ -436,7 +448,7 @@ scriptrt::String* NationActionDefinition::FormatValueText() const
         shown = static_cast<float>(TruncateToInt32(amount));
     const ModuleFieldInfo* info = moduleTemplate->FindFieldInfo(key);
     scriptrt::String* text = info != nullptr ? info->FormatEffect(operation, false, shown) : FormatNumber(shown, 2);
-    if (ActionKeyIs(key, Keys::kActionTargetSuffixKey))
+    if (ActionKeyIs(key, ActionFixedKey::TargetSuffix))
     {
         std::string suffix = Keys::kActionTargetSuffixPattern;
         suffix.replace(suffix.find("{0}"), 3, scriptrt::StringToUTF8(ActionLookUpText(targetText)));
@@ -451,7 +463,7 @@ int32_t NationActionDefinition::GetOrder() const
     if (moduleTemplate == nullptr)
         return order;
     const ModuleFieldInfo* info =
-        ActionKeyIs(key, Keys::kActionNoFieldKey) ? nullptr : moduleTemplate->FindFieldInfo(key);
+        ActionKeyIs(key, ActionFixedKey::NoField) ? nullptr : moduleTemplate->FindFieldInfo(key);
     return info != nullptr ? info->number : moduleTemplate->displayOrder;
 }
 
