@@ -257,6 +257,25 @@ TEST_F(ModuleConditionTest, TargetedConditionsTakeTheirArgumentFromTheSource)
     EXPECT_EQ(4.0f, TargetedModuleCondition::Copy(*other)->threshold);
 }
 
+TEST_F(ModuleConditionTest, CheckingTheReferenceReportsAnArgumentThatNamesNothing)
+{
+    Game::ModuleFieldInfo* info = Game::ModuleFieldInfo::New(Text("Value"));
+    info->parameterB = 1; // names a nation
+    a->GetModuleOfKind(6)->fieldInfos->Add(info);
+    ModuleCondition* condition = Condition(6, "Value", 0, 0.0f);
+    LogCapture log;
+    condition->argument = Text("b");
+    condition->CheckReference(a, Text("objective"), Text("o1"));
+    EXPECT_EQ(0u, log.Count());
+    condition->argument = Text("nobody");
+    condition->CheckReference(a, Text("objective"), Text("o1"));
+    EXPECT_EQ(
+        1u, log.CountOf(std::string("objective: \"o1\": \"nobody\" ") + Game::Keys::kActionUnknownTarget + " nation"));
+    condition->moduleKind = 7; // no field info for the member: nothing to check
+    condition->CheckReference(a, Text("objective"), Text("o1"));
+    EXPECT_EQ(1u, log.Count());
+}
+
 TEST_F(ModuleConditionTest, AListFoldsLeftToRightWithoutShortCut)
 {
     Game::IntValueModule::Of(a->GetModuleOfKind(6))->SetValue(1);
