@@ -1,10 +1,12 @@
 #include "Game/Modules/NationModule.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
-#include "Game/Model/Base/ManagedListEdit.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ModuleFormat.h"
@@ -310,13 +312,6 @@ void NationModule::RestoreModifiedValue(const scriptrt::String* fieldName, doubl
         member->set(*this, MemberValue::Float(static_cast<float>(value)));
 }
 
-scriptrt::List<NationActionRecord*>* NationModule::GetActionRecords()
-{
-    if (actionRecords == nullptr)
-        actionRecords = scriptrt::List<NationActionRecord*>::New();
-    return actionRecords;
-}
-
 NationActionRecord* NationModule::CreateActionRecord(NationActionDefinition* definition, Nation* nation)
 {
     return NationActionRecord::New(this, definition, nation);
@@ -324,31 +319,22 @@ NationActionRecord* NationModule::CreateActionRecord(NationActionDefinition* def
 
 void NationModule::RemoveActionRecord(NationActionRecord* record)
 {
-    if (record == nullptr || actionRecords == nullptr)
+    if (record == nullptr)
         return;
-    for (int32_t i = 0; i < actionRecords->Count(); ++i)
-    {
-        if ((*actionRecords)[i] == record)
-        {
-            RemoveListItemAt(*actionRecords, i);
-            return;
-        }
-    }
+    const auto found = std::find(actionRecords.begin(), actionRecords.end(), record);
+    if (found != actionRecords.end())
+        actionRecords.erase(found);
 }
 
 void NationModule::RemoveActionRecordOf(const NationActionDefinition* definition)
 {
-    if (definition == nullptr || actionRecords == nullptr)
+    if (definition == nullptr)
         return;
-    for (int32_t i = actionRecords->Count() - 1; i >= 0; --i)
-    {
-        const NationActionRecord* record = (*actionRecords)[i];
-        if (record != nullptr && record->definition == definition)
-        {
-            RemoveListItemAt(*actionRecords, i);
-            return;
-        }
-    }
+    const auto found = std::find_if(actionRecords.rbegin(), actionRecords.rend(),
+                                    [&](const NationActionRecord* record)
+                                    { return record != nullptr && record->definition == definition; });
+    if (found != actionRecords.rend())
+        actionRecords.erase(std::next(found).base());
 }
 
 float NationModule::GetResultingValue(const scriptrt::String*, float amount)
@@ -477,6 +463,5 @@ SCRIPTRT_CLASS(NationModule, "Game.dll", "Game", "NationModule", scriptrt::Manag
     c.AddField("owner", &NationModule::owner, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("description", &NationModule::description, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("stats", &NationModule::stats);
-    c.AddField("actionRecords", &NationModule::actionRecords, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
 }
 } // namespace Game

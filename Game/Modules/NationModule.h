@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Modules/ModuleMembers.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -59,7 +60,7 @@ public:
     Nation* owner = nullptr; // null for prototypes and templates
     ModuleDescription* description = nullptr;
     scriptrt::List<ModuleStat*>* stats = nullptr;
-    scriptrt::List<NationActionRecord*>* actionRecords = nullptr; // running actions; made on first use
+    GameList<NationActionRecord*> actionRecords; // running actions (runtime only)
 
     int32_t GetKind() const { return kind; }
     Nation* GetNation() const { return owner; }
@@ -84,7 +85,7 @@ public:
     void SetFieldValue(const MemberValue& value, const scriptrt::String* fieldName);
 
     // Running actions filed with the module by action definitions.
-    scriptrt::List<NationActionRecord*>* GetActionRecords();
+    GameList<NationActionRecord*>& GetActionRecords() { return actionRecords; }
     // A new record of the definition for this module (the caller files it where it belongs).
     NationActionRecord* CreateActionRecord(NationActionDefinition* definition, Nation* nation);
     // Removes the record's first entry; null or a record not filed does nothing.

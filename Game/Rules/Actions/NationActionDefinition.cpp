@@ -340,7 +340,7 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
         WriteModifier(*module, record, modifierText, extra, GetEffectiveValue());
     if (module == nullptr || tracking == kTrackingNone)
         return;
-    module->GetActionRecords()->Add(record);
+    module->GetActionRecords().push_back(record);
     record->running = true;
     Nation* other = subject == target ? actor : target;
     record->otherNation = other;
@@ -349,7 +349,7 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
     NationModule* otherModule = NationModuleRegistry::FindModuleOfKind(other, kind);
     if (otherModule != nullptr && otherModule != module)
     {
-        otherModule->GetActionRecords()->Add(mirrorRecord);
+        otherModule->GetActionRecords().push_back(mirrorRecord);
         mirrorRecord->otherNation = subject;
     }
 }

@@ -50,7 +50,10 @@ protected:
         return definition;
     }
 
-    static int32_t RecordCount(Game::NationModule* module) { return module->GetActionRecords()->Count(); }
+    static int32_t RecordCount(Game::NationModule* module)
+    {
+        return static_cast<int32_t>(module->GetActionRecords().size());
+    }
 
     Game::Nation* a = nullptr;
     Game::Nation* b = nullptr;
@@ -200,7 +203,7 @@ TEST_F(NationActionTest, ApplyWithoutWritingFilesTheRecordsOnly)
     definition->Apply(a, nullptr, nullptr, false);
     EXPECT_EQ(5, module->GetValue());
     ASSERT_EQ(1, RecordCount(module));
-    EXPECT_EQ(record, (*module->GetActionRecords())[0]);
+    EXPECT_EQ(record, module->GetActionRecords()[0]);
 }
 
 TEST_F(NationActionTest, TheAppliedChangeOfASavedRecordSurvivesTheRoundTrip)
