@@ -341,6 +341,18 @@ TEST_F(NationActionTest, AComputerNationActingOnATargetShowsTheTargetsName)
     EXPECT_EQ(nullptr, named->FindTargetNation(a));
 }
 
+TEST_F(NationActionTest, EndingAfterTheCounterpartWasDestroyedIsSafe)
+{
+    NationActionDefinition* definition =
+        Definition(NationActionDefinition::kMirroredKind, Game::kModifierAdd, 2.0f, 1, "decimals");
+    definition->CreateActionShort(a, b, nullptr, nullptr);
+    definition->Apply(a, b, nullptr, true);
+    VantoEngine::Object::DestroyImmediate(b);
+    definition->End(a, b);
+    EXPECT_EQ(0, RecordCount(a->GetModuleOfKind(NationActionDefinition::kMirroredKind)));
+    EXPECT_EQ(0, a->GetModuleOfKind(NationActionDefinition::kMirroredKind)->decimals);
+}
+
 TEST_F(NationActionTest, TargetTextsBySource)
 {
     NationActionDefinition* definition = Definition(kActionIntKind, Game::kModifierAdd, 1.0f, 0);
