@@ -132,4 +132,33 @@ constexpr const char* kMainStateTemporaryOffsetFormat = "{0} ({1})";
 constexpr const char* kPriceStatNames[] = {"stat.priceFactor"};
 // The player's notice of delivered stock ({0}: the unit type's name, {1}: the count).
 constexpr const char* kStockReadyTextKey = "notification.stockReady";
+
+// Nation action definitions: the key of a definition that changes no field, the two keys whose action
+// text names a nation, the key whose effect text ends with the target's name ({0}: that name).
+constexpr const char* kActionNoFieldKey = "none";
+constexpr const char* kActionNationNameKey = "nationName";
+constexpr const char* kActionTargetNationNameKey = "targetNationName";
+constexpr const char* kActionTargetSuffixKey = "targetSuffix";
+constexpr const char* kActionTargetSuffixPattern = " ({0})";
+// Action warnings and check lines.
+constexpr const char* kActionNoDurationWarning = "NationActionDefinition: a tracked action without a duration";
+constexpr const char* kActionNoModuleWarning = "NationActionDefinition: the nation has no module of kind ";
+constexpr const char* kActionUnknownTarget = "names nothing of the type";
+constexpr const char* kActionProgramTargets = "NationActionDefinition: kind 28 targets";
+// The labels of the target types of CheckTarget, by type.
+constexpr const char* kActionTargetTypeLabels[] = {"none", "nation",   "province", "event",  "unit type",
+                                                   "name", "shared",   "item",     "mirror", "keyed",
+                                                   "tier", "building", "provinces"};
+
+// Module conditions: the member read when none is named, the member of kind 28 read on the shared
+// prototype, and the two errors of kind 28.
+constexpr const char* kConditionDefaultMember = "Value";
+constexpr const char* kConditionProgramPrototypeMember = "Value";
+constexpr const char* kConditionNoProgramPrototype = "ModuleCondition: no prototype of the program state module";
+constexpr const char* kConditionNoProgramKey = "ModuleCondition: a program condition names no program";
+constexpr const char* kConditionProgramKindOnly = "ModuleCondition: only program conditions evaluate on a program";
+// Nation conditions: keys that name nothing (followed by the kind and the key).
+constexpr const char* kConditionUnknownKey = "NationCondition: the key names nothing; kind ";
+// Number settings: the percent form ({0}: the formatted number).
+constexpr const char* kNumberPercentPattern = "{0}%";
 } // namespace Game::Keys

@@ -85,7 +85,7 @@ void IntValueModule::ApplyAction(int32_t operation, float amount)
     if (operation == kModifierAdd)
         SetValue(IntValueModuleSaturate(static_cast<int64_t>(GetValue()) + whole));
     else if (operation == kModifierMultiply)
-        SetValue(IntValueModuleSaturate(static_cast<int64_t>(GetValue()) * whole));
+        SetValue(RoundHalfEvenToInt32(static_cast<double>(GetValue()) * amount));
     else if (operation == kModifierSet)
         SetValue(static_cast<int32_t>(whole));
 }
@@ -100,6 +100,16 @@ void IntValueModule::ApplyModifier(int32_t operation, const scriptrt::String*, s
                                    scriptrt::ManagedObject*, float amount)
 {
     ApplyAction(operation, amount);
+}
+
+MemberValue IntValueModule::GetModifiedValue(const scriptrt::String*)
+{
+    return MemberValue::Int(GetValue());
+}
+
+void IntValueModule::RestoreModifiedValue(const scriptrt::String*, double value)
+{
+    SetValue(RoundHalfEvenToInt32(value));
 }
 
 void IntValueModule::WriteBinary(BinaryWriter& writer)

@@ -24,14 +24,17 @@ public:
     // Clamps, stores, rebuilds the display text when the value changed, then OnValueChanged (which
     // runs also when the same value is set again).
     virtual void SetValue(int32_t x);
-    // The value as an action amount changes it: the amount cut toward zero (saturating), then added
-    // (operation 0), multiplied (1) or set (2); any other operation does nothing.
+    // The value as an action amount changes it: added (operation 0) or set (2) as the amount cut toward
+    // zero (saturating); multiplied (1) by the amount itself and rounded half to even, so that x1.5
+    // and x0.5 change the value; any other operation does nothing.
     void ApplyAction(int32_t operation, float amount);
     scriptrt::String* FormatText();
 
     // Action definitions change the value itself.
     void ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
                        scriptrt::ManagedObject* object, float amount) override;
+    MemberValue GetModifiedValue(const scriptrt::String* fieldName) override;
+    void RestoreModifiedValue(const scriptrt::String* fieldName, double value) override;
     MemberValue GetValueObject() override { return MemberValue::Int(GetValue()); }
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

@@ -37,4 +37,19 @@ const ModuleMember* ModuleMemberTable::Find(const scriptrt::String* name) const
     }
     return nullptr;
 }
+
+const ModuleQuery* ModuleMemberTable::FindQuery(const scriptrt::String* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    for (const ModuleMemberTable* table = this; table != nullptr; table = table->base)
+    {
+        for (const ModuleQuery& query : table->queries)
+        {
+            if (MemberNameEquals(query.name, name))
+                return &query;
+        }
+    }
+    return nullptr;
+}
 } // namespace Game

@@ -2,7 +2,8 @@
 
 // Named members of a module class: what action definitions and scenario scripts reach by name. Each
 // class publishes one table (name, type, getter, setter, category) that points at its base class's
-// table; a lookup walks from the class to the base. A name no table holds does nothing.
+// table; a lookup walks from the class to the base. A name no table holds does nothing. Query members
+// (named functions with arguments) are published in the same table.
 
 #include <cstdint>
 #include <span>
@@ -63,12 +64,54 @@ struct ModuleMember
     int32_t category;
 };
 
+// How a query member takes its arguments: the first form (argument, number, flag), the second adds a
+// text (argument, number, flag, text), the third takes two objects (argument, second argument).
+enum class QueryForm : int32_t
+{
+    First = 1,
+    Second = 2,
+    Third = 3,
+};
+
+// The declared result of a query, as conditions record it (`valueType`): 3 bool, 7, 9, 11 the 16-,
+// 32- and 64-bit integers, 13 float, 18 text.
+enum QueryResultCode : int32_t
+{
+    kQueryResultBool = 3,
+    kQueryResultInt16 = 7,
+    kQueryResultInt32 = 9,
+    kQueryResultInt64 = 11,
+    kQueryResultFloat = 13,
+    kQueryResultText = 18,
+};
+
+struct QueryArguments
+{
+    scriptrt::ManagedObject* argument = nullptr;
+    float number = 0.0f;
+    bool flag = false;
+    scriptrt::String* text = nullptr;                  // second form
+    scriptrt::ManagedObject* secondArgument = nullptr; // third form
+};
+
+// A named function of a module that conditions call when no value member of that name exists.
+struct ModuleQuery
+{
+    const char* name;
+    QueryForm form;
+    int32_t resultCode; // QueryResultCode
+    MemberValue (*call)(NationModule& module, const QueryArguments& arguments);
+};
+
 struct ModuleMemberTable
 {
     std::span<const ModuleMember> members;
-    const ModuleMemberTable* base; // null for the root class
+    const ModuleMemberTable* base = nullptr; // null for the root class
+    std::span<const ModuleQuery> queries = {};
 
     // The first member of that name, this class first; null when none has it.
     const ModuleMember* Find(const scriptrt::String* name) const;
+    // The first query of that name, this class first; null when none has it.
+    const ModuleQuery* FindQuery(const scriptrt::String* name) const;
 };
 } // namespace Game

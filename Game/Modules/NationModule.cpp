@@ -1,5 +1,8 @@
 #include "Game/Modules/NationModule.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
@@ -7,6 +10,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ModuleFormat.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -286,6 +290,51 @@ void NationModule::ApplyModifier(int32_t operation, const scriptrt::String* fiel
     default:
         break;
     }
+}
+
+MemberValue NationModule::GetModifiedValue(const scriptrt::String* fieldName)
+{
+    const ModuleMember* member = GetMemberTable().Find(fieldName);
+    if (member == nullptr || member->set == nullptr ||
+        (member->type != MemberType::Int && member->type != MemberType::Float))
+        return {};
+    return member->get(*this);
+}
+
+void NationModule::RestoreModifiedValue(const scriptrt::String* fieldName, double value)
+{
+    const ModuleMember* member = GetMemberTable().Find(fieldName);
+    if (member == nullptr || member->set == nullptr)
+        return;
+    if (member->type == MemberType::Int)
+        member->set(*this, MemberValue::Int(RoundHalfEvenToInt32(value)));
+    else if (member->type == MemberType::Float)
+        member->set(*this, MemberValue::Float(static_cast<float>(value)));
+}
+
+NationActionRecord* NationModule::CreateActionRecord(NationActionDefinition* definition, Nation* nation)
+{
+    return NationActionRecord::New(this, definition, nation);
+}
+
+void NationModule::RemoveActionRecord(NationActionRecord* record)
+{
+    if (record == nullptr)
+        return;
+    const auto found = std::find(actionRecords.begin(), actionRecords.end(), record);
+    if (found != actionRecords.end())
+        actionRecords.erase(found);
+}
+
+void NationModule::RemoveActionRecordOf(const NationActionDefinition* definition)
+{
+    if (definition == nullptr)
+        return;
+    const auto found = std::find_if(actionRecords.rbegin(), actionRecords.rend(),
+                                    [&](const NationActionRecord* record)
+                                    { return record != nullptr && record->definition == definition; });
+    if (found != actionRecords.rend())
+        actionRecords.erase(std::next(found).base());
 }
 
 float NationModule::GetResultingValue(const scriptrt::String*, float amount)

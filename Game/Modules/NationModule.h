@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Modules/ModuleMembers.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -23,6 +24,8 @@ namespace Game
 class BinaryReader;
 class BinaryWriter;
 class Nation;
+class NationActionDefinition;
+class NationActionRecord;
 class StateHash;
 
 class NationModule : public scriptrt::ManagedObject
@@ -57,6 +60,7 @@ public:
     Nation* owner = nullptr; // null for prototypes and templates
     ModuleDescription* description = nullptr;
     scriptrt::List<ModuleStat*>* stats = nullptr;
+    GameList<NationActionRecord*> actionRecords; // running actions (runtime only)
 
     int32_t GetKind() const { return kind; }
     Nation* GetNation() const { return owner; }
@@ -80,6 +84,15 @@ public:
     MemberType GetFieldType(const scriptrt::String* fieldName) const;
     void SetFieldValue(const MemberValue& value, const scriptrt::String* fieldName);
 
+    // Running actions filed with the module by action definitions.
+    GameList<NationActionRecord*>& GetActionRecords() { return actionRecords; }
+    // A new record of the definition for this module (the caller files it where it belongs).
+    NationActionRecord* CreateActionRecord(NationActionDefinition* definition, Nation* nation);
+    // Removes the record's first entry; null or a record not filed does nothing.
+    void RemoveActionRecord(NationActionRecord* record);
+    // Removes the last entry made from the definition, searching from the end.
+    void RemoveActionRecordOf(const NationActionDefinition* definition);
+
     scriptrt::String* GetNumberFormat() const;
     scriptrt::String* FormatEffect(int32_t operation, bool negate, float amount) const;
 
@@ -97,6 +110,11 @@ public:
     // combined value; texts the given text when there is one. Unknown names do nothing.
     virtual void ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
                                scriptrt::ManagedObject* object, float amount);
+    // The number ApplyModifier changes for the field name (Int or Float; None when it changes none),
+    // and its exact restoration: action definitions read it around an application and write back
+    // what ending the action leaves.
+    virtual MemberValue GetModifiedValue(const scriptrt::String* fieldName);
+    virtual void RestoreModifiedValue(const scriptrt::String* fieldName, double value);
     virtual bool IsAvailable() { return true; }
     // The number an action amount stands for in the named field, for effect texts.
     virtual float GetResultingValue(const scriptrt::String* fieldName, float amount);

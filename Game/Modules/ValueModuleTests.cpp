@@ -155,7 +155,9 @@ TEST(ValueModules, ActionsAndModifiersByOperation)
     const Case cases[] = {
         {"add 2.9 adds 2", Game::kModifierAdd, 2.9f, 10, 12, 10.0f, 12.9f},
         {"add -2.9 adds -2", Game::kModifierAdd, -2.9f, 10, 8, 10.0f, 7.1f},
-        {"multiply by 2.9 multiplies by 2", Game::kModifierMultiply, 2.9f, 10, 20, 10.0f, 29.0f},
+        {"multiply by 2.9 multiplies in float", Game::kModifierMultiply, 2.9f, 10, 29, 10.0f, 29.0f},
+        {"multiply 7 by 1.5 rounds 10.5 to the even 10", Game::kModifierMultiply, 1.5f, 7, 10, 7.0f, 10.5f},
+        {"multiply 7 by 0.5 rounds 3.5 to the even 4", Game::kModifierMultiply, 0.5f, 7, 4, 7.0f, 3.5f},
         {"multiply by 0", Game::kModifierMultiply, 0.0f, 10, 0, 10.0f, 0.0f},
         {"set 7.4", Game::kModifierSet, 7.4f, 10, 7, 10.0f, 7.4f},
         {"unknown operation does nothing", 9, 7.4f, 10, 10, 10.0f, 10.0f},

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
