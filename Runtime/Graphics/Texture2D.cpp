@@ -202,10 +202,7 @@ void Texture2D::SetImage(SharedTextureData* image)
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 {
     if (makeNoLongerReadable)
-    {
-        m_IsReadable = false;
-        m_KeptOnDevice = true;
-    }
+        MarkNonReadable();
     if (updateMipmaps && !IsCompressedTextureFormat(GetTextureFormat()))
         RebuildMipMapsAndUpload();
     else

@@ -100,6 +100,12 @@ public:
     SharedTextureData* GetImage() const { return m_ImageData; }
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    // The CPU image goes after the next upload and the device image stays for good.
+    void MarkNonReadable()
+    {
+        m_IsReadable = false;
+        m_KeptOnDevice = true;
+    }
     bool IsKeptOnDevice() const { return m_KeptOnDevice; }
     bool IsUploaded() const { return m_Uploaded; }
     bool HasPaddedCopy() const { return m_HasPaddedCopy; }
