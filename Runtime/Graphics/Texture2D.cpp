@@ -149,7 +149,8 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
         imageSize = CalculateImageSize(width, height, format);
     }
     else
-        imageSize = mipMaps ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
+        imageSize =
+            mipMaps ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
 
     // The byte count of all images and the spare pixel must fit 32 bits.
     const uint64_t allBytes = imageSize * static_cast<uint64_t>(std::max(imageCount, 0)) +

@@ -138,8 +138,7 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
 private:
-    void InitTextureInternal(int width, int height, int format, int imageSize, int flags, int imageCount,
-                             int mipCount);
+    void InitTextureInternal(int width, int height, int format, int imageSize, int flags, int imageCount, int mipCount);
     void PrepareUploadImages(SharedTextureData*& main, SharedTextureData*& padded);
     SharedTextureData* CreateDeviceSizedImage(int format) const;
     void SendImage(SharedTextureData& image, TextureID texture, unsigned uploadFlags);

@@ -50,8 +50,8 @@ bool PrepareImageDecodeTarget(Texture2D& texture, int format, int width, int hei
 {
     const bool mipMaps = (texture.GetCreationFlags() & Texture2D::kMipMaps) != 0 || texture.GetMipmapCount() > 1;
     const SharedTextureData* image = texture.GetImage();
-    const bool keep = image != nullptr && image->GetWidth() == width && image->GetHeight() == height &&
-                      image->GetFormat() == format;
+    const bool keep =
+        image != nullptr && image->GetWidth() == width && image->GetHeight() == height && image->GetFormat() == format;
     if (!keep && !texture.InitTexture(width, height, format,
                                       (mipMaps ? Texture2D::kMipMaps : 0) | Texture2D::kDontClearImage, 1))
         return false;
@@ -76,8 +76,8 @@ bool DecodeIntoTexture(ImageDecoder& decoder, Texture2D& texture, const uint8_t*
     if (decoder.IsFailed())
         return false;
     ImageReference view;
-    if (!PrepareImageDecodeTarget(texture, compress ? kTexFormatDXT5 : format, decoder.GetWidth(),
-                                  decoder.GetHeight(), compress, view, scratch))
+    if (!PrepareImageDecodeTarget(texture, compress ? kTexFormatDXT5 : format, decoder.GetWidth(), decoder.GetHeight(),
+                                  compress, view, scratch))
         return false;
     decoder.Decode(view.GetImageData(), view.GetRowBytes(), true, view.GetFormat());
     if (decoder.IsFailed())

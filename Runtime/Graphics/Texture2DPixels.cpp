@@ -32,7 +32,8 @@ bool IsReadPixelsFormat(int format)
     case kTexFormatRGBAHalf:
     case kTexFormatRGBAFloat:
         return true;
-    case kTexFormatAlpha8: {
+    case kTexFormatAlpha8:
+    {
         const int kind = static_cast<int>(GetGfxDevice().GetRenderer());
         return kind == 8 || kind == 11 || kind == 16;
     }
@@ -75,10 +76,10 @@ bool Texture2D::GetPixels32(int mip, ColorRGBA32* buffer, int pixelCount) const
     const SharedTextureData& image = *m_ImageData;
     if (image.GetWidth() == 0 || image.GetHeight() == 0)
     {
-        ErrorStringObject(Format("GetPixels32 called on a degenerate image (dimensions %dx%d)", image.GetWidth(),
-                                 image.GetHeight())
-                              .c_str(),
-                          GetInstanceID());
+        ErrorStringObject(
+            Format("GetPixels32 called on a degenerate image (dimensions %dx%d)", image.GetWidth(), image.GetHeight())
+                .c_str(),
+            GetInstanceID());
         return false;
     }
     if (mip < 0 || mip >= std::max(image.GetMipCount(), 1))
@@ -97,8 +98,7 @@ bool Texture2D::GetPixels32(int mip, ColorRGBA32* buffer, int pixelCount) const
                               GetInstanceID());
             return false;
         }
-        ImageReference destination(level.GetWidth(), level.GetHeight(), level.GetWidth() * 4, kTexFormatRGBA32,
-                                   buffer);
+        ImageReference destination(level.GetWidth(), level.GetHeight(), level.GetWidth() * 4, kTexFormatRGBA32, buffer);
         destination.BlitImage(level, kImageBlitCopy);
         return true;
     }
@@ -108,10 +108,10 @@ bool Texture2D::GetPixels32(int mip, ColorRGBA32* buffer, int pixelCount) const
     const int h = std::max(image.GetHeight() >> mip, sizeClass);
     if (static_cast<int64_t>(pixelCount) < static_cast<int64_t>(w) * h)
     {
-        ErrorStringObject(Format("GetPixels32 failed: insufficent pixel buffer size (%d), must be at least %d x %d",
-                                 pixelCount, w, h)
-                              .c_str(),
-                          GetInstanceID());
+        ErrorStringObject(
+            Format("GetPixels32 failed: insufficent pixel buffer size (%d), must be at least %d x %d", pixelCount, w, h)
+                .c_str(),
+            GetInstanceID());
         return false;
     }
     const uint64_t offset = CalculateMipChainSize(image.GetWidth(), image.GetHeight(), format, mip);
@@ -129,9 +129,9 @@ bool Texture2D::GetPixels32(int mip, ColorRGBA32* buffer, int pixelCount) const
     const int roundedWidth = (w + sizeClass - 1) / sizeClass * sizeClass;
     const int roundedHeight = (h + sizeClass - 1) / sizeClass * sizeClass;
     Image decoded(roundedWidth, roundedHeight, kTexFormatRGBA32);
-    if (decoded.GetImageData() != nullptr && DecompressTextureLevel(format, kTexFormatRGBA32, roundedWidth, roundedHeight,
-                                                                    level, roundedWidth, roundedHeight,
-                                                                    decoded.GetImageData()))
+    if (decoded.GetImageData() != nullptr &&
+        DecompressTextureLevel(format, kTexFormatRGBA32, roundedWidth, roundedHeight, level, roundedWidth,
+                               roundedHeight, decoded.GetImageData()))
     {
         ImageReference destination(w, h, w * 4, kTexFormatRGBA32, buffer);
         destination.BlitImage(decoded.ClipImage(0, 0, w, h), kImageBlitCopy);

@@ -103,8 +103,8 @@ bool ExtractImageFromData(const SharedTextureData& data, ImageReference& view, i
                           int imageIndex)
 {
     const int format = data.GetFormat();
-    int level = pickMipBySize ? GetMipLevelForSize(data.GetWidth(), data.GetHeight(), view.GetWidth(), view.GetHeight())
-                              : 0;
+    int level =
+        pickMipBySize ? GetMipLevelForSize(data.GetWidth(), data.GetHeight(), view.GetWidth(), view.GetHeight()) : 0;
     level = std::min(level, LevelCountOf(data) - 1);
     const int w = std::max(data.GetWidth() >> level, 1);
     const int h = std::max(data.GetHeight() >> level, 1);
@@ -127,8 +127,8 @@ bool ExtractImageFromData(const SharedTextureData& data, ImageReference& view, i
         // The decoders write RGBA32; a half-float target would need a BC6H decoder, which none is here.
         decoded.Init(paddedWidth, paddedHeight, kTexFormatRGBA32);
         if (decoded.GetImageData() == nullptr ||
-            !DecompressTextureLevel(format, kTexFormatRGBA32, w, h, data.GetBytes() + offset, paddedWidth,
-                                    paddedHeight, decoded.GetImageData()))
+            !DecompressTextureLevel(format, kTexFormatRGBA32, w, h, data.GetBytes() + offset, paddedWidth, paddedHeight,
+                                    decoded.GetImageData()))
             return false;
         source = decoded.ClipImage(0, 0, w, h);
     }
@@ -155,7 +155,8 @@ void UploadTexture2DWithMasterLimit(const Texture2DUploadCommand& command)
         --skip;
 
     size_t stepped = 0;
-    auto stepOver = [&]() {
+    auto stepOver = [&]()
+    {
         stepped += CalculateImageSize(width, height, command.format);
         width = std::max(width >> 1, 1);
         height = std::max(height >> 1, 1);
@@ -268,8 +269,8 @@ void Texture2D::SendImage(SharedTextureData& image, TextureID texture, unsigned 
     UploadTexture2DWithMasterLimit(command);
     RegisterUploadedTextureID(texture);
     const bool nonPowerOfTwo = !IsPowerOfTwoSide(image.GetWidth()) || !IsPowerOfTwoSide(image.GetHeight());
-    m_TextureSettings.Apply(texture, GetDimension(), command.mipCount > 1, GetSRGBValue() != 0,
-                            GetSamplerCompareMode(), nonPowerOfTwo);
+    m_TextureSettings.Apply(texture, GetDimension(), command.mipCount > 1, GetSRGBValue() != 0, GetSamplerCompareMode(),
+                            nonPowerOfTwo);
 }
 
 void Texture2D::UploadTexture()
@@ -331,8 +332,7 @@ void Texture2D::AwakeFromLoad(int32_t mode)
     if (!m_StreamData.path.empty())
     {
         RegisterUploadedTextureID();
-        if (m_UsageMode != kUsageModeAlwaysPadded &&
-            (m_DataWidth != m_DeviceWidth || m_DataHeight != m_DeviceHeight))
+        if (m_UsageMode != kUsageModeAlwaysPadded && (m_DataWidth != m_DeviceWidth || m_DataHeight != m_DeviceHeight))
             RegisterUploadedTextureID(GetTextureID());
         // Streamed pixels reach the device only through an asynchronous upload, which none is queued for here.
         ErrorStringObject("No texture data available. Please mark the texture readable or don't instantiate it.",

@@ -205,8 +205,8 @@ void JpegDecoder::ReadHeader()
     jpeg_CreateDecompress(m_Info, kJpegCodecLibraryVersion, sizeof(jpeg_decompress_struct));
     auto* source = static_cast<JpegCodecSource*>(
         (*m_Info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(m_Info), JPOOL_PERMANENT, sizeof(JpegCodecSource)));
-    source->buffer = static_cast<JOCTET*>((*m_Info->mem->alloc_small)(
-        reinterpret_cast<j_common_ptr>(m_Info), JPOOL_PERMANENT, kJpegCodecSourceBuffer + 8));
+    source->buffer = static_cast<JOCTET*>((*m_Info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(m_Info),
+                                                                      JPOOL_PERMANENT, kJpegCodecSourceBuffer + 8));
     source->readerContext = m_ReaderContext;
     source->read = m_Read;
     source->manager.init_source = JpegCodecInitSource;
