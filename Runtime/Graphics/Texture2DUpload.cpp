@@ -199,8 +199,9 @@ int Texture2D::GetSRGBValue() const
 
 SharedTextureData* Texture2D::CreateDeviceSizedImage(int format) const
 {
-    const int width = GetDeviceTextureSize(m_DataWidth, HasMipMap(), format);
-    const int height = GetDeviceTextureSize(m_DataHeight, HasMipMap(), format);
+    // Sized by the texture's format: a decoded RGBA32 image of a block format keeps the whole blocks.
+    const int width = GetDeviceTextureSize(m_DataWidth, HasMipMap(), GetTextureFormat());
+    const int height = GetDeviceTextureSize(m_DataHeight, HasMipMap(), GetTextureFormat());
     const int mipCount = HasMipMap() ? CalculateMipMapCount(width, height, 1) : 1;
     const uint64_t imageSize =
         HasMipMap() ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
