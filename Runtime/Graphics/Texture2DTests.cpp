@@ -52,7 +52,8 @@ public:
                          int mipCount, unsigned flags, int, int) override
     {
         const auto* bytes = static_cast<const uint8_t*>(data);
-        uploads.push_back({texture, width, height, format, mipCount, flags, std::vector<uint8_t>(bytes, bytes + dataSize)});
+        uploads.push_back(
+            {texture, width, height, format, mipCount, flags, std::vector<uint8_t>(bytes, bytes + dataSize)});
     }
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
     void SetTextureParams(TextureID texture, int, int, int wrapMode, int, bool hasMipMaps, bool, float, int) override
@@ -126,8 +127,7 @@ protected:
 
     Texture2D& MakeTexture()
     {
-        auto* texture =
-            static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
         m_Textures.push_back(texture);
         return *texture;
     }
@@ -446,7 +446,8 @@ dynamic_array<uint8_t> Texture2DWriteStream(Texture2D& texture)
     return bytes;
 }
 
-template <typename Reader> void Texture2DReadStream(Texture2D& texture, const dynamic_array<uint8_t>& bytes, int flags = 0)
+template <typename Reader>
+void Texture2DReadStream(Texture2D& texture, const dynamic_array<uint8_t>& bytes, int flags = 0)
 {
     MemoryCacheReader cache(bytes);
     Reader reader(flags, kMemTest);
@@ -536,15 +537,15 @@ TEST_F(Texture2DTest, StreamLayoutRoundTripsAndPadsAfterReadable)
 TEST_F(Texture2DTest, SwappedStreamSwapsSixteenBitPixelWords)
 {
     std::vector<uint8_t> stream;
-    Texture2DPushSwapped(stream, 0);                 // name
-    Texture2DPushSwapped(stream, 2);                 // width
-    Texture2DPushSwapped(stream, 1);                 // height
-    Texture2DPushSwapped(stream, 4);                 // image size
+    Texture2DPushSwapped(stream, 0);                // name
+    Texture2DPushSwapped(stream, 2);                // width
+    Texture2DPushSwapped(stream, 1);                // height
+    Texture2DPushSwapped(stream, 4);                // image size
     Texture2DPushSwapped(stream, kTexFormatRGB565); // format
-    Texture2DPushSwapped(stream, 1);                 // mip count
-    stream.insert(stream.end(), {1, 0, 0, 0});       // readable
-    Texture2DPushSwapped(stream, 1);                 // image count
-    Texture2DPushSwapped(stream, 2);                 // dimension
+    Texture2DPushSwapped(stream, 1);                // mip count
+    stream.insert(stream.end(), {1, 0, 0, 0});      // readable
+    Texture2DPushSwapped(stream, 1);                // image count
+    Texture2DPushSwapped(stream, 2);                // dimension
     for (int i = 0; i < 4; ++i)
         Texture2DPushSwapped(stream, 0); // settings
     Texture2DPushSwapped(stream, 0);     // usage mode
@@ -728,8 +729,8 @@ TEST_F(Texture2DTest, ReadPixelsClipsFlipsAndRebuildsMips)
     Texture2D& texture = MakePatternTexture(100, 4, Texture2D::kMipMaps);
     LogCapture log;
     texture.ReadPixels(0, 0, 0, 1, 1, 0, 0, 0);
-    EXPECT_TRUE(log.Contains(
-        "ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame."));
+    EXPECT_TRUE(
+        log.Contains("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame."));
     log.Clear();
     m_Device.readbacks.clear();
     m_Device.BeginFrame();
