@@ -471,3 +471,37 @@ TEST(ImageCodec, JpegEncodeStaysCloseWithTheTopRowFirst)
     dynamic_array<uint8_t> none(kMemTempAlloc);
     EXPECT_FALSE(EncodeImageToJPG(ImageReference(), none, 75));
 }
+
+TEST(ImageCodec, EveryPrefixAndDamagedByteDecodesOrFailsInsideTheDecoder)
+{
+    const ImageCodecPngSpec spec = {"RGBA interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false};
+    const std::vector<uint8_t> png = ImageCodecWritePng(spec, 9, 7);
+    const std::vector<uint8_t> jpeg = ImageCodecTurboCompress(ImageCodecGradient(24, 16), 24, 16, true);
+    testing::internal::CaptureStderr();
+    for (const std::vector<uint8_t>* file : {&png, &jpeg})
+    {
+        const bool isPng = file == &png;
+        for (size_t length = 0; length <= file->size(); ++length)
+        {
+            const std::vector<uint8_t> prefix(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(length));
+            const ImageCodecDecoded decoded = isPng ? ImageCodecDecode<PngDecoder>(prefix, kTexFormatRGBA32, 4)
+                                                    : ImageCodecDecode<JpegDecoder>(prefix, kTexFormatRGBA32, 4);
+            EXPECT_TRUE(decoded.failed ||
+                        decoded.pixels.size() == static_cast<size_t>(decoded.width) * decoded.height * 4);
+        }
+        uint32_t state = 12345;
+        for (int trial = 0; trial < 300; ++trial)
+        {
+            std::vector<uint8_t> damaged = *file;
+            for (int flips = 0; flips < 3; ++flips)
+            {
+                state = state * 1664525u + 1013904223u;
+                damaged[(state >> 8) % damaged.size()] ^= static_cast<uint8_t>(1u << (state % 8));
+            }
+            const ImageCodecDecoded decoded = isPng ? ImageCodecDecode<PngDecoder>(damaged, kTexFormatARGB32, 4)
+                                                    : ImageCodecDecode<JpegDecoder>(damaged, kTexFormatBGR24, 3);
+            EXPECT_TRUE(decoded.failed || static_cast<int64_t>(decoded.width) * decoded.height <= (1 << 20));
+        }
+    }
+    testing::internal::GetCapturedStderr();
+}
