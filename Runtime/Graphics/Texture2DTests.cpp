@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
 #include "Testing/LogCapture.h"
+#include "Tools/Serialize/Texture2DWriter.h"
 
 namespace
 {
@@ -750,4 +751,53 @@ TEST_F(Texture2DTest, ReadPixelsClipsFlipsAndRebuildsMips)
     const uint8_t* level1 = bytes + CalculateImageSize(100, 4, kTexFormatRGBA32);
     EXPECT_EQ(level1[2], 7);
     EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Texture2DTest, ToolWriterOutputReadsBackInBothByteOrders)
+{
+    struct Row
+    {
+        int format, width, height, mipCount;
+    };
+    const Row rows[] = {{kTexFormatRGB565, 4, 2, 3}, {kTexFormatARGBFloat, 3, 3, 1}, {kTexFormatRGBA32, 5, 1, 1}};
+    for (const Row& row : rows)
+        for (bool bigEndian : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << row.format << (bigEndian ? " big" : " little"));
+            const uint64_t size = row.mipCount > 1
+                                      ? CalculateMipChainSize(row.width, row.height, row.format, row.mipCount)
+                                      : CalculateImageSize(row.width, row.height, row.format);
+            std::vector<uint8_t> pixels(size);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = static_cast<uint8_t>(i * 29 + 3);
+            Texture2DRecord record;
+            record.name = "written";
+            record.width = row.width;
+            record.height = row.height;
+            record.format = row.format;
+            record.mipCount = row.mipCount;
+            record.wrapMode = 1;
+            record.pixels = pixels.data();
+            record.streamPath = "x.resS";
+            dynamic_array<uint8_t> bytes(kMemTest);
+            WriteTexture2D(record, bigEndian, bytes);
+
+            Texture2D& texture = MakeTexture();
+            if (bigEndian)
+                Texture2DReadStream<SwappedStreamReader>(texture, bytes);
+            else
+                Texture2DReadStream<StreamReader>(texture, bytes);
+            EXPECT_STREQ(texture.GetName(), "written");
+            EXPECT_EQ(texture.GetDataWidth(), row.width);
+            EXPECT_EQ(texture.GetMipmapCount(), row.mipCount);
+            EXPECT_EQ(texture.GetWrapMode(), 1);
+            EXPECT_EQ(texture.GetStoredColorSpace(), 1);
+            EXPECT_EQ(texture.GetStreamData().path, "x.resS");
+            ASSERT_NE(texture.GetImage(), nullptr);
+            EXPECT_EQ(0, std::memcmp(texture.GetImage()->GetBytes(), pixels.data(), pixels.size()));
+            // The engine writes the same bytes.
+            const dynamic_array<uint8_t> engine = Texture2DWriteStream(texture);
+            EXPECT_TRUE(bigEndian ||
+                        (engine.size() == bytes.size() && std::memcmp(engine.data(), bytes.data(), bytes.size()) == 0));
+        }
 }
