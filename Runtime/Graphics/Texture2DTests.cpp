@@ -533,6 +533,19 @@ TEST_F(Texture2DTest, StreamLayoutRoundTripsAndPadsAfterReadable)
     ASSERT_NE(description.GetImage(), nullptr);
     EXPECT_EQ(description.GetImage()->GetByteCount(), 0u);
     EXPECT_FALSE(description.IsReadable());
+    // Awoken, a description of a 4 × 4 image without bytes sends nothing (it once sent 64 bytes from null).
+    Texture2D& claimed = MakeTexture();
+    dynamic_array<uint8_t> claiming = Texture2DWriteStream(gone);
+    const int32_t four = 4, sixtyFour = 64, rgba = kTexFormatRGBA32;
+    std::memcpy(claiming.data() + 4, &four, 4);
+    std::memcpy(claiming.data() + 8, &four, 4);
+    std::memcpy(claiming.data() + 12, &sixtyFour, 4);
+    std::memcpy(claiming.data() + 16, &rgba, 4);
+    Texture2DReadStream<StreamReader>(claimed, claiming);
+    ASSERT_EQ(claimed.GetDataWidth(), 4);
+    m_Device.uploads.clear();
+    claimed.AwakeFromLoad(0);
+    EXPECT_TRUE(m_Device.uploads.empty());
 }
 
 TEST_F(Texture2DTest, SwappedStreamSwapsSixteenBitPixelWords)

@@ -256,7 +256,8 @@ void Texture2D::SendImage(SharedTextureData& image, TextureID texture, unsigned 
     Texture2DUploadCommand command;
     command.texture = texture;
     command.bytes = image.GetBytes();
-    command.byteCount = static_cast<size_t>(image.GetImageSize());
+    // Sizes read from a file need not agree with the bytes: never more than there are.
+    command.byteCount = std::min(static_cast<size_t>(std::max(image.GetImageSize(), 0)), image.GetByteCount());
     command.width = image.GetWidth();
     command.height = image.GetHeight();
     command.mipCount = HasMipMap() ? CalculateMipMapCount(m_DeviceWidth, m_DeviceHeight, 1) : 1;
@@ -281,7 +282,8 @@ void Texture2D::UploadTexture()
         ErrorStringObject("No texture data available to upload", GetInstanceID());
         return;
     }
-    if (m_DataWidth == 0 || m_DataHeight == 0)
+    // A description read without bytes has nothing to send either.
+    if (m_DataWidth == 0 || m_DataHeight == 0 || m_ImageData->GetByteCount() == 0)
         return;
     GfxDevice* device = GetUncheckedGfxDevice();
     if (device == nullptr)
