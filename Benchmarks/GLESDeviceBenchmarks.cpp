@@ -313,3 +313,28 @@ void BM_GLESDrawDirectGL(benchmark::State& state)
 }
 BENCHMARK(BM_GLESDrawDirectGL)->Arg(0)->Arg(1);
 } // namespace
+
+// A 512 × 512 texture upload in RGBA32 (sent as it is) against RGB24 (converted on the way); MB/s of
+// pixels, counted at 4 bytes each for both so the figures compare.
+void BM_GLESUploadTexture2D(benchmark::State& state)
+{
+    if (!GLESDeviceBenchReady(state))
+        return;
+    constexpr int kEdge = 512;
+    const int format = static_cast<int>(state.range(0));
+    const size_t bytes = static_cast<size_t>(kEdge) * kEdge * (format == 3 ? 3 : 4);
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[bytes]);
+    for (size_t i = 0; i < bytes; ++i)
+        pixels[i] = static_cast<uint8_t>(i * 13);
+    GfxDeviceGLES& device = *GetGLESDeviceBenchContext().device;
+    // A new texture each time, as a texture's first upload does; glFinish waits for the driver's copy.
+    for (auto _ : state)
+    {
+        const TextureID texture = device.AllocTextureID();
+        device.UploadTexture2D(texture, 2, pixels.get(), bytes, kEdge, kEdge, format, 1, 0, 0, 0);
+        device.GetApi().gl.glFinish();
+        device.DeleteTexture(texture);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kEdge} * kEdge * 4);
+}
+BENCHMARK(BM_GLESUploadTexture2D)->Arg(4)->Arg(3);

@@ -16,6 +16,10 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/JpegCodec.h"
+#include "Runtime/Core/Image/PngCodec.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/Compression.h"
@@ -448,6 +452,38 @@ void WriteTextureDecodeSeeds()
         }
 }
 
+// The image-file target: PNGs with and without alpha and JPEGs of two qualities, written by the engine's
+// encoders, and one input that is neither.
+void WriteImageFileSeeds()
+{
+    std::vector<uint8_t> pixels(24 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 7 + i / 96);
+    struct Case
+    {
+        const char* name;
+        int format, kind, quality;
+    };
+    const Case cases[] = {{"rgb.png", kTexFormatRGB24, 0, 0},
+                          {"rgba.png", kTexFormatRGBA32, 0, 0},
+                          {"q90.jpg", kTexFormatRGB24, 1, 90},
+                          {"q20.jpg", kTexFormatRGBA32, 1, 20}};
+    for (const Case& c : cases)
+    {
+        const ImageReference view(24, 16, 24 * GetBytesPerPixelOfFormat(c.format), c.format, pixels.data());
+        dynamic_array<uint8_t> file(kMemTempAlloc);
+        const bool written = c.kind == 0 ? EncodeImageToPNG(view, file) : EncodeImageToJPG(view, file, c.quality);
+        if (!written)
+        {
+            std::fprintf(stderr, "vanto_fuzz_seeds: could not encode %s\n", c.name);
+            s_Failed = true;
+            continue;
+        }
+        Seed("image_file", c.name, std::vector<uint8_t>(file.data(), file.data() + file.size()));
+    }
+    Seed("image_file", "neither", {'B', 'M', 0, 1, 2, 3});
+}
+
 // Program blobs as the baker writes them: an entry with every table filled and an OpenGL ES entry with
 // empty lists, alone and in one blob; and stored sub-program and pass-state records.
 void WriteShaderBlobSeeds()
@@ -527,6 +563,7 @@ int main(int argc, char** argv)
     WriteTextTableSeeds();
     WriteShaderTextSeeds();
     WriteTextureDecodeSeeds();
+    WriteImageFileSeeds();
     WriteShaderBlobSeeds();
     if (s_Failed)
         return 1;

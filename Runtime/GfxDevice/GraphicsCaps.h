@@ -64,9 +64,10 @@ struct GraphicsCaps
     int32_t maxAnisotropy = 0;
     int32_t maxAntiAliasing = 0;
     int32_t maxMRTs = 0;
-    int32_t npotSupport = 0;        // 0 none, 1 restricted (clamped, no mip maps), 2 full
-    int32_t npotRTSupport = 0;      // the same for render textures
-    int32_t copyTextureSupport = 0; // bits
+    int32_t npotSupport = 0;                       // 0 none, 1 restricted (clamped, no mip maps), 2 full
+    int32_t npotRTSupport = 0;                     // the same for render textures
+    bool compressedTexturesNeedPowerOfTwo = false; // with npotSupport below 2
+    int32_t copyTextureSupport = 0;                // bits
     int32_t hasSparseTextures = 0;
     int32_t defaultVertexChannelMask = 0;
     bool hasAnisoFilter = false;

@@ -49,10 +49,7 @@ const TypeRecord* Texture::GetType() const
 
 void Texture::CleanupBeforeDestroy()
 {
-    std::map<TextureID, Texture*>& registry = TextureRegistry();
-    const auto entry = registry.find(m_TextureID);
-    if (entry != registry.end() && entry->second == this)
-        registry.erase(entry);
+    ForgetTextureID(m_TextureID);
     if (GfxDevice* device = GetUncheckedRealGfxDevice(); device != nullptr && m_TextureID != 0)
         device->FreeTextureID(m_TextureID);
     m_TextureID = 0;
@@ -199,9 +196,17 @@ Texture* Texture::FindTextureByID(TextureID id)
     return entry != registry.end() ? entry->second : nullptr;
 }
 
-void Texture::RegisterUploadedTextureID()
+void Texture::RegisterUploadedTextureID(TextureID id)
 {
-    TextureRegistry().emplace(m_TextureID, this);
+    TextureRegistry().emplace(id, this);
+}
+
+void Texture::ForgetTextureID(TextureID id)
+{
+    std::map<TextureID, Texture*>& registry = TextureRegistry();
+    const auto entry = registry.find(id);
+    if (entry != registry.end() && entry->second == this)
+        registry.erase(entry);
 }
 
 VANTO_REGISTER_ABSTRACT_CLASS(Texture, Texture);

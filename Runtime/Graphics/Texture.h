@@ -9,6 +9,7 @@
 #include "Runtime/Objects/NamedObject.h"
 
 class ImageReference;
+class SharedTextureData;
 
 // Abstract base of every sampled image the renderer binds: the device texture id, the sampler settings
 // and how they reach the device, the stored colour space and usage mode, texel size and mip count, and
@@ -87,7 +88,11 @@ public:
 
 protected:
     // Uploads enter the texture's id in the registry (an existing entry stays).
-    void RegisterUploadedTextureID();
+    void RegisterUploadedTextureID() { RegisterUploadedTextureID(m_TextureID); }
+    // The same for a second id the texture owns.
+    void RegisterUploadedTextureID(TextureID id);
+    // Drops the registry entry of `id` when it names this texture.
+    void ForgetTextureID(TextureID id);
     void SetMipCount(int count) { m_MipCount = count; }
     void SetTexelSize(float width, float height)
     {
@@ -97,7 +102,7 @@ protected:
 
     TextureSettings m_TextureSettings;
     TextureID m_TextureID = 0;
-    void* m_ImageData = nullptr; // filled by the 2D textures
+    SharedTextureData* m_ImageData = nullptr; // the CPU image of the 2D textures
     int32_t m_UsageMode = 0;
     int32_t m_ColorSpace = 0;
     float m_TexelSizeX = 1.0f;

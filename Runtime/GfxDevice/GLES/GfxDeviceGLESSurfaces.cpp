@@ -117,10 +117,12 @@ void GfxDeviceGLES::SetTextures(int, int count, const GfxTextureBinding* binding
     }
 }
 
-void GfxDeviceGLES::SetTextureParams(TextureID texture, int, int filterMode, int wrapMode, int anisoLevel,
+void GfxDeviceGLES::SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                      bool hasMipMaps, bool, float mipBias, int compareMode)
 {
-    const TextureGLES* record = QueryTextureGLES(texture);
+    if (dimension < 2 || dimension > 6)
+        return;
+    const TextureGLES* record = GetOrCreateTextureWithNameGLES(m_Api, texture, dimension);
     if (record == nullptr || record->name == 0)
         return;
     m_Api.ActiveTexture(0);
@@ -190,5 +192,16 @@ void GfxDeviceGLES::UploadTexture3D(TextureID texture, const void* data, size_t 
 
 void GfxDeviceGLES::DeleteTexture(TextureID texture)
 {
+    const TextureGLES* record = QueryTextureGLES(texture);
+    if (record == nullptr)
+        return;
+    // A later texture may get the same GL name: no unit may look as if it held it already.
+    const int units = std::min(GetGraphicsCaps().maxTextureUnits, DeviceStateGLES::kTextureUnits);
+    for (int unit = 0; unit < units; ++unit)
+        if (m_State.units[unit].texture == record->name)
+        {
+            m_State.units[unit].texture = kGLESInvalidName;
+            m_State.units[unit].sampler = DeviceStateGLES::kNoSampler;
+        }
     DeleteTextureGLES(m_Api, texture);
 }

@@ -428,7 +428,8 @@ void SetTextureParameters(ApiGLES& api, int dimension, int filter, int wrapMode,
     const GLESEntryPoints& gl = api.gl;
     const GLenum target = api.translate.textureTarget[dimension];
     const GLenum wrap = kGLESWrapMode[std::clamp(wrapMode, 0, 1)];
-    const int filterIndex = std::clamp(filter, 0, 2);
+    // Trilinear filtering of a texture without mip maps is bilinear.
+    const int filterIndex = std::min(std::clamp(filter, 0, 2), hasMipmaps ? 2 : 1);
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
     if (caps.supports3DTextures)

@@ -1,0 +1,816 @@
+#include "Runtime/Graphics/Texture2D.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Log/LogMessageStore.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Serialize/StreamWriter.h"
+#include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Serialize/TypeTreeSafeReader.h"
+#include "Testing/LogCapture.h"
+#include "Tools/Serialize/Texture2DWriter.h"
+
+namespace
+{
+struct Texture2DUploadRecord
+{
+    TextureID texture;
+    int width, height, format, mipCount;
+    unsigned flags;
+    std::vector<uint8_t> bytes;
+};
+
+// Records uploads (with a copy of their bytes), deletions and sampler calls; with `holdImages` it keeps
+// the images handed back after an upload, as a device with the upload still in flight does.
+class Texture2DRecordingDevice : public NullGfxDevice
+{
+public:
+    ~Texture2DRecordingDevice() override
+    {
+        for (ThreadSharedObject* image : held)
+            image->Release();
+    }
+    void UploadTexture2D(TextureID texture, int, const void* data, size_t dataSize, int width, int height, int format,
+                         int mipCount, unsigned flags, int, int) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        uploads.push_back(
+            {texture, width, height, format, mipCount, flags, std::vector<uint8_t>(bytes, bytes + dataSize)});
+    }
+    void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
+    void SetTextureParams(TextureID texture, int, int, int wrapMode, int, bool hasMipMaps, bool, float, int) override
+    {
+        settings.push_back({texture, wrapMode, hasMipMaps ? 1 : 0});
+    }
+    void ReleaseSharedTextureData(ThreadSharedObject* data) override
+    {
+        if (holdImages)
+            held.push_back(data);
+        else
+            data->Release();
+    }
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
+                       int destinationY) override
+    {
+        readbacks.push_back({left, bottom, width, height, destinationX, destinationY});
+        // The back buffer holds pixel (x, y) = (x, y, 7, 255).
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                uint8_t* pixel = image.GetRowPtr(destinationY + y) + (destinationX + x) * 4;
+                pixel[0] = static_cast<uint8_t>(left + x);
+                pixel[1] = static_cast<uint8_t>(bottom + y);
+                pixel[2] = 7;
+                pixel[3] = 255;
+            }
+        return true;
+    }
+
+    struct Setting
+    {
+        TextureID texture;
+        int wrapMode, hasMipMaps;
+    };
+    std::vector<Texture2DUploadRecord> uploads;
+    std::vector<TextureID> deleted;
+    std::vector<Setting> settings;
+    std::vector<std::vector<int>> readbacks;
+    std::vector<ThreadSharedObject*> held;
+    bool holdImages = false;
+};
+
+class Texture2DTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        m_SavedCaps = GetGraphicsCaps();
+        m_SavedDevice = GetUncheckedGfxDevice();
+        m_SavedRealDevice = GetUncheckedRealGfxDevice();
+        m_SavedLimit = Texture::GetMasterTextureLimit();
+        SetGfxDevice(&m_Device);
+        SetRealGfxDevice(&m_Device);
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.npotSupport = 2;
+        caps.maxTextureSize = 16384;
+        ClearLogMessagesOnce();
+    }
+
+    void TearDown() override
+    {
+        for (Texture2D* texture : m_Textures)
+            DestroyAndFreeObject(texture);
+        Texture::SetMasterTextureLimit(m_SavedLimit, false);
+        GetGraphicsCaps() = m_SavedCaps;
+        SetGfxDevice(m_SavedDevice);
+        SetRealGfxDevice(m_SavedRealDevice);
+    }
+
+    Texture2D& MakeTexture()
+    {
+        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+        m_Textures.push_back(texture);
+        return *texture;
+    }
+
+    // A readable RGBA32 texture whose pixel i holds bytes (i, i + 1, i + 2, 255).
+    Texture2D& MakePatternTexture(int width, int height, int flags = 0)
+    {
+        Texture2D& texture = MakeTexture();
+        EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, flags));
+        uint8_t* bytes = texture.GetImage()->GetBytes();
+        for (int i = 0; i < width * height; ++i)
+        {
+            bytes[i * 4] = static_cast<uint8_t>(i);
+            bytes[i * 4 + 1] = static_cast<uint8_t>(i + 1);
+            bytes[i * 4 + 2] = static_cast<uint8_t>(i + 2);
+            bytes[i * 4 + 3] = 255;
+        }
+        return texture;
+    }
+
+    Texture2DRecordingDevice m_Device;
+    std::vector<Texture2D*> m_Textures;
+
+private:
+    GraphicsCaps m_SavedCaps;
+    GfxDevice* m_SavedDevice = nullptr;
+    GfxDevice* m_SavedRealDevice = nullptr;
+    int m_SavedLimit = 0;
+};
+} // namespace
+
+TEST_F(Texture2DTest, InitTextureChecksSizeFormatSupportAndMipCount)
+{
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatRHalf] = false;
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatRGBAHalf] = true;
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatRGBAFloat] = true;
+    struct Row
+    {
+        int width, height, format, flags, mipCount;
+        bool result;
+        const char* message;
+        int expectedMips;
+    };
+    const Row rows[] = {
+        {16385, 1, kTexFormatRGBA32, 0, -1, false, "Texture has out of range width / height", 0},
+        {1, -1, kTexFormatRGBA32, 0, -1, false, "Texture has out of range width / height", 0},
+        {16384, 1, kTexFormatRGBA32, 0, -1, true, nullptr, 1},
+        {4, 4, 0, 0, -1, false, "TextureFormat is invalid!", 0},
+        {4, 4, 28, 0, -1, false, "TextureFormat is invalid!", 0},
+        {4, 4, 29, 0, -1, false, "TextureFormat is invalid!", 0},
+        {4, 4, 37, 0, -1, false, "TextureFormat is invalid!", 0},
+        {4, 4, kTexFormatRHalf, 0, -1, false, "TextureFormat 15 is not supported on this platform", 0},
+        {4, 4, kTexFormatRGBAHalf, 0, -1, true, nullptr, 1},
+        // Compressed formats pass: the device decodes those it cannot sample.
+        {4, 4, kTexFormatETC2_RGBA8, 0, -1, true, nullptr, 1},
+        {4, 4, kTexFormatRGBA32, Texture2D::kMipMaps, 5, true, nullptr, 1},
+        {4, 4, kTexFormatRGBA32, Texture2D::kMipMaps, 3, true, nullptr, 3},
+        {4, 4, kTexFormatRGBA32, Texture2D::kMipMaps, -1, true, nullptr, 3},
+        // 16384² RGBAFloat is 4 GB: refused without a message.
+        {16384, 16384, kTexFormatRGBAFloat, 0, -1, false, "", 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " format " << row.format);
+        Texture2D& texture = MakeTexture();
+        ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatAlpha8));
+        SharedTextureData* before = texture.GetImage();
+        LogCapture log;
+        EXPECT_EQ(texture.InitTexture(row.width, row.height, row.format, row.flags, 1, row.mipCount), row.result);
+        if (row.result)
+        {
+            EXPECT_EQ(log.Count(), 0u);
+            EXPECT_EQ(texture.GetMipmapCount(), row.expectedMips);
+            EXPECT_EQ(texture.GetImage()->GetFormat(), row.format);
+            EXPECT_EQ(texture.GetDimension(), 2);
+        }
+        else
+        {
+            // A refused request leaves the texture as it was.
+            EXPECT_EQ(texture.GetImage(), before);
+            EXPECT_EQ(texture.GetDataWidth(), 2);
+            if (*row.message == '\0')
+                EXPECT_EQ(log.Count(), 0u);
+            else
+            {
+                ASSERT_EQ(log.Count(), 1u);
+                EXPECT_EQ(log.Messages()[0].text, row.message);
+                EXPECT_EQ(log.Messages()[0].instanceID, texture.GetInstanceID());
+            }
+        }
+    }
+}
+
+TEST_F(Texture2DTest, PixelWritesDuringAnUploadInFlightCopyTheImage)
+{
+    Texture2D& texture = MakePatternTexture(4, 4);
+    SharedTextureData* alone = texture.GetImage();
+    texture.UnshareTextureData();
+    EXPECT_EQ(texture.GetImage(), alone);
+
+    m_Device.holdImages = true;
+    texture.Apply(false, false);
+    ASSERT_EQ(m_Device.held.size(), 1u);
+    auto* inFlight = static_cast<SharedTextureData*>(m_Device.held[0]);
+    ASSERT_EQ(inFlight, alone);
+    const std::vector<uint8_t> sent(inFlight->GetBytes(), inFlight->GetBytes() + 64);
+
+    std::vector<ColorRGBA32> white(16, ColorRGBA32(255, 255, 255, 255));
+    texture.SetPixels32(0, white.data(), 16);
+    EXPECT_NE(texture.GetImage(), inFlight);
+    EXPECT_EQ(std::vector<uint8_t>(inFlight->GetBytes(), inFlight->GetBytes() + 64), sent);
+    EXPECT_EQ(texture.GetImage()->GetBytes()[0], 255);
+    EXPECT_EQ(inFlight->GetRefCount(), 1);
+}
+
+TEST_F(Texture2DTest, ApplyNonReadableDropsTheImageAndKeepsTheDeviceImage)
+{
+    Texture2D& texture = MakePatternTexture(8, 8);
+    texture.Apply(false, true);
+    ASSERT_EQ(m_Device.uploads.size(), 1u);
+    EXPECT_EQ(m_Device.uploads[0].flags, 1u);
+    EXPECT_EQ(texture.GetImage(), nullptr);
+    EXPECT_FALSE(texture.IsReadable());
+    EXPECT_FALSE(texture.IsReloadable());
+
+    texture.UnloadFromGfxDevice(false);
+    EXPECT_TRUE(m_Device.deleted.empty());
+    texture.UploadToGfxDevice();
+    EXPECT_EQ(m_Device.uploads.size(), 1u);
+
+    LogCapture log;
+    texture.UploadTexture();
+    EXPECT_TRUE(log.Contains("No texture data available to upload"));
+    texture.UnloadFromGfxDevice(true);
+    EXPECT_EQ(m_Device.deleted, std::vector<TextureID>{texture.GetMainTextureID()});
+
+    // A readable texture uploads with flags 17 and keeps its pixels.
+    Texture2D& readable = MakePatternTexture(8, 8);
+    readable.Apply(false, false);
+    EXPECT_EQ(m_Device.uploads.back().flags, 17u);
+    EXPECT_NE(readable.GetImage(), nullptr);
+}
+
+TEST_F(Texture2DTest, CompressedTexturesUploadWithoutRebuildingMips)
+{
+    Texture2D& texture = MakeTexture();
+    ASSERT_TRUE(texture.InitTexture(8, 8, kTexFormatETC2_RGBA8, Texture2D::kMipMaps));
+    LogCapture log;
+    texture.Apply(true, false);
+    EXPECT_EQ(log.Count(), 0u);
+    ASSERT_EQ(m_Device.uploads.size(), 1u);
+    EXPECT_EQ(m_Device.uploads[0].format, kTexFormatETC2_RGBA8);
+    texture.RebuildMipMap();
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "Rebuilding mipmaps of compressed textures is not supported");
+
+    // Uncompressed: level 1 becomes the average of level 0.
+    Texture2D& plain = MakeTexture();
+    ASSERT_TRUE(plain.InitTexture(2, 2, kTexFormatRGBA32, Texture2D::kMipMaps));
+    uint8_t* bytes = plain.GetImage()->GetBytes();
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = static_cast<uint8_t>(i < 8 ? 100 : 200);
+    plain.Apply(true, false);
+    EXPECT_EQ(plain.GetImage()->GetBytes()[16], 150);
+    EXPECT_EQ(m_Device.uploads.back().mipCount, 2);
+}
+
+TEST_F(Texture2DTest, RestrictedNonPowerOfTwoUploadsAScaledImageAndAPaddedCopy)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    Texture2D& flat = MakePatternTexture(100, 60);
+    EXPECT_EQ(flat.GetGPUWidth(), 100);
+    EXPECT_EQ(flat.GetGPUHeight(), 60);
+    flat.Apply(false, false);
+    ASSERT_EQ(m_Device.uploads.size(), 1u);
+    EXPECT_EQ(m_Device.uploads[0].width, 100);
+    EXPECT_FALSE(flat.HasPaddedCopy());
+
+    m_Device.uploads.clear();
+    Texture2D& texture = MakePatternTexture(100, 60, Texture2D::kMipMaps);
+    EXPECT_EQ(texture.GetGPUWidth(), 128);
+    EXPECT_EQ(texture.GetGPUHeight(), 64);
+    texture.Apply(false, false);
+    ASSERT_EQ(m_Device.uploads.size(), 2u);
+    const Texture2DUploadRecord& main = m_Device.uploads[0];
+    const Texture2DUploadRecord& padded = m_Device.uploads[1];
+    EXPECT_EQ(main.texture, texture.GetMainTextureID());
+    EXPECT_EQ(main.width, 128);
+    EXPECT_EQ(main.height, 64);
+    EXPECT_EQ(main.mipCount, 8);
+    EXPECT_TRUE(texture.HasPaddedCopy());
+    EXPECT_EQ(texture.GetTextureID(), texture.GetPaddedCopyTextureID());
+    EXPECT_EQ(padded.texture, texture.GetPaddedCopyTextureID());
+    EXPECT_EQ(padded.flags, 1u);
+    ASSERT_EQ(padded.width, 128);
+    ASSERT_EQ(padded.height, 64);
+    EXPECT_EQ(Texture::FindTextureByID(texture.GetPaddedCopyTextureID()), &texture);
+    EXPECT_FLOAT_EQ(texture.GetTexelSize().x, 1.0f / 100.0f);
+
+    // The padded copy: the pixels unscaled in the corner, the last column and row repeated.
+    const uint8_t* source = texture.GetImage()->GetBytes();
+    for (int y : {0, 30, 59, 60, 63})
+        for (int x : {0, 50, 99, 100, 127})
+        {
+            const int sx = std::min(x, 99), sy = std::min(y, 59);
+            EXPECT_EQ(0, std::memcmp(&padded.bytes[(y * 128 + x) * 4], &source[(sy * 100 + sx) * 4], 4))
+                << x << "," << y;
+        }
+    // The main image is scaled: its corners are the source's corners.
+    EXPECT_EQ(0, std::memcmp(&main.bytes[0], &source[0], 4));
+}
+
+TEST_F(Texture2DTest, BlockFormatsRoundUpToWholeBlocks)
+{
+    Texture2D& texture = MakeTexture();
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatETC_RGB4));
+    EXPECT_EQ(texture.GetGPUWidth(), 4);
+    EXPECT_EQ(texture.GetGPUHeight(), 4);
+    // One block: base colour (individual mode) red 0xF0, all pixels the base.
+    uint8_t* block = texture.GetImage()->GetBytes();
+    const uint8_t red[8] = {0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::memcpy(block, red, 8);
+    texture.Apply(false, false);
+    ASSERT_EQ(m_Device.uploads.size(), 2u);
+    EXPECT_EQ(m_Device.uploads[0].format, kTexFormatRGBA32);
+    EXPECT_EQ(m_Device.uploads[0].width, 4);
+    EXPECT_EQ(m_Device.uploads[0].bytes[0], 0xFF);
+    EXPECT_EQ(m_Device.uploads[1].format, kTexFormatETC_RGB4);
+    EXPECT_EQ(m_Device.uploads[1].width, 4);
+    EXPECT_EQ(0, std::memcmp(m_Device.uploads[1].bytes.data(), red, 8));
+}
+
+TEST_F(Texture2DTest, MasterTextureLimitDropsLevelsButNotBelowEightPixels)
+{
+    Texture::SetMasterTextureLimit(2, false);
+    struct Row
+    {
+        int size, uploadedSize;
+    };
+    const Row rows[] = {{64, 16}, {32, 8}, {16, 8}, {8, 8}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.size);
+        m_Device.uploads.clear();
+        Texture2D& texture = MakePatternTexture(row.size, row.size, Texture2D::kMipMaps);
+        texture.Apply(false, false);
+        ASSERT_EQ(m_Device.uploads.size(), 1u);
+        const Texture2DUploadRecord& upload = m_Device.uploads[0];
+        EXPECT_EQ(upload.width, row.uploadedSize);
+        EXPECT_EQ(upload.mipCount, CalculateMipMapCount(row.uploadedSize, row.uploadedSize, 1));
+        const size_t skipped = CalculateImageMipMapSize(row.size, row.size, kTexFormatRGBA32) -
+                               CalculateImageMipMapSize(row.uploadedSize, row.uploadedSize, kTexFormatRGBA32);
+        EXPECT_EQ(upload.bytes.size(), CalculateImageMipMapSize(row.uploadedSize, row.uploadedSize, kTexFormatRGBA32));
+        EXPECT_EQ(0, std::memcmp(upload.bytes.data(), texture.GetImage()->GetBytes() + skipped, 4));
+    }
+
+    // Larger than the device allows even at its last level: one fallback pixel.
+    Texture::SetMasterTextureLimit(0, false);
+    GetGraphicsCaps().maxTextureSize = 4;
+    m_Device.uploads.clear();
+    MakePatternTexture(8, 8).Apply(false, false);
+    ASSERT_EQ(m_Device.uploads.size(), 1u);
+    EXPECT_EQ(m_Device.uploads[0].format, kTexFormatARGB32);
+    EXPECT_EQ(m_Device.uploads[0].bytes, (std::vector<uint8_t>{0xFF, 0x80, 0x80, 0xFF}));
+}
+
+TEST_F(Texture2DTest, DeviceSizeRules)
+{
+    struct Row
+    {
+        int npot;
+        bool compressedNeedPowerOfTwo;
+        int size;
+        bool mips;
+        int format, expected;
+    };
+    const Row rows[] = {
+        {2, false, 100, true, kTexFormatRGBA32, 100},  {1, false, 100, true, kTexFormatRGBA32, 128},
+        {1, false, 100, false, kTexFormatRGBA32, 100}, {0, false, 100, false, kTexFormatRGBA32, 128},
+        {2, false, 6, false, kTexFormatETC_RGB4, 8},   {1, true, 12, false, kTexFormatETC_RGB4, 16},
+        {2, true, 12, false, kTexFormatETC_RGB4, 12},  {0, false, 0, false, kTexFormatRGBA32, 0},
+    };
+    for (const Row& row : rows)
+    {
+        GetGraphicsCaps().npotSupport = row.npot;
+        GetGraphicsCaps().compressedTexturesNeedPowerOfTwo = row.compressedNeedPowerOfTwo;
+        EXPECT_EQ(GetDeviceTextureSize(row.size, row.mips, row.format), row.expected)
+            << row.npot << " " << row.size << " " << row.format;
+    }
+    EXPECT_EQ(GetMipLevelForSize(256, 64, 64, 64), 2);
+    EXPECT_EQ(GetMipLevelForSize(64, 256, 64, 16), 4);
+    EXPECT_EQ(GetMipLevelForSize(16, 16, 64, 64), 0);
+}
+
+TEST_F(Texture2DTest, StreamedTextureWithoutUploadCommandReports)
+{
+    Texture2D& texture = MakePatternTexture(4, 4);
+    texture.GetStreamData().path = "sharedassets0.resS";
+    LogCapture log;
+    texture.AwakeFromLoad(0);
+    EXPECT_TRUE(log.Contains("No texture data available. Please mark the texture readable or don't instantiate it."));
+    EXPECT_EQ(texture.GetImage(), nullptr);
+    EXPECT_TRUE(m_Device.uploads.empty());
+}
+
+namespace
+{
+dynamic_array<uint8_t> Texture2DWriteStream(Texture2D& texture)
+{
+    dynamic_array<uint8_t> bytes(kMemTest);
+    MemoryCacheWriter cache(bytes);
+    StreamWriter writer(0);
+    writer.GetCachedWriter().InitWrite(cache);
+    texture.TransferWrite(writer);
+    EXPECT_TRUE(writer.GetCachedWriter().CompleteWriting());
+    return bytes;
+}
+
+template <typename Reader>
+void Texture2DReadStream(Texture2D& texture, const dynamic_array<uint8_t>& bytes, int flags = 0)
+{
+    MemoryCacheReader cache(bytes);
+    Reader reader(flags, kMemTest);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    if constexpr (std::is_same_v<Reader, SwappedStreamReader>)
+        texture.TransferSwappedRead(reader);
+    else
+        texture.TransferRead(reader);
+    reader.GetCachedReader().End();
+}
+
+int32_t Texture2DWordAt(const dynamic_array<uint8_t>& bytes, size_t offset)
+{
+    int32_t value;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+// The stream form with every scalar's bytes reversed.
+void Texture2DPushSwapped(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+} // namespace
+
+TEST_F(Texture2DTest, StreamLayoutRoundTripsAndPadsAfterReadable)
+{
+    Texture2D& texture = MakePatternTexture(4, 2, Texture2D::kMipMaps);
+    texture.SetName("abc");
+    texture.SetFilterMode(2);
+    texture.SetWrapMode(1);
+    texture.SetUsageMode(3);
+    texture.SetStoredColorSpace(1);
+    texture.GetStreamData().offset = 7;
+    const dynamic_array<uint8_t> bytes = Texture2DWriteStream(texture);
+    // "abc" + 1 pad, then width, height, image size, format, mip count, readable + 3 pad, image count.
+    EXPECT_EQ(Texture2DWordAt(bytes, 8), 4);
+    EXPECT_EQ(Texture2DWordAt(bytes, 12), 2);
+    EXPECT_EQ(Texture2DWordAt(bytes, 16), static_cast<int32_t>(CalculateImageMipMapSize(4, 2, kTexFormatRGBA32)));
+    EXPECT_EQ(Texture2DWordAt(bytes, 20), kTexFormatRGBA32);
+    EXPECT_EQ(Texture2DWordAt(bytes, 24), 3);
+    EXPECT_EQ(Texture2DWordAt(bytes, 28), 1); // readable, then three zero bytes
+    EXPECT_EQ(Texture2DWordAt(bytes, 32), 1);
+    EXPECT_EQ(Texture2DWordAt(bytes, 36), 2);
+
+    Texture2D& copy = MakeTexture();
+    Texture2DReadStream<StreamReader>(copy, bytes);
+    EXPECT_STREQ(copy.GetName(), "abc");
+    EXPECT_EQ(copy.GetDataWidth(), 4);
+    EXPECT_EQ(copy.GetDataHeight(), 2);
+    EXPECT_EQ(copy.GetMipmapCount(), 3);
+    EXPECT_EQ(copy.GetFilterMode(), 2);
+    EXPECT_EQ(copy.GetWrapMode(), 1);
+    EXPECT_EQ(copy.GetUsageMode(), 3);
+    EXPECT_EQ(copy.GetStoredColorSpace(), 1);
+    EXPECT_EQ(copy.GetStreamData().offset, 7u);
+    ASSERT_NE(copy.GetImage(), nullptr);
+    EXPECT_EQ(0, std::memcmp(copy.GetImage()->GetBytes(), texture.GetImage()->GetBytes(),
+                             CalculateImageMipMapSize(4, 2, kTexFormatRGBA32)));
+    EXPECT_EQ(Texture2DWriteStream(copy).size(), bytes.size());
+
+    // Reference remapping touches nothing of the texture.
+    ReferenceRemapper remapper(0, false);
+    copy.TransferRemap(remapper);
+    EXPECT_EQ(copy.GetDataWidth(), 4);
+
+    // Not readable after upload: zeros, mip count 1, no bytes.
+    Texture2D& gone = MakePatternTexture(4, 4);
+    gone.Apply(false, true);
+    const dynamic_array<uint8_t> empty = Texture2DWriteStream(gone);
+    EXPECT_EQ(Texture2DWordAt(empty, 4), 0);
+    EXPECT_EQ(Texture2DWordAt(empty, 8), 0);
+    EXPECT_EQ(Texture2DWordAt(empty, 12), 0);
+    EXPECT_EQ(Texture2DWordAt(empty, 16), 0);
+    EXPECT_EQ(Texture2DWordAt(empty, 20), 1);
+    EXPECT_EQ(Texture2DWordAt(empty, 24), 0); // not readable
+    EXPECT_EQ(Texture2DWordAt(empty, 28), 0);
+    // Read back: a description without bytes.
+    Texture2D& description = MakeTexture();
+    Texture2DReadStream<StreamReader>(description, empty);
+    ASSERT_NE(description.GetImage(), nullptr);
+    EXPECT_EQ(description.GetImage()->GetByteCount(), 0u);
+    EXPECT_FALSE(description.IsReadable());
+    // Awoken, a description of a 4 × 4 image without bytes sends nothing (it once sent 64 bytes from null).
+    Texture2D& claimed = MakeTexture();
+    dynamic_array<uint8_t> claiming = Texture2DWriteStream(gone);
+    const int32_t four = 4, sixtyFour = 64, rgba = kTexFormatRGBA32;
+    std::memcpy(claiming.data() + 4, &four, 4);
+    std::memcpy(claiming.data() + 8, &four, 4);
+    std::memcpy(claiming.data() + 12, &sixtyFour, 4);
+    std::memcpy(claiming.data() + 16, &rgba, 4);
+    Texture2DReadStream<StreamReader>(claimed, claiming);
+    ASSERT_EQ(claimed.GetDataWidth(), 4);
+    m_Device.uploads.clear();
+    claimed.AwakeFromLoad(0);
+    EXPECT_TRUE(m_Device.uploads.empty());
+}
+
+TEST_F(Texture2DTest, SwappedStreamSwapsSixteenBitPixelWords)
+{
+    std::vector<uint8_t> stream;
+    Texture2DPushSwapped(stream, 0);                // name
+    Texture2DPushSwapped(stream, 2);                // width
+    Texture2DPushSwapped(stream, 1);                // height
+    Texture2DPushSwapped(stream, 4);                // image size
+    Texture2DPushSwapped(stream, kTexFormatRGB565); // format
+    Texture2DPushSwapped(stream, 1);                // mip count
+    stream.insert(stream.end(), {1, 0, 0, 0});      // readable
+    Texture2DPushSwapped(stream, 1);                // image count
+    Texture2DPushSwapped(stream, 2);                // dimension
+    for (int i = 0; i < 4; ++i)
+        Texture2DPushSwapped(stream, 0); // settings
+    Texture2DPushSwapped(stream, 0);     // usage mode
+    Texture2DPushSwapped(stream, 0);     // colour space
+    Texture2DPushSwapped(stream, 4);     // image data
+    stream.insert(stream.end(), {0x12, 0x34, 0x56, 0x78});
+    for (int i = 0; i < 3; ++i)
+        Texture2DPushSwapped(stream, 0); // stream data
+    dynamic_array<uint8_t> bytes(kMemTest);
+    bytes.assign(stream.data(), stream.data() + stream.size());
+    Texture2D& texture = MakeTexture();
+    Texture2DReadStream<SwappedStreamReader>(texture, bytes);
+    ASSERT_NE(texture.GetImage(), nullptr);
+    EXPECT_EQ(texture.GetDataWidth(), 2);
+    EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB565);
+    const uint8_t* pixels = texture.GetImage()->GetBytes();
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 4), (std::vector<uint8_t>{0x34, 0x12, 0x78, 0x56}));
+}
+
+namespace
+{
+// A version-1 layout: "m_MipMap" (bool) where version 2 has "m_MipCount".
+struct Texture2DVersionOne
+{
+    int32_t width = 100, height = 60, imageSize = 0, format = kTexFormatRGBA32;
+    bool mipMap = true, readable = false;
+    int32_t imageCount = 0, dimension = 2;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        EngineString name;
+        transfer.TransferString(name, "m_Name");
+        transfer.Align();
+        transfer.Transfer(width, "m_Width");
+        transfer.Transfer(height, "m_Height");
+        transfer.Transfer(imageSize, "m_CompleteImageSize");
+        transfer.Transfer(format, "m_TextureFormat");
+        transfer.Transfer(mipMap, "m_MipMap");
+        transfer.Transfer(readable, "m_IsReadable");
+        transfer.Align();
+        transfer.Transfer(imageCount, "m_ImageCount");
+        transfer.Transfer(dimension, "m_TextureDimension");
+    }
+};
+} // namespace
+
+TEST_F(Texture2DTest, TypeTreeReadOfVersionOneDerivesTheMipCount)
+{
+    for (int npot : {2, 0})
+    {
+        GetGraphicsCaps().npotSupport = npot;
+        Texture2DVersionOne old;
+        TypeTree tree(kMemTest);
+        tree.Init();
+        TypeTreeGenerator generator(0, tree, nullptr, 0);
+        generator.BeginTransfer("Base", "Texture2D", nullptr, 0);
+        generator.SetVersion(1);
+        old.Transfer(generator);
+        generator.EndTransfer();
+        dynamic_array<uint8_t> bytes(kMemTest);
+        {
+            MemoryCacheWriter cache(bytes);
+            StreamWriter writer(0);
+            writer.GetCachedWriter().InitWrite(cache);
+            old.Transfer(writer);
+            ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+        }
+        Texture2D& texture = MakeTexture();
+        MemoryCacheReader cache(bytes);
+        TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
+        ASSERT_TRUE(reader.ReadObject(texture));
+        EXPECT_EQ(texture.GetMipmapCount(), npot == 2 ? 7 : 8);
+        EXPECT_EQ(texture.GetGPUWidth(), npot == 2 ? 100 : 128);
+    }
+}
+
+TEST_F(Texture2DTest, TypeTreeOfTheCurrentLayoutReadsBack)
+{
+    Texture2D& texture = MakePatternTexture(2, 2);
+    TypeTree tree(kMemTest);
+    tree.Init();
+    TypeTreeGenerator generator(0, tree, nullptr, 0);
+    texture.TransferTypeTree(generator);
+    const dynamic_array<uint8_t> bytes = Texture2DWriteStream(texture);
+    Texture2D& copy = MakeTexture();
+    MemoryCacheReader cache(bytes);
+    TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
+    ASSERT_TRUE(reader.ReadObject(copy));
+    ASSERT_NE(copy.GetImage(), nullptr);
+    EXPECT_EQ(copy.GetMipmapCount(), 1);
+    EXPECT_EQ(0, std::memcmp(copy.GetImage()->GetBytes(), texture.GetImage()->GetBytes(), 16));
+}
+
+TEST_F(Texture2DTest, PixelAccessMessages)
+{
+    Texture2D& readable = MakePatternTexture(4, 4);
+    readable.SetName("tex");
+    Texture2D& gone = MakePatternTexture(4, 4);
+    gone.SetName("gone");
+    gone.Apply(false, true);
+    Texture2D& empty = MakeTexture();
+    empty.SetName("empty");
+    m_Device.BeginFrame();
+    Texture2D& degenerate = MakeTexture();
+    degenerate.SetName("flat");
+    ASSERT_TRUE(degenerate.InitTexture(0, 4, kTexFormatRGBA32));
+
+    LogCapture log;
+    EXPECT_FALSE(gone.CheckImageAccess());
+    EXPECT_FALSE(gone.CheckImageAccess());
+    EXPECT_EQ(log.CountOf("Texture 'gone' is not readable, the texture memory can not be accessed from scripts. You "
+                          "can make the texture readable in the Texture Import Settings."),
+              1u);
+    EXPECT_FALSE(empty.CheckImageAccess());
+    EXPECT_TRUE(log.Contains("Texture 'empty' has no data"));
+    EXPECT_FALSE(degenerate.CheckImageAccess());
+    EXPECT_TRUE(log.Contains("Texture 'flat' is degenerate (dimensions 0x4)"));
+    EXPECT_TRUE(readable.CheckImageAccess());
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
+    std::vector<ColorRGBA32> pixels(16);
+    dynamic_array<uint8_t> encoded(kMemTest);
+    Texture2D& etc = MakeTexture();
+    ASSERT_TRUE(etc.InitTexture(4, 4, kTexFormatETC_RGB4));
+    Texture2D& rgb565 = MakeTexture();
+    ASSERT_TRUE(rgb565.InitTexture(4, 4, kTexFormatRGB565));
+    const Row rows[] = {
+        {"short GetPixels32", [&] { EXPECT_FALSE(readable.GetPixels32(0, pixels.data(), 15)); },
+         "GetPixels32 failed: insufficent pixel buffer size (15), must be at least 4 x 4"},
+        {"degenerate GetPixels32", [&] { EXPECT_FALSE(degenerate.GetPixels32(0, pixels.data(), 16)); },
+         "GetPixels32 called on a degenerate image (dimensions 0x4)"},
+        {"ReadPixels dest x at width", [&] { readable.ReadPixels(0, 0, 0, 4, 4, 4, 0, 0); },
+         "Trying to read pixels out of bounds"},
+        {"ReadPixels negative size", [&] { readable.ReadPixels(0, 0, 0, -1, 4, 0, 0, 0); },
+         "Negative read pixels rectangle width|height"},
+        {"ReadPixels image 1", [&] { readable.ReadPixels(1, 0, 0, 4, 4, 0, 0, 0); },
+         "ReadPixels called on undefined image 1 (valid values are 0 - 0"},
+        {"ReadPixels RGB565", [&] { rgb565.ReadPixels(0, 0, 0, 4, 4, 0, 0, 0); },
+         "Unsupported texture format for ReadPixels - needs to be RGBA32, ARGB32, RGB24, RGBAFloat or RGBAHalf"},
+        {"EncodeToPNG compressed", [&] { EXPECT_FALSE(etc.EncodeToPNG(encoded)); },
+         "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of float formats"},
+        {"EncodeToPNG no data", [&] { EXPECT_FALSE(gone.EncodeToPNG(encoded)); }, "Unable to retrieve image reference"},
+        {"Resize compressed", [&] { EXPECT_FALSE(readable.Resize(8, 8, kTexFormatDXT5, false)); },
+         "Can't resize to a compressed texture format"},
+        {"Resize not readable", [&] { EXPECT_FALSE(gone.Resize(8, 8, kTexFormatRGBA32, false)); },
+         "Texture is not readable."},
+        {"Compress not readable", [&] { gone.Compress(true); },
+         "Texture 'gone' is not readable, Compress will not work. You can make the texture readable in the Texture "
+         "Import Settings."},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        log.Clear();
+        row.call();
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.Messages()[0].text, row.message);
+    }
+
+    // Quiet cases: a readable Compress, a short SetPixels32, blocks at and past the edge.
+    log.Clear();
+    readable.Compress(true);
+    const std::vector<uint8_t> before(readable.GetImage()->GetBytes(), readable.GetImage()->GetBytes() + 64);
+    std::vector<ColorRGBA32> red(16, ColorRGBA32(255, 0, 0, 255));
+    readable.SetPixels32(0, red.data(), 15);
+    EXPECT_EQ(std::vector<uint8_t>(readable.GetImage()->GetBytes(), readable.GetImage()->GetBytes() + 64), before);
+    readable.SetBlockOfPixels32(3, 3, 2, 1, 0, red.data());
+    EXPECT_EQ(std::vector<uint8_t>(readable.GetImage()->GetBytes(), readable.GetImage()->GetBytes() + 64), before);
+    readable.SetBlockOfPixels32(2, 3, 2, 1, 0, red.data());
+    EXPECT_EQ(readable.GetImage()->GetBytes()[(3 * 4 + 2) * 4 + 1], 0);
+    EXPECT_EQ(readable.GetImage()->GetBytes()[(3 * 4 + 3) * 4 + 1], 0);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Texture2DTest, ReadPixelsClipsFlipsAndRebuildsMips)
+{
+    Texture2D& texture = MakePatternTexture(100, 4, Texture2D::kMipMaps);
+    LogCapture log;
+    texture.ReadPixels(0, 0, 0, 1, 1, 0, 0, 0);
+    EXPECT_TRUE(
+        log.Contains("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame."));
+    log.Clear();
+    m_Device.readbacks.clear();
+    m_Device.BeginFrame();
+    texture.ReadPixels(0, -10, 0, 100, 2, 5, 1, 0);
+    ASSERT_EQ(m_Device.readbacks.size(), 1u);
+    // 90 columns from source column 0 into destination column 5 (then cut at the texture's edge: 95).
+    EXPECT_EQ(m_Device.readbacks[0], (std::vector<int>{0, 0, 90, 2, 5, 1}));
+    const uint8_t* bytes = texture.GetImage()->GetBytes();
+    EXPECT_EQ(bytes[(1 * 100 + 5) * 4], 0);
+    EXPECT_EQ(bytes[(2 * 100 + 5) * 4 + 1], 1);
+
+    // Flipped: the rows written are turned over; the mip byte rebuilds level 1 from the result.
+    m_Device.readbacks.clear();
+    texture.ReadPixels(0, 0, 0, 4, 2, 0, 0, 0x0101);
+    EXPECT_EQ(bytes[(0 * 100) * 4 + 1], 1);
+    EXPECT_EQ(bytes[(1 * 100) * 4 + 1], 0);
+    const uint8_t* level1 = bytes + CalculateImageSize(100, 4, kTexFormatRGBA32);
+    EXPECT_EQ(level1[2], 7);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Texture2DTest, ToolWriterOutputReadsBackInBothByteOrders)
+{
+    struct Row
+    {
+        int format, width, height, mipCount;
+    };
+    const Row rows[] = {{kTexFormatRGB565, 4, 2, 3}, {kTexFormatARGBFloat, 3, 3, 1}, {kTexFormatRGBA32, 5, 1, 1}};
+    for (const Row& row : rows)
+        for (bool bigEndian : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << row.format << (bigEndian ? " big" : " little"));
+            const uint64_t size = row.mipCount > 1
+                                      ? CalculateMipChainSize(row.width, row.height, row.format, row.mipCount)
+                                      : CalculateImageSize(row.width, row.height, row.format);
+            std::vector<uint8_t> pixels(size);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = static_cast<uint8_t>(i * 29 + 3);
+            Texture2DRecord record;
+            record.name = "written";
+            record.width = row.width;
+            record.height = row.height;
+            record.format = row.format;
+            record.mipCount = row.mipCount;
+            record.wrapMode = 1;
+            record.pixels = pixels.data();
+            record.streamPath = "x.resS";
+            dynamic_array<uint8_t> bytes(kMemTest);
+            WriteTexture2D(record, bigEndian, bytes);
+
+            Texture2D& texture = MakeTexture();
+            if (bigEndian)
+                Texture2DReadStream<SwappedStreamReader>(texture, bytes);
+            else
+                Texture2DReadStream<StreamReader>(texture, bytes);
+            EXPECT_STREQ(texture.GetName(), "written");
+            EXPECT_EQ(texture.GetDataWidth(), row.width);
+            EXPECT_EQ(texture.GetMipmapCount(), row.mipCount);
+            EXPECT_EQ(texture.GetWrapMode(), 1);
+            EXPECT_EQ(texture.GetStoredColorSpace(), 1);
+            EXPECT_EQ(texture.GetStreamData().path, "x.resS");
+            ASSERT_NE(texture.GetImage(), nullptr);
+            EXPECT_EQ(0, std::memcmp(texture.GetImage()->GetBytes(), pixels.data(), pixels.size()));
+            // The engine writes the same bytes.
+            const dynamic_array<uint8_t> engine = Texture2DWriteStream(texture);
+            EXPECT_TRUE(bigEndian ||
+                        (engine.size() == bytes.size() && std::memcmp(engine.data(), bytes.data(), bytes.size()) == 0));
+        }
+}
