@@ -11,8 +11,10 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 
@@ -263,6 +265,38 @@ TEST_F(TextureTest, QualityLevelsSetTheAnisotropyModeAndTextureLimit)
     settings.ApplySettings();
     EXPECT_EQ(m_Device.calls.size(), 1u);
     EXPECT_EQ(texture.uploads, 1);
+}
+
+// Loading the quality settings selects the level the player chose last (clamped to the levels there
+// are) and applies that level's texture policies.
+TEST_F(TextureTest, LoadedQualitySettingsApplyThePlayersChosenLevel)
+{
+    MakeTexture();
+    QualitySettings settings(kMemTest);
+    settings.Reset();
+    const int32_t last = static_cast<int32_t>(settings.GetLevels().size()) - 1;
+    const struct
+    {
+        int32_t stored, selected;
+    } cases[] = {{1, 1}, {last + 40, last}, {-3, 0}};
+    for (const auto& c : cases)
+    {
+        settings.SetCurrentIndex(last);
+        settings.GetLevels()[static_cast<size_t>(c.selected)].anisotropicTextures = 2;
+        settings.GetLevels()[static_cast<size_t>(c.selected)].textureQuality = 3 + c.selected;
+        Texture::SetAnisotropicFilteringMode(0);
+        Texture::SetMasterTextureLimit(0, false);
+        ASSERT_TRUE(PlayerPrefs::SetInt("VantoGraphicsQuality", c.stored));
+        settings.AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_EQ(settings.GetCurrentIndex(), c.selected) << c.stored;
+        EXPECT_EQ(Texture::GetAnisotropicFilteringMode(), 2) << c.stored;
+        EXPECT_EQ(Texture::GetMasterTextureLimit(), 3 + c.selected) << c.stored;
+    }
+    PlayerPrefs::DeleteKey("VantoGraphicsQuality");
+    // Without a stored choice the loaded level stays.
+    settings.SetCurrentIndex(1);
+    settings.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(settings.GetCurrentIndex(), 1);
 }
 
 namespace

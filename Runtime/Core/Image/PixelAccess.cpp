@@ -394,10 +394,11 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int width, int height, int
         ErrorString(kPixelReadFormatMessage);
         return kPixelAccessWhite;
     }
-    // NaN and infinite coordinates read the first pixel; coordinates far outside the level are wrapped
-    // or clamped like any other, kept in int range.
-    const float fx = std::isfinite(u) ? u * static_cast<float>(width) : 0.0f;
-    const float fy = std::isfinite(v) ? v * static_cast<float>(height) : 0.0f;
+    // NaN and infinite positions (also those that overflow once scaled) read the first pixel; positions
+    // far outside the level are wrapped or clamped like any other, kept in int range.
+    const float scaledX = u * static_cast<float>(width), scaledY = v * static_cast<float>(height);
+    const float fx = std::isfinite(scaledX) ? scaledX : 0.0f;
+    const float fy = std::isfinite(scaledY) ? scaledY : 0.0f;
     const float floorX = std::floor(fx), floorY = std::floor(fy);
     const float tx = fx - floorX, ty = fy - floorY;
     const int x0 = static_cast<int>(std::clamp(floorX, -1.0e9f, 1.0e9f));

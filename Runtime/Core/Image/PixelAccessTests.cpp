@@ -247,6 +247,9 @@ TEST(PixelAccess, BilinearReads)
     EXPECT_EQ(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, false, std::nanf(""), 0).r, 0.2f);
     EXPECT_EQ(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, true, 0, -INFINITY).r, 0.2f);
     EXPECT_NEAR(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, true, 3.0e9f, 0).r, 0.6f, 1e-6f);
+    // A finite coordinate whose position overflows to infinity likewise, not a NaN blend.
+    EXPECT_EQ(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, false, 3.0e38f, 0).r, 0.2f);
+    EXPECT_EQ(GetImagePixelBilinear(data, 2, 1, kTexFormatRGBAFloat, true, 0, -3.0e38f).r, 0.2f);
 
     LogCapture capture;
     const ColorRGBAf dxt = GetImagePixelBilinear(blocks.data(), 8, 8, kTexFormatDXT5, false, 0.5f, 0.5f);

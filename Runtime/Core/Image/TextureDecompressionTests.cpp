@@ -2,6 +2,8 @@
 
 #include <astcenc.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -330,4 +332,154 @@ TEST(TextureDecompression, PVRTCTwoBitModulation)
         EXPECT_EQ(PvrtcPixel(pixels, 16, 3, 0), expected(c.weightAt10)) << c.name;
         EXPECT_EQ(PvrtcPixel(pixels, 16, 3, 4), expected(c.weightAt10)) << c.name;
     }
+}
+
+namespace
+{
+// PVRTC decoded one pixel at a time straight from the format's definition, with no neighbourhood reuse:
+// the four blocks around the pixel, each colour bilinear between their centres, the modulation of the
+// pixel's own block (interpolated ones from their neighbours across block edges), all over a wrapping grid.
+class PvrtcPixelReference
+{
+public:
+    PvrtcPixelReference(const std::vector<uint8_t>& data, bool twoBpp, int width, int height)
+        : m_Data(data), m_TwoBpp(twoBpp), m_BlockWidth(twoBpp ? 8 : 4), m_GridWidth(std::max(width / m_BlockWidth, 2)),
+          m_GridHeight(std::max(height / 4, 2))
+    {
+    }
+
+    std::array<uint8_t, 4> Pixel(int x, int y) const
+    {
+        const int px = x - m_BlockWidth / 2, py = y - 2;
+        const int bx = px < 0 ? -1 : px / m_BlockWidth, by = py < 0 ? -1 : py / 4;
+        const int fx = px - bx * m_BlockWidth, fy = py - by * 4;
+        const int area = m_BlockWidth * 4;
+        std::array<uint8_t, 4> out{};
+        const int weight = Weight(x, y);
+        for (int c = 0; c < 4; ++c)
+        {
+            int value[2];
+            for (int image = 0; image < 2; ++image)
+            {
+                const int sum = Channel(bx, by, image, c) * (m_BlockWidth - fx) * (4 - fy) +
+                                Channel(bx + 1, by, image, c) * fx * (4 - fy) +
+                                Channel(bx, by + 1, image, c) * (m_BlockWidth - fx) * fy +
+                                Channel(bx + 1, by + 1, image, c) * fx * fy;
+                // In units of 1/16 of a 5-bit (4-bit alpha) step, then widened to 8 bits by bit repetition.
+                const int sixteenths = sum * 16 / area;
+                value[image] = c == 3 ? (sixteenths >> 4) + sixteenths : (sixteenths >> 6) + (sixteenths >> 1);
+            }
+            out[static_cast<size_t>(c)] = static_cast<uint8_t>((value[0] * (8 - weight) + value[1] * weight) >> 3);
+        }
+        if (!m_TwoBpp && ModeFlag(x / 4, y / 4) && StoredValue(x, y) == 2)
+            out[3] = 0;
+        return out;
+    }
+
+private:
+    uint32_t Word(int bx, int by, int which) const
+    {
+        bx = ((bx % m_GridWidth) + m_GridWidth) % m_GridWidth;
+        by = ((by % m_GridHeight) + m_GridHeight) % m_GridHeight;
+        size_t index = 0;
+        int bit = 0;
+        for (; (1 << bit) < std::min(m_GridWidth, m_GridHeight); ++bit)
+            index |= static_cast<size_t>((by >> bit & 1) << (2 * bit) | (bx >> bit & 1) << (2 * bit + 1));
+        index |= static_cast<size_t>((m_GridWidth > m_GridHeight ? bx : by) >> bit) << (2 * bit);
+        if ((index + 1) * 8 > m_Data.size())
+            return 0;
+        const uint8_t* p = m_Data.data() + index * 8 + which * 4;
+        return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+    }
+
+    bool ModeFlag(int bx, int by) const { return (Word(bx, by, 1) & 1) != 0; }
+
+    // Channel c (r, g, b, a) of colour A (image 0) or B as 5 bits (alpha 4).
+    int Channel(int bx, int by, int image, int c) const
+    {
+        const uint32_t color = image == 0 ? Word(bx, by, 1) & 0xFFFFu : Word(bx, by, 1) >> 16;
+        const auto widen = [](uint32_t v, int bits) { return static_cast<int>(v << (5 - bits) | v >> (2 * bits - 5)); };
+        if (color & 0x8000u)
+        {
+            const int fields[4] = {static_cast<int>(color >> 10 & 31), static_cast<int>(color >> 5 & 31),
+                                   image == 0 ? widen(color >> 1 & 15, 4) : static_cast<int>(color & 31), 15};
+            return fields[c];
+        }
+        const int fields[4] = {widen(color >> 8 & 15, 4), widen(color >> 4 & 15, 4),
+                               image == 0 ? widen(color >> 1 & 7, 3) : widen(color & 15, 4),
+                               static_cast<int>(color >> 12 & 7) * 2};
+        return fields[c];
+    }
+
+    // The pixel's stored 2-bit value (4 bpp, or the 2 bpp interpolated mode where (x ^ y) is even) or bit.
+    int StoredValue(int x, int y) const
+    {
+        x = ((x % (m_GridWidth * m_BlockWidth)) + m_GridWidth * m_BlockWidth) % (m_GridWidth * m_BlockWidth);
+        y = ((y % (m_GridHeight * 4)) + m_GridHeight * 4) % (m_GridHeight * 4);
+        uint32_t modulation = Word(x / m_BlockWidth, y / 4, 0);
+        const int lx = x % m_BlockWidth, ly = y % 4;
+        if (!m_TwoBpp)
+            return static_cast<int>(modulation >> (2 * (ly * 4 + lx)) & 3);
+        if (!ModeFlag(x / 8, y / 4))
+            return (modulation >> (ly * 8 + lx) & 1) != 0 ? 3 : 0;
+        if (modulation & 1)
+            modulation = (modulation & ~(1u << 20)) | ((modulation >> 21 & 1) << 20);
+        modulation = (modulation & ~1u) | (modulation >> 1 & 1);
+        return static_cast<int>(modulation >> (2 * (ly * 4 + lx / 2)) & 3);
+    }
+
+    int Weight(int x, int y) const
+    {
+        static constexpr int kWeights[4] = {0, 3, 5, 8};
+        static constexpr int kPunchWeights[4] = {0, 4, 4, 8};
+        const bool flag = ModeFlag(x / m_BlockWidth, y / 4);
+        if (!m_TwoBpp)
+            return (flag ? kPunchWeights : kWeights)[StoredValue(x, y)];
+        if (!flag || ((x ^ y) & 1) == 0)
+            return kWeights[StoredValue(x, y)];
+        const int left = kWeights[StoredValue(x - 1, y)], right = kWeights[StoredValue(x + 1, y)];
+        const int up = kWeights[StoredValue(x, y - 1)], down = kWeights[StoredValue(x, y + 1)];
+        const uint32_t modulation = Word(x / 8, y / 4, 0);
+        if ((modulation & 1) == 0)
+            return (left + right + up + down + 2) / 4;
+        return (modulation & (1u << 20)) != 0 ? (up + down + 1) / 2 : (left + right + 1) / 2;
+    }
+
+    const std::vector<uint8_t>& m_Data;
+    bool m_TwoBpp;
+    int m_BlockWidth, m_GridWidth, m_GridHeight;
+};
+} // namespace
+
+// Random blocks (every mode, colour form and fill code mixed) over square and oblong grids, and into a
+// narrower and shorter destination, decode as the pixel-at-a-time reference does.
+TEST(TextureDecompression, PVRTCRandomBlocksEqualAPixelAtATimeDecode)
+{
+    const struct
+    {
+        int width, height, destWidth, destHeight;
+    } sizes[] = {{32, 32, 32, 32}, {64, 16, 64, 16}, {16, 64, 16, 64}, {8, 8, 8, 8},
+                 {4, 4, 4, 4},     {2, 2, 2, 2},     {32, 16, 13, 7},  {16, 8, 16, 8}};
+    for (const int format : {kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4})
+        for (const auto& s : sizes)
+        {
+            const bool twoBpp = format <= kTexFormatPVRTC_RGBA2;
+            const std::vector<uint8_t> blocks =
+                DecompressionTestBlocks(CalculateImageSize(s.width, s.height, format),
+                                        static_cast<uint32_t>(format * 1000 + s.width + s.height));
+            const std::vector<uint8_t> pixels =
+                DecodeLevelForTest(format, blocks, s.width, s.height, s.destWidth, s.destHeight);
+            const PvrtcPixelReference reference(blocks, twoBpp, s.width, s.height);
+            for (int y = 0; y < std::min(s.height, s.destHeight); ++y)
+                for (int x = 0; x < std::min(s.width, s.destWidth); ++x)
+                {
+                    const auto at = pixels.begin() + (y * s.destWidth + x) * 4;
+                    const std::array<uint8_t, 4> expected = reference.Pixel(x, y);
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), at))
+                        << "format " << format << " " << s.width << "x" << s.height << " pixel " << x << "," << y
+                        << ": " << int(at[0]) << " " << int(at[1]) << " " << int(at[2]) << " " << int(at[3])
+                        << " expected " << int(expected[0]) << " " << int(expected[1]) << " " << int(expected[2]) << " "
+                        << int(expected[3]);
+                }
+        }
 }
