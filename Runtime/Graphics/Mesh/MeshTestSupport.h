@@ -9,8 +9,10 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
 // Keeps the bytes of every buffer update and the buffers alive, so a test can read what a mesh uploaded.
@@ -38,6 +40,15 @@ public:
         delete buffer;
         ++deletes;
     }
+    // Each distinct layout gets its own stand-in declaration; every request is recorded.
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override
+    {
+        declarationRequests.push_back(layout);
+        auto [at, inserted] = declarations.try_emplace(layout, nullptr);
+        if (inserted)
+            at->second = reinterpret_cast<VertexDeclaration*>(uintptr_t(declarations.size()) * 16);
+        return at->second;
+    }
     std::vector<uint16_t> Indices(GfxBuffer* buffer) const
     {
         const std::vector<uint8_t>& bytes = contents.at(buffer);
@@ -47,6 +58,8 @@ public:
     }
 
     std::map<GfxBuffer*, std::vector<uint8_t>> contents;
+    std::vector<ChannelInfoArray> declarationRequests;
+    std::map<ChannelInfoArray, VertexDeclaration*, ChannelInfoArrayLess> declarations;
     int updates = 0;
     int deletes = 0;
 
@@ -64,6 +77,9 @@ protected:
     void SetUp() override
     {
         m_SavedDevice = GetUncheckedGfxDevice();
+        m_SavedDefaultChannels = GetGraphicsCaps().defaultVertexChannelMask;
+        // Normal, colour and tangent, as both back-ends report.
+        GetGraphicsCaps().defaultVertexChannelMask = 0x86;
         SetGfxDevice(&m_Device);
     }
     void TearDown() override
@@ -71,6 +87,9 @@ protected:
         for (Mesh* mesh : m_Meshes)
             DestroyAndFreeObject(mesh);
         SetGfxDevice(m_SavedDevice);
+        // The recording device's declarations die with it.
+        GetVertexFormatCache().ForgetDeclarations();
+        GetGraphicsCaps().defaultVertexChannelMask = m_SavedDefaultChannels;
     }
     Mesh& MakeMesh()
     {
@@ -81,5 +100,6 @@ protected:
 
     MeshRecordingDevice m_Device;
     GfxDevice* m_SavedDevice = nullptr;
+    int32_t m_SavedDefaultChannels = 0;
     std::vector<Mesh*> m_Meshes;
 };

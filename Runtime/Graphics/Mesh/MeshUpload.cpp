@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/VertexFormat.h"
 
 void BuildUploadIndices(const dynamic_array<uint8_t>& indexBuffer, dynamic_array<SubMesh>& subMeshes,
                         dynamic_array<uint16_t>& out)
@@ -87,8 +88,7 @@ void Mesh::UploadToDevice()
             ++counters.vertexBufferUploads;
             counters.vertexBufferUploadBytes += static_cast<int32_t>(bytes);
         }
-        m_Rendering->vertexLayout = data.GetChannels();
-        m_Rendering->hasVertexLayout = true;
+        m_Rendering->vertexFormat = &GetVertexFormatCache().GetOrCreate(data.GetChannels());
     }
 
     if ((m_Flags & kIndicesDirty) != 0)
@@ -133,7 +133,8 @@ bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool 
     if ((m_IsReadable || m_KeepVertices) && (m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
         UploadToDevice();
     out = MeshDrawBuffers();
-    if (!m_Rendering->hasVertexLayout || GetVertexCount() == 0)
+    VertexFormat* format = m_Rendering->vertexFormat;
+    if (format == nullptr || GetVertexCount() == 0)
         return false;
     if (!skipIndexAndDeclaration)
         out.indexBuffer = m_Rendering->indexBuffer;
@@ -145,14 +146,10 @@ bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool 
     }
     if (!skipIndexAndDeclaration)
     {
-        // Channels the pass reads but the mesh lacks stay absent in the layout the declaration is made for.
-        ChannelInfoArray layout = m_Rendering->vertexLayout;
-        for (int channel = 0; channel < kVertexChannelCount; ++channel)
-        {
-            if ((requiredChannels & (1u << channel)) == 0)
-                layout[channel] = {};
-        }
-        out.declaration = GetGfxDevice().GetVertexDeclaration(layout);
+        GfxDevice& device = GetGfxDevice();
+        AddDefaultStreamsForMissingChannels(device, out, GetVertexCount(), requiredChannels,
+                                            format->GetAvailableChannels());
+        out.declaration = format->GetVertexDeclaration(device, requiredChannels);
     }
     return out.indexBuffer != nullptr || out.streamCount != 0;
 }
@@ -174,6 +171,6 @@ void Mesh::ReleaseDeviceBuffers()
     m_Rendering->indexBuffer = nullptr;
     for (VertexStreamSource& stream : m_Rendering->streams)
         stream = {};
-    m_Rendering->hasVertexLayout = false;
+    m_Rendering->vertexFormat = nullptr;
     m_Flags |= kVerticesDirty | kIndicesDirty;
 }

@@ -29,7 +29,6 @@ SharedMeshRenderingData* SharedMeshRenderingData::Clone() const
     copy->indexBuffer = indexBuffer;
     for (int s = 0; s < kMaxVertexStreams; ++s)
         copy->streams[s] = streams[s];
-    copy->vertexLayout = vertexLayout;
-    copy->hasVertexLayout = hasVertexLayout;
+    copy->vertexFormat = vertexFormat;
     return copy;
 }

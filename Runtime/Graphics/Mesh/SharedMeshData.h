@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Mesh/VertexData.h"
 
 class GfxBuffer;
+class VertexFormat;
 
 // A mesh's CPU data, shared by reference with the draws that still read it. Whoever holds a reference
 // reads it; only the mesh writes, and only while it holds the sole reference (it copies first otherwise).
@@ -40,7 +41,6 @@ public:
 
     GfxBuffer* indexBuffer = nullptr;
     VertexStreamSource streams[kMaxVertexStreams];
-    // The layout of the uploaded vertices; valid once hasVertexLayout is set.
-    ChannelInfoArray vertexLayout{};
-    bool hasVertexLayout = false;
+    // The layout of the uploaded vertices; none before the first vertex upload.
+    VertexFormat* vertexFormat = nullptr;
 };
