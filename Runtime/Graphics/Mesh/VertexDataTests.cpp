@@ -12,6 +12,9 @@
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Serialize/TypeTreeSafeReader.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -174,6 +177,57 @@ TEST(VertexData, WriteThenReadKeepsLayoutAndBytes)
     EXPECT_EQ(written.GetStreamMasks(), read.GetStreamMasks());
     ASSERT_EQ(written.GetDataSize(), read.GetDataSize());
     EXPECT_EQ(0, std::memcmp(written.GetDataPtr(), read.GetDataPtr(), read.GetDataSize()));
+}
+
+// The checked reader walks the stored type tree: the field names and types are the stored form's, and a stored
+// size that disagrees with the layout is refused there too.
+TEST(VertexData, TypeTreeCheckedReadTakesTheSameFormAndTheSameMend)
+{
+    VertexData written;
+    LayOutVertexData(written, 3, 0x05);
+    FillVertexDataPattern(written);
+    TypeTree tree(kMemTest);
+    tree.Init();
+    {
+        TypeTreeGenerator generator(0, tree, &written, sizeof(written));
+        generator.BeginTransfer("Base", "VertexData", &written, 0);
+        written.Transfer(generator);
+        generator.EndTransfer();
+    }
+    std::vector<std::string> names;
+    for (TypeTreeIterator field = tree.Root().FirstChild(); !field.IsNull(); field = field.Next())
+        names.push_back(std::string(field.GetName()) + ":" + field.GetType());
+    EXPECT_EQ((std::vector<std::string>{"m_CurrentChannels:unsigned int", "m_VertexCount:unsigned int",
+                                        "m_Channels:vector", "m_DataSize:TypelessData"}),
+              names);
+
+    for (bool damaged : {false, true})
+    {
+        dynamic_array<uint8_t> bytes = WriteVertexData(written);
+        if (damaged)
+        {
+            // The stored size (after 8 + 4 + 8 × 4 bytes) claims 8 bytes fewer than the layout's 48.
+            const uint32_t shorter = 40;
+            std::memcpy(bytes.data() + 44, &shorter, 4);
+        }
+        LogCapture log;
+        MemoryCacheReader cache(bytes);
+        TypeTreeSafeReader reader(0, kMemDefault, cache, 0, bytes.size(), tree.Root());
+        VertexData read;
+        ASSERT_NE(TypeTreeSafeReader::kNotFound, reader.BeginTransfer("Base", "VertexData", nullptr, true));
+        read.Transfer(reader);
+        reader.EndTransfer();
+        if (damaged)
+        {
+            EXPECT_EQ(nullptr, read.GetDataPtr());
+            EXPECT_EQ(0u, read.GetVertexCount());
+            EXPECT_EQ(1u, CountVertexDataMessages(log, "does not match its layout of 48 bytes"));
+            continue;
+        }
+        ASSERT_EQ(48u, read.GetDataSize());
+        EXPECT_EQ(0, std::memcmp(written.GetDataPtr(), read.GetDataPtr(), 48));
+        EXPECT_TRUE(read.GetChannels() == written.GetChannels());
+    }
 }
 
 TEST(VertexData, StoredChannelListsOfEachLength)
