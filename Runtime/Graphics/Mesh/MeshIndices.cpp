@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -14,12 +15,38 @@ uint32_t ReadMeshIndex(const void* indices, uint32_t i, bool sixteenBit)
     return sixteenBit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
 }
 
-Vector3f ReadMeshPosition(const uint8_t* positions, uint32_t stride, uint32_t vertex)
+// The positions as three floats: read in place when stored so, otherwise converted once (a position channel
+// of halves or of fewer components must not be read as three floats).
+class MeshPositions
 {
-    Vector3f p;
-    std::memcpy(&p, positions + size_t(vertex) * stride, sizeof p);
-    return p;
-}
+public:
+    explicit MeshPositions(const VertexData& data)
+    {
+        const ChannelInfo& info = data.GetChannel(kVertexChannelPosition);
+        m_At = data.GetChannelPointer(kVertexChannelPosition);
+        m_Stride = m_At != nullptr ? data.GetChannelStride(kVertexChannelPosition) : 0;
+        if (m_At == nullptr || (info.format == kElementFloat32 && info.dimension >= 3))
+            return;
+        m_Converted.resize(data.GetVertexCount());
+        VertexData view;
+        view.InitSingleChannel(m_Converted.data(), data.GetVertexCount(), kVertexChannelPosition, {kElementFloat32, 3});
+        VertexData::CopyChannels(data.GetVertexCount(), 1u << kVertexChannelPosition, data, view);
+        m_At = reinterpret_cast<const uint8_t*>(m_Converted.data());
+        m_Stride = sizeof(Vector3f);
+    }
+    bool Valid() const { return m_At != nullptr; }
+    Vector3f operator[](uint32_t vertex) const
+    {
+        Vector3f p;
+        std::memcpy(&p, m_At + size_t(vertex) * m_Stride, sizeof p);
+        return p;
+    }
+
+private:
+    const uint8_t* m_At = nullptr;
+    uint32_t m_Stride = 0;
+    std::vector<Vector3f> m_Converted;
+};
 } // namespace
 
 bool Mesh::SetIndices(const uint32_t* indices, uint32_t count, uint32_t subMesh, int topology, bool calculateBounds)
@@ -250,16 +277,14 @@ void Mesh::RecalculateSubMeshBoundsAndNotify(uint32_t subMesh)
 void Mesh::ComputeBounds()
 {
     UnshareMeshData();
-    const VertexData& data = GetVertexData();
-    const uint8_t* positions = data.GetChannelPointer(kVertexChannelPosition);
-    if (GetVertexCount() == 0 || positions == nullptr)
+    const MeshPositions positions(GetVertexData());
+    if (GetVertexCount() == 0 || !positions.Valid())
         m_LocalAABB = AABB::zero;
     else
     {
         MinMaxAABB box;
-        const uint32_t stride = data.GetChannelStride(kVertexChannelPosition);
         for (uint32_t v = 0; v < GetVertexCount(); ++v)
-            box.Encapsulate(ReadMeshPosition(positions, stride, v));
+            box.Encapsulate(positions[v]);
         m_LocalAABB = box.ToAABB();
     }
     for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
@@ -271,19 +296,19 @@ void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
     SubMesh& record = m_Shared->subMeshes[subMesh];
     record.localAABB = AABB::zero;
     const uint16_t* indices = m_Shared->GetSubMeshIndexData(record);
-    const VertexData& data = GetVertexData();
-    const uint8_t* positions = data.GetChannelPointer(kVertexChannelPosition);
     // A sub-mesh whose indices lie (partly) beyond the buffer reads nothing and keeps zero bounds.
-    if (record.indexCount == 0 || indices == nullptr || !m_Shared->HasAllIndices(record) || positions == nullptr)
+    if (record.indexCount == 0 || indices == nullptr || !m_Shared->HasAllIndices(record))
         return;
-    const uint32_t stride = data.GetChannelStride(kVertexChannelPosition);
+    const MeshPositions positions(GetVertexData());
+    if (!positions.Valid())
+        return;
     MinMaxAABB box;
     bool any = false;
     for (uint32_t i = 0; i < record.indexCount; ++i)
     {
         if (indices[i] >= GetVertexCount())
             continue;
-        box.Encapsulate(ReadMeshPosition(positions, stride, indices[i]));
+        box.Encapsulate(positions[indices[i]]);
         any = true;
     }
     if (any)
@@ -301,11 +326,10 @@ void Mesh::RecalculateNormals()
         std::vector<uint32_t> triangles;
         GetTriangles(triangles);
         VertexData& data = m_Shared->vertexData;
-        const uint8_t* positions = data.GetChannelPointer(kVertexChannelPosition);
+        const MeshPositions positions(data);
         uint8_t* normals = data.GetChannelPointer(kVertexChannelNormal);
-        if (positions != nullptr && normals != nullptr)
+        if (positions.Valid() && normals != nullptr)
         {
-            const uint32_t positionStride = data.GetChannelStride(kVertexChannelPosition);
             const uint32_t normalStride = data.GetChannelStride(kVertexChannelNormal);
             std::vector<Vector3f> sums(count, Vector3f(0.0f, 0.0f, 0.0f));
             for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
@@ -313,9 +337,8 @@ void Mesh::RecalculateNormals()
                 const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
                 if (i0 >= count || i1 >= count || i2 >= count)
                     continue;
-                const Vector3f p0 = ReadMeshPosition(positions, positionStride, i0);
-                const Vector3f face = Cross(ReadMeshPosition(positions, positionStride, i1) - p0,
-                                            ReadMeshPosition(positions, positionStride, i2) - p0);
+                const Vector3f p0 = positions[i0];
+                const Vector3f face = Cross(positions[i1] - p0, positions[i2] - p0);
                 sums[i0] = sums[i0] + face;
                 sums[i1] = sums[i1] + face;
                 sums[i2] = sums[i2] + face;

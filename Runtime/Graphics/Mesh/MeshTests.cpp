@@ -264,3 +264,16 @@ TEST_F(MeshTest, RecordsHeldOnOtherThreadsStayConsistentUnderRewrites)
     published.load()->Release();
     EXPECT_EQ(0, torn.load());
 }
+
+// Positions stored in another format are converted for the bounds, not read as three floats past their bytes.
+TEST_F(MeshTest, BoundsOfPositionsStoredAsHalvesAreTakenFromTheirValues)
+{
+    Mesh& mesh = MakeMesh();
+    const std::vector<Vector3f> positions = {Vector3f(-2.0f, 0.5f, 1.0f), Vector3f(4.0f, -1.5f, 3.0f)};
+    mesh.SetVertices(positions.data(), 2);
+    mesh.AddChannelWithFormat(kVertexChannelPosition, kElementFloat16, 4);
+    ASSERT_EQ(8, mesh.GetVertexData().GetStream(0).stride);
+    mesh.RecalculateBounds();
+    EXPECT_EQ(Vector3f(-2.0f, -1.5f, 1.0f), mesh.GetBounds().GetMin());
+    EXPECT_EQ(Vector3f(4.0f, 0.5f, 3.0f), mesh.GetBounds().GetMax());
+}
