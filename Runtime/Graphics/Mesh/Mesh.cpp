@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormatConversion.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 
@@ -197,11 +198,8 @@ void Mesh::SetColors32(const uint8_t* rgba, uint32_t count)
 {
     if (SetChannelValues(kVertexChannelColor, {kElementUNorm8, 4}, rgba, count, 4))
     {
-        // Colours are stored in the canonical order on this platform: the flag only records the setting.
-        if (HasChannel(kVertexChannelColor))
-            m_Flags |= kColorOrder;
-        else
-            m_Flags &= ~kColorOrder;
+        // The flag records the device's 32-bit colour order, which is the canonical one on every back-end here.
+        m_Flags &= ~kColorOrder;
         SetChannelsDirty(1u << kVertexChannelColor, false);
     }
 }
@@ -276,10 +274,38 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indices)
         m_Flags |= kIndicesDirty;
 }
 
+void Mesh::ConvertUnsupportedChannelFormats()
+{
+    const VertexData& data = GetVertexData();
+    VertexChannelFormats formats = data.GetChannelFormats();
+    uint32_t reformat = 0;
+    for (int channel = 0; channel < kVertexChannelCount; ++channel)
+    {
+        if (!data.HasChannel(channel))
+            continue;
+        // Signed bytes are read by every back-end here; halves only where the device says so.
+        if (formats[channel].format == kElementFloat16 && !GetGraphicsCaps().hasHalfFloatVertices)
+        {
+            formats[channel].format = kElementFloat32;
+            reformat |= 1u << channel;
+        }
+        if (channel == kVertexChannelNormal && formats[channel].format == kElementFloat32 &&
+            formats[channel].dimension != 3)
+        {
+            formats[channel].dimension = 3;
+            reformat |= 1u << channel;
+        }
+    }
+    if (reformat != 0)
+        ResizeVertices(GetVertexCount(), GetChannelMask(), reformat, formats, GetStreamLayout());
+    m_Flags &= ~kColorOrder;
+}
+
 void Mesh::UploadAndReleaseCpuData(bool markNoLongerReadable)
 {
     if (markNoLongerReadable)
         m_IsReadable = false;
+    ConvertUnsupportedChannelFormats();
     if ((m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
         UploadToDevice();
     if (m_IsReadable)

@@ -88,6 +88,8 @@ public:
     void Clear(bool keepVertexLayout);
     void MarkDynamic();
     void SetChannelsDirty(uint32_t channels, bool indices);
+    // Channels the device cannot read (halves without half-float vertices) become floats; normals 3 floats.
+    void ConvertUnsupportedChannelFormats();
     void UploadAndReleaseCpuData(bool markNoLongerReadable);
 
     // Indices, sub-meshes, bounds and normals.

@@ -277,3 +277,26 @@ TEST_F(MeshTest, BoundsOfPositionsStoredAsHalvesAreTakenFromTheirValues)
     EXPECT_EQ(Vector3f(-2.0f, -1.5f, 1.0f), mesh.GetBounds().GetMin());
     EXPECT_EQ(Vector3f(4.0f, 0.5f, 3.0f), mesh.GetBounds().GetMax());
 }
+
+TEST_F(MeshTest, HalvesTheDeviceCannotReadBecomeFloatsBeforeTheUpload)
+{
+    const bool saved = GetGraphicsCaps().hasHalfFloatVertices;
+    for (bool halves : {false, true})
+    {
+        GetGraphicsCaps().hasHalfFloatVertices = halves;
+        Mesh& mesh = MakeMesh();
+        const std::vector<Vector3f> positions = {Vector3f(1.0f, 2.0f, 3.0f)};
+        mesh.SetVertices(positions.data(), 1);
+        mesh.AddChannelWithFormat(kVertexChannelPosition, kElementFloat16, 4);
+        mesh.AddChannelWithFormat(kVertexChannelNormal, kElementFloat32, 4);
+        mesh.UploadAndReleaseCpuData(false);
+        const VertexData& data = mesh.GetVertexData();
+        EXPECT_EQ(halves ? kElementFloat16 : kElementFloat32, data.GetChannel(kVertexChannelPosition).format);
+        EXPECT_EQ(4, data.GetChannel(kVertexChannelPosition).dimension);
+        EXPECT_EQ(3, data.GetChannel(kVertexChannelNormal).dimension);
+        std::vector<Vector3f> back(1);
+        mesh.GetVertices(back.data());
+        EXPECT_EQ(positions[0], back[0]);
+    }
+    GetGraphicsCaps().hasHalfFloatVertices = saved;
+}
