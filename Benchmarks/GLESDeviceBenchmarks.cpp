@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
@@ -18,6 +19,8 @@
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Shims/OS/GLContext.h"
 
 // The OpenGL ES device's two recycling paths against what they save: pooled GL buffers against
@@ -312,6 +315,48 @@ void BM_GLESDrawDirectGL(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GLESDrawDirectGL)->Arg(0)->Arg(1);
+
+// A mesh's upload (65535 vertices of position, normal and UV0: 2 MB in one stream) against one glBufferData of
+// the same bytes. "bytes_per_second" is the vertex bytes sent.
+constexpr uint32_t kGLESMeshBenchVertices = 65535;
+
+void BM_GLESMeshUpload(benchmark::State& state)
+{
+    if (!GLESDeviceBenchReady(state))
+        return;
+    Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemDefault)(kMemDefault)));
+    std::vector<Vector3f> positions(kGLESMeshBenchVertices, Vector3f(0.5f, 0.25f, 0.0f));
+    std::vector<float> uv(size_t(kGLESMeshBenchVertices) * 2, 0.5f);
+    mesh->SetVertices(positions.data(), kGLESMeshBenchVertices);
+    mesh->SetNormals(positions.data(), kGLESMeshBenchVertices);
+    mesh->SetUv(0, uv.data(), 2, kGLESMeshBenchVertices);
+    for (auto _ : state)
+    {
+        mesh->SetChannelsDirty(1, false);
+        mesh->UploadToDevice();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * mesh->GetVertexData().GetDataSize());
+    DestroyAndFreeObject(mesh);
+    GetGLESDeviceBenchContext().device->InvalidateState();
+}
+BENCHMARK(BM_GLESMeshUpload);
+
+void BM_GLESBufferDataSameBytes(benchmark::State& state)
+{
+    if (!GLESDeviceBenchReady(state))
+        return;
+    const GLESEntryPoints& gl = GetGLESDeviceBenchContext().device->GetApi().gl;
+    std::vector<uint8_t> bytes(size_t(kGLESMeshBenchVertices) * 32, 1);
+    GLuint name = 0;
+    gl.glGenBuffers(1, &name);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, name);
+    for (auto _ : state)
+        gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STATIC_DRAW);
+    gl.glDeleteBuffers(1, &name);
+    GetGLESDeviceBenchContext().device->InvalidateState();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_GLESBufferDataSameBytes);
 } // namespace
 
 // A 512 × 512 texture upload in RGBA32 (sent as it is) against RGB24 (converted on the way); MB/s of

@@ -1,14 +1,19 @@
 // Opens the input as a serialized file, asks every table query, and reads every object whose class can be
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
+// The same bytes are also read as one vertex-data block in both byte orders, the way a mesh reads it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -17,8 +22,37 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace
+{
+// A read vertex block must lie inside its allocation: every stream's vertices and the 16 spare bytes.
+template <typename Reader> void ReadVertexDataForFuzzing(const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cache(bytes);
+    Reader reader(0, kMemSerialization);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    VertexData vertices;
+    vertices.Transfer(reader);
+    reader.GetCachedReader().End();
+    vertices.SwapByteOrder();
+    uint8_t sum = 0;
+    if (const uint8_t* block = vertices.GetDataPtr())
+    {
+        for (uint32_t i = 0; i < vertices.GetDataSize() + 16; ++i)
+            sum = static_cast<uint8_t>(sum + block[i]);
+    }
+    static volatile uint8_t sink;
+    sink = sum;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    {
+        dynamic_array<uint8_t> bytes(kMemSerialization);
+        bytes.assign(data, data + size);
+        ReadVertexDataForFuzzing<StreamReader>(bytes);
+        ReadVertexDataForFuzzing<SwappedStreamReader>(bytes);
+    }
     static const std::string path = FuzzScratchPath("serialized");
     if (!WriteWholeFile(path, data, size))
         return 0;

@@ -26,6 +26,7 @@ constinit GfxThreadingMode s_ThreadingMode = kGfxThreadingModeDirect;
 constinit GfxDevicePlayerLoopStep s_PlayerLoopStep = nullptr;
 constinit int s_RenderingApi = 0;
 constinit GraphicsJobsQuery s_GraphicsJobsQuery = nullptr;
+constinit CallbackArray<> s_GfxDeviceDestroyed;
 
 GfxDevice* CreateNullDeviceForGLES(GfxDeviceRenderer)
 {
@@ -259,6 +260,11 @@ GfxDevice* CreateGfxDevice(unsigned callerFlags)
     return device;
 }
 
+CallbackArray<>& GetGfxDeviceDestroyedCallbacks()
+{
+    return s_GfxDeviceDestroyed;
+}
+
 void DestroyGfxDevice()
 {
     if (s_CurrentDevice == nullptr)
@@ -267,6 +273,7 @@ void DestroyGfxDevice()
     VantoDelete(device, kMemGfxDevice);
     s_CurrentDevice = nullptr;
     s_PlayerLoopStep = nullptr;
+    s_GfxDeviceDestroyed.Invoke();
     GetGraphicsCaps().ReleaseStrings();
     GetGraphicsCaps() = GraphicsCaps();
     TextureIdMap::Destroy();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class GfxDevice;
@@ -73,6 +74,8 @@ GfxDevice* CreateRealGfxDevice(int kind);
 // Deletes the current device and forgets it, clears the capabilities and the texture identifiers;
 // nothing at all when there is no device.
 void DestroyGfxDevice();
+// Called after the current device was deleted: whoever holds objects it made lets go of them. Main thread.
+CallbackArray<>& GetGfxDeviceDestroyedCallbacks();
 // Deletes the real device behind a client (the worker does, on its side of shutdown).
 void DestroyRealGfxDevice();
 

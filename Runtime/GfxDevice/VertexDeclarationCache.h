@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 // One vertex channel of a layout: which stream, where in the stream's vertex, which format, and how
 // many components (0: the channel is absent).
@@ -15,6 +16,15 @@ struct ChannelInfo
     uint8_t offset = 0;
     uint8_t format = 0;
     uint8_t dimension = 0;
+
+    static const char* GetTypeString() { return "ChannelInfo"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "stream", TransferMetaFlags::HideInEditor);
+        transfer.Transfer(offset, "offset", TransferMetaFlags::HideInEditor);
+        transfer.Transfer(format, "format", TransferMetaFlags::HideInEditor);
+        transfer.Transfer(dimension, "dimension", TransferMetaFlags::HideInEditor);
+    }
 };
 
 // Vertex channels in mesh order: 0 position, 1 normal, 2 colour, 3-6 texture coordinates 0-3, 7 tangent.
@@ -24,6 +34,9 @@ enum VertexChannel : int
     kVertexChannelNormal = 1,
     kVertexChannelColor = 2,
     kVertexChannelTexCoord0 = 3,
+    kVertexChannelTexCoord1 = 4,
+    kVertexChannelTexCoord2 = 5,
+    kVertexChannelTexCoord3 = 6,
     kVertexChannelTangent = 7,
     kVertexChannelCount = 8,
 };

@@ -17,6 +17,7 @@ struct TransferFlags
 struct TransferMetaFlags
 {
     static constexpr uint32_t None = 0;
+    static constexpr uint32_t HideInEditor = 0x1;
     static constexpr uint32_t StrongReference = 0x40;
     static constexpr uint32_t NoIndexWhenFlagged = 0x1000;
     static constexpr uint32_t AlignAfter = 0x4000;

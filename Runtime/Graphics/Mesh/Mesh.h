@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Objects/NamedObject.h"
+
+class GfxDevice;
+struct VertexDeclaration;
+
+// What a draw of a mesh needs: the index buffer, the vertex streams and the declaration of their layout.
+struct MeshDrawBuffers
+{
+    GfxBuffer* indexBuffer = nullptr;
+    int streamCount = 0;
+    VertexStreamSource streams[kMaxVertexStreams];
+    VertexDeclaration* declaration = nullptr;
+};
+
+// The engine's geometry asset: vertex channels and one 16-bit index buffer split into sub-meshes, held in a
+// reference-counted record that pending draws may share; device buffers in a second one. Main thread only;
+// every writer copies a record that someone else holds before changing it.
+class Mesh : public NamedObject
+{
+public:
+    // Flag bits.
+    enum : uint32_t
+    {
+        kVerticesDirty = 1u << 0,
+        kIndicesDirty = 1u << 1,
+        kDynamic = 1u << 2,
+        kDeviceHint = 1u << 3,
+        kColorOrder = 1u << 4,
+    };
+    // SetTriangles options.
+    enum : uint32_t
+    {
+        kIndicesAre16Bit = 1,
+        kMarkCollisionStale = 4,
+        kReserveOnly = 8,
+        kWholeMeshRange = 0x10,
+        kSkipSubMeshBounds = 0x20,
+    };
+    static constexpr uint32_t kMaxVertexCount = 65535;
+
+    explicit Mesh(MemLabelIdentifier label);
+    ~Mesh() override;
+    const TypeRecord* GetType() const override;
+    // Deletes the device buffers and drops both records; draws that still hold a record keep it alive.
+    void CleanupBeforeDestroy() override;
+
+    bool CanAccess() const { return m_IsReadable; }
+    void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
+    void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
+    uint32_t GetFlags() const { return m_Flags; }
+
+    // Vertices.
+    uint32_t GetVertexCount() const { return m_Shared->vertexData.GetVertexCount(); }
+    uint32_t GetChannelMask() const { return m_Shared->vertexData.GetChannelMask(); }
+    bool HasChannel(int channel) const { return channel >= 0 && m_Shared->vertexData.HasChannel(channel); }
+    const VertexData& GetVertexData() const { return m_Shared->vertexData; }
+    void SetVertexCount(uint32_t count, uint32_t mask);
+    void ResizeVertices(uint32_t count, uint32_t mask, uint32_t alwaysReformat, const VertexChannelFormats& formats,
+                        const VertexStreamMasks& streams);
+    void AddChannel(int channel);
+    void AddChannelWithFormat(int channel, int format, int dimension);
+    void RemoveChannel(int channel);
+    VertexStreamMasks GetStreamLayout() const;
+
+    bool SetVertices(const Vector3f* positions, uint32_t count);
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const Vector4f* tangents, uint32_t count);
+    void SetUv(int uv, const float* values, int dimension, uint32_t count);
+    void SetColors32(const uint8_t* rgba, uint32_t count);
+    void SetColors(const float* rgba, uint32_t count);
+    // `count` entries of the channel converted to `format` x `dimension` (zeros where the channel is missing).
+    void GetChannel(int channel, VertexFormatPair format, void* out) const;
+    void GetVertices(Vector3f* out) const { GetChannel(kVertexChannelPosition, {kElementFloat32, 3}, out); }
+    // The channel's first element and stride when it is stored as `format` with at least `dimension`
+    // components; none otherwise, also once the CPU vertices were released.
+    std::pair<uint8_t*, uint32_t> GetChannelIterator(int channel, int format, int dimension);
+
+    void Clear(bool keepVertexLayout);
+    void MarkDynamic();
+    void SetChannelsDirty(uint32_t channels, bool indices);
+    // Channels the device cannot read (halves without half-float vertices) become floats; normals 3 floats.
+    void ConvertUnsupportedChannelFormats();
+    void UploadAndReleaseCpuData(bool markNoLongerReadable);
+
+    // Indices, sub-meshes, bounds and normals.
+    uint32_t GetSubMeshCount() const { return static_cast<uint32_t>(m_Shared->subMeshes.size()); }
+    const SubMesh& GetSubMesh(uint32_t index) const { return m_Shared->subMeshes[index]; }
+    bool SetIndices(const uint32_t* indices, uint32_t count, uint32_t subMesh, int topology, bool calculateBounds);
+    bool SetIndices16(const uint16_t* indices, uint32_t count, uint32_t subMesh, int topology, bool calculateBounds);
+    bool SetTriangles(const void* indices, uint32_t count, uint32_t subMesh, int topology, uint32_t options);
+    void GetTriangles(std::vector<uint32_t>& out) const;
+    void GetSubMeshTriangles(uint32_t subMesh, std::vector<uint32_t>& out) const;
+    void GetIndices(uint32_t subMesh, std::vector<uint32_t>& out) const;
+    const uint16_t* GetSubMeshIndexData(uint32_t subMesh) const;
+    const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_Shared->indexBuffer; }
+    void SetSubMeshCount(uint32_t count, bool recalculateBounds);
+    const AABB& GetBounds() const { return m_LocalAABB; }
+    void SetBounds(const AABB& bounds);
+    void RecalculateBounds();
+    void RecalculateSubMeshBoundsAndNotify(uint32_t subMesh);
+    void RecalculateNormals();
+    uint32_t GetPrimitiveCount() const;
+    DrawBuffersRange MakeDrawRange(uint32_t subMesh, bool tessellation) const;
+    void SwapIndexBytes();
+
+    // Shared records and the device.
+    void UnshareMeshData();
+    void UnshareRenderingData();
+    // One more reference to the CPU data; the caller gives it back with Release.
+    SharedMeshData* AcquireSharedMeshData();
+    // Same for the device buffers, as a draw record takes them.
+    SharedMeshRenderingData* AcquireSharedRenderingData();
+    void UploadToDevice();
+    // True when the output holds an index buffer or a stream.
+    bool GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration = false);
+    void ReleaseDeviceBuffers();
+
+private:
+    void ComputeBounds();
+    void RecalculateSubMeshBounds(uint32_t subMesh);
+    void RecalculateSubMeshVertexRange(SubMesh& subMesh) const;
+    void AppendSubMeshTriangles(uint32_t subMesh, std::vector<uint32_t>& out) const;
+    // Shared part of the channel setters: re-lays the channel out when needed and copies the values in.
+    bool SetChannelValues(int channel, VertexFormatPair format, const void* values, uint32_t count,
+                          uint32_t elementBytes);
+    bool CheckChannelCount(int channel, uint32_t count) const;
+
+    SharedMeshData* m_Shared;
+    SharedMeshRenderingData* m_Rendering;
+    bool m_IsReadable = true;
+    bool m_KeepVertices = false;
+    bool m_KeepIndices = false;
+    uint32_t m_Flags = kVerticesDirty | kIndicesDirty;
+    AABB m_LocalAABB = AABB::zero;
+};
+
+// Whole-mesh upload and draw helpers shared with the benchmarks: the index list a device receives, the
+// authored indices followed by a triangle-list copy of every strip and quad sub-mesh, whose copy position
+// is recorded in the sub-mesh. Empty when no sub-mesh needs a copy.
+void BuildUploadIndices(const dynamic_array<uint8_t>& indexBuffer, dynamic_array<SubMesh>& subMeshes,
+                        dynamic_array<uint16_t>& out);

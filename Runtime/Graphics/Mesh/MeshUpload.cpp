@@ -1,0 +1,176 @@
+#include <cstring>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/VertexFormat.h"
+
+void BuildUploadIndices(const dynamic_array<uint8_t>& indexBuffer, dynamic_array<SubMesh>& subMeshes,
+                        dynamic_array<uint16_t>& out)
+{
+    out.clear();
+    bool needsCopies = false;
+    for (const SubMesh& subMesh : subMeshes)
+        needsCopies = needsCopies || subMesh.topology == kPrimitiveQuads || subMesh.topology == kPrimitiveTriangleStrip;
+    if (!needsCopies)
+        return;
+    const size_t authored = indexBuffer.size() / 2;
+    out.resize_uninitialized(authored);
+    std::memcpy(out.data(), indexBuffer.data(), authored * 2);
+    for (SubMesh& subMesh : subMeshes)
+    {
+        // Only indices wholly inside the buffer are read.
+        if (uint64_t(subMesh.firstByte) + uint64_t(subMesh.indexCount) * 2 > authored * 2)
+            continue;
+        const uint32_t start = static_cast<uint32_t>(out.size());
+        if (subMesh.topology == kPrimitiveTriangleStrip && subMesh.indexCount > 2)
+        {
+            // Read through the offset each time: push_back may move the array.
+            const uint32_t first = subMesh.firstByte / 2;
+            for (uint32_t i = 0; i + 2 < subMesh.indexCount; ++i)
+            {
+                uint16_t a = out[first + i], b = out[first + i + 1];
+                const uint16_t c = out[first + i + 2];
+                if (a == b || b == c || a == c)
+                    continue;
+                if (i % 2 == 1)
+                    std::swap(a, b);
+                out.push_back(a);
+                out.push_back(b);
+                out.push_back(c);
+            }
+        }
+        else if (subMesh.topology == kPrimitiveQuads && subMesh.indexCount >= 4)
+        {
+            for (uint32_t q = 0; q + 4 <= subMesh.indexCount; q += 4)
+            {
+                const uint32_t at = subMesh.firstByte / 2 + q;
+                const uint16_t a = out[at], b = out[at + 1], c = out[at + 2], d = out[at + 3];
+                for (uint16_t index : {a, b, c, a, c, d})
+                    out.push_back(index);
+            }
+        }
+        else
+            continue;
+        subMesh.triangleListFirstByte = start * 2;
+        subMesh.triangleListIndexCount = static_cast<uint32_t>(out.size()) - start;
+    }
+}
+
+void Mesh::UploadToDevice()
+{
+    GfxDevice& device = GetGfxDevice();
+    const int usage = (m_Flags & kDynamic) != 0 ? 1 : 0;
+    const int hint = (m_Flags & kDeviceHint) != 0 ? 1 : 0;
+    SharedMeshData* retained = AcquireSharedMeshData();
+    UnshareRenderingData();
+    GfxDeviceStats::FrameCounters& counters = device.GetFrameStats().frame;
+
+    if ((m_Flags & kVerticesDirty) != 0)
+    {
+        const VertexData& data = m_Shared->vertexData;
+        for (int s = 0; s < kMaxVertexStreams; ++s)
+        {
+            const StreamInfo& stream = data.GetStream(s);
+            VertexStreamSource& target = m_Rendering->streams[s];
+            if (stream.channelMask == 0 || data.GetVertexCount() < 1 || data.GetDataPtr() == nullptr)
+            {
+                if (target.buffer != nullptr)
+                    device.DeleteBuffer(target.buffer);
+                target = {};
+                continue;
+            }
+            if (target.buffer == nullptr)
+                target.buffer = device.CreateVertexBuffer();
+            const size_t bytes = size_t(stream.stride) * data.GetVertexCount();
+            device.UpdateBuffer(target.buffer, usage, hint, bytes, data.GetDataPtr() + stream.offset, true);
+            device.SetBufferName(target.buffer, GetName());
+            target.stride = stream.stride;
+            ++counters.vertexBufferUploads;
+            counters.vertexBufferUploadBytes += static_cast<int32_t>(bytes);
+        }
+        m_Rendering->vertexFormat = &GetVertexFormatCache().GetOrCreate(data.GetChannels());
+    }
+
+    if ((m_Flags & kIndicesDirty) != 0)
+    {
+        if (m_Shared->indexBuffer.size() < 2)
+        {
+            if (m_Rendering->indexBuffer != nullptr)
+                device.DeleteBuffer(m_Rendering->indexBuffer);
+            m_Rendering->indexBuffer = nullptr;
+        }
+        else
+        {
+            if (m_Rendering->indexBuffer == nullptr)
+                m_Rendering->indexBuffer = device.CreateIndexBuffer();
+            dynamic_array<uint16_t> withCopies(kMemTempAlloc);
+            BuildUploadIndices(m_Shared->indexBuffer, m_Shared->subMeshes, withCopies);
+            size_t bytes = 0;
+            if (!withCopies.empty())
+            {
+                // The temporary array dies here: the device copies it now.
+                bytes = withCopies.size() * 2;
+                device.UpdateBuffer(m_Rendering->indexBuffer, usage, hint, bytes, withCopies.data(), false);
+            }
+            else
+            {
+                bytes = m_Shared->indexBuffer.size() & ~size_t(1);
+                device.UpdateBuffer(m_Rendering->indexBuffer, usage, hint, bytes, m_Shared->indexBuffer.data(), true);
+            }
+            device.SetBufferName(m_Rendering->indexBuffer, GetName());
+            ++counters.indexBufferUploads;
+            counters.indexBufferUploadBytes += static_cast<int32_t>(bytes);
+        }
+    }
+
+    // The device lets go of the CPU data once it has run the retained updates above.
+    device.ReleaseSharedMeshData(retained);
+    m_Flags &= ~(kVerticesDirty | kIndicesDirty);
+}
+
+bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration)
+{
+    if ((m_IsReadable || m_KeepVertices) && (m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
+        UploadToDevice();
+    out = MeshDrawBuffers();
+    VertexFormat* format = m_Rendering->vertexFormat;
+    if (format == nullptr || GetVertexCount() == 0)
+        return false;
+    if (!skipIndexAndDeclaration)
+        out.indexBuffer = m_Rendering->indexBuffer;
+    for (const VertexStreamSource& stream : m_Rendering->streams)
+    {
+        if (stream.buffer == nullptr)
+            break;
+        out.streams[out.streamCount++] = stream;
+    }
+    if (!skipIndexAndDeclaration)
+    {
+        GfxDevice& device = GetGfxDevice();
+        AddDefaultStreamsForMissingChannels(device, out, GetVertexCount(), requiredChannels,
+                                            format->GetAvailableChannels());
+        out.declaration = format->GetVertexDeclaration(device, requiredChannels);
+    }
+    return out.indexBuffer != nullptr || out.streamCount != 0;
+}
+
+void Mesh::ReleaseDeviceBuffers()
+{
+    UnshareRenderingData();
+    if (IsGfxDeviceCreated())
+    {
+        GfxDevice& device = GetGfxDevice();
+        if (m_Rendering->indexBuffer != nullptr)
+            device.DeleteBuffer(m_Rendering->indexBuffer);
+        for (VertexStreamSource& stream : m_Rendering->streams)
+        {
+            if (stream.buffer != nullptr)
+                device.DeleteBuffer(stream.buffer);
+        }
+    }
+    m_Rendering->indexBuffer = nullptr;
+    for (VertexStreamSource& stream : m_Rendering->streams)
+        stream = {};
+    m_Rendering->vertexFormat = nullptr;
+    m_Flags |= kVerticesDirty | kIndicesDirty;
+}

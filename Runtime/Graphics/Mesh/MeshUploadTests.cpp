@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshTestSupport.h"
+
+namespace
+{
+class MeshUploadTest : public MeshDeviceTest
+{
+protected:
+    Mesh& MakeQuadMesh(uint32_t vertexCount = 4)
+    {
+        Mesh& mesh = MakeMesh();
+        std::vector<Vector3f> positions;
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            positions.emplace_back(float(i & 1), float(i >> 1), 0.0f);
+        mesh.SetVertices(positions.data(), vertexCount);
+        return mesh;
+    }
+    SharedMeshRenderingData& Rendering(Mesh& mesh)
+    {
+        SharedMeshRenderingData* rendering = mesh.AcquireSharedRenderingData();
+        rendering->Release();
+        return *rendering;
+    }
+};
+} // namespace
+
+TEST_F(MeshUploadTest, AQuadSubMeshUploadsItsTriangleCopyAfterTheAuthoredIndices)
+{
+    Mesh& mesh = MakeQuadMesh();
+    const uint32_t quad[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(mesh.SetIndices(quad, 4, 0, kPrimitiveQuads, true));
+    mesh.UploadToDevice();
+    GfxBuffer* indices = Rendering(mesh).indexBuffer;
+    ASSERT_NE(nullptr, indices);
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 3, 0, 1, 2, 0, 2, 3}), m_Device.Indices(indices));
+    EXPECT_EQ(8u, mesh.GetSubMesh(0).triangleListFirstByte);
+    EXPECT_EQ(6u, mesh.GetSubMesh(0).triangleListIndexCount);
+    const DrawBuffersRange range = mesh.MakeDrawRange(0, false);
+    EXPECT_EQ(kPrimitiveTriangles, range.topology);
+    EXPECT_EQ(8u, range.firstIndex);
+    EXPECT_EQ(6u, range.indexCount);
+}
+
+TEST_F(MeshUploadTest, StripCopiesSkipDegenerateTrianglesAndKeepTheWinding)
+{
+    Mesh& mesh = MakeQuadMesh(5);
+    mesh.SetSubMeshCount(2, false);
+    const uint32_t triangle[3] = {0, 1, 2};
+    const uint32_t strip[6] = {0, 1, 2, 2, 3, 4};
+    mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles, true);
+    mesh.SetIndices(strip, 6, 1, kPrimitiveTriangleStrip, true);
+    mesh.UploadToDevice();
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 1, 2, 2, 3, 4, 0, 1, 2, 3, 2, 4}),
+              m_Device.Indices(Rendering(mesh).indexBuffer));
+    EXPECT_EQ(18u, mesh.GetSubMesh(1).triangleListFirstByte);
+    EXPECT_EQ(6u, mesh.GetSubMesh(1).triangleListIndexCount);
+    EXPECT_EQ(0u, mesh.GetSubMesh(0).triangleListIndexCount);
+}
+
+TEST_F(MeshUploadTest, OnlyStreamsWithChannelsGetBuffersAndEmptiedDataDeletesThem)
+{
+    Mesh& mesh = MakeQuadMesh();
+    const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
+    mesh.SetIndices(triangles, 6, 0, kPrimitiveTriangles, true);
+    mesh.UploadToDevice();
+    SharedMeshRenderingData& rendering = Rendering(mesh);
+    ASSERT_NE(nullptr, rendering.streams[0].buffer);
+    EXPECT_EQ(12u, rendering.streams[0].stride);
+    EXPECT_EQ(48u, m_Device.contents[rendering.streams[0].buffer].size());
+    for (int s = 1; s < kMaxVertexStreams; ++s)
+    {
+        EXPECT_EQ(nullptr, rendering.streams[s].buffer);
+        EXPECT_EQ(0u, rendering.streams[s].stride);
+    }
+    // The authored indices go straight from the CPU buffer.
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 2, 1, 3}), m_Device.Indices(rendering.indexBuffer));
+
+    mesh.SetIndices(nullptr, 0, 0, kPrimitiveTriangles, true);
+    mesh.RemoveChannel(kVertexChannelPosition);
+    mesh.SetChannelsDirty(1, true);
+    const int deletesBefore = m_Device.deletes;
+    mesh.UploadToDevice();
+    EXPECT_EQ(nullptr, Rendering(mesh).streams[0].buffer);
+    EXPECT_EQ(nullptr, Rendering(mesh).indexBuffer);
+    EXPECT_EQ(deletesBefore + 2, m_Device.deletes);
+}
+
+TEST_F(MeshUploadTest, OneUploadPerChangeAsTheFrameStatisticsCount)
+{
+    Mesh& mesh = MakeQuadMesh();
+    const uint32_t triangles[3] = {0, 1, 2};
+    mesh.SetIndices(triangles, 3, 0, kPrimitiveTriangles, true);
+    m_Device.GetFrameStats().ResetCounters();
+    MeshDrawBuffers buffers;
+    for (int draw = 0; draw < 3; ++draw)
+        ASSERT_TRUE(mesh.GetMeshBuffers(buffers, 0x01));
+    const GfxDeviceStats::FrameCounters& counters = m_Device.GetFrameStats().frame;
+    EXPECT_EQ(1, counters.vertexBufferUploads);
+    EXPECT_EQ(48, counters.vertexBufferUploadBytes);
+    EXPECT_EQ(1, counters.indexBufferUploads);
+    EXPECT_EQ(6, counters.indexBufferUploadBytes);
+    EXPECT_EQ(1, buffers.streamCount);
+    EXPECT_NE(nullptr, buffers.indexBuffer);
+
+    std::vector<Vector3f> moved(4, Vector3f(1.0f, 1.0f, 1.0f));
+    mesh.SetVertices(moved.data(), 4);
+    mesh.GetMeshBuffers(buffers, 0x01);
+    mesh.GetMeshBuffers(buffers, 0x01);
+    EXPECT_EQ(2, counters.vertexBufferUploads);
+    EXPECT_EQ(1, counters.indexBufferUploads);
+}
+
+// A draw record holding the device buffers keeps seeing them while the mesh uploads again; the buffers are
+// updated in place, not replaced.
+TEST_F(MeshUploadTest, AHeldDrawRecordSurvivesAReupload)
+{
+    Mesh& mesh = MakeQuadMesh();
+    const uint32_t triangles[3] = {0, 1, 2};
+    mesh.SetIndices(triangles, 3, 0, kPrimitiveTriangles, true);
+    mesh.UploadToDevice();
+    SharedMeshRenderingData* held = mesh.AcquireSharedRenderingData();
+    SharedMeshData* heldData = mesh.AcquireSharedMeshData();
+    GfxBuffer* stream = held->streams[0].buffer;
+
+    std::vector<Vector3f> moved(4, Vector3f(5.0f, 5.0f, 5.0f));
+    mesh.SetVertices(moved.data(), 4);
+    mesh.UploadToDevice();
+    EXPECT_EQ(stream, held->streams[0].buffer);
+    EXPECT_EQ(stream, Rendering(mesh).streams[0].buffer);
+    EXPECT_NE(held, &Rendering(mesh));
+    ASSERT_EQ(1u, m_Device.contents.count(stream));
+    float first;
+    std::memcpy(&first, m_Device.contents[stream].data(), sizeof first);
+    EXPECT_EQ(5.0f, first);
+    // The CPU data the record took is the one before the change.
+    std::memcpy(&first, heldData->vertexData.GetDataPtr() + 12, sizeof first);
+    EXPECT_EQ(1.0f, first);
+    held->Release();
+    heldData->Release();
+}
