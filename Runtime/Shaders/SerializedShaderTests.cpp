@@ -132,6 +132,8 @@ TEST(ShaderPlatformBlob, EntriesThatCannotBeDecodedWhollyLeaveNoProgramBlob)
         {"offset + length wraps 32 bits",
          [](ShaderBlobTableDesc& t, uint32_t) { t.compressedLengths[1] = 0xFFFFFFF0u; }},
         {"decoded shorter than its length", [](ShaderBlobTableDesc& t, uint32_t) { t.decompressedLengths[1] += 10; }},
+        {"a length no block of that size reaches",
+         [](ShaderBlobTableDesc& t, uint32_t) { t.decompressedLengths[1] = 0x7FFFFFF0u; }},
         {"bytes that are no LZ4 block",
          [](ShaderBlobTableDesc& t, uint32_t)
          {

@@ -12,6 +12,10 @@ namespace
 constexpr uint32_t kShaderPlatformByRenderer[] = {19, 1,  4,  19, 19, 19, 19, 19, 5,  19, 19,
                                                   9,  10, 11, 12, 13, 14, 15, 4,  16, 17, 18};
 constexpr uint32_t kShaderPlatformUnknownRenderer = 19;
+// An LZ4 block expands at most about 255 times (a literal-length or match-length byte adds 255 at most);
+// a stated length beyond that cannot be met and is refused before anything is allocated for it.
+constexpr uint64_t kLz4MostExpansion = 255;
+constexpr uint64_t kLz4ExpansionSlack = 64;
 } // namespace
 
 uint32_t GetShaderCompilerPlatform(int rendererKind)
@@ -44,6 +48,8 @@ void DecompressPlatformBlob(IDecompressor& decompressor, const uint8_t* compress
     if (compressedLength == 0 || decompressedLength == 0 || offset >= compressedBlobSize)
         return;
     if (uint64_t(offset) + compressedLength > compressedBlobSize)
+        return;
+    if (decompressedLength > compressedLength * kLz4MostExpansion + kLz4ExpansionSlack)
         return;
     programBlob.resize_uninitialized(decompressedLength);
     uint64_t sourceSize = compressedLength;

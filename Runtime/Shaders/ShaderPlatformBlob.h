@@ -20,9 +20,10 @@ uint32_t GetShaderCompilerPlatform(int rendererKind);
 uint32_t FindPlatformBlobIndex(const uint32_t* platforms, size_t count, int rendererKind);
 
 // Decompresses one LZ4 block entry of `compressedBlob` into `programBlob`. Nothing happens for a zero
-// length or an offset not inside the blob. An entry whose bytes reach past the blob is refused, and a
-// decode that fails or yields fewer than `decompressedLength` bytes leaves `programBlob` empty: its
-// sub-programs then find no data rather than undefined bytes.
+// length or an offset not inside the blob. An entry whose bytes reach past the blob, or whose stated length
+// no LZ4 block of its size can reach, is refused, and a decode that fails or yields fewer than
+// `decompressedLength` bytes leaves `programBlob` empty: its sub-programs then find no data rather than
+// undefined bytes.
 void DecompressPlatformBlob(IDecompressor& decompressor, const uint8_t* compressedBlob, size_t compressedBlobSize,
                             dynamic_array<uint8_t>& programBlob, uint32_t decompressedLength, uint32_t compressedLength,
                             uint32_t offset);
