@@ -233,7 +233,11 @@ TEST(ShaderAsset, WriteReadWriteKeepsTheParsedFormAndDropsTheProgramData)
     EXPECT_EQ(GetShaderTagID("Always"), grab.m_Tags.tags.at(GetShaderTagID("LightMode")));
     EXPECT_EQ(0u, grab.m_Programs.m_ProgramMask);
 
-    read.m_SubShaders.clear();
+    // The type-tree-checked read of the same form gives the same record.
+    SerializedShader throughTree;
+    ASSERT_TRUE(ReadShaderRecordThroughTypeTree(parsed, throughTree));
+    EXPECT_EQ(WriteShaderRecord(parsed), WriteShaderRecord(throughTree));
+
     second.ReleaseParsedForm();
     EXPECT_EQ(nullptr, second.GetParsedForm());
 }
