@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -202,6 +203,34 @@ TEST(ShaderPassState, OtherKindsOfPassHandOutNullsAndCountASetPassCall)
             EXPECT_EQ(nullptr, program);
         EXPECT_EQ(std::vector<std::string>{"RecordSetPassCall()"}, device.CallTexts());
     }
+}
+TEST(ShaderPassState, TheProgramValuesHashFollowsTheValuesTheVariantsReceive)
+{
+    ShaderTestDevice device;
+    Program* vertex = VANTO_NEW(Program, kMemShader)(1, kProgramKindVertex);
+    SubProgram* variant = new SubProgram("Test/Hash", 4, nullptr, 0, nullptr, {});
+    variant->GetParameters().AddVectorParam("_PassStateTint", 0, 0, 0, 4, -1, nullptr);
+    vertex->AddSubProgram(variant);
+    PassState first;
+    first.SetProgram(kProgramKindVertex, vertex);
+    PassState second;
+    second.SetProgram(kProgramKindVertex, vertex);
+    vertex->Release();
+
+    ShaderPassContext context;
+    ShaderPropertySheet red(kMemTempAlloc);
+    red.SetVector(FastPropertyName("_PassStateTint"), {1, 0, 0, 1}, 0);
+    ShaderPropertySheet alsoRed(kMemTempAlloc);
+    alsoRed.SetVector(FastPropertyName("_PassStateTint"), {1, 0, 0, 1}, 0);
+    ShaderPropertySheet green(kMemTempAlloc);
+    green.SetVector(FastPropertyName("_PassStateTint"), {0, 1, 0, 1}, 0);
+    const uint32_t hash = ComputeProgramValuesHash(first, {}, &red, context);
+    EXPECT_EQ(hash, ComputeProgramValuesHash(first, {}, &alsoRed, context));
+    EXPECT_NE(hash, ComputeProgramValuesHash(first, {}, &green, context));
+    EXPECT_NE(hash, ComputeProgramValuesHash(second, {}, &red, context)) << "the pass is part of the hash";
+    ShaderKeywordSet other;
+    other.Enable(90);
+    EXPECT_NE(hash, ComputeProgramValuesHash(first, other, &red, context)) << "so is the keyword set";
 }
 } // namespace
 } // namespace ShaderLab
