@@ -371,6 +371,12 @@ TEST(ShaderVariantCache, GrowsPastHalfFullAndClearsBackTo32Buckets)
     }
     SubProgram* found = nullptr;
     EXPECT_FALSE(cache.Find(VariantKeywords({101}), HashShaderKeywordSet(VariantKeywords({101})), found));
+    ShaderKeywordSet everything;
+    for (int i = 0; i < kMaxShaderKeywords; ++i)
+        everything.Enable(i);
+    for (int i = 0; i < 40; ++i)
+        cache.Insert(everything, HashShaderKeywordSet(everything), marker);
+    EXPECT_EQ(17u, cache.GetCount()) << "the marker set is not held, nor counted";
     cache.Clear();
     EXPECT_EQ(32u, cache.GetBucketCount());
     EXPECT_EQ(0u, cache.GetCount());

@@ -68,6 +68,10 @@ bool ShaderVariantCache::Find(const ShaderKeywordSet& keywords, uint32_t hash, S
 
 void ShaderVariantCache::Insert(const ShaderKeywordSet& keywords, uint32_t hash, ShaderLab::SubProgram* result)
 {
+    // The marker itself (all 256 keywords on) cannot be held: it would read as empty and be added again
+    // at every request.
+    if (keywords == kEmptyVariantCacheKey)
+        return;
     ReadWriteSpinLock::AutoExclusive lock(m_Lock);
     if (m_Buckets[Probe(m_Buckets, keywords, hash)].keywords != kEmptyVariantCacheKey)
         return;

@@ -24,7 +24,8 @@ public:
 
     // True when `keywords` is present; `result` then holds its answer.
     bool Find(const ShaderKeywordSet& keywords, uint32_t hash, ShaderLab::SubProgram*& result) const;
-    // Adds the answer unless the set is present (the present answer stays).
+    // Adds the answer unless the set is present (the present answer stays). The set of all 256 keywords is
+    // the empty-bucket marker and is never held.
     void Insert(const ShaderKeywordSet& keywords, uint32_t hash, ShaderLab::SubProgram* result);
     // Back to 32 empty buckets.
     void Clear();
