@@ -242,6 +242,19 @@ TEST(ShaderAsset, WriteReadWriteKeepsTheParsedFormAndDropsTheProgramData)
     EXPECT_EQ(nullptr, second.GetParsedForm());
 }
 
+TEST(ShaderAsset, ReadingAgainKeepsNothingOfTheEarlierShader)
+{
+    SerializedShader parsed = ShaderAssetParsedForm();
+    SerializedShader bare;
+    Shader shader(kMemShader);
+    ASSERT_TRUE(ReadShaderAssetBytes(WriteShaderAsset("A", parsed, ShaderAssetTwoPlatformTable(), false), shader));
+    ASSERT_FALSE(shader.GetProgramBlob().empty());
+    ASSERT_TRUE(ReadShaderAssetBytes(WriteShaderAsset("B", bare, {}, false), shader));
+    EXPECT_TRUE(shader.GetProgramBlob().empty()) << "no entry of the earlier shader's platform data";
+    EXPECT_TRUE(shader.GetParsedForm()->m_SubShaders.empty());
+    EXPECT_EQ("", shader.GetParsedForm()->m_FallbackName);
+}
+
 TEST(ShaderAsset, UsePassNamesSplitAtTheirLastSlash)
 {
     struct Case

@@ -31,6 +31,13 @@ int GetShaderBlobRendererKind()
 template <class TransferFunction> void Shader::Transfer(TransferFunction& transfer)
 {
     NamedObject::Transfer(transfer);
+    // A read starts from a fresh parsed form and no program data: what the stored shader lacks keeps its
+    // default, never what an earlier read left.
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        m_ParsedForm = std::make_unique<SerializedShader>();
+        m_ProgramBlob.clear_dealloc();
+    }
     if (m_ParsedForm == nullptr)
         m_ParsedForm = std::make_unique<SerializedShader>();
     transfer.Transfer(*m_ParsedForm, "m_ParsedForm");
