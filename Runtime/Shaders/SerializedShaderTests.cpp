@@ -250,7 +250,7 @@ TEST(ShaderAsset, ReadingAgainKeepsNothingOfTheEarlierShader)
     ASSERT_TRUE(ReadShaderAssetBytes(WriteShaderAsset("A", parsed, ShaderAssetTwoPlatformTable(), false), shader));
     ASSERT_FALSE(shader.GetProgramBlob().empty());
     ASSERT_TRUE(ReadShaderAssetBytes(WriteShaderAsset("B", bare, {}, false), shader));
-    EXPECT_TRUE(shader.GetProgramBlob().empty()) << "no entry of the earlier shader's platform data";
+    EXPECT_TRUE(shader.GetProgramBlob().empty()) << ShaderAssetBlobText(shader.GetProgramBlob());
     EXPECT_TRUE(shader.GetParsedForm()->m_SubShaders.empty());
     EXPECT_EQ("", shader.GetParsedForm()->m_FallbackName);
 }

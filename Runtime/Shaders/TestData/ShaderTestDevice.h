@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,10 @@ public:
     int destroyedSubPrograms = 0;
     std::vector<std::string> createdTexts;
 
+    // Render threads create variants' programs at once: what the device writes down is guarded.
     GpuProgram* CreateGpuProgram(int, const GpuProgramSource* source, CreateGpuProgramOutput* output) override
     {
+        std::lock_guard<std::mutex> lock(m_ProgramMutex);
         ++creations;
         std::string text(source->text != nullptr ? source->text : "", source->length);
         createdTexts.push_back(text);
@@ -61,6 +64,11 @@ public:
         if (text.find("null") != std::string::npos)
             return nullptr;
         return new ShaderTestGpuProgram(text, programStage);
+    }
+    void SetGpuProgramName(GpuProgram* program, const char* name) override
+    {
+        std::lock_guard<std::mutex> lock(m_ProgramMutex);
+        LoggingGfxDevice::SetGpuProgramName(program, name);
     }
     void DestroyGpuProgram(GpuProgram* program) override { delete program; }
     void DestroySubProgram(SubProgram* subProgram) override
@@ -106,4 +114,5 @@ private:
     std::map<StencilStateDesc, std::unique_ptr<DeviceStencilState>, DescLess<StencilStateDesc>> m_Stencil;
     std::map<RasterStateDesc, std::unique_ptr<DeviceRasterState>, DescLess<RasterStateDesc>> m_Raster;
     GfxDevice* m_Previous;
+    std::mutex m_ProgramMutex;
 };
