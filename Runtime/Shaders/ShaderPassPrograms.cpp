@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GpuProgram.h"

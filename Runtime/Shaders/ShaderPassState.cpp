@@ -1,7 +1,8 @@
 #include "Runtime/Shaders/ShaderPassState.h"
 
+#include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <cstdint>
 
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"

@@ -13,7 +13,6 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderVariantCache.h"
 
-class GpuProgram;
 struct GpuProgramParameters;
 struct ParserBindChannels;
 
