@@ -32,10 +32,12 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Shaders/ProgramBlob.h"
+#include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/SerializedSubProgram.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
+#include "Tools/ShaderBaker/ShaderAssetWriter.h"
 #include "Tools/ShaderBaker/ShaderRecordWriter.h"
 
 namespace
@@ -522,6 +524,16 @@ void WriteShaderBlobSeeds()
     state.culling.name = FastPropertyName("_Cull");
     state.lighting = true;
     Seed("shader_blob", "state_record", WriteSerializedShaderState(state));
+
+    SerializedShader parsed;
+    parsed.m_Name = "Seed/Shader";
+    SerializedPass& pass = parsed.m_SubShaders.emplace_back().m_Passes.emplace_back();
+    pass.m_State = state;
+    pass.m_Programs.m_ProgramMask = 1u << 1;
+    pass.m_Programs.m_Programs[1].m_SubPrograms.push_back(record);
+    const std::vector<uint8_t> programBlob = WriteProgramBlob({glesEntry});
+    Seed("shader_blob", "shader_asset",
+         WriteShaderAsset("Seed", parsed, CompressShaderPlatformEntries({{5, programBlob}, {9, programBlob}}), true));
 }
 
 // The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;

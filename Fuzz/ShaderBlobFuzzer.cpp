@@ -1,6 +1,7 @@
 // The readers of a shader asset's stored program data: the input as a decompressed program blob (every
-// entry the table names, read as a variant), the input as one binary entry, and the input as the stream
-// form of the sub-program and pass-state records, in both byte orders.
+// entry the table names, read as a variant), the input as one binary entry, the input as the stream form of
+// the sub-program and pass-state records, in both byte orders, and the input as a whole Shader object (its
+// parsed form and the platform table whose chosen entry is decompressed), in both byte orders.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Runtime/Shaders/ProgramBlob.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
 
 namespace
@@ -34,6 +36,24 @@ void CheckBlobVariant(const uint8_t* begin, const uint8_t* end, ShaderKeywordMap
         if (program->m_KeywordSet.IsEnabled(index) && keywords.GetKeywordName(index).empty())
             std::abort();
     }
+}
+
+// A Shader object read from the input: what is decompressed is an entry's stated length, which an LZ4 block of
+// at most the input's size can reach, or nothing.
+template <typename Reader> struct FuzzedShaderAsset
+{
+    Shader shader{kMemShader};
+    void Transfer(Reader& transfer) { ReadInto(shader, transfer); }
+    static void ReadInto(Shader& target, StreamReader& transfer) { target.TransferRead(transfer); }
+    static void ReadInto(Shader& target, SwappedStreamReader& transfer) { target.TransferSwappedRead(transfer); }
+};
+
+template <typename Reader> void CheckShaderAsset(const uint8_t* data, size_t size)
+{
+    FuzzedShaderAsset<Reader> asset;
+    (void)ReadShaderRecord<Reader>(data, size, asset);
+    if (asset.shader.GetProgramBlob().size() > uint64_t(size) * 255 + 64)
+        std::abort();
 }
 } // namespace
 
@@ -66,5 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ReadShaderRecord<SwappedStreamReader>(data, size, swapped);
     SerializedShaderState state;
     (void)ReadShaderRecord<StreamReader>(data, size, state);
+
+    CheckShaderAsset<StreamReader>(data, size);
+    CheckShaderAsset<SwappedStreamReader>(data, size);
     return 0;
 }

@@ -208,6 +208,16 @@ public:
     {
         return m_GlobalStencilRefBits;
     }
+    // The stencil reference of a pass applied without its stencil state, kept for the render loop that sets
+    // its own stencil state and merges the reference into it.
+    void SetStateOption(int stencilRef)
+    {
+        m_PassStencilRef = stencilRef;
+    }
+    int GetPassStencilRef() const
+    {
+        return m_PassStencilRef;
+    }
     float GetGlobalDepthBias() const
     {
         return m_GlobalDepthBias;
@@ -285,6 +295,7 @@ protected:
     float m_GlobalDepthBias = 0.0f;
     float m_GlobalSlopeDepthBias = 0.0f;
     int32_t m_GlobalStencilRefBits = 0;
+    int32_t m_PassStencilRef = 0;
     bool m_InvertProjectionMatrix = false;
     bool m_UserBackfaceMode = false;
     int32_t m_ForcedCullMode = kCullUnknown;

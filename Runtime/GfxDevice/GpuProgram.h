@@ -36,3 +36,13 @@ protected:
     // Per vertex channel, the program's input slot, or -1 when the channel is not read.
     int32_t m_ChannelInputs[kVertexChannelCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
+
+// A shader variant as the device sees it: the shader code's variants derive from it, and a device deletes
+// one when told to (DestroySubProgram), a threaded one after the commands recorded before.
+struct SubProgram
+{
+    SubProgram() = default;
+    SubProgram(const SubProgram&) = delete;
+    SubProgram& operator=(const SubProgram&) = delete;
+    virtual ~SubProgram() = default;
+};

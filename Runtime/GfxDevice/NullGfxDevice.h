@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 
 struct GraphicsCaps;
 
@@ -47,7 +48,7 @@ public:
     void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
     void SetShadersMainThread(GpuProgram* const*, const ShaderPropertySheet*, const GpuProgramParamsData*) override {}
     bool IsShaderActive(int) const override { return false; }
-    void DestroySubProgram(SubProgram*) override {}
+    void DestroySubProgram(SubProgram* subProgram) override { delete subProgram; }
     void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
     void DiscardContents(RenderSurfaceBase*& surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;

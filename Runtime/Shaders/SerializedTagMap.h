@@ -50,8 +50,12 @@ template <typename TransferFunction> void SerializedTagMap::Transfer(TransferFun
     {
         if (!DidReadLastField(transfer))
             return;
-        tags.clear();
+        // The first of two equal names stays; then, in byte order of the names, each pair sets its entry, so
+        // that of two names with one identifier (they differ only in letter case) the later one wins.
+        std::map<EngineString, const EngineString*> byName;
         for (const SerializedTagPair& pair : pairs)
-            tags.emplace(GetShaderTagID(pair.first.text), GetShaderTagID(pair.second.text));
+            byName.emplace(pair.first.text, &pair.second.text);
+        for (const auto& [name, value] : byName)
+            tags[GetShaderTagID(name)] = GetShaderTagID(*value);
     }
 }

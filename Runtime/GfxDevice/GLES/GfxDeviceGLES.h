@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GLES/VertexDeclarationGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 
 // The context level of a device kind and the shell's API number: kind 8 gives 1, kind 11 the API
 // number minus one for API 2 to 5 (else 4), kind 17 gives 12, other kinds 0.
@@ -71,7 +72,7 @@ public:
                                  CreateGpuProgramOutput* output) override;
     bool IsShaderActive(int stage) const override;
     void DestroyGpuProgram(GpuProgram* program) override;
-    void DestroySubProgram(SubProgram*) override {}
+    void DestroySubProgram(SubProgram* subProgram) override { delete subProgram; }
 
     void UpdateConstantBuffer(int bufferId, size_t size, const void* data) override;
     GfxBuffer* CreateIndexBuffer() override;
