@@ -89,4 +89,9 @@ uint32_t ComputeProgramValuesHash(const PassState& pass, const ShaderKeywordSet&
     }
     return MurmurHash2A(buffer.data(), static_cast<uint32_t>(buffer.size()), 0x9747B28Cu);
 }
+
+ShaderTextureDefault MakeTexturePropertyDefault(const SerializedTextureProperty& property)
+{
+    return {static_cast<int32_t>(property.m_TexDim), FastPropertyName(property.m_DefaultName.c_str()).index};
+}
 } // namespace ShaderLab

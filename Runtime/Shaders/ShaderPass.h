@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/ShaderPassState.h"
 
@@ -37,4 +38,9 @@ private:
 // set), MurmurHash2A with seed 0x9747B28C.
 uint32_t ComputeProgramValuesHash(const PassState& pass, const ShaderKeywordSet& keywords,
                                   const ShaderPropertySheet* sheet, const ShaderPassContext& context);
+
+// What a stored texture property declares, for a sheet's new value of it: its dimension, and its default
+// texture's name as a property id (a built-in texture name gives the built-in id), which the value samples
+// while no texture is set.
+ShaderTextureDefault MakeTexturePropertyDefault(const SerializedTextureProperty& property);
 } // namespace ShaderLab

@@ -232,5 +232,32 @@ TEST(ShaderPassState, TheProgramValuesHashFollowsTheValuesTheVariantsReceive)
     other.Enable(90);
     EXPECT_NE(hash, ComputeProgramValuesHash(first, other, &red, context)) << "so is the keyword set";
 }
+
+TEST(ShaderPassState, AStoredTextureDefaultGivesANewSheetValueItsDimensionAndFallbackName)
+{
+    struct Case
+    {
+        const char* defaultName;
+        SerializedTextureDimension dimension;
+        bool builtin;
+    };
+    for (const Case& c : {Case{"white", kSerializedTexDimCube, true}, Case{"bump", kSerializedTexDim2D, true},
+                          Case{"_PassStateOwnDefault", kSerializedTexDim3D, false}})
+    {
+        SerializedTextureProperty stored;
+        stored.m_DefaultName = c.defaultName;
+        stored.m_TexDim = c.dimension;
+        const ShaderTextureDefault declared = MakeTexturePropertyDefault(stored);
+
+        ShaderPropertySheet sheet{kMemTempAlloc};
+        const int offset = sheet.AddTextureProperty(FastPropertyName("_PassStateTex"), &declared);
+        ASSERT_GE(offset, 0);
+        const ShaderTextureValue& value = sheet.GetTextureValueAt(offset);
+        EXPECT_EQ(0, value.textureID) << c.defaultName;
+        EXPECT_EQ(static_cast<int32_t>(c.dimension), value.declaredDimension) << c.defaultName;
+        EXPECT_STREQ(c.defaultName, FastPropertyName::FromIndex(value.defaultTextureName).GetName());
+        EXPECT_EQ(c.builtin, FastPropertyName::FromIndex(value.defaultTextureName).IsBuiltin()) << c.defaultName;
+    }
+}
 } // namespace
 } // namespace ShaderLab
