@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -50,7 +51,12 @@ void NationActionRecord::ReadApplied(BinaryReader& reader)
     const double change = std::bit_cast<double>(static_cast<uint64_t>(high) << 32 | low);
     const bool number =
         type == static_cast<int32_t>(MemberType::Int) || type == static_cast<int32_t>(MemberType::Float);
-    if ((type != static_cast<int32_t>(MemberType::None) && !number) || !std::isfinite(change) ||
+    // A change is the difference of two values of its type: whole and within 2^32 for an int,
+    // within twice the largest float for a float; anything else would write past the type on End.
+    const bool inRange = type == static_cast<int32_t>(MemberType::Int)
+                             ? std::trunc(change) == change && std::fabs(change) < 4294967296.0
+                             : std::fabs(change) <= 2.0 * static_cast<double>(std::numeric_limits<float>::max());
+    if ((type != static_cast<int32_t>(MemberType::None) && !number) || !std::isfinite(change) || !inRange ||
         (type == static_cast<int32_t>(MemberType::None) && change != 0.0))
     {
         reader.MarkFailed();

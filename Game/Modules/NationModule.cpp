@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -309,7 +310,11 @@ void NationModule::RestoreModifiedValue(const scriptrt::String* fieldName, doubl
     if (member->type == MemberType::Int)
         member->set(*this, MemberValue::Int(RoundHalfEvenToInt32(value)));
     else if (member->type == MemberType::Float)
-        member->set(*this, MemberValue::Float(static_cast<float>(value)));
+    {
+        // Past the float range the conversion is undefined; the nearest float is the largest one.
+        constexpr double largest = std::numeric_limits<float>::max();
+        member->set(*this, MemberValue::Float(static_cast<float>(std::clamp(value, -largest, largest))));
+    }
 }
 
 NationActionRecord* NationModule::CreateActionRecord(NationActionDefinition* definition, Nation* nation)

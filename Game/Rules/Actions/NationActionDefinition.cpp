@@ -1,5 +1,6 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -140,6 +141,12 @@ void ActionRefreshKind20(const NationActionDefinition& definition, NationModule*
         Nation::IsAlive(nation) ? nation->GetModuleOfKind(NationActionDefinition::kRefreshedKind) : nullptr;
     if (kind20 != nullptr)
         kind20->OnValueChanged();
+}
+
+void ActionRemoveEveryFiling(NationModule* module, NationActionRecord* filed)
+{
+    GameList<NationActionRecord*>& records = module->GetActionRecords();
+    records.erase(std::remove(records.begin(), records.end(), filed), records.end());
 }
 
 void ActionLogUnknownTarget(scriptrt::String* context, scriptrt::String* callerName, int32_t type,
@@ -394,10 +401,13 @@ void NationActionDefinition::End(Nation* actor, Nation* target)
     if (record != nullptr)
     {
         module->RemoveActionRecordOf(this);
+        // Each apply files the record again: the two removals above take out two filings at most.
+        ActionRemoveEveryFiling(module, record);
         ActionRefreshKind20(*this, module);
         if (mirrorModule != nullptr)
         {
             mirrorModule->RemoveActionRecordOf(this);
+            ActionRemoveEveryFiling(mirrorModule, mirrorRecord);
             ActionRefreshKind20(*this, mirrorModule);
         }
     }

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -194,6 +199,30 @@ TEST_F(NationActionTest, OnlyARunningActionIsReversed)
     }
 }
 
+TEST_F(NationActionTest, EndRemovesEveryFilingOfAnActionAppliedManyTimes)
+{
+    Game::IntValueModule* module = Game::IntValueModule::Of(a->GetModuleOfKind(kActionIntKind));
+    module->SetValue(5);
+    NationActionDefinition* definition = Definition(kActionIntKind, Game::kModifierAdd, 3.0f, 1);
+    definition->CreateActionShort(a, nullptr, nullptr, nullptr);
+    for (int32_t time = 0; time < 3; ++time)
+        definition->Apply(a, nullptr, nullptr, true);
+    EXPECT_EQ(14, module->GetValue());
+    EXPECT_EQ(3, RecordCount(module));
+    definition->End(a, nullptr);
+    EXPECT_EQ(5, module->GetValue());
+    EXPECT_EQ(0, RecordCount(module)) << "no ended record stays filed";
+
+    NationActionDefinition* mirrored =
+        Definition(NationActionDefinition::kMirroredKind, Game::kModifierAdd, 1.0f, 1, "decimals");
+    mirrored->CreateActionShort(a, b, nullptr, nullptr);
+    for (int32_t time = 0; time < 3; ++time)
+        mirrored->Apply(a, b, nullptr, true);
+    mirrored->End(a, b);
+    EXPECT_EQ(0, RecordCount(a->GetModuleOfKind(NationActionDefinition::kMirroredKind)));
+    EXPECT_EQ(0, RecordCount(b->GetModuleOfKind(NationActionDefinition::kMirroredKind)));
+}
+
 TEST_F(NationActionTest, ApplyWithoutWritingFilesTheRecordsOnly)
 {
     Game::IntValueModule* module = Game::IntValueModule::Of(a->GetModuleOfKind(kActionIntKind));
@@ -230,17 +259,43 @@ TEST_F(NationActionTest, TheAppliedChangeOfASavedRecordSurvivesTheRoundTrip)
     restored->End(a, nullptr);
     EXPECT_EQ(7, module->GetValue()) << "not 10 x 1/1.5 cut to an integer";
 
-    // Outside bytes: a change of no number type, or a NaN change, fails the reader.
-    for (const auto& [type, bits] : {std::pair{4, 0u}, std::pair{1, 0x7ff80000u}})
+    // Outside bytes: a change of no number type, a NaN change, or one no difference of two values of
+    // its type can make fails the reader.
+    const auto intType = static_cast<int32_t>(Game::MemberType::Int);
+    const auto floatType = static_cast<int32_t>(Game::MemberType::Float);
+    for (const auto& [type, change] : {std::pair{4, 0.0}, std::pair{intType, std::nan("")}, std::pair{floatType, 1e300},
+                                       std::pair{intType, 0.5}, std::pair{intType, 5e9}})
     {
         Game::BinaryWriter bad;
+        const auto bits = std::bit_cast<uint64_t>(change);
         bad.WriteInt32(type);
-        bad.WriteInt32(0);
-        bad.WriteInt32(static_cast<int32_t>(bits));
+        bad.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+        bad.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
         Game::BinaryReader badReader(bad.Bytes());
         NationActionRecord::New(nullptr, nullptr, nullptr)->ReadApplied(badReader);
-        EXPECT_TRUE(badReader.Failed());
+        EXPECT_TRUE(badReader.Failed()) << type << " " << change;
     }
+}
+
+TEST_F(NationActionTest, AFloatTakenOutPastItsRangeStopsAtTheLargestFloat)
+{
+    // A saved change is restored against whatever value the module holds now: the result can leave
+    // the float range, and must not become infinity.
+    Game::FloatValueModule* module = Game::FloatValueModule::Of(a->GetModuleOfKind(kActionFloatKind));
+    module->SetValue(3e38f);
+    NationActionDefinition* definition = Definition(kActionFloatKind, Game::kModifierAdd, 1.0f, 1);
+    definition->CreateActionShort(a, nullptr, nullptr, nullptr);
+    Game::BinaryWriter saved;
+    const auto bits = std::bit_cast<uint64_t>(-1e38);
+    saved.WriteInt32(static_cast<int32_t>(Game::MemberType::Float));
+    saved.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+    saved.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
+    Game::BinaryReader reader(saved.Bytes());
+    definition->record->ReadApplied(reader);
+    ASSERT_FALSE(reader.Failed());
+    definition->Apply(a, nullptr, nullptr, false);
+    definition->End(a, nullptr);
+    EXPECT_EQ(std::numeric_limits<float>::max(), module->GetValue());
 }
 
 TEST_F(NationActionTest, KindNineteenFilesAMirrorWithTheCounterpartAndEndRemovesBoth)
