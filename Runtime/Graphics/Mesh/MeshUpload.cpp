@@ -9,8 +9,13 @@ void BuildUploadIndices(const dynamic_array<uint8_t>& indexBuffer, dynamic_array
 {
     out.clear();
     bool needsCopies = false;
-    for (const SubMesh& subMesh : subMeshes)
+    for (SubMesh& subMesh : subMeshes)
+    {
+        // A copy of an earlier upload must not outlive it: a sub-mesh that yields none now draws none.
+        subMesh.triangleListFirstByte = 0;
+        subMesh.triangleListIndexCount = 0;
         needsCopies = needsCopies || subMesh.topology == kPrimitiveQuads || subMesh.topology == kPrimitiveTriangleStrip;
+    }
     if (!needsCopies)
         return;
     const size_t authored = indexBuffer.size() / 2;
