@@ -103,6 +103,7 @@ void Mesh::UploadToDevice()
             if (m_Rendering->indexBuffer != nullptr)
                 device.DeleteBuffer(m_Rendering->indexBuffer);
             m_Rendering->indexBuffer = nullptr;
+            m_Rendering->indexBufferBytes = 0;
         }
         else
         {
@@ -123,6 +124,7 @@ void Mesh::UploadToDevice()
                 device.UpdateBuffer(m_Rendering->indexBuffer, usage, hint, bytes, m_Shared->indexBuffer.data(), true);
             }
             device.SetBufferName(m_Rendering->indexBuffer, GetName());
+            m_Rendering->indexBufferBytes = static_cast<uint32_t>(bytes);
             ++counters.indexBufferUploads;
             counters.indexBufferUploadBytes += static_cast<int32_t>(bytes);
         }
@@ -174,6 +176,7 @@ void Mesh::ReleaseDeviceBuffers()
         }
     }
     m_Rendering->indexBuffer = nullptr;
+    m_Rendering->indexBufferBytes = 0;
     for (VertexStreamSource& stream : m_Rendering->streams)
         stream = {};
     m_Rendering->vertexFormat = nullptr;

@@ -81,6 +81,30 @@ TEST_F(MeshUploadTest, ASubMeshWithoutACopyDrawsNothingFromAnEarlierCopy)
     }
 }
 
+// Stored data may place a sub-mesh's indices (partly) past the index buffer: its draw range must not send
+// the device reading past the buffer it was given.
+TEST_F(MeshUploadTest, ASubMeshBeyondTheIndexBufferGetsAnEmptyDrawRange)
+{
+    for (uint32_t firstByte : {4000u, 4u})
+    {
+        Mesh& mesh = MakeQuadMesh();
+        mesh.SetSubMeshCount(2, false);
+        const uint32_t triangle[3] = {0, 1, 2};
+        ASSERT_TRUE(mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles, true));
+        SubMesh& forged = const_cast<SubMesh&>(mesh.GetSubMesh(1));
+        forged.firstByte = firstByte;
+        forged.indexCount = 3;
+        forged.firstVertex = 0;
+        forged.vertexCount = 4;
+        mesh.UploadToDevice();
+        EXPECT_EQ(0u, mesh.MakeDrawRange(1, false).indexCount) << firstByte;
+        EXPECT_EQ(0u, mesh.MakeDrawRange(1, false).vertexCount) << firstByte;
+        const DrawBuffersRange whole = mesh.MakeDrawRange(0, false);
+        EXPECT_EQ(0u, whole.firstIndex);
+        EXPECT_EQ(3u, whole.indexCount);
+    }
+}
+
 TEST_F(MeshUploadTest, StripCopiesSkipDegenerateTrianglesAndKeepTheWinding)
 {
     Mesh& mesh = MakeQuadMesh(5);
