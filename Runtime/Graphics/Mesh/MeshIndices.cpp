@@ -389,7 +389,16 @@ DrawBuffersRange Mesh::MakeDrawRange(uint32_t subMesh, bool tessellation) const
 {
     if (GetSubMeshCount() == 0)
         return DrawBuffersRange();
-    return m_Shared->subMeshes[std::min(subMesh, GetSubMeshCount() - 1)].MakeDrawRange(tessellation);
+    DrawBuffersRange range = m_Shared->subMeshes[std::min(subMesh, GetSubMeshCount() - 1)].MakeDrawRange(tessellation);
+    // A sub-mesh whose indices lie (partly) beyond the uploaded buffer draws nothing rather than read past it.
+    if (range.indexCount != 0 &&
+        uint64_t(range.firstIndex) + uint64_t(range.indexCount) * 2 > m_Rendering->indexBufferBytes)
+    {
+        range.indexCount = 0;
+        range.firstVertex = 0;
+        range.vertexCount = 0;
+    }
+    return range;
 }
 
 void Mesh::SwapIndexBytes()

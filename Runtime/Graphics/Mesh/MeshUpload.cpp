@@ -9,8 +9,13 @@ void BuildUploadIndices(const dynamic_array<uint8_t>& indexBuffer, dynamic_array
 {
     out.clear();
     bool needsCopies = false;
-    for (const SubMesh& subMesh : subMeshes)
+    for (SubMesh& subMesh : subMeshes)
+    {
+        // A copy of an earlier upload must not outlive it: a sub-mesh that yields none now draws none.
+        subMesh.triangleListFirstByte = 0;
+        subMesh.triangleListIndexCount = 0;
         needsCopies = needsCopies || subMesh.topology == kPrimitiveQuads || subMesh.topology == kPrimitiveTriangleStrip;
+    }
     if (!needsCopies)
         return;
     const size_t authored = indexBuffer.size() / 2;
@@ -98,6 +103,7 @@ void Mesh::UploadToDevice()
             if (m_Rendering->indexBuffer != nullptr)
                 device.DeleteBuffer(m_Rendering->indexBuffer);
             m_Rendering->indexBuffer = nullptr;
+            m_Rendering->indexBufferBytes = 0;
         }
         else
         {
@@ -118,6 +124,7 @@ void Mesh::UploadToDevice()
                 device.UpdateBuffer(m_Rendering->indexBuffer, usage, hint, bytes, m_Shared->indexBuffer.data(), true);
             }
             device.SetBufferName(m_Rendering->indexBuffer, GetName());
+            m_Rendering->indexBufferBytes = static_cast<uint32_t>(bytes);
             ++counters.indexBufferUploads;
             counters.indexBufferUploadBytes += static_cast<int32_t>(bytes);
         }
@@ -169,6 +176,7 @@ void Mesh::ReleaseDeviceBuffers()
         }
     }
     m_Rendering->indexBuffer = nullptr;
+    m_Rendering->indexBufferBytes = 0;
     for (VertexStreamSource& stream : m_Rendering->streams)
         stream = {};
     m_Rendering->vertexFormat = nullptr;

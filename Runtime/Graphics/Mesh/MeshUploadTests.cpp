@@ -45,6 +45,66 @@ TEST_F(MeshUploadTest, AQuadSubMeshUploadsItsTriangleCopyAfterTheAuthoredIndices
     EXPECT_EQ(6u, range.indexCount);
 }
 
+// A quad or strip sub-mesh that no longer yields a triangle-list copy must not keep the copy's range of an
+// earlier upload: it would point past the smaller buffer the device now holds.
+TEST_F(MeshUploadTest, ASubMeshWithoutACopyDrawsNothingFromAnEarlierCopy)
+{
+    struct Case
+    {
+        const char* what;
+        int topology;
+        std::vector<uint32_t> indices;
+    };
+    const Case cases[] = {
+        {"quads cut below four", kPrimitiveQuads, {0, 1, 2}},
+        {"quads emptied", kPrimitiveQuads, {}},
+        {"strip of one degenerate triangle", kPrimitiveTriangleStrip, {0, 0, 1}},
+        {"now triangles", kPrimitiveTriangles, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Mesh& mesh = MakeQuadMesh();
+        mesh.SetSubMeshCount(2, false);
+        const uint32_t triangle[3] = {0, 1, 2};
+        const uint32_t quad[4] = {0, 1, 2, 3};
+        ASSERT_TRUE(mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles, true));
+        ASSERT_TRUE(mesh.SetIndices(quad, 4, 1, kPrimitiveQuads, true));
+        mesh.UploadToDevice();
+        ASSERT_EQ(6u, mesh.GetSubMesh(1).triangleListIndexCount) << c.what;
+        // Sub-mesh 0 keeps the buffer needing copies in every case but the last.
+        ASSERT_TRUE(mesh.SetIndices(c.indices.data(), uint32_t(c.indices.size()), 1, c.topology, true)) << c.what;
+        mesh.UploadToDevice();
+        const size_t deviceBytes = m_Device.Indices(Rendering(mesh).indexBuffer).size() * 2;
+        const DrawBuffersRange range = mesh.MakeDrawRange(1, false);
+        EXPECT_LE(uint64_t(range.firstIndex) + uint64_t(range.indexCount) * 2, deviceBytes) << c.what;
+        EXPECT_EQ(0u, mesh.GetSubMesh(1).triangleListIndexCount) << c.what;
+    }
+}
+
+// Stored data may place a sub-mesh's indices (partly) past the index buffer: its draw range must not send
+// the device reading past the buffer it was given.
+TEST_F(MeshUploadTest, ASubMeshBeyondTheIndexBufferGetsAnEmptyDrawRange)
+{
+    for (uint32_t firstByte : {4000u, 4u})
+    {
+        Mesh& mesh = MakeQuadMesh();
+        mesh.SetSubMeshCount(2, false);
+        const uint32_t triangle[3] = {0, 1, 2};
+        ASSERT_TRUE(mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles, true));
+        SubMesh& forged = const_cast<SubMesh&>(mesh.GetSubMesh(1));
+        forged.firstByte = firstByte;
+        forged.indexCount = 3;
+        forged.firstVertex = 0;
+        forged.vertexCount = 4;
+        mesh.UploadToDevice();
+        EXPECT_EQ(0u, mesh.MakeDrawRange(1, false).indexCount) << firstByte;
+        EXPECT_EQ(0u, mesh.MakeDrawRange(1, false).vertexCount) << firstByte;
+        const DrawBuffersRange whole = mesh.MakeDrawRange(0, false);
+        EXPECT_EQ(0u, whole.firstIndex);
+        EXPECT_EQ(3u, whole.indexCount);
+    }
+}
+
 TEST_F(MeshUploadTest, StripCopiesSkipDegenerateTrianglesAndKeepTheWinding)
 {
     Mesh& mesh = MakeQuadMesh(5);

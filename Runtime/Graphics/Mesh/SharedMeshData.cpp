@@ -27,6 +27,7 @@ SharedMeshRenderingData* SharedMeshRenderingData::Clone() const
 {
     SharedMeshRenderingData* copy = VANTO_NEW(SharedMeshRenderingData, kMemVertexData)();
     copy->indexBuffer = indexBuffer;
+    copy->indexBufferBytes = indexBufferBytes;
     for (int s = 0; s < kMaxVertexStreams; ++s)
         copy->streams[s] = streams[s];
     copy->vertexFormat = vertexFormat;

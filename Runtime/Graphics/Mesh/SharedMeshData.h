@@ -40,6 +40,8 @@ public:
     SharedMeshRenderingData* Clone() const;
 
     GfxBuffer* indexBuffer = nullptr;
+    // Bytes the device index buffer holds: draw ranges are checked against them.
+    uint32_t indexBufferBytes = 0;
     VertexStreamSource streams[kMaxVertexStreams];
     // The layout of the uploaded vertices; none before the first vertex upload.
     VertexFormat* vertexFormat = nullptr;

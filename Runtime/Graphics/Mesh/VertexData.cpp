@@ -397,6 +397,17 @@ bool VertexData::LayoutFromStoredChannels(const dynamic_array<ChannelInfo>& stor
         formats[channel] = {info.format, info.dimension};
         streamBytes[info.stream] += VertexChannelBytes(info);
     }
+    // Without stored records the mask alone gives the layout, in the default formats and stream.
+    const bool fromMask = valid && present == 0;
+    if (fromMask)
+    {
+        m_Channels = {};
+        for (int channel = 0; channel < kVertexChannelCount; ++channel)
+        {
+            if ((m_CurrentChannels & (1u << channel)) != 0)
+                streamBytes[0] += VertexChannelBytes(GetDefaultVertexFormats()[channel]);
+        }
+    }
     // The block (streams 16-byte aligned, 16 spare bytes) must be addressable with 32-bit offsets.
     uint64_t blockBytes = kVertexDataPadding;
     for (uint32_t bytes : streamBytes)
@@ -409,15 +420,15 @@ bool VertexData::LayoutFromStoredChannels(const dynamic_array<ChannelInfo>& stor
         ErrorString("Vertex data holds a channel layout that cannot be laid out; the vertices are dropped");
 
     if (!valid)
+    {
         m_CurrentChannels = 0;
-    if (valid && present != 0)
+        m_Channels = {};
+    }
+    if (valid && !fromMask)
         UpdateLayout(m_VertexCount, present, ~present, streamMasks, formats);
     else
-    {
-        m_Channels = {};
         UpdateLayout(m_VertexCount, m_CurrentChannels, ~m_CurrentChannels, kDefaultVertexStreamMasks,
                      GetDefaultVertexFormats());
-    }
     return valid;
 }
 

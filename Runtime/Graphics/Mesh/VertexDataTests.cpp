@@ -333,6 +333,21 @@ TEST(VertexData, StoredLayoutsThatCannotBeLaidOutAreRefused)
     }
 }
 
+// Without channel records the old mask alone sizes the layout: a vertex count whose block passes 4 GB
+// wrapped the 32-bit size to a few bytes, and a stored size equal to the wrapped one was taken.
+TEST(VertexData, OldMaskLayoutPastThirtyTwoBitOffsetsIsRefused)
+{
+    LogCapture log;
+    VertexData data;
+    // 12-byte positions: 0x15555556 vertices need 0x100000008 bytes, 8 once wrapped.
+    ReadVertexData<StreamReader>(
+        data, VertexDataBytes().U32(0x01).U32(0x15555556u).U32(0).Data(8, std::vector<uint8_t>(8, 1)).Get());
+    EXPECT_EQ(nullptr, data.GetDataPtr());
+    EXPECT_EQ(0u, data.GetVertexCount());
+    EXPECT_EQ(0u, data.GetChannelMask());
+    EXPECT_EQ(1u, CountVertexDataMessages(log, "cannot be laid out"));
+}
+
 TEST(VertexData, BigEndianFileReadsThenSwapsFloatsAndHalvesButNotBytes)
 {
     // One vertex: float position, half UV0 (2), byte colour.
