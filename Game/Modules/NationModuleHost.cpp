@@ -280,9 +280,14 @@ void NationModuleHost::CommitBudget(int64_t amount)
     budgetCommitted = StockClampToInt(budgetCommitted + amount);
 }
 
+void NationModuleHost::AddActionCommitment(int64_t amount)
+{
+    actionCommitted = StockClampToInt(actionCommitted + amount);
+}
+
 int32_t NationModuleHost::GetFreeBudget() const
 {
-    return StockClampToInt(static_cast<int64_t>(StockValueOf(StockBudget(nation))) - budgetCommitted);
+    return StockClampToInt(static_cast<int64_t>(StockValueOf(StockBudget(nation))) - budgetCommitted - actionCommitted);
 }
 
 void NationModuleHost::AddSpecial(int64_t count)
@@ -822,6 +827,7 @@ void NationModuleHost::AddToStateHash(StateHash& hash) const
         hash.AddBool(order->completed);
     }
     hash.AddInt(budgetCommitted);
+    hash.AddInt(actionCommitted);
 }
 
 SCRIPTRT_CLASS(StockRecord, "Game.dll", "Game", "StockRecord", scriptrt::ManagedObject) {}

@@ -113,6 +113,11 @@ public:
     bool HasOrders() const { return !orders.empty(); }
     // The budget the host has committed: orders pending and units owned.
     int32_t GetBudgetCommitted() const { return budgetCommitted; }
+    // The budget the nation's actions hold apart from the stock (constructions, the army's units).
+    int32_t GetActionCommitment() const { return actionCommitted; }
+    void AddActionCommitment(int64_t amount);
+    // The budget module's value less both commitments.
+    int32_t GetFreeBudget() const;
 
     // ---- Changes ----
     // False when the key names no unit type with a record here.
@@ -177,7 +182,6 @@ private:
     void AddSpecial(int64_t count);
     // The commitment of the units owned and ordered (the saved forms do not carry it).
     void RecountBudget();
-    int32_t GetFreeBudget() const;
     void WriteOrders(BinaryWriter& writer);
     void ReadOrders(BinaryReader& reader, const WorldIndex* index);
 
@@ -190,5 +194,7 @@ private:
     GameList<StockOrder*> finishedOrders;
     // What BudgetModule::AddHostCommitment receives once the budget module exists.
     int32_t budgetCommitted = 0;
+    // What BudgetModule::AddActionCommitment receives once the budget module exists.
+    int32_t actionCommitted = 0;
 };
 } // namespace Game

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -26,6 +27,7 @@ void DefinitionDatabase::Awake()
     fill(attributesB);
     fill(attributesC);
     fill(unitTypes);
+    fill(buildings);
     if (tuning == nullptr)
         tuning = static_cast<DefinitionTuning*>(scriptrt::ObjectNew(DefinitionTuning::StaticClass()));
     for (NameArray*& names : nameArrays)
@@ -107,6 +109,7 @@ SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", Van
     c.AddField("attributesC", &DefinitionDatabase::attributesC);
     c.AddField("unitTypes", &DefinitionDatabase::unitTypes);
     c.AddField("tuning", &DefinitionDatabase::tuning);
+    c.AddField("buildings", &DefinitionDatabase::buildings);
     c.AddMethod<&DefinitionDatabase::Awake>("Awake");
 }
 } // namespace Game

@@ -10,6 +10,7 @@
 
 namespace Game
 {
+class BuildingDefinition;
 class Civilisation;
 class DefinitionRecord;
 class NamedDefinition;
@@ -53,6 +54,8 @@ public:
     RecordList<ProvinceAttributeC>* attributesC = nullptr;
     RecordList<UnitType>* unitTypes = nullptr; // the stock definitions
     DefinitionTuning* tuning = nullptr;
+    // The building catalogue: what nations may construct in their provinces.
+    RecordList<BuildingDefinition>* buildings = nullptr;
     // The name arrays, one per list; each starts with one empty slot.
     NameArray* nameArrays[kListCount] = {};
 

@@ -12,11 +12,13 @@
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -319,6 +321,48 @@ void Province::AddToStateHash(StateHash& hash) const
     for (const DefinitionRecord* event : monthEvents)
         hash.AddText(ProvinceRecordKey(event));
     hash.AddText(view != nullptr ? view->GetKey() : nullptr);
+    hash.AddInt(static_cast<int64_t>(buildings.size()));
+    for (const scriptrt::String* building : buildings)
+        hash.AddText(building);
+    hash.AddInt(static_cast<int64_t>(constructions.size()));
+    for (const Construction* construction : constructions)
+    {
+        hash.AddText(construction->definition->key);
+        hash.AddInt(construction->daysLeft);
+        hash.AddFloat(construction->progress);
+    }
+}
+
+bool Province::HasBuilding(const scriptrt::String* buildingKey) const
+{
+    return std::any_of(buildings.begin(), buildings.end(),
+                       [buildingKey](const scriptrt::String* building)
+                       { return scriptrt::StringEquals(building, buildingKey); });
+}
+
+void Province::AddBuilding(scriptrt::String* buildingKey)
+{
+    if (!HasBuilding(buildingKey))
+        buildings.push_back(buildingKey);
+}
+
+Construction* Province::FindConstruction(const scriptrt::String* buildingKey) const
+{
+    for (Construction* construction : constructions)
+        if (scriptrt::StringEquals(construction->definition->key, buildingKey))
+            return construction;
+    return nullptr;
+}
+
+void Province::RemoveConstruction(const Construction* construction)
+{
+    std::erase(constructions, construction);
+}
+
+bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreOwner) const
+{
+    return nation != nullptr && definition != nullptr && (ignoreOwner || owner == nation) &&
+           !HasBuilding(definition->key) && FindConstruction(definition->key) == nullptr;
 }
 
 void Province::SetSecondValue(float value)

@@ -13,6 +13,8 @@
 namespace Game
 {
 class BinaryReader;
+class BuildingDefinition;
+class Construction;
 class BinaryWriter;
 class DefinitionRecord;
 class Nation;
@@ -100,6 +102,18 @@ public:
     scriptrt::String* GetInfoKey() const { return infoKey; }
     scriptrt::String* GetName() const { return name; }
 
+    // The buildings standing and the constructions running, each by building key.
+    bool HasBuilding(const scriptrt::String* buildingKey) const;
+    void AddBuilding(scriptrt::String* buildingKey);
+    Construction* FindConstruction(const scriptrt::String* buildingKey) const;
+    void AddConstruction(Construction* construction) { constructions.push_back(construction); }
+    void RemoveConstruction(const Construction* construction);
+    const GameList<Construction*>& GetConstructions() const { return constructions; }
+    const GameList<scriptrt::String*>& GetBuildings() const { return buildings; }
+    // The nation may start the building here: the province has neither it nor a construction of it.
+    // `ignoreOwner` set skips the check that the nation owns the province.
+    bool CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreOwner) const;
+
     // Stability x 100 with one decimal and the percent suffix; the second value x 0.01 likewise.
     scriptrt::String* FormatStabilityPercent() const;
     scriptrt::String* FormatSecondValue() const;
@@ -124,6 +138,8 @@ public:
     int32_t nextEventDay = 0;
     GameList<scriptrt::String*> savedEventKeys;
     GameList<DefinitionRecord*> monthEvents;
+    GameList<scriptrt::String*> buildings;
+    GameList<Construction*> constructions;
     scriptrt::String* infoKey = nullptr;
     scriptrt::String* pickedEventKey = nullptr;
     DefinitionRecord* pickedEvent = nullptr;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
@@ -134,6 +135,22 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
         {
             if (const UnitCount* component = (*type->components)[j])
                 problems.CheckReference(name, "components", component->key, unitTypeKeys, "a unit type");
+        }
+    }
+
+    problems.CheckList("buildings", database->buildings, false);
+    for (int32_t i = 0; database->buildings != nullptr && i < database->buildings->Count(); ++i)
+    {
+        const BuildingDefinition* building = (*database->buildings)[i];
+        if (building == nullptr)
+            continue;
+        const std::string name = WorldDataRecordName("building", building->key);
+        for (const auto& [field, value] :
+             {std::pair{"price", building->price}, std::pair{"primaryCost", building->primaryCost},
+              std::pair{"buildDays", building->buildDays}, std::pair{"budgetRequirement", building->budgetRequirement}})
+        {
+            if (value < 0)
+                problems.Report(name + ": " + field + " " + std::to_string(value) + " is below 0");
         }
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldDataCheck.h"
@@ -298,6 +299,10 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
     infantry->upkeep = std::numeric_limits<float>::quiet_NaN();
     infantry->components = scriptrt::List<Game::UnitCount*>::New();
     infantry->components->Add(Game::UnitCount::New(Text("cavalry"), 1));
+    Game::BuildingDefinition* mill = NewRecord<Game::BuildingDefinition>("mill");
+    mill->buildDays = -3;
+    database->buildings->Add(mill);
+    database->buildings->Add(NewRecord<Game::BuildingDefinition>("mill"));
     MakeView("p2");
     LogCapture log;
     EXPECT_FALSE(Game::CheckWorldData("sample", {database, nullptr, nullptr, nullptr, nullptr},
@@ -315,6 +320,8 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
              "scenario \"sample\": unit type \"infantry\": basePrice -1 is below 0",
              "scenario \"sample\": unit type \"infantry\": upkeep nan is outside 0 .. 1000000",
              "scenario \"sample\": unit type \"infantry\": components \"cavalry\" is not a unit type",
+             "scenario \"sample\": buildings: key \"mill\" is used twice",
+             "scenario \"sample\": building \"mill\": buildDays -3 is below 0",
          })
         EXPECT_TRUE(log.Contains(problem)) << problem;
 }

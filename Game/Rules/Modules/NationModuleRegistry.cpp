@@ -2,6 +2,7 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -39,39 +40,43 @@ NationModule* NewPriceModule(int32_t kind, Nation* owner)
 {
     return PriceModule::New(kind, owner);
 }
+NationModule* NewConstructionModule(int32_t kind, Nation* owner)
+{
+    return ConstructionModule::New(kind, owner);
+}
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct, int value, float value); its class replaces the entry when it arrives.
 constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
-    &NewDirectModule,    // 0 NationModule (prototypes only)
-    &NewIntModule,       // 1 ScoreModule
-    &NewIntModule,       // 2 PrimaryModule
-    &NewIntModule,       // 3 ProvinceGrowthModule
-    &NewIntModule,       // 4 WarmongerModule
-    &NewFloatModule,     // 5
-    &NewIntModule,       // 6 TreasuryModule
-    &NewDebtModule,      // 7
-    &NewIntModule,       // 8 EconomyModule
-    &NewIntModule,       // 9 BudgetModule
-    &NewFloatModule,     // 10
-    &NewDirectModule,    // 11 PolicyRateModule
-    &NewDirectModule,    // 12 CapabilityModule
-    &NewIntModule,       // 13 DriftComponentA
-    &NewIntModule,       // 14 DriftComponentB
-    &NewIntModule,       // 15 DriftComponentC
-    &NewIntModule,       // 16 DriftTotalModule
-    &NewMainStateModule, // 17
-    &NewPriceModule,     // 18
-    &NewDirectModule,    // 19
-    &NewFloatModule,     // 20 ProvinceAggregateModule
-    &NewFloatModule,     // 21
-    &NewDirectModule,    // 22 NationScriptModule
-    &NewDirectModule,    // 23 BlocLeadership
-    &NewDirectModule,    // 24 ArmyModule
-    &NewDirectModule,    // 25 NationItemModule
-    &NewDirectModule,    // 26 EconomicTierModule
-    &NewDirectModule,    // 27 ConstructionModule
-    &NewFloatModule,     // 28 ProgramStateModule (the one shared instance)
+    &NewDirectModule,       // 0 NationModule (prototypes only)
+    &NewIntModule,          // 1 ScoreModule
+    &NewIntModule,          // 2 PrimaryModule
+    &NewIntModule,          // 3 ProvinceGrowthModule
+    &NewIntModule,          // 4 WarmongerModule
+    &NewFloatModule,        // 5
+    &NewIntModule,          // 6 TreasuryModule
+    &NewDebtModule,         // 7
+    &NewIntModule,          // 8 EconomyModule
+    &NewIntModule,          // 9 BudgetModule
+    &NewFloatModule,        // 10
+    &NewDirectModule,       // 11 PolicyRateModule
+    &NewDirectModule,       // 12 CapabilityModule
+    &NewIntModule,          // 13 DriftComponentA
+    &NewIntModule,          // 14 DriftComponentB
+    &NewIntModule,          // 15 DriftComponentC
+    &NewIntModule,          // 16 DriftTotalModule
+    &NewMainStateModule,    // 17
+    &NewPriceModule,        // 18
+    &NewDirectModule,       // 19
+    &NewFloatModule,        // 20 ProvinceAggregateModule
+    &NewFloatModule,        // 21
+    &NewDirectModule,       // 22 NationScriptModule
+    &NewDirectModule,       // 23 BlocLeadership
+    &NewDirectModule,       // 24 ArmyModule
+    &NewDirectModule,       // 25 NationItemModule
+    &NewDirectModule,       // 26 EconomicTierModule
+    &NewConstructionModule, // 27
+    &NewFloatModule,        // 28 ProgramStateModule (the one shared instance)
 };
 
 // One prototype per kind: several kinds share a placeholder class, and each still needs its own

@@ -1,0 +1,33 @@
+#pragma once
+
+// A building under construction in a province: a copy of its definition, the days left and the
+// progress shown.
+
+#include <cstdint>
+
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+class BuildingDefinition;
+class Province;
+
+class Construction : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Construction)
+public:
+    // Copies the definition, so a catalogue change does not alter a running construction.
+    static Construction* New(const BuildingDefinition& definition, Province* province);
+
+    // One day: answers true when the construction is finished (it had fewer than 2 days left),
+    // else the progress becomes the share of days done.
+    bool Tick();
+    // The province gains the building; nothing without a province.
+    void Complete();
+
+    BuildingDefinition* definition = nullptr;
+    int32_t daysLeft = 0;
+    float progress = 0.0f;
+    Province* province = nullptr;
+};
+} // namespace Game

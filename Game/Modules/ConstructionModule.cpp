@@ -1,0 +1,158 @@
+#include "Game/Modules/ConstructionModule.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Construction.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+IntValueModule* ConstructionTreasury(const Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr
+               ? IntValueModule::Of(nation->GetStateSet()->GetTreasury())
+               : nullptr;
+}
+
+IntValueModule* ConstructionPrimary(const Nation* nation)
+{
+    return nation != nullptr ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
+}
+
+int32_t ConstructionValueOf(IntValueModule* module)
+{
+    return module != nullptr ? module->GetValue() : 0;
+}
+
+void ConstructionAddTo(IntValueModule* module, int64_t amount)
+{
+    if (module != nullptr && amount != 0)
+        module->SetValue(static_cast<int32_t>(std::clamp<int64_t>(module->GetValue() + amount, INT32_MIN, INT32_MAX)));
+}
+} // namespace
+
+ConstructionModule* ConstructionModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<ConstructionModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->Construct(moduleKind, moduleOwner);
+    return module;
+}
+
+ConstructionModule* ConstructionModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<ConstructionModule*>(module);
+}
+
+Construction* ConstructionModule::StartConstruction(const BuildingDefinition* definition, Province* province)
+{
+    if (province == nullptr || !province->CanBuild(owner, definition, false))
+        return nullptr;
+    IntValueModule* treasury = ConstructionTreasury(owner);
+    IntValueModule* primary = ConstructionPrimary(owner);
+    NationModuleHost* host = owner->GetModuleHost();
+    // Every cost is checked before any is paid.
+    if (ConstructionValueOf(primary) < definition->primaryCost || ConstructionValueOf(treasury) < definition->price)
+        return nullptr;
+    if (definition->budgetRequirement > 0 && (host == nullptr || host->GetFreeBudget() < definition->budgetRequirement))
+        return nullptr;
+    ConstructionAddTo(primary, -static_cast<int64_t>(definition->primaryCost));
+    ConstructionAddTo(treasury, -static_cast<int64_t>(definition->price));
+    Construction* construction = Construction::New(*definition, province);
+    province->AddConstruction(construction);
+    AddCommitment(definition->budgetRequirement);
+    return construction;
+}
+
+void ConstructionModule::CancelConstruction(Construction* construction)
+{
+    // A construction already ended (cancelled or finished) released its budget once already.
+    if (construction == nullptr || construction->daysLeft < 0 || construction->province == nullptr ||
+        construction->province->FindConstruction(construction->definition->key) != construction)
+        return;
+    ConstructionAddTo(ConstructionTreasury(owner), construction->definition->price);
+    AddCommitment(-static_cast<int64_t>(construction->definition->budgetRequirement));
+    construction->daysLeft = -1;
+    construction->province->RemoveConstruction(construction);
+}
+
+void ConstructionModule::CancelByKey(const scriptrt::String* key, Province* province)
+{
+    if (province != nullptr)
+        CancelConstruction(province->FindConstruction(key));
+}
+
+void ConstructionModule::AdvanceDay()
+{
+    if (owner == nullptr)
+        return;
+    const GameList<Province*>& provinces = owner->GetProvinces();
+    for (size_t p = provinces.size(); p-- > 0;)
+    {
+        Province* province = provinces[p];
+        if (province == nullptr)
+            continue;
+        // A copy: completing a building may change the province's lists.
+        const GameList<Construction*> running = province->GetConstructions();
+        for (size_t c = running.size(); c-- > 0;)
+        {
+            Construction* construction = running[c];
+            if (!construction->Tick())
+                continue;
+            construction->Complete();
+            province->RemoveConstruction(construction);
+            AddCommitment(-static_cast<int64_t>(construction->definition->budgetRequirement));
+        }
+    }
+}
+
+void ConstructionModule::AddCommitment(int64_t amount)
+{
+    if (NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr)
+        host->AddActionCommitment(amount);
+}
+
+BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* key)
+{
+    GameSession* session = GameSession::GetCurrent();
+    const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
+    if (database == nullptr || database->buildings == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < database->buildings->Count(); ++i)
+        if (BuildingDefinition* definition = (*database->buildings)[i];
+            definition != nullptr && scriptrt::StringEquals(definition->key, key))
+            return definition;
+    return nullptr;
+}
+
+bool ConstructionModule::HasBuildingIn(const scriptrt::String* buildingKey, const scriptrt::String* provinceKey) const
+{
+    const WorldRegistry* registry = owner != nullptr ? owner->GetWorldRegistry() : nullptr;
+    const Province* province = registry != nullptr ? registry->FindProvince(provinceKey) : nullptr;
+    return province != nullptr && province->HasBuilding(buildingKey);
+}
+
+void ConstructionModule::GrantBuilding(const scriptrt::String* provinceKey, const BuildingDefinition* definition)
+{
+    Province* province = owner != nullptr ? owner->FindProvince(provinceKey) : nullptr;
+    if (province == nullptr || definition == nullptr || province->HasBuilding(definition->key) ||
+        province->FindConstruction(definition->key) != nullptr)
+        return;
+    Construction::New(*definition, province)->Complete();
+}
+
+SCRIPTRT_CLASS(ConstructionModule, "Game.dll", "Game", "ConstructionModule", NationModule) {}
+} // namespace Game

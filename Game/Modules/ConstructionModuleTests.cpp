@@ -1,0 +1,221 @@
+// Constructions: costs, daily progress, completion, cancellation and the budget they hold.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Construction.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/ConstructionModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModuleHost.h"
+
+namespace constructionmoduletests
+{
+using Game::BuildingDefinition;
+using Game::Construction;
+using Game::ConstructionModule;
+using Game::Province;
+using worldtestsupport::Text;
+
+// A nation with 1000 cash, 100 points and 100 budget, owning the province "home"; a second nation
+// owns "abroad". The "mill" costs 50 cash and 20 points, takes 3 days and holds 10 budget.
+class ConstructionModuleTest : public worldtestsupport::WorldEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldEngineTest::SetUp();
+        nation = MakeNation();
+        other = MakeNation("Other");
+        module = ConstructionModule::Of(nation->GetKind27Module());
+        ASSERT_NE(nullptr, module) << "the nation's kind-27 module is the construction module";
+        home = AddProvince(nation, "home");
+        abroad = AddProvince(other, "abroad");
+        mill = worldtestsupport::NewRecord<BuildingDefinition>("mill");
+        mill->price = 50;
+        mill->primaryCost = 20;
+        mill->buildDays = 3;
+        mill->budgetRequirement = 10;
+        Treasury()->SetValue(1000);
+        Primary()->SetValue(100);
+        Budget()->SetValue(100);
+    }
+
+    static Province* AddProvince(Game::Nation* owner, const char* key)
+    {
+        Province* province = Province::New();
+        province->SetInfo(worldtestsupport::NewRecord<Game::ProvinceInfo>(key));
+        province->SetOwner(owner);
+        owner->GetProvinces().push_back(province);
+        return province;
+    }
+
+    Game::IntValueModule* Treasury() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury()); }
+    Game::IntValueModule* Primary() const { return Game::IntValueModule::Of(nation->GetPrimaryModule()); }
+    Game::IntValueModule* Budget() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetBudget()); }
+    int32_t Committed() const { return nation->GetModuleHost()->GetActionCommitment(); }
+    uint64_t Hash() const
+    {
+        Game::StateHash hash;
+        home->AddToStateHash(hash);
+        nation->GetModuleHost()->AddToStateHash(hash);
+        hash.AddInt(Treasury()->GetValue());
+        hash.AddInt(Primary()->GetValue());
+        return hash.Value();
+    }
+
+    Game::Nation* nation = nullptr;
+    Game::Nation* other = nullptr;
+    ConstructionModule* module = nullptr;
+    Province* home = nullptr;
+    Province* abroad = nullptr;
+    BuildingDefinition* mill = nullptr;
+};
+
+TEST_F(ConstructionModuleTest, ThreeDaysShowAThirdAndTwoThirdsAndTheThirdStepBuilds)
+{
+    Construction* construction = module->StartConstruction(mill, home);
+    ASSERT_NE(nullptr, construction);
+    EXPECT_EQ(950, Treasury()->GetValue());
+    EXPECT_EQ(80, Primary()->GetValue());
+    EXPECT_EQ(10, Committed());
+    EXPECT_EQ(90, nation->GetModuleHost()->GetFreeBudget());
+    ASSERT_EQ(1u, home->GetConstructions().size());
+
+    mill->buildDays = 30;
+    module->OnDay();
+    EXPECT_FLOAT_EQ(1.0f / 3.0f, construction->progress) << "the construction keeps its own copy";
+    module->OnDay();
+    EXPECT_FLOAT_EQ(2.0f / 3.0f, construction->progress);
+    EXPECT_FALSE(home->HasBuilding(Text("mill")));
+    module->OnDay();
+    EXPECT_TRUE(home->HasBuilding(Text("mill")));
+    EXPECT_TRUE(home->GetConstructions().empty());
+    EXPECT_EQ(0, Committed()) << "completion releases the budget once";
+    module->OnDay();
+    EXPECT_EQ(0, Committed());
+    EXPECT_EQ(nullptr, module->StartConstruction(mill, home)) << "the building stands";
+}
+
+TEST_F(ConstructionModuleTest, OneDayOrLessIsFinishedByTheFirstStep)
+{
+    for (int32_t days : {1, 0, -4})
+    {
+        SCOPED_TRACE(days);
+        Province* province = AddProvince(nation, ("p" + std::to_string(days + 10)).c_str());
+        mill->buildDays = days;
+        ASSERT_NE(nullptr, module->StartConstruction(mill, province));
+        module->AdvanceDay();
+        EXPECT_TRUE(province->HasBuilding(Text("mill")));
+        EXPECT_EQ(0, Committed());
+    }
+}
+
+TEST_F(ConstructionModuleTest, CancellingRefundsTheCashNotThePointsAndReleasesTheBudgetOnce)
+{
+    Construction* construction = module->StartConstruction(mill, home);
+    ASSERT_NE(nullptr, construction);
+    module->CancelByKey(Text("mill"), home);
+    EXPECT_EQ(1000, Treasury()->GetValue());
+    EXPECT_EQ(80, Primary()->GetValue());
+    EXPECT_EQ(0, Committed());
+    EXPECT_TRUE(home->GetConstructions().empty());
+    EXPECT_EQ(-1, construction->daysLeft);
+
+    module->CancelConstruction(construction);
+    module->CancelConstruction(nullptr);
+    module->CancelByKey(Text("mill"), nullptr);
+    EXPECT_EQ(1000, Treasury()->GetValue()) << "a second cancel refunds nothing";
+    EXPECT_EQ(0, Committed());
+    module->AdvanceDay();
+    EXPECT_FALSE(home->HasBuilding(Text("mill")));
+}
+
+TEST_F(ConstructionModuleTest, AConstructionThatCannotStartChangesNothing)
+{
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    Province* second = AddProvince(nation, "second");
+    const uint64_t before = Hash();
+    struct Case
+    {
+        const char* name;
+        int32_t cash;
+        int32_t points;
+        int32_t budget;
+        Province* province;
+    };
+    const Case cases[] = {
+        {"another nation's province", 1000, 100, 100, nullptr},
+        {"a construction of it running", 1000, 100, 100, home},
+        {"too little cash", 49, 100, 100, second},
+        {"too few points", 1000, 19, 100, second},
+        {"too little free budget", 1000, 100, 19, second},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Province* province = c.province != nullptr ? c.province : abroad;
+        Treasury()->SetValue(c.cash);
+        Primary()->SetValue(c.points);
+        Budget()->SetValue(c.budget);
+        const size_t running = province->GetConstructions().size();
+        EXPECT_EQ(nullptr, module->StartConstruction(mill, province));
+        EXPECT_EQ(c.cash, Treasury()->GetValue());
+        EXPECT_EQ(c.points, Primary()->GetValue());
+        EXPECT_EQ(10, Committed());
+        EXPECT_EQ(running, province->GetConstructions().size());
+    }
+    Treasury()->SetValue(950);
+    Primary()->SetValue(80);
+    Budget()->SetValue(100);
+    EXPECT_EQ(before, Hash());
+    EXPECT_EQ(nullptr, module->StartConstruction(nullptr, home));
+    EXPECT_EQ(nullptr, module->StartConstruction(mill, nullptr));
+}
+
+TEST_F(ConstructionModuleTest, GrantingBuildsAtOnceWithoutCostsUnlessTheBuildingIsThereOrUnderWay)
+{
+    Province* second = AddProvince(nation, "second");
+    module->GrantBuilding(Text("second"), mill);
+    EXPECT_TRUE(second->HasBuilding(Text("mill")));
+    EXPECT_TRUE(second->GetConstructions().empty());
+    EXPECT_EQ(1000, Treasury()->GetValue());
+    EXPECT_EQ(0, Committed());
+
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    module->GrantBuilding(Text("home"), mill);
+    EXPECT_FALSE(home->HasBuilding(Text("mill"))) << "a construction of it runs";
+    module->GrantBuilding(Text("abroad"), mill);
+    EXPECT_FALSE(abroad->HasBuilding(Text("mill"))) << "not the owner's province";
+    module->GrantBuilding(Text("second"), nullptr);
+    EXPECT_EQ(1u, second->GetBuildings().size());
+}
+
+TEST_F(ConstructionModuleTest, EachConstructionKeepsItsOwnDaysAndBudget)
+{
+    Province* second = AddProvince(nation, "second");
+    BuildingDefinition* dock = worldtestsupport::NewRecord<BuildingDefinition>("dock");
+    dock->buildDays = 1;
+    mill->buildDays = 2;
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    ASSERT_NE(nullptr, module->StartConstruction(dock, home));
+    ASSERT_NE(nullptr, module->StartConstruction(mill, second));
+    module->AdvanceDay();
+    EXPECT_TRUE(home->HasBuilding(Text("dock")));
+    EXPECT_FALSE(home->HasBuilding(Text("mill")));
+    ASSERT_EQ(1u, home->GetConstructions().size());
+    EXPECT_FLOAT_EQ(0.5f, home->GetConstructions()[0]->progress);
+    module->AdvanceDay();
+    EXPECT_TRUE(home->HasBuilding(Text("mill")));
+    EXPECT_TRUE(second->HasBuilding(Text("mill")));
+    EXPECT_EQ(0, Committed());
+}
+} // namespace constructionmoduletests
