@@ -927,10 +927,10 @@ TEST_F(Texture2DTest, PixelWritesCopyAnImageSharedWithAnUpload)
     {
         Texture2D& texture = MakePatternTexture(4, 4);
         m_Device.holdImages = true;
-        m_Device.held.clear();
+        const size_t heldBefore = m_Device.held.size();
         texture.Apply(false, false);
-        ASSERT_EQ(m_Device.held.size(), 1u);
-        auto* inFlight = static_cast<SharedTextureData*>(m_Device.held[0]);
+        ASSERT_EQ(m_Device.held.size(), heldBefore + 1);
+        auto* inFlight = static_cast<SharedTextureData*>(m_Device.held.back());
         write(texture);
         EXPECT_NE(texture.GetImage(), inFlight);
         EXPECT_EQ(inFlight->GetBytes()[1], 1);
