@@ -46,6 +46,27 @@ bool SharedTextureData::GetImageReference(ImageReference& view, int imageIndex, 
                                 imageIndex, mip, view);
 }
 
+const uint8_t* SharedTextureData::GetWholeBlockLevel(int imageIndex, int mip, dynamic_array<uint8_t>& scratch) const
+{
+    if (m_Bytes.empty() || imageIndex < 0 || imageIndex >= m_ImageCount || mip < 0 || mip > 31 ||
+        mip >= std::max(m_MipCount, 1))
+        return nullptr;
+    const int levelWidth = std::max(m_Width >> mip, 1);
+    const int levelHeight = std::max(m_Height >> mip, 1);
+    const uint64_t offset = static_cast<uint64_t>(imageIndex) * static_cast<uint64_t>(std::max(m_ImageSize, 0)) +
+                            CalculateMipChainSize(m_Width, m_Height, m_Format, mip);
+    const uint64_t stored = CalculateImageSize(levelWidth, levelHeight, m_Format);
+    if (stored == 0 || offset + stored > m_Bytes.size())
+        return nullptr;
+    const uint64_t whole = CalculateWholeBlockImageSize(levelWidth, levelHeight, m_Format);
+    if (whole == stored)
+        return m_Bytes.data() + offset;
+    scratch.clear();
+    scratch.resize_initialized(static_cast<size_t>(whole), 0, true);
+    std::memcpy(scratch.data(), m_Bytes.data() + offset, static_cast<size_t>(stored));
+    return scratch.data();
+}
+
 bool GetMipImageReference(uint8_t* pixels, int imageSize, int width, int height, int format, int imageIndex, int mip,
                           ImageReference& view)
 {

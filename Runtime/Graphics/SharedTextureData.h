@@ -33,6 +33,11 @@ public:
     // False without bytes or for a compressed format; else a view of level `mip` of image `imageIndex`.
     bool GetImageReference(ImageReference& view, int imageIndex, int mip) const;
 
+    // The bytes of a level of a compressed format as block decoders read them, whole blocks: a pointer into
+    // the image, or into `scratch` holding a zero-padded copy when the image stores fewer bytes (ETC at sides
+    // that are not multiples of 4). Null when the level lies past the bytes.
+    const uint8_t* GetWholeBlockLevel(int imageIndex, int mip, dynamic_array<uint8_t>& scratch) const;
+
     uint8_t* GetBytes() { return m_Bytes.data(); }
     const uint8_t* GetBytes() const { return m_Bytes.data(); }
     size_t GetByteCount() const { return m_Bytes.size(); }

@@ -120,6 +120,16 @@ public:
     bool CheckImageAccess() const;
     // A view of a level of a private CPU image; false without one or for a compressed format.
     bool GetWritableImageReference(ImageReference& view, int imageIndex, int mip);
+    // Single pixels of level 0 and rectangles of a level; coordinates outside the level wrap or clamp with
+    // the texture's wrap mode. Failed reads answer opaque white or false.
+    void SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color);
+    void SetPixels(int x, int y, int width, int height, const ColorRGBAf* colors, int colorCount, int mip,
+                   int imageIndex);
+    ColorRGBAf GetPixel(int imageIndex, int x, int y) const;
+    // u and v run 0..1 across level 0.
+    ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
+    bool GetPixels(int x, int y, int width, int height, int mip, ColorRGBAf* colors, int imageIndex) const;
+    bool GetPixels32Block(int x, int y, int width, int height, int mip, ColorRGBA32* colors, int imageIndex) const;
     bool GetPixels32(int mip, ColorRGBA32* buffer, int pixelCount) const;
     void SetPixels32(int mip, const ColorRGBA32* colors, int count);
     void SetBlockOfPixels32(int x, int y, int width, int height, int mip, const ColorRGBA32* colors);
@@ -138,6 +148,12 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
 private:
+    // False after the undefined-image or invalid-mip message.
+    bool IsDefinedImage(const char* operation, int imageIndex) const;
+    bool IsDefinedMipLevel(int mip) const;
+    template <typename Color, typename BlockReader>
+    bool ReadPixelBlock(int x, int y, int width, int height, int mip, Color* colors, int imageIndex,
+                        BlockReader readBlock) const;
     void InitTextureInternal(int width, int height, int format, int imageSize, int flags, int imageCount, int mipCount);
     void PrepareUploadImages(SharedTextureData*& main, SharedTextureData*& padded);
     SharedTextureData* CreateDeviceSizedImage(int format) const;

@@ -3,12 +3,14 @@
 #include "Runtime/Core/Image/Image.h"
 #include "Runtime/Core/Image/ImageBlit.h"
 #include "Runtime/Core/Image/JpegCodec.h"
+#include "Runtime/Core/Image/PixelAccess.h"
 #include "Runtime/Core/Image/PngCodec.h"
 #include "Runtime/Core/Image/TextureDecompression.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
+#include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
@@ -20,6 +22,25 @@ namespace
 constexpr int kLogModeOnceError = 256;
 constexpr const char* kUnsupportedPixelFormatMessage =
     "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of float formats";
+
+constexpr int kTexture2DPixelsWrapClamp = 1;
+const ColorRGBAf kTexture2DPixelsWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// Level `mip` of image `imageIndex` as the pixel readers take it (compressed levels as whole blocks, in
+// `scratch` when the image stores fewer bytes); null when the image holds no such level.
+const uint8_t* GetTexture2DReadableLevel(const SharedTextureData& image, int imageIndex, int mip,
+                                         dynamic_array<uint8_t>& scratch)
+{
+    if (IsCompressedTextureFormat(image.GetFormat()))
+        return image.GetWholeBlockLevel(imageIndex, mip, scratch);
+    ImageReference view;
+    return image.GetImageReference(view, imageIndex, mip) ? view.GetImageData() : nullptr;
+}
+
+int LevelEdge(int edge, int mip)
+{
+    return std::max(edge >> mip, 1);
+}
 
 bool IsReadPixelsFormat(int format)
 {
@@ -69,6 +90,115 @@ bool Texture2D::GetWritableImageReference(ImageReference& view, int imageIndex, 
     return m_ImageData->GetImageReference(view, imageIndex, mip);
 }
 
+bool Texture2D::IsDefinedImage(const char* operation, int imageIndex) const
+{
+    const int imageCount = m_ImageData != nullptr ? m_ImageData->GetImageCount() : 0;
+    if (imageIndex >= 0 && imageIndex < imageCount)
+        return true;
+    ErrorStringObject(
+        Format("%s called on an undefined image (valid values are 0 - %d", operation, imageCount - 1).c_str(),
+        GetInstanceID());
+    return false;
+}
+
+bool Texture2D::IsDefinedMipLevel(int mip) const
+{
+    if (m_ImageData != nullptr && mip >= 0 && mip < std::max(m_ImageData->GetMipCount(), 1))
+        return true;
+    ErrorStringObject("Invalid mip level", GetInstanceID());
+    return false;
+}
+
+void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color)
+{
+    if (!CheckImageAccess() || !IsDefinedImage("SetPixel", imageIndex))
+        return;
+    ImageReference view;
+    if (!GetWritableImageReference(view, imageIndex, 0))
+    {
+        ErrorStringObject(IsCompressedTextureFormat(m_ImageData->GetFormat()) ? kUnsupportedPixelFormatMessage
+                                                                              : "Unable to retrieve image reference",
+                          GetInstanceID());
+        return;
+    }
+    SetImagePixel(view, x, y, GetWrapMode() == kTexture2DPixelsWrapClamp, color);
+}
+
+void Texture2D::SetPixels(int x, int y, int width, int height, const ColorRGBAf* colors, int colorCount, int mip,
+                          int imageIndex)
+{
+    if (width == 0 || height == 0)
+        return;
+    if (!CheckImageAccess() || !IsDefinedMipLevel(mip) || !IsDefinedImage("SetPixels", imageIndex))
+        return;
+    UnshareTextureData();
+    const SharedTextureData& image = *m_ImageData;
+    const int format = image.GetFormat();
+    ImageReference level;
+    // Compressed levels get no view; the block writer reports their format without touching pixels.
+    if (!IsCompressedTextureFormat(format) && !image.GetImageReference(level, imageIndex, mip))
+    {
+        ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    SetImagePixelBlock(level.GetImageData(), LevelEdge(image.GetWidth(), mip), LevelEdge(image.GetHeight(), mip),
+                       format, x, y, width, height, colorCount, colors);
+}
+
+ColorRGBAf Texture2D::GetPixel(int imageIndex, int x, int y) const
+{
+    if (!CheckImageAccess() || !IsDefinedImage("GetPixel", imageIndex))
+        return kTexture2DPixelsWhite;
+    dynamic_array<uint8_t> scratch(kMemTempAlloc);
+    const uint8_t* level = GetTexture2DReadableLevel(*m_ImageData, imageIndex, 0, scratch);
+    if (level == nullptr)
+        return kTexture2DPixelsWhite;
+    return GetImagePixel(level, m_ImageData->GetWidth(), m_ImageData->GetHeight(), m_ImageData->GetFormat(),
+                         GetWrapMode() == kTexture2DPixelsWrapClamp, x, y);
+}
+
+ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
+{
+    if (!CheckImageAccess() || !IsDefinedImage("GetPixelBilinear", imageIndex))
+        return kTexture2DPixelsWhite;
+    dynamic_array<uint8_t> scratch(kMemTempAlloc);
+    const uint8_t* level = GetTexture2DReadableLevel(*m_ImageData, imageIndex, 0, scratch);
+    if (level == nullptr)
+        return kTexture2DPixelsWhite;
+    return GetImagePixelBilinear(level, m_ImageData->GetWidth(), m_ImageData->GetHeight(), m_ImageData->GetFormat(),
+                                 GetWrapMode() == kTexture2DPixelsWrapClamp, u, v);
+}
+
+template <typename Color, typename BlockReader>
+bool Texture2D::ReadPixelBlock(int x, int y, int width, int height, int mip, Color* colors, int imageIndex,
+                               BlockReader readBlock) const
+{
+    if (width == 0 || height == 0)
+        return true;
+    if (!CheckImageAccess() || !IsDefinedMipLevel(mip) || !IsDefinedImage("GetPixels", imageIndex))
+        return false;
+    dynamic_array<uint8_t> scratch(kMemTempAlloc);
+    const uint8_t* level = GetTexture2DReadableLevel(*m_ImageData, imageIndex, mip, scratch);
+    if (level == nullptr)
+    {
+        ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
+        return false;
+    }
+    return readBlock(level, LevelEdge(m_ImageData->GetWidth(), mip), LevelEdge(m_ImageData->GetHeight(), mip),
+                     m_ImageData->GetFormat(), x, y, width, height, colors);
+}
+
+bool Texture2D::GetPixels(int x, int y, int width, int height, int mip, ColorRGBAf* colors, int imageIndex) const
+{
+    return ReadPixelBlock(x, y, width, height, mip, colors, imageIndex, GetImagePixelBlock);
+}
+
+bool Texture2D::GetPixels32Block(int x, int y, int width, int height, int mip, ColorRGBA32* colors,
+                                 int imageIndex) const
+{
+    return ReadPixelBlock(x, y, width, height, mip, colors, imageIndex, GetImagePixelBlock32);
+}
+
 bool Texture2D::GetPixels32(int mip, ColorRGBA32* buffer, int pixelCount) const
 {
     if (m_ImageData == nullptr)
@@ -114,13 +244,11 @@ bool Texture2D::GetPixels32(int mip, ColorRGBA32* buffer, int pixelCount) const
             GetInstanceID());
         return false;
     }
-    const uint64_t offset = CalculateMipChainSize(image.GetWidth(), image.GetHeight(), format, mip);
-    const int levelWidth = std::max(image.GetWidth() >> mip, 1);
-    const int levelHeight = std::max(image.GetHeight() >> mip, 1);
     // Data past the bytes (sizes read from a file) is not decoded; the buffer stays as it was.
-    if (offset + CalculateImageSize(levelWidth, levelHeight, format) > image.GetByteCount())
+    dynamic_array<uint8_t> scratch(kMemTempAlloc);
+    const uint8_t* level = image.GetWholeBlockLevel(0, mip, scratch);
+    if (level == nullptr)
         return true;
-    const uint8_t* level = image.GetBytes() + offset;
     if (w % sizeClass == 0 && h % sizeClass == 0)
     {
         DecompressTextureLevel(format, kTexFormatRGBA32, w, h, level, w, h, reinterpret_cast<uint8_t*>(buffer));

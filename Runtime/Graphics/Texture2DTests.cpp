@@ -814,3 +814,173 @@ TEST_F(Texture2DTest, ToolWriterOutputReadsBackInBothByteOrders)
                         (engine.size() == bytes.size() && std::memcmp(engine.data(), bytes.data(), bytes.size()) == 0));
         }
 }
+
+TEST_F(Texture2DTest, PixelOperationsCheckTheirImageAndMipLevel)
+{
+    Texture2D& readable = MakePatternTexture(4, 4);
+    Texture2D& dxt5 = MakeTexture();
+    ASSERT_TRUE(dxt5.InitTexture(4, 4, kTexFormatDXT5));
+    Texture2D& gone = MakePatternTexture(4, 4);
+    gone.SetName("gone");
+    gone.Apply(false, true);
+    Texture2D& empty = MakeTexture();
+    empty.SetName("empty");
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
+    const ColorRGBAf red(1.0f, 0.0f, 0.0f, 1.0f);
+    std::vector<ColorRGBAf> colors(16, red);
+    std::vector<ColorRGBA32> colors32(16);
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
+    const Row rows[] = {
+        {"SetPixel compressed", [&] { dxt5.SetPixel(0, 0, 0, red); },
+         "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of float formats"},
+        {"SetPixel image 1", [&] { readable.SetPixel(1, 0, 0, red); },
+         "SetPixel called on an undefined image (valid values are 0 - 0"},
+        {"SetPixels image 1", [&] { readable.SetPixels(0, 0, 2, 2, colors.data(), 16, 0, 1); },
+         "SetPixels called on an undefined image (valid values are 0 - 0"},
+        {"SetPixels mip 1 without mips", [&] { readable.SetPixels(0, 0, 2, 2, colors.data(), 16, 1, 0); },
+         "Invalid mip level"},
+        {"GetPixel image -1", [&] { EXPECT_EQ(readable.GetPixel(-1, 0, 0), white); },
+         "GetPixel called on an undefined image (valid values are 0 - 0"},
+        {"GetPixelBilinear image 1", [&] { EXPECT_EQ(readable.GetPixelBilinear(1, 0.5f, 0.5f), white); },
+         "GetPixelBilinear called on an undefined image (valid values are 0 - 0"},
+        {"GetPixels image 1", [&] { EXPECT_FALSE(readable.GetPixels(0, 0, 2, 2, 0, colors.data(), 1)); },
+         "GetPixels called on an undefined image (valid values are 0 - 0"},
+        {"GetPixels mip -1", [&] { EXPECT_FALSE(readable.GetPixels(0, 0, 2, 2, -1, colors.data(), 0)); },
+         "Invalid mip level"},
+        {"GetPixels32Block image 1",
+         [&] { EXPECT_FALSE(readable.GetPixels32Block(0, 0, 2, 2, 0, colors32.data(), 1)); },
+         "GetPixels called on an undefined image (valid values are 0 - 0"},
+        {"GetPixel not readable", [&] { EXPECT_EQ(gone.GetPixel(0, 0, 0), white); },
+         "Texture 'gone' is not readable, the texture memory can not be accessed from scripts. You can make the "
+         "texture readable in the Texture Import Settings."},
+    };
+    LogCapture log;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        log.Clear();
+        row.call();
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.Messages()[0].text, row.message);
+    }
+
+    // Once-only access message; empty rectangles answer at once, even without data.
+    log.Clear();
+    EXPECT_EQ(gone.GetPixel(0, 0, 0), white);
+    EXPECT_TRUE(empty.GetPixels(0, 0, 0, 5, 0, colors.data(), 0));
+    EXPECT_TRUE(empty.GetPixels32Block(0, 0, 5, 0, 0, colors32.data(), 0));
+    empty.SetPixels(0, 0, 0, 5, colors.data(), 16, 0, 0);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Texture2DTest, PixelOperationsRoundTripThroughLevelsAndWrapModes)
+{
+    Texture2D& texture = MakePatternTexture(4, 4, Texture2D::kMipMaps);
+    LogCapture log;
+    const ColorRGBAf red(1.0f, 0.0f, 0.0f, 1.0f);
+    const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);
+
+    // Repeat: x 5 is column 1; clamp: x -3 is column 0.
+    texture.SetPixel(0, 5, 2, red);
+    EXPECT_EQ(texture.GetPixel(0, 1, 2), red);
+    EXPECT_EQ(texture.GetPixel(0, -3, 2), texture.GetPixel(0, 1, 2));
+    texture.SetWrapMode(1);
+    texture.SetPixel(0, -3, 3, green);
+    EXPECT_EQ(texture.GetPixel(0, 0, 3), green);
+    EXPECT_EQ(texture.GetPixel(0, 9, 2), texture.GetPixel(0, 3, 2));
+
+    // Bilinear halfway between columns 1 and 2 of row 2 (no half-pixel offset).
+    const ColorRGBAf left = texture.GetPixel(0, 1, 2), right = texture.GetPixel(0, 2, 2);
+    const ColorRGBAf mid = texture.GetPixelBilinear(0, 1.5f / 4.0f, 2.0f / 4.0f);
+    EXPECT_NEAR(mid.r, (left.r + right.r) / 2, 1e-5f);
+    EXPECT_NEAR(mid.g, (left.g + right.g) / 2, 1e-5f);
+
+    // A rectangle of level 1 (2 × 2) written as floats reads back as floats and as bytes.
+    const std::vector<ColorRGBAf> block = {red, green, green, red};
+    texture.SetPixels(0, 0, 2, 2, block.data(), 4, 1, 0);
+    std::vector<ColorRGBAf> read(4);
+    ASSERT_TRUE(texture.GetPixels(0, 0, 2, 2, 1, read.data(), 0));
+    EXPECT_EQ(read, block);
+    std::vector<ColorRGBA32> read32(2);
+    ASSERT_TRUE(texture.GetPixels32Block(0, 1, 2, 1, 1, read32.data(), 0));
+    EXPECT_EQ(read32[0], ColorRGBA32(0, 255, 0, 255));
+    EXPECT_EQ(read32[1], ColorRGBA32(255, 0, 0, 255));
+    // Level 0 is untouched by the level-1 write.
+    EXPECT_EQ(texture.GetPixel(0, 0, 3), green);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Texture2DTest, PixelWritesCopyAnImageSharedWithAnUpload)
+{
+    const ColorRGBAf red(1.0f, 0.0f, 0.0f, 1.0f);
+    const std::function<void(Texture2D&)> writes[] = {
+        [&](Texture2D& texture) { texture.SetPixel(0, 0, 0, red); },
+        [&](Texture2D& texture) { texture.SetPixels(0, 0, 1, 1, &red, 1, 0, 0); },
+    };
+    for (const auto& write : writes)
+    {
+        Texture2D& texture = MakePatternTexture(4, 4);
+        m_Device.holdImages = true;
+        const size_t heldBefore = m_Device.held.size();
+        texture.Apply(false, false);
+        ASSERT_EQ(m_Device.held.size(), heldBefore + 1);
+        auto* inFlight = static_cast<SharedTextureData*>(m_Device.held.back());
+        write(texture);
+        EXPECT_NE(texture.GetImage(), inFlight);
+        EXPECT_EQ(inFlight->GetBytes()[1], 1);
+        EXPECT_EQ(texture.GetImage()->GetBytes()[1], 0);
+    }
+}
+
+// A 6 × 6 4-bit ETC level is stored in 18 bytes (its padded pixel count) though its four blocks take 32;
+// readers and uploads see the missing bytes as zero blocks instead of reading past the image.
+TEST_F(Texture2DTest, EtcLevelsStoredShortOfWholeBlocksReadAsZeroPadded)
+{
+    ASSERT_EQ(CalculateImageSize(6, 6, kTexFormatETC_RGB4), 18u);
+    ASSERT_EQ(CalculateWholeBlockImageSize(6, 6, kTexFormatETC_RGB4), 32u);
+    ASSERT_EQ(CalculateWholeBlockImageSize(6, 6, kTexFormatETC2_RGBA8), 64u);
+    ASSERT_EQ(CalculateWholeBlockImageSize(8, 8, kTexFormatETC_RGB4), 32u);
+
+    Texture2D& texture = MakeTexture();
+    ASSERT_TRUE(texture.InitTexture(6, 6, kTexFormatETC_RGB4));
+    ASSERT_EQ(texture.GetImage()->GetByteCount(), 18u);
+    // Blocks 0 and 1 red; block 2 (bottom left) gets its first two bytes, red; block 3 is missing.
+    uint8_t* bytes = texture.GetImage()->GetBytes();
+    std::memset(bytes, 0, 18);
+    bytes[0] = bytes[8] = bytes[16] = 0xF0;
+
+    LogCapture log;
+    EXPECT_EQ(texture.GetPixel(0, 0, 5).r, 1.0f);
+    EXPECT_LT(texture.GetPixel(0, 5, 5).r, 0.05f);
+    std::vector<ColorRGBA32> all(36);
+    ASSERT_TRUE(texture.GetPixels32(0, all.data(), 36));
+    std::vector<ColorRGBA32> block(36);
+    ASSERT_TRUE(texture.GetPixels32Block(0, 0, 6, 6, 0, block.data(), 0));
+    EXPECT_EQ(block, all);
+    EXPECT_EQ(all[5 * 6 + 0].r, 255);
+    EXPECT_EQ(all[5 * 6 + 5].r, 2);
+    const ColorRGBAf corner = texture.GetPixelBilinear(0, 5.0f / 6.0f, 5.0f / 6.0f);
+    EXPECT_NEAR(corner.r, 2.0f / 255.0f, 1e-5f);
+
+    // The upload decodes the level for the RGBA32 main image and copies its blocks into the padded one.
+    texture.Apply(false, false);
+    ASSERT_EQ(m_Device.uploads.size(), 2u);
+    const Texture2DUploadRecord& decoded = m_Device.uploads[0];
+    ASSERT_EQ(decoded.format, kTexFormatRGBA32);
+    ASSERT_EQ(decoded.width, 8);
+    // The main image is the level scaled to whole blocks; its bottom corners are the level's.
+    EXPECT_EQ(decoded.bytes[(7 * 8 + 0) * 4], 255);
+    EXPECT_EQ(decoded.bytes[(7 * 8 + 7) * 4], 2);
+    const Texture2DUploadRecord& padded = m_Device.uploads[1];
+    ASSERT_EQ(padded.format, kTexFormatETC_RGB4);
+    ASSERT_EQ(padded.bytes.size(), 32u);
+    EXPECT_EQ(padded.bytes[16], 0xF0);
+    EXPECT_EQ(padded.bytes[24], 0);
+    EXPECT_EQ(log.Count(), 0u);
+}

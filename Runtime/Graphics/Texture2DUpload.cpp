@@ -63,17 +63,27 @@ void CopyMipForUpload(const SharedTextureData& source, SharedTextureData& target
         const int level = std::min(GetMipLevelForSize(source.GetWidth(), source.GetHeight(), targetWidth, targetHeight),
                                    LevelCountOf(source) - 1);
         const int format = source.GetFormat();
-        const uint64_t sourceOffset = static_cast<uint64_t>(imageIndex) * source.GetImageSize() +
-                                      CalculateMipChainSize(source.GetWidth(), source.GetHeight(), format, level);
+        dynamic_array<uint8_t> sourceScratch(kMemTempAlloc);
+        const uint8_t* sourceBlocks = source.GetWholeBlockLevel(imageIndex, level, sourceScratch);
         const uint64_t targetOffset = static_cast<uint64_t>(imageIndex) * target.GetImageSize() +
                                       CalculateMipChainSize(target.GetWidth(), target.GetHeight(), format, mip);
-        const int levelWidth = std::max(source.GetWidth() >> level, 1);
-        const int levelHeight = std::max(source.GetHeight() >> level, 1);
-        if (sourceOffset + CalculateImageSize(levelWidth, levelHeight, format) > source.GetByteCount() ||
-            targetOffset + CalculateImageSize(targetWidth, targetHeight, format) > target.GetByteCount())
+        const uint64_t targetStored = CalculateImageSize(targetWidth, targetHeight, format);
+        const uint64_t targetWhole = CalculateWholeBlockImageSize(targetWidth, targetHeight, format);
+        if (sourceBlocks == nullptr || targetOffset + targetStored > target.GetByteCount())
             return;
-        CopyCompressedImageWithPadding(format, source.GetBytes() + sourceOffset, levelWidth, levelHeight,
-                                       target.GetBytes() + targetOffset, targetWidth, targetHeight, true);
+        // The copy writes whole blocks; a level stored in fewer bytes takes the part it holds.
+        uint8_t* targetLevel = target.GetBytes() + targetOffset;
+        dynamic_array<uint8_t> targetScratch(kMemTempAlloc);
+        if (targetWhole != targetStored)
+        {
+            targetScratch.resize_uninitialized(static_cast<size_t>(targetWhole), true);
+            targetLevel = targetScratch.data();
+        }
+        CopyCompressedImageWithPadding(format, sourceBlocks, std::max(source.GetWidth() >> level, 1),
+                                       std::max(source.GetHeight() >> level, 1), targetLevel, targetWidth, targetHeight,
+                                       true);
+        if (targetLevel != target.GetBytes() + targetOffset)
+            std::memcpy(target.GetBytes() + targetOffset, targetLevel, static_cast<size_t>(targetStored));
         return;
     }
     ImageReference view;
@@ -118,16 +128,16 @@ bool ExtractImageFromData(const SharedTextureData& data, ImageReference& view, i
     }
     else
     {
-        const uint64_t offset = static_cast<uint64_t>(std::max(imageIndex, 0)) * data.GetImageSize() +
-                                CalculateMipChainSize(data.GetWidth(), data.GetHeight(), format, level);
-        if (imageIndex < 0 || offset + CalculateImageSize(w, h, format) > data.GetByteCount())
+        dynamic_array<uint8_t> scratch(kMemTempAlloc);
+        const uint8_t* blocks = data.GetWholeBlockLevel(imageIndex, level, scratch);
+        if (blocks == nullptr)
             return false;
         const int paddedWidth = (w + 3) / 4 * 4;
         const int paddedHeight = (h + 3) / 4 * 4;
         // The decoders write RGBA32; a half-float target would need a BC6H decoder, which none is here.
         decoded.Init(paddedWidth, paddedHeight, kTexFormatRGBA32);
         if (decoded.GetImageData() == nullptr ||
-            !DecompressTextureLevel(format, kTexFormatRGBA32, w, h, data.GetBytes() + offset, paddedWidth, paddedHeight,
+            !DecompressTextureLevel(format, kTexFormatRGBA32, w, h, blocks, paddedWidth, paddedHeight,
                                     decoded.GetImageData()))
             return false;
         source = decoded.ClipImage(0, 0, w, h);

@@ -334,6 +334,14 @@ uint64_t CalculateImageSize(int width, int height, int format)
            static_cast<uint64_t>(GetBytesPerPixelOfFormat(format));
 }
 
+uint64_t CalculateWholeBlockImageSize(int width, int height, int format)
+{
+    const uint64_t size = CalculateImageSize(width, height, format);
+    if (size == 0 || GetTextureFormatBlockSize(format) != 4)
+        return size;
+    return std::max(size, BlockCount(width, 4) * BlockCount(height, 4) * CalculateImageSize(4, 4, format));
+}
+
 int CalculateMipMapCount(int width, int height, int depth)
 {
     const auto bit = [](int value) { return value > 0 ? HighestBit(static_cast<uint32_t>(value)) : -1; };

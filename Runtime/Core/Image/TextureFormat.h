@@ -126,6 +126,9 @@ bool IsFormatAllowedForDevice(int format, int deviceKind);
 
 // Bytes of one width × height level; 0 for an empty size or a format that stores nothing.
 uint64_t CalculateImageSize(int width, int height, int format);
+// Bytes of the whole blocks that cover one width × height level, which block decoders read: more than
+// CalculateImageSize for the 4- and 8-bit ETC and EAC formats at sides that are not multiples of 4.
+uint64_t CalculateWholeBlockImageSize(int width, int height, int format);
 // Levels of a full chain: 1 + the highest set bit of the largest edge (0 for 0 × 0 × 0).
 int CalculateMipMapCount(int width, int height, int depth);
 // Bytes of the first `levelCount` levels of a width × height image.
