@@ -14,6 +14,8 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Serialize/BasicTypeConverters.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -430,4 +432,48 @@ TEST_F(Texture3DTest, LoadedSizesBeyondTheDataAreNeverWalked)
     read.Apply(false);
     ASSERT_EQ(1u, m_Device.uploads.size());
     EXPECT_EQ(8u, m_Device.uploads[0].bytes.size());
+}
+
+TEST_F(Texture3DTest, ScriptsCannotReachTheTexelsOnceNoLongerReadable)
+{
+    const auto native = [](const char* name)
+    {
+        struct Search
+        {
+            std::string name;
+            const void* found;
+        } search{std::string("VantoEngine.Texture3D::") + name, nullptr};
+        ForEachQueuedInternalCall(
+            [](const char* candidate, const void* function, void* userData)
+            {
+                auto* s = static_cast<Search*>(userData);
+                if (s->name == candidate)
+                    s->found = function;
+            },
+            &search);
+        return search.found;
+    };
+    using SetPixelsNative = void (*)(ScriptingObject*, ScriptingArray*, int32_t);
+    using ApplyNative = void (*)(ScriptingObject*, bool, bool);
+    const auto setPixels = reinterpret_cast<SetPixelsNative>(native("SetPixels"));
+    const auto apply = reinterpret_cast<ApplyNative>(native("Apply"));
+    ASSERT_NE(nullptr, reinterpret_cast<const void*>(setPixels));
+    ASSERT_NE(nullptr, reinterpret_cast<const void*>(apply));
+    ASSERT_NE(nullptr, native("Internal_Create"));
+
+    Texture3D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(2, 2, 2, 5, false));
+    alignas(8) uint8_t managed[kScriptingNativePointerOffset + sizeof(Object*)] = {};
+    ScriptingObject* self = reinterpret_cast<ScriptingObject*>(managed);
+    SetScriptingObjectNativePtr(self, &texture);
+
+    apply(self, false, true);
+    EXPECT_FALSE(texture.IsReadable());
+    EXPECT_EQ(nullptr, texture.GetData());
+    ASSERT_EQ(1u, m_Device.uploads.size());
+    texture.UnloadFromGfxDevice(false);
+    EXPECT_TRUE(texture.IsUploaded());
+    EXPECT_ANY_THROW(setPixels(self, nullptr, 0));
+    EXPECT_ANY_THROW(apply(self, false, false));
+    EXPECT_EQ(1u, m_Device.uploads.size());
 }
