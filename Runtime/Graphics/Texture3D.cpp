@@ -176,8 +176,10 @@ void Texture3D::RebuildMipMap()
         ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
     }
-    // A loaded block may not hold the chain its sizes describe; the generator would write past it.
-    if (LevelOffset(CalculateMipMapCount(m_Width, m_Height, m_Depth)) > m_DataSize)
+    // A loaded block may not hold the chain its sizes describe, and a loaded format may store nothing per
+    // texel (its sizes then bound no loop); the generator would write past the block or run for ever.
+    if (!IsUncompressedImageFormat(m_Format) || GetBytesPerPixelOfFormat(m_Format) == 0 ||
+        LevelOffset(CalculateMipMapCount(m_Width, m_Height, m_Depth)) > m_DataSize)
         return;
     CreateMipMap(m_Data, m_Width, m_Height, m_Depth, m_Format);
 }

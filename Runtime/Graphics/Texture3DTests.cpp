@@ -432,6 +432,17 @@ TEST_F(Texture3DTest, LoadedSizesBeyondTheDataAreNeverWalked)
     read.Apply(false);
     ASSERT_EQ(1u, m_Device.uploads.size());
     EXPECT_EQ(8u, m_Device.uploads[0].bytes.size());
+
+    // A format of no bytes per texel leaves 2^30 slices unbounded by the data: no rebuild walks them.
+    const int32_t noBytesFormat = 0, mipCount = 2, slices = 1 << 30;
+    std::memcpy(bytes.data() + 12, &slices, 4);
+    std::memcpy(bytes.data() + 16, &noBytesFormat, 4);
+    std::memcpy(bytes.data() + 20, &mipCount, 4);
+    Texture3D& formatless = Make();
+    ReadTexture3D<StreamReader>(formatless, bytes);
+    ASSERT_EQ(2, formatless.GetMipmapCount());
+    formatless.Apply(true);
+    EXPECT_FALSE(formatless.SetPixels(colors.data(), 4, 1));
 }
 
 TEST_F(Texture3DTest, ScriptsCannotReachTheTexelsOnceNoLongerReadable)

@@ -109,10 +109,11 @@ void TextureArrayStorage::RebuildMipMaps(const char* kind, int width, int height
                           instanceID);
         return;
     }
-    // The generator writes the whole chain of level 0's size; a loaded slice may be shorter.
+    // The generator writes the whole chain of level 0's size; a loaded slice may be shorter, and a loaded
+    // format may store nothing (its slice count then bounds no loop).
     const int fullCount = CalculateMipMapCount(width, height, 1);
-    if (mipCount != fullCount || !HoldsLevels(width, height, format, fullCount) ||
-        uint64_t(elementSize) * elementCount > dataSize)
+    if (!IsUncompressedImageFormat(format) || elementSize == 0 || mipCount != fullCount ||
+        !HoldsLevels(width, height, format, fullCount) || uint64_t(elementSize) * elementCount > dataSize)
         return;
     for (uint32_t i = 0; i < elementCount; ++i)
         CreateMipMap(data + size_t(i) * elementSize, width, height, 1, format);

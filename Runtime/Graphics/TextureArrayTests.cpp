@@ -351,4 +351,14 @@ TEST_F(TextureArrayTest, StoredSizesTheDataCannotHoldAreNeverUploaded)
         EXPECT_FALSE(read.IsUploaded());
     }
     EXPECT_TRUE(m_Device.uploads.empty());
+
+    // A format of no bytes and 2^30 slices of the full 4 × 4 chain: no rebuild walks the slices.
+    const int32_t slices = 1 << 30, noBytesFormat = 0, mipCount = 3;
+    std::memcpy(bytes.data() + 12, &slices, 4);
+    std::memcpy(bytes.data() + 16, &noBytesFormat, 4);
+    std::memcpy(bytes.data() + 20, &mipCount, 4);
+    Texture2DArray& formatless = Make<Texture2DArray>();
+    ReadArrayTexture<StreamReader>(formatless, bytes);
+    ASSERT_EQ(3, formatless.GetMipmapCount());
+    formatless.RebuildMipMap();
 }
