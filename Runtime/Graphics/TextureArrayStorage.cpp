@@ -95,7 +95,9 @@ void TextureArrayStorage::Free()
 
 bool TextureArrayStorage::HoldsLevels(int width, int height, int format, int mipCount) const
 {
-    return data != nullptr && mipCount >= 1 && CalculateMipChainSize(width, height, format, mipCount) <= elementSize;
+    // A loaded count beyond the full chain describes no texture (and would make the sum run for ever).
+    return data != nullptr && mipCount >= 1 && mipCount <= CalculateMipMapCount(width, height, 1) &&
+           CalculateMipChainSize(width, height, format, mipCount) <= elementSize;
 }
 
 void TextureArrayStorage::RebuildMipMaps(const char* kind, int width, int height, int format, int mipCount,

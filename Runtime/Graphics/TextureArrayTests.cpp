@@ -334,10 +334,12 @@ TEST_F(TextureArrayTest, StoredSizesTheDataCannotHoldAreNeverUploaded)
         size_t offset;
         int32_t value;
         uint32_t sliceSize;
+        bool levelZeroHeld;
     };
     // "m_Depth" 0; a width of 1024 the 64-byte slices cannot hold; 3 slices of 42 bytes, inside the
-    // 128-byte block but too short for a 64-byte level 0.
-    for (const Case c : {Case{12, 0, 0}, Case{4, 1024, 64}, Case{12, 3, 42}})
+    // 128-byte block but too short for a 64-byte level 0; a mip count far beyond the chain.
+    for (const Case c :
+         {Case{12, 0, 0, false}, Case{4, 1024, 64, false}, Case{12, 3, 42, false}, Case{20, 0x7FFFFFFF, 64, true}})
     {
         dynamic_array<uint8_t> changed = bytes;
         std::memcpy(changed.data() + c.offset, &c.value, 4);
@@ -347,7 +349,7 @@ TEST_F(TextureArrayTest, StoredSizesTheDataCannotHoldAreNeverUploaded)
         read.AwakeFromLoad(0);
         read.Apply(true);
         ImageReference destination;
-        EXPECT_FALSE(read.ExtractImage(destination, 0, false, 0));
+        EXPECT_EQ(c.levelZeroHeld, read.ExtractImage(destination, 0, false, 0));
         EXPECT_FALSE(read.IsUploaded());
     }
     EXPECT_TRUE(m_Device.uploads.empty());
