@@ -24,7 +24,11 @@
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/Compression.h"
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/CubemapArray.h"
+#include "Runtime/Graphics/Texture2DArray.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -486,6 +490,72 @@ void WriteImageFileSeeds()
     Seed("image_file", "neither", {'B', 'M', 0, 1, 2, 3});
 }
 
+// The texture-layout target: a small mipmapped texture of each kind with patterned texels, in the stored
+// form of both byte orders, for the readers that take that order.
+void WriteTextureLayoutSeeds()
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.supports2DArrayTextures = true;
+    caps.supportsCubeArrayTextures = true;
+    caps.maxTextureSize = 16;
+    caps.maxTextureArraySlices = 12;
+    for (uint8_t kind = 0; kind < 3; ++kind)
+    {
+        ObjectPtr texture;
+        uint8_t* texels = nullptr;
+        uint32_t size = 0;
+        if (kind == 0)
+        {
+            auto* volume = static_cast<Texture3D*>(
+                Object::AssignNewInstanceID(VANTO_NEW(Texture3D, kMemBaseObject)(kMemBaseObject)));
+            texture.reset(volume);
+            if (volume->InitTexture(4, 2, 2, 4, true))
+            {
+                texels = volume->GetData();
+                size = volume->GetDataSize();
+            }
+        }
+        else if (kind == 1)
+        {
+            auto* slices = static_cast<Texture2DArray*>(
+                Object::AssignNewInstanceID(VANTO_NEW(Texture2DArray, kMemBaseObject)(kMemBaseObject)));
+            texture.reset(slices);
+            if (slices->InitTexture(4, 4, 3, 4, true))
+            {
+                texels = slices->GetData();
+                size = slices->GetDataSize();
+            }
+        }
+        else
+        {
+            auto* cubes = static_cast<CubemapArray*>(
+                Object::AssignNewInstanceID(VANTO_NEW(CubemapArray, kMemBaseObject)(kMemBaseObject)));
+            texture.reset(cubes);
+            if (cubes->InitTexture(2, 2, 2, 4, true))
+            {
+                texels = cubes->GetData();
+                size = cubes->GetDataSize();
+            }
+        }
+        if (texels == nullptr)
+        {
+            std::fprintf(stderr, "vanto_fuzz_seeds: cannot create texture kind %d\n", kind);
+            s_Failed = true;
+            continue;
+        }
+        for (uint32_t i = 0; i < size; ++i)
+            texels[i] = static_cast<uint8_t>(i * 29 + kind);
+        for (uint8_t reader = 0; reader < 4; ++reader)
+        {
+            const bool bigEndian = reader == 1 || reader == 3;
+            std::vector<uint8_t> input = {kind, reader};
+            const std::vector<uint8_t> stored = StoredForm(*texture, bigEndian);
+            input.insert(input.end(), stored.begin(), stored.end());
+            Seed("texture_layout", "kind" + std::to_string(kind) + "_reader" + std::to_string(reader), input);
+        }
+    }
+}
+
 // Program blobs as the baker writes them: an entry with every table filled and an OpenGL ES entry with
 // empty lists, alone and in one blob; and stored sub-program and pass-state records.
 void WriteShaderBlobSeeds()
@@ -576,6 +646,7 @@ int main(int argc, char** argv)
     WriteShaderTextSeeds();
     WriteTextureDecodeSeeds();
     WriteImageFileSeeds();
+    WriteTextureLayoutSeeds();
     WriteShaderBlobSeeds();
     if (s_Failed)
         return 1;

@@ -22,9 +22,11 @@ std::map<TextureID, Texture*>& TextureRegistry()
     return registry;
 }
 
+// Unsigned, so that a loaded size of INT_MIN does not overflow.
 bool IsPowerOfTwo(int value)
 {
-    return (value & (value - 1)) == 0;
+    const uint32_t bits = static_cast<uint32_t>(value);
+    return (bits & (bits - 1)) == 0;
 }
 
 // Every loaded texture, optionally in instance-id order.

@@ -1,0 +1,147 @@
+// Reads the input as the stored form of a 3D texture, a 2D array or a cube array, through the stream
+// reader, the byte-swapping one or the type-tree-checked one (under the class's own tree), then uploads,
+// rebuilds mipmaps, writes pixels and extracts level 0, all of which must stay inside the block read.
+//
+// Input: a class byte (0 Texture3D, 1 Texture2DArray, 2 CubemapArray), a reader byte (0 stream, 1 swapped
+// stream, 2 checked, 3 checked big-endian), then the stored bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/FuzzEngine.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Image/Image.h"
+#include "Runtime/Core/Math/ColorRGBAf.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/CubemapArray.h"
+#include "Runtime/Graphics/Texture2DArray.h"
+#include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Serialize/TypeTreeSafeReader.h"
+
+namespace
+{
+// Reads every byte an upload hands over, so that a size beyond the block shows under the sanitizer.
+class TextureLayoutTouchingDevice : public NullGfxDevice
+{
+public:
+    void UploadTexture3D(TextureID, const void* data, size_t dataSize, int, int, int, int, int, unsigned) override
+    {
+        Touch(data, dataSize);
+    }
+    void UploadTexture2DArray(TextureID, const void* data, size_t dataSize, size_t, int, int, int, int, int, unsigned,
+                              int) override
+    {
+        Touch(data, dataSize);
+    }
+    void UploadTextureCubeArray(TextureID, const void* data, size_t dataSize, size_t, int, int, int, int, int, unsigned,
+                                int) override
+    {
+        Touch(data, dataSize);
+    }
+
+    volatile uint8_t sum = 0;
+
+private:
+    void Touch(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; bytes != nullptr && i < size; ++i)
+            sum = static_cast<uint8_t>(sum + bytes[i]);
+    }
+};
+
+Texture* MakeLayoutTexture(uint8_t kind)
+{
+    switch (kind % 3)
+    {
+    case 0:
+        return VANTO_NEW(Texture3D, kMemBaseObject)(kMemBaseObject);
+    case 1:
+        return VANTO_NEW(Texture2DArray, kMemBaseObject)(kMemBaseObject);
+    default:
+        return VANTO_NEW(CubemapArray, kMemBaseObject)(kMemBaseObject);
+    }
+}
+
+void ReadLayout(Texture& texture, uint8_t readerKind, const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cache(bytes);
+    switch (readerKind % 4)
+    {
+    case 0:
+    {
+        StreamReader reader(0x101, kMemSerialization);
+        reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+        texture.TransferRead(reader);
+        reader.GetCachedReader().End();
+        break;
+    }
+    case 1:
+    {
+        SwappedStreamReader reader(0x301, kMemSerialization);
+        reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+        texture.TransferSwappedRead(reader);
+        reader.GetCachedReader().End();
+        break;
+    }
+    default:
+    {
+        TypeTree tree(kMemSerialization);
+        GenerateTypeTree(texture, tree, 0);
+        const uint32_t flags = readerKind % 4 == 3 ? TransferFlags::SwapEndianness : 0;
+        TypeTreeSafeReader reader(flags, kMemSerialization, cache, 0, bytes.size(), tree.Root());
+        (void)reader.ReadObject(texture);
+        break;
+    }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeEngineForFuzzing();
+    static TextureLayoutTouchingDevice s_Device;
+    SetGfxDevice(&s_Device);
+    SetRealGfxDevice(&s_Device);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.supports3DTextures = true;
+    caps.supports2DArrayTextures = true;
+    caps.supportsCubeArrayTextures = true;
+    caps.maxTextureSize = 16384;
+    caps.maxTextureArraySlices = 2048;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    Texture* texture = static_cast<Texture*>(Object::AssignNewInstanceID(MakeLayoutTexture(data[0])));
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    bytes.assign(data + 2, data + size);
+    ReadLayout(*texture, data[1], bytes);
+
+    texture->AwakeFromLoad(0);
+    if (auto* volume = dynamic_cast<Texture3D*>(texture))
+    {
+        volume->Apply(true);
+        std::vector<ColorRGBAf> colors(64);
+        volume->SetPixels(colors.data(), static_cast<int>(colors.size()), 0);
+    }
+    else if (auto* slices = dynamic_cast<Texture2DArray*>(texture))
+        slices->Apply(true);
+    else
+        static_cast<CubemapArray*>(texture)->Apply(true);
+    Image destination(4, 4, 4);
+    texture->ExtractImage(destination, 0, false, 0);
+    texture->UnloadFromGfxDevice(true);
+    DestroyAndFreeObject(texture);
+    return 0;
+}
