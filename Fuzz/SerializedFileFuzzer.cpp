@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 namespace
 {
+// Keeps the read of every vertex byte from being optimised away.
+volatile uint8_t s_VertexDataSink;
 // A read vertex block must lie inside its allocation: every stream's vertices and the 16 spare bytes.
 template <typename Reader> void ReadVertexDataForFuzzing(const dynamic_array<uint8_t>& bytes)
 {
@@ -40,8 +42,7 @@ template <typename Reader> void ReadVertexDataForFuzzing(const dynamic_array<uin
         for (uint32_t i = 0; i < vertices.GetDataSize() + 16; ++i)
             sum = static_cast<uint8_t>(sum + block[i]);
     }
-    static volatile uint8_t sink;
-    sink = sum;
+    s_VertexDataSink = sum;
 }
 } // namespace
 
