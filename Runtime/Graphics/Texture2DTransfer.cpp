@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Serialize/StoredCountBounds.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
 namespace
@@ -95,14 +96,24 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
         ReleaseImageAndUnload();
         // Sizes from a file that no image of 2 GB can have describe nothing rather than allocate.
         const int64_t allBytes = static_cast<int64_t>(imageSize) * imageCount;
-        const bool sane = imageSize >= 0 && imageCount >= 0 && allBytes <= std::numeric_limits<int32_t>::max();
-        const bool allocate =
-            sane && (dataSize != 0 || m_IsReadable || transfer.IsFlagSet(TransferFlags::FileIdentifiers));
+        // Stored bytes too few for the images they claim to hold, or more than the file has left, mark a
+        // damaged file, not a large texture.
+        bool dataFits = true;
+        if constexpr (requires { transfer.GetCachedReader(); })
+            dataFits = StoredCountFits(transfer.GetCachedReader(), dataSize, 1);
+        const bool sane = imageSize >= 0 && imageCount >= 0 && allBytes <= std::numeric_limits<int32_t>::max() &&
+                          dataFits && (dataSize == 0 || static_cast<int64_t>(dataSize) >= allBytes);
+        // A texture written without an image stores no bytes: reading none makes none, so a header alone
+        // cannot ask for gigabytes.
+        const bool allocate = sane && dataSize != 0;
         SetImage(VANTO_NEW(SharedTextureData, kMemTexture)(
             kMemTexture, width, height, format, imageSize, imageCount, mipCount,
             allocate ? SharedTextureData::kAllocateAndClear : SharedTextureData::kAllocateNothing));
         SetTexelSize(1.0f / static_cast<float>(m_DeviceWidth), 1.0f / static_cast<float>(m_DeviceHeight));
-        m_IsPowerOfTwo = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
+        // Unsigned, so that a stored size of INT_MIN does not overflow.
+        const auto storedWidth = static_cast<uint32_t>(width);
+        const auto storedHeight = static_cast<uint32_t>(height);
+        m_IsPowerOfTwo = (storedWidth & (storedWidth - 1)) == 0 && (storedHeight & (storedHeight - 1)) == 0;
         // Bytes the sizes do not account for are skipped; missing ones stay zero.
         const size_t room = m_ImageData->GetByteCount();
         if (dataSize <= room)
