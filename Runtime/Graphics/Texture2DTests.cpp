@@ -548,6 +548,31 @@ TEST_F(Texture2DTest, StreamLayoutRoundTripsAndPadsAfterReadable)
     EXPECT_TRUE(m_Device.uploads.empty());
 }
 
+TEST_F(Texture2DTest, AStoredHeaderClaimingMoreThanItsBytesMakesNoImage)
+{
+    // 16384 x 16384 RGBA, 1 GB, claimed by a readable header with 64 stored bytes or none at all.
+    const int32_t side = 16384, gigabyte = 1 << 30, readable = 1;
+    const auto claimHuge = [&](dynamic_array<uint8_t> bytes)
+    {
+        std::memcpy(bytes.data() + 4, &side, 4);
+        std::memcpy(bytes.data() + 8, &side, 4);
+        std::memcpy(bytes.data() + 12, &gigabyte, 4);
+        std::memcpy(bytes.data() + 24, &readable, 4);
+        return bytes;
+    };
+    Texture2D& withBytes = MakePatternTexture(4, 4);
+    Texture2D& withoutBytes = MakePatternTexture(4, 4);
+    withoutBytes.Apply(false, true);
+    for (Texture2D* source : {&withBytes, &withoutBytes})
+    {
+        Texture2D& read = MakeTexture();
+        Texture2DReadStream<StreamReader>(read, claimHuge(Texture2DWriteStream(*source)));
+        EXPECT_EQ(read.GetDataWidth(), side);
+        ASSERT_NE(read.GetImage(), nullptr);
+        EXPECT_EQ(read.GetImage()->GetByteCount(), 0u);
+    }
+}
+
 TEST_F(Texture2DTest, SwappedStreamSwapsSixteenBitPixelWords)
 {
     std::vector<uint8_t> stream;
