@@ -381,5 +381,53 @@ TEST(ShaderVariantCache, GrowsPastHalfFullAndClearsBackTo32Buckets)
     EXPECT_EQ(32u, cache.GetBucketCount());
     EXPECT_EQ(0u, cache.GetCount());
 }
+TEST(ShaderProgramVariants, JobifiedChoicesOnManyThreadsNeverDrawARefusedVariant)
+{
+    ShaderTestDevice device;
+    VariantErrorPass error;
+    VariantProgram vertex;
+    VariantProgram fragment(kProgramKindFragment);
+    for (int i = 0; i < 12; ++i)
+    {
+        vertex.Add(VariantKeywords({60 + i}), i % 3 == 0 ? "fail" : "ok");
+        fragment.Add(VariantKeywords({60 + i}), i % 4 == 1 ? "fail" : "ok");
+    }
+    vertex.Add({});
+    fragment.Add({});
+    VariantPass pass;
+    pass.Set(kProgramKindVertex, vertex);
+    pass.Set(kProgramKindFragment, fragment);
+    LogCapture log;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+    {
+        threads.emplace_back(
+            [&, t]()
+            {
+                ShaderPassContext context;
+                context.jobifiedRendering = true;
+                for (int round = 0; round < 200; ++round)
+                {
+                    context.keywords = VariantKeywords({60 + (round * 5 + t) % 12});
+                    SubProgram* out[kProgramKindCount] = {};
+                    pass.state.ChoosePrograms(context, out, 9);
+                    // Nothing is pruned under jobified rendering, so a stage may keep an answer it cached before
+                    // another stage failed; a variant the device refused must never be drawn.
+                    for (int kind : {kProgramKindVertex, kProgramKindFragment})
+                    {
+                        const GpuProgram* program = out[kind] != nullptr ? out[kind]->GetGpuProgram() : nullptr;
+                        if (program == nullptr || !program->IsSupported())
+                            wrong.fetch_add(1);
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(13u, vertex->GetSubProgramCount());
+    EXPECT_EQ(13u, fragment->GetSubProgramCount());
+}
 } // namespace
 } // namespace ShaderLab
