@@ -220,7 +220,9 @@ float StockOrder::GetProgress() const
 {
     if (startDay == readyDay)
         return 0.0f;
-    return static_cast<float>(StockToday() - startDay) / static_cast<float>(readyDay - startDay);
+    // In 64 bits: saved days may lie anywhere in the int range.
+    return static_cast<float>(static_cast<int64_t>(StockToday()) - startDay) /
+           static_cast<float>(static_cast<int64_t>(readyDay) - startDay);
 }
 
 bool StockOrder::IsCompleted()
