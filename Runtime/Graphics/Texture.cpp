@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Texture.h"
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/PowerOfTwo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -20,13 +21,6 @@ std::map<TextureID, Texture*>& TextureRegistry()
 {
     static std::map<TextureID, Texture*> registry;
     return registry;
-}
-
-// Unsigned, so that a loaded size of INT_MIN does not overflow.
-bool IsPowerOfTwo(int value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    return (bits & (bits - 1)) == 0;
 }
 
 // Every loaded texture, optionally in instance-id order.
@@ -67,7 +61,7 @@ void Texture::Reset()
 
 void Texture::ApplySettings()
 {
-    const bool nonPowerOfTwo = !IsPowerOfTwo(GetGPUWidth()) || !IsPowerOfTwo(GetGPUHeight());
+    const bool nonPowerOfTwo = !IsPowerOfTwoOrZero(GetGPUWidth()) || !IsPowerOfTwoOrZero(GetGPUHeight());
     const bool sRGB = GetActiveColorSpace() == 1 && m_ColorSpace != 0;
     m_TextureSettings.Apply(m_TextureID, GetDimension(), HasMipMap(), sRGB, GetSamplerCompareMode(), nonPowerOfTwo);
 }

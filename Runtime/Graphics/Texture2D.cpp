@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 
+#include "Runtime/Core/Math/PowerOfTwo.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -16,11 +18,6 @@
 namespace
 {
 constexpr int kTexture2DMaxSize = 16384;
-
-bool IsPowerOfTwoSize(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
 
 // Formats a device may lack that InitTexture refuses then (compressed ones are decoded at upload).
 bool Texture2DFormatNeedsSupport(int format)
@@ -190,7 +187,7 @@ void Texture2D::InitTextureInternal(int width, int height, int format, int image
             kMemTexture, width, height, format, imageSize, imageCount, m_MipCount,
             (flags & kDontClearImage) != 0 ? SharedTextureData::kAllocate : SharedTextureData::kAllocateAndClear));
     SetTexelSize(1.0f / static_cast<float>(m_DeviceWidth), 1.0f / static_cast<float>(m_DeviceHeight));
-    m_IsPowerOfTwo = IsPowerOfTwoSize(GetDataWidth()) && IsPowerOfTwoSize(GetDataHeight());
+    m_IsPowerOfTwo = IsPowerOfTwo(GetDataWidth()) && IsPowerOfTwo(GetDataHeight());
 }
 
 void Texture2D::SetImage(SharedTextureData* image)

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Image/TextureDecompression.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/PowerOfTwo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -37,11 +38,6 @@ int HighestBit(int value)
     for (unsigned v = static_cast<unsigned>(value); v != 0; v >>= 1)
         ++bit;
     return bit;
-}
-
-bool IsPowerOfTwoSide(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
 }
 
 int LevelCountOf(const SharedTextureData& image)
@@ -280,7 +276,7 @@ void Texture2D::SendImage(SharedTextureData& image, TextureID texture, unsigned 
     command.device = GetUncheckedGfxDevice();
     UploadTexture2DWithMasterLimit(command);
     RegisterUploadedTextureID(texture);
-    const bool nonPowerOfTwo = !IsPowerOfTwoSide(image.GetWidth()) || !IsPowerOfTwoSide(image.GetHeight());
+    const bool nonPowerOfTwo = !IsPowerOfTwo(image.GetWidth()) || !IsPowerOfTwo(image.GetHeight());
     m_TextureSettings.Apply(texture, GetDimension(), command.mipCount > 1, GetSRGBValue() != 0, GetSamplerCompareMode(),
                             nonPowerOfTwo);
 }

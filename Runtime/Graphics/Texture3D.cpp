@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Texture3D.h"
 
+#include "Runtime/Core/Math/PowerOfTwo.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -24,13 +26,6 @@ constexpr size_t kTexture3DAlignment = 32;
 constexpr uint64_t kTexture3DMaxBytes = uint64_t(1) << 31;
 constexpr uint32_t kTexture3DHiddenField = 16;
 constexpr uint8_t kTexture3DFreshByte = 0xCD;
-
-// Unsigned, so that INT_MIN does not overflow (it is refused as out of range afterwards).
-bool IsTexture3DEdgePowerOfTwo(int value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    return (bits & (bits - 1)) == 0;
-}
 
 uint64_t Texture3DLevelEdge(int size, int level)
 {
@@ -104,7 +99,7 @@ bool Texture3D::ExtractImage(ImageReference& destination, int blitMode, bool, in
 
 bool Texture3D::InitTexture(int width, int height, int depth, int format, bool mipMaps)
 {
-    if (!IsTexture3DEdgePowerOfTwo(width) || !IsTexture3DEdgePowerOfTwo(height) || !IsTexture3DEdgePowerOfTwo(depth))
+    if (!IsPowerOfTwoOrZero(width) || !IsPowerOfTwoOrZero(height) || !IsPowerOfTwoOrZero(depth))
     {
         ErrorStringObject(Format("Texture3D has non-power of two size (%dx%dx%d)", width, height, depth).c_str(),
                           GetInstanceID());

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/TextureArrayStorage.h"
 
+#include "Runtime/Core/Math/PowerOfTwo.h"
+
 #include <cstring>
 
 #include "Runtime/Core/Image/ImageBlit.h"
@@ -14,12 +16,6 @@ namespace
 constexpr size_t kTextureArrayAlignment = 32;
 constexpr uint8_t kTextureArrayFreshByte = 0xFF;
 
-bool IsTextureArrayEdgePowerOfTwo(int value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    return (bits & (bits - 1)) == 0;
-}
-
 bool RefuseTextureArray(const EngineString& message, int instanceID)
 {
     ErrorStringObject(message.c_str(), instanceID);
@@ -32,7 +28,7 @@ bool TextureArrayStorage::Validate(const char* kind, bool supported, int width, 
 {
     if (!supported)
         return RefuseTextureArray(Format("%s is not supported on this platform/GPU", kind), instanceID);
-    if (!IsTextureArrayEdgePowerOfTwo(width) || !IsTextureArrayEdgePowerOfTwo(height))
+    if (!IsPowerOfTwoOrZero(width) || !IsPowerOfTwoOrZero(height))
         return RefuseTextureArray(Format("%s has non-power of two size", kind), instanceID);
     if (!IsValidTextureFormat(format))
         return RefuseTextureArray(Format("Invalid texture format (%i) for %s", format, kind), instanceID);

@@ -1,5 +1,7 @@
 #include "Runtime/Core/Memory/Tlsf.h"
 
+#include "Runtime/Core/Math/PowerOfTwo.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -386,10 +388,6 @@ constexpr int kAlignedProbes = 8;
     return ToUser(block);
 }
 
-bool IsPowerOfTwo(size_t value)
-{
-    return value != 0 && (value & (value - 1)) == 0;
-}
 } // namespace
 
 tlsf_t tlsf_create(void* memory, size_t bytes)

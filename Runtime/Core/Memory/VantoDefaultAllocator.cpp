@@ -1,5 +1,7 @@
 #include "Runtime/Core/Memory/VantoDefaultAllocator.h"
 
+#include "Runtime/Core/Math/PowerOfTwo.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -37,11 +39,6 @@ size_t SlotGapFor(int align)
 size_t SlotBytesFor(size_t size, int align)
 {
     return std::max<size_t>(size, 1) + SlotGapFor(align) + kDefaultHeaderSize;
-}
-
-bool IsPowerOfTwo(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
 }
 
 // The gap that puts raw + gap + header on the alignment.
