@@ -27,6 +27,22 @@ scriptrt::String* NationConditionEmptyText()
     return empty;
 }
 
+// Comparison codes: 0 equal (and any unknown code), 1 not equal, 2 greater, 3 less.
+template <typename T> bool NationConditionCompare(int32_t comparison, T value, T threshold)
+{
+    switch (comparison)
+    {
+    case 3:
+        return value < threshold;
+    case 2:
+        return value > threshold;
+    case 1:
+        return value != threshold;
+    default:
+        return value == threshold;
+    }
+}
+
 // The value of the nation's module of the kind as a value module answers it; nothing (None) without
 // the module.
 MemberValue NationConditionModuleValue(Nation* nation, int32_t kind)
@@ -175,17 +191,7 @@ bool NationCondition::CompareInt(int32_t value, bool capture)
         return false;
     }
     const int32_t threshold = relative ? TruncateToInt32(baseline) : intThreshold;
-    switch (comparison)
-    {
-    case 3:
-        return value < threshold;
-    case 2:
-        return value > threshold;
-    case 1:
-        return value != threshold;
-    default:
-        return value == threshold;
-    }
+    return NationConditionCompare(comparison, value, threshold);
 }
 
 bool NationCondition::CompareFloat(float value, bool capture)
@@ -196,17 +202,7 @@ bool NationCondition::CompareFloat(float value, bool capture)
         return false;
     }
     const float threshold = relative ? baseline : floatThreshold;
-    switch (comparison)
-    {
-    case 3:
-        return value < threshold;
-    case 2:
-        return value > threshold;
-    case 1:
-        return value != threshold;
-    default:
-        return value == threshold;
-    }
+    return NationConditionCompare(comparison, value, threshold);
 }
 
 bool NationCondition::CompareText(const scriptrt::String* text) const
