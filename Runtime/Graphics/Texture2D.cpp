@@ -221,6 +221,11 @@ void Texture2D::RebuildMipMap()
         ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
     }
+    RebuildEachImageMipChain();
+}
+
+void Texture2D::RebuildEachImageMipChain()
+{
     UnshareTextureData();
     SharedTextureData& image = *m_ImageData;
     // The whole chain of every image must lie inside the bytes (read sizes need not agree).
