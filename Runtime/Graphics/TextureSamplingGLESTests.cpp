@@ -168,7 +168,7 @@ TEST(TextureSamplingGLES, EachArraySliceAnd3DSliceGivesItsColourWithNearestSampl
         ASSERT_TRUE(draw.Valid());
         auto* array = NewSamplingTexture<Texture2DArray>();
         ASSERT_TRUE(array->InitTexture(4, 2, kSlices, kTexFormatRGBA32, false));
-        FillSamplingElements(array->GetData(), array->GetSliceSize(), kSlices);
+        FillSamplingElements(array->GetData(), array->GetElementSize(), kSlices);
         array->Apply(false);
         ASSERT_TRUE(array->IsUploaded());
         ShaderPropertySheet sheet(kMemTempAlloc);
@@ -207,7 +207,7 @@ TEST(TextureSamplingGLES, EachCubeOfACubeArrayGivesItsFaceColours)
     ASSERT_TRUE(draw.Valid());
     auto* cubes = NewSamplingTexture<CubemapArray>();
     ASSERT_TRUE(cubes->InitTexture(2, 2, 2, kTexFormatRGBA32, false));
-    FillSamplingElements(cubes->GetData(), cubes->GetFaceSize(), 12);
+    FillSamplingElements(cubes->GetData(), cubes->GetElementSize(), 12);
     cubes->Apply(false);
     ShaderPropertySheet sheet(kMemTempAlloc);
     sheet.SetTextureProperty(FastPropertyName("uSamplingCubes"), static_cast<int32_t>(cubes->GetTextureID()),
