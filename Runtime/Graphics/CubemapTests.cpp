@@ -326,3 +326,40 @@ TEST_F(CubemapTest, TypeTreeEndsWithTheSourceListAndReadsBack)
     ASSERT_NE(copy.GetImage(), nullptr);
     EXPECT_EQ(0, std::memcmp(copy.GetImage()->GetBytes(), cube.GetImage()->GetBytes(), 6 * 16));
 }
+
+TEST_F(CubemapTest, CutAndDamagedStoredFormsNeverReachPastTheirBytes)
+{
+    std::vector<uint8_t> pixels(6 * (16 + 4 + 1) * 4, 0x3C);
+    Texture2DRecord record;
+    record.width = record.height = 4;
+    record.mipCount = 3;
+    record.imageCount = 6;
+    record.pixels = pixels.data();
+    dynamic_array<SerializedReference> sources(kMemTest);
+    sources.push_back({7, 0});
+    dynamic_array<uint8_t> whole(kMemTest);
+    WriteCubemap(record, sources, false, whole);
+
+    LogCapture quiet;
+    for (size_t length = 0; length <= whole.size(); length += 3)
+    {
+        SCOPED_TRACE(length);
+        dynamic_array<uint8_t> cut(kMemTest);
+        cut.assign(whole.begin(), whole.begin() + length);
+        // A stored image count of 1 (offset of "m_ImageCount" after a 0-length name): the six faces the
+        // upload sends would lie past the one image the block holds.
+        if (length == whole.size())
+            cut[28] = 1;
+        Cubemap& cube = MakeCube();
+        MemoryCacheReader cache(cut);
+        StreamReader reader(0, kMemTest);
+        reader.GetCachedReader().InitRead(cache, 0, cut.size());
+        cube.TransferRead(reader);
+        reader.GetCachedReader().End();
+        cube.AwakeFromLoad(0);
+        cube.Apply(true, false);
+        for (const CubeUpload& upload : m_Device.uploads)
+            EXPECT_TRUE(upload.nullData || upload.faceSize * 6 <= upload.bytes.size());
+        m_Device.uploads.clear();
+    }
+}
