@@ -341,9 +341,14 @@ TEST_F(CubemapTest, CutAndDamagedStoredFormsNeverReachPastTheirBytes)
     WriteCubemap(record, sources, false, whole);
 
     LogCapture quiet;
-    for (size_t length = 0; length <= whole.size(); length += 3)
+    std::vector<size_t> lengths;
+    for (size_t length = 0; length < whole.size(); length += 3)
+        lengths.push_back(length);
+    lengths.push_back(whole.size());
+    for (size_t length : lengths)
     {
         SCOPED_TRACE(length);
+        quiet.Clear();
         dynamic_array<uint8_t> cut(kMemTest);
         cut.assign(whole.begin(), whole.begin() + length);
         // A stored image count of 1 (offset of "m_ImageCount" after a 0-length name): the six faces the
@@ -360,6 +365,12 @@ TEST_F(CubemapTest, CutAndDamagedStoredFormsNeverReachPastTheirBytes)
         cube.Apply(true, false);
         for (const CubeUpload& upload : m_Device.uploads)
             EXPECT_TRUE(upload.nullData || upload.faceSize * 6 <= upload.bytes.size());
+        if (length == whole.size())
+        {
+            ASSERT_FALSE(m_Device.uploads.empty());
+            EXPECT_TRUE(m_Device.uploads.back().nullData) << "one stored image cannot give six faces";
+            EXPECT_EQ(quiet.CountOf("Cubemap must have 6 faces"), 1u);
+        }
         m_Device.uploads.clear();
     }
 }
