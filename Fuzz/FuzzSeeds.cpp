@@ -26,7 +26,9 @@
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/Object.h"
@@ -499,7 +501,7 @@ void WriteTextureLayoutSeeds()
     caps.supportsCubeArrayTextures = true;
     caps.maxTextureSize = 16;
     caps.maxTextureArraySlices = 12;
-    for (uint8_t kind = 0; kind < 3; ++kind)
+    for (uint8_t kind = 0; kind < 4; ++kind)
     {
         ObjectPtr texture;
         uint8_t* texels = nullptr;
@@ -526,7 +528,7 @@ void WriteTextureLayoutSeeds()
                 size = slices->GetDataSize();
             }
         }
-        else
+        else if (kind == 2)
         {
             auto* cubes = static_cast<CubemapArray*>(
                 Object::AssignNewInstanceID(VANTO_NEW(CubemapArray, kMemBaseObject)(kMemBaseObject)));
@@ -535,6 +537,19 @@ void WriteTextureLayoutSeeds()
             {
                 texels = cubes->GetData();
                 size = cubes->GetDataSize();
+            }
+        }
+        else
+        {
+            auto* cube =
+                static_cast<Cubemap*>(Object::AssignNewInstanceID(VANTO_NEW(Cubemap, kMemBaseObject)(kMemBaseObject)));
+            texture.reset(cube);
+            // Three source references: the list keeps its stored length, not the six a new cube has.
+            cube->GetSourceTextures().resize(3);
+            if (cube->InitTexture(4, 4, 4, Texture2D::kMipMaps))
+            {
+                texels = cube->GetImage()->GetBytes();
+                size = static_cast<uint32_t>(cube->GetImage()->GetByteCount());
             }
         }
         if (texels == nullptr)

@@ -1,8 +1,8 @@
-// Reads the input as the stored form of a 3D texture, a 2D array or a cube array, through the stream
+// Reads the input as the stored form of a 3D texture, a 2D array, a cube array or a cubemap, through the stream
 // reader, the byte-swapping one or the type-tree-checked one (under the class's own tree), then uploads,
 // rebuilds mipmaps, writes pixels and extracts level 0, all of which must stay inside the block read.
 //
-// Input: a class byte (0 Texture3D, 1 Texture2DArray, 2 CubemapArray), a reader byte (0 stream, 1 swapped
+// Input: a class byte (0 Texture3D, 1 Texture2DArray, 2 CubemapArray, 3 Cubemap), a reader byte (0 stream, 1 swapped
 // stream, 2 checked, 3 checked big-endian), then the stored bytes.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -45,6 +46,11 @@ public:
     {
         Touch(data, dataSize);
     }
+    void UploadTextureCube(TextureID, const void* data, size_t dataSize, size_t, int, int, int, unsigned, int,
+                           int) override
+    {
+        Touch(data, dataSize);
+    }
 
     volatile uint8_t sum = 0;
 
@@ -59,14 +65,16 @@ private:
 
 Texture* MakeLayoutTexture(uint8_t kind)
 {
-    switch (kind % 3)
+    switch (kind % 4)
     {
     case 0:
         return VANTO_NEW(Texture3D, kMemBaseObject)(kMemBaseObject);
     case 1:
         return VANTO_NEW(Texture2DArray, kMemBaseObject)(kMemBaseObject);
-    default:
+    case 2:
         return VANTO_NEW(CubemapArray, kMemBaseObject)(kMemBaseObject);
+    default:
+        return VANTO_NEW(Cubemap, kMemBaseObject)(kMemBaseObject);
     }
 }
 
@@ -135,10 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<ColorRGBAf> colors(64);
         volume->SetPixels(colors.data(), static_cast<int>(colors.size()), 0);
     }
-    else if (auto* slices = dynamic_cast<Texture2DArray*>(texture))
-        slices->Apply(true);
+    else if (auto* elements = dynamic_cast<TextureArrayBase*>(texture))
+        elements->Apply(true);
     else
-        static_cast<CubemapArray*>(texture)->Apply(true);
+        static_cast<Cubemap*>(texture)->Apply(true, false);
     Image destination(4, 4, 4);
     texture->ExtractImage(destination, 0, false, 0);
     texture->UnloadFromGfxDevice(true);

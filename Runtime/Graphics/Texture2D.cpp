@@ -11,6 +11,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -218,6 +219,11 @@ void Texture2D::RebuildMipMap()
         ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
     }
+    RebuildEachImageMipChain();
+}
+
+void Texture2D::RebuildEachImageMipChain()
+{
     UnshareTextureData();
     SharedTextureData& image = *m_ImageData;
     // The whole chain of every image must lie inside the bytes (read sizes need not agree).
@@ -275,4 +281,14 @@ int Texture2D::CountMipmaps() const
     return HasMipMap() ? CalculateMipMapCount(m_DataWidth, m_DataHeight, 1) : 1;
 }
 
-VANTO_REGISTER_CLASS(Texture2D, Texture2D);
+namespace
+{
+// Runs once the device and its capabilities exist, before anything samples a built-in texture name.
+void CreateBuiltinTexturesAfterDevice()
+{
+    GetBuiltinTextures().Create();
+}
+} // namespace
+
+VANTO_REGISTER_CLASS_WITH_ALL_CALLBACKS(Texture2D, Texture2D, nullptr, &CreateBuiltinTexturesAfterDevice,
+                                        &ResetBuiltinTextures);

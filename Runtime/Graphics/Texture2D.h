@@ -57,6 +57,7 @@ public:
     explicit Texture2D(MemLabelIdentifier label);
     ~Texture2D() override;
     const TypeRecord* GetType() const override;
+    static const char* GetClassStringStatic() { return "Texture2D"; }
 
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int32_t mode) override;
@@ -147,6 +148,13 @@ public:
 
     VANTO_DECLARE_TRANSFERS;
 
+protected:
+    // Regenerates each image's chain from its level 0, skipping images whose chain the bytes cannot hold.
+    void RebuildEachImageMipChain();
+    void SetImage(SharedTextureData* image);
+    void MarkUploaded() { m_Uploaded = true; }
+    int GetSRGBValue() const;
+
 private:
     // False after the undefined-image or invalid-mip message.
     bool IsDefinedImage(const char* operation, int imageIndex) const;
@@ -158,8 +166,6 @@ private:
     void PrepareUploadImages(SharedTextureData*& main, SharedTextureData*& padded);
     SharedTextureData* CreateDeviceSizedImage(int format) const;
     void SendImage(SharedTextureData& image, TextureID texture, unsigned uploadFlags);
-    void SetImage(SharedTextureData* image);
-    int GetSRGBValue() const;
 
     int32_t m_Dimension = 0;
     int32_t m_DataWidth = 0;

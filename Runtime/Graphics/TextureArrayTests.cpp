@@ -209,15 +209,15 @@ TEST_F(TextureArrayTest, FreshArraysReadFFAndUploadWhole)
     Texture2DArray& slices = Make<Texture2DArray>();
     ASSERT_TRUE(slices.InitTexture(4, 2, 3, 4, true));
     EXPECT_EQ(3, slices.GetMipmapCount());
-    EXPECT_EQ((8u + 2u + 1u) * 4u, slices.GetSliceSize());
-    ASSERT_EQ(slices.GetSliceSize() * 3u, slices.GetDataSize());
+    EXPECT_EQ((8u + 2u + 1u) * 4u, slices.GetElementSize());
+    ASSERT_EQ(slices.GetElementSize() * 3u, slices.GetDataSize());
     EXPECT_EQ(std::vector<uint8_t>(slices.GetDataSize(), 0xFF),
               std::vector<uint8_t>(slices.GetData(), slices.GetData() + slices.GetDataSize()));
     EXPECT_FLOAT_EQ(0.5f, slices.GetTexelSize().y);
     slices.AwakeFromLoad(0);
     ASSERT_EQ(1u, m_Device.uploads.size());
     EXPECT_EQ(5, m_Device.uploads[0].dimension);
-    EXPECT_EQ(slices.GetSliceSize(), m_Device.uploads[0].elementSize);
+    EXPECT_EQ(slices.GetElementSize(), m_Device.uploads[0].elementSize);
     EXPECT_EQ(3, m_Device.uploads[0].depth);
     // The CPU copy stays after the upload.
     EXPECT_NE(nullptr, slices.GetData());
@@ -227,7 +227,7 @@ TEST_F(TextureArrayTest, FreshArraysReadFFAndUploadWhole)
     EXPECT_EQ(18, cubes.GetImageCount());
     EXPECT_EQ(6, cubes.GetDimension());
     EXPECT_EQ(3, cubes.GetCubemapCount());
-    EXPECT_EQ(64u, cubes.GetFaceSize());
+    EXPECT_EQ(64u, cubes.GetElementSize());
     EXPECT_EQ(64u * 18u, cubes.GetDataSize());
     EXPECT_STREQ("CubemapArray", cubes.GetType()->className);
     cubes.Apply(false);
@@ -261,10 +261,10 @@ TEST_F(TextureArrayTest, MipRebuilds)
     CubemapArray& cubes = Make<CubemapArray>();
     ASSERT_TRUE(cubes.InitTexture(2, 2, 1, 1, true));
     for (int face = 0; face < 6; ++face)
-        std::memset(cubes.GetData() + face * cubes.GetFaceSize(), face * 40, 4);
+        std::memset(cubes.GetData() + face * cubes.GetElementSize(), face * 40, 4);
     cubes.RebuildMipMap();
     for (int face = 0; face < 6; ++face)
-        EXPECT_EQ(face * 40, cubes.GetData()[face * cubes.GetFaceSize() + 4]) << face;
+        EXPECT_EQ(face * 40, cubes.GetData()[face * cubes.GetElementSize() + 4]) << face;
 }
 
 TEST_F(TextureArrayTest, StreamRoundTripsKeepEverySlice)
@@ -286,7 +286,7 @@ TEST_F(TextureArrayTest, StreamRoundTripsKeepEverySlice)
     EXPECT_EQ(3, read.GetMipmapCount());
     EXPECT_EQ(1, read.GetWrapMode());
     EXPECT_EQ(1, read.GetStoredColorSpace());
-    EXPECT_EQ(written.GetSliceSize(), read.GetSliceSize());
+    EXPECT_EQ(written.GetElementSize(), read.GetElementSize());
     ASSERT_EQ(written.GetDataSize(), read.GetDataSize());
     EXPECT_EQ(0, std::memcmp(written.GetData(), read.GetData(), written.GetDataSize()));
 
@@ -319,7 +319,7 @@ TEST_F(TextureArrayTest, ByteSwappedCubeArraysRestoreTheTexels)
     ReadArrayTexture<SwappedStreamReader>(read, bytes);
     EXPECT_STREQ("sky", read.GetName());
     EXPECT_EQ(2, read.GetCubemapCount());
-    EXPECT_EQ(16u, read.GetFaceSize());
+    EXPECT_EQ(16u, read.GetElementSize());
     ASSERT_EQ(written.GetDataSize(), read.GetDataSize());
     EXPECT_EQ(0, std::memcmp(written.GetData(), read.GetData(), written.GetDataSize()));
 }
@@ -345,7 +345,7 @@ TEST_F(TextureArrayTest, StoredSizesTheDataCannotHoldAreNeverUploaded)
         std::memcpy(changed.data() + c.offset, &c.value, 4);
         Texture2DArray& read = Make<Texture2DArray>();
         ReadArrayTexture<StreamReader>(read, changed);
-        EXPECT_EQ(c.sliceSize, read.GetSliceSize());
+        EXPECT_EQ(c.sliceSize, read.GetElementSize());
         read.AwakeFromLoad(0);
         read.Apply(true);
         ImageReference destination;

@@ -17,6 +17,14 @@ public:
             m_Out.push_back(static_cast<uint8_t>(value >> (m_BigEndian ? 24 - 8 * i : 8 * i)));
     }
     void Int(int32_t value) { Word(static_cast<uint32_t>(value)); }
+    void Long(int64_t value)
+    {
+        const auto bits = static_cast<uint64_t>(value);
+        const auto low = static_cast<uint32_t>(bits);
+        const auto high = static_cast<uint32_t>(bits >> 32);
+        Word(m_BigEndian ? high : low);
+        Word(m_BigEndian ? low : high);
+    }
     void Float(float value)
     {
         uint32_t bits;
@@ -90,4 +98,18 @@ void WriteTexture2D(const Texture2DRecord& texture, bool bigEndian, dynamic_arra
     stream.Word(texture.streamOffset);
     stream.Word(texture.streamSize);
     stream.String(texture.streamPath);
+}
+
+void WriteCubemap(const Texture2DRecord& faces, const dynamic_array<SerializedReference>& sources, bool bigEndian,
+                  dynamic_array<uint8_t>& out)
+{
+    WriteTexture2D(faces, bigEndian, out);
+    Texture2DStream stream(bigEndian, out);
+    stream.Int(static_cast<int32_t>(sources.size()));
+    for (const SerializedReference& source : sources)
+    {
+        stream.Int(source.fileID);
+        stream.Long(source.pathID);
+    }
+    stream.Align();
 }

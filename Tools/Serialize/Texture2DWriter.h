@@ -32,3 +32,14 @@ struct Texture2DRecord
 // when asked: every scalar reversed, and the 16-bit pixel words of ARGB4444, RGB565 and RGBA4444 and the
 // 32-bit words of ARGBFloat with them.
 void WriteTexture2D(const Texture2DRecord& texture, bool bigEndian, dynamic_array<uint8_t>& out);
+
+// A stored object reference: the file's index in the external list (0 this file) and the object's id there.
+struct SerializedReference
+{
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+};
+
+// A cubemap's stored object data: the six faces as a Texture2D (imageCount 6), then its source face textures.
+void WriteCubemap(const Texture2DRecord& faces, const dynamic_array<SerializedReference>& sources, bool bigEndian,
+                  dynamic_array<uint8_t>& out);

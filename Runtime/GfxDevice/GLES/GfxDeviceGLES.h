@@ -111,6 +111,13 @@ public:
                            int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
     void UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height, int depth,
                          int format, int mipCount, unsigned uploadFlags) override;
+    void UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                              int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                              int colorSpace) override;
+    // `depth` counts cubes; each is six elements (faces) of `elementSize` bytes.
+    void UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                                int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                                int colorSpace) override;
     void DeleteTexture(TextureID texture) override;
 
     bool IsValidState() const override { return true; }

@@ -1,5 +1,6 @@
 // The OpenGL ES device's render-surface and texture slots.
 #include <algorithm>
+#include <limits>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -188,6 +189,43 @@ void GfxDeviceGLES::UploadTexture3D(TextureID texture, const void* data, size_t 
     record->dimension = kDimension3D;
     UploadTextureGLES(m_Api, *record, format, static_cast<const uint8_t*>(data), dataSize, width, height, depth,
                       mipCount, false);
+}
+
+namespace
+{
+// Layers (slices, or cube faces) of `elementSize` bytes each; never more per layer than the data holds.
+void UploadTextureLayersGLES(ApiGLES& api, TextureID texture, int dimension, const void* data, size_t dataSize,
+                             size_t elementSize, int width, int height, int64_t layers, int format, int mipCount,
+                             int colorSpace)
+{
+    if (layers <= 0 || layers > std::numeric_limits<int>::max())
+        return;
+    TextureGLES* record = GetOrCreateTextureWithNameGLES(api, texture, dimension);
+    if (record == nullptr)
+        return;
+    record->dimension = dimension;
+    UploadTextureGLES(api, *record, format, static_cast<const uint8_t*>(data),
+                      std::min(elementSize, dataSize / static_cast<size_t>(layers)), width, height,
+                      static_cast<int>(layers), mipCount, colorSpace == 1);
+}
+} // namespace
+
+void GfxDeviceGLES::UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize,
+                                         int width, int height, int depth, int format, int mipCount, unsigned,
+                                         int colorSpace)
+{
+    constexpr int kDimension2DArray = 5;
+    UploadTextureLayersGLES(m_Api, texture, kDimension2DArray, data, dataSize, elementSize, width, height, depth,
+                            format, mipCount, colorSpace);
+}
+
+void GfxDeviceGLES::UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize,
+                                           int width, int height, int depth, int format, int mipCount, unsigned,
+                                           int colorSpace)
+{
+    constexpr int kDimensionCubeArray = 6;
+    UploadTextureLayersGLES(m_Api, texture, kDimensionCubeArray, data, dataSize, elementSize, width, height,
+                            int64_t{depth} * 6, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES::DeleteTexture(TextureID texture)
