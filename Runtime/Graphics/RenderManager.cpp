@@ -72,7 +72,7 @@ void RenderManager::AddCamera(Camera& camera)
     RemoveAllFromCameraList(m_OnscreenCameras, instanceID);
     RemoveAllFromCameraList(m_OffscreenCameras, instanceID);
 
-    CameraList& list = camera.GetTargetTextureInstanceID() != 0 ? m_OffscreenCameras : m_OnscreenCameras;
+    CameraList& list = camera.GetTargetTexture() != nullptr ? m_OffscreenCameras : m_OnscreenCameras;
     CameraList::iterator position = list.end();
     for (CameraList::iterator it = list.begin(); it != list.end(); ++it)
     {
