@@ -116,17 +116,21 @@ void RenderManager::SetCurrentCamera(Camera* camera)
     m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
 }
 
-void RenderManager::CullAndRender(Camera& camera)
+Camera* RenderManager::CullAndRender(Camera& camera)
 {
+    const int32_t instanceID = camera.GetInstanceID();
     SetCurrentCamera(&camera);
     CullResults results;
     if (IsCameraActiveAndEnabled(camera))
         camera.Cull(results);
-    if (IsCameraActiveAndEnabled(camera))
+    // The cull runs scripts, which may have destroyed the camera.
+    Camera* culled = ResolveRenderManagerCamera(instanceID);
+    if (culled != nullptr && IsCameraActiveAndEnabled(*culled))
     {
-        camera.UpdateVelocity();
-        camera.Render(results, kRenderManagerLoopRenderFlags);
+        culled->UpdateVelocity();
+        culled->Render(results, kRenderManagerLoopRenderFlags);
     }
+    return ResolveRenderManagerCamera(instanceID);
 }
 
 void RenderManager::RenderTextureTargetCameras()
@@ -153,8 +157,8 @@ void RenderManager::RenderScreenCameras(int displayIndex, ScreenCameraCallback c
         if (IsCameraActiveAndEnabled(*camera) && camera->IsStereoEnabled() && IsWorldPlaying())
             SetCurrentCamera(camera);
         else
-            CullAndRender(*camera);
-        if (callback != nullptr)
+            camera = CullAndRender(*camera);
+        if (callback != nullptr && camera != nullptr)
             callback(*camera, userData);
     }
     m_InsideRenderLoop = false;

@@ -58,8 +58,8 @@ public:
 
 private:
     // Culls the camera when it is active and enabled and renders it when it still is afterwards
-    // (culling runs scripts that may disable it).
-    void CullAndRender(Camera& camera);
+    // (culling runs scripts that may disable or destroy it). The camera, or null once destroyed.
+    Camera* CullAndRender(Camera& camera);
     void RemoveCameraID(int32_t instanceID);
     void ApplyQueuedChanges();
 

@@ -174,6 +174,24 @@ TEST_F(RenderManagerTest, DestroyedCamerasAreSkippedAndForgotten)
     EXPECT_EQ(1u, GetRenderManager().GetCameraCount());
 }
 
+// A script's pre-cull that destroys its own camera: the loop must not touch the freed camera afterwards.
+TEST_F(RenderManagerTest, CameraDestroyedByItsOwnCullIsNeitherRenderedNorTouched)
+{
+    MakeCamera("doomed", 0.0f);
+    MakeCamera("after", 1.0f);
+    DuringCull() = [](Camera& camera)
+    {
+        if (NameOf(camera) == "doomed")
+            DestroyGameObjectHierarchy(camera.GetGameObject());
+    };
+    int callbacks = 0;
+    GetRenderManager().RenderScreenCameras(
+        0, [](Camera&, void* count) { ++*static_cast<int*>(count); }, &callbacks);
+    EXPECT_EQ((RenderOrder{"cull:doomed", "cull:after", "render:after"}), Calls());
+    EXPECT_EQ(1, callbacks) << "the callback follows only a camera that still exists";
+    EXPECT_EQ(1u, GetRenderManager().GetCameraCount());
+}
+
 TEST_F(RenderManagerTest, FanOutsReachTheCamerasTheyName)
 {
     Camera& screen = MakeCamera("screen");
