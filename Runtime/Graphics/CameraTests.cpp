@@ -126,6 +126,18 @@ TEST_F(CameraComponentTest, DestroyingTheTargetTextureFallsBackToTheScreenWithAn
     EXPECT_EQ(1u, GetRenderManager().GetOnscreenCameras().size());
 }
 
+TEST_F(CameraComponentTest, DestroyingATargetTextureObjectReachesItsCameras)
+{
+    Camera& camera = MakeCamera("camera");
+    CameraTargetTexture& texture = MakeTargetTexture(200, 100);
+    camera.SetTargetTexture(&texture);
+    LogCapture log;
+    DestroyAndFreeObject(&texture);
+    EXPECT_EQ(0, camera.GetTargetTextureInstanceID());
+    EXPECT_EQ(1u, log.CountOf("Releasing render texture that is set as Camera.targetTexture!"));
+    EXPECT_EQ(1u, GetRenderManager().GetOnscreenCameras().size());
+}
+
 TEST_F(CameraComponentTest, MotionVectorsAloneAddTheDepthTextureWithAMessage)
 {
     Camera& camera = MakeCamera("camera");
