@@ -1,14 +1,217 @@
 #include "Runtime/Graphics/RenderManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 
 namespace
 {
 RuntimeStatic<RenderManager> s_RenderManager("Graphics", "RenderManager", kRuntimeStaticCreateAtInit, 0,
                                              kMemBaseObject);
+
+// The only display this platform renders.
+constexpr int kRenderManagerRenderedDisplay = 0;
+// Render flags of a camera's turn in a render loop.
+constexpr int kRenderManagerLoopRenderFlags = 4;
+
+Camera* ResolveRenderManagerCamera(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? InstanceIDToObjectThreadSafe(instanceID, false) : nullptr;
+    if (object == nullptr || !object->IsDerivedFrom(&TypeOf::Camera))
+        return nullptr;
+    return static_cast<Camera*>(object);
+}
+
+void RemoveAllFromCameraList(RenderManager::CameraList& list, int32_t instanceID)
+{
+    list.resize_uninitialized(static_cast<size_t>(std::remove(list.begin(), list.end(), instanceID) - list.begin()));
+}
+
+bool IsCameraActiveAndEnabled(const Camera& camera)
+{
+    const GameObject* gameObject = camera.GetGameObjectPtr();
+    return camera.GetEnabled() && gameObject != nullptr && gameObject->IsActive();
+}
+
+// Off-screen first or on-screen first, as each fan-out asks.
+template <class Function>
+void ForEachResolvedCamera(const RenderManager::CameraList& first, const RenderManager::CameraList& second,
+                           Function function)
+{
+    for (const RenderManager::CameraList* list : {&first, &second})
+        for (int32_t instanceID : *list)
+            if (Camera* camera = ResolveRenderManagerCamera(instanceID))
+                function(*camera);
+}
 } // namespace
+
+RenderManager::RenderManager()
+    : m_OnscreenCameras(kMemRenderer), m_OffscreenCameras(kMemRenderer), m_CamerasToAdd(kMemRenderer),
+      m_CamerasToRemove(kMemRenderer)
+{
+}
+
+void RenderManager::AddCamera(Camera& camera)
+{
+    const int32_t instanceID = camera.GetInstanceID();
+    if (m_InsideRenderLoop)
+    {
+        RemoveAllFromCameraList(m_CamerasToRemove, instanceID);
+        m_CamerasToAdd.push_back(instanceID);
+        return;
+    }
+    RemoveAllFromCameraList(m_CamerasToAdd, instanceID);
+    RemoveAllFromCameraList(m_CamerasToRemove, instanceID);
+    RemoveAllFromCameraList(m_OnscreenCameras, instanceID);
+    RemoveAllFromCameraList(m_OffscreenCameras, instanceID);
+
+    CameraList& list = camera.GetTargetTexture() != nullptr ? m_OffscreenCameras : m_OnscreenCameras;
+    CameraList::iterator position = list.end();
+    for (CameraList::iterator it = list.begin(); it != list.end(); ++it)
+    {
+        const Camera* other = ResolveRenderManagerCamera(*it);
+        if (other != nullptr && other->GetDepth() > camera.GetDepth())
+        {
+            position = it;
+            break;
+        }
+    }
+    list.insert(position, instanceID);
+}
+
+void RenderManager::RemoveCamera(Camera* camera)
+{
+    RemoveCameraID(camera != nullptr ? camera->GetInstanceID() : 0);
+}
+
+void RenderManager::RemoveCameraID(int32_t instanceID)
+{
+    RemoveAllFromCameraList(m_CamerasToAdd, instanceID);
+    RemoveAllFromCameraList(m_CamerasToRemove, instanceID);
+    if (m_InsideRenderLoop)
+        m_CamerasToRemove.push_back(instanceID);
+    else
+    {
+        RemoveAllFromCameraList(m_OnscreenCameras, instanceID);
+        RemoveAllFromCameraList(m_OffscreenCameras, instanceID);
+    }
+    if (instanceID != 0 && m_CurrentCamera == instanceID)
+        m_CurrentCamera = m_OnscreenCameras.empty() ? 0 : m_OnscreenCameras.front();
+}
+
+Camera* RenderManager::GetCurrentCamera() const
+{
+    return ResolveRenderManagerCamera(m_CurrentCamera);
+}
+
+void RenderManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
+}
+
+Camera* RenderManager::CullAndRender(Camera& camera)
+{
+    const int32_t instanceID = camera.GetInstanceID();
+    SetCurrentCamera(&camera);
+    CullResults results;
+    if (IsCameraActiveAndEnabled(camera))
+        camera.Cull(results);
+    // The cull runs scripts, which may have destroyed the camera.
+    Camera* culled = ResolveRenderManagerCamera(instanceID);
+    if (culled != nullptr && IsCameraActiveAndEnabled(*culled))
+    {
+        culled->UpdateVelocity();
+        culled->Render(results, kRenderManagerLoopRenderFlags);
+    }
+    return ResolveRenderManagerCamera(instanceID);
+}
+
+void RenderManager::RenderTextureTargetCameras()
+{
+    m_InsideRenderLoop = true;
+    for (size_t i = 0; i < m_OffscreenCameras.size(); ++i)
+        if (Camera* camera = ResolveRenderManagerCamera(m_OffscreenCameras[i]))
+            CullAndRender(*camera);
+    m_InsideRenderLoop = false;
+    ApplyQueuedChanges();
+}
+
+void RenderManager::RenderScreenCameras(int displayIndex, ScreenCameraCallback callback, void* userData)
+{
+    m_InsideRenderLoop = true;
+    for (size_t i = 0; i < m_OnscreenCameras.size(); ++i)
+    {
+        Camera* camera = ResolveRenderManagerCamera(m_OnscreenCameras[i]);
+        if (camera == nullptr || camera->GetTargetDisplay() != displayIndex ||
+            displayIndex != kRenderManagerRenderedDisplay)
+            continue;
+        // The stereo road needs a VR device, which this platform never has: a stereo camera is not
+        // rendered this frame.
+        if (IsCameraActiveAndEnabled(*camera) && camera->IsStereoEnabled() && IsWorldPlaying())
+            SetCurrentCamera(camera);
+        else
+            camera = CullAndRender(*camera);
+        if (callback != nullptr && camera != nullptr)
+            callback(*camera, userData);
+    }
+    m_InsideRenderLoop = false;
+    ApplyQueuedChanges();
+}
+
+void RenderManager::ApplyQueuedChanges()
+{
+    VANTO_ASSERT(!m_InsideRenderLoop);
+    const CameraList removals(std::move(m_CamerasToRemove));
+    // By identifier: a camera destroyed during the loop no longer resolves, and its entry must still go.
+    for (int32_t instanceID : removals)
+        RemoveCameraID(instanceID);
+    const CameraList additions(std::move(m_CamerasToAdd));
+    for (int32_t instanceID : additions)
+        if (Camera* camera = ResolveRenderManagerCamera(instanceID))
+            AddCamera(*camera);
+}
+
+bool RenderManager::AnyCameraWantsMotionVectors() const
+{
+    bool wants = false;
+    ForEachResolvedCamera(m_OnscreenCameras, m_OffscreenCameras,
+                          [&wants](Camera& camera)
+                          {
+                              wants =
+                                  wants || (IsCameraActiveAndEnabled(camera) &&
+                                            (camera.GetDepthTextureMode() & Camera::kDepthTextureMotionVectors) != 0);
+                          });
+    return wants;
+}
+
+void RenderManager::StorePreviousViewProjections()
+{
+    ForEachResolvedCamera(m_OnscreenCameras, m_OffscreenCameras,
+                          [](Camera& camera) { camera.StorePreviousViewProjection(); });
+}
+
+void RenderManager::UpdateCameraAspects()
+{
+    for (int32_t instanceID : m_OnscreenCameras)
+        if (Camera* camera = ResolveRenderManagerCamera(instanceID); camera != nullptr && camera->GetAutoAspect())
+            camera->UpdateAspect();
+}
+
+void RenderManager::OnTargetTextureDestroyed(Texture& texture)
+{
+    // A camera losing its texture re-registers, which changes the list: walk a copy.
+    const CameraList cameras(m_OffscreenCameras);
+    for (int32_t instanceID : cameras)
+        if (Camera* camera = ResolveRenderManagerCamera(instanceID))
+            camera->OnRenderTextureDestroyed(texture);
+}
 
 void RenderManager::AddOnRenderObject(ListNode<NovaBehaviour>& node)
 {

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/PowerOfTwo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -45,6 +46,9 @@ const TypeRecord* Texture::GetType() const
 
 void Texture::CleanupBeforeDestroy()
 {
+    // Cameras drawing into a render texture about to go fall back to the screen.
+    if (RenderManager* manager = GetRenderManagerPtr(); manager != nullptr && IsDerivedFrom(&TypeOf::RenderTexture))
+        manager->OnTargetTextureDestroyed(*this);
     ForgetTextureID(m_TextureID);
     if (GfxDevice* device = GetUncheckedRealGfxDevice(); device != nullptr && m_TextureID != 0)
         device->FreeTextureID(m_TextureID);

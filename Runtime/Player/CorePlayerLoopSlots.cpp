@@ -7,7 +7,9 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/BackgroundWorker.h"
@@ -237,6 +239,18 @@ void RenderDisplayGUI(GfxDevice& device, int displayIndex)
     device.SetSRGBWrite(sRGBWrite);
 }
 
+// Render-texture cameras leave their target active; the screen's cameras and overlays draw to the
+// back buffer.
+void ActivateBackBuffer(GfxDevice& device)
+{
+    RenderTargetSetup setup;
+    setup.color[0] = device.GetBackBufferColorSurface();
+    setup.depth = device.GetBackBufferDepthSurface();
+    setup.colorCount = 1;
+    if (setup.color[0] != nullptr)
+        device.SetRenderTargets(setup);
+}
+
 void RenderFrame()
 {
     GfxDevice* device = GetUncheckedGfxDevice();
@@ -251,15 +265,22 @@ void RenderFrame()
             return;
         }
     }
+    RenderManager* renderManager = GetRenderManagerPtr();
+    if (renderManager != nullptr)
+        renderManager->RenderTextureTargetCameras();
+    ActivateBackBuffer(*device);
     if (!device->IsInsideFrame())
         device->BeginFrame();
     // Only the main display renders on this platform.
     constexpr int kRenderingDisplay = 0;
     device->SetCurrentDisplay(kRenderingDisplay);
+    if (renderManager != nullptr)
+        renderManager->RenderScreenCameras(kRenderingDisplay);
     if (PlayerLoopDisplayFunction overlays = GetPlayerLoopSlots().canvasRenderOverlays)
         overlays(kRenderingDisplay);
     RenderDisplayGUI(*device, kRenderingDisplay);
     EndGfxDeviceRenderFrame(*device);
+    ActivateBackBuffer(*device);
 }
 
 void PresentFrame()

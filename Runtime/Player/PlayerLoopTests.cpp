@@ -9,11 +9,14 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Time/DelayedCallManager.h"
@@ -173,10 +176,17 @@ public:
     void ResetFrameStats() override { calls.push_back("ResetFrameStats"); }
     bool IsDeviceValid() const override { return valid; }
     bool RestoreDevice() override { return false; }
+    RenderSurfaceBase* GetBackBufferColorSurface() const override { return backBuffer; }
+    void SetRenderTargetsImpl(const RenderTargetSetup& setup) override
+    {
+        calls.push_back(setup.color[0] == backBuffer ? "BackBuffer" : "OtherTarget");
+    }
     void SetRenderer(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
 
     std::vector<std::string> calls;
     bool valid = true;
+    // Only compared, never used.
+    RenderSurfaceBase* backBuffer = reinterpret_cast<RenderSurfaceBase*>(&calls);
 };
 
 // A screen whose resolution changes are written down.
@@ -256,9 +266,9 @@ TEST_F(PlayerLoopCoreSlotsTest, PendingResolutionRequestIsAppliedOnceAtTheEndOfT
 TEST_F(PlayerLoopCoreSlotsTest, DeviceFrameIsBegunFlushedEndedPresentedAndItsStatsReset)
 {
     Frame(0.02);
-    const std::vector<std::string> frame = {"BeginFrame",     "EndGeometryJobFrame", "EndDynamicVBOFrame",
-                                            "EndFrame",       "UprightProjection",   "PresentToScreen",
-                                            "ResetFrameStats"};
+    const std::vector<std::string> frame = {"BackBuffer",         "BeginFrame",      "EndGeometryJobFrame",
+                                            "EndDynamicVBOFrame", "BackBuffer",      "EndFrame",
+                                            "UprightProjection",  "PresentToScreen", "ResetFrameStats"};
     EXPECT_EQ(frame, device.calls);
     EXPECT_FALSE(device.IsInsideFrame());
 
@@ -267,6 +277,42 @@ TEST_F(PlayerLoopCoreSlotsTest, DeviceFrameIsBegunFlushedEndedPresentedAndItsSta
     SetRenderingEnabled(false);
     Frame(0.02);
     EXPECT_EQ(std::vector<std::string>{"ResetFrameStats"}, device.calls);
+}
+
+PlayerLoopRecordingDevice* s_PlayerLoopCameraDevice = nullptr;
+
+void PlayerLoopRecordCameraRender(Camera& camera, CullResults&, int)
+{
+    s_PlayerLoopCameraDevice->calls.push_back(std::string("Render ") + camera.GetGameObject().GetName());
+}
+
+void PlayerLoopRecordOverlays(int display)
+{
+    s_PlayerLoopCameraDevice->calls.push_back("Overlays " + std::to_string(display));
+}
+
+// The render slot renders the texture cameras, then on the back buffer the screen cameras of display 0 and the
+// display's overlays; without cameras the back buffer and the overlays still come.
+TEST_F(PlayerLoopCoreSlotsTest, RenderSlotRendersTextureCamerasThenScreenCamerasThenOverlays)
+{
+    s_PlayerLoopCameraDevice = &device;
+    SetCameraRenderEntry({nullptr, &PlayerLoopRecordCameraRender});
+    GetPlayerLoopSlots().canvasRenderOverlays = &PlayerLoopRecordOverlays;
+    Frame(0.02);
+    const std::vector<std::string> empty = {"BackBuffer", "BeginFrame", "Overlays 0"};
+    EXPECT_EQ(empty, std::vector<std::string>(device.calls.begin(), device.calls.begin() + 3));
+
+    GameObject& screenCamera = CreateGameObject("Screen", {"Transform", "Camera"});
+    GameObject& secondDisplay = CreateGameObject("Second", {"Transform", "Camera"});
+    static_cast<Camera*>(secondDisplay.QueryComponentByType(&TypeOf::Camera))->SetTargetDisplay(1);
+    device.calls.clear();
+    Frame(0.02);
+    const std::vector<std::string> rendered = {"BackBuffer", "BeginFrame", "Render Screen", "Overlays 0"};
+    EXPECT_EQ(rendered, std::vector<std::string>(device.calls.begin(), device.calls.begin() + 4));
+
+    SetCameraRenderEntry({});
+    DestroyGameObjectHierarchy(screenCamera);
+    DestroyGameObjectHierarchy(secondDisplay);
 }
 
 // The renderer side and the scripts' web requests as modules that write down what the frame asks.

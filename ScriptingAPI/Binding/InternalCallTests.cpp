@@ -24,7 +24,6 @@ struct PendingNativeClass
 };
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ComputeBuffer", "Runtime/GfxDevice (compute buffers)"},
-    {"VantoEngine.CullingGroup", "Runtime/Camera (culling groups)"},
     {"VantoEngine.Collider", "Runtime/Physics"},
     {"VantoEngine.Collider2D", "Runtime/Physics2D"},
     {"VantoEngine.BoxCollider", "Runtime/Physics"},
@@ -44,7 +43,8 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Material", "Runtime/Shaders"},
     {"VantoEngine.MaterialPropertyBlock", "Runtime/Shaders"},
     {"VantoEngine.Shader", "Runtime/Shaders"},
-    {"VantoEngine.Camera", "Runtime/Camera"},
+    {"VantoEngine.Camera::Render", "Runtime/Camera (camera rendering)"},
+    {"VantoEngine.Camera::RenderWithShader", "Runtime/Camera (camera rendering)"},
     {"VantoEngine.Renderer", "Runtime/Camera (renderers)"},
     {"VantoEngine.RenderSettings", "Runtime/Camera (render settings)"},
     {"VantoEngine.Skybox", "Runtime/Camera (skyboxes)"},

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
@@ -310,6 +311,26 @@ bool ReadComponents(const rapidjson::Value& list, std::vector<BundleWriter::Scri
     return true;
 }
 
+bool ReadCamera(const rapidjson::Value& entry, std::optional<BundleWriter::CameraDescription>& out, std::string& error)
+{
+    const auto member = entry.FindMember("camera");
+    if (member == entry.MemberEnd())
+        return true;
+    if (!member->value.IsObject())
+    {
+        error = "\"camera\" must be an object";
+        return false;
+    }
+    BundleWriter::CameraDescription& camera = out.emplace();
+    const rapidjson::Value& value = member->value;
+    return ReadFloat(value, "depth", camera.depth, error) &&
+           ReadFloat(value, "fieldOfView", camera.fieldOfView, error) &&
+           ReadFloat(value, "nearClipPlane", camera.nearClipPlane, error) &&
+           ReadFloat(value, "farClipPlane", camera.farClipPlane, error) &&
+           ReadBool(value, "orthographic", camera.orthographic, error) &&
+           ReadFloat(value, "orthographicSize", camera.orthographicSize, error);
+}
+
 bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::GameObjectDescription>& out, int depth,
                      std::string& error)
 {
@@ -339,6 +360,8 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             return false;
         const auto components = entry.FindMember("components");
         if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
+            return false;
+        if (!ReadCamera(entry, description.camera, error))
             return false;
         const auto children = entry.FindMember("children");
         if (children != entry.MemberEnd() && !ReadGameObjects(children->value, description.children, depth + 1, error))
@@ -478,6 +501,24 @@ struct SceneWriter
         return true;
     }
 
+    bool AddCamera(const BundleWriter::CameraDescription& description, GameObject& gameObject, std::string& error)
+    {
+        auto* camera = file.Make<Camera>(&TypeOf::Camera, nextPathID++);
+        if (camera == nullptr)
+        {
+            error = "the camera class cannot be produced";
+            return false;
+        }
+        gameObject.AttachComponent(*camera);
+        camera->SetDepth(description.depth);
+        camera->SetFov(description.fieldOfView);
+        camera->SetNear(description.nearClipPlane);
+        camera->SetFar(description.farClipPlane);
+        camera->SetOrthographic(description.orthographic);
+        camera->SetOrthographicSize(description.orthographicSize);
+        return true;
+    }
+
     bool Add(const BundleWriter::GameObjectDescription& description, Transform* parent, std::string& error)
     {
         GameObject* gameObject = file.Make<GameObject>(&TypeOf::GameObject, nextPathID++);
@@ -499,6 +540,8 @@ struct SceneWriter
             error = "cannot parent " + description.name;
             return false;
         }
+        if (description.camera && !AddCamera(*description.camera, *gameObject, error))
+            return false;
         for (const BundleWriter::ScriptComponentDescription& component : description.components)
         {
             auto* behaviour = file.Make<NovaBehaviour>(&TypeOf::NovaBehaviour, nextPathID++);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 //                                                                    "component": "Game.Receiver" },
 //                                                      "table": { "textAsset": "English" },
 //                                                      "prefabs": [ { "gameObject": "Template" } ] } } ],
+//                        "camera": { "depth": 0, "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
+//                                    "orthographic": false, "orthographicSize": 5 },
 //                        "children": [ ... ] } ] }
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
@@ -65,6 +68,17 @@ public:
         std::string fields; // the "fields" object as JSON text ("{}" when absent)
     };
 
+    // A camera component; members left out keep the camera's defaults.
+    struct CameraDescription
+    {
+        float depth = 0.0f;
+        float fieldOfView = 60.0f;
+        float nearClipPlane = 0.3f;
+        float farClipPlane = 1000.0f;
+        bool orthographic = false;
+        float orthographicSize = 5.0f;
+    };
+
     struct GameObjectDescription
     {
         std::string name;
@@ -72,6 +86,7 @@ public:
         float position[3] = {0.0f, 0.0f, 0.0f};
         float scale[3] = {1.0f, 1.0f, 1.0f};
         std::vector<ScriptComponentDescription> components;
+        std::optional<CameraDescription> camera;
         std::vector<GameObjectDescription> children;
     };
 

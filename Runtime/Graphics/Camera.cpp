@@ -1,0 +1,366 @@
+#include "Runtime/Graphics/Camera.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/AllowNameConversionTable.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace
+{
+constexpr ColorRGBAf kCameraDefaultBackground(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 0.0f);
+constexpr int32_t kCameraLastRenderingPath = 3;
+constexpr float kCameraMinimumPerspectiveNear = 0.01f;
+constexpr float kCameraMinimumDepthRange = 0.01f;
+// The half-float colour format that high-dynamic-range rendering draws into.
+constexpr int kCameraHDRRenderTextureFormat = 2;
+
+CameraRenderEntry s_CameraRenderEntry;
+
+// Names the target texture's stored type until the render texture class exists.
+struct CameraTargetTextureClass
+{
+    static const char* GetClassStringStatic() { return "RenderTexture"; }
+};
+
+void CameraOnTransformChanged(Object* receiver, int, const MessageData&)
+{
+    static_cast<Camera*>(receiver)->TransformChanged();
+}
+} // namespace
+
+void SetCameraRenderEntry(const CameraRenderEntry& entry)
+{
+    s_CameraRenderEntry = entry;
+}
+
+const CameraRenderEntry& GetCameraRenderEntry()
+{
+    return s_CameraRenderEntry;
+}
+
+Camera::Camera(MemLabelIdentifier label) : Behaviour(label)
+{
+    m_CullingMask.m_Bits = 0xFFFFFFFFu;
+}
+
+const TypeRecord* Camera::GetType() const
+{
+    return &TypeOf::Camera;
+}
+
+void Camera::Reset()
+{
+    Behaviour::Reset();
+    m_ClearFlags = kClearSkybox;
+    m_BackGroundColor = kCameraDefaultBackground;
+    m_NormalizedViewPortRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    m_NearClip = 0.3f;
+    m_FarClip = 1000.0f;
+    m_FieldOfView = 60.0f;
+    m_Orthographic = false;
+    m_OrthographicSize = 5.0f;
+    m_Depth = 0.0f;
+    m_RenderingPath = -1;
+    m_TargetDisplay = 0;
+    m_TargetEye = kTargetEyeLeft | kTargetEyeRight;
+    m_HDR = false;
+    m_Aspect = 1.0f;
+    m_TransparencySortMode = 0;
+    m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = m_DirtySkyboxProjection = true;
+}
+
+void Camera::CheckConsistency()
+{
+    Behaviour::CheckConsistency();
+    m_RenderingPath = std::clamp(m_RenderingPath, -1, kCameraLastRenderingPath);
+    if (!m_Orthographic && m_NearClip < kCameraMinimumPerspectiveNear)
+        m_NearClip = kCameraMinimumPerspectiveNear;
+    if (m_FarClip < m_NearClip + kCameraMinimumDepthRange)
+        m_FarClip = m_NearClip + kCameraMinimumDepthRange;
+}
+
+void Camera::AwakeFromLoad(int32_t awakeMode)
+{
+    Behaviour::AwakeFromLoad(awakeMode);
+    // A load from disk registered the camera just now; any other awake may follow a changed depth or
+    // target.
+    if ((awakeMode & 1) == 0 && IsAddedToManager())
+        ReregisterWithRenderManager();
+    m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = m_DirtySkyboxProjection = true;
+    if (m_AutoAspect)
+        UpdateAspect();
+}
+
+void Camera::AddToManager()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddCamera(*this);
+    if (m_AutoAspect)
+        UpdateAspect();
+    m_LastPosition = GetPosition();
+    m_Velocity = Vector3f::zero;
+    StorePreviousViewProjection();
+}
+
+void Camera::RemoveFromManager()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RemoveCamera(this);
+}
+
+void Camera::ReregisterWithRenderManager()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        manager->RemoveCamera(this);
+        manager->AddCamera(*this);
+    }
+}
+
+void Camera::MarkProjectionDirty()
+{
+    m_DirtyProjection = m_DirtyWorldToClip = m_DirtySkyboxProjection = true;
+}
+
+void Camera::TransformChanged()
+{
+    m_DirtyWorldToCamera = m_DirtyWorldToClip = true;
+}
+
+void Camera::SetFov(float degrees)
+{
+    m_FieldOfView = degrees;
+    MarkProjectionDirty();
+}
+
+void Camera::SetNear(float distance)
+{
+    m_NearClip = distance;
+    MarkProjectionDirty();
+}
+
+void Camera::SetFar(float distance)
+{
+    m_FarClip = distance;
+    MarkProjectionDirty();
+}
+
+void Camera::SetOrthographic(bool orthographic)
+{
+    m_Orthographic = orthographic;
+    MarkProjectionDirty();
+}
+
+void Camera::SetOrthographicSize(float size)
+{
+    m_OrthographicSize = size;
+    MarkProjectionDirty();
+}
+
+void Camera::SetAspect(float aspect)
+{
+    m_Aspect = aspect;
+    m_AutoAspect = false;
+    MarkProjectionDirty();
+}
+
+void Camera::UpdateAspect()
+{
+    const Rectf rect = GetScreenViewportRect();
+    m_Aspect = rect.height != 0.0f ? rect.width / rect.height : 1.0f;
+    m_AutoAspect = true;
+    MarkProjectionDirty();
+}
+
+void Camera::SetDepth(float depth)
+{
+    m_Depth = depth;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->IsActive() && GetEnabled())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+}
+
+void Camera::SetNormalizedViewportRect(const Rectf& rect)
+{
+    m_NormalizedViewPortRect = rect;
+    if (m_AutoAspect)
+        UpdateAspect();
+}
+
+void Camera::SetDepthTextureMode(int32_t mode)
+{
+    if ((mode & kDepthTextureMotionVectors) != 0 && (mode & kDepthTextureDepth) == 0)
+    {
+        LogString("Motion vectors require depth texture. Adding this flag to depthTexureMode");
+        mode |= kDepthTextureDepth;
+    }
+    m_DepthTextureMode = mode;
+}
+
+bool Camera::IsHDREnabled() const
+{
+    return m_HDR && GetGraphicsCaps().supportsRenderTextureFormat[kCameraHDRRenderTextureFormat];
+}
+
+Texture* Camera::GetTargetTexture() const
+{
+    Object* object = ResolvePPtr(m_TargetTexture);
+    if (object == nullptr || !object->IsDerivedFrom(&TypeOf::RenderTexture))
+        return nullptr;
+    return static_cast<Texture*>(object);
+}
+
+void Camera::SetTargetTexture(Texture* texture)
+{
+    const int32_t instanceID = texture != nullptr ? texture->GetInstanceID() : 0;
+    if (instanceID == m_TargetTexture)
+        return;
+    m_TargetTexture = instanceID;
+    if (m_AutoAspect)
+        UpdateAspect();
+    if (IsAddedToManager())
+        ReregisterWithRenderManager();
+}
+
+void Camera::OnRenderTextureDestroyed(Texture& texture)
+{
+    if (texture.GetInstanceID() != m_TargetTexture)
+        return;
+    SetTargetTexture(nullptr);
+    ErrorStringObject("Releasing render texture that is set as Camera.targetTexture!", GetInstanceID());
+}
+
+void Camera::CopyFrom(const Camera& other)
+{
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().QueryTransform() : nullptr;
+    const Transform* otherTransform =
+        other.GetGameObjectPtr() != nullptr ? other.GetGameObject().QueryTransform() : nullptr;
+    if (transform != nullptr && otherTransform != nullptr)
+    {
+        transform->SetLocalScale(otherTransform->GetLocalScale());
+        transform->SetPosition(otherTransform->GetPosition());
+        transform->SetRotation(Normalize(otherTransform->GetRotation()));
+    }
+    if (GetGameObjectPtr() != nullptr && other.GetGameObjectPtr() != nullptr)
+        GetGameObject().SetLayer(other.GetGameObject().GetLayer());
+
+    m_WorldToCameraMatrix = other.m_WorldToCameraMatrix;
+    m_ProjectionMatrix = other.m_ProjectionMatrix;
+    m_WorldToClipMatrix = other.m_WorldToClipMatrix;
+    m_SkyboxProjectionMatrix = other.m_SkyboxProjectionMatrix;
+    m_CullingWorldToClipMatrix = other.m_CullingWorldToClipMatrix;
+    m_FieldOfView = other.m_FieldOfView;
+    m_TargetDisplay = other.m_TargetDisplay;
+    m_TargetEye = other.m_TargetEye;
+    m_ClearFlags = other.m_ClearFlags;
+    m_BackGroundColor = other.m_BackGroundColor;
+    m_NormalizedViewPortRect = other.m_NormalizedViewPortRect;
+    m_CullingMask = other.m_CullingMask;
+    m_EventMask = other.m_EventMask;
+    m_Depth = other.m_Depth;
+    m_Velocity = other.m_Velocity;
+    m_LastPosition = other.m_LastPosition;
+    m_OrthographicSize = other.m_OrthographicSize;
+    m_NearClip = other.m_NearClip;
+    m_FarClip = other.m_FarClip;
+    m_RenderingPath = other.m_RenderingPath;
+    std::copy(std::begin(other.m_LayerCullDistances), std::end(other.m_LayerCullDistances), m_LayerCullDistances);
+    m_Aspect = other.m_Aspect;
+    m_TransparencySortMode = other.m_TransparencySortMode;
+    m_DepthTextureMode = other.m_DepthTextureMode;
+    m_DirtyWorldToCamera = other.m_DirtyWorldToCamera;
+    m_DirtyProjection = other.m_DirtyProjection;
+    m_DirtyWorldToClip = other.m_DirtyWorldToClip;
+    m_DirtySkyboxProjection = other.m_DirtySkyboxProjection;
+    m_CustomWorldToCamera = other.m_CustomWorldToCamera;
+    m_CustomProjection = other.m_CustomProjection;
+    m_CustomSkyboxProjection = other.m_CustomSkyboxProjection;
+    m_AutoAspect = other.m_AutoAspect;
+    m_Orthographic = other.m_Orthographic;
+    m_OcclusionCulling = other.m_OcclusionCulling;
+    m_LayerCullSpherical = other.m_LayerCullSpherical;
+    m_HDR = other.m_HDR;
+    m_StereoConvergence = other.m_StereoConvergence;
+    m_StereoSeparation = other.m_StereoSeparation;
+    m_StereoMirrorMode = other.m_StereoMirrorMode;
+    m_CameraType = other.m_CameraType;
+    // The target goes through its setter so the render manager files the camera under the right list.
+    SetTargetTexture(other.GetTargetTexture());
+}
+
+void Camera::Cull(CullResults& results)
+{
+    if (s_CameraRenderEntry.cull != nullptr)
+        s_CameraRenderEntry.cull(*this, results);
+}
+
+void Camera::Render(CullResults& results, int renderFlags)
+{
+    if (s_CameraRenderEntry.render != nullptr)
+        s_CameraRenderEntry.render(*this, results, renderFlags);
+}
+
+void Camera::UpdateVelocity()
+{
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+    m_LastPosition = position;
+}
+
+void Camera::InitializeClass()
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeOf::Camera, kOnTransformChanged, &CameraOnTransformChanged,
+                                                &TypeOf::Int);
+    RegisterAllowNameConversion("Camera", "is ortho graphic", "orthographic");
+}
+
+template <class TransferFunction> void Camera::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags");
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor");
+    transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_NearClip, "near clip plane");
+    transfer.Transfer(m_FarClip, "far clip plane");
+    transfer.Transfer(m_FieldOfView, "field of view");
+    transfer.Transfer(m_Orthographic, "orthographic");
+    transfer.Align();
+    transfer.Transfer(m_OrthographicSize, "orthographic size");
+    transfer.Transfer(m_Depth, "m_Depth");
+    transfer.Transfer(m_CullingMask, "m_CullingMask");
+    transfer.Transfer(m_RenderingPath, "m_RenderingPath");
+    PPtr<CameraTargetTextureClass> targetTexture(m_TargetTexture);
+    transfer.Transfer(targetTexture, "m_TargetTexture");
+    m_TargetTexture = targetTexture.GetInstanceID();
+    transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");
+    int32_t targetEye = m_TargetEye;
+    transfer.Transfer(targetEye, "m_TargetEye");
+    m_TargetEye = targetEye;
+    transfer.Transfer(m_HDR, "m_HDR");
+    transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling");
+    transfer.Align();
+    transfer.Transfer(m_StereoConvergence, "m_StereoConvergence");
+    transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
+    transfer.Transfer(m_StereoMirrorMode, "m_StereoMirrorMode");
+}
+
+VANTO_IMPLEMENT_TRANSFERS(Camera);
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(Camera, Camera, &Camera::InitializeClass, nullptr);

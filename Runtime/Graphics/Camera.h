@@ -1,0 +1,256 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/ColorRGBAf.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Ray.h"
+#include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Serialize/BitField.h"
+
+class Texture;
+struct Plane;
+
+// One record per cull of one camera, made by the render manager before the cull and destroyed after
+// the render. The culling stage fills it; until it exists the record carries nothing.
+struct CullResults
+{
+};
+
+// The camera's render entry points. Culling and drawing are installed by the rendering stage; until
+// then the render manager still orders, selects and calls each camera and the calls do nothing.
+struct CameraRenderEntry
+{
+    void (*cull)(class Camera& camera, CullResults& results) = nullptr;
+    void (*render)(class Camera& camera, CullResults& results, int renderFlags) = nullptr;
+};
+void SetCameraRenderEntry(const CameraRenderEntry& entry);
+const CameraRenderEntry& GetCameraRenderEntry();
+
+// Saved view, projection and skybox projection with their custom flags, to render with temporary
+// matrices and put the camera's own back afterwards.
+struct CameraMatrixState
+{
+    Matrix4x4f worldToCamera;
+    Matrix4x4f projection;
+    Matrix4x4f skyboxProjection;
+    bool customWorldToCamera = false;
+    bool customProjection = false;
+    bool customSkyboxProjection = false;
+};
+
+// The component a scene is seen through: projection, the part of the target it draws into, clearing,
+// the layers it sees and its place in the order of cameras. Matrices are computed lazily from these
+// and the transform, each behind its own dirty flag. Main thread only.
+class Camera final : public Behaviour
+{
+public:
+    enum ClearFlags : uint32_t
+    {
+        kClearSkybox = 1,
+        kClearSolidColor = 2,
+        kClearDepthOnly = 3,
+        kClearNothing = 4,
+    };
+    enum DepthTextureModeBits : int32_t
+    {
+        kDepthTextureDepth = 1,
+        kDepthTextureDepthNormals = 2,
+        kDepthTextureMotionVectors = 4,
+    };
+    // The stereo eyes rendered.
+    enum TargetEyeBits : int32_t
+    {
+        kTargetEyeLeft = 1,
+        kTargetEyeRight = 2,
+    };
+    static constexpr int kLayerCount = 32;
+
+    static const char* GetClassStringStatic() { return "Camera"; }
+
+    explicit Camera(MemLabelIdentifier label);
+
+    const TypeRecord* GetType() const override;
+    void Reset() override;
+    void CheckConsistency() override;
+    void AwakeFromLoad(int32_t awakeMode) override;
+    VANTO_DECLARE_TRANSFERS;
+
+    static void InitializeClass();
+
+    // Field of view in degrees, vertical.
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float degrees);
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float distance);
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float distance);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool orthographic);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float size);
+    float GetAspect() const { return m_Aspect; }
+    // Stops the aspect following the pixel rectangle.
+    void SetAspect(float aspect);
+    bool GetAutoAspect() const { return m_AutoAspect; }
+    // Width over height of the float pixel rectangle (1 for a zero height); the aspect follows it
+    // from now on.
+    void UpdateAspect();
+
+    float GetDepth() const { return m_Depth; }
+    // Re-registers an active and enabled camera so the render order follows the new depth.
+    void SetDepth(float depth);
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    // Stored unclamped.
+    void SetNormalizedViewportRect(const Rectf& rect);
+    int32_t GetRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
+    int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int32_t mode) { m_TransparencySortMode = mode; }
+    int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    // Motion vectors need the depth texture: asking for them alone adds it, with a message.
+    void SetDepthTextureMode(int32_t mode);
+    int32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    void SetTargetDisplay(int32_t display) { m_TargetDisplay = display; }
+    int32_t GetTargetEye() const { return m_TargetEye; }
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    // The stored HDR flag, when the device has a high-dynamic-range render-texture format.
+    bool IsHDREnabled() const;
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
+    int32_t GetCameraType() const { return m_CameraType; }
+    // No stereo device exists on this platform.
+    bool IsStereoEnabled() const { return false; }
+
+    int32_t GetTargetTextureInstanceID() const { return m_TargetTexture; }
+    // The render texture drawn into, or null for the screen.
+    Texture* GetTargetTexture() const;
+    // Moves the camera between the render manager's on-screen and off-screen lists; setting the
+    // texture it already has does nothing.
+    void SetTargetTexture(Texture* texture);
+    // A render texture is being destroyed: a camera drawing into it falls back to the screen.
+    void OnRenderTextureDestroyed(Texture& texture);
+
+    // Copies transform, layer, matrices and every setting; none of the per-render state.
+    void CopyFrom(const Camera& other);
+
+    // Called by the render manager around this camera's turn.
+    void Cull(CullResults& results);
+    void Render(CullResults& results, int renderFlags);
+    // Velocity from the world position moved since the last update, per second of frame time.
+    void UpdateVelocity();
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+
+    // Viewport, matrices and conversions (CameraMatrices.cpp).
+    Rectf GetScreenViewportRect() const;
+    // The float pixel rectangle rounded to whole pixels.
+    Rectf GetScreenPixelRect() const;
+    bool IsValidToRender() const;
+
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    const Matrix4x4f& GetCullingWorldToClipMatrix() const;
+    // The projection for the skybox, given another near plane; an oblique custom projection is ignored.
+    Matrix4x4f GetSkyboxProjectionMatrix(float nearPlane) const;
+    Matrix4x4f CalculateProjectionMatrix(float nearPlane, float farPlane, float fovDegrees, float aspect) const;
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+    const Matrix4x4f& GetPreviousViewProjectionMatrix() const { return m_PreviousViewProjectionMatrix; }
+    void StorePreviousViewProjection();
+    Vector3f GetPosition() const;
+    // Six planes (left, right, bottom, top, near, far); near and far are rebuilt from the camera's
+    // position and axis unless the view is custom and `force` is false.
+    void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float& outDistance, bool force,
+                                float farDistance) const;
+    CameraMatrixState GetMatrixState() const;
+    void SetMatrixState(const CameraMatrixState& state);
+    // Marks the view and world-to-clip matrices stale (the transform moved).
+    void TransformChanged();
+
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* ok = nullptr) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& screen) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& viewport) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& screen) const;
+    Vector3f ViewportToScreenPoint(const Vector3f& viewport) const;
+    // A ray with a unit direction through the screen point; only x and y are used.
+    Ray ScreenPointToRay(const Vector2f& screen) const;
+    Ray ViewportPointToRay(const Vector2f& viewport) const;
+    Vector3f ViewportToCameraPoint(const Vector3f& viewport) const;
+    float GetFarPlaneWorldWidth() const;
+
+protected:
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+private:
+    void MarkProjectionDirty();
+    void ReregisterWithRenderManager();
+    // Screen to world through a given rounded rectangle; false when the point has no image.
+    bool ScreenToWorld(const Vector3f& screen, const Rectf& pixelRect, Vector3f& out) const;
+
+    // Serialized.
+    uint32_t m_ClearFlags = kClearSkybox;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    float m_NearClip = 0.3f;
+    float m_FarClip = 1000.0f;
+    float m_FieldOfView = 60.0f;
+    bool m_Orthographic = false;
+    float m_OrthographicSize = 5.0f;
+    float m_Depth = 0.0f;
+    BitField m_CullingMask;
+    int32_t m_RenderingPath = -1;
+    int32_t m_TargetTexture = 0;
+    int32_t m_TargetDisplay = 0;
+    int32_t m_TargetEye = kTargetEyeLeft | kTargetEyeRight;
+    bool m_HDR = false;
+    bool m_OcclusionCulling = true;
+    float m_StereoConvergence = 10.0f;
+    float m_StereoSeparation = 0.022f;
+    bool m_StereoMirrorMode = false;
+
+    // Cached matrices; mutable because the getters refresh them.
+    mutable Matrix4x4f m_WorldToCameraMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_ProjectionMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_WorldToClipMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_SkyboxProjectionMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_CullingWorldToClipMatrix = Matrix4x4f::identity;
+    Matrix4x4f m_PreviousViewProjectionMatrix = Matrix4x4f::identity;
+    mutable bool m_DirtyWorldToCamera = true;
+    mutable bool m_DirtyProjection = true;
+    mutable bool m_DirtyWorldToClip = true;
+    mutable bool m_DirtySkyboxProjection = true;
+    bool m_CustomWorldToCamera = false;
+    bool m_CustomProjection = false;
+    bool m_CustomSkyboxProjection = false;
+
+    bool m_AutoAspect = true;
+    float m_Aspect = 1.0f;
+    int32_t m_TransparencySortMode = 0;
+    int32_t m_DepthTextureMode = 0;
+    uint32_t m_EventMask = 0xFFFFFFFFu;
+    float m_LayerCullDistances[kLayerCount] = {};
+    bool m_LayerCullSpherical = false;
+    Vector3f m_Velocity = Vector3f::zero;
+    Vector3f m_LastPosition = Vector3f::zero;
+    int32_t m_CameraType = 1;
+};

@@ -1,0 +1,220 @@
+#include "Runtime/Graphics/RenderManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Graphics/CameraTestSupport.h"
+
+namespace
+{
+using RenderOrder = std::vector<std::string>;
+
+class RenderManagerTest : public CameraTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CameraTestBase::SetUp();
+        ASSERT_EQ(0u, GetRenderManager().GetCameraCount()) << "a camera outlived an earlier test";
+    }
+
+    // The cameras rendered by one pass, by name.
+    static RenderOrder Rendered()
+    {
+        RenderOrder names;
+        for (const std::string& call : Calls())
+            if (call.starts_with("render:"))
+                names.push_back(call.substr(7));
+        Calls().clear();
+        return names;
+    }
+    static RenderOrder ScreenPass()
+    {
+        GetRenderManager().RenderScreenCameras(0);
+        return Rendered();
+    }
+    static RenderOrder TexturePass()
+    {
+        GetRenderManager().RenderTextureTargetCameras();
+        return Rendered();
+    }
+};
+
+TEST_F(RenderManagerTest, EqualDepthsRenderInTheOrderTheyWereAdded)
+{
+    MakeCamera("first1", 1.0f);
+    MakeCamera("zero", 0.0f);
+    MakeCamera("second1", 1.0f);
+    MakeCamera("minus", -2.0f);
+    EXPECT_EQ((RenderOrder{"minus", "zero", "first1", "second1"}), ScreenPass());
+    EXPECT_EQ(RenderOrder{}, TexturePass());
+}
+
+TEST_F(RenderManagerTest, TargetTextureCamerasRenderOnlyInTheTexturePass)
+{
+    MakeCamera("screen");
+    Camera& offscreen = MakeCamera("offscreen", -5.0f);
+    offscreen.SetTargetTexture(&MakeTargetTexture(64, 32));
+    EXPECT_EQ(RenderOrder{"offscreen"}, TexturePass());
+    EXPECT_EQ(RenderOrder{"screen"}, ScreenPass());
+
+    offscreen.SetTargetTexture(nullptr);
+    EXPECT_EQ(RenderOrder{}, TexturePass());
+    EXPECT_EQ((RenderOrder{"offscreen", "screen"}), ScreenPass());
+}
+
+TEST_F(RenderManagerTest, CameraDisabledDuringTheLoopIsSkippedAndLeavesWhenTheLoopEnds)
+{
+    MakeCamera("a", 0.0f);
+    Camera& b = MakeCamera("b", 1.0f);
+    DuringCull() = [&b](Camera& camera)
+    {
+        if (NameOf(camera) == "a")
+            b.SetEnabled(false);
+    };
+    GetRenderManager().RenderScreenCameras(0);
+    EXPECT_EQ((RenderOrder{"cull:a", "render:a"}), Calls());
+    EXPECT_EQ(1u, GetRenderManager().GetOnscreenCameras().size());
+}
+
+TEST_F(RenderManagerTest, CameraDisabledByItsOwnCullIsNotRendered)
+{
+    Camera& a = MakeCamera("a");
+    DuringCull() = [](Camera& camera) { camera.SetEnabled(false); };
+    GetRenderManager().RenderScreenCameras(0);
+    EXPECT_EQ((RenderOrder{"cull:a"}), Calls());
+    EXPECT_EQ(0u, GetRenderManager().GetCameraCount());
+    EXPECT_EQ(nullptr, GetRenderManager().GetCurrentCamera()) << "its removal cleared the current camera";
+    a.SetEnabled(true);
+    DuringCull() = nullptr;
+    GetRenderManager().RenderScreenCameras(0);
+    EXPECT_EQ(&a, GetRenderManager().GetCurrentCamera()) << "the last camera rendered stays current";
+}
+
+TEST_F(RenderManagerTest, CameraAddedDuringTheLoopRendersFromTheNextLoop)
+{
+    MakeCamera("a");
+    DuringCull() = [this](Camera&)
+    {
+        DuringCull() = nullptr;
+        MakeCamera("late", -1.0f);
+    };
+    EXPECT_EQ(RenderOrder{"a"}, ScreenPass());
+    EXPECT_EQ((RenderOrder{"late", "a"}), ScreenPass());
+}
+
+TEST_F(RenderManagerTest, AddedAndRemovedInOneLoopTheLaterCallWins)
+{
+    Camera& a = MakeCamera("a");
+    Camera& b = MakeCamera("b", 1.0f);
+    DuringCull() = [&b](Camera& camera)
+    {
+        if (NameOf(camera) != "a")
+            return;
+        b.SetEnabled(false);
+        b.SetEnabled(true);
+        camera.SetEnabled(false);
+    };
+    EXPECT_EQ(RenderOrder{"b"}, ScreenPass());
+    DuringCull() = nullptr;
+    EXPECT_EQ(RenderOrder{"b"}, ScreenPass());
+    a.SetEnabled(true);
+    EXPECT_EQ((RenderOrder{"a", "b"}), ScreenPass());
+}
+
+TEST_F(RenderManagerTest, RemovingTheCurrentCameraMakesTheFirstScreenCameraCurrent)
+{
+    Camera& a = MakeCamera("a", 0.0f);
+    Camera& b = MakeCamera("b", 1.0f);
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentCamera(&b);
+    b.SetEnabled(false);
+    EXPECT_EQ(&a, manager.GetCurrentCamera());
+    a.SetEnabled(false);
+    EXPECT_EQ(nullptr, manager.GetCurrentCamera());
+}
+
+TEST_F(RenderManagerTest, CamerasOfAnotherDisplayNeverRender)
+{
+    MakeCamera("main");
+    Camera& second = MakeCamera("second");
+    second.SetTargetDisplay(1);
+    EXPECT_EQ(RenderOrder{"main"}, ScreenPass());
+    GetRenderManager().RenderScreenCameras(1);
+    EXPECT_EQ(RenderOrder{}, Rendered());
+}
+
+TEST_F(RenderManagerTest, DepthChangesReorderEnabledCamerasAtOnceAndDisabledOnesWhenEnabled)
+{
+    MakeCamera("a", 0.0f);
+    Camera& b = MakeCamera("b", 1.0f);
+    Camera& c = MakeCamera("c", 2.0f);
+    b.SetDepth(5.0f);
+    EXPECT_EQ((RenderOrder{"a", "c", "b"}), ScreenPass());
+
+    c.SetEnabled(false);
+    c.SetDepth(-1.0f);
+    EXPECT_EQ((RenderOrder{"a", "b"}), ScreenPass());
+    c.SetEnabled(true);
+    EXPECT_EQ((RenderOrder{"c", "a", "b"}), ScreenPass());
+}
+
+TEST_F(RenderManagerTest, DestroyedCamerasAreSkippedAndForgotten)
+{
+    MakeCamera("a");
+    Camera& b = MakeCamera("b", 1.0f);
+    DuringCull() = [&b](Camera& camera)
+    {
+        if (NameOf(camera) == "a")
+            DestroyGameObjectHierarchy(b.GetGameObject());
+    };
+    EXPECT_EQ(RenderOrder{"a"}, ScreenPass());
+    EXPECT_EQ(1u, GetRenderManager().GetCameraCount());
+}
+
+// A script's pre-cull that destroys its own camera: the loop must not touch the freed camera afterwards.
+TEST_F(RenderManagerTest, CameraDestroyedByItsOwnCullIsNeitherRenderedNorTouched)
+{
+    MakeCamera("doomed", 0.0f);
+    MakeCamera("after", 1.0f);
+    DuringCull() = [](Camera& camera)
+    {
+        if (NameOf(camera) == "doomed")
+            DestroyGameObjectHierarchy(camera.GetGameObject());
+    };
+    int callbacks = 0;
+    GetRenderManager().RenderScreenCameras(
+        0, [](Camera&, void* count) { ++*static_cast<int*>(count); }, &callbacks);
+    EXPECT_EQ((RenderOrder{"cull:doomed", "cull:after", "render:after"}), Calls());
+    EXPECT_EQ(1, callbacks) << "the callback follows only a camera that still exists";
+    EXPECT_EQ(1u, GetRenderManager().GetCameraCount());
+}
+
+TEST_F(RenderManagerTest, FanOutsReachTheCamerasTheyName)
+{
+    Camera& screen = MakeCamera("screen");
+    Camera& offscreen = MakeCamera("offscreen");
+    CameraTargetTexture& texture = MakeTargetTexture(64, 32);
+    offscreen.SetTargetTexture(&texture);
+    RenderManager& manager = GetRenderManager();
+
+    EXPECT_FALSE(manager.AnyCameraWantsMotionVectors());
+    offscreen.SetDepthTextureMode(Camera::kDepthTextureDepth | Camera::kDepthTextureMotionVectors);
+    EXPECT_TRUE(manager.AnyCameraWantsMotionVectors());
+    offscreen.SetEnabled(false);
+    EXPECT_FALSE(manager.AnyCameraWantsMotionVectors());
+    offscreen.SetEnabled(true);
+
+    m_Screen.SetScreenSize(1000, 500);
+    manager.UpdateCameraAspects();
+    EXPECT_FLOAT_EQ(2.0f, screen.GetAspect());
+    EXPECT_FLOAT_EQ(2.0f, offscreen.GetAspect()) << "set from its texture, not the screen";
+
+    manager.OnTargetTextureDestroyed(texture);
+    EXPECT_EQ(0, offscreen.GetTargetTextureInstanceID());
+    EXPECT_EQ(2u, manager.GetOnscreenCameras().size());
+    EXPECT_EQ(0u, manager.GetOffscreenCameras().size());
+}
+} // namespace
