@@ -258,6 +258,17 @@ void Mesh::Clear(bool keepVertexLayout)
     SetChannelsDirty(oldChannels, true);
 }
 
+void Mesh::RestoreCanonicalColorOrder(bool)
+{
+    m_Flags &= ~kColorOrder;
+}
+
+void Mesh::ApplyDeviceColorOrder(bool)
+{
+    // No back-end asks for another colour order, so the flag ends cleared whatever the channel's format.
+    m_Flags &= ~kColorOrder;
+}
+
 void Mesh::MarkDynamic()
 {
     if ((m_Flags & kDynamic) != 0)

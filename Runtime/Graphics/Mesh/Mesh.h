@@ -112,6 +112,12 @@ public:
     uint32_t GetPrimitiveCount() const;
     DrawBuffersRange MakeDrawRange(uint32_t subMesh, bool tessellation) const;
     void SwapIndexBytes();
+    const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
+
+    // 8-bit colours are transferred in their stored order and used in the device's; the flag says which they
+    // are in. The device order is the stored one on every back-end here, so only the flag moves.
+    void RestoreCanonicalColorOrder(bool convert);
+    void ApplyDeviceColorOrder(bool convert);
 
     // Shared records and the device.
     void UnshareMeshData();
@@ -126,6 +132,8 @@ public:
     void ReleaseDeviceBuffers();
 
 private:
+    friend class CompressedMesh;
+
     void ComputeBounds();
     void RecalculateSubMeshBounds(uint32_t subMesh);
     void RecalculateSubMeshVertexRange(SubMesh& subMesh) const;

@@ -8,6 +8,7 @@ SharedMeshData* SharedMeshData::Clone() const
     copy->vertexData.CopyWithChannels(vertexData, vertexData.GetChannelMask());
     copy->indexBuffer.assign(indexBuffer.begin(), indexBuffer.end());
     copy->subMeshes.assign(subMeshes.begin(), subMeshes.end());
+    copy->skin.assign(skin.begin(), skin.end());
     return copy;
 }
 
