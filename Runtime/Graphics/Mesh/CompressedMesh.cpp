@@ -243,7 +243,8 @@ void CompressedMesh::Compress(const Mesh& mesh, int level)
     }
 
     // Normals and tangents keep x and y; z (and w) become sign bits.
-    const auto packAxes = [&](int channel, uint8_t dimension, PackedBitVectorFloat& axes, PackedBitVectorInt& signs) {
+    const auto packAxes = [&](int channel, uint8_t dimension, PackedBitVectorFloat& axes, PackedBitVectorInt& signs)
+    {
         if (!mesh.HasChannel(channel))
             return;
         const auto [values, stride] = CompressedMeshFloatChannel(mesh, channel, dimension, scratch);
@@ -296,8 +297,8 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     // Everything the decoders read is checked before the mesh is touched: the packers trust their inputs.
     const bool wellFormed = m_Vertices.IsWellFormed() && m_UV.IsWellFormed() && m_Normals.IsWellFormed() &&
                             m_NormalSigns.IsWellFormed() && m_Tangents.IsWellFormed() &&
-                            m_TangentSigns.IsWellFormed() && m_FloatColors.IsWellFormed() &&
-                            m_Weights.IsWellFormed() && m_BoneIndices.IsWellFormed() && m_Triangles.IsWellFormed();
+                            m_TangentSigns.IsWellFormed() && m_FloatColors.IsWellFormed() && m_Weights.IsWellFormed() &&
+                            m_BoneIndices.IsWellFormed() && m_Triangles.IsWellFormed();
     bool sound = CountsAreConsistent() && wellFormed && n <= Mesh::kMaxVertexCount &&
                  m_Triangles.m_NumItems <= kMaxCompressedIndexCount && uvFloats == m_UV.m_NumItems &&
                  m_Weights.m_NumItems <= uint64_t(n) * 3 && m_BoneIndices.m_NumItems <= uint64_t(n) * 4;
@@ -371,8 +372,9 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         uvStart += uvDimensions[set] * n;
     }
 
-    const auto unpackAxes = [&](int channel, const PackedBitVectorFloat& axes, const PackedBitVectorInt& signs,
-                                uint32_t signsPerVertex) {
+    const auto unpackAxes =
+        [&](int channel, const PackedBitVectorFloat& axes, const PackedBitVectorInt& signs, uint32_t signsPerVertex)
+    {
         dynamic_array<float> pairs(kMemTempAlloc);
         pairs.resize_uninitialized(size_t(n) * 2, true);
         axes.UnpackFloats(pairs.data(), 2, 8, 0, -1);
@@ -383,8 +385,7 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         for (uint32_t v = 0; v < n; ++v, at += stride(channel))
         {
             float* out = reinterpret_cast<float*>(at);
-            RebuildCompressedMeshAxis(pairs[2 * v], pairs[2 * v + 1], signBits[size_t(v) * signsPerVertex] != 0,
-                                      out);
+            RebuildCompressedMeshAxis(pairs[2 * v], pairs[2 * v + 1], signBits[size_t(v) * signsPerVertex] != 0, out);
             if (signsPerVertex == 2)
                 out[3] = signBits[size_t(v) * 2 + 1] != 0 ? 1.0f : -1.0f;
         }

@@ -258,6 +258,20 @@ void Mesh::Clear(bool keepVertexLayout)
     SetChannelsDirty(oldChannels, true);
 }
 
+bool Mesh::SetSkin(const BoneInfluence* influences, uint32_t count)
+{
+    if (count != 0 && count != GetVertexCount())
+    {
+        ErrorStringObject("Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
+                          "Mesh.vertices array.",
+                          GetInstanceID());
+        return false;
+    }
+    UnshareMeshData();
+    m_Shared->skin.assign(influences, influences + count);
+    return true;
+}
+
 void Mesh::RestoreCanonicalColorOrder(bool)
 {
     m_Flags &= ~kColorOrder;

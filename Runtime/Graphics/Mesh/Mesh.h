@@ -113,6 +113,8 @@ public:
     DrawBuffersRange MakeDrawRange(uint32_t subMesh, bool tessellation) const;
     void SwapIndexBytes();
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
+    // None, or one entry per vertex: other counts are refused.
+    bool SetSkin(const BoneInfluence* influences, uint32_t count);
 
     // 8-bit colours are transferred in their stored order and used in the device's; the flag says which they
     // are in. The device order is the stored one on every back-end here, so only the flag moves.

@@ -142,9 +142,8 @@ void PackedBitVectorFloat::PackFloats(const float* data, int itemsPerChunk, int 
                                       int bitSize, bool adjustBitSizeToRange)
 {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data);
-    const auto chunkAt = [&](int chunk) {
-        return reinterpret_cast<const float*>(bytes + ptrdiff_t(chunk) * chunkStride);
-    };
+    const auto chunkAt = [&](int chunk)
+    { return reinterpret_cast<const float*>(bytes + ptrdiff_t(chunk) * chunkStride); };
     float minimum = std::numeric_limits<float>::infinity();
     float maximum = -std::numeric_limits<float>::infinity();
     if (int64_t(chunkCount) * chunkStride != 0)
