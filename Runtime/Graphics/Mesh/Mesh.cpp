@@ -8,6 +8,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormatConversion.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 
 namespace
@@ -372,3 +373,5 @@ SharedMeshRenderingData* Mesh::AcquireSharedRenderingData()
     m_Rendering->AddRef();
     return m_Rendering;
 }
+
+VANTO_REGISTER_CLASS(Mesh, Mesh);

@@ -7,6 +7,8 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/Graphics/CollisionMeshData.h"
+#include "Runtime/Graphics/Mesh/BlendShapeData.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/NamedObject.h"
 
@@ -51,10 +53,14 @@ public:
     explicit Mesh(MemLabelIdentifier label);
     ~Mesh() override;
     const TypeRecord* GetType() const override;
+    VANTO_DECLARE_TRANSFERS;
     // Deletes the device buffers and drops both records; draws that still hold a record keep it alive.
     void CleanupBeforeDestroy() override;
 
     bool CanAccess() const { return m_IsReadable; }
+    // 0 stores the mesh as it is, 1 to 3 packs it (CompressedMesh) when it is written.
+    int GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(int level) { m_MeshCompression = static_cast<uint8_t>(level); }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     uint32_t GetFlags() const { return m_Flags; }
@@ -147,6 +153,16 @@ private:
 
     SharedMeshData* m_Shared;
     SharedMeshRenderingData* m_Rendering;
+    void ReadOldVertexLayout(TypeTreeSafeReader& transfer);
+    // After a read: drops stored vertices a 16-bit index cannot reach and a skin that is not one per vertex.
+    void CheckReadVertices();
+
+    BlendShapeData m_Shapes;
+    dynamic_array<uint32_t> m_BoneNameHashes{kMemVertexData};
+    uint32_t m_RootBoneNameHash = 0;
+    uint8_t m_MeshCompression = 0;
+    int32_t m_MeshUsageFlags = 0;
+    CollisionMeshData m_CollisionMesh;
     bool m_IsReadable = true;
     bool m_KeepVertices = false;
     bool m_KeepIndices = false;

@@ -9,6 +9,7 @@ SharedMeshData* SharedMeshData::Clone() const
     copy->indexBuffer.assign(indexBuffer.begin(), indexBuffer.end());
     copy->subMeshes.assign(subMeshes.begin(), subMeshes.end());
     copy->skin.assign(skin.begin(), skin.end());
+    copy->bindPoses.assign(bindPoses.begin(), bindPoses.end());
     return copy;
 }
 
