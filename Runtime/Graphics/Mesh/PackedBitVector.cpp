@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/Mesh/PackedBitVector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -33,24 +35,42 @@ private:
     uint32_t m_Bit = 0;
 };
 
+// Reads an item with one 8-byte load where the data holds 8 bytes from the item's first byte on, and a byte
+// at a time near the end.
 class PackedBitReader
 {
 public:
-    PackedBitReader(const uint8_t* data, uint64_t startBit) : m_Byte(data + startBit / 8), m_Bit(startBit % 8) {}
+    PackedBitReader(const dynamic_array<uint8_t>& data, uint64_t startBit)
+        : m_Data(data.data()), m_Size(data.size()), m_Position(startBit)
+    {
+    }
     uint32_t Read(uint32_t bits)
     {
+        const uint64_t byte = m_Position >> 3;
+        const uint32_t shift = static_cast<uint32_t>(m_Position & 7);
+        m_Position += bits;
         uint64_t value = 0;
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            if (byte + 8 <= m_Size)
+            {
+                std::memcpy(&value, m_Data + byte, 8);
+                return static_cast<uint32_t>((value >> shift) & PackedBitMask(bits));
+            }
+        }
+        const uint8_t* at = m_Data + byte;
+        uint32_t bit = shift;
         uint32_t read = 0;
         while (read < bits)
         {
-            const uint32_t take = std::min(8 - m_Bit, bits - read);
-            value |= uint64_t(*m_Byte >> m_Bit) << read;
+            const uint32_t take = std::min(8 - bit, bits - read);
+            value |= uint64_t(*at >> bit) << read;
             read += take;
-            m_Bit += take;
-            if (m_Bit == 8)
+            bit += take;
+            if (bit == 8)
             {
-                m_Bit = 0;
-                ++m_Byte;
+                bit = 0;
+                ++at;
             }
         }
         return static_cast<uint32_t>(value & PackedBitMask(bits));
@@ -58,8 +78,9 @@ public:
     static uint64_t PackedBitMask(uint32_t bits) { return (uint64_t(1) << bits) - 1; }
 
 private:
-    const uint8_t* m_Byte;
-    uint32_t m_Bit;
+    const uint8_t* m_Data;
+    size_t m_Size;
+    uint64_t m_Position;
 };
 
 uint8_t PackedBitLength(uint32_t value)
@@ -96,7 +117,7 @@ template <typename Value> void UnpackIntsFrom(const PackedBitVectorInt& vector, 
         std::fill(out, out + vector.m_NumItems, Value(0));
         return;
     }
-    PackedBitReader reader(vector.m_Data.data(), 0);
+    PackedBitReader reader(vector.m_Data, 0);
     for (uint32_t i = 0; i < vector.m_NumItems; ++i)
         out[i] = static_cast<Value>(reader.Read(vector.m_BitSize));
 }
@@ -203,7 +224,7 @@ void PackedBitVectorFloat::UnpackFloats(float* out, int itemsPerChunk, int chunk
     if (chunkCount == -1)
         chunkCount = itemsPerChunk > 0 ? static_cast<int>(m_NumItems / static_cast<uint32_t>(itemsPerChunk)) : 0;
     uint8_t* bytes = reinterpret_cast<uint8_t*>(out);
-    PackedBitReader reader(m_Data.data(), uint64_t(startItem) * m_BitSize);
+    PackedBitReader reader(m_Data, uint64_t(startItem) * m_BitSize);
     for (int c = 0; c < chunkCount; ++c)
     {
         float* chunk = reinterpret_cast<float*>(bytes + ptrdiff_t(c) * chunkStride);
@@ -250,7 +271,7 @@ void PackedBitVectorQuat::PackQuats(const float* quaternions, int count)
 
 void PackedBitVectorQuat::UnpackQuats(float* out) const
 {
-    PackedBitReader reader(m_Data.data(), 0);
+    PackedBitReader reader(m_Data, 0);
     for (uint32_t q = 0; q < m_NumItems; ++q)
     {
         float* c = out + size_t(q) * 4;
