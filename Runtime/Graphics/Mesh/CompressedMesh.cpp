@@ -274,8 +274,9 @@ void CompressedMesh::Compress(const Mesh& mesh, int level)
         m_FloatColors.PackFloats(colors.data(), 4, 16, count, bits.colors, false);
     }
 
+    // A skin left from another vertex count describes no vertex of these: the decoder would refuse it.
     const dynamic_array<BoneInfluence>& skin = mesh.GetSkin();
-    if (!skin.empty())
+    if (!skin.empty() && skin.size() == n)
     {
         dynamic_array<uint32_t> weights(kMemTempAlloc);
         dynamic_array<uint32_t> boneIndices(kMemTempAlloc);

@@ -244,6 +244,7 @@ void Mesh::Clear(bool keepVertexLayout)
     m_Shared->subMeshes.clear();
     m_Shared->subMeshes.push_back(SubMesh());
     m_Shared->indexBuffer.clear();
+    m_Shared->skin.clear();
     if (GetVertexCount() != 0)
     {
         if (keepVertexLayout)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/Graphics/CollisionMeshData.h"
 #include "Runtime/Graphics/Mesh/BlendShapeData.h"
+#include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/NamedObject.h"
 
@@ -60,7 +62,10 @@ public:
     bool CanAccess() const { return m_IsReadable; }
     // 0 stores the mesh as it is, 1 to 3 packs it (CompressedMesh) when it is written.
     int GetMeshCompression() const { return m_MeshCompression; }
-    void SetMeshCompression(int level) { m_MeshCompression = static_cast<uint8_t>(level); }
+    void SetMeshCompression(int level)
+    {
+        m_MeshCompression = static_cast<uint8_t>(std::clamp(level, 0, kMaxMeshCompression));
+    }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     uint32_t GetFlags() const { return m_Flags; }

@@ -245,6 +245,27 @@ TEST_F(MeshTransferTest, CompressedMeshTravelsInItsRecord)
     EXPECT_NEAR(read.GetSkin()[3].weight[0], 23.0f / 31, 1e-6f);
 }
 
+TEST_F(MeshTransferTest, ASkinOfAnotherVertexCountIsNotWrittenIntoTheCompressedRecord)
+{
+    Mesh& written = MakeMesh();
+    FillTransferTestMesh(written);
+    std::vector<Vector3f> fewer(5, Vector3f(1, 1, 1));
+    written.SetIndices(nullptr, 0, 0, kPrimitiveTriangles, false);
+    written.SetIndices(nullptr, 0, 1, kPrimitiveTriangles, false);
+    ASSERT_TRUE(written.SetVertices(fewer.data(), 5));
+    written.SetMeshCompression(2);
+    LogCapture log;
+    Mesh& read = MakeMesh();
+    ReadMeshStream<StreamReader>(read, WriteMeshBytes(written));
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(read.GetVertexCount(), 5u);
+    EXPECT_TRUE(read.GetSkin().empty());
+
+    // Clear takes the skin with the vertices.
+    written.Clear(false);
+    EXPECT_TRUE(written.GetSkin().empty());
+}
+
 TEST_F(MeshTransferTest, FlagBytesFollowEachOtherAndTheMeshEndsWithEmptyCollisionArrays)
 {
     Mesh& mesh = MakeMesh();
