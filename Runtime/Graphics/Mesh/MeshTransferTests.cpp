@@ -266,6 +266,36 @@ TEST_F(MeshTransferTest, ASkinOfAnotherVertexCountIsNotWrittenIntoTheCompressedR
     EXPECT_TRUE(written.GetSkin().empty());
 }
 
+TEST_F(MeshTransferTest, EveryCutOfAStoredMeshReadsIntoAConsistentMesh)
+{
+    Mesh& written = MakeMesh();
+    FillTransferTestMesh(written);
+    for (int level : {0, 2})
+    {
+        written.SetMeshCompression(level);
+        const dynamic_array<uint8_t> whole = WriteMeshBytes(written);
+        for (size_t length = 0; length <= whole.size(); length += 3)
+        {
+            dynamic_array<uint8_t> cut(kMemDefault);
+            cut.assign(whole.begin(), whole.begin() + length);
+            LogCapture log;
+            for (bool swapped : {false, true})
+            {
+                Mesh& read = MakeMesh();
+                if (swapped)
+                    ReadMeshStream<SwappedStreamReader>(read, cut);
+                else
+                    ReadMeshStream<StreamReader>(read, cut);
+                ASSERT_LE(read.GetVertexCount(), Mesh::kMaxVertexCount);
+                ASSERT_TRUE(read.GetSkin().empty() || read.GetSkin().size() == read.GetVertexCount());
+                read.RecalculateBounds();
+                std::vector<uint32_t> triangles;
+                read.GetTriangles(triangles);
+            }
+        }
+    }
+}
+
 TEST_F(MeshTransferTest, FlagBytesFollowEachOtherAndTheMeshEndsWithEmptyCollisionArrays)
 {
     Mesh& mesh = MakeMesh();
