@@ -29,6 +29,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
 #include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/Object.h"
@@ -41,6 +42,7 @@
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/SerializedSubProgram.h"
+#include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
 #include "Tools/ShaderBaker/ShaderAssetWriter.h"
@@ -209,6 +211,58 @@ void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
     }
     for (int32_t classID : classes)
         Seed("serialized_file", "class_" + std::to_string(classID), SerializedFileOf({classID}, 17, false, true));
+}
+
+// Meshes at every compression level, raw and packed: as serialized files (with and without type trees,
+// both byte orders) and as the bare stream the target also reads. Odd first bytes select raw reading there.
+void WriteMeshSeeds()
+{
+    for (int level = 0; level <= kMaxMeshCompression; ++level)
+    {
+        ObjectPtr object = Produce(TypeOf::Mesh.persistentTypeID);
+        Mesh& mesh = static_cast<Mesh&>(*object);
+        MakePrimitiveMesh(mesh, level == 2 ? PrimitiveMeshKind::Plane : PrimitiveMeshKind::Cube);
+        std::vector<BoneInfluence> skin(mesh.GetVertexCount());
+        for (uint32_t v = 0; v < skin.size(); ++v)
+        {
+            skin[v].weight[0] = 0.6f;
+            skin[v].weight[1] = 0.3f;
+            skin[v].weight[2] = 0.1f;
+            skin[v].boneIndex[1] = int32_t(v % 4);
+        }
+        mesh.SetSkin(skin.data(), mesh.GetVertexCount());
+        mesh.SetMeshCompression(level);
+        const std::string name = "mesh_level" + std::to_string(level);
+        for (bool raw : {false, true})
+        {
+            dynamic_array<uint8_t> stream(kMemDefault);
+            WriteMesh(mesh, raw, stream);
+            Seed("serialized_file", name + (raw ? "_raw_stream" : "_stream"),
+                 std::vector<uint8_t>(stream.begin(), stream.end()));
+        }
+        for (bool bigEndian : {false, true})
+        {
+            for (bool typeTrees : {false, true})
+            {
+                TypeTree tree(kMemDefault);
+                SerializedFileWriter writer(17, bigEndian);
+                writer.SetEngineVersion(kEngineVersionText);
+                writer.SetHasTypeTrees(typeTrees);
+                SerializedFileWriter::Type type;
+                type.classID = TypeOf::Mesh.persistentTypeID;
+                if (typeTrees)
+                {
+                    GenerateTypeTree(mesh, tree, 0);
+                    type.tree = &tree;
+                }
+                writer.AddObject(1, writer.AddType(type), mesh);
+                dynamic_array<uint8_t> bytes(kMemDefault);
+                writer.Write(bytes);
+                Seed("serialized_file", name + (bigEndian ? "_big" : "_little") + (typeTrees ? "_trees" : ""),
+                     std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            }
+        }
+    }
 }
 
 void WriteSceneSeeds(const std::vector<int32_t>& classes)
@@ -649,6 +703,7 @@ int main(int argc, char** argv)
     mkdir(s_Output.c_str(), 0755);
     const std::vector<int32_t> classes = ProducibleClasses();
     WriteSerializedFileSeeds(classes);
+    WriteMeshSeeds();
     WriteSceneSeeds(classes);
     WriteStreamSeeds(classes);
     WriteManagedFieldSeeds();

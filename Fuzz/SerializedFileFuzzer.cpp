@@ -1,15 +1,20 @@
 // Opens the input as a serialized file, asks every table query, and reads every object whose class can be
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
-// The same bytes are also read as one vertex-data block in both byte orders, the way a mesh reads it.
+// The same bytes are also read as one vertex-data block and as one mesh (plain or compressed) in both byte
+// orders, the way a mesh's stored data is read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/StreamReader.h"
@@ -44,6 +49,25 @@ template <typename Reader> void ReadVertexDataForFuzzing(const dynamic_array<uin
     }
     s_VertexDataSink = sum;
 }
+
+// A read mesh is walked the way its users walk it: bounds from its vertices, triangles from its sub-meshes.
+template <typename Reader> void ReadMeshForFuzzing(const dynamic_array<uint8_t>& bytes, uint32_t flags)
+{
+    MemoryCacheReader cache(bytes);
+    Reader reader(flags, kMemSerialization);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    Object* object = Object::Produce(&TypeOf::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    Mesh& mesh = *static_cast<Mesh*>(object);
+    if constexpr (std::is_same_v<Reader, StreamReader>)
+        mesh.TransferRead(reader);
+    else
+        mesh.TransferSwappedRead(reader);
+    reader.GetCachedReader().End();
+    mesh.RecalculateBounds();
+    std::vector<uint32_t> triangles;
+    mesh.GetTriangles(triangles);
+    DestroyAndFreeObject(object);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bytes.assign(data, data + size);
         ReadVertexDataForFuzzing<StreamReader>(bytes);
         ReadVertexDataForFuzzing<SwappedStreamReader>(bytes);
+        // The first byte also chooses whether the vertices are read raw or from the compressed record.
+        const uint32_t meshFlags = size != 0 && (data[0] & 1) != 0 ? TransferFlags::IgnoreGameObjectLink : 0;
+        ReadMeshForFuzzing<StreamReader>(bytes, meshFlags);
+        ReadMeshForFuzzing<SwappedStreamReader>(bytes, meshFlags);
     }
     static const std::string path = FuzzScratchPath("serialized");
     if (!WriteWholeFile(path, data, size))

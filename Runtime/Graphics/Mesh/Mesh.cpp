@@ -8,6 +8,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormatConversion.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 
 namespace
@@ -243,6 +244,7 @@ void Mesh::Clear(bool keepVertexLayout)
     m_Shared->subMeshes.clear();
     m_Shared->subMeshes.push_back(SubMesh());
     m_Shared->indexBuffer.clear();
+    m_Shared->skin.clear();
     if (GetVertexCount() != 0)
     {
         if (keepVertexLayout)
@@ -256,6 +258,31 @@ void Mesh::Clear(bool keepVertexLayout)
     }
     m_Flags &= ~kColorOrder;
     SetChannelsDirty(oldChannels, true);
+}
+
+bool Mesh::SetSkin(const BoneInfluence* influences, uint32_t count)
+{
+    if (count != 0 && count != GetVertexCount())
+    {
+        ErrorStringObject("Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
+                          "Mesh.vertices array.",
+                          GetInstanceID());
+        return false;
+    }
+    UnshareMeshData();
+    m_Shared->skin.assign(influences, influences + count);
+    return true;
+}
+
+void Mesh::RestoreCanonicalColorOrder(bool)
+{
+    m_Flags &= ~kColorOrder;
+}
+
+void Mesh::ApplyDeviceColorOrder(bool)
+{
+    // No back-end asks for another colour order, so the flag ends cleared whatever the channel's format.
+    m_Flags &= ~kColorOrder;
 }
 
 void Mesh::MarkDynamic()
@@ -347,3 +374,5 @@ SharedMeshRenderingData* Mesh::AcquireSharedRenderingData()
     m_Rendering->AddRef();
     return m_Rendering;
 }
+
+VANTO_REGISTER_CLASS(Mesh, Mesh);

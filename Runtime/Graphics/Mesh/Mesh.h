@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/Graphics/CollisionMeshData.h"
+#include "Runtime/Graphics/Mesh/BlendShapeData.h"
+#include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/NamedObject.h"
 
@@ -51,10 +55,17 @@ public:
     explicit Mesh(MemLabelIdentifier label);
     ~Mesh() override;
     const TypeRecord* GetType() const override;
+    VANTO_DECLARE_TRANSFERS;
     // Deletes the device buffers and drops both records; draws that still hold a record keep it alive.
     void CleanupBeforeDestroy() override;
 
     bool CanAccess() const { return m_IsReadable; }
+    // 0 stores the mesh as it is, 1 to 3 packs it (CompressedMesh) when it is written.
+    int GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(int level)
+    {
+        m_MeshCompression = static_cast<uint8_t>(std::clamp(level, 0, kMaxMeshCompression));
+    }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     uint32_t GetFlags() const { return m_Flags; }
@@ -112,6 +123,14 @@ public:
     uint32_t GetPrimitiveCount() const;
     DrawBuffersRange MakeDrawRange(uint32_t subMesh, bool tessellation) const;
     void SwapIndexBytes();
+    const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
+    // None, or one entry per vertex: other counts are refused.
+    bool SetSkin(const BoneInfluence* influences, uint32_t count);
+
+    // 8-bit colours are transferred in their stored order and used in the device's; the flag says which they
+    // are in. The device order is the stored one on every back-end here, so only the flag moves.
+    void RestoreCanonicalColorOrder(bool convert);
+    void ApplyDeviceColorOrder(bool convert);
 
     // Shared records and the device.
     void UnshareMeshData();
@@ -126,6 +145,8 @@ public:
     void ReleaseDeviceBuffers();
 
 private:
+    friend class CompressedMesh;
+
     void ComputeBounds();
     void RecalculateSubMeshBounds(uint32_t subMesh);
     void RecalculateSubMeshVertexRange(SubMesh& subMesh) const;
@@ -137,6 +158,16 @@ private:
 
     SharedMeshData* m_Shared;
     SharedMeshRenderingData* m_Rendering;
+    void ReadOldVertexLayout(TypeTreeSafeReader& transfer);
+    // After a read: drops stored vertices a 16-bit index cannot reach and a skin that is not one per vertex.
+    void CheckReadVertices();
+
+    BlendShapeData m_Shapes;
+    dynamic_array<uint32_t> m_BoneNameHashes{kMemVertexData};
+    uint32_t m_RootBoneNameHash = 0;
+    uint8_t m_MeshCompression = 0;
+    int32_t m_MeshUsageFlags = 0;
+    CollisionMeshData m_CollisionMesh;
     bool m_IsReadable = true;
     bool m_KeepVertices = false;
     bool m_KeepIndices = false;

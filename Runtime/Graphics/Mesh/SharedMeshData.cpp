@@ -8,6 +8,8 @@ SharedMeshData* SharedMeshData::Clone() const
     copy->vertexData.CopyWithChannels(vertexData, vertexData.GetChannelMask());
     copy->indexBuffer.assign(indexBuffer.begin(), indexBuffer.end());
     copy->subMeshes.assign(subMeshes.begin(), subMeshes.end());
+    copy->skin.assign(skin.begin(), skin.end());
+    copy->bindPoses.assign(bindPoses.begin(), bindPoses.end());
     return copy;
 }
 

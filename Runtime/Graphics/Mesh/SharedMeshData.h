@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/Graphics/Mesh/BoneInfluence.h"
 #include "Runtime/Graphics/Mesh/SubMesh.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 
@@ -23,6 +25,10 @@ public:
     VertexData vertexData;
     dynamic_array<uint8_t> indexBuffer{kMemVertexData};
     dynamic_array<SubMesh> subMeshes{kMemGeometry};
+    // Empty, or one entry per vertex.
+    dynamic_array<BoneInfluence> skin{kMemVertexData};
+    // One per bone.
+    dynamic_array<Matrix4x4f> bindPoses{kMemVertexData};
 
     uint32_t GetIndexCount() const { return static_cast<uint32_t>(indexBuffer.size() / 2); }
     // The sub-mesh's first index; none when the buffer is empty or firstByte lies beyond it.
