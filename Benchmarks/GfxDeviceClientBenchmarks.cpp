@@ -125,5 +125,10 @@ void BM_GfxClientStreamMemcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * blocksPerBatch * static_cast<int64_t>(size));
 }
-BENCHMARK(BM_GfxClientStreamMemcpy)->Arg(16 << 10)->Arg(1 << 20)->Arg(16 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GfxClientStreamMemcpy)
+    ->Arg(16 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 } // namespace

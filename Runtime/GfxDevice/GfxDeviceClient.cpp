@@ -670,6 +670,38 @@ void GfxDeviceClient::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfa
     }
 }
 
+void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_ResolveDepthIntoTexture);
+        writer.Item(color);
+        writer.Item(depth);
+    }
+    else if (m_RealDevice != nullptr)
+    {
+        m_RealDevice->ResolveDepthIntoTexture(GetRealSurface(color), GetRealSurface(depth));
+    }
+}
+
+void GfxDeviceClient::AliasRenderSurfaceTexture(RenderSurfaceBase* clone, TextureID sourceTexture)
+{
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_AliasRenderSurfaceTexture);
+        writer.Item(clone);
+        writer.Item(sourceTexture);
+        writer.Submit();
+        return;
+    }
+    auto* proxy = static_cast<RenderSurfaceProxy*>(clone);
+    if (m_RealDevice == nullptr || proxy->real == nullptr)
+        return;
+    std::memcpy(static_cast<void*>(proxy->real), static_cast<const RenderSurfaceBase*>(proxy),
+                sizeof(RenderSurfaceBase));
+    m_RealDevice->AliasRenderSurfaceTexture(proxy->real, sourceTexture);
+}
+
 void GfxDeviceClient::DiscardContents(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)
@@ -849,11 +881,32 @@ void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
             m_RealDevice->SetTextureName(texture, name);
         return;
     }
+    RecordName(kGfxCmd_SetTextureName, texture, name);
+}
+
+template <typename Head> void GfxDeviceClient::RecordName(GfxCommand command, Head head, const char* name)
+{
     const uint32_t length = name != nullptr ? static_cast<uint32_t>(std::strlen(name) + 1) : 0;
-    GfxStream::Writer writer = Begin(kGfxCmd_SetTextureName);
-    writer.Item(texture);
+    GfxStream::Writer writer = Begin(command);
+    writer.Item(head);
     writer.Item(length);
     writer.Bytes(name, length);
+}
+
+void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    if (m_Serializing)
+        RecordName(kGfxCmd_SetGpuProgramName, program, name);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetGpuProgramName(program, name);
+}
+
+void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (m_Serializing)
+        RecordName(kGfxCmd_SetRenderSurfaceName, surface, name);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetRenderSurfaceName(GetRealSurface(surface), name);
 }
 
 void GfxDeviceClient::UpdateConstantBuffer(int bufferId, size_t size, const void* data)
@@ -1056,7 +1109,10 @@ void GfxDeviceClient::BeginFrameStats()
     GfxDevice::BeginFrameStats();
     m_StatsEnabled = true;
     if (m_Serializing)
+    {
+        m_WriterWaitAtStatsStart = m_CurrentStream->GetWriterWaitTime();
         Begin(kGfxCmd_BeginFrameStats);
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->BeginFrameStats();
 }
@@ -1066,7 +1122,11 @@ void GfxDeviceClient::EndFrameStats()
     GfxDevice::EndFrameStats();
     m_StatsEnabled = false;
     if (m_Serializing)
+    {
+        // Time spent waiting for the worker is not main-thread work.
+        m_Stats.timing.frameTime -= static_cast<float>(m_CurrentStream->GetWriterWaitTime() - m_WriterWaitAtStatsStart);
         Begin(kGfxCmd_EndFrameStats);
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->EndFrameStats();
 }
@@ -1094,6 +1154,47 @@ void GfxDeviceClient::StatsHook()
     if (m_Worker != nullptr)
         m_Worker->CopyPublishedStats(m_Stats);
     Begin(kGfxCmd_PublishFrameStats);
+}
+
+template <typename Call> void* GfxDeviceClient::WithRealDevice(Call call)
+{
+    if (m_RealDevice == nullptr)
+        return nullptr;
+    AcquireThreadOwnership();
+    void* answer = call(*m_RealDevice);
+    ReleaseThreadOwnership();
+    return answer;
+}
+
+void* GfxDeviceClient::GetNativeDevicePointer()
+{
+    return WithRealDevice([](GfxDevice& device) { return device.GetNativeDevicePointer(); });
+}
+
+void* GfxDeviceClient::GetNativeTextureHandle(TextureID texture)
+{
+    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeTextureHandle(texture); });
+}
+
+void* GfxDeviceClient::GetNativeBufferPointer(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return nullptr;
+    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeBufferPointer(buffer); });
+}
+
+void* GfxDeviceClient::GetNativeBufferPointer2(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return nullptr;
+    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeBufferPointer2(buffer); });
+}
+
+void* GfxDeviceClient::GetNativeComputeBufferPointer(ComputeBufferID buffer)
+{
+    if (buffer == 0)
+        return nullptr;
+    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeComputeBufferPointer(buffer); });
 }
 
 void GfxDeviceClient::SignalRenderThread()
@@ -1244,6 +1345,26 @@ void GfxDeviceClient::EndGeometryJobFrame()
 void GfxDeviceClient::RecordSetPassCall()
 {
     RecordOrCall<kGfxCmd_RecordSetPassCall>();
+}
+
+void GfxDeviceClient::ReleaseSharedMeshData(ThreadSharedObject* data)
+{
+    RecordOrCall<kGfxCmd_ReleaseSharedMeshData>(data);
+}
+
+void GfxDeviceClient::ReleaseSharedTextureData(ThreadSharedObject* data)
+{
+    RecordOrCall<kGfxCmd_ReleaseSharedTextureData>(data);
+}
+
+void GfxDeviceClient::ReleaseSharedObject(ThreadSharedObject* object)
+{
+    RecordOrCall<kGfxCmd_ReleaseSharedObject>(object);
+}
+
+void GfxDeviceClient::SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequest* request, int fence, int setting)
+{
+    RecordOrCall<kGfxCmd_SyncAsyncResourceUpload>(setting2, request, fence, setting);
 }
 
 void GfxDeviceClient::EndDynamicVBOFrame(unsigned frameStamp)

@@ -129,6 +129,9 @@ public:
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
     void AliasRenderSurface(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void AliasRenderSurfaceTexture(RenderSurfaceBase* clone, TextureID sourceTexture) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
     void GenerateMips(RenderSurfaceBase* surface) override;
     void SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int hint, int value) override;
@@ -155,6 +158,7 @@ public:
     void RegisterNativeTexture(TextureID texture, void* nativeTexture, int nativeTarget) override;
     void UnregisterNativeTexture(TextureID texture) override;
     void SetTextureName(TextureID texture, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void UpdateConstantBuffer(int bufferId, size_t size, const void* data) override;
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
@@ -182,6 +186,14 @@ public:
     void StatsHook() override;
     uint64_t QueryFeature207() const override { return m_PerFrameValue; }
     void SignalRenderThread() override;
+    bool ShouldEndDynamicVBOFrameAfterRender() const override { return !GraphicsJobsEnabled(); }
+
+    // Native handles: the real device answers inside a short ownership window.
+    void* GetNativeDevicePointer() override;
+    void* GetNativeTextureHandle(TextureID texture) override;
+    void* GetNativeBufferPointer(GfxBuffer* buffer) override;
+    void* GetNativeBufferPointer2(GfxBuffer* buffer) override;
+    void* GetNativeComputeBufferPointer(ComputeBufferID buffer) override;
     void BeforePluginEvent() override {}
     void AfterPluginEvent() override {}
     void ReloadResources() override {}
@@ -215,6 +227,10 @@ public:
     void EndGeometryJob(unsigned jobHandle) override;
     void EndGeometryJobFrame() override;
     void RecordSetPassCall() override;
+    void ReleaseSharedMeshData(ThreadSharedObject* data) override;
+    void ReleaseSharedTextureData(ThreadSharedObject* data) override;
+    void ReleaseSharedObject(ThreadSharedObject* object) override;
+    void SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequest* request, int fence, int setting) override;
     void EndDynamicVBOFrame(unsigned frameStamp) override;
 
 private:
@@ -228,6 +244,10 @@ private:
     const Proxy* FindOrCreateStateProxy(Map& map, const Desc& desc, GfxCommand command, Create create);
     void MarkBoundSurfaces(int usage, bool color, bool depth);
     void ResetBackBufferUsage();
+    // A name command: the payload head, then the length (counting the zero) and the text.
+    template <typename Head> void RecordName(GfxCommand command, Head head, const char* name);
+    // Runs `call` on the real device inside an ownership window.
+    template <typename Call> void* WithRealDevice(Call call);
 
     unsigned m_CreationFlags = 0;
     GfxDeviceWorker* m_Worker = nullptr;
@@ -258,6 +278,7 @@ private:
     bool m_SRGBWrite = false;
     bool m_UpdatingOwnMatrices = false;
     bool m_StatsEnabled = false; // between BeginFrameStats and EndFrameStats: surfaces keep usage marks
+    double m_WriterWaitAtStatsStart = 0.0;
     RenderSurfaceProxy m_BackBufferColorProxy;
     RenderSurfaceProxy m_BackBufferDepthProxy;
 };

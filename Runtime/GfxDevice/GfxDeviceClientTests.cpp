@@ -150,6 +150,14 @@ void DriveClientTestScene(GfxDevice& device)
     device.CopyTextureElement(1, 2, 3, 4, 5, 6);
     device.CopyTextureRegion(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
     device.SetTextureName(5, "albedo");
+    device.SetTextureName(6, nullptr);
+    device.SetRenderSurfaceName(nullptr, "shadow map");
+    device.SetGpuProgramName(nullptr, "lit");
+    device.ResolveDepthIntoTexture(nullptr, nullptr);
+    device.SyncAsyncResourceUpload(1, nullptr, 2, 3);
+    device.ReleaseSharedMeshData(nullptr);
+    device.ReleaseSharedTextureData(nullptr);
+    device.ReleaseSharedObject(nullptr);
     device.UpdateConstantBuffer(4, sizeof(constants), constants);
     device.UpdateConstantBuffer(4, 16, nullptr);
     device.ImmediateBegin(2, &mask);
@@ -670,4 +678,20 @@ TEST(GfxDeviceClient, TheClientFactoryMakesTheRealDeviceBehindIt)
     SetGfxDeviceClientFactory(savedClient);
     SetGLESDeviceFactory(savedReal);
     SetGfxThreadingMode(kGfxThreadingModeDirect);
+}
+
+TEST(GfxDeviceClient, NativeHandlesComeFromTheRealDeviceInsideAnOwnershipWindow)
+{
+    ClientTestRig rig(true);
+    static int s_ClientTestNativeDevice;
+    rig.real.Answer(kGfxSlotGetNativeDevicePointer, static_cast<void*>(&s_ClientTestNativeDevice));
+    EXPECT_EQ(&s_ClientTestNativeDevice, rig.client.GetNativeDevicePointer());
+    EXPECT_TRUE(rig.client.IsSerializing());
+    // Without a buffer there is nothing to ask, and no hand-over.
+    EXPECT_EQ(nullptr, rig.client.GetNativeBufferPointer(nullptr));
+    EXPECT_EQ(nullptr, rig.client.GetNativeComputeBufferPointer(0));
+    rig.client.Finish();
+    // The hand-over at the start, then one window: the worker lets go, this thread lets go.
+    EXPECT_EQ(3u, rig.real.CallTexts({kGfxSlotReleaseThreadOwnership}).size());
+    EXPECT_EQ(0u, rig.real.CallTexts({kGfxSlotGetNativeBufferPointer}).size());
 }

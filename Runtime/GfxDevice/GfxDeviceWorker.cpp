@@ -400,11 +400,42 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         m_TemporaryData.clear_dealloc();
         break;
     }
+    case kGfxCmd_ResolveDepthIntoTexture:
+    {
+        RenderSurfaceBase* color = GetRealSurface(reader.Item<RenderSurfaceBase*>());
+        device.ResolveDepthIntoTexture(color, GetRealSurface(reader.Item<RenderSurfaceBase*>()));
+        stream.ReleaseRead();
+        break;
+    }
+    case kGfxCmd_AliasRenderSurfaceTexture:
+    {
+        auto* proxy = reader.Item<RenderSurfaceProxy*>();
+        const TextureID texture = reader.Item<TextureID>();
+        std::memcpy(static_cast<void*>(proxy->real), static_cast<const RenderSurfaceBase*>(proxy),
+                    sizeof(RenderSurfaceBase));
+        device.AliasRenderSurfaceTexture(proxy->real, texture);
+        stream.ReleaseRead();
+        break;
+    }
+    case kGfxCmd_SetRenderSurfaceName:
+    {
+        RenderSurfaceBase* surface = GetRealSurface(reader.Item<RenderSurfaceBase*>());
+        const uint32_t length = reader.Item<uint32_t>();
+        device.SetRenderSurfaceName(surface, length != 0 ? static_cast<const char*>(reader.Bytes(length)) : nullptr);
+        break;
+    }
+    case kGfxCmd_SetGpuProgramName:
+    {
+        GpuProgram* program = reader.Item<GpuProgram*>();
+        const uint32_t length = reader.Item<uint32_t>();
+        device.SetGpuProgramName(program, length != 0 ? static_cast<const char*>(reader.Bytes(length)) : nullptr);
+        break;
+    }
     case kGfxCmd_SetTextureName:
     {
         const TextureID texture = reader.Item<TextureID>();
         const uint32_t length = reader.Item<uint32_t>();
-        device.SetTextureName(texture, static_cast<const char*>(reader.Bytes(length)));
+        device.SetTextureName(texture, length != 0 ? static_cast<const char*>(reader.Bytes(length)) : nullptr);
         break;
     }
     case kGfxCmd_CaptureScreenshot:
@@ -451,11 +482,17 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         break;
     }
     case kGfxCmd_BeginFrameStats:
-        device.BeginFrameStats();
+        device.GetFrameStats().BeginTiming();
+        m_ReaderWaitAtStatsStart = stream.GetReaderWaitTime();
         break;
     case kGfxCmd_EndFrameStats:
-        device.EndFrameStats();
+    {
+        // The worker's time, less what it spent waiting for commands.
+        GfxDeviceStats& stats = device.GetFrameStats();
+        stats.EndWorkerTiming();
+        stats.timing.workerTime -= static_cast<float>(stream.GetReaderWaitTime() - m_ReaderWaitAtStatsStart);
         break;
+    }
     case kGfxCmd_PublishFrameStats:
     {
         Mutex::AutoLock lock(m_StatsMutex);

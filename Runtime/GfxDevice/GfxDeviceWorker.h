@@ -90,5 +90,6 @@ private:
     int m_MaxDepth = 0;
     std::atomic<uint32_t> m_PassedFence{0};
     bool m_Quit = false;
+    double m_ReaderWaitAtStatsStart = 0.0;
     AtomicQueue* m_ProgramRequests = nullptr;
 };

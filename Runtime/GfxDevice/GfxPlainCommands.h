@@ -35,6 +35,9 @@ enum class GfxRecordTest
     X(EndGeometryJobFrame, T, true, false, true) \
     X(EndGeometryJob, T, false, false, false) \
     X(RecordSetPassCall, T, false, false, false) \
+    X(ReleaseSharedMeshData, T, false, false, false) \
+    X(ReleaseSharedTextureData, T, false, false, false) \
+    X(ReleaseSharedObject, T, false, false, false) \
     X(RegisterNativeTexture, S, false, false, true) \
     X(UnregisterNativeTexture, S, false, false, true) \
     X(DeleteTexture, S, true, false, false) \
@@ -72,6 +75,7 @@ enum class GfxRecordTest
     X(ForwardVRDeviceEvent, S, false, false, false) \
     X(SetCurrentDisplay, S, false, false, true) \
     X(AsyncResourceUpload, S, false, false, true) \
+    X(SyncAsyncResourceUpload, S, false, false, true) \
     X(EndDynamicVBOFrame, T, true, false, true)
 // clang-format on
 
