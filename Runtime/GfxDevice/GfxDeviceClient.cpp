@@ -980,7 +980,6 @@ void GfxDeviceClient::BeginFrame()
     {
         m_RealDevice->BeginFrame();
     }
-    m_PerFrameValue = m_RealDevice != nullptr ? m_RealDevice->QueryFeature207() : 0;
 }
 
 void GfxDeviceClient::EndFrame()

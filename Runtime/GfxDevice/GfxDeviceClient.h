@@ -184,6 +184,7 @@ public:
     void SaveStats() override;
     void RestoreStats() override;
     void StatsHook() override;
+    // Taken from the real device when it is attached: asking it later would reach into the worker's device.
     uint64_t QueryFeature207() const override { return m_PerFrameValue; }
     void SignalRenderThread() override;
     bool ShouldEndDynamicVBOFrameAfterRender() const override { return !GraphicsJobsEnabled(); }
