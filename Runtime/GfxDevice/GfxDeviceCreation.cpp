@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 
+#include <atomic>
 #include <utility>
 
 #include "Runtime/Core/Assert.h"
@@ -20,7 +21,8 @@ namespace
 // Written on the main thread before any thread that reads them exists.
 constinit GfxDevice* s_CurrentDevice = nullptr;
 constinit GfxDevice* s_RealDevice = nullptr;
-constinit ThreadId s_RealDeviceOwner = {};
+// The worker thread takes and hands back the real device while the main thread asks who holds it.
+constinit std::atomic<ThreadId> s_RealDeviceOwner{};
 constinit GfxThreadingMode s_RequestedThreadingMode = kGfxThreadingModeAutomatic;
 constinit GfxThreadingMode s_ThreadingMode = kGfxThreadingModeDirect;
 constinit GfxDevicePlayerLoopStep s_PlayerLoopStep = nullptr;
@@ -81,18 +83,19 @@ GfxDevice* GetUncheckedRealGfxDevice()
 
 bool IsRealGfxDeviceOwnerThread()
 {
-    return s_RealDevice == nullptr || pthread_equal(s_RealDeviceOwner, CurrentThread::GetID()) != 0;
+    return s_RealDevice == nullptr ||
+           pthread_equal(s_RealDeviceOwner.load(std::memory_order_acquire), CurrentThread::GetID()) != 0;
 }
 
 void SetRealGfxDevice(GfxDevice* device)
 {
     s_RealDevice = device;
-    s_RealDeviceOwner = CurrentThread::GetID();
+    s_RealDeviceOwner.store(CurrentThread::GetID(), std::memory_order_release);
 }
 
 void SetRealGfxDeviceOwnerThread()
 {
-    s_RealDeviceOwner = CurrentThread::GetID();
+    s_RealDeviceOwner.store(CurrentThread::GetID(), std::memory_order_release);
 }
 
 void SetGfxDevice(GfxDevice* device)

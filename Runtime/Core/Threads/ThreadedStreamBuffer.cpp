@@ -195,6 +195,9 @@ bool ThreadedStreamBuffer::GetWriteSpace(uint32_t& start, uint32_t& end)
 // wake-up is never lost, and one signal answers one wait.
 void ThreadedStreamBuffer::BlockWriter(uint32_t seenReaderPosition)
 {
+    // What is written so far goes out first: a reader waiting for it would otherwise never free the
+    // space this side waits for.
+    m_WriterPosition.value.exchange(m_Writer.base + m_Writer.offset, std::memory_order_seq_cst);
     m_WriterWaiting.store(1, std::memory_order_seq_cst);
     if (m_ReaderPosition.value.load(std::memory_order_seq_cst) != seenReaderPosition)
         SignalWriter();
@@ -209,6 +212,8 @@ void ThreadedStreamBuffer::BlockWriter(uint32_t seenReaderPosition)
 
 void ThreadedStreamBuffer::BlockReader(uint32_t seenWriterPosition)
 {
+    // Likewise what is read so far is freed first, for a writer waiting for space.
+    m_ReaderPosition.value.exchange(m_Reader.base + m_Reader.offset, std::memory_order_seq_cst);
     m_ReaderWaiting.store(1, std::memory_order_seq_cst);
     if (m_WriterPosition.value.load(std::memory_order_seq_cst) != seenWriterPosition)
         SignalReader();

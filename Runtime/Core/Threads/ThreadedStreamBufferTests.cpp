@@ -385,3 +385,28 @@ TEST(ThreadedStreamBuffer, TwoThreadChecksumWithWrapAround)
     EXPECT_EQ(readerSum, writerSum);
 }
 } // namespace
+
+// Neither side publishes on its own schedule here: the writer never submits and the reader never
+// releases. A side that has to wait publishes its position first, so the words still flow through a
+// ring far smaller than all of them.
+TEST(ThreadedStreamBuffer, SidesThatMustWaitPublishTheirPositionFirst)
+{
+    ThreadedStreamBuffer buffer(ThreadedStreamBuffer::kModeThreaded, 256);
+    constexpr uint32_t kWords = 20000;
+    uint64_t sum = 0;
+    std::thread reader(
+        [&]
+        {
+            for (uint32_t i = 0; i < kWords; ++i)
+            {
+                uint32_t word = 0;
+                ASSERT_TRUE(buffer.ReadValue(word));
+                sum += word;
+            }
+        });
+    for (uint32_t i = 0; i < kWords; ++i)
+        ASSERT_TRUE(buffer.WriteValue(i));
+    buffer.SubmitWrite();
+    reader.join();
+    EXPECT_EQ(uint64_t(kWords) * (kWords - 1) / 2, sum);
+}

@@ -1,0 +1,134 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+
+namespace
+{
+constexpr int kClientBenchBatch = 4096;
+
+// A threaded client over the logging device, replaying on its worker thread.
+struct ClientBenchRig
+{
+    LoggingGfxDevice real;
+    GfxDeviceClient client{true, 0, kGfxClientCommandBufferSize};
+
+    ClientBenchRig() { client.AttachRealDevice(&real, false); }
+
+    // Between batches, with the timer paused: the worker catches up and the log is emptied.
+    void Drain(benchmark::State& state)
+    {
+        state.PauseTiming();
+        client.Finish();
+        real.ClearCalls();
+        state.ResumeTiming();
+    }
+};
+
+// Main-thread cost of a state call recorded for the worker.
+void BM_GfxClientRecordedCall(benchmark::State& state)
+{
+    ClientBenchRig rig;
+    int i = 0;
+    for (auto _ : state)
+    {
+        rig.client.SetViewport(RectInt{i & 63, 0, 64, 64});
+        if (++i == kClientBenchBatch)
+        {
+            rig.Drain(state);
+            i = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GfxClientRecordedCall);
+
+// The same call made on the logging device directly.
+void BM_GfxClientDirectLoggingCall(benchmark::State& state)
+{
+    LoggingGfxDevice device;
+    int i = 0;
+    for (auto _ : state)
+    {
+        device.SetViewport(RectInt{i & 63, 0, 64, 64});
+        if (++i == kClientBenchBatch)
+        {
+            state.PauseTiming();
+            device.ClearCalls();
+            state.ResumeTiming();
+            i = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GfxClientDirectLoggingCall);
+
+// The same call on the null device, whose setter only stores the rectangle: the floor of a direct call.
+void BM_GfxClientDirectNullCall(benchmark::State& state)
+{
+    NullGfxDevice device;
+    int i = 0;
+    for (auto _ : state)
+    {
+        device.SetViewport(RectInt{i & 63, 0, 64, 64});
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GfxClientDirectNullCall);
+
+// Texture bytes from the main thread to the worker's device: blocks up to half the ring travel inline,
+// larger ones in 4 KiB chunks. Each batch ends when the worker has executed it.
+void BM_GfxClientStreamPayload(benchmark::State& state)
+{
+    const size_t size = static_cast<size_t>(state.range(0));
+    const int blocksPerBatch = static_cast<int>(std::max<size_t>(1, (64u << 20) / size));
+    ClientBenchRig rig;
+    std::vector<uint8_t> pixels(size, 5);
+    for (auto _ : state)
+    {
+        for (int block = 0; block < blocksPerBatch; ++block)
+            rig.client.UploadTexture2D(1, 2, pixels.data(), size, 1, 1, 4, 1, 0, 0, 0);
+        rig.client.Finish();
+        state.PauseTiming();
+        rig.real.ClearCalls();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * blocksPerBatch * static_cast<int64_t>(size));
+}
+BENCHMARK(BM_GfxClientStreamPayload)
+    ->Arg(16 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// memcpy of the same bytes on one thread, for scale.
+void BM_GfxClientStreamMemcpy(benchmark::State& state)
+{
+    const size_t size = static_cast<size_t>(state.range(0));
+    const int blocksPerBatch = static_cast<int>(std::max<size_t>(1, (64u << 20) / size));
+    std::vector<uint8_t> source(size, 5);
+    std::vector<uint8_t> destination(size);
+    for (auto _ : state)
+    {
+        for (int block = 0; block < blocksPerBatch; ++block)
+        {
+            std::memcpy(destination.data(), source.data(), size);
+            benchmark::DoNotOptimize(destination.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * blocksPerBatch * static_cast<int64_t>(size));
+}
+BENCHMARK(BM_GfxClientStreamMemcpy)
+    ->Arg(16 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+} // namespace

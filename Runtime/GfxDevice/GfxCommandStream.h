@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
+#include "Runtime/GfxDevice/GfxCommands.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+// Item layout of the command stream, shared by the writer (the client) and the reader (the worker):
+// every item starts at the position rounded up to its alignment and occupies its size rounded up to 4.
+// Pointers and 64-bit numbers are 8-aligned, as are records that hold one; everything else is 4-aligned.
+// A bool travels as a 32-bit flag word.
+namespace GfxStream
+{
+constexpr uint32_t RoundUp(uint32_t value, uint32_t multiple)
+{
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+// The stream form of a parameter type: references and const dropped, bools as flag words.
+template <typename T> using Value = std::remove_cvref_t<T>;
+
+template <typename T> constexpr uint32_t Alignment()
+{
+    if constexpr (std::is_pointer_v<T> || ((std::is_integral_v<T> || std::is_enum_v<T>)&&sizeof(T) == 8))
+        return 8;
+    else if constexpr (std::is_class_v<T>)
+        return alignof(T) >= 8 ? 8 : 4;
+    else
+        return 4;
+}
+
+template <typename T> constexpr uint32_t Size()
+{
+    return std::is_same_v<T, bool> ? 4u : RoundUp(static_cast<uint32_t>(sizeof(T)), 4);
+}
+
+// The block length above which a data block is streamed in chunks instead of copied in place.
+inline uint32_t GetHalfCapacity(const ThreadedStreamBuffer& stream)
+{
+    return stream.GetMaxChunkSize();
+}
+
+constexpr uint32_t kStreamChunkSize = 4096;
+
+class Writer
+{
+public:
+    explicit Writer(ThreadedStreamBuffer& stream) : m_Stream(stream) {}
+
+    void Command(GfxCommand id) { Item(static_cast<uint32_t>(id)); }
+
+    template <typename T> void Item(const T& value)
+    {
+        using V = Value<T>;
+        void* destination = Reserve(Alignment<V>(), Size<V>());
+        if constexpr (std::is_same_v<V, bool>)
+        {
+            const uint32_t flag = value ? 1u : 0u;
+            std::memcpy(destination, &flag, 4);
+        }
+        else
+        {
+            std::memset(static_cast<char*>(destination) + sizeof(V), 0, Size<V>() - sizeof(V));
+            std::memcpy(destination, &value, sizeof(V));
+        }
+    }
+
+    // Bytes in place, padded to a multiple of 4.
+    void Bytes(const void* data, uint32_t size)
+    {
+        char* destination = static_cast<char*>(Reserve(4, RoundUp(size, 4)));
+        if (size != 0)
+            std::memcpy(destination, data, size);
+        std::memset(destination + size, 0, RoundUp(size, 4) - size);
+    }
+
+    // A data block: the pointer alone, streamed in chunks when larger than half the ring (unless the
+    // stream is a display list), else published and copied in place.
+    void DataBlock(const void* data, size_t size, bool byPointer, bool displayList = false)
+    {
+        if (byPointer)
+        {
+            Item(data);
+            return;
+        }
+        if (!displayList && size > GetHalfCapacity(m_Stream))
+        {
+            (void)m_Stream.WriteStreamingData(data, static_cast<uint32_t>(size), 4, kStreamChunkSize);
+            return;
+        }
+        m_Stream.SubmitWrite();
+        Bytes(data, static_cast<uint32_t>(size));
+        m_Stream.SubmitWrite();
+    }
+
+    void Submit() { m_Stream.SubmitWrite(); }
+
+private:
+    void* Reserve(uint32_t alignment, uint32_t size)
+    {
+        m_Stream.SetWriteOffset(RoundUp(m_Stream.GetWriteOffset(), alignment));
+        return m_Stream.GetWritePointer(size);
+    }
+
+    ThreadedStreamBuffer& m_Stream;
+};
+
+class Reader
+{
+public:
+    explicit Reader(ThreadedStreamBuffer& stream) : m_Stream(stream) {}
+
+    template <typename T> Value<T> Item()
+    {
+        using V = Value<T>;
+        const void* source = Reserve(Alignment<V>(), Size<V>());
+        if constexpr (std::is_same_v<V, bool>)
+        {
+            uint32_t flag = 0;
+            std::memcpy(&flag, source, 4);
+            return (flag & 0xFF) != 0;
+        }
+        else
+        {
+            V value;
+            std::memcpy(static_cast<void*>(&value), source, sizeof(V));
+            return value;
+        }
+    }
+
+    // A record read in place: valid until the reader publishes past it.
+    template <typename T> const T* Record() { return static_cast<const T*>(Reserve(Alignment<T>(), Size<T>())); }
+
+    const void* Bytes(uint32_t size) { return Reserve(4, RoundUp(size, 4)); }
+
+    // The mirror of Writer::DataBlock; streamed blocks land in `temporary`.
+    const void* DataBlock(size_t size, bool byPointer, dynamic_array<uint8_t>& temporary, bool displayList = false)
+    {
+        if (byPointer)
+        {
+            const void* data = Item<const void*>();
+            m_Stream.ReleaseRead();
+            return data;
+        }
+        if (!displayList && size > GetHalfCapacity(m_Stream))
+        {
+            temporary.resize_uninitialized(size);
+            (void)m_Stream.ReadStreamingData(temporary.data(), static_cast<uint32_t>(size), 4, kStreamChunkSize);
+            return temporary.data();
+        }
+        m_Stream.ReleaseRead();
+        return Bytes(static_cast<uint32_t>(size));
+    }
+
+    ThreadedStreamBuffer& Stream() { return m_Stream; }
+
+private:
+    const void* Reserve(uint32_t alignment, uint32_t size)
+    {
+        m_Stream.SetReadOffset(RoundUp(m_Stream.GetReadOffset(), alignment));
+        return m_Stream.GetReadPointer(size);
+    }
+
+    ThreadedStreamBuffer& m_Stream;
+};
+
+// A device operation whose arguments all travel by value: its encoder writes them in parameter order,
+// its decoder reads them back and calls the operation. Both are generated from the operation's type,
+// so the two sides cannot disagree.
+template <typename Slot> struct SlotCodec;
+template <typename Ret, typename Device, typename... Params> struct SlotCodec<Ret (Device::*)(Params...)>
+{
+    using Function = Ret (Device::*)(Params...);
+
+    static void Encode(Writer& writer, Params... arguments) { (writer.Item(arguments), ...); }
+
+    static void Decode(Reader& reader, GfxDevice& device, Function function)
+    {
+        // Braced initialisation reads the items left to right.
+        std::tuple<Value<Params>...> values{reader.Item<Params>()...};
+        std::apply([&](auto&... value) { (static_cast<Device&>(device).*function)(value...); }, values);
+    }
+};
+} // namespace GfxStream

@@ -1,0 +1,293 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GfxPlainCommands.h"
+
+class GfxDeviceWorker;
+
+// Answers every operation the client does not handle itself from the real device (or with a
+// value-initialised result while none is attached); operations the device base implements run on the
+// client's own base state.
+class GfxDeviceForwarding : public GfxDevice
+{
+public:
+#define VANTO_GFX_FORWARD_PURE(Ret, Name, Args)                                                                        \
+    if (m_RealDevice == nullptr)                                                                                       \
+        return DefaultGfxResult<Ret>();                                                                                \
+    return m_RealDevice->Name Args
+#define VANTO_GFX_FORWARD_NOOP(Ret, Name, Args) VANTO_GFX_FORWARD_PURE(Ret, Name, Args)
+#define VANTO_GFX_FORWARD_SLOT(slot, Name, Ret, Params, Args, Qual, Kind)                                              \
+    VANTO_GFX_FORWARD_DECLARE_##Kind(Ret, Name, Params, Args, Qual)
+#define VANTO_GFX_FORWARD_DECLARE_PURE(Ret, Name, Params, Args, Qual)                                                  \
+    Ret Name Params Qual override                                                                                      \
+    {                                                                                                                  \
+        VANTO_GFX_FORWARD_PURE(Ret, Name, Args);                                                                       \
+    }
+#define VANTO_GFX_FORWARD_DECLARE_NOOP(Ret, Name, Params, Args, Qual)                                                  \
+    VANTO_GFX_FORWARD_DECLARE_PURE(Ret, Name, Params, Args, Qual)
+#define VANTO_GFX_FORWARD_DECLARE_BASE(Ret, Name, Params, Args, Qual)
+    VANTO_GFX_DEVICE_SLOTS(VANTO_GFX_FORWARD_SLOT)
+#undef VANTO_GFX_FORWARD_DECLARE_BASE
+#undef VANTO_GFX_FORWARD_DECLARE_NOOP
+#undef VANTO_GFX_FORWARD_DECLARE_PURE
+#undef VANTO_GFX_FORWARD_SLOT
+#undef VANTO_GFX_FORWARD_NOOP
+#undef VANTO_GFX_FORWARD_PURE
+
+protected:
+    GfxThreadableDevice* m_RealDevice = nullptr;
+};
+
+// The device the engine talks to when rendering is split between the main thread and a render worker:
+// it records device calls into a command stream that the worker replays on the real device, answers
+// state queries from mirrors, and hands out proxies for objects the worker makes later. Not threaded,
+// it calls the real device directly. One thread (the main thread) calls it.
+class GfxDeviceClient : public GfxDeviceForwarding
+{
+public:
+    // `streamSize` is the ring's size in bytes (kGfxClientCommandBufferSize in the engine).
+    GfxDeviceClient(bool threaded, unsigned creationFlags, uint32_t streamSize);
+    ~GfxDeviceClient() override;
+
+    // Links the real device: takes its identity and back buffer, and, with a worker, hands the device
+    // to the worker's new thread. An owned device is destroyed with the client (as the engine's real
+    // device); a borrowed one is handed back to the destroying thread.
+    void AttachRealDevice(GfxThreadableDevice* device, bool owned);
+    GfxThreadableDevice* GetAttachedRealDevice() const { return m_RealDevice; }
+    GfxDeviceWorker* GetWorker() const { return m_Worker; }
+    bool IsThreaded() const { return m_Threaded; }
+    bool IsSerializing() const { return m_Serializing; }
+    ThreadedStreamBuffer* GetCommandStream() const { return m_CurrentStream; }
+    int GetPresentCount() const { return m_PresentCount; }
+
+    // State and mirrors.
+    void InvalidateState() override;
+    void SetMaxBufferedFrames(int count) override;
+    void Clear(unsigned clearFlags, const ColorRGBAf* color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool invert) override;
+    void BlendBarrier() override;
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetGlobalStencilRefBits(int bits) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() const override { return m_SRGBWrite; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetForceCullMode(int cullMode) override;
+    void SetWireframe(bool wireframe) override;
+    bool GetWireframe() const override { return m_Wireframe; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void UpdateViewProjectionMatrix() override;
+    void SetOddNegativeScale(bool mirrored) override;
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() const override { return m_Viewport; }
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorState == 1; }
+    RectInt GetScissorRect() const override { return m_ScissorRect; }
+    void SetTextures(int stage, int count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                          bool hasMipMaps, bool sRGB, float mipBias, int compareMode) override;
+    void SetGlobalDepthBias(float bias, float slopeBias) override;
+    void SetStereoTarget(int eye) override;
+    void SetStereoRenderingMode(int mode) override;
+    void ForwardVRDeviceEvent(int eventId, int data) override;
+    void CopyMatrixState(const GfxDevice& other) override;
+    void DestroySubProgram(SubProgram* subProgram) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    GpuProgram* CreateGpuProgram(int programType, const GpuProgramSource* source,
+                                 CreateGpuProgramOutput* output) override;
+    bool IsShaderActive(int) const override { return false; }
+
+    // Render targets and surfaces.
+    void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
+    void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() const override { return m_ActiveDepthSurface; }
+    int GetActiveRenderTargetCount() const override { return m_ActiveColorCount; }
+    int GetActiveRenderTargetWidth() const override;
+    int GetActiveRenderTargetHeight() const override;
+    int GetRenderSurfaceStructSize(bool) const override { return static_cast<int>(sizeof(RenderSurfaceProxy)); }
+    RenderSurfaceBase* GetRealRenderSurface(RenderSurfaceBase* surface) override { return GetRealSurface(surface); }
+    RenderSurfaceBase* AllocRenderSurface(bool color) override;
+    void DeallocRenderSurface(RenderSurfaceBase* surface) override;
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int colorFormat) override;
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int depthFormat) override;
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    void AliasRenderSurface(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void AliasRenderSurfaceTexture(RenderSurfaceBase* clone, TextureID sourceTexture) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    void GenerateMips(RenderSurfaceBase* surface) override;
+    void SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int hint, int value) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+    void RenderTargetHint() override;
+    void RenderTargetHint2(RenderSurfaceBase* surface) override;
+    void BeforeDrawCall() override;
+    void OnDeviceCreated(bool callingFromRenderThread) override;
+
+    // Textures and data.
+    void UploadTexture2D(TextureID texture, int dimension, const void* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const void* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, unsigned uploadFlags, int usageMode,
+                                int colorSpace) override;
+    void DeleteTexture(TextureID texture) override;
+    void CopyTexture(TextureID source, TextureID destination) override;
+    void CopyTextureElement(TextureID source, int sourceElement, int sourceMip, TextureID destination,
+                            int destinationElement, int destinationMip) override;
+    void CopyTextureRegion(TextureID source, int sourceElement, int sourceMip, int sourceX, int sourceY, int width,
+                           int height, TextureID destination, int destinationElement, int destinationMip,
+                           int destinationX, int destinationY) override;
+    void RegisterNativeTexture(TextureID texture, void* nativeTexture, int nativeTarget) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    void UpdateConstantBuffer(int bufferId, size_t size, const void* data) override;
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
+                       int destinationY) override;
+
+    // Frames, statistics and synchronisation.
+    bool IsValidState() const override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override { PresentToScreen(nullptr); }
+    void PresentToScreen(const int* presentArgument) override;
+    void Flush() override;
+    void Finish() override;
+    unsigned InsertCPUFence() override;
+    unsigned GetNextCPUFence() const override;
+    void WaitOnCPUFence(unsigned fence) override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    bool RestoreDevice() override;
+    void ResetFrameStats() override;
+    void BeginFrameStats() override;
+    void EndFrameStats() override;
+    void SaveStats() override;
+    void RestoreStats() override;
+    void StatsHook() override;
+    // Taken from the real device when it is attached: asking it later would reach into the worker's device.
+    uint64_t QueryFeature207() const override { return m_PerFrameValue; }
+    void SignalRenderThread() override;
+    bool ShouldEndDynamicVBOFrameAfterRender() const override { return !GraphicsJobsEnabled(); }
+
+    // Native handles: the real device answers inside a short ownership window.
+    void* GetNativeDevicePointer() override;
+    void* GetNativeTextureHandle(TextureID texture) override;
+    void* GetNativeBufferPointer(GfxBuffer* buffer) override;
+    void* GetNativeBufferPointer2(GfxBuffer* buffer) override;
+    void* GetNativeComputeBufferPointer(ComputeBufferID buffer) override;
+    void BeforePluginEvent() override {}
+    void AfterPluginEvent() override {}
+    void ReloadResources() override {}
+
+    // Immediate geometry.
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float u, float v, float w) override;
+    void ImmediateTexCoord(int unit, float u, float v, float w) override;
+    void ImmediateBegin(int topology, const unsigned* channelMask) override;
+    void ImmediateEnd() override;
+
+    // Plug-ins, compute values and the rest that travel by value.
+    void InvokePluginDeviceEvent(int eventType) override;
+    void InvokePluginCallback(GfxPluginRenderCallback callback, int eventId) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void SetComputeBufferCounterValue(ComputeBufferID buffer, unsigned value) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination,
+                                unsigned destinationOffset) override;
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() const override;
+    void CreateComputeBuffer(ComputeBufferID buffer, int count, int stride, unsigned flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID arguments, unsigned argumentsOffset) override;
+    void SetCurrentDisplay(int displayIndex) override;
+    void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned setting2) override;
+    void EndGeometryJob(unsigned jobHandle) override;
+    void EndGeometryJobFrame() override;
+    void RecordSetPassCall() override;
+    void ReleaseSharedMeshData(ThreadSharedObject* data) override;
+    void ReleaseSharedTextureData(ThreadSharedObject* data) override;
+    void ReleaseSharedObject(ThreadSharedObject* object) override;
+    void SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequest* request, int fence, int setting) override;
+    void EndDynamicVBOFrame(unsigned frameStamp) override;
+
+private:
+    bool Records(GfxRecordTest test) const;
+    // Records the command of a by-value operation when its test says so, else calls the real device.
+    template <GfxCommand Command, typename... Args> void RecordOrCall(Args... arguments);
+    GfxStream::Writer Begin(GfxCommand command);
+    // Publishes and, with a worker, waits for its reply.
+    void SubmitAndWait();
+    template <typename Proxy, typename Desc, typename Map, typename Create>
+    const Proxy* FindOrCreateStateProxy(Map& map, const Desc& desc, GfxCommand command, Create create);
+    void MarkBoundSurfaces(int usage, bool color, bool depth);
+    void ResetBackBufferUsage();
+    // A name command: the payload head, then the length (counting the zero) and the text.
+    template <typename Head> void RecordName(GfxCommand command, Head head, const char* name);
+    // Runs `call` on the real device inside an ownership window.
+    template <typename Call> void* WithRealDevice(Call call);
+
+    unsigned m_CreationFlags = 0;
+    GfxDeviceWorker* m_Worker = nullptr;
+    bool m_OwnsRealDevice = false;
+    bool m_Threaded = false;
+    bool m_Serializing = false;
+    ThreadedStreamBuffer m_Stream;
+    ThreadedStreamBuffer* m_CurrentStream = nullptr;
+
+    std::map<BlendStateDesc, BlendStateProxy, RenderStateDescLess> m_BlendStates;
+    std::map<DepthStateDesc, DepthStateProxy, RenderStateDescLess> m_DepthStates;
+    std::map<StencilStateDesc, StencilStateProxy, RenderStateDescLess> m_StencilStates;
+    std::map<RasterStateDesc, RasterStateProxy, RenderStateDescLess> m_RasterStates;
+
+    RectInt m_Viewport{};
+    RectInt m_ScissorRect{};
+    int m_ScissorState = -1; // -1 never set, 1 enabled, 0 disabled
+    RenderSurfaceBase* m_ActiveColorSurfaces[kMaxSupportedRenderTargets] = {};
+    RenderSurfaceBase* m_ActiveDepthSurface = nullptr;
+    int m_ActiveColorCount = 1;
+    bool m_RandomWriteTargetsSet = false;
+    int m_OwnershipNesting = 0;
+    unsigned m_LastCPUFence = 0;
+    uint64_t m_PerFrameValue = 0;
+    int m_PresentCount = 0;
+    bool m_PresentPending = false;
+    bool m_Wireframe = false;
+    bool m_SRGBWrite = false;
+    bool m_UpdatingOwnMatrices = false;
+    bool m_StatsEnabled = false; // between BeginFrameStats and EndFrameStats: surfaces keep usage marks
+    double m_WriterWaitAtStatsStart = 0.0;
+    RenderSurfaceProxy m_BackBufferColorProxy;
+    RenderSurfaceProxy m_BackBufferDepthProxy;
+};
+
+// Bit of the texture upload flags: the device reads the caller's memory when the command executes.
+constexpr unsigned kGfxUploadDataByPointer = 1;
+
+// Makes the engine's client: the real device of the kind, and a worker thread when threaded. Null when
+// the real device cannot be made. Registered with SetGfxDeviceClientFactory by RegisterGfxDeviceClient.
+GfxDevice* CreateGfxDeviceClient(GfxDeviceRenderer kind, unsigned flags);
+GfxDeviceClientFactory RegisterGfxDeviceClient();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/GfxDevice/DeviceStateDescs.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
+
+// The client's stand-ins for objects the worker makes later. The caller receives the proxy as the
+// object; the real one is stored into it by the worker (threaded) or the client (direct), and read
+// only on the worker's side or after a reply.
+
+// Usage marks of a render surface, kept for the frame statistics.
+enum RenderSurfaceUsage : int32_t
+{
+    kRenderSurfaceUnused = 0,
+    kRenderSurfaceCleared = 1,
+    kRenderSurfaceDrawn = 2,
+    kRenderSurfaceResolved = 3, // left the binding after use
+};
+
+struct RenderSurfaceProxy : RenderSurfaceBase
+{
+    RenderSurfaceBase* real = nullptr;
+    int32_t spare = 0;
+    int32_t usage = kRenderSurfaceUnused;
+};
+static_assert(sizeof(RenderSurfaceProxy) == 48);
+
+// A render-state proxy: the descriptor the caller passed (so it reads as the device's state record),
+// then the real state.
+template <typename DeviceState> struct RenderStateProxy : DeviceState
+{
+    const DeviceState* real = nullptr;
+};
+using BlendStateProxy = RenderStateProxy<DeviceBlendState>;
+using DepthStateProxy = RenderStateProxy<DeviceDepthState>;
+using StencilStateProxy = RenderStateProxy<DeviceStencilState>;
+using RasterStateProxy = RenderStateProxy<DeviceRasterState>;
+
+// Descriptors ordered by their bytes (every descriptor zeroes its padding).
+struct RenderStateDescLess
+{
+    template <typename Desc> bool operator()(const Desc& a, const Desc& b) const
+    {
+        return std::memcmp(&a, &b, sizeof(Desc)) < 0;
+    }
+};
+
+// The real surface behind a proxy, or null.
+inline RenderSurfaceBase* GetRealSurface(const RenderSurfaceBase* surface)
+{
+    return surface != nullptr ? static_cast<const RenderSurfaceProxy*>(surface)->real : nullptr;
+}
