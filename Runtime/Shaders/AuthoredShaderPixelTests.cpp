@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/ShaderSketch.h"
+#include "Testing/GLES/GLESTestDevice.h"
+#include "Tools/ShaderBaker/AuthoredShaders.h"
+#include "Tools/ShaderBaker/ShaderBaker.h"
+
+namespace ShaderLab
+{
+namespace
+{
+uint32_t AuthoredPixel(int r, int g, int b, int a = 255)
+{
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
+}
+
+// A baked shader read and awoken on the current device, destroyed with the holder.
+class AuthoredPixelShader
+{
+public:
+    AuthoredPixelShader(std::string_view description, std::string_view glsl)
+    {
+        EnsureAllTypesInitialized();
+        BakedShader baked;
+        std::string error;
+        EXPECT_TRUE(BakeShader(description, glsl, baked, error)) << error;
+        m_Shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+        struct Reading
+        {
+            Shader& target;
+            void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+        } reading{*m_Shader};
+        EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
+        m_Shader->AfterDataRead();
+        m_Shader->AwakeFromLoad(0);
+    }
+    explicit AuthoredPixelShader(const char* fileName)
+        : AuthoredPixelShader(Find(fileName).description, Find(fileName).glsl)
+    {
+    }
+    ~AuthoredPixelShader() { DestroyAndFreeObject(m_Shader); }
+    AuthoredPixelShader(const AuthoredPixelShader&) = delete;
+    AuthoredPixelShader& operator=(const AuthoredPixelShader&) = delete;
+
+    bool IsSupported() const { return m_Shader->IsSupported(); }
+    int PassCount() const { return m_Shader->GetIntShader()->subShaders[0]->passCount; }
+    // Applies pass `index` of the active sub-shader as a material would, with `sheet` (may be null).
+    void Apply(int index, const ShaderPropertySheet* sheet, const ShaderPassContext& context)
+    {
+        const IntShader& form = *m_Shader->GetIntShader();
+        Pass& pass = *form.subShaders[form.activeSubShader]->passes[index];
+        const uint32_t key = ComputeStateKey(pass.GetState().GetStateProperties(), sheet, &context.properties);
+        pass.GetState().PrepareStateObjects(key, sheet, &context.properties);
+        SubProgram* chosen[kProgramKindCount] = {};
+        pass.Apply(key, sheet, context, m_Shader->GetInstanceID(), chosen);
+        EXPECT_NE(nullptr, chosen[kProgramKindVertex]);
+    }
+
+private:
+    static const AuthoredShader& Find(const char* fileName)
+    {
+        for (const AuthoredShader& authored : GetAuthoredShaders())
+        {
+            if (std::strcmp(authored.fileName, fileName) == 0)
+                return authored;
+        }
+        ADD_FAILURE() << "no authored shader " << fileName;
+        return GetAuthoredShaders().front();
+    }
+
+    Shader* m_Shader;
+};
+
+// A rectangle at depth z with one vertex colour, as two triangles of positions and colours.
+class AuthoredQuad
+{
+public:
+    AuthoredQuad(GfxDeviceGLES& gfx, float x0, float y0, float x1, float y1, float z, uint32_t colour = 0xFFFFFFFF)
+        : m_Gfx(gfx)
+    {
+        struct Vertex
+        {
+            float x, y, z;
+            uint32_t colour;
+        };
+        const Vertex vertices[] = {{x0, y0, z, colour}, {x1, y1, z, colour}, {x1, y0, z, colour},
+                                   {x0, y0, z, colour}, {x0, y1, z, colour}, {x1, y1, z, colour}};
+        m_Buffer = gfx.CreateVertexBuffer();
+        gfx.UpdateBuffer(m_Buffer, 0, 0, sizeof vertices, vertices, false);
+        ChannelInfoArray layout{};
+        layout[kVertexChannelPosition] = {0, 0, 0, 3};
+        layout[kVertexChannelColor] = {0, 12, 2, 4};
+        m_Declaration = gfx.GetVertexDeclaration(layout);
+        m_Stream = {m_Buffer, sizeof(Vertex)};
+        m_Range.vertexCount = 6;
+    }
+    ~AuthoredQuad() { m_Gfx.DeleteBuffer(m_Buffer); }
+    AuthoredQuad(const AuthoredQuad&) = delete;
+    AuthoredQuad& operator=(const AuthoredQuad&) = delete;
+    void Draw() { m_Gfx.DrawBuffers(nullptr, &m_Stream, 1, &m_Range, 1, m_Declaration, nullptr); }
+
+private:
+    GfxDeviceGLES& m_Gfx;
+    GfxBuffer* m_Buffer;
+    VertexDeclaration* m_Declaration;
+    VertexStreamSource m_Stream;
+    DrawBuffersRange m_Range;
+};
+
+class AuthoredShaderPixels : public testing::TestWithParam<int>
+{
+};
+
+// Identity transforms: positions are clip coordinates.
+void AuthoredIdentityTransforms(GfxDeviceGLES& gfx)
+{
+    gfx.SetProjectionMatrix(Matrix4x4f::identity);
+    gfx.SetViewMatrix(Matrix4x4f::identity);
+    gfx.SetWorldMatrix(Matrix4x4f::identity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AuthoredShaderPixels, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Api" + std::to_string(info.param); });
+
+TEST_P(AuthoredShaderPixels, TheErrorShaderDrawsExactlyMagenta)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader error("Internal-ErrorShader");
+    ASSERT_TRUE(error.IsSupported());
+    const ColorRGBAf black{0, 0, 0, 1};
+    gfx.Clear(7, &black, 1.0f, 0);
+    ShaderPassContext context;
+    error.Apply(0, nullptr, context);
+    AuthoredQuad quad(gfx, -0.5f, -0.5f, 0.5f, 0.5f, 0);
+    quad.Draw();
+    EXPECT_EQ(AuthoredPixel(255, 0, 255), device.ReadPixel(32, 32));
+    EXPECT_EQ(AuthoredPixel(0, 0, 0), device.ReadPixel(4, 4));
+}
+
+// Pass n of the clear shader writes colour for bit 0, depth for bit 1 and stencil for bit 2, and nothing else.
+TEST_P(AuthoredShaderPixels, EachClearPassClearsExactlyItsBuffers)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader clear("Internal-Clear");
+    ASSERT_TRUE(clear.IsSupported());
+    ASSERT_EQ(8, clear.PassCount());
+    const char* const probeText = "#version 100\n#ifdef VERTEX\nattribute vec4 in_POSITION0;\nattribute lowp vec4 "
+                                  "in_COLOR0;\nvarying lowp vec4 c;\nvoid main() { gl_Position = in_POSITION0; c = "
+                                  "in_COLOR0; }\n#endif\n#ifdef FRAGMENT\nvarying lowp vec4 c;\nvoid main() { "
+                                  "gl_FragColor = c; }\n#endif\n";
+    // Draws where the depth is still the cleared 1, or where the stencil is still the cleared 5.
+    AuthoredPixelShader depthProbe(
+        R"({"name": "Test/DepthProbe", "subShaders": [{"passes": [{"state": {"zTest": 4, "zWrite": 0}}]}]})",
+        probeText);
+    AuthoredPixelShader stencilProbe(
+        R"({"name": "Test/StencilProbe", "subShaders": [{"passes": [{"state": {"zTest": 8, "zWrite": 0,
+            "stencil": {"ref": 5, "comp": 3, "readMask": 255, "writeMask": 0}}}]}]})",
+        probeText);
+    ASSERT_TRUE(depthProbe.IsSupported());
+    ASSERT_TRUE(stencilProbe.IsSupported());
+
+    ShaderPassContext context;
+    const uint32_t blue = AuthoredPixel(0, 0, 255);
+    const uint32_t red = 0xFF0000FF;
+    AuthoredQuad clearQuad(gfx, -1, -1, 1, 1, 0, red);
+    AuthoredQuad green(gfx, -1, -1, 1, 1, 0.5f, 0xFF00FF00);
+    AuthoredQuad white(gfx, -1, -1, 1, 1, 0.5f, 0xFFFFFFFF);
+    for (int n = 0; n < 8; ++n)
+    {
+        const ColorRGBAf background{0, 0, 1, 1};
+        gfx.Clear(7, &background, 1.0f, 5);
+        clear.Apply(n, nullptr, context);
+        clearQuad.Draw();
+        const uint32_t afterClear = (n & 1) != 0 ? red : blue;
+        EXPECT_EQ(afterClear, device.ReadPixel(32, 32)) << "pass " << n << ": colour";
+        depthProbe.Apply(0, nullptr, context);
+        green.Draw();
+        const uint32_t afterDepth = (n & 2) != 0 ? afterClear : AuthoredPixel(0, 255, 0);
+        EXPECT_EQ(afterDepth, device.ReadPixel(32, 32)) << "pass " << n << ": depth";
+        stencilProbe.Apply(0, nullptr, context);
+        white.Draw();
+        EXPECT_EQ((n & 4) != 0 ? afterDepth : AuthoredPixel(255, 255, 255), device.ReadPixel(32, 32))
+            << "pass " << n << ": stencil";
+    }
+}
+} // namespace
+} // namespace ShaderLab
