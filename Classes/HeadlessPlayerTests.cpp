@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -81,6 +82,23 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;
     EXPECT_EQ("", played.err);
+}
+
+// The tool writes the built-in resources, and the player loads its error shader from them at start-up,
+// whether the bundle is named by an absolute path or one relative to the working directory (which the
+// player leaves for the data folder).
+TEST_F(HeadlessPlayerTest, TheBuiltinResourcesAreFoundWhateverTheBundlePath)
+{
+    ASSERT_EQ(0, WriteBundle({}).exitCode);
+    EXPECT_FALSE(ReadWholeFile(Bundle() + "/Data/vanto default resources").empty());
+    const std::string relative = std::filesystem::relative(Bundle()).string();
+    for (const std::string& bundle : {Bundle(), relative})
+    {
+        const RunResult played = Run({VANTO_PLAYER_PROGRAM, bundle, "--frames", "2"});
+        EXPECT_EQ(0, played.exitCode) << bundle << "\n" << played.err;
+        EXPECT_EQ(std::string::npos, played.out.find("could not be loaded from the resource file")) << bundle << "\n"
+                                                                                                    << played.out;
+    }
 }
 
 TEST_F(HeadlessPlayerTest, TheFirstSceneActivatesOnlyOnceTheSplashLogoIsOver)

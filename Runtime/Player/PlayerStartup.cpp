@@ -190,11 +190,12 @@ void EngineCoreInitialize()
 
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& bundlePath)
 {
-    // Absolute before the data folder becomes the current directory, against which relative paths
+    // Both absolute before the data folder becomes the current directory, against which relative paths
     // resolve from then on.
     s_DataFolder = GetFileSystem().ToAbsolute(dataFolder.c_str());
+    const EngineString bundleFolder = GetFileSystem().ToAbsolute(bundlePath.c_str());
     SetCurrentDirectory(s_DataFolder);
-    InstallBuiltinPathRemaps(GetFileSystem().ToAbsolute(bundlePath.c_str()));
+    InstallBuiltinPathRemaps(bundleFolder);
     InitializeEngine();
 
     const std::string archive = DataFilePath("data.vanto3d");
