@@ -89,18 +89,21 @@ public:
     AuthoredQuad(GfxDeviceGLES& gfx, float x0, float y0, float x1, float y1, float z, uint32_t colour = 0xFFFFFFFF)
         : m_Gfx(gfx)
     {
+        // Texture coordinates run from 0 at (x0, y0) to 1 at (x1, y1).
         struct Vertex
         {
             float x, y, z;
             uint32_t colour;
+            float u, v;
         };
-        const Vertex vertices[] = {{x0, y0, z, colour}, {x1, y1, z, colour}, {x1, y0, z, colour},
-                                   {x0, y0, z, colour}, {x0, y1, z, colour}, {x1, y1, z, colour}};
+        const Vertex vertices[] = {{x0, y0, z, colour, 0, 0}, {x1, y1, z, colour, 1, 1}, {x1, y0, z, colour, 1, 0},
+                                   {x0, y0, z, colour, 0, 0}, {x0, y1, z, colour, 0, 1}, {x1, y1, z, colour, 1, 1}};
         m_Buffer = gfx.CreateVertexBuffer();
         gfx.UpdateBuffer(m_Buffer, 0, 0, sizeof vertices, vertices, false);
         ChannelInfoArray layout{};
         layout[kVertexChannelPosition] = {0, 0, 0, 3};
         layout[kVertexChannelColor] = {0, 12, 2, 4};
+        layout[kVertexChannelTexCoord0] = {0, 16, 0, 2};
         m_Declaration = gfx.GetVertexDeclaration(layout);
         m_Stream = {m_Buffer, sizeof(Vertex)};
         m_Range.vertexCount = 6;
@@ -149,6 +152,37 @@ TEST_P(AuthoredShaderPixels, TheErrorShaderDrawsExactlyMagenta)
     quad.Draw();
     EXPECT_EQ(AuthoredPixel(255, 0, 255), device.ReadPixel(32, 32));
     EXPECT_EQ(AuthoredPixel(0, 0, 0), device.ReadPixel(4, 4));
+}
+
+// Unlit draws texture × _Color: with nearest sampling each texel of a 2×2 texture lands exactly.
+TEST_P(AuthoredShaderPixels, UnlitDrawsTheTextureTimesTheColourExactly)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader unlit("Unlit");
+    ASSERT_TRUE(unlit.IsSupported());
+    // Rows bottom first, as GL stores them.
+    const uint8_t texels[16] = {10, 200, 30, 255, 250, 40, 60, 255, 0, 128, 255, 255, 77, 66, 55, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, kTexDim2D, texels, sizeof texels, 2, 2, 4, 1, 0, 0, 0);
+    gfx.SetTextureParams(texture, kTexDim2D, 0, 1, 0, false, false, 0.0f, 1);
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetTextureProperty(FastPropertyName("_MainTex"), static_cast<int32_t>(texture), kTexDim2D, 0);
+    sheet.SetVector(FastPropertyName("_MainTex_ST"), {1, 1, 0, 0}, 0);
+    sheet.SetVector(FastPropertyName("_Color"), {1, 0, 1, 1}, 0);
+    const ColorRGBAf black{0, 0, 0, 1};
+    gfx.Clear(7, &black, 1.0f, 0);
+    ShaderPassContext context;
+    unlit.Apply(0, &sheet, context);
+    AuthoredQuad quad(gfx, -1, -1, 1, 1, 0);
+    quad.Draw();
+    EXPECT_EQ(AuthoredPixel(10, 0, 30), device.ReadPixel(16, 16));
+    EXPECT_EQ(AuthoredPixel(250, 0, 60), device.ReadPixel(48, 16));
+    EXPECT_EQ(AuthoredPixel(0, 0, 255), device.ReadPixel(16, 48));
+    EXPECT_EQ(AuthoredPixel(77, 0, 55), device.ReadPixel(48, 48));
+    gfx.DeleteTexture(texture);
 }
 
 // Pass n of the clear shader writes colour for bit 0, depth for bit 1 and stencil for bit 2, and nothing else.
