@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
@@ -89,21 +90,24 @@ public:
     AuthoredQuad(GfxDeviceGLES& gfx, float x0, float y0, float x1, float y1, float z, uint32_t colour = 0xFFFFFFFF)
         : m_Gfx(gfx)
     {
-        // Texture coordinates run from 0 at (x0, y0) to 1 at (x1, y1).
+        // Texture coordinates run from 0 at (x0, y0) to 1 at (x1, y1); the normal is +z.
         struct Vertex
         {
             float x, y, z;
             uint32_t colour;
             float u, v;
+            float nx, ny, nz;
         };
-        const Vertex vertices[] = {{x0, y0, z, colour, 0, 0}, {x1, y1, z, colour, 1, 1}, {x1, y0, z, colour, 1, 0},
-                                   {x0, y0, z, colour, 0, 0}, {x0, y1, z, colour, 0, 1}, {x1, y1, z, colour, 1, 1}};
+        const Vertex vertices[] = {{x0, y0, z, colour, 0, 0, 0, 0, 1}, {x1, y1, z, colour, 1, 1, 0, 0, 1},
+                                   {x1, y0, z, colour, 1, 0, 0, 0, 1}, {x0, y0, z, colour, 0, 0, 0, 0, 1},
+                                   {x0, y1, z, colour, 0, 1, 0, 0, 1}, {x1, y1, z, colour, 1, 1, 0, 0, 1}};
         m_Buffer = gfx.CreateVertexBuffer();
         gfx.UpdateBuffer(m_Buffer, 0, 0, sizeof vertices, vertices, false);
         ChannelInfoArray layout{};
         layout[kVertexChannelPosition] = {0, 0, 0, 3};
         layout[kVertexChannelColor] = {0, 12, 2, 4};
         layout[kVertexChannelTexCoord0] = {0, 16, 0, 2};
+        layout[kVertexChannelNormal] = {0, 24, 0, 3};
         m_Declaration = gfx.GetVertexDeclaration(layout);
         m_Stream = {m_Buffer, sizeof(Vertex)};
         m_Range.vertexCount = 6;
@@ -182,6 +186,57 @@ TEST_P(AuthoredShaderPixels, UnlitDrawsTheTextureTimesTheColourExactly)
     EXPECT_EQ(AuthoredPixel(250, 0, 60), device.ReadPixel(48, 16));
     EXPECT_EQ(AuthoredPixel(0, 0, 255), device.ReadPixel(16, 48));
     EXPECT_EQ(AuthoredPixel(77, 0, 55), device.ReadPixel(48, 48));
+    gfx.DeleteTexture(texture);
+}
+
+bool AuthoredPixelNear(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (a - e > 1 || e - a > 1)
+            return false;
+    }
+    return true;
+}
+
+// The diffuse forward base pass with a hand-set directional light: albedo × (ambient + colour × N·L) within ±1.
+TEST_P(AuthoredShaderPixels, DiffuseLightsTheAlbedoWithAmbientAndTheLight)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader diffuse("Diffuse");
+    ASSERT_TRUE(diffuse.IsSupported());
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, kTexDim2D, white, sizeof white, 1, 1, 4, 1, 0, 0, 0);
+    gfx.SetTextureParams(texture, kTexDim2D, 0, 1, 0, false, false, 0.0f, 1);
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetTextureProperty(FastPropertyName("_MainTex"), static_cast<int32_t>(texture), kTexDim2D, 0);
+    sheet.SetVector(FastPropertyName("_MainTex_ST"), {1, 1, 0, 0}, 0);
+    sheet.SetVector(FastPropertyName("_Color"), {0.5f, 1, 1, 1}, 0);
+    // N = +z, L = (0, 0.6, 0.8): N·L = 0.8.
+    const std::pair<const char*, Vector4f> lights[] = {{"_WorldSpaceLightPos0", {0, 0.6f, 0.8f, 0}},
+                                                       {"_LightColor0", {1, 0.5f, 0.25f, 1}},
+                                                       {"glstate_lightmodel_ambient", {0.1f, 0.2f, 0.3f, 1}}};
+    for (const auto& [name, value] : lights)
+    {
+        int index = -1;
+        ASSERT_TRUE(FindBuiltinVectorParam(name, &index)) << name;
+        gfx.SetBuiltinVector(index, value);
+    }
+    const ColorRGBAf black{0, 0, 0, 1};
+    gfx.Clear(7, &black, 1.0f, 0);
+    ShaderPassContext context;
+    diffuse.Apply(0, &sheet, context);
+    AuthoredQuad quad(gfx, -1, -1, 1, 1, 0);
+    quad.Draw();
+    // r = 0.5 × (0.1 + 0.8), g = 0.2 + 0.4, b = 0.3 + 0.2.
+    const uint32_t expected = AuthoredPixel(115, 153, 128);
+    EXPECT_TRUE(AuthoredPixelNear(device.ReadPixel(32, 32), expected)) << std::hex << device.ReadPixel(32, 32);
     gfx.DeleteTexture(texture);
 }
 
