@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -80,6 +82,23 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;
     EXPECT_EQ("", played.err);
+}
+
+// The tool writes the built-in resources, and the player loads its error shader from them at start-up,
+// whether the bundle is named by an absolute path or one relative to the working directory (which the
+// player leaves for the data folder).
+TEST_F(HeadlessPlayerTest, TheBuiltinResourcesAreFoundWhateverTheBundlePath)
+{
+    ASSERT_EQ(0, WriteBundle({}).exitCode);
+    EXPECT_FALSE(ReadWholeFile(Bundle() + "/Data/vanto default resources").empty());
+    const std::string relative = std::filesystem::relative(Bundle()).string();
+    for (const std::string& bundle : {Bundle(), relative})
+    {
+        const RunResult played = Run({VANTO_PLAYER_PROGRAM, bundle, "--frames", "2"});
+        EXPECT_EQ(0, played.exitCode) << bundle << "\n" << played.err;
+        EXPECT_EQ(std::string::npos, played.out.find("could not be loaded from the resource file")) << bundle << "\n"
+                                                                                                    << played.out;
+    }
 }
 
 TEST_F(HeadlessPlayerTest, TheFirstSceneActivatesOnlyOnceTheSplashLogoIsOver)
@@ -215,7 +234,12 @@ TEST_F(EndToEndPlayerTest, BehavioursOfAGameAssemblyRunFromStartUpToShutdown)
         "Listener OnDisable after 20 updates at frame 20",
         "Listener OnDestroy at frame 20",
     };
-    EXPECT_EQ(expected, EndToEndLines(played.out)) << played.out;
+    // Shutdown takes the scene's roots in the object registry's order, which follows the instance identifiers
+    // handed out before (built-in resources loaded at start-up shift them): each object's pair may come first.
+    std::vector<std::string> objectsSwapped = expected;
+    std::rotate(objectsSwapped.end() - 4, objectsSwapped.end() - 2, objectsSwapped.end());
+    const std::vector<std::string> lines = EndToEndLines(played.out);
+    EXPECT_TRUE(lines == expected || lines == objectsSwapped) << played.out;
 }
 
 TEST_F(EndToEndPlayerTest, BehavioursRunFromAnArchiveAsFromLooseFiles)

@@ -30,6 +30,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -131,6 +132,7 @@ void ClearRenderNodeQueue()
 
 void ShaderFrameEnd()
 {
+    Shader::ProcessPendingFixups();
     if (IRenderingFrame* rendering = GetIRenderingFrame())
         rendering->ReloadAllShaders();
 }

@@ -48,6 +48,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
 #include "Runtime/Time/DelayedCallManager.h"
@@ -189,11 +190,12 @@ void EngineCoreInitialize()
 
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& bundlePath)
 {
-    // Absolute before the data folder becomes the current directory, against which relative paths
+    // Both absolute before the data folder becomes the current directory, against which relative paths
     // resolve from then on.
     s_DataFolder = GetFileSystem().ToAbsolute(dataFolder.c_str());
+    const EngineString bundleFolder = GetFileSystem().ToAbsolute(bundlePath.c_str());
     SetCurrentDirectory(s_DataFolder);
-    InstallBuiltinPathRemaps(GetFileSystem().ToAbsolute(bundlePath.c_str()));
+    InstallBuiltinPathRemaps(bundleFolder);
     InitializeEngine();
 
     const std::string archive = DataFilePath("data.vanto3d");
@@ -276,6 +278,16 @@ void InitializeEngineGraphics()
         resources->InitializeResources();
     ShaderPassContext::CreateGlobal();
     SetTimeShaderConstants(-1.0f);
+    ShaderLab::InitializeGlobalMaximumShaderLOD();
+    Shader::SetBuiltinShaderLoader(
+        [](const char* name)
+        {
+            BuiltinResourceManager* resources = GetBuiltinResourceManager();
+            return resources != nullptr ? static_cast<Shader*>(resources->GetResource(&TypeOf::Shader, name)) : nullptr;
+        });
+    // Without the built-in resources file (a bare null-device start) there is no error shader, and unusable
+    // shaders keep no runtime form.
+    Shader::GetDefault();
     s_EngineGraphicsInitialized = true;
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
@@ -344,6 +356,7 @@ void CleanupEngineGraphics()
 {
     if (!s_EngineGraphicsInitialized)
         return;
+    Shader::DestroyErrorForm();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->DestroyAllResources();
     ShaderPassContext::DestroyGlobal();

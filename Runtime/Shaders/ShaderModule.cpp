@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderModule.h"
 
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
@@ -21,4 +22,5 @@ void CleanupShaderModule()
 {
     GetShaderKeywordMap().Cleanup();
     GetShaderTagTable().Cleanup();
+    ShaderLab::ClearGlobalMaximumShaderLODMark();
 }

@@ -44,6 +44,14 @@ void HandProgramsToDevice(GfxDevice& device, SubProgram* const (&chosen)[kProgra
 }
 } // namespace
 
+Pass::~Pass() = default;
+
+void Pass::Release()
+{
+    if (--m_RefCount == 0)
+        VantoDelete(this, kMemShader);
+}
+
 const uint32_t* Pass::Apply(uint32_t stateKey, const ShaderPropertySheet* sheet, const ShaderPassContext& context,
                             int32_t shaderInstanceID, SubProgram** outPrograms)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/ShaderPassState.h"
@@ -11,11 +12,27 @@ struct ShaderPassContext;
 
 namespace ShaderLab
 {
+// Pass flag bits read from the pass's tags.
+enum PassFlagBits : uint32_t
+{
+    kPassFlagSoftVegetation = 1u << 0,
+    kPassFlagOnlyDirectional = 1u << 1,
+};
+
 // A runtime pass: a normal pass (programs and render state), a use-pass placeholder or a grab pass.
+// Sub-shaders share passes by reference count (main thread only); the creator holds the first reference.
 class Pass
 {
 public:
     explicit Pass(SerializedPassType type) : m_Type(type) {}
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    void AddRef() { ++m_RefCount; }
+    // Destroys a pass made with VANTO_NEW (shader label) when the last reference goes.
+    void Release();
+    int GetRefCount() const { return m_RefCount; }
 
     SerializedPassType GetType() const { return m_Type; }
     PassState& GetState() { return m_State; }
@@ -29,9 +46,20 @@ public:
     const uint32_t* Apply(uint32_t stateKey, const ShaderPropertySheet* sheet, const ShaderPassContext& context,
                           int32_t shaderInstanceID, SubProgram** outPrograms);
 
+    EngineString name;
+    uint32_t passFlags = 0;
+    int32_t lightMode = 0;
+    SerializedTagMap::TagMap tags;
+    // A grab pass's texture property; -1 for the default grab texture.
+    int32_t grabTextureName = -1;
+    // The properties the pass's programs read, sorted; its variants add to it as their programs are made.
+    ProgramPropertyList programProperties;
+    bool hasInstancingVariant = false;
+
 private:
     SerializedPassType m_Type;
     PassState m_State;
+    int m_RefCount = 1;
 };
 
 // A hash of what the pass's variants for `keywords` receive from the sheets (with the pass's address and the

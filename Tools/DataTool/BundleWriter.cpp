@@ -27,6 +27,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptTypes.h"
@@ -42,7 +43,9 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Tools/DataTool/BuiltinResourcesWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 
 namespace
@@ -110,19 +113,24 @@ public:
     // folder, where the player also opens it by its bare name.
     [[nodiscard]] bool ReferTo(const FileObjects& other, std::string& error)
     {
+        return ReferTo(other.m_Path, fs::path(other.m_Path).filename().string(), error);
+    }
+    // The same for a file known by a path the player maps (the built-in resources), stored under that path.
+    [[nodiscard]] bool ReferTo(const std::string& otherPath, const std::string& storedName, std::string& error)
+    {
         PersistentManager& manager = GetPersistentManager();
         const int32_t fileIndex = manager.InsertPathName(m_Path, true);
         const int32_t previous = manager.SetActiveWritingNameSpace(fileIndex);
         LocalSerializedObjectIdentifier local;
-        manager.InstanceIDToLocalSerializedObjectIdentifier(manager.GetInstanceIDFromPathAndFileID(other.m_Path, 1),
+        manager.InstanceIDToLocalSerializedObjectIdentifier(manager.GetInstanceIDFromPathAndFileID(otherPath, 1),
                                                             local);
         manager.SetActiveWritingNameSpace(previous);
         if (local.localSerializedFileIndex != static_cast<int32_t>(m_Externals.size()) + 1)
         {
-            error = "unexpected reference from " + m_Path + " to " + other.m_Path;
+            error = "unexpected reference from " + m_Path + " to " + otherPath;
             return false;
         }
-        m_Externals.push_back(fs::path(other.m_Path).filename().string());
+        m_Externals.push_back(storedName);
         return true;
     }
 
@@ -907,6 +915,30 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
     return true;
 }
 
+namespace
+{
+// The built-in resources file, and its shaders that are found by name entered into the shader name map of
+// globalgamemanagers (which then refers to the file by the path the player maps).
+bool WriteBuiltinShaders(const fs::path& data, FileObjects& managers, ScriptMapper* mapper, std::string& error)
+{
+    std::vector<BuiltinShaderEntry> shaders;
+    if (!WriteBuiltinResources((data / "vanto default resources").string(), shaders, error))
+        return false;
+    PersistentManager& persistent = GetPersistentManager();
+    for (const BuiltinShaderEntry& shader : shaders)
+    {
+        if (mapper != nullptr && shader.inNameMap)
+            mapper->GetShaders().Insert(persistent.GetInstanceIDFromPathAndFileID(
+                                            BuiltinResourceManager::kResourceFilePath, shader.localIdentifier),
+                                        shader.name.c_str());
+    }
+    if (mapper != nullptr)
+        mapper->GetShaders().RebuildNameIndex();
+    return managers.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath,
+                            error);
+}
+} // namespace
+
 bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
 {
     std::error_code code;
@@ -974,6 +1006,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     fs::remove(managersPath, code);
     std::unique_ptr<FileObjects> managers;
     NovaManager* scripting = nullptr;
+    ScriptMapper* mapper = nullptr;
     if (!m_Faults.omitGlobalGameManagers)
     {
         managers = std::make_unique<FileObjects>(managersPath);
@@ -1010,6 +1043,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 time.SetMaximumTimestep(m_MaximumTimestep);
                 time.SetTimeScale(m_TimeScale);
             }
+            else if (type == &TypeOf::ScriptMapper)
+                mapper = static_cast<ScriptMapper*>(manager);
             else if (type == &TypeOf::TagManager)
             {
                 for (size_t i = 0; i < m_Tags.size(); ++i)
@@ -1056,7 +1091,9 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         return false;
     if (managers != nullptr)
     {
-        if ((scripted && !managers->ReferTo(managersAssets, error)) || !managers->Write(error))
+        // The built-in resources are always the first external: a file's local indices stay as first given.
+        if (!WriteBuiltinShaders(data, *managers, mapper, error) ||
+            (scripted && !managers->ReferTo(managersAssets, error)) || !managers->Write(error))
             return false;
     }
     if (!managersAssets.Write(error))

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Resources/BuiltinPathRemaps.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/TestData/ShaderTestDevice.h"
+#include "Testing/TemporaryFolder.h"
+#include "Tools/DataTool/BuiltinResourcesWriter.h"
+
+namespace
+{
+// The file vanto-data writes, opened where the player opens it: the table's shaders by name and class, the
+// others by their identifiers, each a Shader of the baked name.
+TEST(BuiltinResourcesFile, EveryBuiltinShaderLoadsByNameAndClass)
+{
+    EnsureAllTypesInitialized();
+    // Loaded shaders make their runtime form: on the null device every variant counts as supported.
+    ShaderTestDevice device(kGfxRendererNull);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("builtinresources"));
+    ASSERT_TRUE(std::filesystem::create_directory(folder.GetPath() + "/Data"));
+    std::vector<BuiltinShaderEntry> shaders;
+    std::string error;
+    ASSERT_TRUE(WriteBuiltinResources(folder.GetPath() + "/Data/vanto default resources", shaders, error)) << error;
+    InstallBuiltinPathRemaps(EngineString(folder.GetPath().c_str()));
+
+    BuiltinResourceManager resources;
+    resources.InitializeResources();
+    const struct
+    {
+        const char* resource;
+        const char* name;
+    } table[] = {{"Internal-ErrorShader.shader", "Hidden/InternalErrorShader"},
+                 {"Internal-Clear.shader", "Hidden/InternalClear"},
+                 {"Internal-Colored.shader", "Hidden/Internal-Colored"}};
+    for (const auto& entry : table)
+    {
+        Object* object = resources.GetResource(&TypeOf::Shader, entry.resource);
+        ASSERT_NE(nullptr, object) << entry.resource;
+        EXPECT_STREQ(entry.name, object->GetName()) << entry.resource;
+    }
+
+    PersistentManager& persistent = GetPersistentManager();
+    std::vector<std::string> named;
+    for (const BuiltinShaderEntry& shader : shaders)
+    {
+        if (!shader.inNameMap)
+            continue;
+        Object* object = persistent.ReadAndActivateObject(persistent.GetInstanceIDFromPathAndFileID(
+            BuiltinResourceManager::kResourceFilePath, shader.localIdentifier));
+        ASSERT_NE(nullptr, object) << shader.name;
+        ASSERT_EQ(&TypeOf::Shader, object->GetType()) << shader.name;
+        EXPECT_EQ(shader.name, object->GetName());
+        EXPECT_GE(shader.localIdentifier, 13000);
+        named.push_back(shader.name);
+        DestroyAndFreeObject(object);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Unlit"}), named);
+
+    resources.DestroyAllResources();
+    persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
+    persistent.SetPathRemap("library/vanto default resources", "");
+    persistent.SetPathRemap("resources/vanto_builtin_extra", "");
+}
+} // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Shaders/ProgramBlob.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/ShaderSketch.h"
+#include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
+#include "Tools/ShaderBaker/AuthoredShaders.h"
+#include "Tools/ShaderBaker/ShaderBaker.h"
+
+namespace ShaderLab
+{
+namespace
+{
+const char* const kBakerTestText = "#version 100\n#ifdef VERTEX\nvoid main() {}\n#endif\n";
+
+const char* const kBakerTestDescription = R"({
+  "name": "Test/Baked",
+  "fallback": "Unlit",
+  "properties": [
+    { "name": "_Color", "type": "color", "default": [ 0.5, 0.25, 1, 1 ] },
+    { "name": "_ZWrite", "type": "float", "default": 1 },
+    { "name": "_MainTex", "type": "texture", "default": "black", "dimension": 2 }
+  ],
+  "subShaders": [
+    { "tags": { "Queue": "Transparent+1" }, "lod": 150,
+      "passes": [ { "name": "MAIN", "tags": { "LightMode": "ForwardBase" }, "defines": [ "PASS_MAIN" ],
+                    "variants": [ [], [ "BAKER_KEYWORD" ] ],
+                    "state": { "zWrite": "_ZWrite", "zTest": 8, "blend": [ 5, 10 ],
+                               "stencil": { "ref": 3, "comp": 8, "pass": 2 } } },
+                  { "use": "Unlit/UNLIT" } ] }
+  ]
+})";
+
+// The Shader object of a baked asset, read as the player reads it.
+std::unique_ptr<Shader> ReadBaked(const BakedShader& baked)
+{
+    auto shader = std::make_unique<Shader>(kMemShader);
+    struct Reading
+    {
+        Shader& target;
+        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+    } reading{*shader};
+    EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
+    return shader;
+}
+
+TEST(ShaderBaker, ABakedShaderReadsBackAsItsDescription)
+{
+    BakedShader baked;
+    std::string error;
+    ASSERT_TRUE(BakeShader(kBakerTestDescription, kBakerTestText, baked, error)) << error;
+    EXPECT_EQ("Test/Baked", baked.name);
+    const std::unique_ptr<Shader> shader = ReadBaked(baked);
+    EXPECT_STREQ("Test/Baked", shader->GetName());
+    EXPECT_TRUE(shader->IsBaked());
+    const SerializedShader& parsed = *shader->GetParsedForm();
+    EXPECT_EQ("Unlit", parsed.m_FallbackName);
+    ASSERT_EQ(3u, parsed.m_PropInfo.m_Props.size());
+    EXPECT_EQ(kSerializedPropertyColor, parsed.m_PropInfo.m_Props[0].m_Type);
+    EXPECT_EQ(0.25f, parsed.m_PropInfo.m_Props[0].m_DefValue[1]);
+    EXPECT_EQ(kSerializedPropertyFloat, parsed.m_PropInfo.m_Props[1].m_Type);
+    EXPECT_EQ("black", parsed.m_PropInfo.m_Props[2].m_DefTexture.m_DefaultName);
+    EXPECT_EQ(kSerializedTexDim2D, parsed.m_PropInfo.m_Props[2].m_DefTexture.m_TexDim);
+
+    ASSERT_EQ(1u, parsed.m_SubShaders.size());
+    const SerializedSubShader& subShader = parsed.m_SubShaders[0];
+    EXPECT_EQ(150, subShader.m_LOD);
+    EXPECT_EQ(GetShaderTagID("Transparent+1"), subShader.m_Tags.tags.at(kShaderTagQueue));
+    ASSERT_EQ(2u, subShader.m_Passes.size());
+    const SerializedPass& pass = subShader.m_Passes[0];
+    EXPECT_EQ("MAIN", pass.m_State.m_Name);
+    EXPECT_EQ(GetShaderTagID("ForwardBase"), pass.m_State.m_Tags.tags.at(kShaderTagLightMode));
+    EXPECT_TRUE(pass.m_State.zWrite.IsBound());
+    EXPECT_EQ(FastPropertyName("_ZWrite").index, pass.m_State.zWrite.name.index);
+    EXPECT_FALSE(pass.m_State.zTest.IsBound());
+    EXPECT_EQ(8.0f, pass.m_State.zTest.val);
+    EXPECT_EQ(5.0f, pass.m_State.rtBlend[0].srcBlend.val);
+    EXPECT_EQ(10.0f, pass.m_State.rtBlend[0].destBlendAlpha.val) << "one blend pair serves colour and alpha";
+    EXPECT_EQ(3.0f, pass.m_State.stencilRef.val);
+    EXPECT_EQ(2.0f, pass.m_State.stencilOp.pass.val);
+    EXPECT_EQ(kSerializedPassUse, subShader.m_Passes[1].m_Type);
+    EXPECT_EQ("Unlit/UNLIT", subShader.m_Passes[1].m_UseName);
+
+    // Two variants: the text in the vertex sub-program, an empty text in the fragment one.
+    const SerializedProgram& vertex = pass.m_Programs.m_Programs[kProgramKindVertex];
+    const SerializedProgram& fragment = pass.m_Programs.m_Programs[kProgramKindFragment];
+    ASSERT_EQ(2u, vertex.m_SubPrograms.size());
+    ASSERT_EQ(2u, fragment.m_SubPrograms.size());
+    const int keyword = GetShaderKeywordMap().Create("BAKER_KEYWORD");
+    EXPECT_FALSE(vertex.m_SubPrograms[0].m_KeywordSet.IsEnabled(keyword));
+    EXPECT_TRUE(vertex.m_SubPrograms[1].m_KeywordSet.IsEnabled(keyword));
+    EXPECT_TRUE(fragment.m_SubPrograms[1].m_KeywordSet.IsEnabled(keyword));
+    EXPECT_EQ(kShaderHardwareTierAny, vertex.m_SubPrograms[0].m_ShaderHardwareTier);
+
+    // Without a device the first platform's entries are read: four, the second variant's text with its defines.
+    const dynamic_array<uint8_t>& blob = shader->GetProgramBlob();
+    const ProgramBlob table(blob.data(), blob.size());
+    ASSERT_EQ(4u, table.GetEntryCount());
+    const std::unique_ptr<SerializedSubProgram> text =
+        LoadBlobSubProgram(table, vertex.m_SubPrograms[1].m_BlobIndex, "Test/Baked");
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ("#version 100\n#define PASS_MAIN 1\n#define BAKER_KEYWORD 1\n#ifdef VERTEX\nvoid main() {}\n#endif\n",
+              std::string(text->m_Code.begin(), text->m_Code.end()));
+    const std::unique_ptr<SerializedSubProgram> empty =
+        LoadBlobSubProgram(table, fragment.m_SubPrograms[1].m_BlobIndex, "Test/Baked");
+    ASSERT_NE(nullptr, empty);
+    EXPECT_TRUE(empty->m_Code.empty());
+    EXPECT_EQ(text->m_GpuProgramType, empty->m_GpuProgramType);
+}
+
+TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)
+{
+    const struct
+    {
+        const char* description;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"name": "T", "subShaders": [{"passes": [{"state": {"zWrite": "_Nowhere"}}]}]})", kBakerTestText,
+         "shader 'T': state \"zWrite\" is bound to the undeclared property '_Nowhere'"},
+        {R"({"name": "T", "properties": [{"name": "_C", "type": "color"}],
+             "subShaders": [{"passes": [{"state": {"blend": ["_C", 0]}}]}]})",
+         kBakerTestText, "shader 'T': state \"blend\" is bound to the undeclared property '_C'"},
+        {R"({"name": "T", "subShaders": []})", "void main() {}", "shader 'T': the text has no #version line"},
+        {R"({"subShaders": []})", kBakerTestText, "shader '': the description needs a \"name\""},
+        {R"({"name": "T", "properties": [{"name": "_X", "type": "matrix"}], "subShaders": []})", kBakerTestText,
+         "shader 'T': property '_X' has the unknown type 'matrix'"},
+        {"{", kBakerTestText, "shader '': invalid description: Missing a name for object member."},
+    };
+    for (const auto& c : cases)
+    {
+        BakedShader baked;
+        std::string error;
+        EXPECT_FALSE(BakeShader(c.description, c.text, baked, error)) << c.description;
+        EXPECT_EQ(c.error, error) << c.description;
+    }
+}
+
+class AuthoredShaderCompile : public testing::TestWithParam<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, AuthoredShaderCompile, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Api" + std::to_string(info.param); });
+
+// Every authored shader compiles and links every variant on Mesa, and keeps its own runtime form.
+TEST_P(AuthoredShaderCompile, EveryAuthoredShaderCompilesAndLinks)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_FALSE(GetAuthoredShaders().empty());
+    EnsureAllTypesInitialized();
+    for (const AuthoredShader& authored : GetAuthoredShaders())
+    {
+        BakedShader baked;
+        std::string error;
+        ASSERT_TRUE(BakeShader(authored.description, authored.glsl, baked, error)) << error;
+        LogCapture log;
+        ShaderSketch::ConsoleCapture console;
+        Shader* shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+        struct Reading
+        {
+            Shader& target;
+            void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+        } reading{*shader};
+        ASSERT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading)) << baked.name;
+        shader->AfterDataRead();
+        shader->AwakeFromLoad(0);
+        // What the compiler and the shader code said, for the failure messages.
+        const auto logs = [&]
+        {
+            std::string text = console.text;
+            for (const LogCapture::Message& message : log.Messages())
+                text += message.text + "\n";
+            return text;
+        };
+        EXPECT_TRUE(shader->IsSupported()) << baked.name << ":\n" << logs();
+        if (shader->IsSupported())
+        {
+            for (const SubShader* subShader : shader->GetIntShader()->subShaders)
+            {
+                for (int p = 0; p < subShader->passCount; ++p)
+                {
+                    const PassState& state = subShader->passes[p]->GetState();
+                    for (int kind : {kProgramKindVertex, kProgramKindFragment})
+                    {
+                        const Program* program = state.GetProgram(kind);
+                        ASSERT_NE(nullptr, program) << baked.name << " pass " << p << ":\n" << logs();
+                        for (size_t v = 0; v < program->GetSubProgramCount(); ++v)
+                        {
+                            SubProgram& variant = *program->GetSubProgram(v);
+                            EXPECT_TRUE(variant.IsUsable()) << baked.name << " pass " << p << " variant " << v << ":\n"
+                                                            << logs();
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(0u, log.Count()) << baked.name << ":\n" << logs();
+        DestroyAndFreeObject(shader);
+    }
+}
+} // namespace
+} // namespace ShaderLab

@@ -1,0 +1,14 @@
+#version 100
+// Clearing by a quad: colour = vertex colour (the clear colour); position = MVP × vertex. Pass n clears what
+// flag combination n asks for (bit 0 colour, bit 1 depth, bit 2 stencil), through its write masks.
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute lowp vec4 in_COLOR0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 vColor;
+void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vColor = in_COLOR0; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 vColor;
+void main() { gl_FragColor = vColor; }
+#endif

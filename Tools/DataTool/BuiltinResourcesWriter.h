@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A shader of the built-in resources file and where it lies in it.
+struct BuiltinShaderEntry
+{
+    int64_t localIdentifier;
+    std::string name;
+    bool inNameMap; // found by name through the shader name map, not through the built-in resource table
+};
+
+// Writes the built-in resources file (format 17, with type trees): every authored shader baked, the error, clear
+// and colored shaders at the identifiers the built-in resource table gives them, the others from 13000 on (the
+// diffuse shader also as "Standard"). `shaders` receives what was written.
+[[nodiscard]] bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEntry>& shaders,
+                                         std::string& error);

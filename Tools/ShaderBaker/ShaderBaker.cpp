@@ -1,0 +1,401 @@
+#include "Tools/ShaderBaker/ShaderBaker.h"
+
+#include <map>
+#include <set>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Shaders/SerializedShader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderTags.h"
+#include "Tools/ShaderBaker/ProgramBlobWriter.h"
+#include "Tools/ShaderBaker/ShaderAssetWriter.h"
+
+namespace
+{
+// The OpenGL ES platforms and the program type each one's entries carry.
+struct BakerPlatform
+{
+    uint32_t platform;
+    uint32_t programType;
+};
+constexpr BakerPlatform kBakerPlatforms[] = {{5, 5}, {9, 4}};
+
+struct BakerContext
+{
+    std::string shaderName;
+    std::string_view glsl;
+    std::set<std::string> floatProperties; // what a state value may be bound to
+    // Entries per platform, in blob index order.
+    std::vector<std::vector<uint8_t>> entries[std::size(kBakerPlatforms)];
+    std::string error;
+
+    bool Fail(const std::string& message)
+    {
+        error = "shader '" + shaderName + "': " + message;
+        return false;
+    }
+};
+
+bool ReadTags(const rapidjson::Value& owner, SerializedTagMap& tags, BakerContext& context)
+{
+    if (!owner.HasMember("tags"))
+        return true;
+    const rapidjson::Value& value = owner["tags"];
+    if (!value.IsObject())
+        return context.Fail("\"tags\" is not an object");
+    for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it)
+    {
+        if (!it->value.IsString())
+            return context.Fail(std::string("tag \"") + it->name.GetString() + "\" has no text value");
+        tags.tags[GetShaderTagID(it->name.GetString())] = GetShaderTagID(it->value.GetString());
+    }
+    return true;
+}
+
+bool ReadStrings(const rapidjson::Value& value, std::vector<std::string>& out, const char* what, BakerContext& context)
+{
+    if (!value.IsArray())
+        return context.Fail(std::string("\"") + what + "\" is not a list of texts");
+    for (const rapidjson::Value& item : value.GetArray())
+    {
+        if (!item.IsString())
+            return context.Fail(std::string("\"") + what + "\" is not a list of texts");
+        out.emplace_back(item.GetString());
+    }
+    return true;
+}
+
+bool ReadStateValue(const rapidjson::Value& value, const char* what, SerializedShaderFloatValue& out,
+                    BakerContext& context)
+{
+    if (value.IsNumber())
+    {
+        out.val = static_cast<float>(value.GetDouble());
+        out.name = FastPropertyName();
+        return true;
+    }
+    if (!value.IsString())
+        return context.Fail(std::string("state \"") + what + "\" is neither a number nor a property name");
+    if (context.floatProperties.count(value.GetString()) == 0)
+        return context.Fail(std::string("state \"") + what + "\" is bound to the undeclared property '" +
+                            value.GetString() + "'");
+    out.val = 0.0f;
+    out.name = FastPropertyName(value.GetString());
+    return true;
+}
+
+bool ReadStatePair(const rapidjson::Value& state, const char* key, SerializedShaderFloatValue& first,
+                   SerializedShaderFloatValue& second, BakerContext& context)
+{
+    if (!state.HasMember(key))
+        return true;
+    const rapidjson::Value& value = state[key];
+    if (!value.IsArray() || value.Size() != 2)
+        return context.Fail(std::string("state \"") + key + "\" is not a pair");
+    return ReadStateValue(value[0], key, first, context) && ReadStateValue(value[1], key, second, context);
+}
+
+bool ReadState(const rapidjson::Value& pass, SerializedShaderState& state, BakerContext& context)
+{
+    if (!pass.HasMember("state"))
+        return true;
+    const rapidjson::Value& value = pass["state"];
+    if (!value.IsObject())
+        return context.Fail("\"state\" is not an object");
+    SerializedShaderRTBlendState& blend = state.rtBlend[0];
+    const std::pair<const char*, SerializedShaderFloatValue*> singles[] = {
+        {"zTest", &state.zTest},
+        {"zWrite", &state.zWrite},
+        {"cull", &state.culling},
+        {"alphaToMask", &state.alphaToMask},
+        {"colorMask", &blend.colMask},
+        {"blendOp", &blend.blendOp},
+        {"blendOpAlpha", &blend.blendOpAlpha},
+    };
+    for (const auto& [key, target] : singles)
+    {
+        if (value.HasMember(key) && !ReadStateValue(value[key], key, *target, context))
+            return false;
+    }
+    bool separateAlpha = value.HasMember("blendAlpha");
+    if (!ReadStatePair(value, "blend", blend.srcBlend, blend.destBlend, context) ||
+        !ReadStatePair(value, "blendAlpha", blend.srcBlendAlpha, blend.destBlendAlpha, context) ||
+        !ReadStatePair(value, "offset", state.offsetFactor, state.offsetUnits, context))
+        return false;
+    if (!separateAlpha && value.HasMember("blend"))
+    {
+        blend.srcBlendAlpha = blend.srcBlend;
+        blend.destBlendAlpha = blend.destBlend;
+    }
+    if (value.HasMember("stencil"))
+    {
+        const rapidjson::Value& stencil = value["stencil"];
+        if (!stencil.IsObject())
+            return context.Fail("\"stencil\" is not an object");
+        const std::pair<const char*, SerializedShaderFloatValue*> stencilValues[] = {
+            {"ref", &state.stencilRef},
+            {"readMask", &state.stencilReadMask},
+            {"writeMask", &state.stencilWriteMask},
+            {"comp", &state.stencilOp.comp},
+            {"pass", &state.stencilOp.pass},
+            {"fail", &state.stencilOp.fail},
+            {"zFail", &state.stencilOp.zFail},
+        };
+        for (const auto& [key, target] : stencilValues)
+        {
+            if (stencil.HasMember(key) && !ReadStateValue(stencil[key], key, *target, context))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The text with `#define NAME` lines after its `#version` line.
+std::string DefineVariant(std::string_view glsl, const std::vector<std::string>& defines)
+{
+    const size_t version = glsl.find("#version");
+    const size_t lineEnd = glsl.find('\n', version);
+    const size_t split = lineEnd == std::string_view::npos ? glsl.size() : lineEnd + 1;
+    std::string text(glsl.substr(0, split));
+    if (lineEnd == std::string_view::npos)
+        text += '\n';
+    for (const std::string& define : defines)
+        text += "#define " + define + " 1\n";
+    text.append(glsl.substr(split));
+    return text;
+}
+
+SerializedSubProgram MakeStoredVariant(uint32_t blobIndex, int tier, const std::vector<std::string>& keywords)
+{
+    SerializedSubProgram stored;
+    stored.m_BlobIndex = blobIndex;
+    stored.m_ShaderHardwareTier = tier;
+    stored.m_GpuProgramType = 0; // each platform's entry carries its own type
+    for (const std::string& keyword : keywords)
+        stored.m_KeywordSet.Enable(GetShaderKeywordMap().Create(keyword));
+    return stored;
+}
+
+bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerContext& context)
+{
+    pass.m_Type = kSerializedPassNormal;
+    if (value.HasMember("name"))
+    {
+        if (!value["name"].IsString())
+            return context.Fail("a pass name is not a text");
+        pass.m_State.m_Name = value["name"].GetString();
+        pass.m_Name = pass.m_State.m_Name;
+    }
+    if (!ReadTags(value, pass.m_State.m_Tags, context) || !ReadState(value, pass.m_State, context))
+        return false;
+    if (value.HasMember("lighting"))
+        pass.m_State.lighting = value["lighting"].IsBool() && value["lighting"].GetBool();
+    std::vector<std::string> defines;
+    if (value.HasMember("defines") && !ReadStrings(value["defines"], defines, "defines", context))
+        return false;
+    std::vector<std::vector<std::string>> variants;
+    if (value.HasMember("variants"))
+    {
+        if (!value["variants"].IsArray())
+            return context.Fail("\"variants\" is not a list");
+        for (const rapidjson::Value& keywords : value["variants"].GetArray())
+        {
+            if (!ReadStrings(keywords, variants.emplace_back(), "variants", context))
+                return false;
+        }
+    }
+    if (variants.empty())
+        variants.emplace_back();
+    const int tier = value.HasMember("tier") && value["tier"].IsInt() ? value["tier"].GetInt() : kShaderHardwareTierAny;
+
+    pass.m_Programs.m_ProgramMask = 0b110;
+    for (const std::vector<std::string>& keywords : variants)
+    {
+        std::vector<std::string> all = defines;
+        all.insert(all.end(), keywords.begin(), keywords.end());
+        const std::string text = DefineVariant(context.glsl, all);
+        const uint32_t vertexIndex = static_cast<uint32_t>(context.entries[0].size());
+        for (size_t p = 0; p < std::size(kBakerPlatforms); ++p)
+        {
+            BlobSubProgramDesc vertex;
+            vertex.gpuProgramType = kBakerPlatforms[p].programType;
+            vertex.keywords = keywords;
+            vertex.code.assign(text.begin(), text.end());
+            BlobSubProgramDesc fragment;
+            fragment.gpuProgramType = kBakerPlatforms[p].programType;
+            fragment.keywords = keywords;
+            context.entries[p].push_back(WriteBlobSubProgramEntry(vertex));
+            context.entries[p].push_back(WriteBlobSubProgramEntry(fragment));
+        }
+        pass.m_Programs.m_Programs[1].m_SubPrograms.push_back(MakeStoredVariant(vertexIndex, tier, keywords));
+        pass.m_Programs.m_Programs[2].m_SubPrograms.push_back(MakeStoredVariant(vertexIndex + 1, tier, keywords));
+    }
+    return true;
+}
+
+bool ReadPass(const rapidjson::Value& value, SerializedPass& pass, BakerContext& context)
+{
+    if (!value.IsObject())
+        return context.Fail("a pass is not an object");
+    if (value.HasMember("use"))
+    {
+        if (!value["use"].IsString())
+            return context.Fail("\"use\" is not a text");
+        pass.m_Type = kSerializedPassUse;
+        pass.m_UseName = value["use"].GetString();
+        return true;
+    }
+    if (value.HasMember("grab"))
+    {
+        if (!value["grab"].IsString())
+            return context.Fail("\"grab\" is not a text");
+        pass.m_Type = kSerializedPassGrab;
+        pass.m_TextureName = value["grab"].GetString();
+        if (value.HasMember("name") && value["name"].IsString())
+            pass.m_Name = value["name"].GetString();
+        return ReadTags(value, pass.m_Tags, context);
+    }
+    return ReadNormalPass(value, pass, context);
+}
+
+bool ReadProperty(const rapidjson::Value& value, SerializedProperty& property, BakerContext& context)
+{
+    if (!value.IsObject() || !value.HasMember("name") || !value["name"].IsString() || !value.HasMember("type") ||
+        !value["type"].IsString())
+        return context.Fail("a property needs a \"name\" and a \"type\"");
+    property.m_Name = value["name"].GetString();
+    if (value.HasMember("description") && value["description"].IsString())
+        property.m_Description = value["description"].GetString();
+    const std::string type = value["type"].GetString();
+    static const std::map<std::string, SerializedPropertyType> kTypes = {
+        {"color", kSerializedPropertyColor},     {"vector", kSerializedPropertyVector},
+        {"float", kSerializedPropertyFloat},     {"range", kSerializedPropertyRange},
+        {"texture", kSerializedPropertyTexture},
+    };
+    const auto found = kTypes.find(type);
+    if (found == kTypes.end())
+        return context.Fail("property '" + std::string(property.m_Name.c_str()) + "' has the unknown type '" + type +
+                            "'");
+    property.m_Type = found->second;
+    const rapidjson::Value* defaultValue = value.HasMember("default") ? &value["default"] : nullptr;
+    if (property.m_Type == kSerializedPropertyTexture)
+    {
+        property.m_DefTexture.m_DefaultName =
+            defaultValue != nullptr && defaultValue->IsString() ? defaultValue->GetString() : "white";
+        property.m_DefTexture.m_TexDim = static_cast<SerializedTextureDimension>(
+            value.HasMember("dimension") && value["dimension"].IsInt() ? value["dimension"].GetInt()
+                                                                       : kSerializedTexDim2D);
+        return true;
+    }
+    if (property.m_Type == kSerializedPropertyFloat || property.m_Type == kSerializedPropertyRange)
+    {
+        context.floatProperties.insert(property.m_Name.c_str());
+        if (defaultValue != nullptr && defaultValue->IsNumber())
+            property.m_DefValue[0] = static_cast<float>(defaultValue->GetDouble());
+        return true;
+    }
+    if (defaultValue != nullptr)
+    {
+        if (!defaultValue->IsArray() || defaultValue->Size() != 4)
+            return context.Fail("property '" + std::string(property.m_Name.c_str()) + "' needs four default values");
+        for (rapidjson::SizeType i = 0; i < 4; ++i)
+            property.m_DefValue[i] =
+                (*defaultValue)[i].IsNumber() ? static_cast<float>((*defaultValue)[i].GetDouble()) : 0.0f;
+    }
+    return true;
+}
+
+bool ReadDescription(std::string_view description, std::string_view glsl, SerializedShader& parsed,
+                     BakerContext& context)
+{
+    rapidjson::Document document;
+    document.Parse(description.data(), description.size());
+    if (document.HasParseError())
+        return context.Fail(std::string("invalid description: ") +
+                            rapidjson::GetParseError_En(document.GetParseError()));
+    if (!document.IsObject() || !document.HasMember("name") || !document["name"].IsString())
+        return context.Fail("the description needs a \"name\"");
+    context.shaderName = document["name"].GetString();
+    context.glsl = glsl;
+    if (glsl.find("#version") == std::string_view::npos)
+        return context.Fail("the text has no #version line");
+    parsed.m_Name = context.shaderName.c_str();
+    if (document.HasMember("fallback") && document["fallback"].IsString())
+        parsed.m_FallbackName = document["fallback"].GetString();
+    if (document.HasMember("disableNoSubshadersMessage") && document["disableNoSubshadersMessage"].IsBool())
+        parsed.m_DisableNoSubshadersMessage = document["disableNoSubshadersMessage"].GetBool();
+    if (document.HasMember("dependencies") && document["dependencies"].IsObject())
+    {
+        for (auto it = document["dependencies"].MemberBegin(); it != document["dependencies"].MemberEnd(); ++it)
+        {
+            if (it->value.IsString())
+                parsed.m_Dependencies.push_back({it->name.GetString(), it->value.GetString()});
+        }
+    }
+    if (document.HasMember("properties"))
+    {
+        if (!document["properties"].IsArray())
+            return context.Fail("\"properties\" is not a list");
+        for (const rapidjson::Value& value : document["properties"].GetArray())
+        {
+            if (!ReadProperty(value, parsed.m_PropInfo.m_Props.emplace_back(), context))
+                return false;
+        }
+    }
+    if (!document.HasMember("subShaders") || !document["subShaders"].IsArray())
+        return context.Fail("the description needs \"subShaders\"");
+    for (const rapidjson::Value& value : document["subShaders"].GetArray())
+    {
+        if (!value.IsObject() || !value.HasMember("passes") || !value["passes"].IsArray())
+            return context.Fail("a sub-shader needs \"passes\"");
+        SerializedSubShader& subShader = parsed.m_SubShaders.emplace_back();
+        if (!ReadTags(value, subShader.m_Tags, context))
+            return false;
+        if (value.HasMember("lod") && value["lod"].IsInt())
+            subShader.m_LOD = value["lod"].GetInt();
+        for (const rapidjson::Value& pass : value["passes"].GetArray())
+        {
+            if (!ReadPass(pass, subShader.m_Passes.emplace_back(), context))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool BakeShaderParsedForm(std::string_view description, std::string_view glsl, SerializedShader& parsed,
+                          std::vector<uint8_t>& platform9Blob, std::string& error)
+{
+    BakerContext context;
+    if (!ReadDescription(description, glsl, parsed, context))
+    {
+        error = context.error;
+        return false;
+    }
+    platform9Blob = WriteProgramBlob(context.entries[1]);
+    return true;
+}
+
+bool BakeShader(std::string_view description, std::string_view glsl, BakedShader& out, std::string& error,
+                std::string_view name)
+{
+    BakerContext context;
+    SerializedShader parsed;
+    if (!ReadDescription(description, glsl, parsed, context))
+    {
+        error = context.error;
+        return false;
+    }
+    std::vector<ShaderPlatformEntryDesc> platforms;
+    for (size_t p = 0; p < std::size(kBakerPlatforms); ++p)
+        platforms.push_back({kBakerPlatforms[p].platform, WriteProgramBlob(context.entries[p])});
+    if (!name.empty())
+        parsed.m_Name = std::string(name).c_str();
+    out.name = parsed.m_Name.c_str();
+    out.object = WriteShaderAsset(out.name.c_str(), parsed, CompressShaderPlatformEntries(platforms), true);
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SerializedShader;
+
+// Bakes an authored shader: a description (Shaders/NAME.json) and one GLSL ES text (Shaders/NAME.glsl, with
+// `#ifdef VERTEX` and `#ifdef FRAGMENT` blocks) into a Shader object with entries for platforms 5 and 9 made
+// from the one text. Every pass variant puts the text in its vertex sub-program and an empty text in its
+// fragment sub-program; its defines (the pass's, then the variant's keywords) follow the `#version` line.
+//
+// The description (members optional unless marked):
+//   { "name": "Unlit" (required), "fallback": "", "lod": 0, "disableNoSubshadersMessage": false,
+//     "dependencies": { "name": "shader name" },
+//     "properties": [ { "name": "_Color", "type": "color"|"vector"|"float"|"range"|"texture",
+//                       "default": [1, 1, 1, 1] | 0.5 | "white", "dimension": 2, "description": "" } ],
+//     "subShaders": [ { "tags": { "Queue": "Geometry" }, "lod": 100,
+//                       "passes": [ { "name": "FORWARD", "tags": { "LightMode": "ForwardBase" },
+//                                     "lighting": false, "defines": [ "PASS_BASE" ],
+//                                     "variants": [ [], [ "KEYWORD" ] ], "tier": 3,
+//                                     "state": { "zTest": 4, "zWrite": 1, "cull": 2, "colorMask": 15,
+//                                                "blend": [ "_SrcBlend", 0 ], "blendAlpha": [ 1, 0 ],
+//                                                "blendOp": 0, "blendOpAlpha": 0, "offset": [ 0, 0 ],
+//                                                "alphaToMask": 0,
+//                                                "stencil": { "ref": 1, "readMask": 255, "writeMask": 255,
+//                                                             "comp": 8, "pass": 0, "fail": 0, "zFail": 0 } } },
+//                                   { "use": "Other Shader/PASSNAME" }, { "grab": "_GrabTexture" } ] } ] }
+// A state value is a number (a constant) or the name of a declared float or range property (a binding).
+struct BakedShader
+{
+    std::string name;
+    std::vector<uint8_t> object; // the Shader object's stream form
+};
+
+// False with the reason in `error` (naming the shader) when the description is invalid, a state value is bound to an
+// undeclared property, or the text lacks a `#version` line. A non-empty `name` replaces the description's (one
+// description baked under two names).
+[[nodiscard]] bool BakeShader(std::string_view description, std::string_view glsl, BakedShader& out, std::string& error,
+                              std::string_view name = {});
+// As BakeShader, the parsed form and the program blob of platform 9 only (for tests and tools that inspect them).
+[[nodiscard]] bool BakeShaderParsedForm(std::string_view description, std::string_view glsl, SerializedShader& parsed,
+                                        std::vector<uint8_t>& platform9Blob, std::string& error);
