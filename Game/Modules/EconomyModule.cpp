@@ -137,16 +137,17 @@ void EconomyModule::ApplyMonthlyGrowth(bool force)
         return;
     if (owner == nullptr)
         return;
-    SetValue(0);
     const float rate = computedGrowth + growthModifier + GetBlocShare() + secondModifier + 1.0f;
+    // The total is clamped after each province, as the value setter would, and stored once.
+    int64_t total = 0;
     for (Province* province : owner->GetProvinces())
     {
         if (province == nullptr)
             continue;
         province->SetEconomicValue(province->GetEconomicValue() * rate);
-        SetValue(static_cast<int32_t>(std::clamp<int64_t>(
-            static_cast<int64_t>(Value) + TruncateToInt32(province->GetEconomicValue()), 0, kMaximumValue)));
+        total = std::clamp<int64_t>(total + TruncateToInt32(province->GetEconomicValue()), 0, kMaximumValue);
     }
+    SetValue(static_cast<int32_t>(total));
     // A nation without growth value (no provinces) has no output per unit of it: 0, not 0 / 0.
     const IntValueModule* growth = IntValueModule::Of(owner->GetKind3Module());
     const int32_t divisor = growth != nullptr ? growth->Value : 0;

@@ -160,7 +160,11 @@ void TreasuryModule::WriteBinary(BinaryWriter& writer)
 
 void TreasuryModule::ReadBinary(BinaryReader& reader)
 {
-    IntValueModule::ReadBinary(reader);
+    // The saved cash is stored, not paid: a stored value below the cash held (or below 0) must not
+    // add funds and debt while a game loads. The integer module's part is one value after the base's.
+    NationModule::ReadBinary(reader);
+    Value = std::clamp(reader.ReadInt32(), 0, kMaximumValue);
+    FormatText();
     blocFactor = reader.ReadFloat();
     combinedRate = reader.ReadFloat();
     upkeepReduction = reader.ReadInt32();

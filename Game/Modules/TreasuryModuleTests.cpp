@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -142,6 +144,27 @@ TEST_F(TreasuryModuleTest, TheBinaryFormCarriesTheBlocRatesAndTheReduction)
     EXPECT_EQ(0.75f, copy->combinedRate);
     EXPECT_EQ(9, copy->upkeepReduction);
     EXPECT_EQ(-3, copy->storedInteger);
+
+    Game::BinaryWriter negative;
+    TreasuryModule* stored = TreasuryModule::New(TreasuryModule::kKind, nullptr);
+    stored->WriteBinary(negative);
+    std::vector<uint8_t> bytes(negative.Bytes().begin(), negative.Bytes().end());
+    treasury->SetValue(50);
+    debt->SetValue(0);
+    {
+        // The cash sits after the base's values; patch it to -40 and read it into the nation's treasury.
+        Game::BinaryWriter base;
+        stored->Game::NationModule::WriteBinary(base);
+        Game::BinaryWriter cash;
+        cash.WriteInt32(-40);
+        std::copy(cash.Bytes().begin(), cash.Bytes().end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(base.Bytes().size()));
+        Game::BinaryReader patched(bytes);
+        treasury->ReadBinary(patched);
+        ASSERT_FALSE(patched.Failed());
+    }
+    EXPECT_EQ(0, treasury->GetValue()) << "a stored cash below 0 reads as 0";
+    EXPECT_EQ(0, debt->GetValue()) << "reading is not paying: no funds";
 
     treasury->blocFactor = 0.0f;
     Game::BinaryWriter second;
