@@ -110,6 +110,38 @@ TEST_F(EconomyModuleTest, TheMonthsGrowthSumsTheWholePartsOfTheGrownProvinces)
     EXPECT_EQ(15, economy->GetValue());
 }
 
+TEST_F(EconomyModuleTest, TheNationsDayGrowsTheProvincesOnTheFirstDayOfEachMonthOnly)
+{
+    Nation* a = NationOfThreeProvinces();
+    SetTiers(0.05f, 1.5f);
+    cycle->baseGrowth = 0.1f;
+    EconomyModule* economy = EconomyOf(a);
+    Game::IntValueModule* growth = Game::IntValueModule::Of(a->GetKind3Module());
+    Game::GameClock* clock = Game::TimeGroup::GetClock();
+    ASSERT_NE(nullptr, clock);
+    float before = a->GetProvinces()[0]->GetEconomicValue();
+    int32_t months = 0;
+    for (int32_t day = 0; day < 70; ++day)
+    {
+        clock->AdvanceDay();
+        const float now = a->GetProvinces()[0]->GetEconomicValue();
+        if (clock->HasMonthChanged())
+        {
+            ++months;
+            EXPECT_GT(now, before) << "day " << clock->GetDay();
+            ASSERT_GT(growth->GetValue(), 0) << "the nation's month grew the second values first";
+            EXPECT_FLOAT_EQ(static_cast<float>(economy->GetValue()) / static_cast<float>(growth->GetValue()),
+                            economy->GetOutputRatio());
+            EXPECT_EQ(1, TierOf(a)->GetTier()) << "the ratio after the growth moves the tier";
+        }
+        else
+            EXPECT_EQ(before, now) << "day " << clock->GetDay();
+        before = now;
+    }
+    EXPECT_GE(months, 2);
+    EXPECT_FLOAT_EQ(0.1f + 0.06f, economy->computedGrowth) << "base and tier 1's growth";
+}
+
 TEST_F(EconomyModuleTest, TheOutputRatioDividesByTheGrowthValueAndIsZeroWithoutOne)
 {
     Nation* a = NationOfThreeProvinces();
