@@ -76,11 +76,6 @@ int32_t BudgetModule::GetTotal() const
                             GetLeaderShare() + GetMemberContributions());
 }
 
-int32_t BudgetModule::GetCommitted() const
-{
-    return BudgetClampToInt(static_cast<int64_t>(hostCommitted) + itemUpkeep + armyBudgetUse + actionCommitted);
-}
-
 int32_t BudgetModule::GetFree() const
 {
     return BudgetClampToInt(static_cast<int64_t>(GetTotal()) - itemUpkeep - hostCommitted - armyBudgetUse -

@@ -36,7 +36,6 @@ public:
     int32_t GetTotal() const;
     // GetTotal less the four commitments; may be negative.
     int32_t GetFree() const;
-    int32_t GetCommitted() const;
     // 0 until blocs exist: no nation leads a bloc.
     int32_t GetLeaderShare() const { return 0; }
     int32_t GetMemberContributions() const { return memberRate != 0.0f ? memberContributions : 0; }

@@ -34,7 +34,6 @@ public:
     // The growth terms summed (base, policy, global, drift, tier, level), each shown in its stat and,
     // when a breakdown is given, in its line (0-6, the second modifier in 8).
     float ComputeGrowth(ValueBreakdown* breakdown);
-    void RecalculateGrowth() { computedGrowth = ComputeGrowth(nullptr); }
     // On the first day of a month (or when forced): every province's economic value times 1 + the
     // total growth, the value summed again from their whole parts, the output ratio and the tier.
     void ApplyMonthlyGrowth(bool force);
