@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Modules/BudgetModule.h"
@@ -33,7 +32,7 @@ protected:
         cycle->entries->Add(level);
     }
 
-    // "a" owns p1..p3, "b" owns nothing; the database's income settings: scale 0.5, fixed 7, the curve
+    // "a" owns p1..p3, "b" owns nothing; the world cycle manager's income settings: scale 0.5, fixed 7, the curve
     // 0..10 over 0..1 read at 0.01 x the growth value.
     void MakeWorld()
     {
@@ -43,10 +42,10 @@ protected:
         b = NationOf("b");
         a->FinishSetUp(true);
         b->FinishSetUp(true);
-        database->tuning->incomeScale = 0.5f;
-        database->tuning->fixedIncome = 7;
-        database->tuning->incomeCurveFactor = 0.01f;
-        database->tuning->incomeCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 10.0f);
+        cycle->incomeScale = 0.5f;
+        cycle->fixedIncome = 7;
+        cycle->incomeCurveFactor = 0.01f;
+        cycle->incomeCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 10.0f);
     }
 
     static PrimaryModule* PrimaryOf(Nation* nation) { return PrimaryModule::Of(nation->GetPrimaryModule()); }

@@ -5,13 +5,10 @@
 
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
-#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
-#include "Game/Model/World/WorldIndex.h"
-#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -43,12 +40,6 @@ int32_t PrimaryClampToInt(int64_t value)
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-const DefinitionTuning* PrimaryTuning(const Nation& nation)
-{
-    const WorldRegistry* registry = nation.GetWorldRegistry();
-    const WorldIndex* world = registry != nullptr ? registry->GetWorldIndex() : nullptr;
-    return world != nullptr ? world->GetDatabase().tuning : nullptr;
-}
 } // namespace
 
 PrimaryModule* PrimaryModule::New(int32_t moduleKind, Nation* moduleOwner)
@@ -70,9 +61,9 @@ int32_t PrimaryModule::ComputeIncome(ValueBreakdown* breakdown)
     using VantoEngine::Mathf;
     if (owner == nullptr)
         return extraIncome;
-    const DefinitionTuning* tuning = PrimaryTuning(*owner);
-    const float scale = tuning != nullptr ? tuning->incomeScale : 1.0f;
-    const int32_t fixed = tuning != nullptr ? tuning->fixedIncome : 0;
+    const WorldCycleManager* settings = WorldCycleManager::GetCurrent();
+    const float scale = settings != nullptr ? settings->incomeScale : 1.0f;
+    const int32_t fixed = settings != nullptr ? settings->fixedIncome : 0;
     int64_t amounts = 0;
     for (const Province* province : owner->GetProvinces())
     {
@@ -93,11 +84,11 @@ int32_t PrimaryModule::ComputeIncome(ValueBreakdown* breakdown)
     owner->SetIncomeRate(rate);
     const int32_t d = Mathf::RoundToInt(rate * p);
     int32_t c = 0;
-    if (tuning != nullptr && tuning->incomeCurve != nullptr)
+    if (settings != nullptr && settings->incomeCurve != nullptr)
     {
         const IntValueModule* growth = IntValueModule::Of(owner->GetKind3Module());
-        const float x = tuning->incomeCurveFactor * static_cast<float>(growth != nullptr ? growth->Value : 0);
-        c = Mathf::RoundToInt(tuning->incomeCurve->Evaluate(x));
+        const float x = settings->incomeCurveFactor * static_cast<float>(growth != nullptr ? growth->Value : 0);
+        c = Mathf::RoundToInt(settings->incomeCurve->Evaluate(x));
     }
     const int64_t income =
         static_cast<int64_t>(Nation::RoundHalfUp(scale * (p + static_cast<float>(d) + static_cast<float>(c)))) + fixed +

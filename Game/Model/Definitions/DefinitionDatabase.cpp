@@ -9,7 +9,6 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
-#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -98,10 +97,6 @@ SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptr
     c.AddField("stabilityStep", &DefinitionTuning::stabilityStep);
     c.AddField("provinceScoreFactor", &DefinitionTuning::provinceScoreFactor);
     c.AddField("growthScoreFactor", &DefinitionTuning::growthScoreFactor);
-    c.AddField("incomeScale", &DefinitionTuning::incomeScale);
-    c.AddField("fixedIncome", &DefinitionTuning::fixedIncome);
-    c.AddField("incomeCurveFactor", &DefinitionTuning::incomeCurveFactor);
-    c.AddField("incomeCurve", &DefinitionTuning::incomeCurve);
 }
 
 SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", VantoEngine::NovaBehaviour)

@@ -8,11 +8,6 @@
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
-namespace VantoEngine
-{
-class AnimationCurve;
-}
-
 namespace Game
 {
 class BuildingDefinition;
@@ -39,12 +34,6 @@ public:
     // A nation's monthly score: points per province figure and per percent of province growth.
     float provinceScoreFactor = 1.0f;
     float growthScoreFactor = 1.0f;
-    // A nation's monthly points income: scale x (province amounts + level share + curve share) + fixed
-    // income; the curve is read at curveInputFactor x the nation's growth value (none: no curve share).
-    float incomeScale = 1.0f;
-    int32_t fixedIncome = 0;
-    float incomeCurveFactor = 1.0f;
-    VantoEngine::AnimationCurve* incomeCurve = nullptr;
 };
 
 class DefinitionDatabase : public VantoEngine::NovaBehaviour

@@ -396,6 +396,10 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("baseGrowth", &WorldCycleManager::baseGrowth);
     c.AddField("globalGrowth", &WorldCycleManager::globalGrowth);
     c.AddField("standardFundsFactor", &WorldCycleManager::standardFundsFactor);
+    c.AddField("incomeScale", &WorldCycleManager::incomeScale);
+    c.AddField("fixedIncome", &WorldCycleManager::fixedIncome);
+    c.AddField("incomeCurveFactor", &WorldCycleManager::incomeCurveFactor);
+    c.AddField("incomeCurve", &WorldCycleManager::incomeCurve);
     c.AddMethod<&WorldCycleManager::Awake>("Awake");
     c.AddMethod<&WorldCycleManager::Start>("Start");
     c.AddMethod<&WorldCycleManager::OnDestroy>("OnDestroy");

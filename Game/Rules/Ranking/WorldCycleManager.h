@@ -114,6 +114,12 @@ public:
     float baseGrowth = 0.0f;                                    // every economy's monthly growth term
     float globalGrowth = 0.0f;                                  // the world's development term of that growth
     float standardFundsFactor = 0.1f;                           // funds added in units of this share of the economy
+    // A nation's monthly points income: incomeScale x (province amounts + level share + curve share) +
+    // fixedIncome; the curve is read at incomeCurveFactor x the nation's growth value (none: no share).
+    float incomeScale = 1.0f;
+    int32_t fixedIncome = 0;
+    float incomeCurveFactor = 1.0f;
+    VantoEngine::AnimationCurve* incomeCurve = nullptr;
 
     // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and
     // computes the cycle value; OnDestroy leaves the group.
