@@ -161,4 +161,20 @@ constexpr const char* kConditionProgramKindOnly = "ModuleCondition: only program
 constexpr const char* kConditionUnknownKey = "NationCondition: the key names nothing; kind ";
 // Number settings: the percent form ({0}: the formatted number).
 constexpr const char* kNumberPercentPattern = "{0}%";
+// The economy's stat names (drift, policy, a bound line no rule writes, global, level, bloc leader,
+// tier) and the named member of the bloc leader's share, which actions may not change.
+constexpr const char* kEconomyStatNames[] = {"stat.growthDrift",  "stat.growthPolicy", "stat.growthSpare",
+                                             "stat.growthGlobal", "stat.growthLevel",  "stat.growthBloc",
+                                             "stat.growthTier"};
+constexpr const char* kBlocShareFieldName = "blocShare";
+// The economic tier's stat names (tier growth, second value, capability base).
+constexpr const char* kEconomicTierStatNames[] = {"stat.tierGrowth", "stat.tierSecond", "stat.tierCapability"};
+// The capability's stat name (its base).
+constexpr const char* kCapabilityStatNames[] = {"stat.capabilityBase"};
+// The budget's stat names, in the order the module binds them.
+constexpr const char* kBudgetStatNames[] = {"stat.budgetIncome", "stat.budgetLeaderShare", "stat.budgetMembers",
+                                            "stat.budgetHost",   "stat.budgetItems",       "stat.budgetActions",
+                                            "stat.budgetArmy"};
+// The key of the bloc members' contributions, which actions may not change.
+constexpr const char* kMemberContributionsFieldName = "memberContributions";
 } // namespace Game::Keys

@@ -65,7 +65,7 @@ int32_t DebtModule::GetMonthlyCharge() const
     const float factor = VantoEngine::IsAlive(const_cast<WorldCycleManager*>(cycle)) ? cycle->chargeFactor : 1.0f;
     float curve = 1.0f;
     if (IntValueModule* component = owner != nullptr ? IntValueModule::Of(owner->GetKind13Module()) : nullptr;
-        component != nullptr && table != nullptr)
+        component != nullptr && table != nullptr && table->HasCurve(4))
         curve = table->EvaluateCurve4(
             std::clamp(component->GetValue(), Nation::ComponentMinimum, Nation::ComponentMaximum));
     return VantoEngine::Mathf::CeilToInt(factor * chargeRate * curve * static_cast<float>(Value));

@@ -116,6 +116,9 @@ public:
     NationDefinition* GetDefinition() const { return definition; }
     void SetDefinition(NationDefinition* value) { definition = value; }
     WorldRegistry* GetWorldRegistry() const { return worldRegistry; }
+    // The points income per province amount of the current level (the primary module sets it).
+    float GetIncomeRate() const { return incomeRate; }
+    void SetIncomeRate(float rate) { incomeRate = rate; }
     void SetWorldRegistry(WorldRegistry* registry) { worldRegistry = registry; }
     bool IsPlayer() const { return isPlayer; }
     void SetIsPlayer(bool value) { isPlayer = value; } // the session only
@@ -357,5 +360,6 @@ private:
     bool isRemoved = false;
     scriptrt::String* flagName = nullptr;
     NationStage* tierRecord = nullptr;
+    float incomeRate = 0.0f;
 };
 } // namespace Game

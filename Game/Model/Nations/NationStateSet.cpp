@@ -18,6 +18,7 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -25,13 +26,11 @@
 //   the level rules (CanRaiseLevel, CanLowerLevel, MeetsLevelEntry, RequestLevelChange,
 //     GetNextLevelItem, the checked SetLevel with its achievement and notice) need the world cycle
 //     manager's level entries, BudgetModule, CapabilityModule and the ItemRegistry;
-//   the daily step's budget recalculation and tests, the monthly balance's yield and expenses and the
-//     kind-10 monthly step run through the placeholder modules' hooks until BudgetModule,
-//     CapabilityModule, TreasuryModule (issue 75) and PolicyRateModule (issue 77) override them;
+//   the monthly balance's yield and the kind-10 monthly step run through the placeholder modules'
+//     hooks until PolicyRateModule (issue 77) overrides them;
 //   TriggerRatioEvent (the world cycle manager's ratio event, the ScenarioEventManager) on the day
 //     CheckRatio answers true; GetUpkeep (the kind-22 NationScriptModule's rates);
-//   AddStandardFunds and GetStandardFundsAmount (the world cycle manager's factor), the funds sound
-//     (FloatSettings);
+//   AddStandardFunds (no caller yet), the funds sound (FloatSettings);
 //   WriteTo / ReadFrom and the snapshot exchange (NationTemplate, with the modules' saved fields).
 
 namespace Game
@@ -146,6 +145,18 @@ void NationStateSet::AddFunds(int32_t amount)
     GameSession* session = GameSession::GetCurrent();
     if (amount >= 1 && session != nullptr && Nation::IsAlive(owner) && owner == session->GetPlayerNation())
         NotifyFundsGained(amount);
+}
+
+KeyedEntry* NationStateSet::GetRegistryEntry() const
+{
+    const WorldCycleManager* cycle = WorldCycleManager::GetCurrent();
+    return cycle != nullptr ? cycle->GetLevelEntry(level) : nullptr;
+}
+
+int32_t NationStateSet::GetStandardFundsAmount() const
+{
+    const WorldCycleManager* cycle = WorldCycleManager::GetCurrent();
+    return cycle != nullptr ? cycle->GetStandardFunds(owner) : 0;
 }
 
 void NationStateSet::NotifyFundsGained(int32_t amount)

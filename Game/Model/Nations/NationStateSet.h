@@ -13,6 +13,7 @@
 
 namespace Game
 {
+class KeyedEntry;
 class Nation;
 class NationModule;
 class NationModuleTemplates;
@@ -74,12 +75,19 @@ public:
     // another nation, a saved game).
     void SetLevelForced(int32_t newLevel) { level = newLevel; }
 
+    // The level entry at the set's level among the session's world cycle manager's entries; null
+    // without a manager or outside its list.
+    KeyedEntry* GetRegistryEntry() const;
+
     // The owner and every slot emptied (the nation's teardown).
     void Clear();
 
     // Treasury and debt both rise by the amount (each through its value setter); a gain of at least 1
     // for the session's player nation is announced.
     void AddFunds(int32_t amount);
+    // The unit in which funds are added: the world cycle manager's standard funds of the owner (0
+    // without a manager).
+    int32_t GetStandardFundsAmount() const;
     // A dated report of the gain for the player.
     static void NotifyFundsGained(int32_t amount);
 

@@ -334,6 +334,8 @@ TEST_F(GameSessionTest, FundsGainedByThePlayersNationAreReported)
     Game::Nation* other = MakeNation("Other");
     session->SetPlayerNation(player);
     Game::NotificationManager* notifications = session->GetNotifications();
+    // Cash that covers the negative amount: an uncovered one would be paid with funds, which are reported.
+    Game::IntValueModule::Of(player->GetStateSet()->GetTreasury())->SetValue(100);
     const size_t before = notifications->GetList(Game::kNotificationReport).size();
     player->GetStateSet()->AddFunds(0);
     player->GetStateSet()->AddFunds(-10);

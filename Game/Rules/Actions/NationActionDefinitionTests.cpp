@@ -26,7 +26,7 @@ using Game::NationActionDefinition;
 using Game::NationActionRecord;
 using nationtestsupport::Text;
 
-constexpr int32_t kActionIntKind = 6;   // an integer value module on every nation
+constexpr int32_t kActionIntKind = 7;   // an integer value module (the debt) on every nation
 constexpr int32_t kActionFloatKind = 5; // a float value module on every nation
 
 class NationActionTest : public nationtestsupport::NationWorldTest

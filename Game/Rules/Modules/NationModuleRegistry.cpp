@@ -2,13 +2,19 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/DebtModule.h"
+#include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/PriceModule.h"
+#include "Game/Modules/PrimaryModule.h"
+#include "Game/Modules/TreasuryModule.h"
 
 namespace Game
 {
@@ -44,23 +50,47 @@ NationModule* NewConstructionModule(int32_t kind, Nation* owner)
 {
     return ConstructionModule::New(kind, owner);
 }
+NationModule* NewPrimaryModule(int32_t kind, Nation* owner)
+{
+    return PrimaryModule::New(kind, owner);
+}
+NationModule* NewTreasuryModule(int32_t kind, Nation* owner)
+{
+    return TreasuryModule::New(kind, owner);
+}
+NationModule* NewEconomyModule(int32_t kind, Nation* owner)
+{
+    return EconomyModule::New(kind, owner);
+}
+NationModule* NewBudgetModule(int32_t kind, Nation* owner)
+{
+    return BudgetModule::New(kind, owner);
+}
+NationModule* NewCapabilityModule(int32_t kind, Nation* owner)
+{
+    return CapabilityModule::New(kind, owner);
+}
+NationModule* NewEconomicTierModule(int32_t kind, Nation* owner)
+{
+    return EconomicTierModule::New(kind, owner);
+}
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct, int value, float value); its class replaces the entry when it arrives.
 constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     &NewDirectModule,       // 0 NationModule (prototypes only)
     &NewIntModule,          // 1 ScoreModule
-    &NewIntModule,          // 2 PrimaryModule
+    &NewPrimaryModule,      // 2 PrimaryModule
     &NewIntModule,          // 3 ProvinceGrowthModule
     &NewIntModule,          // 4 WarmongerModule
     &NewFloatModule,        // 5
-    &NewIntModule,          // 6 TreasuryModule
+    &NewTreasuryModule,     // 6 TreasuryModule
     &NewDebtModule,         // 7
-    &NewIntModule,          // 8 EconomyModule
-    &NewIntModule,          // 9 BudgetModule
+    &NewEconomyModule,      // 8 EconomyModule
+    &NewBudgetModule,       // 9 BudgetModule
     &NewFloatModule,        // 10
     &NewDirectModule,       // 11 PolicyRateModule
-    &NewDirectModule,       // 12 CapabilityModule
+    &NewCapabilityModule,   // 12 CapabilityModule
     &NewIntModule,          // 13 DriftComponentA
     &NewIntModule,          // 14 DriftComponentB
     &NewIntModule,          // 15 DriftComponentC
@@ -74,7 +104,7 @@ constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     &NewDirectModule,       // 23 BlocLeadership
     &NewDirectModule,       // 24 ArmyModule
     &NewDirectModule,       // 25 NationItemModule
-    &NewDirectModule,       // 26 EconomicTierModule
+    &NewEconomicTierModule, // 26 EconomicTierModule
     &NewConstructionModule, // 27
     &NewFloatModule,        // 28 ProgramStateModule (the one shared instance)
 };

@@ -8,9 +8,12 @@
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -18,6 +21,8 @@ namespace Game
 namespace
 {
 NationRankingInputs s_WorldCycleRankingInputs;
+// Static storage, so the collector sees it.
+WorldCycleManager* s_WorldCycleLastAwoken = nullptr;
 
 template <class T> int32_t WorldCycleCount(scriptrt::List<T>* list)
 {
@@ -51,6 +56,20 @@ KeyedEntry* KeyedEntry::New(const char* key, int32_t id)
     return entry;
 }
 
+float KeyedEntry::GetCost(const Nation*) const
+{
+    return cost;
+}
+
+EconomicTierRecord* EconomicTierRecord::New(float threshold, float growth, int32_t capabilityBase)
+{
+    auto* record = static_cast<EconomicTierRecord*>(scriptrt::ObjectNew(StaticClass()));
+    record->threshold = threshold;
+    record->growth = growth;
+    record->capabilityBase = capabilityBase;
+    return record;
+}
+
 void WorldCycleManager::SetRankingInputs(const NationRankingInputs& inputs)
 {
     s_WorldCycleRankingInputs = inputs;
@@ -61,8 +80,19 @@ const NationRankingInputs& WorldCycleManager::GetRankingInputs()
     return s_WorldCycleRankingInputs;
 }
 
+WorldCycleManager* WorldCycleManager::GetCurrent()
+{
+    if (GameSession* session = GameSession::GetCurrent())
+    {
+        WorldCycleManager* own = session->GetWorldCycle();
+        return VantoEngine::IsAlive(own) ? own : nullptr;
+    }
+    return VantoEngine::IsAlive(s_WorldCycleLastAwoken) ? s_WorldCycleLastAwoken : nullptr;
+}
+
 void WorldCycleManager::Awake()
 {
+    s_WorldCycleLastAwoken = this;
     if (cycleFrequencies == nullptr)
         cycleFrequencies = scriptrt::List<float>::New();
     if (cycleAmplitudes == nullptr)
@@ -71,6 +101,8 @@ void WorldCycleManager::Awake()
         rankThresholds = scriptrt::List<float>::New();
     if (entries == nullptr)
         entries = scriptrt::List<KeyedEntry*>::New();
+    if (tierRecords == nullptr)
+        tierRecords = scriptrt::List<EconomicTierRecord*>::New();
 }
 
 void WorldCycleManager::Start()
@@ -85,6 +117,8 @@ void WorldCycleManager::Start()
 
 void WorldCycleManager::OnDestroy()
 {
+    if (s_WorldCycleLastAwoken == this)
+        s_WorldCycleLastAwoken = nullptr;
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, kTimeGroup);
     m_Joined = false;
@@ -270,6 +304,24 @@ KeyedEntry* WorldCycleManager::GetNeighbourEntry(int32_t index, bool backwards) 
     return (*entries)[static_cast<int32_t>(neighbour)];
 }
 
+EconomicTierRecord* WorldCycleManager::GetTierRecord(int32_t index) const
+{
+    return index >= 0 && index < WorldCycleCount(tierRecords) ? (*tierRecords)[index] : nullptr;
+}
+
+KeyedEntry* WorldCycleManager::GetLevelEntry(int32_t index) const
+{
+    return index >= 0 && index < WorldCycleCount(entries) ? (*entries)[index] : nullptr;
+}
+
+int32_t WorldCycleManager::GetStandardFunds(Nation* nation) const
+{
+    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
+    const int32_t economy =
+        set != nullptr && set->GetEconomyModule() != nullptr ? Nation::GetEconomicValue(set->GetEconomyModule()) : 0;
+    return VantoEngine::Mathf::CeilToInt(standardFundsFactor * static_cast<float>(economy));
+}
+
 void WorldCycleManager::AddToStateHash(StateHash& hash) const
 {
     hash.AddFloat(m_CycleValue);
@@ -283,6 +335,22 @@ SCRIPTRT_CLASS(KeyedEntry, "Game.dll", "Game", "KeyedEntry", scriptrt::ManagedOb
     c.Serializable();
     c.AddField("key", &KeyedEntry::key);
     c.AddField("id", &KeyedEntry::id);
+    c.AddField("incomeRate", &KeyedEntry::incomeRate);
+    c.AddField("secondIncomeRate", &KeyedEntry::secondIncomeRate);
+    c.AddField("growth", &KeyedEntry::growth);
+    c.AddField("secondGrowth", &KeyedEntry::secondGrowth);
+    c.AddField("requirement", &KeyedEntry::requirement);
+    c.AddField("cost", &KeyedEntry::cost);
+}
+
+SCRIPTRT_CLASS(EconomicTierRecord, "Game.dll", "Game", "EconomicTierRecord", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("category", &EconomicTierRecord::category);
+    c.AddField("threshold", &EconomicTierRecord::threshold);
+    c.AddField("growth", &EconomicTierRecord::growth);
+    c.AddField("secondValue", &EconomicTierRecord::secondValue);
+    c.AddField("capabilityBase", &EconomicTierRecord::capabilityBase);
 }
 
 SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", VantoEngine::NovaBehaviour)
@@ -324,6 +392,14 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("rankingPeriodDays", &WorldCycleManager::rankingPeriodDays);
     c.AddField("rankThresholds", &WorldCycleManager::rankThresholds);
     c.AddField("chargeFactor", &WorldCycleManager::chargeFactor);
+    c.AddField("tierRecords", &WorldCycleManager::tierRecords);
+    c.AddField("baseGrowth", &WorldCycleManager::baseGrowth);
+    c.AddField("globalGrowth", &WorldCycleManager::globalGrowth);
+    c.AddField("standardFundsFactor", &WorldCycleManager::standardFundsFactor);
+    c.AddField("incomeScale", &WorldCycleManager::incomeScale);
+    c.AddField("fixedIncome", &WorldCycleManager::fixedIncome);
+    c.AddField("incomeCurveFactor", &WorldCycleManager::incomeCurveFactor);
+    c.AddField("incomeCurve", &WorldCycleManager::incomeCurve);
     c.AddMethod<&WorldCycleManager::Awake>("Awake");
     c.AddMethod<&WorldCycleManager::Start>("Start");
     c.AddMethod<&WorldCycleManager::OnDestroy>("OnDestroy");

@@ -23,15 +23,38 @@ namespace Game
 class Nation;
 class StateHash;
 
-// An entry other rules find by key or id.
+// An entry other rules find by key or id. The entries are the nation levels in level order: a state
+// set's level is a position in the list, and the entry holds what that level gives and asks.
 class KeyedEntry : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(KeyedEntry)
 public:
     scriptrt::String* key = nullptr;
     int32_t id = 0;
+    float incomeRate = 0.0f;       // the points income rate per province base amount
+    float secondIncomeRate = 0.0f; // added while the level is not both afforded and met
+    float growth = 0.0f;           // the economy's growth term
+    float secondGrowth = 0.0f;     // added while the level is not both afforded and met
+    int32_t requirement = 0;       // the capability total the level asks
+    float cost = 0.0f;             // the free budget the level asks
 
     static KeyedEntry* New(const char* key, int32_t id);
+    // The level's cost for a nation (every nation pays the same).
+    float GetCost(const Nation* nation) const;
+};
+
+// One economic tier: the output ratio from which it applies and what it gives.
+class EconomicTierRecord : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(EconomicTierRecord)
+public:
+    int32_t category = 0;
+    float threshold = 0.0f; // tiers 1 and 2 apply from this output ratio up
+    float growth = 0.0f;    // the economy's growth term
+    float secondValue = 0.0f;
+    int32_t capabilityBase = 0;
+
+    static EconomicTierRecord* New(float threshold, float growth, int32_t capabilityBase);
 };
 
 // What the ranking reads of the nations, wired by the world registry: the registry's nations in its
@@ -85,8 +108,18 @@ public:
     int32_t tuningInt6 = 2;
     scriptrt::List<KeyedEntry*>* entries = nullptr;
     int32_t rankingPeriodDays = 30;
-    scriptrt::List<float>* rankThresholds = nullptr; // ascending ranking fractions
-    float chargeFactor = 1.0f;                       // scales every nation's monthly debt charge
+    scriptrt::List<float>* rankThresholds = nullptr;            // ascending ranking fractions
+    float chargeFactor = 1.0f;                                  // scales every nation's monthly debt charge
+    scriptrt::List<EconomicTierRecord*>* tierRecords = nullptr; // the economic tiers 0, 1, 2
+    float baseGrowth = 0.0f;                                    // every economy's monthly growth term
+    float globalGrowth = 0.0f;                                  // the world's development term of that growth
+    float standardFundsFactor = 0.1f;                           // funds added in units of this share of the economy
+    // A nation's monthly points income: incomeScale x (province amounts + level share + curve share) +
+    // fixedIncome; the curve is read at incomeCurveFactor x the nation's growth value (none: no share).
+    float incomeScale = 1.0f;
+    int32_t fixedIncome = 0;
+    float incomeCurveFactor = 1.0f;
+    VantoEngine::AnimationCurve* incomeCurve = nullptr;
 
     // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and
     // computes the cycle value; OnDestroy leaves the group.
@@ -134,8 +167,19 @@ public:
     // The entry after `index`, or before it when `backwards`; null outside the list.
     KeyedEntry* GetNeighbourEntry(int32_t index, bool backwards) const;
 
+    // The tier record at the index; null outside the list.
+    EconomicTierRecord* GetTierRecord(int32_t index) const;
+    // The level entry at the index; null outside the list.
+    KeyedEntry* GetLevelEntry(int32_t index) const;
+    // The funds unit of the nation: standardFundsFactor x its economy value, rounded up.
+    int32_t GetStandardFunds(Nation* nation) const;
+
     // The cycle value and the ranking (nation indices, -1 for a dead nation).
     void AddToStateHash(StateHash& hash) const;
+
+    // The running session's manager; without a session, the last one awoken that still lives (a
+    // manager made on its own, as tools and tests do). Null when there is none.
+    static WorldCycleManager* GetCurrent();
 
     static void SetRankingInputs(const NationRankingInputs& inputs);
     static const NationRankingInputs& GetRankingInputs();

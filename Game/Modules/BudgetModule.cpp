@@ -1,0 +1,203 @@
+#include "Game/Modules/BudgetModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+enum BudgetStat : int32_t
+{
+    kBudgetStatIncome = 0,
+    kBudgetStatLeaderShare = 1,
+    kBudgetStatMembers = 2,
+    kBudgetStatHost = 3,
+    kBudgetStatItems = 4,
+    kBudgetStatActions = 5,
+    kBudgetStatArmy = 6,
+};
+
+BudgetModule& BudgetOf(NationModule& module)
+{
+    return static_cast<BudgetModule&>(module);
+}
+
+const ModuleMember kBudgetMembers[] = {
+    {"rate", MemberType::Float, [](NationModule& m) { return MemberValue::Float(BudgetOf(m).rate); },
+     [](NationModule& m, const MemberValue& v) { BudgetOf(m).rate = v.floatValue; }, kMemberPlain},
+    {"bonusRate", MemberType::Float, [](NationModule& m) { return MemberValue::Float(BudgetOf(m).bonusRate); },
+     [](NationModule& m, const MemberValue& v) { BudgetOf(m).bonusRate = v.floatValue; }, kMemberPlain},
+    {"fixedAmount", MemberType::Int, [](NationModule& m) { return MemberValue::Int(BudgetOf(m).fixedAmount); },
+     [](NationModule& m, const MemberValue& v) { BudgetOf(m).fixedAmount = v.intValue; }, kMemberPlain},
+};
+const ModuleMemberTable kBudgetMemberTable{kBudgetMembers, &IntValueModule::MemberTable()};
+
+int32_t BudgetClampToInt(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+ModuleStat* BudgetStatAt(const NationModule& module, int32_t index)
+{
+    return module.stats != nullptr && index < module.stats->Count() ? (*module.stats)[index] : nullptr;
+}
+} // namespace
+
+BudgetModule* BudgetModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<BudgetModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->ConstructInt(moduleKind, moduleOwner);
+    return module;
+}
+
+BudgetModule* BudgetModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<BudgetModule*>(module);
+}
+
+int32_t BudgetModule::GetTotal() const
+{
+    return BudgetClampToInt(static_cast<int64_t>(fixedAmount) + VantoEngine::Mathf::FloorToInt(baseIncome) +
+                            GetLeaderShare() + GetMemberContributions());
+}
+
+int32_t BudgetModule::GetFree() const
+{
+    return BudgetClampToInt(static_cast<int64_t>(GetTotal()) - itemUpkeep - hostCommitted - armyBudgetUse -
+                            actionCommitted);
+}
+
+bool BudgetModule::CanAfford(const KeyedEntry* entry) const
+{
+    return entry != nullptr && GetFree() >= VantoEngine::Mathf::FloorToInt(entry->GetCost(owner));
+}
+
+bool BudgetModule::CanAffordOwnEntry() const
+{
+    const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
+    return set != nullptr && CanAfford(set->GetRegistryEntry());
+}
+
+void BudgetModule::Recalculate()
+{
+    if (owner == nullptr)
+        return;
+    baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
+    // The nation's items and army do not exist yet: their upkeep and budget use are 0.
+    itemUpkeep = 0;
+    armyBudgetUse = 0;
+    leaderShare = 0;
+    // The host keeps the commitments of its orders, owned units and actions (recounted after a load).
+    if (const NationModuleHost* host = owner->GetModuleHost())
+    {
+        hostCommitted = host->GetBudgetCommitted();
+        actionCommitted = host->GetActionCommitment();
+    }
+    ShowCommitments();
+}
+
+void BudgetModule::ShowCommitments()
+{
+    TrackFloat(BudgetStatAt(*this, kBudgetStatIncome), baseIncome);
+    TrackFloat(BudgetStatAt(*this, kBudgetStatLeaderShare), static_cast<float>(GetLeaderShare()));
+    TrackFloat(BudgetStatAt(*this, kBudgetStatMembers), static_cast<float>(GetMemberContributions()));
+    TrackFloat(BudgetStatAt(*this, kBudgetStatItems), -static_cast<float>(itemUpkeep));
+    TrackFloat(BudgetStatAt(*this, kBudgetStatActions), -static_cast<float>(actionCommitted));
+    TrackFloat(BudgetStatAt(*this, kBudgetStatArmy), -static_cast<float>(armyBudgetUse));
+    TrackFloat(BudgetStatAt(*this, kBudgetStatHost), -static_cast<float>(hostCommitted));
+}
+
+float BudgetModule::GetResultingValue(const scriptrt::String* fieldName, float amount)
+{
+    // The members' contributions: 0 until blocs exist.
+    if (scriptrt::StringToUTF8(fieldName) == Keys::kMemberContributionsFieldName)
+        return 0.0f;
+    return NationModule::GetResultingValue(fieldName, amount);
+}
+
+std::span<const char* const> BudgetModule::GetStatNamesType() const
+{
+    return Keys::kBudgetStatNames;
+}
+
+void BudgetModule::WriteBinary(BinaryWriter& writer)
+{
+    IntValueModule::WriteBinary(writer);
+    writer.WriteFloat(rate);
+    writer.WriteInt32(hostCommitted);
+    writer.WriteInt32(itemUpkeep);
+    writer.WriteInt32(armyBudgetUse);
+    writer.WriteInt32(actionCommitted);
+    writer.WriteInt32(GetLeaderShare());
+    writer.WriteFloat(memberRate);
+    writer.WriteInt32(GetMemberContributions());
+    writer.WriteFloat(baseIncome);
+}
+
+void BudgetModule::ReadBinary(BinaryReader& reader)
+{
+    IntValueModule::ReadBinary(reader);
+    rate = reader.ReadFloat();
+    hostCommitted = reader.ReadInt32();
+    itemUpkeep = reader.ReadInt32();
+    armyBudgetUse = reader.ReadInt32();
+    actionCommitted = reader.ReadInt32();
+    leaderShare = reader.ReadInt32();
+    memberRate = reader.ReadFloat();
+    memberContributions = reader.ReadInt32();
+    baseIncome = reader.ReadFloat();
+    ShowCommitments();
+}
+
+void BudgetModule::AddToStateHash(StateHash& hash) const
+{
+    IntValueModule::AddToStateHash(hash);
+    hash.AddFloat(rate);
+    hash.AddFloat(bonusRate);
+    hash.AddInt(fixedAmount);
+    hash.AddInt(hostCommitted);
+    hash.AddInt(itemUpkeep);
+    hash.AddInt(armyBudgetUse);
+    hash.AddInt(actionCommitted);
+    hash.AddInt(leaderShare);
+    hash.AddFloat(memberRate);
+    hash.AddInt(memberContributions);
+    hash.AddFloat(baseIncome);
+}
+
+const ModuleMemberTable& BudgetModule::GetMemberTable() const
+{
+    return kBudgetMemberTable;
+}
+
+SCRIPTRT_CLASS(BudgetModule, "Game.dll", "Game", "BudgetModule", IntValueModule)
+{
+    c.Serializable();
+    c.AddField("rate", &BudgetModule::rate);
+    c.AddField("bonusRate", &BudgetModule::bonusRate);
+    c.AddField("fixedAmount", &BudgetModule::fixedAmount);
+    c.AddField("hostCommitted", &BudgetModule::hostCommitted);
+    c.AddField("itemUpkeep", &BudgetModule::itemUpkeep);
+    c.AddField("armyBudgetUse", &BudgetModule::armyBudgetUse);
+    c.AddField("actionCommitted", &BudgetModule::actionCommitted);
+    c.AddField("leaderShare", &BudgetModule::leaderShare);
+    c.AddField("memberRate", &BudgetModule::memberRate);
+    c.AddField("memberContributions", &BudgetModule::memberContributions);
+    c.AddField("baseIncome", &BudgetModule::baseIncome);
+}
+} // namespace Game

@@ -1,0 +1,62 @@
+#pragma once
+
+// The kind-9 module of a nation's state set: its value turned into a budget income, less what the
+// module host, the items, the army and actions have committed against it. What remains is the free
+// budget, which may be negative; a level's cost is afforded when the free budget covers it.
+
+#include "Game/Modules/IntValueModule.h"
+
+namespace Game
+{
+class KeyedEntry;
+
+class BudgetModule : public IntValueModule
+{
+    SCRIPTRT_MANAGED_CLASS(BudgetModule)
+public:
+    static constexpr int32_t kKind = 9;
+
+    static BudgetModule* New(int32_t kind, Nation* owner);
+    // The module as this class; null for null and for a module of another class.
+    static BudgetModule* Of(NationModule* module);
+
+    float rate = 1.0f;
+    float bonusRate = 0.0f;
+    int32_t fixedAmount = 0;
+    int32_t hostCommitted = 0;
+    int32_t itemUpkeep = 0;
+    int32_t armyBudgetUse = 0;
+    int32_t actionCommitted = 0;
+    int32_t leaderShare = 0;
+    float memberRate = 0.0f;
+    int32_t memberContributions = 0;
+    float baseIncome = 0.0f;
+
+    // fixedAmount + floor(baseIncome) + leader share + contributions (while memberRate is not 0).
+    int32_t GetTotal() const;
+    // GetTotal less the four commitments; may be negative.
+    int32_t GetFree() const;
+    // 0 until blocs exist: no nation leads a bloc.
+    int32_t GetLeaderShare() const { return 0; }
+    int32_t GetMemberContributions() const { return memberRate != 0.0f ? memberContributions : 0; }
+    // floor(free) >= floor(the entry's cost); false without an entry.
+    bool CanAfford(const KeyedEntry* entry) const;
+    bool CanAffordOwnEntry() const;
+    // The base income from the value; the host's and the actions' commitments from the nation's module
+    // host; the item upkeep and army use (0 until items and the army exist); the stats.
+    void Recalculate();
+
+    void Refresh() override { Recalculate(); }
+    // The state set's daily test: the current level's cost is afforded.
+    bool IsSatisfied() override { return CanAffordOwnEntry(); }
+    float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
+    std::span<const char* const> GetStatNamesType() const override;
+    void WriteBinary(BinaryWriter& writer) override;
+    void ReadBinary(BinaryReader& reader) override;
+    void AddToStateHash(StateHash& hash) const override;
+    const ModuleMemberTable& GetMemberTable() const override;
+
+private:
+    void ShowCommitments();
+};
+} // namespace Game

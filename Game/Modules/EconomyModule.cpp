@@ -1,0 +1,246 @@
+#include "Game/Modules/EconomyModule.h"
+
+#include <algorithm>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/ValueBreakdown.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+enum EconomyStat : int32_t
+{
+    kEconomyStatDrift = 0,
+    kEconomyStatPolicy = 1,
+    kEconomyStatGlobal = 3,
+    kEconomyStatLevel = 4,
+    kEconomyStatBloc = 5,
+    kEconomyStatTier = 6,
+};
+
+EconomyModule& EconomyOf(NationModule& module)
+{
+    return static_cast<EconomyModule&>(module);
+}
+
+const ModuleMember kEconomyMembers[] = {
+    {"growthModifier", MemberType::Float,
+     [](NationModule& m) { return MemberValue::Float(EconomyOf(m).growthModifier); },
+     [](NationModule& m, const MemberValue& v) { EconomyOf(m).growthModifier = v.floatValue; }, kMemberPlain},
+    {"secondModifier", MemberType::Float,
+     [](NationModule& m) { return MemberValue::Float(EconomyOf(m).secondModifier); },
+     [](NationModule& m, const MemberValue& v) { EconomyOf(m).secondModifier = v.floatValue; }, kMemberPlain},
+    {Keys::kBlocShareFieldName, MemberType::Float,
+     [](NationModule& m) { return MemberValue::Float(EconomyOf(m).blocShareFactor); },
+     [](NationModule& m, const MemberValue& v) { EconomyOf(m).SetBlocShareFactor(v.floatValue); }, kMemberPlain},
+};
+const ModuleMemberTable kEconomyMemberTable{kEconomyMembers, &IntValueModule::MemberTable()};
+
+ModuleStat* EconomyStat(const NationModule& module, int32_t index)
+{
+    return module.stats != nullptr && index < module.stats->Count() ? (*module.stats)[index] : nullptr;
+}
+
+// The kind-13 component's value on the stage table's first curve (a twentieth of the curve per point).
+float EconomyDriftTerm(const Nation& nation)
+{
+    GameSession* session = GameSession::GetCurrent();
+    const NationStageTable* table = session != nullptr ? session->GetStageTable() : nullptr;
+    const IntValueModule* component = IntValueModule::Of(nation.GetKind13Module());
+    if (!VantoEngine::IsAlive(const_cast<NationStageTable*>(table)) || !table->HasCurve(1) || component == nullptr)
+        return 0.0f;
+    return table->EvaluateCurve1(std::clamp(component->Value, Nation::ComponentMinimum, Nation::ComponentMaximum));
+}
+} // namespace
+
+EconomyModule* EconomyModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<EconomyModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->ConstructInt(moduleKind, moduleOwner);
+    return module;
+}
+
+EconomyModule* EconomyModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<EconomyModule*>(module);
+}
+
+void EconomyModule::SetValue(int32_t x)
+{
+    const int32_t stored = std::clamp(x, 0, kMaximumValue);
+    const bool changed = stored != Value;
+    Value = stored;
+    if (changed)
+        FormatText();
+    OnValueChanged();
+}
+
+float EconomyModule::ComputeGrowth(ValueBreakdown* breakdown)
+{
+    const WorldCycleManager* cycle = WorldCycleManager::GetCurrent();
+    const float base = cycle != nullptr ? cycle->baseGrowth : 0.0f;
+    // The policy rate's level on the growth curve: 0 until the policy rate module has levels.
+    const float policy = TrackFloat(EconomyStat(*this, kEconomyStatPolicy), 0.0f);
+    const float global =
+        TrackFloat(EconomyStat(*this, kEconomyStatGlobal), cycle != nullptr ? cycle->globalGrowth : 0.0f);
+    const float drift =
+        TrackFloat(EconomyStat(*this, kEconomyStatDrift), owner != nullptr ? EconomyDriftTerm(*owner) : 0.0f);
+    // No nation has a bloc yet: the bloc leader's line shows 0.
+    TrackFloat(EconomyStat(*this, kEconomyStatBloc), 0.0f);
+    const EconomicTierModule* tier = owner != nullptr && owner->GetStateSet() != nullptr
+                                         ? EconomicTierModule::Of(owner->GetStateSet()->GetEconomicTier())
+                                         : nullptr;
+    const EconomicTierRecord* record = tier != nullptr ? tier->GetTierRecord() : nullptr;
+    const float tierTerm = TrackFloat(EconomyStat(*this, kEconomyStatTier), record != nullptr ? record->growth : 0.0f);
+    float level = 0.0f;
+    if (const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr)
+    {
+        if (const KeyedEntry* entry = set->GetRegistryEntry())
+        {
+            level = entry->growth;
+            if (!(set->GetAffordsCurrentEntry() && set->GetMeetsCurrentEntry()))
+                level += entry->secondGrowth;
+        }
+    }
+    TrackFloat(EconomyStat(*this, kEconomyStatLevel), level);
+    if (breakdown != nullptr)
+    {
+        const float lines[] = {base, policy, global, drift, GetBlocShare(), tierTerm, level};
+        for (int32_t i = 0; i < 7; ++i)
+            breakdown->SetLine(i, lines[i], false);
+        breakdown->SetLine(8, secondModifier, false);
+    }
+    return 0.0f + base + policy + global + drift + tierTerm + level;
+}
+
+void EconomyModule::ApplyMonthlyGrowth(bool force)
+{
+    const GameClock* clock = TimeGroup::GetClock();
+    if (!force && (clock == nullptr || !clock->HasMonthChanged()))
+        return;
+    if (owner == nullptr)
+        return;
+    const float rate = computedGrowth + growthModifier + GetBlocShare() + secondModifier + 1.0f;
+    // The total is clamped after each province, as the value setter would, and stored once.
+    int64_t total = 0;
+    for (Province* province : owner->GetProvinces())
+    {
+        if (province == nullptr)
+            continue;
+        province->SetEconomicValue(province->GetEconomicValue() * rate);
+        total = std::clamp<int64_t>(total + TruncateToInt32(province->GetEconomicValue()), 0, kMaximumValue);
+    }
+    SetValue(static_cast<int32_t>(total));
+    // A nation without growth value (no provinces) has no output per unit of it: 0, not 0 / 0.
+    const IntValueModule* growth = IntValueModule::Of(owner->GetKind3Module());
+    const int32_t divisor = growth != nullptr ? growth->Value : 0;
+    outputRatio = divisor != 0 ? static_cast<float>(Value) / static_cast<float>(divisor) : 0.0f;
+    if (owner->GetStateSet() != nullptr)
+    {
+        if (EconomicTierModule* tier = EconomicTierModule::Of(owner->GetStateSet()->GetEconomicTier()))
+            tier->RecalculateTier();
+    }
+}
+
+float EconomyModule::ComputeBlocShare(float) const
+{
+    return 0.0f;
+}
+
+void EconomyModule::SetBlocShareFactor(float factor)
+{
+    blocShareFactor = factor;
+    blocShare = ComputeBlocShare(factor);
+}
+
+float EconomyModule::GetTotalGrowth() const
+{
+    return computedGrowth + growthModifier + GetBlocShare() + secondModifier;
+}
+
+void EconomyModule::OnDay()
+{
+    if (owner == nullptr)
+        return;
+    computedGrowth = ComputeGrowth(nullptr);
+    ApplyMonthlyGrowth(false);
+}
+
+float EconomyModule::GetResultingValue(const scriptrt::String* fieldName, float amount)
+{
+    if (scriptrt::StringToUTF8(fieldName) == Keys::kBlocShareFieldName)
+        return ComputeBlocShare(amount);
+    return NationModule::GetResultingValue(fieldName, amount);
+}
+
+std::span<const char* const> EconomyModule::GetStatNamesType() const
+{
+    return Keys::kEconomyStatNames;
+}
+
+void EconomyModule::WriteBinary(BinaryWriter& writer)
+{
+    IntValueModule::WriteBinary(writer);
+    writer.WriteFloat(computedGrowth);
+    writer.WriteFloat(growthModifier);
+    writer.WriteFloat(blocShareFactor);
+    writer.WriteFloat(GetBlocShare());
+    writer.WriteFloat(storedFloat);
+}
+
+void EconomyModule::ReadBinary(BinaryReader& reader)
+{
+    IntValueModule::ReadBinary(reader);
+    computedGrowth = reader.ReadFloat();
+    growthModifier = reader.ReadFloat();
+    SetBlocShareFactor(reader.ReadFloat());
+    blocShare = reader.ReadFloat();
+    storedFloat = reader.ReadFloat();
+}
+
+void EconomyModule::AddToStateHash(StateHash& hash) const
+{
+    IntValueModule::AddToStateHash(hash);
+    hash.AddFloat(computedGrowth);
+    hash.AddFloat(growthModifier);
+    hash.AddFloat(secondModifier);
+    hash.AddFloat(blocShareFactor);
+    hash.AddFloat(blocShare);
+    hash.AddFloat(outputRatio);
+    hash.AddFloat(storedFloat);
+}
+
+const ModuleMemberTable& EconomyModule::GetMemberTable() const
+{
+    return kEconomyMemberTable;
+}
+
+SCRIPTRT_CLASS(EconomyModule, "Game.dll", "Game", "EconomyModule", IntValueModule)
+{
+    c.Serializable();
+    c.AddField("computedGrowth", &EconomyModule::computedGrowth);
+    c.AddField("growthModifier", &EconomyModule::growthModifier);
+    c.AddField("secondModifier", &EconomyModule::secondModifier);
+    c.AddField("blocShareFactor", &EconomyModule::blocShareFactor);
+    c.AddField("blocShare", &EconomyModule::blocShare);
+    c.AddField("outputRatio", &EconomyModule::outputRatio);
+    c.AddField("storedFloat", &EconomyModule::storedFloat);
+}
+} // namespace Game
