@@ -161,4 +161,9 @@ constexpr const char* kConditionProgramKindOnly = "ModuleCondition: only program
 constexpr const char* kConditionUnknownKey = "NationCondition: the key names nothing; kind ";
 // Number settings: the percent form ({0}: the formatted number).
 constexpr const char* kNumberPercentPattern = "{0}%";
+// Blocs: the default bloc-name text key, the marker removed from its text before the leader's name is
+// put after it, and the text appended to the error of a saved bloc name that cannot be read.
+constexpr const char* kBlocNameTextKey = "bloc.name";
+constexpr const char* kBlocNameMarker = "{0}";
+constexpr const char* kBlocNameReadError = " (the bloc's name is built again from its leader)";
 } // namespace Game::Keys
