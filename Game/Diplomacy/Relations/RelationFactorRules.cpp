@@ -53,10 +53,13 @@ int32_t ClampedLevelOf(const Nation& nation)
     return std::clamp(Nation::GetEconomicValue(level), Nation::ComponentMinimum, Nation::ComponentMaximum);
 }
 
-// How `judged`'s stage judges `actor`'s warmonger points (the kind-4 module's value).
-float WarmongerJudgement(const Nation& actor, const Nation& judged)
+// How `judged`'s stage (its record in the table at its stage index) judges `actor`'s warmonger points
+// (the kind-4 module's value).
+float WarmongerJudgement(const NationStageTable* table, const Nation& actor, const Nation& judged)
 {
-    const NationStage* stage = judged.GetIndexedRecord();
+    const int32_t index = judged.GetTierIndex();
+    const bool listed = table != nullptr && table->stages != nullptr && index >= 0 && index < table->stages->Count();
+    const NationStage* stage = listed ? (*table->stages)[index] : nullptr;
     NationModule* warmonger = actor.GetKind4Module();
     if (stage == nullptr || warmonger == nullptr)
         return 0.0f;
@@ -172,7 +175,8 @@ void NationRelations::ComputeAttitude(Nation* a, Nation* b, NationRelationsPair&
 {
     if (!RelationRulesBothPresent(a, b))
         return;
-    const float x = WarmongerJudgement(*a, *b) + WarmongerJudgement(*b, *a);
+    const NationStageTable* table = GetStageTable();
+    const float x = WarmongerJudgement(table, *a, *b) + WarmongerJudgement(table, *b, *a);
     record.SetFactor(RelationFactor::Attitude, std::fabs(x) < attitudeDeadZone * 100.0f ? 0.0f : x);
 }
 
