@@ -20,7 +20,7 @@ class DiplomacyWorldTest : public nationtestsupport::NationWorldTest
 {
 protected:
     // `count` nations "n0".."n<count-1>", each with the one home province "p<i>" (p_i next to p_i+1),
-    // their territory built, a clock, and the relations over them (not built).
+    // their territory and neighbours built, a clock, and the relations over them (not built).
     void MakeWorld(int32_t count)
     {
         std::vector<std::string> keys;
@@ -36,6 +36,8 @@ protected:
             registry->AddNation(MakeNation(Utf8((*definitions)[i]->key).c_str()), (*definitions)[i]);
         for (Game::Nation* nation : registry->GetNations())
             nation->RebuildProvincesFromMap();
+        for (Game::Nation* nation : registry->GetNations())
+            nation->RebuildNeighbours();
         clock = MakeClock();
         relations = MakeRelations();
     }

@@ -171,6 +171,15 @@ void SetSameBloc(NationRelations* relations, const Nation* a, const Nation* b, f
     if (NationRelationsPair* record = relations->FindPairRecord(a, b))
         record->SetFactor(RelationFactor::SameBloc, value);
 }
+// A nation that leaves a bloc keeps no bloc factor with the members it leaves: the same-bloc value and
+// the bloc effect (with every member, not only the leader, and also when the bloc dissolves) go to 0;
+// the lasting effect is the bloc's own step to clear.
+void ClearBlocFactors(NationRelations* relations, const Nation* a, const Nation* b)
+{
+    SetSameBloc(relations, a, b, 0.0f);
+    if (relations != nullptr)
+        relations->ResetBlocEffect(a, b);
+}
 } // namespace
 
 bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc)
@@ -201,11 +210,9 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
     else
     {
         NationRelations* relations = GetRelations();
-        if (relations != nullptr)
-            relations->ResetBlocEffect(bloc->GetLeader(), nation);
         bloc->RemoveMember(nation, !silent);
         for (Nation* member : bloc->GetMembers())
-            SetSameBloc(relations, nation, member, 0.0f);
+            ClearBlocFactors(relations, nation, member);
         if (bloc->GetMembers().size() <= 1)
             DissolveBloc(bloc, silent);
     }
@@ -221,7 +228,7 @@ void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
         Nation* last = bloc->GetMembers().back();
         bloc->RemoveMember(last, !silent);
         for (Nation* member : bloc->GetMembers())
-            SetSameBloc(relations, member, last, 0.0f);
+            ClearBlocFactors(relations, member, last);
     }
     if (relations != nullptr)
         relations->RecomputeRivalBlocLeadersFor(bloc->GetLeader());
@@ -247,8 +254,14 @@ void BlocManager::ClearAll()
 {
     for (size_t i = blocs.size(); i-- > 0;)
     {
-        if (i < blocs.size())
-            DisbandBloc(blocs[i], true);
+        if (i >= blocs.size())
+            continue;
+        Bloc* bloc = blocs[i];
+        DisbandBloc(bloc, true);
+        // A bloc of its leader alone (or without a leader) has nobody to disband: dissolving it clears
+        // the references its nations would otherwise keep to a bloc the manager no longer holds.
+        if (std::find(blocs.begin(), blocs.end(), bloc) != blocs.end())
+            DissolveBloc(bloc, true);
     }
     blocs.clear();
 }

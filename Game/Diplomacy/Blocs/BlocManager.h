@@ -97,7 +97,8 @@ public:
     void DissolveBloc(Bloc* bloc, bool silent);
     // Every member other than the leader leaves, from the last.
     void DisbandBloc(Bloc* bloc, bool silent);
-    // Every bloc disbanded, from the last, and the list emptied.
+    // Every bloc disbanded, from the last (a bloc left with fewer than two members dissolved), and the
+    // list emptied: no nation keeps a bloc reference.
     void ClearAll();
 
     // ---- Relations of the members ----
