@@ -512,6 +512,12 @@ void GameSession::BuildRelationsAndBlocs()
         m_Relations->Rebuild();
     if (VantoEngine::IsAlive(m_BlocManager) && m_WorldRegistry != nullptr)
         m_BlocManager->RecreateScenarioBlocs();
+    const std::string text =
+        "GameSession \"" + SessionObjectName(this) +
+        "\": " + std::to_string(VantoEngine::IsAlive(m_Relations) ? m_Relations->GetPairs().Count() : 0) +
+        " relation pairs, " +
+        std::to_string(VantoEngine::IsAlive(m_BlocManager) ? m_BlocManager->GetBlocs().size() : 0) + " blocs";
+    VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
 }
 
 WorldSources GameSession::GetWorldSources() const
