@@ -277,7 +277,11 @@ void NationRelations::ProcessPairs(bool full)
     const int32_t count = nationCount;
     if (count <= 0)
         return;
-    const auto rowsPerTick = static_cast<int32_t>(std::ceil(static_cast<float>(batchSize) / static_cast<float>(count)));
+    // Clamped to the count before the conversion: a batch near the int range over one nation rounds to
+    // 2^31 in float, which no int holds.
+    const auto rowsPerTick = static_cast<int32_t>(
+        std::clamp(std::ceil(static_cast<double>(static_cast<float>(batchSize) / static_cast<float>(count))), 0.0,
+                   static_cast<double>(count)));
     int32_t firstRow = 0;
     int32_t endRow = count;
     if (!full)

@@ -147,6 +147,16 @@ TEST_F(NationRelationsTest, ABatchOfOneWalksRowZeroOnceThenLaterRowsSeveralTimes
     EXPECT_TRUE(UpdatedRows().empty());
     relations->ProcessPairs(true);
     EXPECT_EQ(std::vector<int32_t>{0}, UpdatedRows());
+    // A batch at the top of the int range covers every row from the cursor to the last at once.
+    relations->batchSize = 0x7fffffff;
+    const int32_t from = relations->GetRowCursor() + (relations->GetColumnCursor() >= 5 ? 1 : 0);
+    MarkAllPairs();
+    relations->Tick();
+    std::vector<int32_t> rest;
+    for (int32_t row = from % 5; row < 4; ++row)
+        rest.push_back(row);
+    EXPECT_FALSE(rest.empty());
+    EXPECT_EQ(rest, UpdatedRows());
 }
 
 TEST_F(NationRelationsTest, ANationMadeAfterARemovalIsWalkedThoughItsIndexIsAtTheNationCount)
