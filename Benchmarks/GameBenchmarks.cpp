@@ -13,6 +13,7 @@
 //   standing orders, and a small loss walks its records.
 
 #include <benchmark/benchmark.h>
+#include <gc/gc.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Data/WorldGenerator.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -974,6 +976,131 @@ void BM_GameNewGameStart(benchmark::State& state)
 BENCHMARK(BM_GameNewGameStart)
     ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
     ->ArgNames({"N", "P"})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- Relations between nations ------------------------------------------------------------------------
+// N nations of one province each with their relations component built (N × (N - 1) / 2 pair records).
+struct GameRelationsBench
+{
+    explicit GameRelationsBench(int64_t nations) : engine(GameBenchWorldOf(nations, 1))
+    {
+        GameObject& holder = CreateGameObjectWithHideFlags("Relations", false, 0, {"Transform"});
+        engine.made.push_back(&holder);
+        EngineString error;
+        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
+        behaviour->SetScriptClass(Game::NationRelations::StaticClass());
+        holder.Activate();
+        relations = static_cast<Game::NationRelations*>(behaviour->GetInstance());
+        if (relations == nullptr)
+            return;
+        relations->BindWorld(engine.registry, nullptr);
+        GC_gcollect();
+        const size_t before = GC_get_heap_size() - GC_get_free_bytes();
+        relations->Rebuild();
+        GC_gcollect();
+        tableBytes = static_cast<double>(GC_get_heap_size() - GC_get_free_bytes() - before);
+    }
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (relations != nullptr && engine.registry->GetNations().size() == engine.world.nations.size())
+            return true;
+        state.SkipWithError("a nation or the relations made no script instance");
+        return false;
+    }
+
+    GameNationWorldBenchEngine engine;
+    Game::NationRelations* relations = nullptr;
+    double tableBytes = 0.0;
+};
+
+// Every factor rule on every pair, as at set-up and load.
+void BM_GameRelationsFullPass(benchmark::State& state)
+{
+    GameRelationsBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    for (auto _ : state)
+        bench.relations->ProcessPairs(true);
+    const int64_t pairs = bench.relations->GetPairs().Count();
+    state.SetItemsProcessed(state.iterations() * pairs);
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["table_bytes"] = bench.tableBytes;
+    state.counters["bytes_per_pair"] = bench.tableBytes / static_cast<double>(pairs);
+}
+BENCHMARK(BM_GameRelationsFullPass)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+// One clock tick of the batch (batch size 1: about one row).
+void BM_GameRelationsBatchTick(benchmark::State& state)
+{
+    GameRelationsBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    for (auto _ : state)
+        bench.relations->Tick();
+}
+BENCHMARK(BM_GameRelationsBatchTick)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+// Every pair's relation looked up by its two indices: the table a user would otherwise pick is the
+// plain case below.
+void BM_GameRelationsLookUpEveryPair(benchmark::State& state)
+{
+    GameRelationsBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const auto count = static_cast<int32_t>(state.range(0));
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int32_t a = 0; a < count; ++a)
+        {
+            for (int32_t b = a + 1; b < count; ++b)
+                sum += bench.relations->GetRelationByIndex(a, b);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count * (count - 1) / 2);
+}
+BENCHMARK(BM_GameRelationsLookUpEveryPair)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+// The reference: std::unordered_map by the same 64-bit key, the twenty factors inline, the same total.
+struct PlainRelationPair
+{
+    float factors[Game::kRelationFactorCount] = {};
+};
+
+void BM_GamePlainRelationsLookUpEveryPair(benchmark::State& state)
+{
+    const auto count = static_cast<int32_t>(state.range(0));
+    std::unordered_map<uint64_t, PlainRelationPair> pairs;
+    for (int32_t a = 0; a < count; ++a)
+    {
+        for (int32_t b = a + 1; b < count; ++b)
+            pairs.emplace(Game::MakeRelationPairKey(a, b), PlainRelationPair{});
+    }
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int32_t a = 0; a < count; ++a)
+        {
+            for (int32_t b = a + 1; b < count; ++b)
+            {
+                const auto found = pairs.find(Game::MakeRelationPairKey(a, b));
+                float total = 50.0f;
+                for (float factor : found->second.factors)
+                    total += factor;
+                sum += std::clamp(total, 0.0f, 100.0f);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count * (count - 1) / 2);
+}
+BENCHMARK(BM_GamePlainRelationsLookUpEveryPair)
+    ->Arg(50)
+    ->Arg(250)
+    ->Arg(500)
+    ->ArgName("N")
     ->Unit(benchmark::kMillisecond);
 // ---- A day of the nations' stock ---------------------------------------------------------------------
 // Three unit types: "line" is ready the day it is ordered, "depot" never within the run (its orders

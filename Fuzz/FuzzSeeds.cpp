@@ -689,6 +689,70 @@ void WriteManagedFieldSeeds()
         Seed("managed_fields", "text_kind" + std::to_string(kind), input);
     }
 }
+// Little-endian values and short texts (one length byte below 128, then the bytes) as the game's
+// binary writer lays them out.
+void AppendSeedInt(std::vector<uint8_t>& bytes, int32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+}
+
+void AppendSeedFloat(std::vector<uint8_t>& bytes, float value)
+{
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    AppendSeedInt(bytes, bits);
+}
+
+void AppendSeedText(std::vector<uint8_t>& bytes, const std::string& text)
+{
+    bytes.push_back(static_cast<uint8_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// The relations target: three pair records (indices, spare, factor 0, critical day, twelve factors, the
+// bloc contact, three factors, the twenty factors) and the pact day; the same without the pact day.
+// The bloc target: one set-up bloc of three members, one bloc founded in play, no projects.
+void WriteDiplomacySeeds()
+{
+    std::vector<uint8_t> relations;
+    AppendSeedInt(relations, 3);
+    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}})
+    {
+        AppendSeedInt(relations, a);
+        AppendSeedInt(relations, b);
+        AppendSeedInt(relations, 0);
+        AppendSeedFloat(relations, 2.5f);
+        AppendSeedInt(relations, 40);
+        for (int i = 0; i < 12; ++i)
+            AppendSeedFloat(relations, static_cast<float>(i));
+        relations.push_back(1);
+        for (int i = 0; i < 3; ++i)
+            AppendSeedFloat(relations, -1.0f);
+        for (int i = 0; i < 20; ++i)
+            AppendSeedFloat(relations, 0.5f * static_cast<float>(i));
+    }
+    std::vector<uint8_t> withoutPactDay = relations;
+    AppendSeedInt(relations, 120);
+    Seed("relations_record", "three_pairs", relations);
+    Seed("relations_record", "three_pairs_no_pact_day", withoutPactDay);
+
+    std::vector<uint8_t> blocs;
+    AppendSeedInt(blocs, 2);
+    AppendSeedText(blocs, "west");
+    AppendSeedInt(blocs, 1);
+    AppendSeedInt(blocs, 3);
+    for (int32_t member : {1, 0, 2})
+        AppendSeedInt(blocs, member);
+    AppendSeedText(blocs, "Western League");
+    AppendSeedText(blocs, "");
+    AppendSeedInt(blocs, 4);
+    AppendSeedInt(blocs, 1);
+    AppendSeedInt(blocs, 4);
+    AppendSeedText(blocs, "");
+    AppendSeedInt(blocs, 0);
+    Seed("bloc_record", "two_blocs", blocs);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -718,6 +782,7 @@ int main(int argc, char** argv)
     WriteImageFileSeeds();
     WriteTextureLayoutSeeds();
     WriteShaderBlobSeeds();
+    WriteDiplomacySeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

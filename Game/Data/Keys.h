@@ -177,4 +177,9 @@ constexpr const char* kBudgetStatNames[] = {"stat.budgetIncome", "stat.budgetLea
                                             "stat.budgetArmy"};
 // The key of the bloc members' contributions, which actions may not change.
 constexpr const char* kMemberContributionsFieldName = "memberContributions";
+// Blocs: the default bloc-name text key, the marker removed from its text before the leader's name is
+// put after it, and the text appended to the error of a saved bloc name that cannot be read.
+constexpr const char* kBlocNameTextKey = "bloc.name";
+constexpr const char* kBlocNameMarker = "{0}";
+constexpr const char* kBlocNameReadError = " (the bloc's name is built again from its leader)";
 } // namespace Game::Keys

@@ -45,8 +45,49 @@ void ScenarioDefinition::Awake()
         playerNationKeys = scriptrt::List<scriptrt::String*>::New();
     if (rankingBands == nullptr)
         rankingBands = scriptrt::List<RankingBand*>::New();
+    if (relations == nullptr)
+        relations = scriptrt::List<ScenarioRelation*>::New();
+    if (blocSetups == nullptr)
+        blocSetups = scriptrt::List<ScenarioBlocSetup*>::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
+}
+
+scriptrt::String* ScenarioDefinition::GetBlocDisplayName(scriptrt::String* key) const
+{
+    for (int32_t i = 0; blocSetups != nullptr && i < blocSetups->Count(); ++i)
+    {
+        const ScenarioBlocSetup* setup = (*blocSetups)[i];
+        if (setup != nullptr && scriptrt::StringEquals(setup->key, key))
+            return setup->GetName();
+    }
+    return key;
+}
+
+ScenarioRelation* ScenarioRelation::New(const char* first, const char* second, int32_t kind)
+{
+    auto* entry = static_cast<ScenarioRelation*>(scriptrt::ObjectNew(StaticClass()));
+    entry->firstNation = scriptrt::StringNew(first);
+    entry->secondNation = scriptrt::StringNew(second);
+    entry->kind = kind;
+    return entry;
+}
+
+ScenarioBlocSetup* ScenarioBlocSetup::New(const char* key, const char* name, const char* leader,
+                                          std::initializer_list<const char*> members)
+{
+    auto* setup = static_cast<ScenarioBlocSetup*>(scriptrt::ObjectNew(StaticClass()));
+    setup->key = scriptrt::StringNew(key);
+    setup->name = scriptrt::StringNew(name);
+    setup->leaderName = scriptrt::StringNew(leader);
+    setup->members = scriptrt::List<ScenarioBlocMember*>::New();
+    for (const char* member : members)
+    {
+        auto* entry = static_cast<ScenarioBlocMember*>(scriptrt::ObjectNew(ScenarioBlocMember::StaticClass()));
+        entry->name = scriptrt::StringNew(member);
+        setup->members->Add(entry);
+    }
+    return setup;
 }
 
 void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
@@ -242,6 +283,31 @@ SCRIPTRT_CLASS(RankingBand, "Game.dll", "Game", "RankingBand", scriptrt::Managed
     c.AddField("value", &RankingBand::value);
 }
 
+SCRIPTRT_CLASS(ScenarioRelation, "Game.dll", "Game", "ScenarioRelation", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("firstNation", &ScenarioRelation::firstNation);
+    c.AddField("secondNation", &ScenarioRelation::secondNation);
+    c.AddField("kind", &ScenarioRelation::kind);
+    c.AddField("overrideEnabled", &ScenarioRelation::overrideEnabled);
+    c.AddField("overrideValue", &ScenarioRelation::overrideValue);
+}
+
+SCRIPTRT_CLASS(ScenarioBlocMember, "Game.dll", "Game", "ScenarioBlocMember", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("name", &ScenarioBlocMember::name);
+}
+
+SCRIPTRT_CLASS(ScenarioBlocSetup, "Game.dll", "Game", "ScenarioBlocSetup", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &ScenarioBlocSetup::key);
+    c.AddField("name", &ScenarioBlocSetup::name);
+    c.AddField("leaderName", &ScenarioBlocSetup::leaderName);
+    c.AddField("members", &ScenarioBlocSetup::members);
+}
+
 SCRIPTRT_CLASS(ScenarioKeyedValue, "Game.dll", "Game", "ScenarioKeyedValue", scriptrt::ManagedObject)
 {
     c.Serializable();
@@ -277,6 +343,11 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("progressCurve", &ScenarioDefinition::progressCurve);
     c.AddField("rankingBands", &ScenarioDefinition::rankingBands);
     c.AddField("suppressTierMessages", &ScenarioDefinition::suppressTierMessages);
+    c.AddField("relations", &ScenarioDefinition::relations);
+    c.AddField("relationDefaultFirst", &ScenarioDefinition::relationDefaultFirst);
+    c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);
+    c.AddField("blocSetups", &ScenarioDefinition::blocSetups);
+    c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

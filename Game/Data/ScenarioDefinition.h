@@ -5,6 +5,7 @@
 // that depend on it. The session keeps an array of them and builds its managers from the current one.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 namespace VantoEngine
 {
 class AnimationCurve;
-}
+class GameObject;
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -64,6 +66,45 @@ public:
     int32_t value = 0;
 
     static RankingBand* New(int32_t bound, int32_t value);
+};
+
+// A relation the scenario sets between two nations, by name: the scenario's first default for kind 1,
+// its second otherwise, or the entry's own value when its override is on.
+class ScenarioRelation : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioRelation)
+public:
+    scriptrt::String* firstNation = nullptr;
+    scriptrt::String* secondNation = nullptr;
+    int32_t kind = 0;
+    bool overrideEnabled = false;
+    float overrideValue = 0.0f;
+
+    static ScenarioRelation* New(const char* first, const char* second, int32_t kind);
+};
+
+// One member entry of a bloc set-up, by nation name.
+class ScenarioBlocMember : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioBlocMember)
+public:
+    scriptrt::String* name = nullptr;
+};
+
+// A bloc the scenario starts with: its key, display name, leader and members by nation name (the
+// leader may be listed among them, anywhere).
+class ScenarioBlocSetup : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioBlocSetup)
+public:
+    scriptrt::String* key = nullptr;
+    scriptrt::String* name = nullptr;
+    scriptrt::String* leaderName = nullptr;
+    scriptrt::List<ScenarioBlocMember*>* members = nullptr;
+
+    static ScenarioBlocSetup* New(const char* key, const char* name, const char* leader,
+                                  std::initializer_list<const char*> members);
+    scriptrt::String* GetName() const { return name; }
 };
 
 class ScenarioKeyedValue : public scriptrt::ManagedObject
@@ -119,6 +160,14 @@ public:
     scriptrt::List<RankingBand*>* rankingBands = nullptr;
     // Set: no message box when the player's nation changes tier.
     bool suppressTierMessages = false;
+    // The relations the scenario sets between its nations, and the two defaults their kinds pick.
+    scriptrt::List<ScenarioRelation*>* relations = nullptr;
+    float relationDefaultFirst = 0.0f;
+    float relationDefaultSecond = 0.0f;
+    // The blocs a new game starts with, and the prefab of the scenario's bloc manager (optional: without
+    // it the manager has a new component's settings).
+    scriptrt::List<ScenarioBlocSetup*>* blocSetups = nullptr;
+    VantoEngine::GameObject* blocManagerPrefab = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.
@@ -147,6 +196,8 @@ public:
     scriptrt::String* GetText(scriptrt::String* key) const;
     // The value of the first entry with the key, else null.
     VantoEngine::Object* FindKeyedValue(scriptrt::String* key) const;
+    // The display name of the first bloc set-up with the key; the key itself when none has it.
+    scriptrt::String* GetBlocDisplayName(scriptrt::String* key) const;
     // The set-ups' objects in order (the array resized to the set-up count when it differs).
     scriptrt::TypedArray<VantoEngine::Object*>* FillSetupArray();
 

@@ -135,6 +135,10 @@ public:
     virtual bool IsSatisfied() { return false; }
     // The item module's tier from the nation's ranking band.
     virtual void SetTier(int32_t tier) { static_cast<void>(tier); }
+    // The relations module's (kind 19) two bonuses: added to every relation of the nation, and to the
+    // module-bonus factor of each of its pairs.
+    virtual float GetRelationBonus() const { return 0.0f; }
+    virtual float GetPairBonus() const { return 0.0f; }
     virtual void OnValueChanged() {}
     virtual void OnTextChanged() {}
     virtual MemberValue GetValueObject() { return {}; }

@@ -191,6 +191,14 @@ TEST_F(SampleWorldPlayTest, TheSameSeedGivesTheSameHashDayByDayWithAnyWorkerCoun
     for (size_t day = 0; day < other.size(); ++day)
         EXPECT_NE(first[day], other[day]) << "seed 8 on day " << day + 1;
 }
+TEST_F(SampleWorldPlayTest, ANewGameBuildsTheRelationsAndTheScenariosBlocAndTheyTickWithTheClock)
+{
+    const SampleRun played = Run({VANTO_PLAYER_PROGRAM, m_Folder.GetPath() + "/bundle", "--seed", "7", "--step", "0.5",
+                                  "--frames", "1100", "--", "--days", "60"});
+    ASSERT_EQ(0, played.exitCode) << played.err;
+    EXPECT_NE(std::string::npos, played.out.find("\": 1 relation pairs, 1 blocs\n")) << played.out;
+    EXPECT_NE(std::string::npos, played.out.find("HeadlessPlay: played 60 days\n")) << played.out;
+}
 } // namespace sampleworldtests
 
 namespace sampleworldtests

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
@@ -234,7 +236,18 @@ void Nation::SetTierIndex(int32_t value)
     if (value == tierIndex)
         return;
     tierIndex = value;
+    // The stage contrast of the nation's pairs reads the stage index.
+    if (GameSession* session = GameSession::GetCurrent(); session != nullptr)
+    {
+        if (NationRelations* relations = session->GetRelations(); VantoEngine::IsAlive(relations))
+            relations->RecomputeStageContrastFor(this);
+    }
     TierChanged.Raise(value);
+}
+
+const GameList<Nation*>& Nation::GetBlocMemberList() const
+{
+    return bloc != nullptr ? bloc->GetMembers() : ownGroup;
 }
 
 bool Nation::IsDayReached() const

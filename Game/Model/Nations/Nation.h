@@ -20,6 +20,7 @@
 
 namespace Game
 {
+class Bloc;
 class Civilisation;
 class NationDefinition;
 class NationModule;
@@ -180,6 +181,11 @@ public:
     GameList<Nation*>& GetEnemies() { return enemies; }
     // The bloc's member list stands in for this one-member group while the nation has no bloc.
     const GameList<Nation*>& GetOwnGroup() const { return ownGroup; }
+    // The bloc the nation belongs to (null for none); set by the bloc's membership steps only.
+    Bloc* GetBloc() const { return bloc; }
+    void SetBloc(Bloc* value) { bloc = value; }
+    // The bloc's members, or the nation's own one-member group without a bloc.
+    const GameList<Nation*>& GetBlocMemberList() const;
     const GameList<Nation*>& GetNeighbours() const { return neighbours; }
     bool IsNeighbour(const Nation* other) const;
     // The other nation's provinces bordering this one; one shared empty list for a non-neighbour.
@@ -361,5 +367,6 @@ private:
     scriptrt::String* flagName = nullptr;
     NationStage* tierRecord = nullptr;
     float incomeRate = 0.0f;
+    Bloc* bloc = nullptr;
 };
 } // namespace Game

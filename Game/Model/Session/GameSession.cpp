@@ -5,6 +5,8 @@
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -37,7 +39,7 @@
 //   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 2 ItemRegistry, 4 NationObjectManager, 5 NationRelations, 6 BlocManager, 9 WarManager,
+//   SetUp 2 ItemRegistry, 4 NationObjectManager, 9 WarManager,
 //     10 RebellionManager, 12 PanelEntryBuilder,
 //     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
@@ -200,6 +202,9 @@ std::vector<std::string> GameSession::CheckStart()
         else
             problems.push_back(self + "worldCyclePrefab: the prefab has no WorldCycleManager");
     }
+    if (VantoEngine::IsAlive(relationsPrefab) &&
+        !VantoEngine::IsAlive(relationsPrefab->GetComponent<NationRelations>()))
+        problems.push_back(self + "relationsPrefab: the prefab has no NationRelations");
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
     if (count == 0)
         problems.push_back(self + "scenarioPrefabs: has no scenario");
@@ -363,6 +368,18 @@ void GameSession::SetUp()
     // 3. The scenario's own set-up.
     scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     scenario->Initialise(&GameSession::LookUpText);
+    // 5. The relations, a fresh copy that joins time group 2 when it starts (and leaves it when destroyed).
+    if (VantoEngine::IsAlive(m_Relations))
+        VantoEngine::Object::Destroy(m_Relations->get_gameObject());
+    m_Relations = nullptr;
+    if (VantoEngine::IsAlive(relationsPrefab))
+        m_Relations = InstantiateAdopted(relationsPrefab)->GetComponent<NationRelations>();
+    // 6. The scenario's bloc manager, which joins time group 0 when it starts.
+    if (VantoEngine::IsAlive(m_BlocManager))
+        VantoEngine::Object::Destroy(m_BlocManager->get_gameObject());
+    m_BlocManager = nullptr;
+    if (VantoEngine::IsAlive(scenario->blocManagerPrefab))
+        m_BlocManager = InstantiateAdopted(scenario->blocManagerPrefab)->GetComponent<BlocManager>();
     // 7. The world cycle manager, a fresh copy that joins time group 0 when it starts (and leaves it
     // when destroyed).
     if (VantoEngine::IsAlive(m_WorldCycle))
@@ -426,6 +443,7 @@ void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlo
         Checked::Ref(clock, "the clock").ResetToScenarioStart();
         if (m_WorldRegistry != nullptr)
             m_WorldRegistry->StartNewGame(false);
+        BuildRelationsAndBlocs();
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
             scriptrt::StringToUTF8(Checked::Ref(GetCurrentScenario(), "the current scenario").GetKey()) +
@@ -482,7 +500,24 @@ void GameSession::ApplyScenarioChange(bool force)
         extent->SelectLayout(Checked::Ref(GetCurrentScenario(), "the current scenario").anchorIndex);
     // A running game's nations make way for the new scenario's; before the first game there are none.
     if (m_WorldRegistry != nullptr && !m_WorldRegistry->GetNations().empty())
+    {
         m_WorldRegistry->Restart(false);
+        BuildRelationsAndBlocs();
+    }
+}
+
+void GameSession::BuildRelationsAndBlocs()
+{
+    if (VantoEngine::IsAlive(m_Relations))
+        m_Relations->Rebuild();
+    if (VantoEngine::IsAlive(m_BlocManager) && m_WorldRegistry != nullptr)
+        m_BlocManager->RecreateScenarioBlocs();
+    const std::string text =
+        "GameSession \"" + SessionObjectName(this) +
+        "\": " + std::to_string(VantoEngine::IsAlive(m_Relations) ? m_Relations->GetPairs().Count() : 0) +
+        " relation pairs, " +
+        std::to_string(VantoEngine::IsAlive(m_BlocManager) ? m_BlocManager->GetBlocs().size() : 0) + " blocs";
+    VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
 }
 
 WorldSources GameSession::GetWorldSources() const
@@ -587,6 +622,12 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(m_WorldRegistry != nullptr);
     if (m_WorldRegistry != nullptr)
         m_WorldRegistry->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_Relations));
+    if (VantoEngine::IsAlive(m_Relations))
+        m_Relations->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_BlocManager));
+    if (VantoEngine::IsAlive(m_BlocManager))
+        m_BlocManager->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);
@@ -641,6 +682,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("autosaveOptions", &GameSession::autosaveOptions);
     c.AddField("stageTablePrefab", &GameSession::stageTablePrefab);
     c.AddField("worldCyclePrefab", &GameSession::worldCyclePrefab);
+    c.AddField("relationsPrefab", &GameSession::relationsPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

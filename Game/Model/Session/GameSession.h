@@ -22,9 +22,11 @@ class Transform;
 
 namespace Game
 {
+class BlocManager;
 class DefinitionDatabase;
 class GameClock;
 class NotificationManager;
+class NationRelations;
 class NationStageTable;
 class WorldCycleManager;
 class Nation;
@@ -71,6 +73,7 @@ public:
     scriptrt::List<AutosaveOption*>* autosaveOptions = nullptr;
     VantoEngine::GameObject* stageTablePrefab = nullptr; // with a NationStageTable; optional
     VantoEngine::GameObject* worldCyclePrefab = nullptr; // with a WorldCycleManager; optional
+    VantoEngine::GameObject* relationsPrefab = nullptr;  // with a NationRelations; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -107,6 +110,10 @@ public:
     NationStageTable* GetStageTable() const { return m_StageTable; }
     // The scenario's world cycle manager (null when the scene has no world cycle prefab).
     WorldCycleManager* GetWorldCycle() const { return m_WorldCycle; }
+    // The relations between the nations (null when the scene has no relations prefab).
+    NationRelations* GetRelations() const { return m_Relations; }
+    // The current scenario's bloc manager (null when the scenario has no bloc-manager prefab).
+    BlocManager* GetBlocManager() const { return m_BlocManager; }
     GameClock* GetClock() const { return clock; }
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     Nation* GetSelectedNation() const { return m_SelectedNation; }
@@ -158,6 +165,8 @@ public:
 
 private:
     void StepAutosaveOption(int32_t step);
+    // A new game's or a new scenario's relations built over its nations, then its blocs.
+    void BuildRelationsAndBlocs();
     // The scene's text lookup for display texts.
     static scriptrt::String* LookUpText(scriptrt::String* key);
     // What the world index is built from: the database and the current scenario's own lists.
@@ -176,6 +185,8 @@ private:
     NotificationManager* m_Notifications = nullptr;
     NationStageTable* m_StageTable = nullptr;
     WorldCycleManager* m_WorldCycle = nullptr;
+    NationRelations* m_Relations = nullptr;
+    BlocManager* m_BlocManager = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

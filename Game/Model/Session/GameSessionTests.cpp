@@ -13,6 +13,9 @@
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTableTestSupport.h"
 #include "Game/Data/WorldGenerator.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -812,6 +815,61 @@ TEST_F(GameSessionTest, ANewGameMakesANationPerDefinitionInListOrderWithThePlaye
 }
 
 // The player's nation runs the scenario's end check each day: the game ends on the end day, once.
+TEST_F(GameSessionTest, ANewGameBuildsTheRelationsAndTheScenariosBlocsAndALostNationLeavesItsBloc)
+{
+    m_ClockGroupIds = {0, Game::Nation::TimeGroupId, Game::NationRelations::kTimeGroup};
+    MakeSceneFlow();
+    GameSession* session = SessionTestNewGameSession(MakeSession());
+    session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+    auto* relationsPrefab =
+        Instance<Game::NationRelations>(MakePrefab(Game::NationRelations::StaticClass(), "Relations Prefab"));
+    relationsPrefab->sameBlocLeaderAmount = 20.0f;
+    session->relationsPrefab = relationsPrefab->get_gameObject();
+    ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+    first->blocManagerPrefab =
+        Instance<Game::BlocManager>(MakePrefab(Game::BlocManager::StaticClass(), "Bloc Prefab"))->get_gameObject();
+    first->blocSetups->Add(Game::ScenarioBlocSetup::New("pact", "Pact", "n1", {"n0", "n1"}));
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::NationRelations* relations = session->GetRelations();
+    Game::BlocManager* blocs = session->GetBlocManager();
+    ASSERT_NE(nullptr, relations);
+    ASSERT_NE(nullptr, blocs);
+    EXPECT_NE(relationsPrefab, relations);
+    Frame(); // the copies' Start
+    EXPECT_TRUE(session->GetClock()->FindGroup(Game::NationRelations::kTimeGroup)->Contains(relations));
+    EXPECT_TRUE(session->GetClock()->FindGroup(Game::BlocManager::kTimeGroup)->Contains(blocs));
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+    }
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    ASSERT_EQ(3u, registry->GetNations().size());
+    EXPECT_EQ(3, relations->GetPairs().Count());
+    ASSERT_EQ(1u, blocs->GetBlocs().size());
+    Game::Bloc* pact = blocs->GetBlocs()[0];
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    Game::Nation* n1 = registry->GetNationByIndex(1);
+    EXPECT_EQ(n1, pact->GetLeader());
+    EXPECT_FLOAT_EQ(70.0f, relations->GetRelation(n0, n1));
+    // The relations and the blocs join the state hash.
+    Game::StateHash before;
+    session->AddToStateHash(before);
+    relations->AddAccumulated(n0, n1, 1.0f);
+    Game::StateHash after;
+    session->AddToStateHash(after);
+    EXPECT_NE(before.Value(), after.Value());
+
+    // A nation that leaves play leaves its bloc; the bloc of one member is dissolved.
+    {
+        LogCapture quiet;
+        registry->RemoveNation(n0);
+    }
+    EXPECT_TRUE(blocs->GetBlocs().empty());
+    EXPECT_EQ(nullptr, n1->GetBloc());
+    EXPECT_FLOAT_EQ(0.0f, relations->FindPairRecord(0, 1)->GetFactor(Game::RelationFactor::SameBloc));
+}
+
 TEST_F(GameSessionTest, ThePlayersDayEndsTheGameOnTheScenariosEndDay)
 {
     m_ClockGroupIds = {0, Game::Nation::TimeGroupId};

@@ -6,6 +6,8 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
@@ -38,9 +40,9 @@
 //   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
 //   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
 //     overrides.
-//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership (94) modules' removal steps, the
-//     BlocManager (94) and the RuleListManager (no issue yet); 6: the popup and ReturnToMenu (the
-//     screens): a warning line meanwhile.
+//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership modules' removal steps and the
+//     RuleListManager (no issue yet); 6: the popup and ReturnToMenu (the screens): a warning line
+//     meanwhile.
 //   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue yet).
 //   AddRebelNation, AddRebelNationAt, CreateNationFromDefinition, CreateNationFromProvince, transfers
 //     and saved nations (rebellions and saves, issue 78).
@@ -317,6 +319,12 @@ void WorldRegistry::RemoveNation(Nation* nation)
     rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
     if (NationRemoved.HasListeners())
         NationRemoved.Raise(nation);
+    // 3. The nation leaves its bloc (a leader's departure ends the bloc).
+    if (GameSession* session = GameSession::GetCurrent(); session != nullptr && nation->GetBloc() != nullptr)
+    {
+        if (BlocManager* blocs = session->GetBlocManager(); VantoEngine::IsAlive(blocs))
+            blocs->LeaveBloc(nation, nation->GetBloc(), true);
+    }
     const bool wasPlayer = nation->IsPlayer();
     const std::string name = Nation::IsAlive(nation) ? scriptrt::StringToUTF8(nation->get_name()) : std::string();
     nation->MarkRemoved();

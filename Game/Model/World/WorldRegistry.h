@@ -117,6 +117,8 @@ public:
     NationDefinition* FindDefinitionListing(scriptrt::String* provinceKey) const;
 
     const GameList<Nation*>& GetNations() const { return nations; }
+    // The index the next main nation receives: one past every main index given out, removed or not.
+    int32_t GetNextNationIndex() const { return nextNationIndex; }
     const GameList<Nation*>& GetRebelNations() const { return rebelNations; }
     const GameList<Nation*>& GetRankedNations() const { return rankedNations; }
     const DefinitionMap& GetDefinitions() const { return definitionsByKey; }

@@ -78,6 +78,27 @@ NationStage* NationStage::New(int32_t advanceKind)
     return stage;
 }
 
+float NationStage::GetJudgementValue(float points) const
+{
+    if (!judgementEnabled || judgementSteps == nullptr)
+        return 0.0f;
+    for (int32_t i = judgementSteps->Count() - 1; i >= 0; --i)
+    {
+        const JudgementStep* step = (*judgementSteps)[i];
+        if (step != nullptr && step->threshold < points)
+            return step->value;
+    }
+    return 0.0f;
+}
+
+JudgementStep* JudgementStep::New(float threshold, float value)
+{
+    auto* step = static_cast<JudgementStep*>(scriptrt::ObjectNew(StaticClass()));
+    step->threshold = threshold;
+    step->value = value;
+    return step;
+}
+
 void NationStageTable::Awake()
 {
     firstThresholds = StageTableListOrNew(firstThresholds);
@@ -185,6 +206,16 @@ SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::Managed
     c.AddField("firstEventEnabled", &NationStage::firstEventEnabled);
     c.AddField("threshold", &NationStage::threshold);
     c.AddField("periodMonths", &NationStage::periodMonths);
+    c.AddField("relationValue", &NationStage::relationValue);
+    c.AddField("judgementEnabled", &NationStage::judgementEnabled);
+    c.AddField("judgementSteps", &NationStage::judgementSteps);
+}
+
+SCRIPTRT_CLASS(JudgementStep, "Game.dll", "Game", "JudgementStep", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("threshold", &JudgementStep::threshold);
+    c.AddField("value", &JudgementStep::value);
 }
 
 SCRIPTRT_CLASS(NationStageTable, "Game.dll", "Game", "NationStageTable", VantoEngine::NovaBehaviour)

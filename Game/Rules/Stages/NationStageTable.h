@@ -39,6 +39,17 @@ public:
     static StageIdEntry* New(int32_t id, const char* titleKey);
 };
 
+// One step of a stage's judgement of warmonger points: points above `threshold` are judged `value`.
+class JudgementStep : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(JudgementStep)
+public:
+    float threshold = 0.0f;
+    float value = 0.0f;
+
+    static JudgementStep* New(float threshold, float value);
+};
+
 // One stage (also called the tier-table entry): the war-declaration rules of a nation at this stage
 // and how it advances.
 class NationStage : public scriptrt::ManagedObject
@@ -60,8 +71,17 @@ public:
     float threshold = 0.0f;
     // The months of a stage period of a nation at this stage.
     int32_t periodMonths = 12;
+    // The stage-contrast relation factor a pair of a stage-0 nation and a nation at this stage gets
+    // (read from the event-stage list's entries 1 and 2).
+    float relationValue = 0.0f;
+    // How a nation at this stage judges another's warmonger points.
+    bool judgementEnabled = false;
+    scriptrt::List<JudgementStep*>* judgementSteps = nullptr;
 
     static NationStage* New(int32_t advanceKind);
+    // 0 with the judgement off; otherwise, from the last step back, the value of the first step whose
+    // threshold is below the points; 0 when none is.
+    float GetJudgementValue(float points) const;
 };
 
 class NationStageTable : public VantoEngine::NovaBehaviour

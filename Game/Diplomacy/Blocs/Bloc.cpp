@@ -1,0 +1,283 @@
+#include "Game/Diplomacy/Blocs/Bloc.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldRegistry.h"
+
+namespace Game
+{
+namespace
+{
+BlocManager* BlocSessionManager()
+{
+    GameSession* session = GameSession::GetCurrent();
+    BlocManager* manager = session != nullptr ? session->GetBlocManager() : nullptr;
+    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+}
+
+scriptrt::String* BlocNationName(const Nation* nation)
+{
+    const NationDefinition* definition = nation != nullptr ? nation->GetDefinition() : nullptr;
+    return definition != nullptr ? definition->key : nullptr;
+}
+} // namespace
+
+Bloc* Bloc::New(BlocManager* manager)
+{
+    auto* bloc = static_cast<Bloc*>(scriptrt::ObjectNew(StaticClass()));
+    bloc->manager = manager;
+    if (BlocManager* owner = bloc->GetManager())
+        bloc->requiredRelation = owner->defaultRequiredRelation;
+    return bloc;
+}
+
+Bloc* Bloc::New(BlocManager* manager, const ScenarioBlocSetup* setup)
+{
+    Bloc* bloc = New(manager);
+    if (setup == nullptr)
+        return bloc;
+    bloc->name = setup->GetName();
+    bloc->leaderName = setup->leaderName;
+    bloc->setupKey = setup->key;
+    for (int32_t i = 0; setup->members != nullptr && i < setup->members->Count(); ++i)
+    {
+        const ScenarioBlocMember* member = (*setup->members)[i];
+        bloc->memberNames.push_back(member != nullptr ? member->name : nullptr);
+    }
+    return bloc;
+}
+
+BlocManager* Bloc::GetManager() const
+{
+    return VantoEngine::IsAlive(manager) ? manager : BlocSessionManager();
+}
+
+NationRelations* Bloc::GetRelations() const
+{
+    BlocManager* owner = GetManager();
+    return owner != nullptr ? owner->GetRelations() : nullptr;
+}
+
+bool Bloc::HasMember(const Nation* nation) const
+{
+    return Nation::IsAlive(nation) && std::find(members.begin(), members.end(), nation) != members.end();
+}
+
+bool Bloc::IsLedBy(const Nation* nation) const
+{
+    return leader != nullptr && leader == nation && members.size() > 1;
+}
+
+scriptrt::String* Bloc::GetDisplayName() const
+{
+    if (setupKey == nullptr)
+        return BuildName();
+    GameSession* session = GameSession::GetCurrent();
+    ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    return scenario != nullptr ? scenario->GetBlocDisplayName(setupKey) : setupKey;
+}
+
+scriptrt::String* Bloc::BuildName() const
+{
+    if (leader == nullptr)
+        return scriptrt::StringNew("");
+    BlocManager* owner = GetManager();
+    scriptrt::String* key =
+        owner != nullptr ? owner->GetBlocNameTextKey() : scriptrt::StringNew(Keys::kBlocNameTextKey);
+    TextTable* texts = TextTable::GetInstance();
+    std::string pattern = scriptrt::StringToUTF8(VantoEngine::IsAlive(texts) ? texts->Get(key) : key);
+    const std::string marker = Keys::kBlocNameMarker;
+    for (size_t at = pattern.find(marker); at != std::string::npos; at = pattern.find(marker))
+        pattern.erase(at, marker.size());
+    const NationDefinition* definition = leader->GetDefinition();
+    scriptrt::String* leaderText = definition != nullptr ? definition->displayName : nullptr;
+    if (definition != nullptr && definition->nameKey != nullptr && VantoEngine::IsAlive(texts))
+        leaderText = texts->Get(definition->nameKey);
+    return scriptrt::StringNew((pattern + " " + scriptrt::StringToUTF8(leaderText)).c_str());
+}
+
+void Bloc::RefreshName()
+{
+    if (leader != nullptr)
+        name = BuildName();
+}
+
+void Bloc::AssignLeader(Nation* nation)
+{
+    leader = nation;
+    nation->SetBloc(this);
+    members.push_back(nation);
+    MoveLeaderToFront();
+}
+
+void Bloc::MoveLeaderToFront()
+{
+    if (!members.empty() && members.front() == leader)
+        return;
+    const auto found = std::find(members.begin(), members.end(), leader);
+    if (found == members.end())
+        return;
+    const auto position = static_cast<size_t>(found - members.begin());
+    std::swap(members[0], members[position]);
+    if (position < memberNames.size())
+        std::swap(memberNames[0], memberNames[position]);
+}
+
+void Bloc::AddMember(Nation* nation, bool silent)
+{
+    nation->SetBloc(this);
+    members.push_back(nation);
+    MoveLeaderToFront();
+    // A set-up that lists members before its leader reaches here without one: the rest waits for the
+    // leader, whose own assignment spreads the relations (the manager's relation pass follows).
+    if (!Nation::IsAlive(leader))
+        return;
+    GameClock& clock = Checked::Ref(TimeGroup::GetClock(), "the game clock");
+    leader->SetBlocReadyDay(clock.GetDay());
+    BlocManager* owner = GetManager();
+    if (!silent && owner != nullptr)
+        leader->SetBlocReadyDay(leader->GetBlocReadyDay() + owner->leaderReadyDelayDays);
+    NationRelations* relations = GetRelations();
+    if (relations != nullptr && owner != nullptr && members.size() > 1)
+    {
+        if (const NationRelationsPair* reference = relations->FindPairRecord(leader, members[1]))
+        {
+            const float lasting = reference->GetFactor(RelationFactor::LastingBlocEffect);
+            const float effect = reference->GetFactor(RelationFactor::BlocEffect);
+            owner->RefreshMemberRelations(*this, true, lasting);
+            owner->AddMemberRelationBonus(*this, true, effect);
+        }
+    }
+    UpdateLeaderPair(relations, leader, nation);
+    if (relations != nullptr)
+        relations->RecomputeRivalBlocLeadersFor(leader);
+}
+
+void Bloc::RemoveMember(Nation* nation, bool notify)
+{
+    static_cast<void>(notify); // the membership notices arrive with the notification items
+    nation->SetBloc(nullptr);
+    if (const auto found = std::find(members.begin(), members.end(), nation); found != members.end())
+        members.erase(found);
+    MoveLeaderToFront();
+    NationRelations* relations = GetRelations();
+    UpdateLeaderPair(relations, leader, nation);
+    if (relations == nullptr)
+        return;
+    for (Nation* member : members)
+    {
+        if (NationRelationsPair* record = relations->FindPairRecord(nation, member))
+            record->SetFactor(RelationFactor::LastingBlocEffect, 0.0f);
+    }
+}
+
+void Bloc::Dissolve()
+{
+    if (Nation::IsAlive(leader))
+        leader->SetBloc(nullptr);
+    for (Nation* member : members)
+    {
+        if (Nation::IsAlive(member))
+            member->SetBloc(nullptr);
+    }
+    members.clear();
+}
+
+void Bloc::RelinkAfterLoad(const WorldRegistry& registry)
+{
+    Nation* savedLeader = registry.GetNationByIndex(savedLeaderIndex);
+    if (savedLeader == nullptr)
+        return;
+    AssignLeader(savedLeader);
+    memberNames.push_back(BlocNationName(savedLeader));
+    for (int32_t index : savedMemberIndices)
+    {
+        Nation* member = registry.GetNationByIndex(index);
+        if (member == nullptr || member == savedLeader)
+            continue;
+        memberNames.push_back(BlocNationName(member));
+        AddMember(member, true);
+    }
+    if (BlocManager* owner = GetManager())
+    {
+        owner->RefreshMemberRelations(*this, false, 0.0f);
+        owner->AddMemberRelationBonus(*this, false, 0.0f);
+    }
+}
+
+void Bloc::UpdateLeaderPair(NationRelations* relations, Nation* leader, Nation* nation)
+{
+    if (relations == nullptr || !Nation::IsAlive(leader) || !Nation::IsAlive(nation))
+        return;
+    if (NationRelationsPair* record = relations->FindPairRecord(leader->GetIndex(), nation->GetIndex()))
+        relations->UpdatePair(*record, leader, nation, false);
+}
+
+void Bloc::Write(BinaryWriter& writer) const
+{
+    writer.WriteText(setupKey != nullptr ? setupKey : scriptrt::StringNew(""));
+    writer.WriteInt32(Checked::Ref(leader, "the bloc's leader").GetIndex());
+    writer.WriteInt32(static_cast<int32_t>(members.size()));
+    for (const Nation* member : members)
+        writer.WriteInt32(Checked::Ref(member, "a bloc member").GetIndex());
+    writer.WriteText(name != nullptr ? name : scriptrt::StringNew(""));
+}
+
+void Bloc::Read(BinaryReader& reader)
+{
+    scriptrt::String* key = reader.ReadText();
+    setupKey = key == nullptr || key->Length() == 0 ? nullptr : key;
+    savedLeaderIndex = reader.ReadInt32();
+    const int32_t count = reader.ReadInt32();
+    // Four bytes an index: a count the bytes cannot hold fails the reader before anything is sized.
+    if (reader.Failed() || count < 0 || static_cast<uint64_t>(count) * 4 > reader.Remaining())
+    {
+        reader.MarkFailed();
+        return;
+    }
+    savedMemberIndices.assign(static_cast<size_t>(count), 0);
+    for (int32_t& index : savedMemberIndices)
+        index = reader.ReadInt32();
+    if (BlocManager* owner = GetManager())
+        requiredRelation = owner->defaultRequiredRelation;
+    if (reader.Failed())
+        return;
+    scriptrt::String* savedName = reader.ReadText();
+    if (reader.Failed())
+    {
+        RefreshName();
+        GameLog::Error("Bloc: the saved name cannot be read" + std::string(Keys::kBlocNameReadError));
+        return;
+    }
+    name = savedName;
+}
+
+void Bloc::AddToStateHash(StateHash& hash) const
+{
+    hash.AddText(name);
+    hash.AddFloat(requiredRelation);
+    hash.AddText(setupKey);
+    hash.AddInt(leader != nullptr ? leader->GetIndex() : -1);
+    hash.AddInt(static_cast<int64_t>(members.size()));
+    for (const Nation* member : members)
+        hash.AddInt(member != nullptr ? member->GetIndex() : -1);
+    hash.AddFloat(integration);
+}
+
+SCRIPTRT_CLASS(Bloc, "Game.dll", "Game", "Bloc", scriptrt::ManagedObject) {}
+} // namespace Game

@@ -1,0 +1,100 @@
+#pragma once
+
+// An alliance of nations under one leader. The bloc manager owns every bloc; a bloc keeps its leader,
+// its members (the leader first once assigned), their names, the bloc's display name, the relation a
+// nation must keep toward the leader and the integration level. Its membership steps keep each
+// nation's bloc reference, the leader's ready day and the members' relation factors in step. Main
+// thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class BlocManager;
+class Nation;
+class NationRelations;
+class ScenarioBlocSetup;
+class StateHash;
+class WorldRegistry;
+
+class Bloc : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Bloc)
+public:
+    // Empty, with the manager's default required relation (without a manager the current session's;
+    // 0 without either). The bloc's steps use that manager and its relations.
+    static Bloc* New(BlocManager* manager = nullptr);
+    // Named after the set-up, with its leader's name, key and member names in set-up order.
+    static Bloc* New(BlocManager* manager, const ScenarioBlocSetup* setup);
+    void SetManager(BlocManager* value) { manager = value; }
+
+    scriptrt::String* GetName() const { return name; }
+    void SetName(scriptrt::String* value) { name = value; }
+    float GetRequiredRelation() const { return requiredRelation; }
+    void SetRequiredRelation(float value) { requiredRelation = value; }
+    scriptrt::String* GetLeaderName() const { return leaderName; }
+    Nation* GetLeader() const { return leader; }
+    void SetLeader(Nation* nation) { leader = nation; }
+    const GameList<scriptrt::String*>& GetMemberNames() const { return memberNames; }
+    const GameList<Nation*>& GetMembers() const { return members; }
+    scriptrt::String* GetSetupKey() const { return setupKey; }
+    int32_t GetSavedLeaderIndex() const { return savedLeaderIndex; }
+    const GameList<int32_t>& GetSavedMemberIndices() const { return savedMemberIndices; }
+    float GetIntegration() const { return integration; }
+    void SetIntegration(float value) { integration = value; }
+
+    bool HasMember(const Nation* nation) const;
+    // The leader, with at least one other member.
+    bool IsLedBy(const Nation* nation) const;
+    // A set-up's bloc: the scenario's display name of its key; a bloc founded in play: BuildName.
+    scriptrt::String* GetDisplayName() const;
+    // The leader's display name in the bloc-name text (empty without a leader).
+    scriptrt::String* BuildName() const;
+    void RefreshName();
+
+    // ---- Membership ----
+    // The leader joins (appended, then moved to the front).
+    void AssignLeader(Nation* nation);
+    // Silent while blocs are built from set-ups or saves. The steps after linking need the leader: a
+    // bloc without one only links and appends the nation.
+    void AddMember(Nation* nation, bool silent);
+    void RemoveMember(Nation* nation, bool notify);
+    void MoveLeaderToFront();
+    // Every member's (and the leader's) bloc reference cleared, the members emptied.
+    void Dissolve();
+    // The saved indices resolved: the leader assigned, the members added silently, the same-bloc
+    // factors applied again. Without a nation at the saved leader index the bloc stays empty.
+    void RelinkAfterLoad(const WorldRegistry& registry);
+    // The pair of the two nations updated (not a full pass) when it has a record.
+    static void UpdateLeaderPair(NationRelations* relations, Nation* leader, Nation* nation);
+
+    // ---- Saved form: key, leader index, member count, member indices, name ----
+    void Write(BinaryWriter& writer) const;
+    // Fills the saved indices; a name that cannot be read is built again and the failure logged.
+    void Read(BinaryReader& reader);
+
+    void AddToStateHash(StateHash& hash) const;
+
+private:
+    // The manager the bloc was made by, else the current session's; null without either.
+    BlocManager* GetManager() const;
+    NationRelations* GetRelations() const;
+
+    BlocManager* manager = nullptr;
+    scriptrt::String* name = nullptr;
+    float requiredRelation = 0.0f;
+    scriptrt::String* leaderName = nullptr;
+    Nation* leader = nullptr;
+    GameList<scriptrt::String*> memberNames;
+    GameList<Nation*> members;
+    scriptrt::String* setupKey = nullptr;
+    int32_t savedLeaderIndex = -1;
+    GameList<int32_t> savedMemberIndices;
+    float integration = 0.0f;
+};
+} // namespace Game

@@ -1,0 +1,382 @@
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+
+#include <algorithm>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldRegistry.h"
+
+namespace Game
+{
+// ---- Saved part ----
+
+BlocManagerSaveData* BlocManagerSaveData::New()
+{
+    return static_cast<BlocManagerSaveData*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+void BlocManagerSaveData::Write(BinaryWriter& writer) const
+{
+    int32_t valid = 0;
+    for (const Bloc* bloc : blocs)
+        valid += bloc != nullptr && bloc->GetLeader() != nullptr ? 1 : 0;
+    writer.WriteInt32(valid);
+    for (const Bloc* bloc : blocs)
+    {
+        if (bloc != nullptr && bloc->GetLeader() != nullptr)
+            bloc->Write(writer);
+    }
+    writer.WriteInt32(0);
+}
+
+void BlocManagerSaveData::Read(BinaryReader& reader)
+{
+    // The smallest saved bloc: two one-byte empty texts and two integers.
+    constexpr uint64_t kSmallestSavedBloc = 1 + 4 + 4 + 1;
+    blocs.clear();
+    const int32_t count = reader.ReadInt32();
+    if (reader.Failed() || count < 0 || static_cast<uint64_t>(count) * kSmallestSavedBloc > reader.Remaining())
+    {
+        reader.MarkFailed();
+        return;
+    }
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        Bloc* bloc = Bloc::New();
+        bloc->Read(reader);
+        blocs.push_back(bloc);
+    }
+    // No bloc project is saved yet: a save that lists some is not one this game wrote.
+    if (reader.ReadInt32() != 0)
+        reader.MarkFailed();
+}
+
+// ---- Engine messages and world ----
+
+void BlocManager::Awake()
+{
+    if (blocNameTextKey == nullptr)
+        blocNameTextKey = scriptrt::StringNew(Keys::kBlocNameTextKey);
+}
+
+void BlocManager::Start()
+{
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+    {
+        clock->AddToTimeGroup(this, kTimeGroup);
+        m_Joined = true;
+    }
+}
+
+void BlocManager::OnDestroy()
+{
+    if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(this, kTimeGroup);
+    m_Joined = false;
+}
+
+void BlocManager::BindWorld(WorldRegistry* registry, NationRelations* relations)
+{
+    m_Registry = registry;
+    m_Relations = relations;
+}
+
+WorldRegistry* BlocManager::GetWorldRegistry() const
+{
+    if (m_Registry != nullptr)
+        return m_Registry;
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetWorldRegistry() : nullptr;
+}
+
+NationRelations* BlocManager::GetRelations() const
+{
+    if (VantoEngine::IsAlive(m_Relations))
+        return m_Relations;
+    GameSession* session = GameSession::GetCurrent();
+    NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    return VantoEngine::IsAlive(relations) ? relations : nullptr;
+}
+
+// ---- Set-up ----
+
+void BlocManager::CreateScenarioBlocs()
+{
+    GameSession* session = GameSession::GetCurrent();
+    CreateScenarioBlocs(session != nullptr ? session->GetCurrentScenario() : nullptr);
+}
+
+void BlocManager::CreateScenarioBlocs(const ScenarioDefinition* scenario)
+{
+    WorldRegistry& registry = Checked::Ref(GetWorldRegistry(), "the world registry");
+    for (int32_t i = 0; scenario != nullptr && scenario->blocSetups != nullptr && i < scenario->blocSetups->Count();
+         ++i)
+    {
+        Bloc* bloc = Bloc::New(this, (*scenario->blocSetups)[i]);
+        // The names are walked over a copy: assigning the leader reorders the bloc's own list.
+        const GameList<scriptrt::String*> names = bloc->GetMemberNames();
+        for (scriptrt::String* name : names)
+        {
+            Nation* nation = registry.FindNationByName(name);
+            if (nation == nullptr)
+                continue;
+            if (scriptrt::StringEquals(name, bloc->GetLeaderName()))
+                bloc->AssignLeader(nation);
+            else
+                bloc->AddMember(nation, true);
+        }
+        RefreshMemberRelations(*bloc, false, 0.0f);
+        AddMemberRelationBonus(*bloc, false, 0.0f);
+        blocs.push_back(bloc);
+    }
+    if (NationRelations* relations = GetRelations())
+        relations->MarkBlocContactsDirty(true);
+}
+
+void BlocManager::RecreateScenarioBlocs()
+{
+    ClearBlocList();
+    CreateScenarioBlocs();
+}
+
+void BlocManager::RefreshBlocNames()
+{
+    for (Bloc* bloc : blocs)
+        bloc->RefreshName();
+}
+
+void BlocManager::RelinkMembers(Bloc& bloc)
+{
+    for (Nation* member : bloc.GetMembers())
+        member->SetBloc(&bloc);
+}
+
+// ---- Membership ----
+
+namespace
+{
+void SetSameBloc(NationRelations* relations, const Nation* a, const Nation* b, float value)
+{
+    if (relations == nullptr)
+        return;
+    if (NationRelationsPair* record = relations->FindPairRecord(a, b))
+        record->SetFactor(RelationFactor::SameBloc, value);
+}
+// A nation that leaves a bloc keeps no bloc factor with the members it leaves: the same-bloc value and
+// the bloc effect (with every member, not only the leader, and also when the bloc dissolves) go to 0;
+// the lasting effect is the bloc's own step to clear.
+void ClearBlocFactors(NationRelations* relations, const Nation* a, const Nation* b)
+{
+    SetSameBloc(relations, a, b, 0.0f);
+    if (relations != nullptr)
+        relations->ResetBlocEffect(a, b);
+}
+} // namespace
+
+bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc)
+{
+    if (nation->GetBloc() != nullptr)
+        return false;
+    NationRelations* relations = GetRelations();
+    for (Nation* member : bloc->GetMembers())
+    {
+        if (relations != nullptr)
+            SetSameBloc(relations, nation, member,
+                        member == bloc->GetLeader() ? relations->sameBlocLeaderAmount
+                                                    : relations->sameBlocMemberAmount);
+    }
+    bloc->AddMember(nation, false);
+    RaiseMembershipChanged(nation, bloc);
+    return true;
+}
+
+bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
+{
+    if (nation->GetBloc() == nullptr)
+        return false;
+    if (nation == bloc->GetLeader())
+    {
+        DissolveBloc(bloc, silent);
+    }
+    else
+    {
+        NationRelations* relations = GetRelations();
+        bloc->RemoveMember(nation, !silent);
+        for (Nation* member : bloc->GetMembers())
+            ClearBlocFactors(relations, nation, member);
+        if (bloc->GetMembers().size() <= 1)
+            DissolveBloc(bloc, silent);
+    }
+    RaiseMembershipChanged(nation, bloc);
+    return true;
+}
+
+void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
+{
+    NationRelations* relations = GetRelations();
+    while (!bloc->GetMembers().empty())
+    {
+        Nation* last = bloc->GetMembers().back();
+        bloc->RemoveMember(last, !silent);
+        for (Nation* member : bloc->GetMembers())
+            ClearBlocFactors(relations, member, last);
+    }
+    if (relations != nullptr)
+        relations->RecomputeRivalBlocLeadersFor(bloc->GetLeader());
+    if (const auto found = std::find(blocs.begin(), blocs.end(), bloc); found != blocs.end())
+        blocs.erase(found);
+}
+
+void BlocManager::DisbandBloc(Bloc* bloc, bool silent)
+{
+    if (bloc == nullptr || bloc->GetLeader() == nullptr)
+        return;
+    for (size_t i = bloc->GetMembers().size(); i-- > 0;)
+    {
+        if (i >= bloc->GetMembers().size())
+            continue;
+        Nation* member = bloc->GetMembers()[i];
+        if (Nation::IsAlive(member) && member != bloc->GetLeader())
+            LeaveBloc(member, bloc, silent);
+    }
+}
+
+void BlocManager::ClearAll()
+{
+    for (size_t i = blocs.size(); i-- > 0;)
+    {
+        if (i >= blocs.size())
+            continue;
+        Bloc* bloc = blocs[i];
+        DisbandBloc(bloc, true);
+        // A bloc of its leader alone (or without a leader) has nobody to disband: dissolving it clears
+        // the references its nations would otherwise keep to a bloc the manager no longer holds.
+        if (std::find(blocs.begin(), blocs.end(), bloc) != blocs.end())
+            DissolveBloc(bloc, true);
+    }
+    blocs.clear();
+}
+
+// ---- Relations of the members ----
+
+void BlocManager::RefreshMemberRelations(Bloc& bloc, bool onlyIfUnset, float amount)
+{
+    NationRelations* relations = GetRelations();
+    if (relations == nullptr)
+        return;
+    const GameList<Nation*> members = bloc.GetMembers();
+    const size_t count = members.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        for (size_t j = i; j < count; ++j)
+        {
+            Nation* a = members[j];
+            Nation* b = members[i];
+            NationRelationsPair* record = relations->FindPairRecord(a, b);
+            if (record == nullptr)
+                continue;
+            const Bloc* own = a->GetBloc();
+            const bool withLeader = own != nullptr && (own->GetLeader() == a || own->GetLeader() == b);
+            relations->ApplyBlocFactor(a, b, false,
+                                       withLeader ? relations->sameBlocLeaderAmount : relations->sameBlocMemberAmount);
+            if (!onlyIfUnset || record->GetFactor(RelationFactor::LastingBlocEffect) == 0.0f)
+                relations->ApplyBlocFactor(a, b, true, amount);
+        }
+    }
+}
+
+void BlocManager::AddMemberRelationBonus(Bloc& bloc, bool onlyIfUnset, float amount)
+{
+    NationRelations* relations = GetRelations();
+    if (relations == nullptr)
+        return;
+    const GameList<Nation*> members = bloc.GetMembers();
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        for (size_t j = i; j < members.size(); ++j)
+        {
+            NationRelationsPair* record = relations->FindPairRecord(members[j], members[i]);
+            if (record != nullptr && (!onlyIfUnset || record->GetFactor(RelationFactor::BlocEffect) == 0.0f))
+                relations->AddBlocEffect(members[j], members[i], amount);
+        }
+    }
+}
+
+void BlocManager::RaiseMembershipChanged(Nation* nation, Bloc* bloc)
+{
+    if (NationRelations* relations = GetRelations())
+        relations->MarkBlocContactsDirty(true);
+    MembershipChanged.Raise(nation, bloc);
+}
+
+// ---- Saved game ----
+
+BlocManagerSaveData* BlocManager::CreateSaveData() const
+{
+    BlocManagerSaveData* data = BlocManagerSaveData::New();
+    data->blocs = blocs;
+    return data;
+}
+
+void BlocManager::WriteSave(BinaryWriter& writer) const
+{
+    CreateSaveData()->Write(writer);
+}
+
+BlocManagerSaveData* BlocManager::ReadSaveData(BinaryReader& reader)
+{
+    BlocManagerSaveData* data = BlocManagerSaveData::New();
+    data->Read(reader);
+    return reader.Failed() ? nullptr : data;
+}
+
+void BlocManager::RestoreFromSave(const BlocManagerSaveData& data)
+{
+    ClearAll();
+    WorldRegistry& registry = Checked::Ref(GetWorldRegistry(), "the world registry");
+    for (Bloc* bloc : data.blocs)
+    {
+        bloc->SetManager(this);
+        RelinkMembers(*bloc);
+        blocs.push_back(bloc);
+        bloc->RelinkAfterLoad(registry);
+    }
+}
+
+void BlocManager::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(static_cast<int64_t>(blocs.size()));
+    for (const Bloc* bloc : blocs)
+        bloc->AddToStateHash(hash);
+}
+
+SCRIPTRT_CLASS(BlocManagerSaveData, "Game.dll", "Game", "BlocManagerSaveData", scriptrt::ManagedObject) {}
+
+SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::NovaBehaviour)
+{
+    c.AddField("defaultRequiredRelation", &BlocManager::defaultRequiredRelation);
+    c.AddField("proposalModuleCost", &BlocManager::proposalModuleCost);
+    c.AddField("proposalPrimaryCost", &BlocManager::proposalPrimaryCost);
+    c.AddField("leaderIncomeFactor", &BlocManager::leaderIncomeFactor);
+    c.AddField("computerProposalOffset", &BlocManager::computerProposalOffset);
+    c.AddField("projectDurationDays", &BlocManager::projectDurationDays);
+    c.AddField("projectCooldownDays", &BlocManager::projectCooldownDays);
+    c.AddField("leaderReadyDelayDays", &BlocManager::leaderReadyDelayDays);
+    c.AddField("memberIncomeFactor", &BlocManager::memberIncomeFactor);
+    c.AddField("proposalCooldownDays", &BlocManager::proposalCooldownDays);
+    c.AddField("economicWeightFactor", &BlocManager::economicWeightFactor);
+    c.AddField("blocNameTextKey", &BlocManager::blocNameTextKey);
+    c.AddMethod<&BlocManager::Awake>("Awake");
+    c.AddMethod<&BlocManager::Start>("Start");
+    c.AddMethod<&BlocManager::OnDestroy>("OnDestroy");
+}
+} // namespace Game

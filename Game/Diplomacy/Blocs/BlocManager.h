@@ -1,0 +1,136 @@
+#pragma once
+
+// The session's owner of the blocs of nations: the live blocs in creation order, the settings that
+// drive membership, the scenario's blocs built when a new game starts, the membership steps (joining,
+// leaving, dissolving, disbanding) with the relation factors they write, the membership event and the
+// manager's part of a saved game. An engine behaviour on the scenario's bloc-manager prefab; ticks with
+// the clock's time group 0. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/CallbackList.h"
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class Bloc;
+class Nation;
+class NationRelations;
+class ScenarioDefinition;
+class StateHash;
+class WorldRegistry;
+
+// The manager's part of a saved game: the blocs that have a leader.
+class BlocManagerSaveData : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(BlocManagerSaveData)
+public:
+    static BlocManagerSaveData* New();
+
+    // The count of blocs with a leader, those blocs, then the project count (no projects yet: 0).
+    void Write(BinaryWriter& writer) const;
+    // The lists replaced by the ones read; a failed reader leaves a partial list the caller drops.
+    void Read(BinaryReader& reader);
+
+    GameList<Bloc*> blocs;
+};
+
+class BlocManager : public VantoEngine::NovaBehaviour, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(BlocManager)
+public:
+    static constexpr int32_t kTimeGroup = 0;
+
+    // Scene data (the defaults are a new component's).
+    float defaultRequiredRelation = 0.0f;
+    int32_t proposalModuleCost = 0;
+    int32_t proposalPrimaryCost = 0;
+    float leaderIncomeFactor = 0.0f;
+    int32_t computerProposalOffset = 0;
+    int32_t projectDurationDays = 0;
+    int32_t projectCooldownDays = 0;
+    int32_t leaderReadyDelayDays = 0;
+    float memberIncomeFactor = 0.01f;
+    int32_t proposalCooldownDays = 0;
+    float economicWeightFactor = 0.0001f;
+    scriptrt::String* blocNameTextKey = nullptr;
+
+    // Raised after every membership change with the nation and the bloc.
+    CallbackList<Nation*, Bloc*> MembershipChanged;
+
+    // Engine messages: Awake fills the text key; Start joins time group 0; OnDestroy leaves it.
+    void Awake();
+    void Start();
+    void OnDestroy();
+    // Time group 0: the bloc projects' step; the projects arrive with their own classes.
+    void Tick() override {}
+
+    // The registry and relations the steps use; unset, the current session's.
+    void BindWorld(WorldRegistry* registry, NationRelations* relations);
+    WorldRegistry* GetWorldRegistry() const;
+    NationRelations* GetRelations() const;
+
+    // ---- Set-up ----
+    void InitialiseBlocs() { CreateScenarioBlocs(); }
+    // The current scenario's bloc set-ups (the given scenario's in the second form) in order: each
+    // bloc's leader assigned and its members added silently, names without a nation skipped, the
+    // same-bloc factors applied; then the bloc contacts marked out of date.
+    void CreateScenarioBlocs();
+    void CreateScenarioBlocs(const ScenarioDefinition* scenario);
+    void ClearBlocList() { blocs.clear(); }
+    void RecreateScenarioBlocs();
+    void RefreshBlocNames();
+    // Every member's bloc reference set to the bloc.
+    static void RelinkMembers(Bloc& bloc);
+
+    // ---- Membership ----
+    // The nation joins without the acceptance draw (the membership scoring arrives later); false when
+    // it is already in a bloc.
+    bool JoinBloc(Nation* nation, Bloc* bloc);
+    // False for a nation in no bloc; the leader leaving dissolves the bloc, and so does a departure that
+    // leaves one member.
+    bool LeaveBloc(Nation* nation, Bloc* bloc, bool silent);
+    void DissolveBloc(Bloc* bloc, bool silent);
+    // Every member other than the leader leaves, from the last.
+    void DisbandBloc(Bloc* bloc, bool silent);
+    // Every bloc disbanded, from the last (a bloc left with fewer than two members dissolved), and the
+    // list emptied: no nation keeps a bloc reference.
+    void ClearAll();
+
+    // ---- Relations of the members ----
+    // Every member pair with a record: SameBloc from the leader-pair or member-pair amount, and the
+    // amount added to LastingBlocEffect (unless onlyIfUnset and it is already not 0).
+    void RefreshMemberRelations(Bloc& bloc, bool onlyIfUnset, float amount);
+    // Every member pair with a record: the amount added to BlocEffect (unless onlyIfUnset and it is
+    // already not 0).
+    void AddMemberRelationBonus(Bloc& bloc, bool onlyIfUnset, float amount);
+    // The bloc contacts out of date, then MembershipChanged.
+    void RaiseMembershipChanged(Nation* nation, Bloc* bloc);
+
+    const GameList<Bloc*>& GetBlocs() const { return blocs; }
+    float GetEconomicWeightFactor() const { return economicWeightFactor; }
+    int32_t GetProposalCooldownDays() const { return proposalCooldownDays; }
+    scriptrt::String* GetBlocNameTextKey() const { return blocNameTextKey; }
+
+    // ---- Saved game ----
+    BlocManagerSaveData* CreateSaveData() const;
+    void WriteSave(BinaryWriter& writer) const;
+    // Null when the reader failed.
+    static BlocManagerSaveData* ReadSaveData(BinaryReader& reader);
+    // Every bloc disbanded, then the saved blocs linked to the registry's nations.
+    void RestoreFromSave(const BlocManagerSaveData& data);
+
+    // The blocs in order.
+    void AddToStateHash(StateHash& hash) const;
+
+private:
+    GameList<Bloc*> blocs;
+    WorldRegistry* m_Registry = nullptr;
+    NationRelations* m_Relations = nullptr;
+    bool m_Joined = false;
+};
+} // namespace Game

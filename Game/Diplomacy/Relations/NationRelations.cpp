@@ -1,0 +1,488 @@
+#include "Game/Diplomacy/Relations/NationRelations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldRegistry.h"
+
+namespace Game
+{
+// ---- Saved relations ----
+
+NationRelationsData* NationRelationsData::New()
+{
+    return static_cast<NationRelationsData*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+void NationRelationsData::Write(BinaryWriter& writer) const
+{
+    writer.WriteInt32(static_cast<int32_t>(records.size()));
+    for (const NationRelationsPair* record : records)
+        record->Write(writer);
+    writer.WriteInt32(pactCooldownEndDay);
+}
+
+void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* registry)
+{
+    const int32_t count = reader.ReadInt32();
+    // A count the bytes cannot hold is refused before anything is sized by it.
+    if (reader.Failed() || count < 0 ||
+        static_cast<uint64_t>(count) * NationRelations::kSavedPairBytes > reader.Remaining())
+    {
+        reader.MarkFailed();
+        return;
+    }
+    records.assign(static_cast<size_t>(count), nullptr);
+    for (NationRelationsPair*& record : records)
+    {
+        record = NationRelationsPair::NewEmpty();
+        record->Read(reader, registry);
+    }
+    // The pact day is optional: a stream that ends after the records reads it as 0 and stays sound.
+    pactCooldownEndDay = reader.Remaining() >= 4 ? reader.ReadInt32() : 0;
+}
+
+// ---- Engine messages and world ----
+
+void NationRelations::Awake()
+{
+    if (saveData == nullptr)
+        saveData = NationRelationsData::New();
+}
+
+void NationRelations::Start()
+{
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+    {
+        clock->AddToTimeGroup(this, kTimeGroup);
+        m_Joined = true;
+    }
+}
+
+void NationRelations::OnDestroy()
+{
+    if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(this, kTimeGroup);
+    m_Joined = false;
+}
+
+void NationRelations::BindWorld(WorldRegistry* registry, NationStageTable* stageTable)
+{
+    m_Registry = registry;
+    m_StageTable = stageTable;
+}
+
+WorldRegistry* NationRelations::GetWorldRegistry() const
+{
+    if (m_Registry != nullptr)
+        return m_Registry;
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetWorldRegistry() : nullptr;
+}
+
+NationStageTable* NationRelations::GetStageTable() const
+{
+    if (m_StageTable != nullptr)
+        return m_StageTable;
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetStageTable() : nullptr;
+}
+
+GameList<Nation*> NationRelations::NationsByIndex() const
+{
+    GameList<Nation*> byIndex(static_cast<size_t>(std::max(0, NextNationIndex())), nullptr);
+    if (WorldRegistry* registry = GetWorldRegistry())
+    {
+        for (Nation* nation : registry->GetNations())
+        {
+            if (Nation::IsAlive(nation) && nation->GetIndex() >= 0 &&
+                static_cast<size_t>(nation->GetIndex()) < byIndex.size() && byIndex[nation->GetIndex()] == nullptr)
+                byIndex[static_cast<size_t>(nation->GetIndex())] = nation;
+        }
+    }
+    return byIndex;
+}
+
+int32_t NationRelations::NextNationIndex() const
+{
+    WorldRegistry* registry = GetWorldRegistry();
+    return registry != nullptr ? registry->GetNextNationIndex() : 0;
+}
+
+// ---- Records and queries ----
+
+RelationPairKey NationRelations::MakePairKey(const Nation& a, const Nation& b)
+{
+    return MakeRelationPairKey(RelationPairSide(a.GetIndex(), a.IsRebel()),
+                               RelationPairSide(b.GetIndex(), b.IsRebel()));
+}
+
+NationRelationsPair* NationRelations::FindPairRecord(int32_t a, int32_t b) const
+{
+    if (a == b)
+        return nullptr;
+    NationRelationsPair* const* found = pairs.Find(MakePairKey(a, b));
+    return found != nullptr ? *found : nullptr;
+}
+
+NationRelationsPair* NationRelations::FindPairRecord(const Nation* a, const Nation* b) const
+{
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b) || a == b)
+        return nullptr;
+    NationRelationsPair* const* found = pairs.Find(MakePairKey(*a, *b));
+    return found != nullptr ? *found : nullptr;
+}
+
+float NationRelations::GetRelation(const Nation* a, const Nation* b) const
+{
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b))
+        return 0.0f;
+    if (a == b)
+        return 100.0f;
+    const NationRelationsPair* record = FindPairRecord(a, b);
+    return record != nullptr ? record->GetTotal() : 0.0f;
+}
+
+float NationRelations::GetRelationByIndex(int32_t a, int32_t b) const
+{
+    if (a == b)
+        return 100.0f;
+    const NationRelationsPair* record = FindPairRecord(a, b);
+    return record != nullptr ? record->GetTotal() : 0.0f;
+}
+
+bool NationRelations::IsRelationHigh(const Nation* a, const Nation* b) const
+{
+    return Nation::IsAlive(a) && Nation::IsAlive(b) && GetRelation(a, b) > highThreshold;
+}
+
+bool NationRelations::IsRelationLow(const Nation* a, const Nation* b) const
+{
+    return Nation::IsAlive(a) && Nation::IsAlive(b) && GetRelation(a, b) < lowThreshold;
+}
+
+scriptrt::String* NationRelations::GetRelationText(const Nation* a, const Nation* b) const
+{
+    if (a == b)
+        return scriptrt::StringNew("");
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(GetRelation(a, b)));
+    return scriptrt::StringNew(text);
+}
+
+bool NationRelations::AreBlocsInContactCached(const Nation* a, const Nation* b)
+{
+    if (blocContactsDirty)
+        RecomputeBlocContacts();
+    const NationRelationsPair* record = FindPairRecord(a, b);
+    return record != nullptr && record->blocsInContact;
+}
+
+void NationRelations::AddAccumulated(const Nation* a, const Nation* b, float amount)
+{
+    if (NationRelationsPair* record = FindPairRecord(a, b))
+        record->AddToFactor(RelationFactor::Accumulated, amount);
+}
+
+void NationRelations::ApplyBlocFactor(const Nation* a, const Nation* b, bool lasting, float amount)
+{
+    NationRelationsPair* record = FindPairRecord(a, b);
+    if (record == nullptr)
+        return;
+    if (lasting)
+        record->AddToFactor(RelationFactor::LastingBlocEffect, amount);
+    else
+        record->SetFactor(RelationFactor::SameBloc, amount);
+}
+
+void NationRelations::AddBlocEffect(const Nation* a, const Nation* b, float amount)
+{
+    if (NationRelationsPair* record = FindPairRecord(a, b))
+        record->AddToFactor(RelationFactor::BlocEffect, amount);
+}
+
+void NationRelations::ResetBlocEffect(const Nation* a, const Nation* b)
+{
+    if (NationRelationsPair* record = FindPairRecord(a, b))
+        record->SetFactor(RelationFactor::BlocEffect, 0.0f);
+}
+
+// ---- Building and the walk ----
+
+void NationRelations::BuildAllPairs()
+{
+    nationCount = NextNationIndex();
+    const GameList<Nation*> byIndex = NationsByIndex();
+    for (Nation* a : byIndex)
+    {
+        for (Nation* b : byIndex)
+        {
+            if (a != nullptr && b != nullptr)
+                EnsurePair(a, b, false);
+        }
+    }
+    ProcessPairs(true);
+    ApplyScenarioRelations();
+}
+
+void NationRelations::Clear()
+{
+    pairs.Clear();
+    rowCursor = 0;
+    columnCursor = 0;
+}
+
+void NationRelations::Rebuild()
+{
+    Clear();
+    BuildAllPairs();
+}
+
+void NationRelations::AddNation(Nation* nation)
+{
+    nationCount = NextNationIndex();
+    if (WorldRegistry* registry = GetWorldRegistry())
+    {
+        for (Nation* other : registry->GetNations())
+        {
+            if (Nation::IsAlive(other))
+                EnsurePair(nation, other, true);
+        }
+    }
+    blocContactsDirty = true;
+}
+
+void NationRelations::EnsurePair(Nation* a, Nation* b, bool withFactors)
+{
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b) || a == b)
+        return;
+    const RelationPairKey key = MakePairKey(*a, *b);
+    if (pairs.Contains(key))
+        return;
+    NationRelationsPair* record = NationRelationsPair::New(a, b);
+    pairs.Set(key, record);
+    if (withFactors)
+        ComputeDefinitionFactors(a, b, *record);
+}
+
+void NationRelations::ProcessPairs(bool full)
+{
+    const int32_t count = nationCount;
+    if (count <= 0)
+        return;
+    // Clamped to the count before the conversion: a batch near the int range over one nation rounds to
+    // 2^31 in float, which no int holds.
+    const auto rowsPerTick = static_cast<int32_t>(
+        std::clamp(std::ceil(static_cast<double>(static_cast<float>(batchSize) / static_cast<float>(count))), 0.0,
+                   static_cast<double>(count)));
+    int32_t firstRow = 0;
+    int32_t endRow = count;
+    if (!full)
+    {
+        if (columnCursor >= count)
+        {
+            ++rowCursor;
+            columnCursor = 0;
+        }
+        if (rowCursor >= count)
+            rowCursor = 0;
+        firstRow = rowCursor;
+        endRow = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(rowCursor) + rowsPerTick, count));
+    }
+    for (int32_t row = firstRow; row < endRow; ++row)
+    {
+        for (int32_t k = 0; row + k < count; ++k)
+        {
+            if (k > 0)
+            {
+                NationRelationsPair* record = FindPairRecord(row, row + k);
+                if (record != nullptr && record->HasBothNations())
+                    UpdatePair(*record, record->first, record->second, full);
+            }
+            ++columnCursor;
+        }
+        if (columnCursor >= count)
+        {
+            columnCursor = 0;
+            ++rowCursor;
+        }
+        // Only a batch size of 0 or below stops a walk here.
+        if (columnCursor >= std::min(std::min(batchSize, count) + columnCursor, count))
+            break;
+        if (full)
+            columnCursor = 0;
+    }
+}
+
+void NationRelations::UpdatePair(NationRelationsPair& record, Nation* first, Nation* second, bool full)
+{
+    if (full)
+    {
+        ComputeDefinitionFactors(first, second, record);
+        ComputeStageContrast(first, second, record);
+        ComputeHighLevel(first, second, record);
+        ComputeRivalBlocLeaders(first, second, record);
+        ComputeBlocLeadership(first, second, record);
+        ComputeAttitude(first, second, record);
+        ComputeOrigin(first, second, record);
+    }
+    ComputeModuleBonus(first, second, record);
+    UpdateCriticalState(record, first, second);
+}
+
+void NationRelations::UpdateCriticalState(NationRelationsPair& record, Nation* first, Nation* second) const
+{
+    static_cast<void>(record);
+    static_cast<void>(first);
+    static_cast<void>(second);
+}
+
+void NationRelations::ForEachPairOf(Nation* nation, Computation computation)
+{
+    if (!Nation::IsAlive(nation))
+        return;
+    for (int32_t i = 0; i < nationCount; ++i)
+    {
+        if (i == nation->GetIndex())
+            continue;
+        NationRelationsPair* record = FindPairRecord(i, nation->GetIndex());
+        if (record != nullptr && record->HasBothNations())
+            (this->*computation)(record->first, record->second, *record);
+    }
+}
+
+// ---- Saved form ----
+
+void NationRelations::CaptureSaveData()
+{
+    if (saveData == nullptr)
+        saveData = NationRelationsData::New();
+    saveData->records.resize(static_cast<size_t>(pairs.Count()), nullptr);
+    size_t position = 0;
+    for (const auto& [key, record] : pairs)
+        saveData->records[position++] = record;
+    saveData->pactCooldownEndDay = pactCooldownEndDay;
+}
+
+void NationRelations::WriteSaveData(BinaryWriter& writer)
+{
+    CaptureSaveData();
+    saveData->Write(writer);
+}
+
+bool NationRelations::ReadSaveData(BinaryReader& reader)
+{
+    NationRelationsData* read = NationRelationsData::New();
+    read->Read(reader, GetWorldRegistry());
+    if (reader.Failed())
+        return false;
+    saveData = read;
+    ApplySaveData();
+    return true;
+}
+
+void NationRelations::ApplySaveData()
+{
+    for (const NationRelationsPair* saved : saveData->records)
+    {
+        if (NationRelationsPair* live = FindPairRecord(saved->firstIndex, saved->secondIndex))
+            live->CopyPersistentFrom(*saved);
+    }
+    pactCooldownEndDay = saveData->pactCooldownEndDay;
+    ProcessPairs(true);
+    ApplyScenarioRelations();
+}
+
+void NationRelations::WritePairs(BinaryWriter& writer) const
+{
+    writer.WriteInt32(pairs.Count());
+    for (const auto& [key, record] : pairs)
+    {
+        writer.WriteInt32(record->firstIndex);
+        writer.WriteInt32(record->secondIndex);
+        writer.WriteInt32(record->spare);
+        record->WriteValues(writer);
+    }
+}
+
+bool NationRelations::ReadPairs(BinaryReader& reader)
+{
+    const int32_t count = reader.ReadInt32();
+    if (reader.Failed() || count < 0)
+        return false;
+    WorldRegistry* registry = GetWorldRegistry();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t a = reader.ReadInt32();
+        const int32_t b = reader.ReadInt32();
+        NationRelationsPair* record = NationRelationsPair::New(nullptr, nullptr);
+        record->firstIndex = a;
+        record->secondIndex = b;
+        record->first = registry != nullptr ? registry->GetNationByIndex(a) : nullptr;
+        record->second = registry != nullptr ? registry->GetNationByIndex(b) : nullptr;
+        record->spare = reader.ReadInt32();
+        record->ReadValues(reader);
+        // A cut record or a key already present (the dictionary's error) ends the read.
+        if (reader.Failed() || !pairs.TryAdd(MakePairKey(a, b), record))
+            return false;
+    }
+    return true;
+}
+
+void NationRelations::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(nationCount);
+    hash.AddInt(rowCursor);
+    hash.AddInt(columnCursor);
+    hash.AddBool(blocContactsDirty);
+    hash.AddInt(pactCooldownEndDay);
+    GameList<std::pair<RelationPairKey, const NationRelationsPair*>> ordered;
+    ordered.reserve(static_cast<size_t>(pairs.Count()));
+    for (const auto& [key, record] : pairs)
+        ordered.emplace_back(key, record);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    hash.AddInt(static_cast<int64_t>(ordered.size()));
+    for (const auto& [key, record] : ordered)
+    {
+        hash.AddInt(static_cast<int64_t>(key));
+        record->AddToStateHash(hash);
+    }
+}
+
+SCRIPTRT_CLASS(NationRelationsData, "Game.dll", "Game", "NationRelationsData", scriptrt::ManagedObject) {}
+
+SCRIPTRT_CLASS(NationRelations, "Game.dll", "Game", "NationRelations", VantoEngine::NovaBehaviour)
+{
+    c.AddField("labelEmptyProvinces", &NationRelations::labelEmptyProvinces);
+    c.AddField("sharedTraitAmount", &NationRelations::sharedTraitAmount);
+    c.AddField("sharedCivilisationAmount", &NationRelations::sharedCivilisationAmount);
+    c.AddField("claimAmount", &NationRelations::claimAmount);
+    c.AddField("provinceTotalAStart", &NationRelations::provinceTotalAStart);
+    c.AddField("provinceTotalBStart", &NationRelations::provinceTotalBStart);
+    c.AddField("sameBlocLeaderAmount", &NationRelations::sameBlocLeaderAmount);
+    c.AddField("sameBlocMemberAmount", &NationRelations::sameBlocMemberAmount);
+    c.AddField("warEnemiesAmount", &NationRelations::warEnemiesAmount);
+    c.AddField("warAlliesAmount", &NationRelations::warAlliesAmount);
+    c.AddField("lowThreshold", &NationRelations::lowThreshold);
+    c.AddField("highThreshold", &NationRelations::highThreshold);
+    c.AddField("levelThreshold", &NationRelations::levelThreshold);
+    c.AddField("highLevelAmount", &NationRelations::highLevelAmount);
+    c.AddField("rivalBlocLeadersAmount", &NationRelations::rivalBlocLeadersAmount);
+    c.AddField("blocLeadershipAmount", &NationRelations::blocLeadershipAmount);
+    c.AddField("parentNationAmount", &NationRelations::parentNationAmount);
+    c.AddField("secededAmount", &NationRelations::secededAmount);
+    c.AddField("releaseWarmongerChange", &NationRelations::releaseWarmongerChange);
+    c.AddField("batchSize", &NationRelations::batchSize);
+    c.AddField("attitudeDeadZone", &NationRelations::attitudeDeadZone);
+    c.AddMethod<&NationRelations::Awake>("Awake");
+    c.AddMethod<&NationRelations::Start>("Start");
+    c.AddMethod<&NationRelations::OnDestroy>("OnDestroy");
+}
+} // namespace Game

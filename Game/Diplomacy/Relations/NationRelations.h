@@ -1,0 +1,212 @@
+#pragma once
+
+// The relations between the nations of a running game: one record per unordered pair of nations, each
+// holding the twenty factors the game rules write (RelationFactor); a relation is 50 plus the factors
+// plus both nations' bonuses, clamped to 0..100. Rules write their own factor (blocs, wars, nation
+// creation) or ask for one factor to be recomputed for every pair of a nation. A batch on the clock's
+// time group 2 walks the pairs row by row and refreshes the cheap factors; full passes at set-up and
+// load recompute everything. An engine component the session makes and keeps. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Diplomacy/Relations/NationRelationsPair.h"
+#include "Game/Diplomacy/Relations/RelationPairKey.h"
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class Nation;
+class NationStageTable;
+class ScenarioDefinition;
+class StateHash;
+class WorldRegistry;
+
+// The saved relations: every pair record and the pact cooldown's end day.
+class NationRelationsData : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationRelationsData)
+public:
+    static NationRelationsData* New();
+
+    // The record count, the records, the pact day.
+    void Write(BinaryWriter& writer) const;
+    // The list made to hold exactly the records read; a stream that ends after them reads the pact day
+    // as 0. A count beyond what the bytes left can hold fails the reader without reading further.
+    void Read(BinaryReader& reader, const WorldRegistry* registry);
+
+    GameList<NationRelationsPair*> records;
+    int32_t pactCooldownEndDay = 0;
+};
+
+class NationRelations : public VantoEngine::NovaBehaviour, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationRelations)
+public:
+    // The clock's interval group the batch walks with.
+    static constexpr int32_t kTimeGroup = 2;
+    // Bytes of one pair record in the saved form.
+    static constexpr size_t kSavedPairBytes = 3 * 4 + 4 + 4 + 12 * 4 + 1 + 3 * 4 + kRelationFactorCount * 4;
+
+    // Scene data (the defaults are a new component's).
+    bool labelEmptyProvinces = false;
+    float sharedTraitAmount = 0.0f;
+    float sharedCivilisationAmount = 0.0f;
+    float claimAmount = 0.0f;
+    float provinceTotalAStart = 0.0f;
+    float provinceTotalBStart = 0.0f;
+    float sameBlocLeaderAmount = 0.0f;
+    float sameBlocMemberAmount = 0.0f;
+    float warEnemiesAmount = 0.0f;
+    float warAlliesAmount = 0.0f;
+    float lowThreshold = 0.0f;
+    float highThreshold = 0.0f;
+    int32_t levelThreshold = 15;
+    float highLevelAmount = 0.1f;
+    float rivalBlocLeadersAmount = 0.0f;
+    float blocLeadershipAmount = 0.0f;
+    float parentNationAmount = 0.0f;
+    float secededAmount = 0.0f;
+    int32_t releaseWarmongerChange = -1;
+    int32_t batchSize = 1;
+    float attitudeDeadZone = 0.001f;
+
+    // Engine messages: Awake makes the save snapshot; Start joins time group 2; OnDestroy leaves it.
+    void Awake();
+    void Start();
+    void OnDestroy();
+    // Time group 2: one batch of the walk.
+    void Tick() override { ProcessPairs(false); }
+
+    // The registry and stage table the rules read; unset, the current session's.
+    void BindWorld(WorldRegistry* registry, NationStageTable* stageTable);
+    WorldRegistry* GetWorldRegistry() const;
+    NationStageTable* GetStageTable() const;
+
+    // ---- Records ----
+    static RelationPairKey MakePairKey(int32_t a, int32_t b) { return MakeRelationPairKey(a, b); }
+    static RelationPairKey MakePairKey(const Nation& a, const Nation& b);
+    // None for equal indices; otherwise the record of the two main nations, or none.
+    NationRelationsPair* FindPairRecord(int32_t a, int32_t b) const;
+    NationRelationsPair* FindPairRecord(const Nation* a, const Nation* b) const;
+    const OrderedMap<RelationPairKey, NationRelationsPair*>& GetPairs() const { return pairs; }
+    // One past the largest main-nation index the walks cover (the registry's next index when pairs were
+    // last built or a nation was added).
+    int32_t GetNationCount() const { return nationCount; }
+
+    // ---- Queries ----
+    // 0 when either nation is missing.
+    float GetRelation(const Nation* a, const Nation* b) const;
+    // 100 for equal indices, 0 without a record.
+    float GetRelationByIndex(int32_t a, int32_t b) const;
+    bool IsRelationHigh(const Nation* a, const Nation* b) const;
+    bool IsRelationLow(const Nation* a, const Nation* b) const;
+    // The relation with one decimal; empty for the same nation.
+    scriptrt::String* GetRelationText(const Nation* a, const Nation* b) const;
+    // Whether some member of one bloc neighbours some member of the other, as of the last contact pass;
+    // out-of-date contacts are recomputed first. False without a record.
+    bool AreBlocsInContactCached(const Nation* a, const Nation* b);
+
+    // ---- Changes (no effect for a missing nation or record) ----
+    void AddAccumulated(const Nation* a, const Nation* b, float amount);
+    // lasting = false: SameBloc := amount; true: LastingBlocEffect += amount.
+    void ApplyBlocFactor(const Nation* a, const Nation* b, bool lasting, float amount);
+    void AddBlocEffect(const Nation* a, const Nation* b, float amount);
+    void ResetBlocEffect(const Nation* a, const Nation* b);
+    void MarkBlocContactsDirty(bool dirty) { blocContactsDirty = dirty; }
+    bool AreBlocContactsDirty() const { return blocContactsDirty; }
+    int32_t GetPactCooldownEndDay() const { return pactCooldownEndDay; }
+    int32_t GetReleaseWarmongerChange() const { return releaseWarmongerChange; }
+
+    // ---- Building ----
+    // A record for every pair of the registry's main nations, a full pass, the scenario's relations.
+    void BuildAllPairs();
+    void Clear();
+    void Rebuild();
+    // A nation made during play: a record with each nation of the registry, its definition factors set.
+    void AddNation(Nation* nation);
+    // Nothing for the same nation or an existing key; otherwise a new record, with its definition
+    // factors when asked.
+    void EnsurePair(Nation* a, Nation* b, bool withFactors);
+    // The batch walk (full: every row once). Rows are main-nation indices below GetNationCount().
+    void ProcessPairs(bool full);
+    void UpdatePair(NationRelationsPair& record, Nation* first, Nation* second, bool full);
+    int32_t GetRowCursor() const { return rowCursor; }
+    int32_t GetColumnCursor() const { return columnCursor; }
+
+    // ---- Factor rules: each overwrites its own factors of the record (nothing for a missing nation) ----
+    void ComputeDefinitionFactors(Nation* a, Nation* b, NationRelationsPair& record) const;
+    void ComputeStageContrast(Nation* a, Nation* b, NationRelationsPair& record) const;
+    void ComputeHighLevel(Nation* a, Nation* b, NationRelationsPair& record) const;
+    void ComputeRivalBlocLeaders(Nation* a, Nation* b, NationRelationsPair& record) const;
+    void ComputeBlocLeadership(Nation* a, Nation* b, NationRelationsPair& record) const;
+    void ComputeAttitude(Nation* a, Nation* b, NationRelationsPair& record) const;
+    void ComputeOrigin(Nation* a, Nation* b, NationRelationsPair& record) const;
+    void ComputeModuleBonus(Nation* a, Nation* b, NationRelationsPair& record) const;
+    // The critical-pair watcher's step; the watcher is not built yet.
+    void UpdateCriticalState(NationRelationsPair& record, Nation* first, Nation* second) const;
+
+    using Computation = void (NationRelations::*)(Nation* a, Nation* b, NationRelationsPair& record) const;
+    // The computation on every present pair of the nation, by the other nation's index.
+    void ForEachPairOf(Nation* nation, Computation computation);
+    void RecomputeDefinitionFactorsFor(Nation* nation)
+    {
+        ForEachPairOf(nation, &NationRelations::ComputeDefinitionFactors);
+    }
+    void RecomputeHighLevelFor(Nation* nation) { ForEachPairOf(nation, &NationRelations::ComputeHighLevel); }
+    void RecomputeStageContrastFor(Nation* nation) { ForEachPairOf(nation, &NationRelations::ComputeStageContrast); }
+    void RecomputeRivalBlocLeadersFor(Nation* nation)
+    {
+        ForEachPairOf(nation, &NationRelations::ComputeRivalBlocLeaders);
+    }
+    void RecomputeBlocLeadershipFor(Nation* nation) { ForEachPairOf(nation, &NationRelations::ComputeBlocLeadership); }
+    void RecomputeAttitudeFor(Nation* nation) { ForEachPairOf(nation, &NationRelations::ComputeAttitude); }
+
+    // The current scenario's relation list (the given scenario's in the second form).
+    void ApplyScenarioRelations();
+    void ApplyScenarioRelations(const ScenarioDefinition* scenario);
+
+    // ---- Claims and bloc contacts ----
+    // Some province of `b` whose definition key `a`'s definition claims.
+    static bool ClaimsProvinceOf(const Nation* a, const Nation* b);
+    void CollectClaimedProvinceHolders(const Nation* nation, GameList<Nation*>& holders) const;
+    static bool AreBlocsInContact(const Nation* a, const Nation* b);
+    void RecomputeBlocContacts();
+
+    // ---- Saved form ----
+    void CaptureSaveData();
+    void WriteSaveData(BinaryWriter& writer);
+    // A failed read changes nothing live.
+    bool ReadSaveData(BinaryReader& reader);
+    void ApplySaveData();
+    // The pair list form: the live records in the order they were added.
+    void WritePairs(BinaryWriter& writer) const;
+    // Adds the records read; false (the reader failed, or a key already present) leaves the records
+    // read before it in place.
+    bool ReadPairs(BinaryReader& reader);
+    NationRelationsData* GetSaveData() const { return saveData; }
+
+    // The settings, the cursors, the dirty flag, the pact day and every record in key order.
+    void AddToStateHash(StateHash& hash) const;
+
+private:
+    // The registry's main nations by index, for walks that take indices.
+    GameList<Nation*> NationsByIndex() const;
+    int32_t NextNationIndex() const;
+
+    OrderedMap<RelationPairKey, NationRelationsPair*> pairs;
+    int32_t nationCount = 0;
+    bool blocContactsDirty = false;
+    int32_t rowCursor = 0;
+    int32_t columnCursor = 0;
+    NationRelationsData* saveData = nullptr;
+    int32_t pactCooldownEndDay = 0;
+    WorldRegistry* m_Registry = nullptr;
+    NationStageTable* m_StageTable = nullptr;
+    bool m_Joined = false;
+};
+} // namespace Game

@@ -1,0 +1,122 @@
+#include "Game/Diplomacy/Relations/NationRelationsPair.h"
+
+#include <algorithm>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/NationModule.h"
+
+namespace Game
+{
+namespace
+{
+// The factors the saved form writes between factor 0 and the bloc contact, then after it.
+constexpr RelationFactor kPairSavedMiddleFactors[] = {
+    RelationFactor::SameBloc,  RelationFactor::SharedTrait,      RelationFactor::SharedCivilisation,
+    RelationFactor::Claims,    RelationFactor::Reserved2,        RelationFactor::StageContrast,
+    RelationFactor::HighLevel, RelationFactor::RivalBlocLeaders, RelationFactor::ParentNation,
+    RelationFactor::Scenario,  RelationFactor::BlocLeadership,   RelationFactor::Seceded};
+constexpr RelationFactor kPairSavedLateFactors[] = {RelationFactor::WarEnemies, RelationFactor::WarAllies,
+                                                    RelationFactor::Attitude};
+
+float PairRelationBonus(const Nation* nation)
+{
+    NationModule* module = nation->GetKind19Module();
+    return module != nullptr ? module->GetRelationBonus() : 0.0f;
+}
+} // namespace
+
+NationRelationsPair* NationRelationsPair::New(Nation* first, Nation* second)
+{
+    auto* pair = static_cast<NationRelationsPair*>(scriptrt::ObjectNew(StaticClass()));
+    pair->first = first;
+    pair->second = second;
+    pair->firstIndex = first != nullptr ? first->GetIndex() : -1;
+    pair->secondIndex = second != nullptr ? second->GetIndex() : -1;
+    return pair;
+}
+
+bool NationRelationsPair::HasBothNations() const
+{
+    return Nation::IsAlive(first) && Nation::IsAlive(second);
+}
+
+float NationRelationsPair::GetTotal() const
+{
+    float sum = 50.0f;
+    for (float factor : factors)
+        sum += factor;
+    if (HasBothNations())
+    {
+        sum += PairRelationBonus(first);
+        sum += PairRelationBonus(second);
+    }
+    return std::clamp(sum, 0.0f, 100.0f);
+}
+
+void NationRelationsPair::Write(BinaryWriter& writer) const
+{
+    writer.WriteInt32(firstIndex);
+    writer.WriteInt32(secondIndex);
+    writer.WriteInt32(spare);
+    writer.WriteFloat(GetFactor(RelationFactor::Accumulated));
+    writer.WriteInt32(lastCriticalDay);
+    for (RelationFactor kind : kPairSavedMiddleFactors)
+        writer.WriteFloat(GetFactor(kind));
+    writer.WriteBool(blocsInContact);
+    for (RelationFactor kind : kPairSavedLateFactors)
+        writer.WriteFloat(GetFactor(kind));
+    WriteValues(writer);
+}
+
+void NationRelationsPair::Read(BinaryReader& reader, const WorldRegistry* registry)
+{
+    std::fill(std::begin(factors), std::end(factors), 0.0f);
+    firstIndex = reader.ReadInt32();
+    secondIndex = reader.ReadInt32();
+    first = registry != nullptr ? registry->GetNationByIndex(firstIndex) : nullptr;
+    second = registry != nullptr ? registry->GetNationByIndex(secondIndex) : nullptr;
+    spare = reader.ReadInt32();
+    SetFactor(RelationFactor::Accumulated, reader.ReadFloat());
+    lastCriticalDay = reader.ReadInt32();
+    for (RelationFactor kind : kPairSavedMiddleFactors)
+        SetFactor(kind, reader.ReadFloat());
+    blocsInContact = reader.ReadBool();
+    for (RelationFactor kind : kPairSavedLateFactors)
+        SetFactor(kind, reader.ReadFloat());
+    ReadValues(reader);
+}
+
+void NationRelationsPair::WriteValues(BinaryWriter& writer) const
+{
+    for (float factor : factors)
+        writer.WriteFloat(factor);
+}
+
+void NationRelationsPair::ReadValues(BinaryReader& reader)
+{
+    for (float& factor : factors)
+        factor = reader.ReadFloat();
+}
+
+void NationRelationsPair::CopyPersistentFrom(const NationRelationsPair& source)
+{
+    SetFactor(RelationFactor::Accumulated, source.GetFactor(RelationFactor::Accumulated));
+    lastCriticalDay = source.lastCriticalDay;
+}
+
+void NationRelationsPair::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(firstIndex);
+    hash.AddInt(secondIndex);
+    hash.AddInt(spare);
+    hash.AddInt(lastCriticalDay);
+    hash.AddBool(blocsInContact);
+    for (float factor : factors)
+        hash.AddFloat(factor);
+}
+
+SCRIPTRT_CLASS(NationRelationsPair, "Game.dll", "Game", "NationRelationsPair", scriptrt::ManagedObject) {}
+} // namespace Game

@@ -1,0 +1,58 @@
+#pragma once
+
+// The relation record of one unordered pair of nations: the two nations (which may leave play while
+// the record stays), the twenty factor values, the day of the pair's last critical event and whether
+// the two nations' blocs touch. The relation itself is computed from the factors on demand.
+
+#include <cstdint>
+
+#include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class Nation;
+class StateHash;
+class WorldRegistry;
+
+class NationRelationsPair : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationRelationsPair)
+public:
+    // Every factor 0; the indices taken from the nations (-1 for an empty record made for loading).
+    static NationRelationsPair* New(Nation* first, Nation* second);
+    static NationRelationsPair* NewEmpty() { return New(nullptr, nullptr); }
+
+    float GetFactor(RelationFactor kind) const { return factors[static_cast<int32_t>(kind)]; }
+    void SetFactor(RelationFactor kind, float value) { factors[static_cast<int32_t>(kind)] = value; }
+    void AddToFactor(RelationFactor kind, float amount) { factors[static_cast<int32_t>(kind)] += amount; }
+
+    // 50 plus every factor plus, when both nations are present, each nation's relation bonus; 0..100.
+    float GetTotal() const;
+    bool HasBothNations() const;
+
+    // The saved form: indices, spare, factor 0, the critical day, twelve factors, the bloc contact, three
+    // factors and then the whole list again (the second copy wins on reading). A read binds the nations
+    // through the registry's indices (none without a registry).
+    void Write(BinaryWriter& writer) const;
+    void Read(BinaryReader& reader, const WorldRegistry* registry);
+    // The whole factor list in kind order.
+    void WriteValues(BinaryWriter& writer) const;
+    void ReadValues(BinaryReader& reader);
+    // Takes back what a save restores: factor 0 and the critical day.
+    void CopyPersistentFrom(const NationRelationsPair& source);
+
+    void AddToStateHash(StateHash& hash) const;
+
+    int32_t firstIndex = -1;
+    int32_t secondIndex = -1;
+    Nation* first = nullptr;
+    Nation* second = nullptr;
+    int32_t spare = 0; // carried through the saved forms; no rule reads it
+    int32_t lastCriticalDay = 0;
+    bool blocsInContact = false;
+    float factors[kRelationFactorCount] = {};
+};
+} // namespace Game

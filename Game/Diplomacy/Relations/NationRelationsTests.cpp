@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+
+namespace
+{
+using diplomacytestsupport::DiplomacyWorldTest;
+using Game::RelationFactor;
+using nationtestsupport::Text;
+
+class NationRelationsTest : public DiplomacyWorldTest
+{
+protected:
+    // Marks every record's module-bonus factor, which any update of the pair sets again (to 0 here: the
+    // nations' relations modules give no bonus).
+    void MarkAllPairs()
+    {
+        for (const auto& [key, record] : relations->GetPairs())
+            record->SetFactor(RelationFactor::ModuleBonus, 99.0f);
+    }
+
+    // The rows (first indices) whose pairs a walk updated, each once.
+    std::vector<int32_t> UpdatedRows() const
+    {
+        std::vector<int32_t> rows;
+        for (const auto& [key, record] : relations->GetPairs())
+        {
+            const int32_t row = std::min(record->firstIndex, record->secondIndex);
+            if (record->GetFactor(RelationFactor::ModuleBonus) != 99.0f &&
+                std::find(rows.begin(), rows.end(), row) == rows.end())
+                rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    Game::NationStageTable* MakeStageTable()
+    {
+        NovaBehaviour& native = Make(Game::NationStageTable::StaticClass(), false, "Stages");
+        auto* table = static_cast<Game::NationStageTable*>(native.GetInstance());
+        native.GetGameObject().Activate();
+        relations->BindWorld(registry, table);
+        return table;
+    }
+};
+
+TEST(RelationPairKeyTest, KeysAreSymmetricAndKeepIndicesAndRebelFlagsApart)
+{
+    using Game::MakeRelationPairKey;
+    using Game::RelationPairSide;
+    EXPECT_EQ(MakeRelationPairKey(3, 7), MakeRelationPairKey(7, 3));
+    EXPECT_EQ(MakeRelationPairKey(RelationPairSide(5, true), RelationPairSide(2, false)),
+              MakeRelationPairKey(RelationPairSide(2, false), RelationPairSide(5, true)));
+    // Each row: two pairs that a decimal key (min × 1000 + max) folds together, or a rebel and a main
+    // nation with the same index.
+    const struct
+    {
+        Game::RelationPairKey a;
+        Game::RelationPairKey b;
+    } distinct[] = {
+        {MakeRelationPairKey(0, 1000), MakeRelationPairKey(1, 0)},
+        {MakeRelationPairKey(999, 1000), MakeRelationPairKey(1000, 999 + 1)},
+        {MakeRelationPairKey(1, 1999), MakeRelationPairKey(2, 999)},
+        {MakeRelationPairKey(RelationPairSide(4, true), RelationPairSide(9, false)), MakeRelationPairKey(4, 9)},
+        {MakeRelationPairKey(RelationPairSide(4, true), RelationPairSide(9, true)), MakeRelationPairKey(4, 9)},
+        {MakeRelationPairKey(0x7fffffff, 0), MakeRelationPairKey(0x7ffffffe, 0)},
+    };
+    for (const auto& row : distinct)
+        EXPECT_NE(row.a, row.b);
+}
+
+TEST_F(NationRelationsTest, TheRelationIsFiftyPlusTheFactorsClampedWithOneHundredForItselfAndZeroWithoutARecord)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    ASSERT_EQ(3, relations->GetPairs().Count());
+    const struct
+    {
+        std::vector<std::pair<RelationFactor, float>> factors;
+        float relation;
+    } rows[] = {
+        {{}, 50.0f},
+        {{{RelationFactor::Accumulated, -80.0f}}, 0.0f},
+        {{{RelationFactor::SameBloc, 40.0f}, {RelationFactor::Scenario, 30.0f}}, 100.0f},
+        {{{RelationFactor::Claims, -12.5f}, {RelationFactor::Reserved2, 2.0f}, {RelationFactor::ModuleBonus, 0.25f}},
+         39.75f},
+        {{{RelationFactor::WarEnemies, -30.0f}, {RelationFactor::Attitude, -20.0f}}, 0.0f},
+        {{{RelationFactor::LastingBlocEffect, 49.5f}}, 99.5f},
+    };
+    Game::NationRelationsPair* record = relations->FindPairRecord(0, 2);
+    ASSERT_NE(nullptr, record);
+    for (const auto& row : rows)
+    {
+        for (float& factor : record->factors)
+            factor = 0.0f;
+        for (const auto& [kind, value] : row.factors)
+            record->SetFactor(kind, value);
+        EXPECT_FLOAT_EQ(row.relation, relations->GetRelation(N(0), N(2)));
+        EXPECT_FLOAT_EQ(row.relation, relations->GetRelation(N(2), N(0)));
+        EXPECT_FLOAT_EQ(row.relation, relations->GetRelationByIndex(2, 0));
+    }
+    EXPECT_FLOAT_EQ(100.0f, relations->GetRelation(N(1), N(1)));
+    EXPECT_FLOAT_EQ(100.0f, relations->GetRelationByIndex(4, 4));
+    EXPECT_EQ(nullptr, relations->FindPairRecord(1, 1));
+    EXPECT_FLOAT_EQ(0.0f, relations->GetRelationByIndex(0, 7));
+    EXPECT_FLOAT_EQ(0.0f, relations->GetRelation(N(0), nullptr));
+    EXPECT_EQ("", Utf8(relations->GetRelationText(N(0), N(0))));
+    EXPECT_EQ("50.0", Utf8(relations->GetRelationText(N(0), N(1))));
+    // Changes to an unknown pair do nothing.
+    relations->AddAccumulated(N(0), nullptr, 5.0f);
+    relations->ApplyBlocFactor(N(1), N(1), false, 5.0f);
+    EXPECT_FLOAT_EQ(50.0f, relations->GetRelation(N(0), N(1)));
+}
+
+TEST_F(NationRelationsTest, ABatchOfOneWalksRowZeroOnceThenLaterRowsSeveralTimesAndWraps)
+{
+    MakeWorld(5);
+    relations->Rebuild();
+    relations->batchSize = 1;
+    // The set-up's full pass counted row 0's five slots, so the batch starts at row 1. Row r holds N - r
+    // slots and the row cursor moves once a tick's slots reach N: row 1 is walked twice, row 3 three
+    // times, row 4 (one slot, no pair: k = 0 is the nation itself) five times, then row 0 once.
+    EXPECT_EQ(1, relations->GetRowCursor());
+    EXPECT_EQ(0, relations->GetColumnCursor());
+    const int32_t expectedRows[] = {1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 4, 0, 1, 1};
+    for (int32_t expected : expectedRows)
+    {
+        MarkAllPairs();
+        relations->Tick();
+        const std::vector<int32_t> rows = UpdatedRows();
+        if (expected == 4)
+            EXPECT_TRUE(rows.empty());
+        else
+            EXPECT_EQ(std::vector<int32_t>{expected}, rows);
+    }
+    // A batch size of 0 walks nothing on a tick and only row 0 in a full pass.
+    relations->batchSize = 0;
+    MarkAllPairs();
+    relations->Tick();
+    EXPECT_TRUE(UpdatedRows().empty());
+    relations->ProcessPairs(true);
+    EXPECT_EQ(std::vector<int32_t>{0}, UpdatedRows());
+    // A batch at the top of the int range covers every row from the cursor to the last at once.
+    relations->batchSize = 0x7fffffff;
+    const int32_t from = relations->GetRowCursor() + (relations->GetColumnCursor() >= 5 ? 1 : 0);
+    MarkAllPairs();
+    relations->Tick();
+    std::vector<int32_t> rest;
+    for (int32_t row = from % 5; row < 4; ++row)
+        rest.push_back(row);
+    EXPECT_FALSE(rest.empty());
+    EXPECT_EQ(rest, UpdatedRows());
+}
+
+TEST_F(NationRelationsTest, ANationMadeAfterARemovalIsWalkedThoughItsIndexIsAtTheNationCount)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    registry->RemoveNation(N(1));
+    Game::Nation* late = MakeNation("late");
+    registry->AddNation(late, NewDefinition("late", "p9"));
+    ASSERT_EQ(3, late->GetIndex());
+    ASSERT_EQ(3u, registry->GetNations().size());
+    relations->AddNation(late);
+    EXPECT_EQ(4, relations->GetNationCount());
+    ASSERT_NE(nullptr, relations->FindPairRecord(0, 3));
+    ASSERT_NE(nullptr, relations->FindPairRecord(2, 3));
+    EXPECT_TRUE(relations->AreBlocContactsDirty());
+    MarkAllPairs();
+    relations->ProcessPairs(true);
+    EXPECT_FLOAT_EQ(0.0f, Factor(0, 3, RelationFactor::ModuleBonus));
+    EXPECT_FLOAT_EQ(0.0f, Factor(2, 3, RelationFactor::ModuleBonus));
+}
+
+TEST_F(NationRelationsTest, DefinitionFactorsCountASharedTraitOnceAndEveryClaimedProvinceBothWays)
+{
+    MakeWorld(3);
+    relations->sharedTraitAmount = 4.0f;
+    relations->sharedCivilisationAmount = 3.0f;
+    relations->claimAmount = -2.0f;
+    auto* north = worldtestsupport::NewRecord<Game::Civilisation>("north");
+    auto trait = [&](const char* key, Game::Civilisation* civilisation)
+    {
+        Game::NamedDefinition* entry = worldtestsupport::NewRecord<Game::NamedDefinition>(key);
+        entry->SetCivilisation(civilisation);
+        return entry;
+    };
+    Game::NamedDefinition* shared1 = trait("t1", nullptr);
+    Game::NamedDefinition* shared2 = trait("t2", north);
+    for (int32_t i : {0, 1})
+    {
+        Game::NationDefinition* definition = N(i)->GetDefinition();
+        for (Game::NamedDefinition* entry : {shared1, shared2})
+        {
+            definition->traits.push_back(entry);
+            definition->traitKeys->Add(Game::ProvinceKeyEntry::New(entry->key));
+        }
+    }
+    // n0 claims n1's p2 and n2's p3; n1 claims n0's p1.
+    N(0)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p2")));
+    N(0)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p3")));
+    N(1)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p1")));
+    relations->Rebuild();
+    EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::SharedTrait));
+    EXPECT_FLOAT_EQ(3.0f, Factor(0, 1, RelationFactor::SharedCivilisation));
+    EXPECT_FLOAT_EQ(-4.0f, Factor(0, 1, RelationFactor::Claims));
+    EXPECT_FLOAT_EQ(0.0f, Factor(0, 2, RelationFactor::SharedTrait));
+    EXPECT_FLOAT_EQ(-2.0f, Factor(0, 2, RelationFactor::Claims));
+    EXPECT_FLOAT_EQ(0.0f, Factor(1, 2, RelationFactor::Claims));
+    EXPECT_TRUE(Game::NationRelations::ClaimsProvinceOf(N(0), N(2)));
+    EXPECT_FALSE(Game::NationRelations::ClaimsProvinceOf(N(2), N(0)));
+    Game::GameList<Game::Nation*> holders;
+    relations->CollectClaimedProvinceHolders(N(0), holders);
+    EXPECT_EQ((Game::GameList<Game::Nation*>{N(1), N(2)}), holders);
+}
+
+TEST_F(NationRelationsTest, StageContrastHighLevelAttitudeAndOriginFollowTheirTables)
+{
+    MakeWorld(2);
+    Game::NationStageTable* table = MakeStageTable();
+    for (float value : {0.0f, -6.0f, -9.0f})
+    {
+        Game::NationStage* stage = Game::NationStage::New(1);
+        stage->relationValue = value;
+        table->eventStages->Add(stage);
+    }
+    relations->Rebuild();
+    const struct
+    {
+        int32_t a;
+        int32_t b;
+        float contrast;
+    } stageRows[] = {{0, 1, -6.0f}, {1, 0, -6.0f}, {0, 2, -9.0f}, {2, 0, -9.0f},
+                     {1, 2, 0.0f},  {0, 0, 0.0f},  {2, 2, 0.0f}};
+    for (const auto& row : stageRows)
+    {
+        N(0)->SetTierIndex(row.a);
+        N(1)->SetTierIndex(row.b);
+        relations->RecomputeStageContrastFor(N(0));
+        EXPECT_FLOAT_EQ(row.contrast, Factor(0, 1, RelationFactor::StageContrast)) << row.a << " " << row.b;
+    }
+
+    relations->highLevelAmount = 0.5f;
+    const struct
+    {
+        int32_t a;
+        int32_t b;
+        float amount;
+    } levelRows[] = {{15, 15, 0.0f}, {16, 0, 0.5f}, {0, 16, 0.5f}, {40, 0, 0.5f}};
+    for (const auto& row : levelRows)
+    {
+        SetIntValue(N(0)->GetKind15Module(), row.a);
+        SetIntValue(N(1)->GetKind15Module(), row.b);
+        relations->RecomputeHighLevelFor(N(1));
+        EXPECT_FLOAT_EQ(row.amount, Factor(0, 1, RelationFactor::HighLevel)) << row.a << " " << row.b;
+    }
+
+    // Attitude: each nation's stage judges the other's warmonger points; sums inside ±0.1 (dead zone
+    // 0.001 × 100) are 0.
+    for (int32_t i = 0; i < 3; ++i)
+        table->stages->Add(Game::NationStage::New(1));
+    Game::NationStage* judging = (*table->stages)[0];
+    judging->judgementEnabled = true;
+    judging->judgementSteps = scriptrt::List<Game::JudgementStep*>::New();
+    judging->judgementSteps->Add(Game::JudgementStep::New(0.0f, 0.05f));
+    judging->judgementSteps->Add(Game::JudgementStep::New(10.0f, -0.2f));
+    N(0)->SetTierIndex(0);
+    N(1)->SetTierIndex(1); // stage 1 does not judge
+    const struct
+    {
+        int32_t points;
+        float attitude;
+    } attitudeRows[] = {{0, 0.0f}, {5, 0.0f}, {11, -0.2f}};
+    for (const auto& row : attitudeRows)
+    {
+        SetIntValue(N(1)->GetKind4Module(), row.points);
+        relations->RecomputeAttitudeFor(N(0));
+        EXPECT_FLOAT_EQ(row.attitude, Factor(0, 1, RelationFactor::Attitude)) << row.points;
+    }
+
+    relations->parentNationAmount = 7.0f;
+    relations->secededAmount = -3.0f;
+    N(1)->SetOriginNation(N(0));
+    relations->ProcessPairs(true);
+    EXPECT_FLOAT_EQ(0.0f, Factor(0, 1, RelationFactor::ParentNation)); // no parent flag yet
+    N(1)->SetCreatedByOrigin(true);
+    N(0)->SetFormerOwner(N(1));
+    relations->ProcessPairs(true);
+    EXPECT_FLOAT_EQ(7.0f, Factor(0, 1, RelationFactor::ParentNation));
+    EXPECT_FLOAT_EQ(-3.0f, Factor(0, 1, RelationFactor::Seceded));
+}
+
+TEST_F(NationRelationsTest, ScenarioRelationsSkipUnknownAndRepeatedNamesAndPickTheirValue)
+{
+    MakeWorld(3);
+    NovaBehaviour& native = Make(Game::ScenarioDefinition::StaticClass(), false, "Scenario");
+    auto* scenario = static_cast<Game::ScenarioDefinition*>(native.GetInstance());
+    native.GetGameObject().Activate();
+    scenario->relationDefaultFirst = 20.0f;
+    scenario->relationDefaultSecond = -15.0f;
+    scenario->relations->Add(Game::ScenarioRelation::New("n0", "n1", 1));
+    scenario->relations->Add(Game::ScenarioRelation::New("n2", "n0", 0));
+    Game::ScenarioRelation* overridden = Game::ScenarioRelation::New("n1", "n2", 1);
+    overridden->overrideEnabled = true;
+    overridden->overrideValue = 33.0f;
+    scenario->relations->Add(overridden);
+    scenario->relations->Add(Game::ScenarioRelation::New("n0", "nobody", 1));
+    scenario->relations->Add(Game::ScenarioRelation::New("n2", "n2", 1));
+    relations->Rebuild();
+    relations->ApplyScenarioRelations(scenario);
+    EXPECT_FLOAT_EQ(20.0f, Factor(0, 1, RelationFactor::Scenario));
+    EXPECT_FLOAT_EQ(-15.0f, Factor(0, 2, RelationFactor::Scenario));
+    EXPECT_FLOAT_EQ(33.0f, Factor(1, 2, RelationFactor::Scenario));
+    float total = 0.0f;
+    for (const auto& [key, record] : relations->GetPairs())
+        total += record->GetFactor(RelationFactor::Scenario);
+    EXPECT_FLOAT_EQ(38.0f, total);
+}
+
+TEST_F(NationRelationsTest, TheSavedFormHoldsEveryRecordAndLoadingTakesBackOnlyTheAccumulatedValueAndCriticalDay)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    relations->AddAccumulated(N(0), N(1), 12.5f);
+    relations->FindPairRecord(1, 2)->lastCriticalDay = 40;
+    relations->ApplyBlocFactor(N(0), N(2), false, 9.0f);
+    relations->FindPairRecord(0, 2)->SetFactor(RelationFactor::WarEnemies, -20.0f);
+    Game::BinaryWriter saved;
+    relations->WriteSaveData(saved);
+    ASSERT_EQ(4 + 3 * Game::NationRelations::kSavedPairBytes + 4, saved.Bytes().size());
+
+    // Load into freshly built relations: factor 0 and the critical day come back; the bloc and war
+    // factors are their owners' to set again.
+    relations->Rebuild();
+    Game::BinaryReader reader(saved.Bytes());
+    ASSERT_TRUE(relations->ReadSaveData(reader));
+    EXPECT_FLOAT_EQ(12.5f, Factor(0, 1, RelationFactor::Accumulated));
+    EXPECT_EQ(40, relations->FindPairRecord(1, 2)->lastCriticalDay);
+    EXPECT_FLOAT_EQ(0.0f, Factor(0, 2, RelationFactor::SameBloc));
+    EXPECT_FLOAT_EQ(0.0f, Factor(0, 2, RelationFactor::WarEnemies));
+    // The snapshot read keeps the saved values; written again after the same changes, the bytes repeat.
+    relations->ApplyBlocFactor(N(0), N(2), false, 9.0f);
+    relations->FindPairRecord(0, 2)->SetFactor(RelationFactor::WarEnemies, -20.0f);
+    Game::BinaryWriter again;
+    relations->WriteSaveData(again);
+    EXPECT_TRUE(std::equal(saved.Bytes().begin(), saved.Bytes().end(), again.Bytes().begin(), again.Bytes().end()));
+}
+
+TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefusedAndWithoutThePactDayReadsZero)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    relations->AddAccumulated(N(0), N(1), 3.0f);
+    Game::BinaryWriter saved;
+    relations->WriteSaveData(saved);
+    const std::vector<uint8_t> bytes(saved.Bytes().begin(), saved.Bytes().end());
+    // Without the trailing pact day: sound, the day 0.
+    {
+        Game::NationRelationsData* data = Game::NationRelationsData::New();
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), bytes.size() - 4));
+        data->Read(reader, registry);
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(1u, data->records.size());
+        EXPECT_EQ(0, data->pactCooldownEndDay);
+        EXPECT_EQ(N(1), data->records[0]->second);
+    }
+    // Every shorter cut inside the records, a negative count and a count beyond the bytes fail, and a
+    // failed read changes nothing live.
+    relations->AddAccumulated(N(0), N(1), 1.0f);
+    for (size_t cut = 0; cut < bytes.size() - 4; ++cut)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_FALSE(relations->ReadSaveData(reader)) << cut;
+    }
+    for (int32_t count : {-1, 2, 0x7fffffff})
+    {
+        std::vector<uint8_t> forged = bytes;
+        for (int shift = 0; shift < 4; ++shift)
+            forged[static_cast<size_t>(shift)] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * shift));
+        Game::BinaryReader reader(forged);
+        EXPECT_FALSE(relations->ReadSaveData(reader)) << count;
+    }
+    EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
+}
+
+TEST_F(NationRelationsTest, ThePairListFormAddsItsRecordsAndStopsAtAKeyAlreadyPresent)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    relations->AddAccumulated(N(1), N(2), 6.0f);
+    Game::BinaryWriter pairs;
+    relations->WritePairs(pairs);
+    ASSERT_EQ(4u + 3u * (12u + 4u * Game::kRelationFactorCount), pairs.Bytes().size());
+    relations->Clear();
+    Game::BinaryReader reader(pairs.Bytes());
+    ASSERT_TRUE(relations->ReadPairs(reader));
+    EXPECT_FLOAT_EQ(6.0f, Factor(1, 2, RelationFactor::Accumulated));
+    EXPECT_EQ(N(2), relations->FindPairRecord(1, 2)->second);
+    Game::BinaryReader twice(pairs.Bytes());
+    EXPECT_FALSE(relations->ReadPairs(twice));
+    EXPECT_EQ(3, relations->GetPairs().Count());
+}
+
+} // namespace
