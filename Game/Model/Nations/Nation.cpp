@@ -751,8 +751,9 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddBool(definition != nullptr);
     if (definition != nullptr)
         definition->AddToStateHash(hash);
-    for (bool flag : {isPlayer, isRebel, isSpawned, isRemoved, gameOver, tierLocked, tierPeriodStarted,
-                      periodEventFired, hasUnheldClaims, hasClaimsHeldByOthers, createdByOrigin})
+    for (bool flag :
+         {isPlayer, isRebel, isSpawned, isRemoved, gameOver, tierLocked, tierPeriodStarted, periodEventFired,
+          hasUnheldClaims, hasClaimsHeldByOthers, createdByOrigin, setupFlag, secondSetupFlag})
         hash.AddBool(flag);
     for (int32_t value : {tierIndex, blocReadyDay, dayOfMonthThreshold, tierPeriodEndMonth, rebellionCooldown,
                           rebelNationIndex, rankingPosition, originNationIndex, formerOwnerIndex})

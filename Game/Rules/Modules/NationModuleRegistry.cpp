@@ -4,11 +4,23 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/DebtModule.h"
+#include "Game/Modules/DriftComponentA.h"
+#include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/DriftComponentC.h"
+#include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PeaceDecayModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/PriceModule.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Modules/ProvinceGrowthModule.h"
+#include "Game/Modules/RelationStandingModule.h"
+#include "Game/Modules/ScoreModule.h"
+#include "Game/Modules/WarmongerModule.h"
 
 namespace Game
 {
@@ -44,31 +56,47 @@ NationModule* NewConstructionModule(int32_t kind, Nation* owner)
 {
     return ConstructionModule::New(kind, owner);
 }
+template <class Module> NationModule* NewModule(int32_t kind, Nation* owner)
+{
+    return Module::New(kind, owner);
+}
+constexpr ModuleFactory kNewScore = &NewModule<ScoreModule>;
+constexpr ModuleFactory kNewGrowth = &NewModule<ProvinceGrowthModule>;
+constexpr ModuleFactory kNewWarmonger = &NewModule<WarmongerModule>;
+constexpr ModuleFactory kNewPeaceDecay = &NewModule<PeaceDecayModule>;
+constexpr ModuleFactory kNewNationRate = &NewModule<NationRateModule>;
+constexpr ModuleFactory kNewPolicyRate = &NewModule<PolicyRateModule>;
+constexpr ModuleFactory kNewDriftA = &NewModule<DriftComponentA>;
+constexpr ModuleFactory kNewDriftB = &NewModule<DriftComponentB>;
+constexpr ModuleFactory kNewDriftC = &NewModule<DriftComponentC>;
+constexpr ModuleFactory kNewDriftTotal = &NewModule<DriftTotalModule>;
+constexpr ModuleFactory kNewRelation = &NewModule<RelationStandingModule>;
+constexpr ModuleFactory kNewAggregate = &NewModule<ProvinceAggregateModule>;
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct, int value, float value); its class replaces the entry when it arrives.
 constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     &NewDirectModule,       // 0 NationModule (prototypes only)
-    &NewIntModule,          // 1 ScoreModule
+    kNewScore,              // 1 ScoreModule
     &NewIntModule,          // 2 PrimaryModule
-    &NewIntModule,          // 3 ProvinceGrowthModule
-    &NewIntModule,          // 4 WarmongerModule
-    &NewFloatModule,        // 5
+    kNewGrowth,             // 3 ProvinceGrowthModule
+    kNewWarmonger,          // 4 WarmongerModule
+    kNewPeaceDecay,         // 5 PeaceDecayModule
     &NewIntModule,          // 6 TreasuryModule
     &NewDebtModule,         // 7
     &NewIntModule,          // 8 EconomyModule
     &NewIntModule,          // 9 BudgetModule
-    &NewFloatModule,        // 10
-    &NewDirectModule,       // 11 PolicyRateModule
+    kNewNationRate,         // 10 NationRateModule
+    kNewPolicyRate,         // 11 PolicyRateModule
     &NewDirectModule,       // 12 CapabilityModule
-    &NewIntModule,          // 13 DriftComponentA
-    &NewIntModule,          // 14 DriftComponentB
-    &NewIntModule,          // 15 DriftComponentC
-    &NewIntModule,          // 16 DriftTotalModule
+    kNewDriftA,             // 13 DriftComponentA
+    kNewDriftB,             // 14 DriftComponentB
+    kNewDriftC,             // 15 DriftComponentC
+    kNewDriftTotal,         // 16 DriftTotalModule
     &NewMainStateModule,    // 17
     &NewPriceModule,        // 18
-    &NewDirectModule,       // 19
-    &NewFloatModule,        // 20 ProvinceAggregateModule
+    kNewRelation,           // 19 RelationStandingModule
+    kNewAggregate,          // 20 ProvinceAggregateModule
     &NewFloatModule,        // 21
     &NewDirectModule,       // 22 NationScriptModule
     &NewDirectModule,       // 23 BlocLeadership

@@ -324,6 +324,7 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("rankingPeriodDays", &WorldCycleManager::rankingPeriodDays);
     c.AddField("rankThresholds", &WorldCycleManager::rankThresholds);
     c.AddField("chargeFactor", &WorldCycleManager::chargeFactor);
+    c.AddField("rateLimit", &WorldCycleManager::rateLimit);
     c.AddMethod<&WorldCycleManager::Awake>("Awake");
     c.AddMethod<&WorldCycleManager::Start>("Start");
     c.AddMethod<&WorldCycleManager::OnDestroy>("OnDestroy");

@@ -60,6 +60,10 @@ public:
     float threshold = 0.0f;
     // The months of a stage period of a nation at this stage.
     int32_t periodMonths = 12;
+    // The three terms the component total's stat lines show for a nation at this stage.
+    float firstTerm = 0.0f;
+    float secondTerm = 0.0f;
+    float thirdTerm = 0.0f;
 
     static NationStage* New(int32_t advanceKind);
 };
@@ -89,6 +93,28 @@ public:
     scriptrt::List<StageIdEntry*>* firstIds = nullptr;
     scriptrt::List<StageIdEntry*>* secondIds = nullptr;
     scriptrt::List<NationStage*>* stages = nullptr;
+    // How the three drift components find their targets and how fast they follow them (also called
+    // ComponentSettings): the largest step of one advance, and the additions each component's target
+    // takes for the world value, the nation's economic tier category (0, 1, other), its set-up flags
+    // and war.
+    int32_t maximumStep = 1;
+    float worldUpperThreshold = 0.0f;
+    int32_t worldUpperAddition = 0;
+    float worldLowerThreshold = 0.0f;
+    int32_t worldLowerAddition = 0;
+    int32_t tierAdditionA0 = 0;
+    int32_t tierAdditionA1 = 0;
+    int32_t tierAdditionA2 = 0;
+    int32_t warAdditionA = 0;
+    int32_t tierAdditionB0 = 0;
+    int32_t tierAdditionB1 = 0;
+    int32_t tierAdditionB2 = 0;
+    int32_t warAdditionB = 0;
+    int32_t flagAdditionB1 = 0;
+    int32_t flagAdditionB2 = 0;
+    int32_t warAdditionC = 0;
+    int32_t flagAdditionC1 = 0;
+    int32_t flagAdditionC2 = 0;
 
     void Awake();
 
@@ -109,6 +135,8 @@ public:
     float EvaluateCurve6(int32_t level) const { return EvaluateCurve(6, level); }
     float EvaluateCurve7(int32_t level) const { return EvaluateCurve(7, level); }
     float EvaluateCurve8(int32_t level) const { return EvaluateCurve(8, level); }
+    // Whether curve `number` (1 .. 8) is set: rules that only display a curve pass over a missing one.
+    bool HasCurve(int32_t number) const { return GetCurve(number) != nullptr; }
 
     // From the last entry back, the level of the first entry whose threshold is strictly below x;
     // 0 when none is (or the table is empty, or x is NaN).
