@@ -1,8 +1,8 @@
 #pragma once
 
-// A nation's province aggregate (kind 20): the average and the largest stability of its provinces
-// (and which province holds it), the sum of the amounts its running actions applied, and two totals.
-// It is a float module whose own value reads 0.
+// A nation's province aggregate (kind 20): a float value, the average and the largest stability of
+// its provinces (and which province holds it), the sum of the amounts its running actions applied,
+// and two totals.
 
 #include "Game/Modules/FloatValueModule.h"
 
@@ -26,7 +26,6 @@ public:
     float totalA = 0.0f;
     float totalB = 0.0f;
 
-    float GetValue() override { return 0.0f; }
     // The running actions' amounts: a timed action's own value, any other its definition's value.
     float GetActionSum();
     float GetProvinceAverage() const { return provinceAverage; }

@@ -167,9 +167,9 @@ TEST_F(ModuleConditionTest, TrackedConditionsCompareWithTheCapturedReference)
     EXPECT_EQ(11.0f, condition->progressValue) << "10.5 rounded up";
     EXPECT_FALSE(condition->Evaluate(a));
 
-    // A float module's default member keeps the exact product.
-    Game::FloatValueModule::Of(a->GetModuleOfKind(21))->SetValue(7.0f);
-    ModuleCondition* exact = Condition(21, "Value", 2, 0.0f);
+    // The kind-20 default member keeps the exact product.
+    Game::FloatValueModule::Of(a->GetModuleOfKind(20))->SetValue(7.0f);
+    ModuleCondition* exact = Condition(20, "Value", 2, 0.0f);
     exact->multiplier = 1.5f;
     exact->CaptureReference(a);
     EXPECT_EQ(10.5f, exact->progressValue);

@@ -85,8 +85,7 @@ TEST_F(NationConditionTest, KindsThatCanBeMeasuredNow)
     const Case cases[] = {
         {"definition name equal", 1, 0, 0, 0.0f, "a", "", true},
         {"definition name not equal", 1, 1, 0, 0.0f, "a", "", false},
-        {"kind-20 value (its getter answers 0) greater than -1", 2, 2, 0, -1.0f, "", "", true},
-        {"kind-20 value not greater than 0 whatever it stores", 2, 2, 0, 0.0f, "", "", false},
+        {"kind-20 value greater", 2, 2, 0, 2.0f, "", "", true},
         {"kind 7 over kind 8 as integers: 7 / 2 = 3", 3, 0, 0, 3.0f, "", "", true},
         {"kind-6 value less", 4, 3, 13, 0.0f, "", "", true},
         {"kind-6 value equal", 4, 0, 12, 0.0f, "", "", true},
