@@ -11,24 +11,41 @@
 
 namespace Game
 {
+namespace
+{
+SessionlessModuleWorld s_SessionlessModuleWorld;
+} // namespace
+
+void SetSessionlessModuleWorld(const SessionlessModuleWorld& world)
+{
+    s_SessionlessModuleWorld = world;
+}
+
 NationStageTable* GetSessionStageTable()
 {
     GameSession* session = GameSession::GetCurrent();
-    NationStageTable* table = session != nullptr ? session->GetStageTable() : nullptr;
+    NationStageTable* table = session != nullptr ? session->GetStageTable() : s_SessionlessModuleWorld.stageTable;
     return VantoEngine::IsAlive(table) ? table : nullptr;
 }
 
 WorldCycleManager* GetSessionTierSettings()
 {
     GameSession* session = GameSession::GetCurrent();
-    WorldCycleManager* settings = session != nullptr ? session->GetWorldCycle() : nullptr;
+    WorldCycleManager* settings = session != nullptr ? session->GetWorldCycle() : s_SessionlessModuleWorld.tierSettings;
     return VantoEngine::IsAlive(settings) ? settings : nullptr;
+}
+
+Nation* GetSessionPlayerNation()
+{
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetPlayerNation() : s_SessionlessModuleWorld.player;
 }
 
 Nation* FindNationNamed(const scriptrt::String* name)
 {
     GameSession* session = GameSession::GetCurrent();
-    const WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    const WorldRegistry* registry =
+        session != nullptr ? session->GetWorldRegistry() : s_SessionlessModuleWorld.registry;
     if (name == nullptr || registry == nullptr)
         return nullptr;
     const std::string text = scriptrt::StringToUTF8(name);

@@ -5,7 +5,6 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -16,12 +15,6 @@ namespace
 RelationStandingModule* RelationStandingOf(const Nation* nation)
 {
     return nation != nullptr ? RelationStandingModule::Of(nation->GetKind19Module()) : nullptr;
-}
-
-Nation* RelationStandingPlayer()
-{
-    GameSession* session = GameSession::GetCurrent();
-    return session != nullptr ? session->GetPlayerNation() : nullptr;
 }
 } // namespace
 
@@ -48,7 +41,7 @@ float RelationStandingModule::GetValue()
 
 void RelationStandingModule::AddPlayerSharedTerm(float amount)
 {
-    if (RelationStandingModule* module = RelationStandingOf(RelationStandingPlayer()))
+    if (RelationStandingModule* module = RelationStandingOf(GetSessionPlayerNation()))
         module->sharedTerm += amount;
 }
 
@@ -77,7 +70,7 @@ float RelationStandingModule::GetRelationWith(const scriptrt::String* nationName
 
 float RelationStandingModule::GetRelationWithPlayer() const
 {
-    const Nation* player = RelationStandingPlayer();
+    const Nation* player = GetSessionPlayerNation();
     return player != nullptr ? GetRelation(owner, player) : kNoNationRelation;
 }
 

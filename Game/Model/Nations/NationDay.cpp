@@ -22,6 +22,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
@@ -82,9 +83,7 @@ int32_t NationDayComponent(int32_t value)
 
 NationStageTable* NationDayStageTable()
 {
-    GameSession* session = GameSession::GetCurrent();
-    NationStageTable* table = session != nullptr ? session->GetStageTable() : nullptr;
-    return VantoEngine::IsAlive(table) ? table : nullptr;
+    return GetSessionStageTable();
 }
 
 const DefinitionTuning* NationDayTuning(const WorldRegistry& registry)
