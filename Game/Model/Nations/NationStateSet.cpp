@@ -25,9 +25,9 @@
 //   the level rules (CanRaiseLevel, CanLowerLevel, MeetsLevelEntry, RequestLevelChange,
 //     GetNextLevelItem, the checked SetLevel with its achievement and notice) need the world cycle
 //     manager's level entries, BudgetModule, CapabilityModule and the ItemRegistry;
-//   the daily step's budget recalculation and tests, the monthly balance's yield and expenses and the
-//     kind-10 monthly step run through the placeholder modules' hooks until BudgetModule,
-//     CapabilityModule, TreasuryModule (issue 75) and PolicyRateModule (issue 77) override them;
+//   the daily step's budget recalculation and tests and the monthly balance's expenses run through
+//     the placeholder modules' hooks until BudgetModule, CapabilityModule and TreasuryModule (issue 75)
+//     override them;
 //   TriggerRatioEvent (the world cycle manager's ratio event, the ScenarioEventManager) on the day
 //     CheckRatio answers true; GetUpkeep (the kind-22 NationScriptModule's rates);
 //   AddStandardFunds and GetStandardFundsAmount (the world cycle manager's factor), the funds sound
