@@ -173,6 +173,18 @@ TEST_F(DriftModuleTest, PullingMovesTheOtherNationTowardTheActorNeverPastIt)
     }
 }
 
+TEST_F(DriftModuleTest, TheBonusCountActionReachesTheNamedNationsThirdComponent)
+{
+    DriftComponentC::AddToBonusCount(Text(" b "), 3);
+    DriftComponentC::AddToBonusCount(Text("b"), -1);
+    DriftComponentC::AddToBonusCount(Text("nobody"), 50);
+    EXPECT_EQ(2, C(b)->bonusCount);
+    EXPECT_EQ(0, C(a)->bonusCount);
+    C(b)->bonusCount = INT32_MAX;
+    DriftComponentC::AddToBonusCount(Text("b"), 5);
+    EXPECT_EQ(INT32_MAX, C(b)->bonusCount) << "saturates";
+}
+
 TEST_F(DriftModuleTest, TheTotalClampsIntoItsRangeAndSelectsTheStageRecord)
 {
     DriftTotalModule* total = DriftTotalModule::Of(a->GetKind16Module());
