@@ -182,4 +182,28 @@ constexpr const char* kMemberContributionsFieldName = "memberContributions";
 constexpr const char* kBlocNameTextKey = "bloc.name";
 constexpr const char* kBlocNameMarker = "{0}";
 constexpr const char* kBlocNameReadError = " (the bloc's name is built again from its leader)";
+
+// The stat names of the drift components, their total, the province growth, the relation standing
+// breakdown (17 lines and one the class leaves unbound) and the policy rate.
+constexpr const char* kDriftComponentAStatNames[] = {
+    "stat.driftA.curve1", "stat.driftA.curve2", "stat.driftA.curve3", "stat.driftA.curve4", "stat.driftA.curve5",
+    "stat.driftA.bases",  "stat.driftA.world",  "stat.driftA.tier",   "stat.driftA.table",  "stat.driftA.war"};
+constexpr const char* kDriftComponentBStatNames[] = {"stat.driftB.curve6", "stat.driftB.bases", "stat.driftB.tier",
+                                                     "stat.driftB.flag1",  "stat.driftB.flag2", "stat.driftB.war"};
+constexpr const char* kDriftComponentCStatNames[] = {
+    "stat.driftC.curve8", "stat.driftC.curve7", "stat.driftC.relations", "stat.driftC.base",
+    "stat.driftC.flag1",  "stat.driftC.flag2",  "stat.driftC.table",     "stat.driftC.war"};
+constexpr const char* kDriftTotalStatNames[] = {"stat.driftTotal.term1", "stat.driftTotal.term2",
+                                                "stat.driftTotal.term3", "stat.driftTotal.stage",
+                                                "stat.driftTotal.period"};
+constexpr const char* kProvinceGrowthStatNames[] = {"stat.growth.tier", "stat.growth.bloc", "stat.growth.rate",
+                                                    "stat.growth.war"};
+constexpr const char* kRelationStandingStatNames[] = {
+    "stat.relation.base",   "stat.relation.term3",  "stat.relation.term4",  "stat.relation.term5",
+    "stat.relation.term2",  "stat.relation.term6",  "stat.relation.term7",  "stat.relation.term1",
+    "stat.relation.term8",  "stat.relation.term9",  "stat.relation.term10", "stat.relation.term11",
+    "stat.relation.term12", "stat.relation.term13", "stat.relation.term14", "stat.relation.term15",
+    "stat.relation.term16", "stat.relation.spare",  "stat.relation.shared"};
+constexpr const char* kPolicyRateStatNames[] = {"stat.policy.level"};
+constexpr const char* kNationRateStatNames[] = {"stat.nationRate.component"};
 } // namespace Game::Keys

@@ -20,6 +20,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
@@ -326,6 +327,14 @@ int32_t NationModuleHost::GetAssigned(UnitType* type) const
 {
     const StockRecord* record = FindItem(type);
     return record != nullptr ? record->assigned : 0;
+}
+
+int32_t StockRecord::GetAvailableBonus() const
+{
+    const Nation* nation = host != nullptr ? host->GetNation() : nullptr;
+    const DriftComponentC* component = nation != nullptr ? DriftComponentC::Of(nation->GetKind15Module()) : nullptr;
+    const int64_t sum = static_cast<int64_t>(bonus) + (component != nullptr ? component->bonusCount : 0);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 int32_t NationModuleHost::GetAvailableBonus(UnitType* type) const

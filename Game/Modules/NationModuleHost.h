@@ -52,7 +52,8 @@ public:
     void SetAssigned(int32_t count);
     // Commits the budget of the change at the host's nation (when there is a host), then stores.
     void SetTotal(int32_t count);
-    int32_t GetAvailableBonus() const { return bonus; }
+    // The record's own bonus and the bonus count of the nation's third drift component.
+    int32_t GetAvailableBonus() const;
     int32_t GetComponentCount(UnitType* component) const;
     void AddComponentCount(UnitType* component, int32_t count);
 };

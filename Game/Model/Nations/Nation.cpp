@@ -26,6 +26,8 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
@@ -37,11 +39,9 @@
 // Steps of the nation that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   Awake: the type check of each slot (the module classes of kinds 1 to 27).
-//   FinishSetUp 6: the kind-11 rate re-clamp (PolicyRateModule, issue 77).
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
 //     Province::UpdateDerivedValues, module 15's refresh, the
 //     achievement re-check and the item module's recompute; linked twin views.
-//   RefreshGeography: the kind-10 refresh and module 20's update.
 //   CopyFrom: the secondary component values, the kind-11 rate, GrantStartingItems' item entries,
 //     the kind-24 rebuild and SpawnNationObject (NationItemModule, ArmyModule, NationObjectManager);
 //     ApplyTemplate (nation set-ups, built with nations made from provinces).
@@ -495,6 +495,8 @@ void Nation::FinishSetUp(bool rebuildProvinces)
     tierRecord = GetIndexedRecord();
     if (module3 != nullptr)
         module3->Refresh();
+    if (PolicyRateModule* policy = stateSet != nullptr ? PolicyRateModule::Of(stateSet->GetPolicyRate()) : nullptr)
+        policy->SetLevelClamped(policy->GetLevel());
     StartCoroutine(SettleAfterSetUp());
 }
 
@@ -640,6 +642,10 @@ void Nation::ComputeDistances()
 
 void Nation::RefreshGeography()
 {
+    if (stateSet != nullptr && stateSet->GetKind10Module() != nullptr)
+        stateSet->GetKind10Module()->Refresh();
+    if (ProvinceAggregateModule* aggregate = ProvinceAggregateModule::Of(module20))
+        aggregate->ComputeProvinceStats();
     ComputeDistances();
     if (definition != nullptr)
         definition->RebindClaims();
@@ -764,8 +770,9 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddBool(definition != nullptr);
     if (definition != nullptr)
         definition->AddToStateHash(hash);
-    for (bool flag : {isPlayer, isRebel, isSpawned, isRemoved, gameOver, tierLocked, tierPeriodStarted,
-                      periodEventFired, hasUnheldClaims, hasClaimsHeldByOthers, createdByOrigin})
+    for (bool flag :
+         {isPlayer, isRebel, isSpawned, isRemoved, gameOver, tierLocked, tierPeriodStarted, periodEventFired,
+          hasUnheldClaims, hasClaimsHeldByOthers, createdByOrigin, setupFlag, secondSetupFlag})
         hash.AddBool(flag);
     for (int32_t value : {tierIndex, blocReadyDay, dayOfMonthThreshold, tierPeriodEndMonth, rebellionCooldown,
                           rebelNationIndex, rankingPosition, originNationIndex, formerOwnerIndex})

@@ -179,6 +179,13 @@ public:
     bool IsCreatedByOrigin() const { return createdByOrigin; }
     void SetCreatedByOrigin(bool value) { createdByOrigin = value; }
     GameList<Nation*>& GetEnemies() { return enemies; }
+    // At war with at least one nation (the enemy list holds every nation a running war opposes).
+    bool IsAtWar() const { return !enemies.empty(); }
+    // Two set-up choices the nation's snapshot carries; the drift components' targets read them.
+    bool GetSetupFlag() const { return setupFlag; }
+    void SetSetupFlag(bool value) { setupFlag = value; }
+    bool GetSecondSetupFlag() const { return secondSetupFlag; }
+    void SetSecondSetupFlag(bool value) { secondSetupFlag = value; }
     // The bloc's member list stands in for this one-member group while the nation has no bloc.
     const GameList<Nation*>& GetOwnGroup() const { return ownGroup; }
     // The bloc the nation belongs to (null for none); set by the bloc's membership steps only.
@@ -339,6 +346,8 @@ private:
     bool hasUnheldClaims = false;
     bool hasClaimsHeldByOthers = false;
     GameList<Nation*> enemies;
+    bool setupFlag = false;
+    bool secondSetupFlag = false;
     NationModule* module27 = nullptr;
     NationStateSet* stateSet = nullptr;
     NationModuleHost* moduleHost = nullptr;

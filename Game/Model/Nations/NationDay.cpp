@@ -20,9 +20,12 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -38,14 +41,13 @@
 //     (War::Finish, WarManager::EndWar, issue 95).
 //   ComputeMonthlyScore: the bloc members' share (BlocManager, issue 94) and the ranking bonus
 //     (NationEntryScheduler, no issue yet) are 0.
-//   RecomputeTier 2 and 4: module 16's secondary value (issue 77); the message box and the
-//     achievements (the screens, the AchievementManager): a log line meanwhile.
+//   RecomputeTier 4: the message box and the achievements (the screens, the AchievementManager): a
+//     log line meanwhile.
 //   ResetComponents: the stage's first and second events (NationStageTable's events, issue 96).
-//   GrowProvinces 1: module 20's re-evaluation over the provinces (issue 77); AddToFourthFigures
-//     (provinces have no fourth figure yet).
+//   AddToFourthFigures (provinces have no fourth figure yet).
 // The module steps themselves (daily, monthly, refresh, reset, rates, income and expenses) go through
 // NationModule's hooks, which the placeholder modules answer with nothing until the classes of issues
-// 75 (economy, treasury), 76 (army) and 77 (drift, score, growth) override them.
+// 75 (economy, treasury) and 76 (army) override them.
 
 namespace Game
 {
@@ -55,6 +57,11 @@ int32_t NationDayValue(NationModule* module)
 {
     IntValueModule* values = IntValueModule::Of(module);
     return values != nullptr ? values->GetValue() : 0;
+}
+
+int32_t NationDaySecondary(NationModule* module)
+{
+    return module != nullptr ? module->GetSecondaryValue() : 0;
 }
 
 void NationDaySetValue(NationModule* module, int64_t value)
@@ -76,9 +83,7 @@ int32_t NationDayComponent(int32_t value)
 
 NationStageTable* NationDayStageTable()
 {
-    GameSession* session = GameSession::GetCurrent();
-    NationStageTable* table = session != nullptr ? session->GetStageTable() : nullptr;
-    return VantoEngine::IsAlive(table) ? table : nullptr;
+    return GetSessionStageTable();
 }
 
 const DefinitionTuning* NationDayTuning(const WorldRegistry& registry)
@@ -198,6 +203,10 @@ void Nation::RecomputeTier()
     const int32_t total = NationDayComponent(NationDayValue(module13)) + NationDayComponent(NationDayValue(module14)) +
                           NationDayComponent(NationDayValue(module15));
     NationDaySetValue(&Checked::Ref(module16, "module 16"), total);
+    if (DriftTotalModule* drift = DriftTotalModule::Of(module16))
+        drift->SetTargetSum(NationDayComponent(NationDaySecondary(module13)) +
+                            NationDayComponent(NationDaySecondary(module14)) +
+                            NationDayComponent(NationDaySecondary(module15)));
     const int32_t before = tierIndex;
     SetTierIndex(GetTierForValue(total));
     if (!isPlayer || tierIndex == before)
@@ -272,6 +281,8 @@ void Nation::GrowProvinces()
 {
     NationModule& growth = Checked::Ref(module3, "module 3");
     growth.UpdateRate();
+    if (ProvinceAggregateModule* aggregate = ProvinceAggregateModule::Of(module20))
+        aggregate->ComputeProvinceStats();
     NationDaySetValue(&growth, 0);
     int64_t total = 0;
     for (Province* province : provinces)

@@ -26,8 +26,6 @@
 //   the level rules (CanRaiseLevel, CanLowerLevel, MeetsLevelEntry, RequestLevelChange,
 //     GetNextLevelItem, the checked SetLevel with its achievement and notice) need the world cycle
 //     manager's level entries, BudgetModule, CapabilityModule and the ItemRegistry;
-//   the monthly balance's yield and the kind-10 monthly step run through the placeholder modules'
-//     hooks until PolicyRateModule (issue 77) overrides them;
 //   TriggerRatioEvent (the world cycle manager's ratio event, the ScenarioEventManager) on the day
 //     CheckRatio answers true; GetUpkeep (the kind-22 NationScriptModule's rates);
 //   AddStandardFunds (no caller yet), the funds sound (FloatSettings);

@@ -6,15 +6,27 @@
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/DebtModule.h"
+#include "Game/Modules/DriftComponentA.h"
+#include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/DriftComponentC.h"
+#include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PeaceDecayModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/PriceModule.h"
 #include "Game/Modules/PrimaryModule.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Modules/ProvinceGrowthModule.h"
+#include "Game/Modules/RelationStandingModule.h"
+#include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Modules/WarmongerModule.h"
 
 namespace Game
 {
@@ -34,79 +46,65 @@ NationModule* NewFloatModule(int32_t kind, Nation* owner)
 {
     return FloatValueModule::New(kind, owner);
 }
-NationModule* NewDebtModule(int32_t kind, Nation* owner)
+template <class Module> NationModule* NewModule(int32_t kind, Nation* owner)
 {
-    return DebtModule::New(kind, owner);
+    return Module::New(kind, owner);
 }
-NationModule* NewMainStateModule(int32_t kind, Nation* owner)
-{
-    return MainStateModule::New(kind, owner);
-}
-NationModule* NewPriceModule(int32_t kind, Nation* owner)
-{
-    return PriceModule::New(kind, owner);
-}
-NationModule* NewConstructionModule(int32_t kind, Nation* owner)
-{
-    return ConstructionModule::New(kind, owner);
-}
-NationModule* NewPrimaryModule(int32_t kind, Nation* owner)
-{
-    return PrimaryModule::New(kind, owner);
-}
-NationModule* NewTreasuryModule(int32_t kind, Nation* owner)
-{
-    return TreasuryModule::New(kind, owner);
-}
-NationModule* NewEconomyModule(int32_t kind, Nation* owner)
-{
-    return EconomyModule::New(kind, owner);
-}
-NationModule* NewBudgetModule(int32_t kind, Nation* owner)
-{
-    return BudgetModule::New(kind, owner);
-}
-NationModule* NewCapabilityModule(int32_t kind, Nation* owner)
-{
-    return CapabilityModule::New(kind, owner);
-}
-NationModule* NewEconomicTierModule(int32_t kind, Nation* owner)
-{
-    return EconomicTierModule::New(kind, owner);
-}
+constexpr ModuleFactory kNewScore = &NewModule<ScoreModule>;
+constexpr ModuleFactory kNewGrowth = &NewModule<ProvinceGrowthModule>;
+constexpr ModuleFactory kNewWarmonger = &NewModule<WarmongerModule>;
+constexpr ModuleFactory kNewPeaceDecay = &NewModule<PeaceDecayModule>;
+constexpr ModuleFactory kNewNationRate = &NewModule<NationRateModule>;
+constexpr ModuleFactory kNewPolicyRate = &NewModule<PolicyRateModule>;
+constexpr ModuleFactory kNewDriftA = &NewModule<DriftComponentA>;
+constexpr ModuleFactory kNewDriftB = &NewModule<DriftComponentB>;
+constexpr ModuleFactory kNewDriftC = &NewModule<DriftComponentC>;
+constexpr ModuleFactory kNewDriftTotal = &NewModule<DriftTotalModule>;
+constexpr ModuleFactory kNewRelation = &NewModule<RelationStandingModule>;
+constexpr ModuleFactory kNewAggregate = &NewModule<ProvinceAggregateModule>;
+constexpr ModuleFactory kNewPrimary = &NewModule<PrimaryModule>;
+constexpr ModuleFactory kNewTreasury = &NewModule<TreasuryModule>;
+constexpr ModuleFactory kNewEconomy = &NewModule<EconomyModule>;
+constexpr ModuleFactory kNewBudget = &NewModule<BudgetModule>;
+constexpr ModuleFactory kNewCapability = &NewModule<CapabilityModule>;
+constexpr ModuleFactory kNewEconomicTier = &NewModule<EconomicTierModule>;
+constexpr ModuleFactory kNewConstruction = &NewModule<ConstructionModule>;
+constexpr ModuleFactory kNewPrice = &NewModule<PriceModule>;
+constexpr ModuleFactory kNewMainState = &NewModule<MainStateModule>;
+constexpr ModuleFactory kNewDebt = &NewModule<DebtModule>;
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct, int value, float value); its class replaces the entry when it arrives.
 constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
-    &NewDirectModule,       // 0 NationModule (prototypes only)
-    &NewIntModule,          // 1 ScoreModule
-    &NewPrimaryModule,      // 2 PrimaryModule
-    &NewIntModule,          // 3 ProvinceGrowthModule
-    &NewIntModule,          // 4 WarmongerModule
-    &NewFloatModule,        // 5
-    &NewTreasuryModule,     // 6 TreasuryModule
-    &NewDebtModule,         // 7
-    &NewEconomyModule,      // 8 EconomyModule
-    &NewBudgetModule,       // 9 BudgetModule
-    &NewFloatModule,        // 10
-    &NewDirectModule,       // 11 PolicyRateModule
-    &NewCapabilityModule,   // 12 CapabilityModule
-    &NewIntModule,          // 13 DriftComponentA
-    &NewIntModule,          // 14 DriftComponentB
-    &NewIntModule,          // 15 DriftComponentC
-    &NewIntModule,          // 16 DriftTotalModule
-    &NewMainStateModule,    // 17
-    &NewPriceModule,        // 18
-    &NewDirectModule,       // 19
-    &NewFloatModule,        // 20 ProvinceAggregateModule
-    &NewFloatModule,        // 21
-    &NewDirectModule,       // 22 NationScriptModule
-    &NewDirectModule,       // 23 BlocLeadership
-    &NewDirectModule,       // 24 ArmyModule
-    &NewDirectModule,       // 25 NationItemModule
-    &NewEconomicTierModule, // 26 EconomicTierModule
-    &NewConstructionModule, // 27
-    &NewFloatModule,        // 28 ProgramStateModule (the one shared instance)
+    &NewDirectModule, // 0 NationModule (prototypes only)
+    kNewScore,        // 1 ScoreModule
+    kNewPrimary,      // 2 PrimaryModule
+    kNewGrowth,       // 3 ProvinceGrowthModule
+    kNewWarmonger,    // 4 WarmongerModule
+    kNewPeaceDecay,   // 5 PeaceDecayModule
+    kNewTreasury,     // 6 TreasuryModule
+    kNewDebt,         // 7
+    kNewEconomy,      // 8 EconomyModule
+    kNewBudget,       // 9 BudgetModule
+    kNewNationRate,   // 10 NationRateModule
+    kNewPolicyRate,   // 11 PolicyRateModule
+    kNewCapability,   // 12 CapabilityModule
+    kNewDriftA,       // 13 DriftComponentA
+    kNewDriftB,       // 14 DriftComponentB
+    kNewDriftC,       // 15 DriftComponentC
+    kNewDriftTotal,   // 16 DriftTotalModule
+    kNewMainState,    // 17
+    kNewPrice,        // 18
+    kNewRelation,     // 19 RelationStandingModule
+    kNewAggregate,    // 20 ProvinceAggregateModule
+    &NewFloatModule,  // 21
+    &NewDirectModule, // 22 NationScriptModule
+    &NewDirectModule, // 23 BlocLeadership
+    &NewDirectModule, // 24 ArmyModule
+    &NewDirectModule, // 25 NationItemModule
+    kNewEconomicTier, // 26 EconomicTierModule
+    kNewConstruction, // 27
+    &NewFloatModule,  // 28 ProgramStateModule (the one shared instance)
 };
 
 // One prototype per kind: several kinds share a placeholder class, and each still needs its own

@@ -400,6 +400,7 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("fixedIncome", &WorldCycleManager::fixedIncome);
     c.AddField("incomeCurveFactor", &WorldCycleManager::incomeCurveFactor);
     c.AddField("incomeCurve", &WorldCycleManager::incomeCurve);
+    c.AddField("rateLimit", &WorldCycleManager::rateLimit);
     c.AddMethod<&WorldCycleManager::Awake>("Awake");
     c.AddMethod<&WorldCycleManager::Start>("Start");
     c.AddMethod<&WorldCycleManager::OnDestroy>("OnDestroy");

@@ -119,6 +119,9 @@ void NationStageTable::CheckSceneData(std::vector<std::string>& problems) const
                            std::to_string(stageCount));
     CheckStageTableStages(self, "stages", stages, problems);
     CheckStageTableStages(self, "eventStages", eventStages, problems);
+    // A negative step would make the clamp range of an advance empty.
+    if (maximumStep < 0)
+        problems.push_back(self + "maximumStep: is " + std::to_string(maximumStep) + ", must not be negative");
     CheckStageTableThresholds(self, "firstThresholds", firstThresholds, problems);
     CheckStageTableThresholds(self, "secondThresholds", secondThresholds, problems);
     for (auto* table : {firstIds, secondIds})
@@ -209,6 +212,9 @@ SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::Managed
     c.AddField("relationValue", &NationStage::relationValue);
     c.AddField("judgementEnabled", &NationStage::judgementEnabled);
     c.AddField("judgementSteps", &NationStage::judgementSteps);
+    c.AddField("firstTerm", &NationStage::firstTerm);
+    c.AddField("secondTerm", &NationStage::secondTerm);
+    c.AddField("thirdTerm", &NationStage::thirdTerm);
 }
 
 SCRIPTRT_CLASS(JudgementStep, "Game.dll", "Game", "JudgementStep", scriptrt::ManagedObject)
@@ -234,6 +240,24 @@ SCRIPTRT_CLASS(NationStageTable, "Game.dll", "Game", "NationStageTable", VantoEn
     c.AddField("firstIds", &NationStageTable::firstIds);
     c.AddField("secondIds", &NationStageTable::secondIds);
     c.AddField("stages", &NationStageTable::stages);
+    c.AddField("maximumStep", &NationStageTable::maximumStep);
+    c.AddField("worldUpperThreshold", &NationStageTable::worldUpperThreshold);
+    c.AddField("worldUpperAddition", &NationStageTable::worldUpperAddition);
+    c.AddField("worldLowerThreshold", &NationStageTable::worldLowerThreshold);
+    c.AddField("worldLowerAddition", &NationStageTable::worldLowerAddition);
+    c.AddField("tierAdditionA0", &NationStageTable::tierAdditionA0);
+    c.AddField("tierAdditionA1", &NationStageTable::tierAdditionA1);
+    c.AddField("tierAdditionA2", &NationStageTable::tierAdditionA2);
+    c.AddField("warAdditionA", &NationStageTable::warAdditionA);
+    c.AddField("tierAdditionB0", &NationStageTable::tierAdditionB0);
+    c.AddField("tierAdditionB1", &NationStageTable::tierAdditionB1);
+    c.AddField("tierAdditionB2", &NationStageTable::tierAdditionB2);
+    c.AddField("warAdditionB", &NationStageTable::warAdditionB);
+    c.AddField("flagAdditionB1", &NationStageTable::flagAdditionB1);
+    c.AddField("flagAdditionB2", &NationStageTable::flagAdditionB2);
+    c.AddField("warAdditionC", &NationStageTable::warAdditionC);
+    c.AddField("flagAdditionC1", &NationStageTable::flagAdditionC1);
+    c.AddField("flagAdditionC2", &NationStageTable::flagAdditionC2);
     c.AddMethod<&NationStageTable::Awake>("Awake");
 }
 } // namespace Game

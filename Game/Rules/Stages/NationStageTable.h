@@ -77,6 +77,10 @@ public:
     // How a nation at this stage judges another's warmonger points.
     bool judgementEnabled = false;
     scriptrt::List<JudgementStep*>* judgementSteps = nullptr;
+    // The three terms the component total's stat lines show for a nation at this stage.
+    float firstTerm = 0.0f;
+    float secondTerm = 0.0f;
+    float thirdTerm = 0.0f;
 
     static NationStage* New(int32_t advanceKind);
     // 0 with the judgement off; otherwise, from the last step back, the value of the first step whose
@@ -109,6 +113,28 @@ public:
     scriptrt::List<StageIdEntry*>* firstIds = nullptr;
     scriptrt::List<StageIdEntry*>* secondIds = nullptr;
     scriptrt::List<NationStage*>* stages = nullptr;
+    // How the three drift components find their targets and how fast they follow them (also called
+    // ComponentSettings): the largest step of one advance, and the additions each component's target
+    // takes for the world value, the nation's economic tier category (0, 1, other), its set-up flags
+    // and war.
+    int32_t maximumStep = 1;
+    float worldUpperThreshold = 0.0f;
+    int32_t worldUpperAddition = 0;
+    float worldLowerThreshold = 0.0f;
+    int32_t worldLowerAddition = 0;
+    int32_t tierAdditionA0 = 0;
+    int32_t tierAdditionA1 = 0;
+    int32_t tierAdditionA2 = 0;
+    int32_t warAdditionA = 0;
+    int32_t tierAdditionB0 = 0;
+    int32_t tierAdditionB1 = 0;
+    int32_t tierAdditionB2 = 0;
+    int32_t warAdditionB = 0;
+    int32_t flagAdditionB1 = 0;
+    int32_t flagAdditionB2 = 0;
+    int32_t warAdditionC = 0;
+    int32_t flagAdditionC1 = 0;
+    int32_t flagAdditionC2 = 0;
 
     void Awake();
 
@@ -130,6 +156,8 @@ public:
     float EvaluateCurve6(int32_t level) const { return EvaluateCurve(6, level); }
     float EvaluateCurve7(int32_t level) const { return EvaluateCurve(7, level); }
     float EvaluateCurve8(int32_t level) const { return EvaluateCurve(8, level); }
+    // Whether curve `number` (1 .. 8) is set: rules that only display a curve pass over a missing one.
+    bool HasCurve(int32_t number) const { return GetCurve(number) != nullptr; }
 
     // From the last entry back, the level of the first entry whose threshold is strictly below x;
     // 0 when none is (or the table is empty, or x is NaN).

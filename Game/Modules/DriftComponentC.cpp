@@ -1,0 +1,163 @@
+#include "Game/Modules/DriftComponentC.h"
+
+#include <algorithm>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/ProvinceGrowthModule.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+enum DriftCStat : int32_t
+{
+    kDriftCStatFirstPublished = 0,
+    kDriftCStatSecondPublished,
+    kDriftCStatThirdPublished,
+    kDriftCStatBase,
+    kDriftCStatFlag1,
+    kDriftCStatFlag2,
+    kDriftCStatTable,
+    kDriftCStatWar,
+};
+
+UnitType* DriftCFindUnitType(const Nation* owner, scriptrt::String* key)
+{
+    const WorldRegistry* registry = owner != nullptr ? owner->GetWorldRegistry() : nullptr;
+    const WorldIndex* world = registry != nullptr ? registry->GetWorldIndex() : nullptr;
+    return world != nullptr && key != nullptr ? world->Find(key) : nullptr;
+}
+} // namespace
+
+DriftComponentC* DriftComponentC::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<DriftComponentC*>(scriptrt::ObjectNew(StaticClass()));
+    module->ConstructComponent(moduleKind, moduleOwner);
+    return module;
+}
+
+DriftComponentC* DriftComponentC::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<DriftComponentC*>(module);
+}
+
+int32_t DriftComponentC::ComputeTarget(const NationStageTable* settings)
+{
+    const int32_t base = TrackInt(StatAt(kDriftCStatBase), firstBase);
+    if (settings == nullptr)
+        return base;
+    const int32_t flag1 = TrackInt(StatAt(kDriftCStatFlag1), owner->GetSetupFlag() ? settings->flagAdditionC1 : 0);
+    const int32_t flag2 =
+        TrackInt(StatAt(kDriftCStatFlag2), owner->GetSecondSetupFlag() ? settings->flagAdditionC2 : 0);
+    const ProvinceGrowthModule* growth = ProvinceGrowthModule::Of(owner->GetKind3Module());
+    const int32_t table = TrackInt(StatAt(kDriftCStatTable),
+                                   settings->LookupSecondThreshold(growth != nullptr ? growth->GetTotalRate() : 0.0f));
+    const int32_t war = TrackInt(StatAt(kDriftCStatWar), WarTerm(settings->warAdditionC));
+    return base + flag1 + flag2 + table + war;
+}
+
+void DriftComponentC::UpdateCurveStats(const NationStageTable& settings)
+{
+    firstPublished = CurveAtValue(settings, 8);
+    secondPublished = CurveAtValue(settings, 7);
+    // The relations term needs the session's relations manager, whose threshold and value it reads;
+    // without one it is 0.
+    thirdPublished = 0.0f;
+    StorePublished();
+}
+
+void DriftComponentC::StorePublished()
+{
+    TrackFloat(StatAt(kDriftCStatFirstPublished), firstPublished);
+    TrackFloat(StatAt(kDriftCStatSecondPublished), secondPublished);
+    TrackFloat(StatAt(kDriftCStatThirdPublished), thirdPublished);
+}
+
+void DriftComponentC::AddToBonusCount(const scriptrt::String* nationName, int32_t amount)
+{
+    Nation* nation = FindNationNamed(nationName);
+    if (DriftComponentC* component = nation != nullptr ? Of(nation->GetKind15Module()) : nullptr)
+        component->bonusCount = static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(component->bonusCount) + amount, INT32_MIN, INT32_MAX));
+}
+
+void DriftComponentC::ChangeItemCount(scriptrt::String* unitTypeKey, int32_t amount)
+{
+    UnitType* type = DriftCFindUnitType(owner, unitTypeKey);
+    NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr;
+    // Units held by the nation's war sides are taken first once wars hold sides; the rest from the stock.
+    if (type != nullptr && host != nullptr)
+        host->AddStock(type, amount, true);
+}
+
+void DriftComponentC::AddToHostItem(scriptrt::String* unitTypeKey, scriptrt::String* componentKey, int32_t amount)
+{
+    UnitType* type = DriftCFindUnitType(owner, unitTypeKey);
+    UnitType* component = DriftCFindUnitType(owner, componentKey);
+    NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr;
+    if (type == nullptr || component == nullptr || host == nullptr)
+        return;
+    if (StockRecord* record = host->FindItem(type))
+        record->AddComponentCount(component, amount);
+}
+
+void DriftComponentC::AddHostBonus(scriptrt::String* unitTypeKey, int32_t amount)
+{
+    NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr;
+    if (DriftCFindUnitType(owner, unitTypeKey) != nullptr && host != nullptr)
+        host->AddBonus(unitTypeKey, amount);
+}
+
+void DriftComponentC::WriteBinary(BinaryWriter& writer)
+{
+    DriftComponent::WriteBinary(writer);
+    writer.WriteFloat(firstPublished);
+    writer.WriteFloat(secondPublished);
+    writer.WriteInt32(bonusCount);
+    writer.WriteFloat(thirdPublished);
+}
+
+void DriftComponentC::ReadBinary(BinaryReader& reader)
+{
+    DriftComponent::ReadBinary(reader);
+    firstPublished = reader.ReadFloat();
+    secondPublished = reader.ReadFloat();
+    bonusCount = reader.ReadInt32();
+    thirdPublished = reader.ReadFloat();
+    StorePublished();
+}
+
+void DriftComponentC::AddToStateHash(StateHash& hash) const
+{
+    DriftComponent::AddToStateHash(hash);
+    hash.AddFloat(firstPublished);
+    hash.AddFloat(secondPublished);
+    hash.AddInt(bonusCount);
+    hash.AddFloat(thirdPublished);
+}
+
+std::span<const char* const> DriftComponentC::GetStatNamesType() const
+{
+    return Keys::kDriftComponentCStatNames;
+}
+
+SCRIPTRT_CLASS(DriftComponentC, "Game.dll", "Game", "DriftComponentC", DriftComponent)
+{
+    c.Serializable();
+    c.AddField("firstPublished", &DriftComponentC::firstPublished);
+    c.AddField("secondPublished", &DriftComponentC::secondPublished);
+    c.AddField("bonusCount", &DriftComponentC::bonusCount);
+    c.AddField("thirdPublished", &DriftComponentC::thirdPublished);
+}
+} // namespace Game

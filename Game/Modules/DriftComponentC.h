@@ -1,0 +1,47 @@
+#pragma once
+
+// The third drift component (kind 15): its target adds its base, the nation's two set-up flags, the
+// second step table at the province growth's total rate and war. It publishes curve 8 (the stock
+// growth), curve 7 (the price factor) and the relations term, and keeps a bonus count every stock
+// record of the nation adds to its available bonus. Its scenario actions reach the nation's stock.
+
+#include "Game/Modules/DriftComponent.h"
+
+namespace Game
+{
+class DriftComponentC : public DriftComponent
+{
+    SCRIPTRT_MANAGED_CLASS(DriftComponentC)
+public:
+    static constexpr int32_t kKind = 15;
+
+    static DriftComponentC* New(int32_t kind, Nation* owner);
+    static DriftComponentC* Of(NationModule* module);
+
+    float firstPublished = 0.0f;  // curve 8
+    float secondPublished = 0.0f; // curve 7
+    int32_t bonusCount = 0;
+    float thirdPublished = 0.0f; // the relations term
+
+    // The named nation's bonus count grows by the amount; nothing for a name without a nation.
+    static void AddToBonusCount(const scriptrt::String* nationName, int32_t amount);
+    // Units of the unit type named by the key: added, or for a negative amount removed, forced.
+    void ChangeItemCount(scriptrt::String* unitTypeKey, int32_t amount);
+    // The stock record of the first type gains the amount of the second type as its component.
+    void AddToHostItem(scriptrt::String* unitTypeKey, scriptrt::String* componentKey, int32_t amount);
+    // The stock record of the type named by the key gains bonus units.
+    void AddHostBonus(scriptrt::String* unitTypeKey, int32_t amount);
+
+    void WriteBinary(BinaryWriter& writer) override;
+    void ReadBinary(BinaryReader& reader) override;
+    void AddToStateHash(StateHash& hash) const override;
+    std::span<const char* const> GetStatNamesType() const override;
+
+protected:
+    int32_t ComputeTarget(const NationStageTable* settings) override;
+    void UpdateCurveStats(const NationStageTable& settings) override;
+
+private:
+    void StorePublished();
+};
+} // namespace Game

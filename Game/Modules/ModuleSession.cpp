@@ -1,0 +1,59 @@
+#include "Game/Modules/ModuleSession.h"
+
+#include <string>
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+SessionlessModuleWorld s_SessionlessModuleWorld;
+} // namespace
+
+void SetSessionlessModuleWorld(const SessionlessModuleWorld& world)
+{
+    s_SessionlessModuleWorld = world;
+}
+
+NationStageTable* GetSessionStageTable()
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationStageTable* table = session != nullptr ? session->GetStageTable() : s_SessionlessModuleWorld.stageTable;
+    return VantoEngine::IsAlive(table) ? table : nullptr;
+}
+
+WorldCycleManager* GetSessionTierSettings()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WorldCycleManager* settings = session != nullptr ? session->GetWorldCycle() : s_SessionlessModuleWorld.tierSettings;
+    return VantoEngine::IsAlive(settings) ? settings : nullptr;
+}
+
+Nation* GetSessionPlayerNation()
+{
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetPlayerNation() : s_SessionlessModuleWorld.player;
+}
+
+Nation* FindNationNamed(const scriptrt::String* name)
+{
+    GameSession* session = GameSession::GetCurrent();
+    const WorldRegistry* registry =
+        session != nullptr ? session->GetWorldRegistry() : s_SessionlessModuleWorld.registry;
+    if (name == nullptr || registry == nullptr)
+        return nullptr;
+    const std::string text = scriptrt::StringToUTF8(name);
+    constexpr const char* kSpace = " \t\r\n";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos)
+        return nullptr;
+    const size_t last = text.find_last_not_of(kSpace);
+    return registry->FindNationByName(scriptrt::StringNew(text.substr(first, last - first + 1).c_str()));
+}
+} // namespace Game

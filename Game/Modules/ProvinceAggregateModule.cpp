@@ -1,0 +1,134 @@
+#include "Game/Modules/ProvinceAggregateModule.h"
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/NationActionRecord.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+ProvinceAggregateModule* ProvinceAggregateModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<ProvinceAggregateModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->ConstructFloat(moduleKind, moduleOwner);
+    return module;
+}
+
+ProvinceAggregateModule* ProvinceAggregateModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<ProvinceAggregateModule*>(module);
+}
+
+void ProvinceAggregateModule::RecomputeActionSum()
+{
+    if (owner == nullptr)
+        return;
+    float sum = 0.0f;
+    for (const NationActionRecord* record : actionRecords)
+    {
+        const NationActionDefinition* definition = record != nullptr ? record->definition : nullptr;
+        if (definition == nullptr)
+            continue;
+        sum += definition->tracking == NationActionDefinition::kTrackingTimed ? record->value : definition->value;
+    }
+    actionSum = sum;
+}
+
+float ProvinceAggregateModule::GetActionSum()
+{
+    RecomputeActionSum();
+    return actionSum;
+}
+
+void ProvinceAggregateModule::ComputeProvinceStats()
+{
+    provinceAverage = 0.0f;
+    provinceMaximum = 0.0f;
+    if (owner == nullptr)
+        return;
+    float sum = 0.0f;
+    int32_t count = 0;
+    for (Province* province : owner->GetProvinces())
+    {
+        if (province == nullptr)
+            continue;
+        if (province->GetOwner() == nullptr)
+            province->SetOwner(owner);
+        const float stability = province->GetStability();
+        if (provinceMaximum < stability)
+        {
+            provinceMaximum = stability;
+            maxProvince = province;
+        }
+        sum += stability;
+        ++count;
+    }
+    provinceAverage = count > 0 ? sum / static_cast<float>(count) : 0.0f;
+}
+
+void ProvinceAggregateModule::AddToProvinces(float x)
+{
+    if (owner == nullptr)
+        return;
+    for (Province* province : owner->GetProvinces())
+    {
+        if (province != nullptr)
+            province->SetStability(province->GetStability() + x);
+    }
+}
+
+void ProvinceAggregateModule::ClearProvinces()
+{
+    if (owner == nullptr)
+        return;
+    for (Province* province : owner->GetProvinces())
+    {
+        if (province != nullptr)
+            province->SetStability(0.0f);
+    }
+}
+
+void ProvinceAggregateModule::WriteBinary(BinaryWriter& writer)
+{
+    FloatValueModule::WriteBinary(writer);
+    RecomputeActionSum();
+    writer.WriteFloat(actionSum);
+    writer.WriteFloat(provinceMaximum);
+    writer.WriteFloat(totalA);
+    writer.WriteFloat(totalB);
+}
+
+void ProvinceAggregateModule::ReadBinary(BinaryReader& reader)
+{
+    FloatValueModule::ReadBinary(reader);
+    // The action sum follows the running actions, not the stored number.
+    static_cast<void>(reader.ReadFloat());
+    RecomputeActionSum();
+    provinceMaximum = reader.ReadFloat();
+    totalA = reader.ReadFloat();
+    totalB = reader.ReadFloat();
+}
+
+void ProvinceAggregateModule::AddToStateHash(StateHash& hash) const
+{
+    FloatValueModule::AddToStateHash(hash);
+    for (float number : {provinceAverage, actionSum, provinceMaximum, totalA, totalB})
+        hash.AddFloat(number);
+}
+
+SCRIPTRT_CLASS(ProvinceAggregateModule, "Game.dll", "Game", "ProvinceAggregateModule", FloatValueModule)
+{
+    c.Serializable();
+    c.AddField("provinceAverage", &ProvinceAggregateModule::provinceAverage);
+    c.AddField("actionSum", &ProvinceAggregateModule::actionSum);
+    c.AddField("provinceMaximum", &ProvinceAggregateModule::provinceMaximum);
+    c.AddField("maxProvince", &ProvinceAggregateModule::maxProvince);
+    c.AddField("totalA", &ProvinceAggregateModule::totalA);
+    c.AddField("totalB", &ProvinceAggregateModule::totalB);
+}
+} // namespace Game

@@ -1,0 +1,106 @@
+#include "Game/Modules/RelationStandingModule.h"
+
+#include <algorithm>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+RelationStandingModule* RelationStandingOf(const Nation* nation)
+{
+    return nation != nullptr ? RelationStandingModule::Of(nation->GetKind19Module()) : nullptr;
+}
+} // namespace
+
+RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<RelationStandingModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->ConstructFloat(moduleKind, moduleOwner);
+    return module;
+}
+
+RelationStandingModule* RelationStandingModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<RelationStandingModule*>(module);
+}
+
+float RelationStandingModule::GetValue()
+{
+    // The breakdown needs the map camera's focused nation and the relations manager's pair record;
+    // neither exists, so no nation is focused.
+    return 0.0f;
+}
+
+void RelationStandingModule::AddPlayerSharedTerm(float amount)
+{
+    if (RelationStandingModule* module = RelationStandingOf(GetSessionPlayerNation()))
+        module->sharedTerm += amount;
+}
+
+void RelationStandingModule::AddRelationBonus(const scriptrt::String* nationName, float amount)
+{
+    if (RelationStandingModule* module = RelationStandingOf(FindNationNamed(nationName)))
+        module->relationBonus += amount;
+}
+
+float RelationStandingModule::GetRelation(const Nation* a, const Nation* b)
+{
+    if (a == nullptr || b == nullptr)
+        return 0.0f;
+    const RelationStandingModule* first = RelationStandingOf(a);
+    const RelationStandingModule* second = RelationStandingOf(b);
+    const float bonuses =
+        (first != nullptr ? first->relationBonus : 0.0f) + (second != nullptr ? second->relationBonus : 0.0f);
+    return std::clamp(kNeutralRelation + bonuses, 0.0f, 100.0f);
+}
+
+float RelationStandingModule::GetRelationWith(const scriptrt::String* nationName) const
+{
+    const Nation* other = FindNationNamed(nationName);
+    return other != nullptr ? GetRelation(owner, other) : kNoNationRelation;
+}
+
+float RelationStandingModule::GetRelationWithPlayer() const
+{
+    const Nation* player = GetSessionPlayerNation();
+    return player != nullptr ? GetRelation(owner, player) : kNoNationRelation;
+}
+
+bool RelationStandingModule::HasStateFlagFor(const scriptrt::String*, bool expected) const
+{
+    // The kind-21 module keeps a flag per nation once its class exists; until then every flag is clear,
+    // as a missing nation's is.
+    constexpr bool flag = false;
+    return flag == expected;
+}
+
+bool RelationStandingModule::IsInOwnBloc(const scriptrt::String*, bool negate) const
+{
+    // No nation holds a bloc yet: the answer of a nation without one.
+    return negate;
+}
+
+void RelationStandingModule::WriteBinary(BinaryWriter& writer)
+{
+    NationModule::WriteBinary(writer);
+    writer.WriteFloat(Value);
+}
+
+std::span<const char* const> RelationStandingModule::GetStatNamesType() const
+{
+    return Keys::kRelationStandingStatNames;
+}
+
+SCRIPTRT_CLASS(RelationStandingModule, "Game.dll", "Game", "RelationStandingModule", FloatValueModule)
+{
+    c.Serializable();
+}
+} // namespace Game

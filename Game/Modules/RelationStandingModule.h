@@ -1,0 +1,53 @@
+#pragma once
+
+// A nation's relation standing (kind 19): the two numbers every relation of the nation adds (a
+// relation bonus and a shared term summed with the partner's), the breakdown of the relation toward
+// the nation focused on the map, and the relation conditions scenario events ask by name.
+
+#include "Game/Modules/FloatValueModule.h"
+
+namespace Game
+{
+class RelationStandingModule : public FloatValueModule
+{
+    SCRIPTRT_MANAGED_CLASS(RelationStandingModule)
+public:
+    static constexpr int32_t kKind = 19;
+    // The answer of a relation asked of a nation that does not exist.
+    static constexpr float kNoNationRelation = -100.0f;
+    static constexpr float kNeutralRelation = 50.0f;
+
+    static RelationStandingModule* New(int32_t kind, Nation* owner);
+    static RelationStandingModule* Of(NationModule* module);
+
+    float relationBonus = 0.0f; // not saved
+    float sharedTerm = 0.0f;    // not saved
+
+    // The breakdown toward the map's focused nation; 0 (stat lines untouched) while no nation is
+    // focused, which is always so without a map camera. Display only: no rule reads it.
+    float GetValue() override;
+
+    // The player's nation's shared term grows by the amount; nothing without a player nation.
+    static void AddPlayerSharedTerm(float amount);
+    // The named nation's relation bonus grows by the amount; nothing for a name without a nation.
+    static void AddRelationBonus(const scriptrt::String* nationName, float amount);
+
+    // The relation between the owner and the named nation (the player's nation); -100 when there is
+    // no such nation.
+    float GetRelationWith(const scriptrt::String* nationName) const;
+    float GetRelationWithPlayer() const;
+    // Whether the flag the state set's kind-21 module keeps for the named nation equals `expected`;
+    // a name without a nation has the flag clear.
+    bool HasStateFlagFor(const scriptrt::String* nationName, bool expected) const;
+    // Whether a member of the owner's bloc has the name, negated on request; without a bloc `negate`.
+    bool IsInOwnBloc(const scriptrt::String* nationName, bool negate) const;
+
+    // 50 plus both nations' relation bonus, within 0..100 (the pair's own terms join it once the
+    // relations manager keeps pair records); 0 when either nation is missing.
+    static float GetRelation(const Nation* a, const Nation* b);
+
+    // The stored value, not the breakdown GetValue answers for the focused nation.
+    void WriteBinary(BinaryWriter& writer) override;
+    std::span<const char* const> GetStatNamesType() const override;
+};
+} // namespace Game

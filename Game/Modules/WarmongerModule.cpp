@@ -1,0 +1,68 @@
+#include "Game/Modules/WarmongerModule.h"
+
+#include <algorithm>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Modules/StockRules.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+WarmongerModule* WarmongerModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<WarmongerModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->ConstructInt(moduleKind, moduleOwner);
+    return module;
+}
+
+WarmongerModule* WarmongerModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<WarmongerModule*>(module);
+}
+
+int32_t WarmongerModule::GetDecay() const
+{
+    const int64_t decay = static_cast<int64_t>(StockRules::Current().warmongerDecay) + modifier1 + modifier2;
+    return static_cast<int32_t>(std::clamp<int64_t>(decay, 0, INT32_MAX));
+}
+
+void WarmongerModule::Update()
+{
+    SetValue(static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(Value) - GetDecay())));
+}
+
+void WarmongerModule::SetValue(int32_t x)
+{
+    if (x == Value)
+        return;
+    IntValueModule::SetValue(std::max(0, x));
+}
+
+void WarmongerModule::WriteBinary(BinaryWriter& writer)
+{
+    IntValueModule::WriteBinary(writer);
+    writer.WriteInt32(modifier1);
+}
+
+void WarmongerModule::ReadBinary(BinaryReader& reader)
+{
+    IntValueModule::ReadBinary(reader);
+    modifier1 = reader.ReadInt32();
+}
+
+void WarmongerModule::AddToStateHash(StateHash& hash) const
+{
+    IntValueModule::AddToStateHash(hash);
+    hash.AddInt(modifier1);
+    hash.AddInt(modifier2);
+}
+
+SCRIPTRT_CLASS(WarmongerModule, "Game.dll", "Game", "WarmongerModule", IntValueModule)
+{
+    c.Serializable();
+    c.AddField("modifier1", &WarmongerModule::modifier1);
+}
+} // namespace Game
