@@ -38,10 +38,6 @@ NationModule* NewDirectModule(int32_t kind, Nation* owner)
 {
     return NationModule::New(kind, owner);
 }
-NationModule* NewIntModule(int32_t kind, Nation* owner)
-{
-    return IntValueModule::New(kind, owner);
-}
 NationModule* NewFloatModule(int32_t kind, Nation* owner)
 {
     return FloatValueModule::New(kind, owner);
@@ -74,7 +70,7 @@ constexpr ModuleFactory kNewMainState = &NewModule<MainStateModule>;
 constexpr ModuleFactory kNewDebt = &NewModule<DebtModule>;
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
-// its family (direct, int value, float value); its class replaces the entry when it arrives.
+// its family (direct or float value); its class replaces the entry when it arrives.
 constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     &NewDirectModule, // 0 NationModule (prototypes only)
     kNewScore,        // 1 ScoreModule

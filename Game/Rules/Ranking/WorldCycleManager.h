@@ -120,8 +120,6 @@ public:
     int32_t fixedIncome = 0;
     float incomeCurveFactor = 1.0f;
     VantoEngine::AnimationCurve* incomeCurve = nullptr;
-    scriptrt::List<float>* rankThresholds = nullptr; // ascending ranking fractions
-    float chargeFactor = 1.0f;                       // scales every nation's monthly debt charge
     float rateLimit = 1.0f; // the largest size of the first growth part of a nation's rate module (curve5)
 
     // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and

@@ -147,7 +147,6 @@ public:
 
     // Curve `number` (1 .. 8) at level x GetLevelStep(); a missing curve is the null-reference error.
     float EvaluateCurve(int32_t number, int32_t level) const;
-    bool HasCurve(int32_t number) const { return GetCurve(number) != nullptr; }
     float EvaluateCurve1(int32_t level) const { return EvaluateCurve(1, level); }
     float EvaluateCurve2(int32_t level) const { return EvaluateCurve(2, level); }
     float EvaluateCurve3(int32_t level) const { return EvaluateCurve(3, level); }
