@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
@@ -16,9 +17,9 @@
 
 namespace
 {
-// The file vanto-data writes, opened where the player opens it: the table's shaders by name and class, the
+// The file vanto-data writes, opened where the player opens it: the table's shaders and meshes by name and class, the
 // others by their identifiers, each a Shader of the baked name.
-TEST(BuiltinResourcesFile, EveryBuiltinShaderLoadsByNameAndClass)
+TEST(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
 {
     EnsureAllTypesInitialized();
     // Loaded shaders make their runtime form: on the null device every variant counts as supported.
@@ -45,6 +46,24 @@ TEST(BuiltinResourcesFile, EveryBuiltinShaderLoadsByNameAndClass)
         Object* object = resources.GetResource(&TypeOf::Shader, entry.resource);
         ASSERT_NE(nullptr, object) << entry.resource;
         EXPECT_STREQ(entry.name, object->GetName()) << entry.resource;
+    }
+    // The primitive meshes, with the vertices and triangles of their shapes.
+    const struct
+    {
+        const char* resource;
+        const char* name;
+        uint32_t vertices;
+        uint32_t indices;
+    } meshes[] = {{"Cube.fbx", "Cube", 24, 36}, {"Quad.fbx", "Quad", 4, 6}, {"Plane.fbx", "Plane", 121, 600}};
+    for (const auto& entry : meshes)
+    {
+        auto* mesh = dynamic_cast<Mesh*>(resources.GetResource(&TypeOf::Mesh, entry.resource));
+        ASSERT_NE(nullptr, mesh) << entry.resource;
+        EXPECT_STREQ(entry.name, mesh->GetName());
+        EXPECT_EQ(entry.vertices, mesh->GetVertexCount()) << entry.resource;
+        std::vector<uint32_t> triangles;
+        mesh->GetSubMeshTriangles(0, triangles);
+        EXPECT_EQ(entry.indices, triangles.size()) << entry.resource;
     }
 
     PersistentManager& persistent = GetPersistentManager();

@@ -2,12 +2,16 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
 #include "Tools/ShaderBaker/ShaderBaker.h"
@@ -26,6 +30,27 @@ const std::map<std::string, int64_t> kFixedBuiltinShaderIDs = {
 };
 // Authored files baked a second time under another name.
 const std::map<std::string, const char*> kBuiltinShaderAliases = {{"Diffuse", "Standard"}};
+
+// The primitive meshes at the identifiers the built-in resource table gives them.
+const struct
+{
+    int64_t localIdentifier;
+    PrimitiveMeshKind kind;
+    const char* name;
+} kBuiltinMeshes[] = {
+    {10202, PrimitiveMeshKind::Cube, "Cube"},
+    {10204, PrimitiveMeshKind::Plane, "Plane"},
+    {10210, PrimitiveMeshKind::Quad, "Quad"},
+};
+
+uint32_t AddTypeOf(SerializedFileWriter& writer, Object& prototype, const TypeRecord& record, TypeTree& tree)
+{
+    GenerateTypeTree(prototype, tree, 0);
+    SerializedFileWriter::Type type;
+    type.classID = record.persistentTypeID;
+    type.tree = &tree;
+    return writer.AddType(type);
+}
 } // namespace
 
 bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEntry>& shaders, std::string& error)
@@ -33,18 +58,24 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
     SerializedFileWriter writer(kBuiltinResourcesFormatVersion, false);
     writer.SetEngineVersion(kEngineVersionText);
     writer.SetHasTypeTrees(true);
-    TypeTree tree(kMemTypeTree);
-    {
-        Shader prototype(kMemShader);
-        GenerateTypeTree(prototype, tree, 0);
-    }
-    SerializedFileWriter::Type type;
-    type.classID = TypeOf::Shader.persistentTypeID;
-    type.tree = &tree;
-    const uint32_t typeIndex = writer.AddType(type);
+    TypeTree shaderTree(kMemTypeTree);
+    TypeTree meshTree(kMemTypeTree);
+    Shader shaderPrototype(kMemShader);
+    Mesh meshPrototype(kMemGeometry);
+    const uint32_t shaderType = AddTypeOf(writer, shaderPrototype, TypeOf::Shader, shaderTree);
+    const uint32_t meshType = AddTypeOf(writer, meshPrototype, TypeOf::Mesh, meshTree);
 
     // Objects are stored in path identifier order.
-    std::map<int64_t, BakedShader> baked;
+    std::map<int64_t, std::pair<uint32_t, std::vector<uint8_t>>> objects;
+    for (const auto& entry : kBuiltinMeshes)
+    {
+        Mesh mesh(kMemGeometry);
+        MakePrimitiveMesh(mesh, entry.kind);
+        mesh.SetName(entry.name);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteMesh(mesh, false, bytes);
+        objects[entry.localIdentifier] = {meshType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    }
     int64_t nextFree = kFirstFreeBuiltinShaderID;
     for (const AuthoredShader& authored : GetAuthoredShaders())
     {
@@ -56,14 +87,15 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
             names.emplace_back(nextFree++, alias->second);
         for (const auto& [id, name] : names)
         {
-            BakedShader& shader = baked[id];
+            BakedShader shader;
             if (!BakeShader(authored.description, authored.glsl, shader, error, name))
                 return false;
             shaders.push_back({id, shader.name, fixed == kFixedBuiltinShaderIDs.end()});
+            objects[id] = {shaderType, std::move(shader.object)};
         }
     }
-    for (const auto& [id, shader] : baked)
-        writer.AddObject(id, typeIndex, shader.object.data(), shader.object.size());
+    for (const auto& [id, object] : objects)
+        writer.AddObject(id, object.first, object.second.data(), object.second.size());
     if (!writer.WriteToFile(path.c_str()))
     {
         error = "cannot write " + path;
