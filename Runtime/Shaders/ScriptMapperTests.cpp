@@ -12,6 +12,8 @@
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Serialize/TypeTreeSafeReader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
@@ -164,5 +166,28 @@ TEST_F(ScriptMapperTest, UnderTheOmittingFlagOnlyAPreloadingMapperStoresItsMap)
     EXPECT_EQ(ScriptMapperWrite(*mapper, 0), stored);
     EXPECT_GT(stored.size(), 1u);
     EXPECT_EQ(1, stored.back());
+}
+
+TEST_F(ScriptMapperTest, ATypeTreeCheckedReadRebuildsTheSameIndex)
+{
+    Enter("A");
+    Shader* b = Enter("B");
+    Enter("A");
+    mapper->SetPreloadShaders(true);
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(*mapper, tree, 0);
+    const std::vector<uint8_t> stored = ScriptMapperWrite(*mapper, 0);
+    dynamic_array<uint8_t> bytes(kMemTest);
+    bytes.assign(stored.data(), stored.data() + stored.size());
+    ScriptMapper* copy =
+        static_cast<ScriptMapper*>(Object::Produce(&TypeOf::ScriptMapper, 0, kMemTest, kCreateObjectDefault));
+    MemoryCacheReader cache(bytes);
+    TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
+    EXPECT_TRUE(reader.ReadObject(*copy));
+    EXPECT_EQ(mapper->FindShader("A"), copy->FindShader("A"));
+    EXPECT_EQ(b, copy->FindShader("B"));
+    EXPECT_EQ(mapper->GetShaders().GetNameToObject(), copy->GetShaders().GetNameToObject());
+    EXPECT_TRUE(copy->GetPreloadShaders());
+    DestroyAndFreeObject(copy);
 }
 } // namespace

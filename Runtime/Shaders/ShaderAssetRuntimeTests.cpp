@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderErrorFallback.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
+#include "Tools/ShaderBaker/AuthoredShaders.h"
+#include "Tools/ShaderBaker/ShaderBaker.h"
 
 namespace ShaderLab
 {
@@ -263,6 +268,90 @@ TEST_F(ShaderAssetRuntimeTest, DestroyingTheErrorFormLeavesNoShaderPointingIntoI
     EXPECT_EQ(nullptr, shader->GetIntShader());
     EXPECT_TRUE(shader->NeedsParse());
     EXPECT_EQ(nullptr, GetErrorShaderPass());
+}
+
+TEST_F(ShaderAssetRuntimeTest, AFallbackCycleEndsAtTheShaderBeingMade)
+{
+    for (const bool baked : {false, true})
+    {
+        ConsoleCapture console;
+        Shader* a = Named(Parsed("Test/A", {SketchSubShader({SketchPass("a")})}, "Test/B"), false);
+        Shader* b = Named(Parsed("Test/B", {SketchSubShader({SketchPass("b")})}, "Test/A"), false);
+        if (baked)
+        {
+            a->SetBaked(true);
+            b->SetBaked(true);
+            a->GetDependencies().push_back(PPtr<Shader>(b));
+            b->GetDependencies().push_back(PPtr<Shader>(a));
+        }
+        a->AwakeFromLoad(0);
+        ASSERT_TRUE(a->IsSupported()) << baked;
+        ASSERT_TRUE(b->IsSupported()) << baked;
+        EXPECT_EQ(2u, a->GetIntShader()->subShaders.size()) << baked;
+        EXPECT_EQ(1u, b->GetIntShader()->subShaders.size()) << baked;
+        EXPECT_EQ("Shader 'Test/B': failed to set fallback shader 'Test/A'\n", console.text) << baked;
+        shaders.Destroy(b);
+        shaders.Destroy(a);
+    }
+}
+
+TEST_F(ShaderAssetRuntimeTest, PassesOutliveTheShaderTheyWereTakenFrom)
+{
+    Shader* fallback = Named(Parsed("Test/Fallback", {SketchSubShader({SketchPass("f")})}), false);
+    Shader* source =
+        Named(Parsed("Test/Source", {SketchSubShader({SketchPass("P", {{"LightMode", "ShadowCaster"}})})}), false);
+    Shader* user = Named(Parsed("Test/User", {SketchSubShader({SketchUsePass("Test/Source/P")})}, "Test/Fallback"));
+    ASSERT_EQ(2u, user->GetIntShader()->subShaders.size());
+    const Pass* used = user->GetIntShader()->subShaders[0]->passes[0];
+    const Pass* fallen = user->GetIntShader()->subShaders[1]->passes[0];
+    ASSERT_EQ(used, user->GetShadowCasterPass(0).first);
+    shaders.Destroy(source);
+    shaders.Destroy(fallback);
+    EXPECT_EQ(1, used->GetRefCount());
+    EXPECT_EQ(1, fallen->GetRefCount());
+    EXPECT_EQ("P", used->name);
+    EXPECT_EQ("f", fallen->name);
+    user->SetMaximumLOD(100);
+    Shader::QueueForRecheck(user);
+    Shader::ProcessPendingFixups();
+    ASSERT_TRUE(user->IsSupported());
+    EXPECT_EQ(used, user->GetShadowCasterPass(0).first);
+}
+
+TEST_F(ShaderAssetRuntimeTest, StoredShaderBytesCutShortOrWithHugeCountsLoadWithoutFault)
+{
+    ConsoleCapture console;
+    const AuthoredShader& authored = GetAuthoredShaders().front();
+    BakedShader baked;
+    std::string error;
+    ASSERT_TRUE(BakeShader(authored.description, authored.glsl, baked, error)) << error;
+    const auto load = [this](const std::vector<uint8_t>& bytes)
+    {
+        Shader* shader = shaders.Add(SerializedShader{}, false);
+        struct Reading
+        {
+            Shader& target;
+            void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+        } reading{*shader};
+        const bool whole = ReadShaderRecord<StreamReader>(bytes, reading);
+        shader->AfterDataRead();
+        shader->AwakeFromLoad(0);
+        EXPECT_NE(nullptr, shader->GetIntShader()) << bytes.size();
+        shaders.Destroy(shader);
+        return whole;
+    };
+    ASSERT_TRUE(load(baked.object));
+    for (size_t cut = 0; cut < baked.object.size(); ++cut)
+        EXPECT_FALSE(load(std::vector<uint8_t>(baked.object.begin(), baked.object.begin() + cut))) << cut;
+    for (size_t at = 0; at + 4 <= baked.object.size(); at += 4)
+    {
+        for (const uint32_t word : {0x7fffffffu, 0xffffffffu})
+        {
+            std::vector<uint8_t> bytes = baked.object;
+            std::memcpy(bytes.data() + at, &word, 4);
+            load(bytes);
+        }
+    }
 }
 } // namespace
 } // namespace ShaderLab

@@ -134,6 +134,23 @@ TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)
         {R"({"name": "T", "properties": [{"name": "_X", "type": "matrix"}], "subShaders": []})", kBakerTestText,
          "shader 'T': property '_X' has the unknown type 'matrix'"},
         {"{", kBakerTestText, "shader '': invalid description: Missing a name for object member."},
+        {R"({"name": "T", "subShaders": [{"lod": "200", "passes": []}]})", kBakerTestText,
+         "shader 'T': \"lod\" is not a whole number"},
+        {R"({"name": "T", "subShaders": [{"passes": [{"tier": 1.5}]}]})", kBakerTestText,
+         "shader 'T': \"tier\" is not a whole number"},
+        {R"({"name": "T", "fallback": 7, "subShaders": []})", kBakerTestText, "shader 'T': \"fallback\" is not a text"},
+        {R"({"name": "T", "dependencies": {"Add": 1}, "subShaders": []})", kBakerTestText,
+         "shader 'T': dependency 'Add' names no shader"},
+        {R"({"name": "T", "subShaders": [{"passes": [{"lighting": "on"}]}]})", kBakerTestText,
+         "shader 'T': \"lighting\" is neither true nor false"},
+        {R"({"name": "T", "properties": [{"name": "_C", "type": "color", "default": [1, 1, "1", 1]}],
+             "subShaders": []})",
+         kBakerTestText, "shader 'T': property '_C' needs four default values"},
+        {R"({"name": "T", "properties": [{"name": "_F", "type": "float", "default": "0.5"}], "subShaders": []})",
+         kBakerTestText, "shader 'T': property '_F' has a default that is not a number"},
+        {R"({"name": "T", "properties": [{"name": "_T", "type": "texture", "dimension": "cube"}],
+             "subShaders": []})",
+         kBakerTestText, "shader 'T': \"dimension\" is not a whole number"},
     };
     for (const auto& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "Tools/ShaderBaker/ShaderBaker.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -52,6 +53,38 @@ bool ReadTags(const rapidjson::Value& owner, SerializedTagMap& tags, BakerContex
             return context.Fail(std::string("tag \"") + it->name.GetString() + "\" has no text value");
         tags.tags[GetShaderTagID(it->name.GetString())] = GetShaderTagID(it->value.GetString());
     }
+    return true;
+}
+
+// Optional members of the wrong type are refused, not defaulted: a typo must not bake a shader that silently
+// differs from its description.
+bool ReadOptionalInt(const rapidjson::Value& owner, const char* key, int& out, BakerContext& context)
+{
+    if (!owner.HasMember(key))
+        return true;
+    if (!owner[key].IsInt())
+        return context.Fail(std::string("\"") + key + "\" is not a whole number");
+    out = owner[key].GetInt();
+    return true;
+}
+
+bool ReadOptionalBool(const rapidjson::Value& owner, const char* key, bool& out, BakerContext& context)
+{
+    if (!owner.HasMember(key))
+        return true;
+    if (!owner[key].IsBool())
+        return context.Fail(std::string("\"") + key + "\" is neither true nor false");
+    out = owner[key].GetBool();
+    return true;
+}
+
+bool ReadOptionalText(const rapidjson::Value& owner, const char* key, std::string& out, BakerContext& context)
+{
+    if (!owner.HasMember(key))
+        return true;
+    if (!owner[key].IsString())
+        return context.Fail(std::string("\"") + key + "\" is not a text");
+    out = owner[key].GetString();
     return true;
 }
 
@@ -191,8 +224,10 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
     }
     if (!ReadTags(value, pass.m_State.m_Tags, context) || !ReadState(value, pass.m_State, context))
         return false;
-    if (value.HasMember("lighting"))
-        pass.m_State.lighting = value["lighting"].IsBool() && value["lighting"].GetBool();
+    bool lighting = false;
+    if (!ReadOptionalBool(value, "lighting", lighting, context))
+        return false;
+    pass.m_State.lighting = lighting;
     std::vector<std::string> defines;
     if (value.HasMember("defines") && !ReadStrings(value["defines"], defines, "defines", context))
         return false;
@@ -209,7 +244,9 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
     }
     if (variants.empty())
         variants.emplace_back();
-    const int tier = value.HasMember("tier") && value["tier"].IsInt() ? value["tier"].GetInt() : kShaderHardwareTierAny;
+    int tier = kShaderHardwareTierAny;
+    if (!ReadOptionalInt(value, "tier", tier, context))
+        return false;
 
     pass.m_Programs.m_ProgramMask = 0b110;
     for (const std::vector<std::string>& keywords : variants)
@@ -254,8 +291,10 @@ bool ReadPass(const rapidjson::Value& value, SerializedPass& pass, BakerContext&
             return context.Fail("\"grab\" is not a text");
         pass.m_Type = kSerializedPassGrab;
         pass.m_TextureName = value["grab"].GetString();
-        if (value.HasMember("name") && value["name"].IsString())
-            pass.m_Name = value["name"].GetString();
+        std::string name;
+        if (!ReadOptionalText(value, "name", name, context))
+            return false;
+        pass.m_Name = name.c_str();
         return ReadTags(value, pass.m_Tags, context);
     }
     return ReadNormalPass(value, pass, context);
@@ -267,8 +306,10 @@ bool ReadProperty(const rapidjson::Value& value, SerializedProperty& property, B
         !value["type"].IsString())
         return context.Fail("a property needs a \"name\" and a \"type\"");
     property.m_Name = value["name"].GetString();
-    if (value.HasMember("description") && value["description"].IsString())
-        property.m_Description = value["description"].GetString();
+    std::string description;
+    if (!ReadOptionalText(value, "description", description, context))
+        return false;
+    property.m_Description = description.c_str();
     const std::string type = value["type"].GetString();
     static const std::map<std::string, SerializedPropertyType> kTypes = {
         {"color", kSerializedPropertyColor},     {"vector", kSerializedPropertyVector},
@@ -283,27 +324,38 @@ bool ReadProperty(const rapidjson::Value& value, SerializedProperty& property, B
     const rapidjson::Value* defaultValue = value.HasMember("default") ? &value["default"] : nullptr;
     if (property.m_Type == kSerializedPropertyTexture)
     {
-        property.m_DefTexture.m_DefaultName =
-            defaultValue != nullptr && defaultValue->IsString() ? defaultValue->GetString() : "white";
-        property.m_DefTexture.m_TexDim = static_cast<SerializedTextureDimension>(
-            value.HasMember("dimension") && value["dimension"].IsInt() ? value["dimension"].GetInt()
-                                                                       : kSerializedTexDim2D);
+        std::string defaultName = "white";
+        int dimension = kSerializedTexDim2D;
+        if (!ReadOptionalText(value, "default", defaultName, context) ||
+            !ReadOptionalInt(value, "dimension", dimension, context))
+            return false;
+        property.m_DefTexture.m_DefaultName = defaultName.c_str();
+        property.m_DefTexture.m_TexDim = static_cast<SerializedTextureDimension>(dimension);
         return true;
     }
     if (property.m_Type == kSerializedPropertyFloat || property.m_Type == kSerializedPropertyRange)
     {
         context.floatProperties.insert(property.m_Name.c_str());
-        if (defaultValue != nullptr && defaultValue->IsNumber())
+        if (defaultValue != nullptr)
+        {
+            if (!defaultValue->IsNumber())
+                return context.Fail("property '" + std::string(property.m_Name.c_str()) +
+                                    "' has a default that is not a number");
             property.m_DefValue[0] = static_cast<float>(defaultValue->GetDouble());
+        }
         return true;
     }
     if (defaultValue != nullptr)
     {
-        if (!defaultValue->IsArray() || defaultValue->Size() != 4)
+        const auto fourNumbers = [](const rapidjson::Value& list)
+        {
+            return list.IsArray() && list.Size() == 4 &&
+                   std::all_of(list.Begin(), list.End(), [](const auto& v) { return v.IsNumber(); });
+        };
+        if (!fourNumbers(*defaultValue))
             return context.Fail("property '" + std::string(property.m_Name.c_str()) + "' needs four default values");
         for (rapidjson::SizeType i = 0; i < 4; ++i)
-            property.m_DefValue[i] =
-                (*defaultValue)[i].IsNumber() ? static_cast<float>((*defaultValue)[i].GetDouble()) : 0.0f;
+            property.m_DefValue[i] = static_cast<float>((*defaultValue)[i].GetDouble());
     }
     return true;
 }
@@ -323,16 +375,23 @@ bool ReadDescription(std::string_view description, std::string_view glsl, Serial
     if (glsl.find("#version") == std::string_view::npos)
         return context.Fail("the text has no #version line");
     parsed.m_Name = context.shaderName.c_str();
-    if (document.HasMember("fallback") && document["fallback"].IsString())
-        parsed.m_FallbackName = document["fallback"].GetString();
-    if (document.HasMember("disableNoSubshadersMessage") && document["disableNoSubshadersMessage"].IsBool())
-        parsed.m_DisableNoSubshadersMessage = document["disableNoSubshadersMessage"].GetBool();
-    if (document.HasMember("dependencies") && document["dependencies"].IsObject())
+    std::string fallback;
+    bool disableNoSubshadersMessage = false;
+    if (!ReadOptionalText(document, "fallback", fallback, context) ||
+        !ReadOptionalBool(document, "disableNoSubshadersMessage", disableNoSubshadersMessage, context))
+        return false;
+    parsed.m_FallbackName = fallback.c_str();
+    parsed.m_DisableNoSubshadersMessage = disableNoSubshadersMessage;
+    if (document.HasMember("dependencies"))
     {
-        for (auto it = document["dependencies"].MemberBegin(); it != document["dependencies"].MemberEnd(); ++it)
+        const rapidjson::Value& dependencies = document["dependencies"];
+        if (!dependencies.IsObject())
+            return context.Fail("\"dependencies\" is not an object");
+        for (auto it = dependencies.MemberBegin(); it != dependencies.MemberEnd(); ++it)
         {
-            if (it->value.IsString())
-                parsed.m_Dependencies.push_back({it->name.GetString(), it->value.GetString()});
+            if (!it->value.IsString())
+                return context.Fail(std::string("dependency '") + it->name.GetString() + "' names no shader");
+            parsed.m_Dependencies.push_back({it->name.GetString(), it->value.GetString()});
         }
     }
     if (document.HasMember("properties"))
@@ -354,8 +413,10 @@ bool ReadDescription(std::string_view description, std::string_view glsl, Serial
         SerializedSubShader& subShader = parsed.m_SubShaders.emplace_back();
         if (!ReadTags(value, subShader.m_Tags, context))
             return false;
-        if (value.HasMember("lod") && value["lod"].IsInt())
-            subShader.m_LOD = value["lod"].GetInt();
+        int lod = subShader.m_LOD;
+        if (!ReadOptionalInt(value, "lod", lod, context))
+            return false;
+        subShader.m_LOD = lod;
         for (const rapidjson::Value& pass : value["passes"].GetArray())
         {
             if (!ReadPass(pass, subShader.m_Passes.emplace_back(), context))
