@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -372,5 +374,69 @@ TEST_F(CubemapTest, CutAndDamagedStoredFormsNeverReachPastTheirBytes)
             EXPECT_EQ(quiet.CountOf("Cubemap must have 6 faces"), 1u);
         }
         m_Device.uploads.clear();
+    }
+}
+
+// Each header byte and the source list's tail set to edge values, in both byte orders: whatever sizes the
+// damaged fields claim, reading, awake, mip rebuild, extraction and pixel reads stay inside the block.
+TEST_F(CubemapTest, DamagedStoredFieldsNeverReachPastTheirBytes)
+{
+    std::vector<uint8_t> pixels(6 * (16 + 4 + 1) * 4, 0x3C);
+    Texture2DRecord record;
+    record.width = record.height = 4;
+    record.mipCount = 3;
+    record.imageCount = 6;
+    record.pixels = pixels.data();
+    dynamic_array<SerializedReference> sources(kMemTest);
+    sources.push_back({7, 0});
+    for (bool swapped : {false, true})
+    {
+        dynamic_array<uint8_t> whole(kMemTest);
+        WriteCubemap(record, sources, swapped, whole);
+        LogCapture quiet;
+        std::vector<size_t> offsets;
+        for (size_t offset = 0; offset < 100; ++offset)
+            offsets.push_back(offset);
+        for (size_t offset = whole.size() - 40; offset < whole.size(); ++offset)
+            offsets.push_back(offset);
+        for (size_t offset : offsets)
+            for (uint8_t value : {0x00, 0xFF, 0x80, 0x7F, 0x40, 0x01, 0x10})
+            {
+                SCOPED_TRACE(testing::Message() << "offset " << offset << " value " << int(value));
+                dynamic_array<uint8_t> cut(kMemTest);
+                cut.assign(whole.begin(), whole.end());
+                cut[offset] = value;
+                Cubemap& cube = MakeCube();
+                MemoryCacheReader cache(cut);
+                if (swapped)
+                {
+                    SwappedStreamReader reader(0, kMemTest);
+                    reader.GetCachedReader().InitRead(cache, 0, cut.size());
+                    cube.TransferSwappedRead(reader);
+                    reader.GetCachedReader().End();
+                }
+                else
+                {
+                    StreamReader reader(0, kMemTest);
+                    reader.GetCachedReader().InitRead(cache, 0, cut.size());
+                    cube.TransferRead(reader);
+                    reader.GetCachedReader().End();
+                }
+                cube.AwakeFromLoad(0);
+                cube.Apply(true, false);
+                cube.RebuildMipMap();
+                std::vector<uint8_t> out(16 * 4);
+                ImageReference dest(4, 4, 16, kTexFormatRGBA32, out.data());
+                for (int face = 0; face < 6; ++face)
+                {
+                    cube.ExtractImage(dest, 0, false, face);
+                    cube.GetPixel(face, 1, 1);
+                    std::vector<ColorRGBA32> block(16);
+                    cube.GetPixels32Block(0, 0, 4, 4, 0, block.data(), face);
+                }
+                for (const CubeUpload& upload : m_Device.uploads)
+                    EXPECT_TRUE(upload.nullData || upload.faceSize * 6 <= upload.bytes.size());
+                m_Device.uploads.clear();
+            }
     }
 }

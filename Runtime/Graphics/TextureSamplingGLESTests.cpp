@@ -254,3 +254,67 @@ TEST(TextureSamplingGLES, AnUnsetTexturePropertySamplesWhiteThroughItsDefault)
     for (int dimension = 0; dimension < BuiltinTextures::kDimensionCount; ++dimension)
         SetDefaultTextureID(dimension, savedDefaults[dimension]);
 }
+
+// Each slice (face) holds its mip chain after level 0: every level of every element gives its own colour.
+TEST(TextureSamplingGLES, EachMipLevelOfAnArraySliceOrCubeFaceGivesItsColour)
+{
+    EnsureAllTypesInitialized();
+    GLESTestDevice device(kTextureSamplingApi);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    constexpr int kSlices = 3;
+    // Level l of element i holds SamplingColor(i + 3 l).
+    auto fillLevels = [](uint8_t* element, int i)
+    {
+        int offset = 0;
+        for (int level = 0, texels = 16; level < 3; ++level, texels /= 4)
+        {
+            const uint32_t color = SamplingColor(i + 3 * level);
+            for (int t = 0; t < texels; ++t, offset += 4)
+                std::memcpy(element + offset, &color, 4);
+        }
+    };
+    for (int level = 0; level < 3; ++level)
+    {
+        SCOPED_TRACE(level);
+        const std::string lookup =
+            "textureLod(uSamplingArray, vec3(0.3, 0.6, float(element)), " + std::to_string(level) + ".0)";
+        SamplingDraw draw(device.Device(), "uniform highp sampler2DArray uSamplingArray;", lookup.c_str());
+        ASSERT_TRUE(draw.Valid());
+        auto* array = NewSamplingTexture<Texture2DArray>();
+        ASSERT_TRUE(array->InitTexture(4, 4, kSlices, kTexFormatRGBA32, true));
+        ASSERT_EQ(array->GetElementSize(), 84u);
+        for (int i = 0; i < kSlices; ++i)
+            fillLevels(array->GetData() + i * 84, i);
+        array->Apply(false);
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        sheet.SetTextureProperty(FastPropertyName("uSamplingArray"), static_cast<int32_t>(array->GetTextureID()),
+                                 kTexDim2DArray, 0);
+        draw.Draw(sheet);
+        for (int i = 0; i < kSlices; ++i)
+            EXPECT_EQ(device.ReadPixel(8 * i + 4, 20), SamplingColor(i + 3 * level)) << "slice " << i;
+        DestroyAndFreeObject(array);
+    }
+    for (int level = 0; level < 3; ++level)
+    {
+        SCOPED_TRACE(level);
+        const std::string lookup =
+            "textureLod(uSamplingCube, element == 0 ? vec3(1, 0, 0) : element == 1 ? vec3(-1, 0, 0) : "
+            "vec3(0, 1, 0), " +
+            std::to_string(level) + ".0)";
+        SamplingDraw draw(device.Device(), "uniform samplerCube uSamplingCube;", lookup.c_str());
+        ASSERT_TRUE(draw.Valid());
+        auto* cube = NewSamplingTexture<Cubemap>();
+        ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipMaps));
+        ASSERT_EQ(cube->GetImage()->GetImageSize(), 84);
+        for (int i = 0; i < 6; ++i)
+            fillLevels(cube->GetImage()->GetBytes() + i * 84, i);
+        cube->Apply(false, false);
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        sheet.SetTextureProperty(FastPropertyName("uSamplingCube"), static_cast<int32_t>(cube->GetTextureID()),
+                                 kTexDimCube, 0);
+        draw.Draw(sheet);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(device.ReadPixel(8 * i + 4, 20), SamplingColor(i + 3 * level)) << "face " << i;
+        DestroyAndFreeObject(cube);
+    }
+}
