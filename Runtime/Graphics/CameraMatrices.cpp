@@ -29,6 +29,13 @@ Vector4f CameraTransformHomogeneous(const Matrix4x4f& m, const Vector3f& p)
     return m.MultiplyVector4(Vector4f(p.x, p.y, p.z, 1.0f));
 }
 
+// A degenerate camera (orthographic size 0, near equal to far, an empty pixel rectangle) has no finite
+// answer: its conversions fail like a point in the camera plane instead of handing NaN to the caller.
+bool IsFiniteCameraPoint(const Vector3f& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 Plane CameraPlaneFromRow(const Vector4f& row)
 {
     const Vector3f normal(row.x, row.y, row.z);
@@ -310,10 +317,12 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
         return Vector3f::zero;
     }
     const Vector3f axis = GetCameraToWorldMatrix().GetAxisZ();
+    const Vector3f screen(rect.x + (clip.x / clip.w + 1.0f) * rect.width * 0.5f,
+                          rect.y + (clip.y / clip.w + 1.0f) * rect.height * 0.5f, -Dot(point - GetPosition(), axis));
+    const bool finite = IsFiniteCameraPoint(screen);
     if (ok != nullptr)
-        *ok = true;
-    return Vector3f(rect.x + (clip.x / clip.w + 1.0f) * rect.width * 0.5f,
-                    rect.y + (clip.y / clip.w + 1.0f) * rect.height * 0.5f, -Dot(point - GetPosition(), axis));
+        *ok = finite;
+    return finite ? screen : Vector3f::zero;
 }
 
 bool Camera::ScreenToWorld(const Vector3f& screen, const Rectf& rect, Vector3f& out) const
@@ -335,7 +344,10 @@ bool Camera::ScreenToWorld(const Vector3f& screen, const Rectf& rect, Vector3f& 
         return false;
     const Vector4f row3 = clipToWorld.GetRow(3);
     const bool orthographic = row3.x == 0.0f && row3.y == 0.0f && row3.z == 0.0f && row3.w == 1.0f;
-    out = orthographic ? q + axis * (t - screen.z) : position + offset * (screen.z / t);
+    const Vector3f world = orthographic ? q + axis * (t - screen.z) : position + offset * (screen.z / t);
+    if (!IsFiniteCameraPoint(world))
+        return false;
+    out = world;
     return true;
 }
 

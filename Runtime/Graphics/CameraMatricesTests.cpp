@@ -258,6 +258,46 @@ TEST_F(CameraMatricesTest, PointInTheCameraPlaneHasNoScreenPoint)
     EXPECT_FALSE(ok);
 }
 
+// Cameras that cannot render still answer scripts: never NaN; an unprojection fails, giving (0, 0, 0) and the ray
+// from the camera position straight ahead.
+TEST_F(CameraMatricesTest, DegenerateCamerasFailTheirConversionsInsteadOfAnsweringNaN)
+{
+    struct Case
+    {
+        const char* what;
+        bool orthographic;
+        float size, nearPlane, farPlane, fov;
+        Rectf rect;
+    };
+    const Case cases[] = {
+        {"orthographic size 0", true, 0.0f, 0.3f, 1000.0f, 60.0f, Rectf(0, 0, 1, 1)},
+        {"near equal to far", false, 5.0f, 5.0f, 5.0f, 60.0f, Rectf(0, 0, 1, 1)},
+        {"field of view 0", false, 5.0f, 0.3f, 1000.0f, 0.0f, Rectf(0, 0, 1, 1)},
+        {"empty rectangle", false, 5.0f, 0.3f, 1000.0f, 60.0f, Rectf(0.5f, 0.5f, 0, 0)},
+    };
+    Camera& camera = MakeCamera("camera");
+    TransformOf(camera).SetPosition(Vector3f(1, 2, 3));
+    for (const Case& c : cases)
+    {
+        camera.SetOrthographic(c.orthographic);
+        camera.SetOrthographicSize(c.size);
+        camera.SetNear(c.nearPlane);
+        camera.SetFar(c.farPlane);
+        camera.SetFov(c.fov);
+        camera.SetNormalizedViewportRect(c.rect);
+        // Some of them still place a point on the screen (the depth row plays no part); none answers NaN.
+        bool ok = true;
+        const Vector3f screen = camera.WorldToScreenPoint(Vector3f(2, 3, -10), &ok);
+        EXPECT_TRUE(std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z)) << c.what;
+        EXPECT_TRUE(ok || screen == Vector3f::zero) << c.what;
+        EXPECT_EQ(Vector3f::zero, camera.ScreenToWorldPoint(Vector3f(100, 100, 10))) << c.what;
+        EXPECT_EQ(Vector3f::zero, camera.ViewportToWorldPoint(Vector3f(0.5f, 0.5f, 10))) << c.what;
+        const Ray ray = camera.ScreenPointToRay(Vector2f(100, 100));
+        EXPECT_EQ(Vector3f(1, 2, 3), ray.m_Origin) << c.what;
+        EXPECT_EQ(Vector3f(0, 0, 1), ray.m_Direction) << c.what;
+    }
+}
+
 TEST_F(CameraMatricesTest, RaysStartOnTheNearPlaneAndOrthographicRaysAreParallel)
 {
     Camera& camera = MakeCamera("camera");

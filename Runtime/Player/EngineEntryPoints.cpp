@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Graphics/EngineSplashScreen.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
@@ -342,7 +343,13 @@ DisplayRecord* GetDisplayRecord(int index)
 int32_t UpdateScreenOrientationAndSizeEntry(int32_t width, int32_t height, int32_t orientation)
 {
     ScreenManager* screen = Screen();
-    return screen != nullptr ? screen->UpdateScreenOrientationAndSize(width, height, orientation) : orientation;
+    if (screen == nullptr)
+        return orientation;
+    const int32_t applied = screen->UpdateScreenOrientationAndSize(width, height, orientation);
+    // Cameras that follow the screen's shape take the new aspect before the next frame renders.
+    if (RenderManager* cameras = GetRenderManagerPtr())
+        cameras->UpdateCameraAspects();
+    return applied;
 }
 
 bool IsOrientationAllowed(int32_t orientation)

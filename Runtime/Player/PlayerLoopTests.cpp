@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
@@ -313,6 +314,25 @@ TEST_F(PlayerLoopCoreSlotsTest, RenderSlotRendersTextureCamerasThenScreenCameras
     SetCameraRenderEntry({});
     DestroyGameObjectHierarchy(screenCamera);
     DestroyGameObjectHierarchy(secondDisplay);
+}
+
+// A window resize reported by the shell reaches the cameras whose aspect follows the screen, not the ones
+// given an aspect of their own.
+TEST_F(PlayerLoopCoreSlotsTest, ScreenResizeFromTheShellUpdatesFollowingCameraAspects)
+{
+    GameObject& followingObject = CreateGameObject("Following", {"Transform", "Camera"});
+    GameObject& fixedObject = CreateGameObject("Fixed", {"Transform", "Camera"});
+    Camera& following = *static_cast<Camera*>(followingObject.QueryComponentByType(&TypeOf::Camera));
+    Camera& fixed = *static_cast<Camera*>(fixedObject.QueryComponentByType(&TypeOf::Camera));
+    fixed.SetAspect(0.5f);
+    EXPECT_FLOAT_EQ(640.0f / 480.0f, following.GetAspect());
+
+    UpdateScreenOrientationAndSizeEntry(1000, 500, kLandscapeLeft);
+    EXPECT_FLOAT_EQ(2.0f, following.GetAspect());
+    EXPECT_FLOAT_EQ(0.5f, fixed.GetAspect());
+
+    DestroyGameObjectHierarchy(followingObject);
+    DestroyGameObjectHierarchy(fixedObject);
 }
 
 // The renderer side and the scripts' web requests as modules that write down what the frame asks.
