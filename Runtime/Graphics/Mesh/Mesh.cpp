@@ -274,6 +274,12 @@ bool Mesh::SetSkin(const BoneInfluence* influences, uint32_t count)
     return true;
 }
 
+void Mesh::SetBindPoses(const Matrix4x4f* poses, uint32_t count)
+{
+    UnshareMeshData();
+    m_Shared->bindPoses.assign(poses, poses + count);
+}
+
 void Mesh::RestoreCanonicalColorOrder(bool)
 {
     m_Flags &= ~kColorOrder;

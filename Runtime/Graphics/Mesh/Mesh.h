@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/CollisionMeshData.h"
 #include "Runtime/Graphics/Mesh/BlendShapeData.h"
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
+#include "Runtime/Graphics/Mesh/MeshCombine.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/NamedObject.h"
 
@@ -126,6 +127,18 @@ public:
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
     // None, or one entry per vertex: other counts are refused.
     bool SetSkin(const BoneInfluence* influences, uint32_t count);
+    const dynamic_array<Matrix4x4f>& GetBindPoses() const { return m_Shared->bindPoses; }
+    void SetBindPoses(const Matrix4x4f* poses, uint32_t count);
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const uint32_t* hashes, uint32_t count) { m_BoneNameHashes.assign(hashes, hashes + count); }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
+
+    // Combining (MeshCombine.cpp): the selected sub-meshes of `inputs` into this readable mesh, as one
+    // sub-mesh or one per input, each placed by its matrix when `useMatrices`.
+    void CombineMeshes(const CombineInstance* inputs, size_t count, bool mergeSubMeshes, bool useMatrices);
+    // This mesh becomes `source` transformed by `matrix` (bind poses and blend shapes are not taken).
+    void CopyTransformedFrom(const Mesh& source, const Matrix4x4f& matrix);
 
     // 8-bit colours are transferred in their stored order and used in the device's; the flag says which they
     // are in. The device order is the stored one on every back-end here, so only the flag moves.
@@ -155,6 +168,8 @@ private:
     bool SetChannelValues(int channel, VertexFormatPair format, const void* values, uint32_t count,
                           uint32_t elementBytes);
     bool CheckChannelCount(int channel, uint32_t count) const;
+    void CombineVertices(const std::vector<CombineInstance>& inputs, bool useMatrices);
+    void CombineIndices(const std::vector<CombineInstance>& inputs, bool mergeSubMeshes);
 
     SharedMeshData* m_Shared;
     SharedMeshRenderingData* m_Rendering;
