@@ -695,3 +695,22 @@ TEST(GfxDeviceClient, NativeHandlesComeFromTheRealDeviceInsideAnOwnershipWindow)
     EXPECT_EQ(3u, rig.real.CallTexts({kGfxSlotReleaseThreadOwnership}).size());
     EXPECT_EQ(0u, rig.real.CallTexts({kGfxSlotGetNativeBufferPointer}).size());
 }
+
+// A ring below twice the usual chunk: the chunks shrink to half the ring rather than the block being refused
+// (which once left the device reading a temporary array that nothing had filled).
+TEST(GfxDeviceClient, BlocksAboveHalfASmallRingStillStreamWhole)
+{
+    for (uint32_t ringSize : {4096u, 6000u, 8192u})
+    {
+        ClientTestRig rig(true, ringSize);
+        LogCapture log;
+        std::vector<uint8_t> bytes(ringSize / 2 + 900);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+        rig.client.UploadTexture2D(1, 2, bytes.data(), bytes.size(), 1, 1, 4, 1, 0, 0, 0);
+        rig.client.Finish();
+        ASSERT_EQ(1u, rig.real.uploads.size());
+        EXPECT_EQ(bytes, rig.real.uploads[0]) << ringSize;
+        EXPECT_EQ(0u, log.Count()) << ringSize;
+    }
+}
