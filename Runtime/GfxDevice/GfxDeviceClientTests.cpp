@@ -714,3 +714,36 @@ TEST(GfxDeviceClient, BlocksAboveHalfASmallRingStillStreamWhole)
         EXPECT_EQ(0u, log.Count()) << ringSize;
     }
 }
+
+// Fences waited twice, fences and a present pending across an ownership window (the present inside it goes
+// straight to the device), and many unwaited fences before the paced frames: no wait hangs or returns early.
+TEST(GfxDeviceClient, FencesAndPresentsStayInStepAcrossAnOwnershipWindow)
+{
+    ClientTestRig rig(true);
+    const unsigned first = rig.client.InsertCPUFence();
+    rig.client.WaitOnCPUFence(first);
+    rig.client.WaitOnCPUFence(first);
+    rig.client.PresentFrame();
+    const unsigned before = rig.client.InsertCPUFence();
+    rig.client.AcquireThreadOwnership();
+    rig.client.WaitOnCPUFence(before);
+    const unsigned inside = rig.client.InsertCPUFence();
+    rig.client.WaitOnCPUFence(inside);
+    rig.client.BeginFrame();
+    rig.client.PresentFrame();
+    rig.client.ReleaseThreadOwnership();
+    for (int i = 0; i < 50; ++i)
+        rig.client.InsertCPUFence();
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        rig.client.BeginFrame();
+        rig.client.PresentFrame();
+        const unsigned fence = rig.client.InsertCPUFence();
+        rig.client.WaitOnCPUFence(fence);
+        rig.client.WaitOnCPUFence(fence);
+        ASSERT_FALSE(IsGfxCPUFenceAfter(fence, rig.client.GetWorker()->GetPassedFence()));
+    }
+    rig.client.BeginFrame();
+    rig.client.Finish();
+    EXPECT_EQ(22u, rig.real.CallTexts({kGfxSlotPresentFrame}).size());
+}
