@@ -83,6 +83,9 @@ public:
     void Bytes(const void* data, uint32_t size)
     {
         char* destination = static_cast<char*>(Reserve(4, RoundUp(size, 4)));
+        // Refused above half the ring (reported by the stream); the reader refuses the same size alike.
+        if (destination == nullptr)
+            return;
         if (size != 0)
             std::memcpy(destination, data, size);
         std::memset(destination + size, 0, RoundUp(size, 4) - size);

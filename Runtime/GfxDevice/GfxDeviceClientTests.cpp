@@ -747,3 +747,18 @@ TEST(GfxDeviceClient, FencesAndPresentsStayInStepAcrossAnOwnershipWindow)
     rig.client.Finish();
     EXPECT_EQ(22u, rig.real.CallTexts({kGfxSlotPresentFrame}).size());
 }
+
+// A name longer than half the ring cannot travel: both sides refuse it alike, the device is told no name, and
+// the commands after it still arrive.
+TEST(GfxDeviceClient, ANameLongerThanHalfTheRingIsRefusedOnBothSides)
+{
+    ClientTestRig rig(true, 4096);
+    LogCapture log;
+    const std::string name(3000, 'n');
+    rig.client.SetTextureName(5, name.c_str());
+    rig.client.SetViewport(RectInt{0, 0, 3, 3});
+    rig.client.Finish();
+    EXPECT_EQ(std::vector<std::string>{"SetTextureName(5, null)"}, rig.real.CallTexts({kGfxSlotSetTextureName}));
+    EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size());
+    EXPECT_NE(0u, log.Count());
+}
