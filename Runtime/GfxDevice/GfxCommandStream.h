@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +49,13 @@ inline uint32_t GetHalfCapacity(const ThreadedStreamBuffer& stream)
 
 constexpr uint32_t kStreamChunkSize = 4096;
 
+// The chunk a streamed block travels in: at most half the ring, which is all one request may take, so a
+// ring below twice kStreamChunkSize still streams instead of refusing the block.
+inline uint32_t GetStreamChunkSize(const ThreadedStreamBuffer& stream)
+{
+    return std::max(4u, std::min(kStreamChunkSize, GetHalfCapacity(stream) / 4 * 4));
+}
+
 class Writer
 {
 public:
@@ -75,6 +83,9 @@ public:
     void Bytes(const void* data, uint32_t size)
     {
         char* destination = static_cast<char*>(Reserve(4, RoundUp(size, 4)));
+        // Refused above half the ring (reported by the stream); the reader refuses the same size alike.
+        if (destination == nullptr)
+            return;
         if (size != 0)
             std::memcpy(destination, data, size);
         std::memset(destination + size, 0, RoundUp(size, 4) - size);
@@ -91,7 +102,7 @@ public:
         }
         if (!displayList && size > GetHalfCapacity(m_Stream))
         {
-            (void)m_Stream.WriteStreamingData(data, static_cast<uint32_t>(size), 4, kStreamChunkSize);
+            (void)m_Stream.WriteStreamingData(data, static_cast<uint32_t>(size), 4, GetStreamChunkSize(m_Stream));
             return;
         }
         m_Stream.SubmitWrite();
@@ -151,7 +162,8 @@ public:
         if (!displayList && size > GetHalfCapacity(m_Stream))
         {
             temporary.resize_uninitialized(size);
-            (void)m_Stream.ReadStreamingData(temporary.data(), static_cast<uint32_t>(size), 4, kStreamChunkSize);
+            (void)m_Stream.ReadStreamingData(temporary.data(), static_cast<uint32_t>(size), 4,
+                                             GetStreamChunkSize(m_Stream));
             return temporary.data();
         }
         m_Stream.ReleaseRead();

@@ -695,3 +695,70 @@ TEST(GfxDeviceClient, NativeHandlesComeFromTheRealDeviceInsideAnOwnershipWindow)
     EXPECT_EQ(3u, rig.real.CallTexts({kGfxSlotReleaseThreadOwnership}).size());
     EXPECT_EQ(0u, rig.real.CallTexts({kGfxSlotGetNativeBufferPointer}).size());
 }
+
+// A ring below twice the usual chunk: the chunks shrink to half the ring rather than the block being refused
+// (which once left the device reading a temporary array that nothing had filled).
+TEST(GfxDeviceClient, BlocksAboveHalfASmallRingStillStreamWhole)
+{
+    for (uint32_t ringSize : {4096u, 6000u, 8192u})
+    {
+        ClientTestRig rig(true, ringSize);
+        LogCapture log;
+        std::vector<uint8_t> bytes(ringSize / 2 + 900);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+        rig.client.UploadTexture2D(1, 2, bytes.data(), bytes.size(), 1, 1, 4, 1, 0, 0, 0);
+        rig.client.Finish();
+        ASSERT_EQ(1u, rig.real.uploads.size());
+        EXPECT_EQ(bytes, rig.real.uploads[0]) << ringSize;
+        EXPECT_EQ(0u, log.Count()) << ringSize;
+    }
+}
+
+// Fences waited twice, fences and a present pending across an ownership window (the present inside it goes
+// straight to the device), and many unwaited fences before the paced frames: no wait hangs or returns early.
+TEST(GfxDeviceClient, FencesAndPresentsStayInStepAcrossAnOwnershipWindow)
+{
+    ClientTestRig rig(true);
+    const unsigned first = rig.client.InsertCPUFence();
+    rig.client.WaitOnCPUFence(first);
+    rig.client.WaitOnCPUFence(first);
+    rig.client.PresentFrame();
+    const unsigned before = rig.client.InsertCPUFence();
+    rig.client.AcquireThreadOwnership();
+    rig.client.WaitOnCPUFence(before);
+    const unsigned inside = rig.client.InsertCPUFence();
+    rig.client.WaitOnCPUFence(inside);
+    rig.client.BeginFrame();
+    rig.client.PresentFrame();
+    rig.client.ReleaseThreadOwnership();
+    for (int i = 0; i < 50; ++i)
+        rig.client.InsertCPUFence();
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        rig.client.BeginFrame();
+        rig.client.PresentFrame();
+        const unsigned fence = rig.client.InsertCPUFence();
+        rig.client.WaitOnCPUFence(fence);
+        rig.client.WaitOnCPUFence(fence);
+        ASSERT_FALSE(IsGfxCPUFenceAfter(fence, rig.client.GetWorker()->GetPassedFence()));
+    }
+    rig.client.BeginFrame();
+    rig.client.Finish();
+    EXPECT_EQ(22u, rig.real.CallTexts({kGfxSlotPresentFrame}).size());
+}
+
+// A name longer than half the ring cannot travel: both sides refuse it alike, the device is told no name, and
+// the commands after it still arrive.
+TEST(GfxDeviceClient, ANameLongerThanHalfTheRingIsRefusedOnBothSides)
+{
+    ClientTestRig rig(true, 4096);
+    LogCapture log;
+    const std::string name(3000, 'n');
+    rig.client.SetTextureName(5, name.c_str());
+    rig.client.SetViewport(RectInt{0, 0, 3, 3});
+    rig.client.Finish();
+    EXPECT_EQ(std::vector<std::string>{"SetTextureName(5, null)"}, rig.real.CallTexts({kGfxSlotSetTextureName}));
+    EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size());
+    EXPECT_NE(0u, log.Count());
+}

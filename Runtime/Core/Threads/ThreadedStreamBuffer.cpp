@@ -141,7 +141,8 @@ bool ThreadedStreamBuffer::GetWriteSpace(uint32_t& start, uint32_t& end)
     }
     if (m_Mode == kModeGrowable)
     {
-        uint32_t growth = std::max(end - start, m_GrowMinimum);
+        // An aligned start may lie past the end already; the growth covers the request from there.
+        uint32_t growth = std::max(end - std::min(start, m_Size), m_GrowMinimum);
         if (growth > UINT32_MAX - m_Size)
         {
             ReportRefusedRequest(end - start, UINT32_MAX - m_Size);

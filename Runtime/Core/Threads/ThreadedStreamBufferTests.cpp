@@ -410,3 +410,27 @@ TEST(ThreadedStreamBuffer, SidesThatMustWaitPublishTheirPositionFirst)
     reader.join();
     EXPECT_EQ(uint64_t(kWords) * (kWords - 1) / 2, sum);
 }
+
+// A growable buffer whose end is not a multiple of the chunk alignment: the first chunk's aligned start
+// lies past the end, and the growth must still cover the whole chunk from there.
+TEST(ThreadedStreamBuffer, GrowableStreamingChunkAlignedPastTheEndRoundTrips)
+{
+    ThreadedStreamBuffer buffer(ThreadedStreamBuffer::kModeGrowable, 0);
+    ASSERT_NE(buffer.GetWritePointer(4), nullptr);
+    ASSERT_NE(buffer.GetWritePointer(8200), nullptr);
+    ASSERT_NE(buffer.GetWritePointer(8180), nullptr);
+    ASSERT_EQ(buffer.GetBufferSize() - 8, buffer.GetCurrentSize());
+    std::vector<unsigned char> block(9024);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<unsigned char>(i * 11 + 3);
+    const uint32_t blockStart = buffer.GetCurrentSize();
+    ASSERT_TRUE(buffer.WriteStreamingData(block.data(), static_cast<uint32_t>(block.size()), 64, 16384));
+    EXPECT_LE(buffer.GetCurrentSize(), buffer.GetBufferSize());
+
+    ThreadedStreamBuffer reader;
+    reader.CreateReadOnly(buffer.GetBuffer(), buffer.GetCurrentSize());
+    reader.SetReadOffset(blockStart);
+    std::vector<unsigned char> seen(block.size());
+    ASSERT_TRUE(reader.ReadStreamingData(seen.data(), static_cast<uint32_t>(seen.size()), 64, 16384));
+    EXPECT_EQ(block, seen);
+}
