@@ -152,15 +152,15 @@ void BudgetModule::WriteBinary(BinaryWriter& writer)
 void BudgetModule::ReadBinary(BinaryReader& reader)
 {
     IntValueModule::ReadBinary(reader);
-    rate = reader.ReadFloat();
+    rate = reader.ReadFiniteFloat();
     hostCommitted = reader.ReadInt32();
     itemUpkeep = reader.ReadInt32();
     armyBudgetUse = reader.ReadInt32();
     actionCommitted = reader.ReadInt32();
     leaderShare = reader.ReadInt32();
-    memberRate = reader.ReadFloat();
+    memberRate = reader.ReadFiniteFloat();
     memberContributions = reader.ReadInt32();
-    baseIncome = reader.ReadFloat();
+    baseIncome = reader.ReadFiniteFloat();
     ShowCommitments();
 }
 

@@ -117,7 +117,7 @@ void CapabilityModule::ReadBinary(BinaryReader& reader)
     NationModule::ReadBinary(reader);
     SetBase(reader.ReadInt32());
     bonus = reader.ReadInt32();
-    SetBlocFactor(reader.ReadFloat());
+    SetBlocFactor(reader.ReadFiniteFloat());
     blocShare = reader.ReadInt32();
 }
 

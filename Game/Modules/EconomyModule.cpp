@@ -208,11 +208,11 @@ void EconomyModule::WriteBinary(BinaryWriter& writer)
 void EconomyModule::ReadBinary(BinaryReader& reader)
 {
     IntValueModule::ReadBinary(reader);
-    computedGrowth = reader.ReadFloat();
-    growthModifier = reader.ReadFloat();
-    SetBlocShareFactor(reader.ReadFloat());
-    blocShare = reader.ReadFloat();
-    storedFloat = reader.ReadFloat();
+    computedGrowth = reader.ReadFiniteFloat();
+    growthModifier = reader.ReadFiniteFloat();
+    SetBlocShareFactor(reader.ReadFiniteFloat());
+    blocShare = reader.ReadFiniteFloat();
+    storedFloat = reader.ReadFiniteFloat();
 }
 
 void EconomyModule::AddToStateHash(StateHash& hash) const

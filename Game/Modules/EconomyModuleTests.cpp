@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "Game/Model/Base/BinaryStream.h"
@@ -362,5 +363,79 @@ TEST_F(EconomyModuleTest, EachModuleOfTheEconomyRoundTripsItsBinaryForm)
             EXPECT_TRUE(cut.Failed()) << "cut at " << length;
         }
     }
+}
+TEST_F(EconomyModuleTest, ASavedRateThatIsNotANumberFailsTheReadInsteadOfSpreading)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::function<Game::NationModule*()> poisoned; // an unowned module with one saved float not finite
+    };
+    const Case cases[] = {
+        {"economy growth modifier",
+         []
+         {
+             auto* e = EconomyModule::New(EconomyModule::kKind, nullptr);
+             e->growthModifier = kNaN;
+             return e;
+         }},
+        {"economy stored float",
+         []
+         {
+             auto* e = EconomyModule::New(EconomyModule::kKind, nullptr);
+             e->storedFloat = -kInfinity;
+             return e;
+         }},
+        {"treasury bloc factor",
+         []
+         {
+             auto* t = Game::TreasuryModule::New(Game::TreasuryModule::kKind, nullptr);
+             t->blocFactor = kInfinity;
+             return t;
+         }},
+        {"budget rate",
+         []
+         {
+             auto* b = Game::BudgetModule::New(Game::BudgetModule::kKind, nullptr);
+             b->rate = kNaN;
+             return b;
+         }},
+        {"points leader rate",
+         []
+         {
+             auto* p = Game::PrimaryModule::New(Game::PrimaryModule::kKind, nullptr);
+             p->leaderRate = kNaN;
+             return p;
+         }},
+        {"capability bloc factor",
+         []
+         {
+             auto* c = CapabilityModule::New(CapabilityModule::kKind, nullptr);
+             c->blocFactor = kNaN;
+             return c;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game::BinaryWriter writer;
+        c.poisoned()->WriteBinary(writer);
+        Game::BinaryReader reader(writer.Bytes());
+        c.poisoned()->ReadBinary(reader);
+        EXPECT_TRUE(reader.Failed());
+    }
+
+    // Read into a live nation, a NaN growth modifier sent every province to the economic minimum a month later.
+    Nation* a = NationOfThreeProvinces();
+    Game::BinaryWriter writer;
+    cases[0].poisoned()->WriteBinary(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    EconomyOf(a)->ReadBinary(reader);
+    ASSERT_TRUE(reader.Failed());
+    EconomyOf(a)->ApplyMonthlyGrowth(true);
+    for (const Game::Province* province : a->GetProvinces())
+        EXPECT_EQ(10.0f, province->GetEconomicValue());
 }
 } // namespace economymoduletests

@@ -132,8 +132,8 @@ void PrimaryModule::WriteBinary(BinaryWriter& writer)
 void PrimaryModule::ReadBinary(BinaryReader& reader)
 {
     IntValueModule::ReadBinary(reader);
-    fixedLeaderRate = reader.ReadFloat();
-    leaderRate = reader.ReadFloat();
+    fixedLeaderRate = reader.ReadFiniteFloat();
+    leaderRate = reader.ReadFiniteFloat();
     expenseRelief = reader.ReadInt32();
 }
 

@@ -165,8 +165,8 @@ void TreasuryModule::ReadBinary(BinaryReader& reader)
     NationModule::ReadBinary(reader);
     Value = std::clamp(reader.ReadInt32(), 0, kMaximumValue);
     FormatText();
-    blocFactor = reader.ReadFloat();
-    combinedRate = reader.ReadFloat();
+    blocFactor = reader.ReadFiniteFloat();
+    combinedRate = reader.ReadFiniteFloat();
     upkeepReduction = reader.ReadInt32();
     storedInteger = reader.ReadInt32();
 }

@@ -1,5 +1,6 @@
 #include "Game/Model/Base/BinaryStream.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -73,6 +74,15 @@ float BinaryReader::ReadFloat()
     float value;
     std::memcpy(&value, &bits, sizeof(value));
     return value;
+}
+
+float BinaryReader::ReadFiniteFloat()
+{
+    const float value = ReadFloat();
+    if (std::isfinite(value))
+        return value;
+    MarkFailed();
+    return 0.0f;
 }
 
 bool BinaryReader::ReadBool()

@@ -41,6 +41,9 @@ public:
 
     int32_t ReadInt32();
     float ReadFloat();
+    // A saved rate or amount that is NaN or infinite would spread through every sum it enters: such a
+    // float fails the read and answers 0.
+    float ReadFiniteFloat();
     bool ReadBool();
     scriptrt::String* ReadText();
 
