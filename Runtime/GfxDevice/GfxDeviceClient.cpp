@@ -29,7 +29,7 @@ void InitBackBufferProxy(RenderSurfaceProxy& proxy, bool color)
 } // namespace
 
 GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned creationFlags, uint32_t streamSize)
-    : m_CreationFlags(creationFlags), m_Threaded(threaded), m_Serializing(threaded)
+    : m_Threaded(threaded), m_Serializing(threaded)
 {
     if (threaded)
     {

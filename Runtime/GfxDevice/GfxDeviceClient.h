@@ -250,7 +250,6 @@ private:
     // Runs `call` on the real device inside an ownership window.
     template <typename Call> void* WithRealDevice(Call call);
 
-    unsigned m_CreationFlags = 0;
     GfxDeviceWorker* m_Worker = nullptr;
     bool m_OwnsRealDevice = false;
     bool m_Threaded = false;

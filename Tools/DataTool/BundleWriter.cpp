@@ -329,7 +329,8 @@ bool ReadCamera(const rapidjson::Value& entry, std::optional<BundleWriter::Camer
         error = "\"camera\" must be an object";
         return false;
     }
-    BundleWriter::CameraDescription& camera = out.emplace();
+    out = BundleWriter::CameraDescription{};
+    BundleWriter::CameraDescription& camera = *out;
     const rapidjson::Value& value = member->value;
     return ReadFloat(value, "depth", camera.depth, error) &&
            ReadFloat(value, "fieldOfView", camera.fieldOfView, error) &&
