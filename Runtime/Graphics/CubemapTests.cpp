@@ -440,3 +440,19 @@ TEST_F(CubemapTest, DamagedStoredFieldsNeverReachPastTheirBytes)
             }
     }
 }
+
+namespace
+{
+// A stored size of 0 or less makes a level chain of 0 bytes: a later face of such a cube must get no view
+// rather than one at (or past) the end of its bytes.
+TEST(SharedTextureDataTest, ASizeOfZeroOrLessGivesNoImageView)
+{
+    for (const int height : {0, -4})
+    {
+        SharedTextureData data(kMemTest, 4, height, kTexFormatRGBA32, 9, 6, 1, SharedTextureData::kAllocateAndClear);
+        ImageReference view;
+        for (int image = 0; image < 6; ++image)
+            EXPECT_FALSE(data.GetImageReference(view, image, 0)) << height << " " << image;
+    }
+}
+} // namespace

@@ -34,7 +34,8 @@ int SharedTextureData::GetExtraBytes(int format)
 
 bool SharedTextureData::GetImageReference(ImageReference& view, int imageIndex, int mip) const
 {
-    if (m_Bytes.empty() || imageIndex >= m_ImageCount || mip >= m_MipCount)
+    // A size of 0 or less makes the level chain 0 bytes long, which would pass the end check below.
+    if (m_Bytes.empty() || imageIndex >= m_ImageCount || mip >= m_MipCount || m_Width <= 0 || m_Height <= 0)
         return false;
     // A level past the bytes (sizes read from a file do not have to agree) gets no view.
     const uint64_t end = static_cast<uint64_t>(imageIndex) * static_cast<uint64_t>(std::max(m_ImageSize, 0)) +
