@@ -27,6 +27,7 @@ constexpr float kCameraMinimumDepthRange = 0.01f;
 constexpr int kCameraHDRRenderTextureFormat = 2;
 
 CameraRenderEntry s_CameraRenderEntry;
+void (*s_AfterCameraRender)() = nullptr;
 
 // Names the target texture's stored type until the render texture class exists.
 struct CameraTargetTextureClass
@@ -48,6 +49,11 @@ void SetCameraRenderEntry(const CameraRenderEntry& entry)
 const CameraRenderEntry& GetCameraRenderEntry()
 {
     return s_CameraRenderEntry;
+}
+
+void SetAfterCameraRenderCallback(void (*callback)())
+{
+    s_AfterCameraRender = callback;
 }
 
 Camera::Camera(MemLabelIdentifier label) : Behaviour(label)
@@ -313,6 +319,8 @@ void Camera::Render(CullResults& results, int renderFlags)
 {
     if (s_CameraRenderEntry.render != nullptr)
         s_CameraRenderEntry.render(*this, results, renderFlags);
+    if (s_AfterCameraRender != nullptr)
+        s_AfterCameraRender();
 }
 
 void Camera::UpdateVelocity()

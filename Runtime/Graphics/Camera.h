@@ -28,6 +28,9 @@ struct CameraRenderEntry
 };
 void SetCameraRenderEntry(const CameraRenderEntry& entry);
 const CameraRenderEntry& GetCameraRenderEntry();
+// Runs after every camera's render, whoever installed the render entry: work that an area above graphics
+// (shader repairs) must see done between cameras. Null clears it.
+void SetAfterCameraRenderCallback(void (*callback)());
 
 // Saved view, projection and skybox projection with their custom flags, to render with temporary
 // matrices and put the camera's own back afterwards.

@@ -218,3 +218,21 @@ TEST_F(RenderManagerTest, FanOutsReachTheCamerasTheyName)
     EXPECT_EQ(0u, manager.GetOffscreenCameras().size());
 }
 } // namespace
+
+namespace
+{
+int s_RenderManagerAfterRenderCalls = 0;
+
+TEST_F(RenderManagerTest, TheAfterRenderCallbackRunsOnceAfterEachCamera)
+{
+    MakeCamera("a");
+    MakeCamera("b", 1.0f);
+    s_RenderManagerAfterRenderCalls = 0;
+    SetAfterCameraRenderCallback([] { ++s_RenderManagerAfterRenderCalls; });
+    EXPECT_EQ((RenderOrder{"a", "b"}), ScreenPass());
+    SetAfterCameraRenderCallback(nullptr);
+    EXPECT_EQ(2, s_RenderManagerAfterRenderCalls);
+    ScreenPass();
+    EXPECT_EQ(2, s_RenderManagerAfterRenderCalls);
+}
+} // namespace

@@ -20,6 +20,7 @@
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/BackgroundWorker.h"
 #include "Runtime/Loading/GlobalManagers.h"
@@ -288,6 +289,8 @@ void InitializeEngineGraphics()
     // Without the built-in resources file (a bare null-device start) there is no error shader, and unusable
     // shaders keep no runtime form.
     Shader::GetDefault();
+    // Shaders that became usable or unusable while a camera rendered are repaired before the next camera.
+    SetAfterCameraRenderCallback(&Shader::ProcessPendingFixups);
     s_EngineGraphicsInitialized = true;
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
@@ -356,6 +359,7 @@ void CleanupEngineGraphics()
 {
     if (!s_EngineGraphicsInitialized)
         return;
+    SetAfterCameraRenderCallback(nullptr);
     Shader::DestroyErrorForm();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->DestroyAllResources();
