@@ -581,14 +581,15 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
     VantoDelete(proxy, kMemGfxDevice);
 }
 
-bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int colorFormat)
+bool GfxDeviceClient::CreateRenderSurfacePlatform(RenderSurfaceBase* surface, int format, GfxCommand command,
+                                                  bool (GfxDevice::*create)(RenderSurfaceBase*, int))
 {
     auto* proxy = static_cast<RenderSurfaceProxy*>(surface);
     if (m_Serializing)
     {
-        GfxStream::Writer writer = Begin(kGfxCmd_CreateColorRenderSurfacePlatform);
+        GfxStream::Writer writer = Begin(command);
         writer.Item(proxy);
-        writer.Item(colorFormat);
+        writer.Item(format);
         writer.Submit();
         return true;
     }
@@ -596,31 +597,22 @@ bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surfac
         return false;
     std::memcpy(static_cast<void*>(proxy->real), static_cast<const RenderSurfaceBase*>(proxy),
                 sizeof(RenderSurfaceBase));
-    const bool made = m_RealDevice->CreateColorRenderSurfacePlatform(proxy->real, colorFormat);
+    const bool made = (m_RealDevice->*create)(proxy->real, format);
     if (!made)
         proxy->real->flags |= kRenderSurfaceCreationFailed;
     return made;
 }
 
+bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int colorFormat)
+{
+    return CreateRenderSurfacePlatform(surface, colorFormat, kGfxCmd_CreateColorRenderSurfacePlatform,
+                                       &GfxDevice::CreateColorRenderSurfacePlatform);
+}
+
 bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int depthFormat)
 {
-    auto* proxy = static_cast<RenderSurfaceProxy*>(surface);
-    if (m_Serializing)
-    {
-        GfxStream::Writer writer = Begin(kGfxCmd_CreateDepthRenderSurfacePlatform);
-        writer.Item(proxy);
-        writer.Item(depthFormat);
-        writer.Submit();
-        return true;
-    }
-    if (m_RealDevice == nullptr || proxy->real == nullptr)
-        return false;
-    std::memcpy(static_cast<void*>(proxy->real), static_cast<const RenderSurfaceBase*>(proxy),
-                sizeof(RenderSurfaceBase));
-    const bool made = m_RealDevice->CreateDepthRenderSurfacePlatform(proxy->real, depthFormat);
-    if (!made)
-        proxy->real->flags |= kRenderSurfaceCreationFailed;
-    return made;
+    return CreateRenderSurfacePlatform(surface, depthFormat, kGfxCmd_CreateDepthRenderSurfacePlatform,
+                                       &GfxDevice::CreateDepthRenderSurfacePlatform);
 }
 
 void GfxDeviceClient::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)

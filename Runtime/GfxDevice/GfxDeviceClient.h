@@ -239,6 +239,9 @@ private:
     // Records the command of a by-value operation when its test says so, else calls the real device.
     template <GfxCommand Command, typename... Args> void RecordOrCall(Args... arguments);
     GfxStream::Writer Begin(GfxCommand command);
+    // Records the creation of a colour or depth surface, or makes it on the real device.
+    bool CreateRenderSurfacePlatform(RenderSurfaceBase* surface, int format, GfxCommand command,
+                                     bool (GfxDevice::*create)(RenderSurfaceBase*, int));
     // Publishes and, with a worker, waits for its reply.
     void SubmitAndWait();
     template <typename Proxy, typename Desc, typename Map, typename Create>
