@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Scripting/NativeBindings.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 
 namespace
@@ -39,6 +40,8 @@ void InitializeEngineForFuzzing()
     RuntimeInitialize();
     GetGlobalCallbacks().InitializeOnce();
     EnsureGameObjectClassesInitialized();
+    // Readers report bad input through the scripting log, whose natives must be there to resolve.
+    RegisterAllInternalCalls();
     if (std::getenv("VANTO_FUZZ_VERBOSE") == nullptr)
         SetConsolePrintOverride(&DropConsoleOutput);
 }

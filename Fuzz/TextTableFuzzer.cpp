@@ -11,13 +11,11 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTableParser.h"
-#include "Runtime/Scripting/NativeBindings.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeEngineForFuzzing();
-    RegisterAllInternalCalls();
     return 0;
 }
 
