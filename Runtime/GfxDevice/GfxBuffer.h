@@ -27,3 +27,10 @@ public:
     int32_t mode = 0;  // the second setting given to UpdateBuffer
     uint64_t size = 0; // bytes
 };
+
+// A back end's bone matrices for skinning on the GPU.
+struct GPUSkinPoseBuffer
+{
+    virtual int GetBoneCount() const = 0;
+    virtual ~GPUSkinPoseBuffer() = default;
+};

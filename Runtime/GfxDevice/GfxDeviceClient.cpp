@@ -1,9 +1,11 @@
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxCPUFence.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
@@ -43,10 +45,13 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned creationFlags, uint32_t
     InitBackBufferProxy(m_BackBufferDepthProxy, false);
     m_BackBufferColor = &m_BackBufferColorProxy;
     m_BackBufferDepth = &m_BackBufferDepthProxy;
+    m_VertexDeclarations = ThreadedVertexDeclarationCache::Acquire();
 }
 
 GfxDeviceClient::~GfxDeviceClient()
 {
+    ReleaseDefaultVertexStreams();
+    m_VertexDeclarations->PublishPending();
     if (m_Threaded && m_RealDevice != nullptr)
     {
         Begin(kGfxCmd_Quit);
@@ -60,6 +65,11 @@ GfxDeviceClient::~GfxDeviceClient()
         SetRealGfxDevice(nullptr);
     m_Stream.Destroy();
     m_CurrentStream = nullptr;
+    // After the worker is gone: commands it still had to run could name the declarations.
+    ThreadedVertexDeclarationCache::Release();
+    m_VertexDeclarations = nullptr;
+    for (ConstantBufferProxy* proxy : m_ConstantBufferProxies)
+        VantoDelete(proxy, kMemGfxThread);
     m_BackBufferColor = nullptr;
     m_BackBufferDepth = nullptr;
 }
@@ -831,6 +841,8 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const void* data
 
 void GfxDeviceClient::DeleteTexture(TextureID texture)
 {
+    // A geometry job still in flight may read the texture.
+    SyncPendingJobsOnCurrentDevice();
     RecordOrCall<kGfxCmd_DeleteTexture>(texture);
 }
 
@@ -980,6 +992,9 @@ void GfxDeviceClient::EndFrame()
         return;
     m_InsideFrame = false;
     RecordOrCall<kGfxCmd_EndFrame>();
+    // With graphics jobs on, SyncPendingJobs runs the clean-up instead.
+    if (!GraphicsJobsEnabled())
+        EndOfFrameCleanup();
 }
 
 void GfxDeviceClient::PresentToScreen(const int* presentArgument)
@@ -1171,14 +1186,14 @@ void* GfxDeviceClient::GetNativeBufferPointer(GfxBuffer* buffer)
 {
     if (buffer == nullptr)
         return nullptr;
-    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeBufferPointer(buffer); });
+    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeBufferPointer(GetRealBuffer(buffer)); });
 }
 
 void* GfxDeviceClient::GetNativeBufferPointer2(GfxBuffer* buffer)
 {
     if (buffer == nullptr)
         return nullptr;
-    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeBufferPointer2(buffer); });
+    return WithRealDevice([&](GfxDevice& device) { return device.GetNativeBufferPointer2(GetRealBuffer(buffer)); });
 }
 
 void* GfxDeviceClient::GetNativeComputeBufferPointer(ComputeBufferID buffer)
@@ -1361,6 +1376,642 @@ void GfxDeviceClient::SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequ
 void GfxDeviceClient::EndDynamicVBOFrame(unsigned frameStamp)
 {
     RecordOrCall<kGfxCmd_EndDynamicVBOFrame>(frameStamp);
+}
+
+// ---- Buffers ----
+
+ThreadedBuffer* GfxDeviceClient::NewBufferProxy(GfxBufferKind kind, GfxCommand command)
+{
+    ThreadedBuffer* proxy = VANTO_NEW(ThreadedBuffer, kMemGfxThread)(kind);
+    LinkBuffer(proxy);
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(command);
+        writer.Item(proxy);
+        writer.Submit();
+    }
+    else if (m_RealDevice != nullptr)
+    {
+        proxy->real = kind == kGfxBufferIndex ? m_RealDevice->CreateIndexBuffer() : m_RealDevice->CreateVertexBuffer();
+    }
+    return proxy;
+}
+
+GfxBuffer* GfxDeviceClient::CreateIndexBuffer()
+{
+    return NewBufferProxy(kGfxBufferIndex, kGfxCmd_CreateIndexBuffer);
+}
+
+GfxBuffer* GfxDeviceClient::CreateVertexBuffer()
+{
+    return NewBufferProxy(kGfxBufferVertex, kGfxCmd_CreateVertexBuffer);
+}
+
+void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, bool keepData)
+{
+    auto* proxy = static_cast<ThreadedBuffer*>(buffer);
+    proxy->usage = usage;
+    proxy->mode = mode;
+    proxy->size = size;
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateBuffer(proxy->real, usage, mode, size, data, keepData);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_UpdateBuffer);
+    writer.Item(proxy);
+    writer.Item(usage);
+    writer.Item(mode);
+    writer.Item(static_cast<uint64_t>(size));
+    writer.Item(keepData);
+    writer.Item(data != nullptr);
+    if (data != nullptr)
+        writer.DataBlock(data, size, keepData);
+    writer.Submit();
+}
+
+void* GfxDeviceClient::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size)
+{
+    auto* proxy = static_cast<ThreadedBuffer*>(buffer);
+    if (!m_Serializing)
+        return m_RealDevice != nullptr ? m_RealDevice->BeginBufferWrite(proxy->real, offset, size) : nullptr;
+    if (offset == 0 && size == 0)
+        size = proxy->size;
+    if (proxy->stagingData != nullptr)
+        VANTO_FREE(kMemGfxThread, proxy->stagingData);
+    proxy->stagingData = VANTO_MALLOC_ALIGNED(kMemGfxThread, size != 0 ? size : 1, 32);
+    proxy->stagingOffset = offset;
+    proxy->stagingSize = size;
+    return proxy->stagingData;
+}
+
+void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten)
+{
+    auto* proxy = static_cast<ThreadedBuffer*>(buffer);
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->EndBufferWrite(proxy->real, bytesWritten);
+        return;
+    }
+    if (proxy->stagingData == nullptr)
+        return;
+    // More than the staging block holds was never written there: only the block travels.
+    const uint64_t size = std::min<uint64_t>(bytesWritten, proxy->stagingSize);
+    if (size != 0)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_EndBufferWrite);
+        writer.Item(proxy);
+        writer.Item(proxy->stagingOffset);
+        writer.Item(size);
+        writer.DataBlock(proxy->stagingData, size, false);
+        writer.Submit();
+    }
+    VANTO_FREE(kMemGfxThread, proxy->stagingData);
+    proxy->stagingData = nullptr;
+    proxy->stagingOffset = 0;
+    proxy->stagingSize = 0;
+}
+
+void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    auto* proxy = static_cast<ThreadedBuffer*>(buffer);
+    UnlinkBuffer(proxy);
+    if (proxy->stagingData != nullptr)
+    {
+        VANTO_FREE(kMemGfxThread, proxy->stagingData);
+        proxy->stagingData = nullptr;
+    }
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_DeleteBuffer);
+        writer.Item(proxy);
+        writer.Submit();
+        return;
+    }
+    if (m_RealDevice != nullptr && proxy->real != nullptr)
+        m_RealDevice->DeleteBuffer(proxy->real);
+    VantoDelete(proxy, kMemGfxThread);
+}
+
+void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
+{
+    if (m_Serializing)
+        RecordName(kGfxCmd_SetBufferName, static_cast<ThreadedBuffer*>(buffer), name);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetBufferName(GetRealBuffer(buffer), name);
+}
+
+VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const ChannelInfoArray& layout)
+{
+    return m_VertexDeclarations->GetVertexDeclaration(layout);
+}
+
+void GfxDeviceClient::EndOfFrameCleanup()
+{
+    m_VertexDeclarations->PublishPending();
+}
+
+// ---- Draws ----
+
+void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                                  const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                                  const DrawBuffersExtra* extra)
+{
+    if (!m_Threaded)
+    {
+        if (m_RealDevice == nullptr)
+            return;
+        constexpr int kMaxDirectStreams = 4;
+        VertexStreamSource real[kMaxDirectStreams];
+        const int count = std::min(streamCount, kMaxDirectStreams);
+        for (int i = 0; i < count; ++i)
+            real[i] = {GetRealBuffer(streams[i].buffer), streams[i].stride};
+        m_RealDevice->DrawBuffers(GetRealBuffer(indexBuffer), real, count, ranges, rangeCount,
+                                  GetRealVertexDeclaration(declaration, *m_RealDevice), extra);
+        return;
+    }
+    // The draw word is 4 bytes the caller points at; the high half tells whether there was one.
+    uint64_t word = 0;
+    if (extra != nullptr)
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, extra, sizeof(value));
+        word = value | (uint64_t{1} << 32);
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_DrawBuffers);
+    writer.Item(indexBuffer);
+    writer.Item(static_cast<uint32_t>(streamCount));
+    writer.Item(static_cast<uint32_t>(rangeCount));
+    writer.Item(declaration);
+    writer.Item(word);
+    for (int i = 0; i < streamCount; ++i)
+    {
+        writer.Item(streams[i].buffer);
+        writer.Item(streams[i].stride);
+        writer.Item(uint32_t{0});
+    }
+    writer.Bytes(ranges, static_cast<uint32_t>(rangeCount * sizeof(DrawBuffersRange)));
+    writer.Submit();
+}
+
+void GfxDeviceClient::DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffer, int indexCount, int instanceCount,
+                                              int baseVertex)
+{
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->DrawIndexedNullGeometry(topology, GetRealBuffer(indexBuffer), indexCount, instanceCount,
+                                                  baseVertex);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_DrawIndexedNullGeometry);
+    writer.Item(topology);
+    writer.Item(indexBuffer);
+    writer.Item(indexCount);
+    writer.Item(instanceCount);
+    writer.Item(baseVertex);
+}
+
+void GfxDeviceClient::DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* indexBuffer, ComputeBufferID arguments,
+                                                      unsigned argumentsOffset)
+{
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->DrawIndexedNullGeometryIndirect(topology, GetRealBuffer(indexBuffer), arguments,
+                                                          argumentsOffset);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_DrawIndexedNullGeometryIndirect);
+    writer.Item(topology);
+    writer.Item(indexBuffer);
+    writer.Item(arguments);
+    writer.Item(argumentsOffset);
+}
+
+// ---- Skinning ----
+
+GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
+{
+    ThreadedGPUSkinPoseBuffer* proxy = VANTO_NEW(ThreadedGPUSkinPoseBuffer, kMemGfxThread)();
+    if (m_Threaded)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_CreateGPUSkinPoseBuffer);
+        writer.Item(proxy);
+        writer.Submit();
+    }
+    else if (m_RealDevice != nullptr)
+    {
+        proxy->real = m_RealDevice->CreateGPUSkinPoseBuffer();
+    }
+    return proxy;
+}
+
+void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
+{
+    if (poseBuffer == nullptr)
+        return;
+    auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
+    if (m_Threaded)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_DeleteGPUSkinPoseBuffer);
+        writer.Item(proxy);
+        writer.Submit();
+        return;
+    }
+    if (m_RealDevice != nullptr && proxy->real != nullptr)
+        m_RealDevice->DeleteGPUSkinPoseBuffer(proxy->real);
+    VantoDelete(proxy, kMemGfxThread);
+}
+
+void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount)
+{
+    auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
+    proxy->boneCount = boneCount;
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateSkinPoseBuffer(proxy->real, poses, boneCount);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_UpdateSkinPoseBuffer);
+    writer.Item(proxy);
+    writer.Item(boneCount);
+    writer.DataBlock(poses, static_cast<size_t>(std::max(boneCount, 0)) * sizeof(Matrix4x4f), false);
+    writer.Submit();
+}
+
+// ---- Compute ----
+
+ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const uint8_t* code, size_t size)
+{
+    ComputeProgramProxy* proxy = VANTO_NEW(ComputeProgramProxy, kMemGfxThread)();
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_CreateComputeProgram);
+        writer.Item(proxy);
+        writer.Item(static_cast<uint64_t>(size));
+        (void)m_CurrentStream->WriteStreamingData(code, static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+    }
+    else if (m_RealDevice != nullptr)
+    {
+        proxy->real = m_RealDevice->CreateComputeProgram(code, size);
+    }
+    return reinterpret_cast<ComputeProgramHandle>(proxy);
+}
+
+void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
+{
+    if (program == nullptr)
+        return;
+    ComputeProgramProxy* proxy = AsComputeProgramProxy(program);
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_DestroyComputeProgram);
+        writer.Item(proxy);
+    }
+    else
+    {
+        if (m_RealDevice != nullptr && proxy->real != nullptr)
+            m_RealDevice->DestroyComputeProgram(proxy->real);
+        VantoDelete(proxy, kMemGfxThread);
+    }
+    program = nullptr;
+}
+
+void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle program, ComputeKernelResources* kernel,
+                                                     ComputeConstantBufferList* constantBuffers,
+                                                     ComputeUniformList* uniforms, bool merge)
+{
+    if (program == nullptr)
+        return;
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->ResolveComputeProgramResources(GetRealComputeProgram(program), kernel, constantBuffers,
+                                                         uniforms, merge);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_ResolveComputeProgramResources);
+    writer.Item(AsComputeProgramProxy(program));
+    writer.Item(kernel);
+    writer.Item(constantBuffers);
+    writer.Item(uniforms);
+    writer.Item(merge);
+    // The worker fills the caller's lists, so the caller waits for them.
+    SubmitAndWait();
+}
+
+ComputeConstantBufferID GfxDeviceClient::AddConstantBufferProxy(ConstantBufferProxy* proxy)
+{
+    for (size_t i = 0; i < m_ConstantBufferProxies.size(); ++i)
+    {
+        if (m_ConstantBufferProxies[i] == nullptr)
+        {
+            m_ConstantBufferProxies[i] = proxy;
+            return static_cast<ComputeConstantBufferID>(i + 1);
+        }
+    }
+    m_ConstantBufferProxies.push_back(proxy);
+    return static_cast<ComputeConstantBufferID>(m_ConstantBufferProxies.size());
+}
+
+ConstantBufferProxy* GfxDeviceClient::GetConstantBufferProxy(ComputeConstantBufferID id) const
+{
+    return id != 0 && id <= m_ConstantBufferProxies.size() ? m_ConstantBufferProxies[id - 1] : nullptr;
+}
+
+namespace
+{
+constexpr int kMaxComputeConstantBuffers = 16;
+}
+
+void GfxDeviceClient::CreateComputeConstantBuffers(int count, const unsigned* sizes, ComputeConstantBufferID* outIDs)
+{
+    count = std::clamp(count, 0, kMaxComputeConstantBuffers);
+    ConstantBufferProxy* proxies[kMaxComputeConstantBuffers] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        proxies[i] = VANTO_NEW(ConstantBufferProxy, kMemGfxThread)();
+        proxies[i]->size = static_cast<int32_t>(sizes[i]);
+        outIDs[i] = AddConstantBufferProxy(proxies[i]);
+    }
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_CreateComputeConstantBuffers);
+        writer.Item(count);
+        for (int i = 0; i < count; ++i)
+            writer.Item(proxies[i]);
+        return;
+    }
+    if (m_RealDevice == nullptr)
+        return;
+    ComputeConstantBufferID real[kMaxComputeConstantBuffers] = {};
+    m_RealDevice->CreateComputeConstantBuffers(count, sizes, real);
+    for (int i = 0; i < count; ++i)
+        proxies[i]->real = real[i];
+}
+
+void GfxDeviceClient::DestroyComputeConstantBuffers(int count, const ComputeConstantBufferID* ids)
+{
+    count = std::clamp(count, 0, kMaxComputeConstantBuffers);
+    ConstantBufferProxy* proxies[kMaxComputeConstantBuffers] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        proxies[i] = GetConstantBufferProxy(ids[i]);
+        if (proxies[i] != nullptr)
+            m_ConstantBufferProxies[ids[i] - 1] = nullptr;
+    }
+    if (m_Serializing)
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_DestroyComputeConstantBuffers);
+        writer.Item(count);
+        for (int i = 0; i < count; ++i)
+            writer.Item(proxies[i]);
+    }
+    else
+    {
+        ComputeConstantBufferID real[kMaxComputeConstantBuffers] = {};
+        for (int i = 0; i < count; ++i)
+        {
+            real[i] = proxies[i] != nullptr ? static_cast<ComputeConstantBufferID>(proxies[i]->real) : 0;
+            VantoDelete(proxies[i], kMemGfxThread);
+        }
+        if (m_RealDevice != nullptr)
+            m_RealDevice->DestroyComputeConstantBuffers(count, real);
+    }
+    // The slot takes the ids as const; the caller's array is cleared as the caller expects.
+    std::memset(const_cast<ComputeConstantBufferID*>(ids), 0, sizeof(ComputeConstantBufferID) * count);
+}
+
+void GfxDeviceClient::UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned bindMask,
+                                                   size_t dataSize, const uint8_t* data, const unsigned* offsets,
+                                                   const unsigned* sizes, const int* bindPoints)
+{
+    count = std::clamp(count, 0, kMaxComputeConstantBuffers);
+    if (count == 0)
+        return;
+    if (!m_Serializing)
+    {
+        ComputeConstantBufferID real[kMaxComputeConstantBuffers] = {};
+        for (int i = 0; i < count; ++i)
+        {
+            const ConstantBufferProxy* proxy = GetConstantBufferProxy(ids[i]);
+            real[i] = proxy != nullptr ? static_cast<ComputeConstantBufferID>(proxy->real) : 0;
+        }
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeConstantBuffers(count, real, bindMask, dataSize, data, offsets, sizes,
+                                                       bindPoints);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_UpdateComputeConstantBuffers);
+    writer.Item(count);
+    writer.Item(bindMask);
+    for (int i = 0; i < count; ++i)
+    {
+        writer.Item(GetConstantBufferProxy(ids[i]));
+        writer.Item(offsets[i]);
+        writer.Item(sizes[i]);
+        writer.Item(bindPoints[i]);
+    }
+    writer.Item(static_cast<uint64_t>(dataSize));
+    (void)m_CurrentStream->WriteStreamingData(data, static_cast<uint32_t>(dataSize), 4, GfxStream::kStreamChunkSize);
+}
+
+void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size)
+{
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SetComputeBufferData(buffer, data, size);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_SetComputeBufferData);
+    writer.Item(buffer);
+    writer.Item(static_cast<uint64_t>(size));
+    (void)m_CurrentStream->WriteStreamingData(data, static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+}
+
+void GfxDeviceClient::BeginComputeDispatch(ComputeProgramHandle& program)
+{
+    if (program == nullptr)
+        return;
+    if (m_Serializing)
+    {
+        Begin(kGfxCmd_BeginComputeDispatch).Item(AsComputeProgramProxy(program));
+        return;
+    }
+    ComputeProgramHandle real = GetRealComputeProgram(program);
+    if (m_RealDevice != nullptr)
+        m_RealDevice->BeginComputeDispatch(real);
+}
+
+void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle program, unsigned groupsX, unsigned groupsY,
+                                             unsigned groupsZ)
+{
+    if (program == nullptr)
+        return;
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->DispatchComputeProgram(GetRealComputeProgram(program), groupsX, groupsY, groupsZ);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_DispatchComputeProgram);
+    writer.Item(AsComputeProgramProxy(program));
+    writer.Item(groupsX);
+    writer.Item(groupsY);
+    writer.Item(groupsZ);
+}
+
+void GfxDeviceClient::DispatchComputeProgramIndirect(ComputeProgramHandle program, ComputeBufferID arguments,
+                                                     unsigned argumentsOffset)
+{
+    if (program == nullptr)
+        return;
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->DispatchComputeProgramIndirect(GetRealComputeProgram(program), arguments, argumentsOffset);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_DispatchComputeProgramIndirect);
+    writer.Item(AsComputeProgramProxy(program));
+    writer.Item(arguments);
+    writer.Item(argumentsOffset);
+}
+
+// ---- Texture uploads of the other shapes ----
+
+void GfxDeviceClient::UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceDataSize,
+                                        int size, int format, int mipCount, unsigned uploadFlags, int usageMode,
+                                        int colorSpace)
+{
+    if (!Records(GfxRecordTest::TS))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags,
+                                            usageMode, colorSpace);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_UploadTextureCube);
+    writer.Item(texture);
+    writer.Item(static_cast<uint64_t>(dataSize));
+    writer.Item(static_cast<uint64_t>(faceDataSize));
+    for (int word : {size, format, mipCount, static_cast<int>(uploadFlags), usageMode, colorSpace})
+        writer.Item(word);
+    writer.DataBlock(data, dataSize, (uploadFlags & kGfxUploadDataByPointer) != 0);
+    writer.Submit();
+}
+
+void GfxDeviceClient::UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height,
+                                      int depth, int format, int mipCount, unsigned uploadFlags)
+{
+    if (!Records(GfxRecordTest::TS))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_UploadTexture3D);
+    writer.Item(texture);
+    writer.Item(static_cast<uint64_t>(dataSize));
+    for (int word : {width, height, depth, format, mipCount, static_cast<int>(uploadFlags)})
+        writer.Item(word);
+    writer.DataBlock(data, dataSize, (uploadFlags & kGfxUploadDataByPointer) != 0);
+    writer.Submit();
+}
+
+namespace
+{
+// The layered uploads share one payload: the slot's arguments in order, then the data block.
+void WriteLayeredUpload(GfxStream::Writer& writer, TextureID texture, const void* data, size_t dataSize,
+                        size_t elementSize, int width, int height, int depth, int format, int mipCount,
+                        unsigned uploadFlags, int colorSpace)
+{
+    writer.Item(texture);
+    writer.Item(static_cast<uint64_t>(dataSize));
+    writer.Item(static_cast<uint64_t>(elementSize));
+    for (int word : {width, height, depth, format, mipCount, static_cast<int>(uploadFlags), colorSpace})
+        writer.Item(word);
+    writer.DataBlock(data, dataSize, (uploadFlags & kGfxUploadDataByPointer) != 0);
+    writer.Submit();
+}
+} // namespace
+
+void GfxDeviceClient::UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize,
+                                           int width, int height, int depth, int format, int mipCount,
+                                           unsigned uploadFlags, int colorSpace)
+{
+    if (!Records(GfxRecordTest::TS))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTexture2DArray(texture, data, dataSize, elementSize, width, height, depth, format,
+                                               mipCount, uploadFlags, colorSpace);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_UploadTexture2DArray);
+    WriteLayeredUpload(writer, texture, data, dataSize, elementSize, width, height, depth, format, mipCount,
+                       uploadFlags, colorSpace);
+}
+
+void GfxDeviceClient::UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize,
+                                             int width, int height, int depth, int format, int mipCount,
+                                             unsigned uploadFlags, int colorSpace)
+{
+    if (!Records(GfxRecordTest::TS))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTextureCubeArray(texture, data, dataSize, elementSize, width, height, depth, format,
+                                                 mipCount, uploadFlags, colorSpace);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_UploadTextureCubeArray);
+    WriteLayeredUpload(writer, texture, data, dataSize, elementSize, width, height, depth, format, mipCount,
+                       uploadFlags, colorSpace);
+}
+
+bool GfxDeviceClient::CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount,
+                                          int colorSpace, int* tileWidth, int* tileHeight)
+{
+    if (!m_Serializing)
+        return m_RealDevice != nullptr && m_RealDevice->CreateSparseTexture(texture, width, height, format, mipCount,
+                                                                            colorSpace, tileWidth, tileHeight);
+    bool result = false;
+    GfxStream::Writer writer = Begin(kGfxCmd_CreateSparseTexture);
+    writer.Item(texture);
+    for (int word : {width, height, format, mipCount, colorSpace})
+        writer.Item(word);
+    writer.Item(tileWidth);
+    writer.Item(tileHeight);
+    writer.Item(&result);
+    SubmitAndWait();
+    return result;
+}
+
+void GfxDeviceClient::UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
+                                              size_t dataSize, int dataStride)
+{
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadSparseTextureTile(texture, tileX, tileY, mipLevel, data, dataSize, dataStride);
+        return;
+    }
+    const bool hasData = data != nullptr && dataSize != 0;
+    GfxStream::Writer writer = Begin(kGfxCmd_UploadSparseTextureTile);
+    writer.Item(texture);
+    for (int word : {tileX, tileY, mipLevel})
+        writer.Item(word);
+    writer.Item(static_cast<uint64_t>(hasData ? dataSize : 0));
+    writer.Item(dataStride);
+    if (hasData)
+        writer.DataBlock(data, dataSize, false);
+    writer.Submit();
 }
 
 // ---- Creation ----

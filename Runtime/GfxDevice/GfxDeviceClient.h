@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
+#include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
 
 class GfxDeviceWorker;
 
@@ -199,6 +201,61 @@ public:
     void AfterPluginEvent() override {}
     void ReloadResources() override {}
 
+    // Buffers, skinning and compute objects: proxies whose real objects the worker makes.
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, bool keepData) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override;
+    void EndOfFrameCleanup() override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const DrawBuffersExtra* extra) override;
+    void DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffer, int indexCount, int instanceCount,
+                                 int baseVertex) override;
+    void DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* indexBuffer, ComputeBufferID arguments,
+                                         unsigned argumentsOffset) override;
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount) override;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeKernelResources* kernel,
+                                        ComputeConstantBufferList* constantBuffers, ComputeUniformList* uniforms,
+                                        bool merge) override;
+    void CreateComputeConstantBuffers(int count, const unsigned* sizes, ComputeConstantBufferID* outIDs) override;
+    void DestroyComputeConstantBuffers(int count, const ComputeConstantBufferID* ids) override;
+    void UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned bindMask, size_t dataSize,
+                                      const uint8_t* data, const unsigned* offsets, const unsigned* sizes,
+                                      const int* bindPoints) override;
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void BeginComputeDispatch(ComputeProgramHandle& program) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, unsigned groupsX, unsigned groupsY,
+                                unsigned groupsZ) override;
+    void DispatchComputeProgramIndirect(ComputeProgramHandle program, ComputeBufferID arguments,
+                                        unsigned argumentsOffset) override;
+    // The constant-buffer proxy behind an id the client handed out, or null.
+    ConstantBufferProxy* GetConstantBufferProxy(ComputeConstantBufferID id) const;
+
+    // Texture uploads of the other shapes.
+    void UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceDataSize, int size,
+                           int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, unsigned uploadFlags) override;
+    void UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                              int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                              int colorSpace) override;
+    void UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                                int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                                int colorSpace) override;
+    bool CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount, int colorSpace,
+                             int* tileWidth, int* tileHeight) override;
+    void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
+                                 size_t dataSize, int dataStride) override;
+
     // Immediate geometry.
     void ImmediateVertex(float x, float y, float z) override;
     void ImmediateNormal(float x, float y, float z) override;
@@ -253,7 +310,13 @@ private:
     // Runs `call` on the real device inside an ownership window.
     template <typename Call> void* WithRealDevice(Call call);
 
+    ThreadedBuffer* NewBufferProxy(GfxBufferKind kind, GfxCommand command);
+    ComputeConstantBufferID AddConstantBufferProxy(ConstantBufferProxy* proxy);
+
     GfxDeviceWorker* m_Worker = nullptr;
+    ThreadedVertexDeclarationCache* m_VertexDeclarations = nullptr;
+    // Constant-buffer proxies by the id handed out (index + 1); null entries are free.
+    std::vector<ConstantBufferProxy*> m_ConstantBufferProxies;
     bool m_OwnsRealDevice = false;
     bool m_Threaded = false;
     bool m_Serializing = false;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/DeviceStateDescs.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GfxDeviceForward.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 
 // The client's stand-ins for objects the worker makes later. The caller receives the proxy as the
@@ -52,4 +54,60 @@ struct RenderStateDescLess
 inline RenderSurfaceBase* GetRealSurface(const RenderSurfaceBase* surface)
 {
     return surface != nullptr ? static_cast<const RenderSurfaceProxy*>(surface)->real : nullptr;
+}
+
+// The client's vertex or index buffer. The head mirrors the last UpdateBuffer; the staging block is
+// what BeginBufferWrite handed out while recording.
+class ThreadedBuffer : public GfxBuffer
+{
+public:
+    explicit ThreadedBuffer(GfxBufferKind bufferKind) : GfxBuffer(bufferKind) {}
+
+    void* stagingData = nullptr;
+    uint64_t stagingOffset = 0;
+    uint64_t stagingSize = 0;
+    GfxBuffer* real = nullptr;
+};
+
+// The client's skin-pose buffer: the bone count of the last update.
+struct ThreadedGPUSkinPoseBuffer : GPUSkinPoseBuffer
+{
+    int GetBoneCount() const override { return boneCount; }
+
+    int boneCount = 0;
+    GPUSkinPoseBuffer* real = nullptr;
+};
+
+struct ComputeProgramProxy
+{
+    ComputeProgramHandle real = nullptr;
+};
+static_assert(sizeof(ComputeProgramProxy) == 8);
+
+struct ConstantBufferProxy
+{
+    uint64_t real = 0; // the real constant-buffer id
+    int32_t size = 0;
+};
+static_assert(sizeof(ConstantBufferProxy) == 16);
+
+inline GfxBuffer* GetRealBuffer(const GfxBuffer* buffer)
+{
+    return buffer != nullptr ? static_cast<const ThreadedBuffer*>(buffer)->real : nullptr;
+}
+
+inline GPUSkinPoseBuffer* GetRealSkinPoseBuffer(const GPUSkinPoseBuffer* buffer)
+{
+    return buffer != nullptr ? static_cast<const ThreadedGPUSkinPoseBuffer*>(buffer)->real : nullptr;
+}
+
+// The client hands out its compute-program proxies as the program handle.
+inline ComputeProgramProxy* AsComputeProgramProxy(ComputeProgramHandle handle)
+{
+    return reinterpret_cast<ComputeProgramProxy*>(handle);
+}
+
+inline ComputeProgramHandle GetRealComputeProgram(ComputeProgramHandle handle)
+{
+    return handle != nullptr ? AsComputeProgramProxy(handle)->real : nullptr;
 }

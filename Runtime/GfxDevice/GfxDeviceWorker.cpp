@@ -1,19 +1,25 @@
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicQueue.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
+#include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
 
 namespace
 {
 constexpr uint32_t kGfxWorkerReleaseInterval = 128;
 constexpr uint32_t kGfxWorkerStackSize = 262144;
+constexpr int kGfxWorkerMaxConstantBuffers = 16;
+constexpr int kGfxWorkerMaxDrawStreams = 16;
+constexpr unsigned kGfxWorkerUploadByPointer = 1;
 
 // The real state behind a render-state proxy, or null.
 template <typename State> const State* RealState(const State* proxy)
@@ -170,6 +176,65 @@ void GfxDeviceWorker::ReplayRenderTargets(GfxStream::Reader& reader)
     RenderSurfaceBase* depth = GetRealSurface(setup.depth);
     setup.depth = depth != nullptr ? depth : m_RealDevice->GetBackBufferDepthSurface();
     m_RealDevice->SetRenderTargets(setup);
+    reader.Stream().ReleaseRead();
+}
+
+void GfxDeviceWorker::ReadStreamed(ThreadedStreamBuffer& stream, uint64_t size)
+{
+    m_TemporaryData.resize_uninitialized(static_cast<size_t>(size));
+    (void)stream.ReadStreamingData(m_TemporaryData.data(), static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+}
+
+void GfxDeviceWorker::EndUpload(ThreadedStreamBuffer& stream)
+{
+    stream.ReleaseRead();
+    m_TemporaryData.clear_dealloc();
+}
+
+void GfxDeviceWorker::ReplayEndBufferWrite(GfxStream::Reader& reader)
+{
+    auto* proxy = reader.Item<ThreadedBuffer*>();
+    const uint64_t offset = reader.Item<uint64_t>();
+    const uint64_t size = reader.Item<uint64_t>();
+    const void* data = reader.DataBlock(size, false, m_TemporaryData);
+    GfxBuffer* real = proxy->real;
+    const uint64_t capacity = real != nullptr ? real->size : 0;
+    // The second and third tests catch a sum that wrapped.
+    if (real == nullptr || offset + size > capacity || offset > capacity || size > capacity)
+    {
+        ReportLogMessage("Illegal offset/size in BeginBufferWrite()", 0, "", __LINE__, kLogModeError, 0, 0, 0);
+        return;
+    }
+    void* destination = m_RealDevice->BeginBufferWrite(real, offset, size);
+    if (destination == nullptr)
+        return;
+    std::memcpy(destination, data, size);
+    m_RealDevice->EndBufferWrite(real, size);
+}
+
+void GfxDeviceWorker::ReplayDrawBuffers(GfxStream::Reader& reader)
+{
+    GfxBuffer* indexBuffer = GetRealBuffer(reader.Item<GfxBuffer*>());
+    const uint32_t streamCount = reader.Item<uint32_t>();
+    const uint32_t rangeCount = reader.Item<uint32_t>();
+    VertexDeclaration* declaration = GetRealVertexDeclaration(reader.Item<VertexDeclaration*>(), *m_RealDevice);
+    const uint64_t word = reader.Item<uint64_t>();
+    VertexStreamSource streams[kGfxWorkerMaxDrawStreams];
+    for (uint32_t i = 0; i < streamCount; ++i)
+    {
+        GfxBuffer* buffer = GetRealBuffer(reader.Item<GfxBuffer*>());
+        const uint32_t stride = reader.Item<uint32_t>();
+        (void)reader.Item<uint32_t>();
+        if (i < kGfxWorkerMaxDrawStreams)
+            streams[i] = {buffer, stride};
+    }
+    const auto* ranges = static_cast<const DrawBuffersRange*>(
+        reader.Bytes(static_cast<uint32_t>(rangeCount * sizeof(DrawBuffersRange))));
+    const uint32_t extra = static_cast<uint32_t>(word);
+    m_RealDevice->DrawBuffers(indexBuffer, streams,
+                              static_cast<int>(std::min<uint32_t>(streamCount, kGfxWorkerMaxDrawStreams)), ranges,
+                              static_cast<int>(rangeCount), declaration,
+                              (word >> 32) != 0 ? reinterpret_cast<const DrawBuffersExtra*>(&extra) : nullptr);
     reader.Stream().ReleaseRead();
 }
 
@@ -511,6 +576,272 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
     case kGfxCmd_CreateGpuProgram:
         ProcessGpuProgramRequests();
         break;
+    case kGfxCmd_CreateIndexBuffer:
+    case kGfxCmd_CreateVertexBuffer:
+    {
+        auto* proxy = reader.Item<ThreadedBuffer*>();
+        proxy->real = id == kGfxCmd_CreateIndexBuffer ? device.CreateIndexBuffer() : device.CreateVertexBuffer();
+        break;
+    }
+    case kGfxCmd_DeleteBuffer:
+    {
+        auto* proxy = reader.Item<ThreadedBuffer*>();
+        if (proxy->real != nullptr)
+            device.DeleteBuffer(proxy->real);
+        VantoDelete(proxy, kMemGfxThread);
+        break;
+    }
+    case kGfxCmd_UpdateBuffer:
+    {
+        auto* proxy = reader.Item<ThreadedBuffer*>();
+        const int usage = reader.Item<int>();
+        const int mode = reader.Item<int>();
+        const uint64_t size = reader.Item<uint64_t>();
+        const bool keepData = reader.Item<bool>();
+        const bool hasData = reader.Item<bool>();
+        const void* data = hasData ? reader.DataBlock(size, keepData, m_TemporaryData) : nullptr;
+        device.UpdateBuffer(proxy->real, usage, mode, size, data, keepData);
+        break;
+    }
+    case kGfxCmd_EndBufferWrite:
+        ReplayEndBufferWrite(reader);
+        break;
+    case kGfxCmd_SetBufferName:
+    {
+        auto* proxy = reader.Item<ThreadedBuffer*>();
+        const uint32_t length = reader.Item<uint32_t>();
+        device.SetBufferName(proxy != nullptr ? proxy->real : nullptr,
+                             length != 0 ? static_cast<const char*>(reader.Bytes(length)) : nullptr);
+        break;
+    }
+    case kGfxCmd_DrawBuffers:
+        ReplayDrawBuffers(reader);
+        break;
+    case kGfxCmd_DrawIndexedNullGeometry:
+    {
+        const int topology = reader.Item<int>();
+        GfxBuffer* buffer = GetRealBuffer(reader.Item<GfxBuffer*>());
+        const int indexCount = reader.Item<int>();
+        const int instanceCount = reader.Item<int>();
+        device.DrawIndexedNullGeometry(topology, buffer, indexCount, instanceCount, reader.Item<int>());
+        break;
+    }
+    case kGfxCmd_DrawIndexedNullGeometryIndirect:
+    {
+        const int topology = reader.Item<int>();
+        GfxBuffer* buffer = GetRealBuffer(reader.Item<GfxBuffer*>());
+        const ComputeBufferID arguments = reader.Item<ComputeBufferID>();
+        device.DrawIndexedNullGeometryIndirect(topology, buffer, arguments, reader.Item<unsigned>());
+        break;
+    }
+    case kGfxCmd_CreateGPUSkinPoseBuffer:
+        reader.Item<ThreadedGPUSkinPoseBuffer*>()->real = device.CreateGPUSkinPoseBuffer();
+        break;
+    case kGfxCmd_DeleteGPUSkinPoseBuffer:
+    {
+        auto* proxy = reader.Item<ThreadedGPUSkinPoseBuffer*>();
+        if (proxy->real != nullptr)
+            device.DeleteGPUSkinPoseBuffer(proxy->real);
+        VantoDelete(proxy, kMemGfxThread);
+        break;
+    }
+    case kGfxCmd_UpdateSkinPoseBuffer:
+    {
+        auto* proxy = reader.Item<ThreadedGPUSkinPoseBuffer*>();
+        const int boneCount = reader.Item<int>();
+        const size_t size = static_cast<size_t>(std::max(boneCount, 0)) * sizeof(Matrix4x4f);
+        const void* data = reader.DataBlock(size, false, m_TemporaryData);
+        device.UpdateSkinPoseBuffer(proxy->real, static_cast<const Matrix4x4f*>(data), boneCount);
+        break;
+    }
+    case kGfxCmd_CreateComputeProgram:
+    {
+        auto* proxy = reader.Item<ComputeProgramProxy*>();
+        const uint64_t size = reader.Item<uint64_t>();
+        ReadStreamed(stream, size);
+        proxy->real = device.CreateComputeProgram(m_TemporaryData.data(), size);
+        break;
+    }
+    case kGfxCmd_DestroyComputeProgram:
+    {
+        auto* proxy = reader.Item<ComputeProgramProxy*>();
+        if (proxy->real != nullptr)
+            device.DestroyComputeProgram(proxy->real);
+        VantoDelete(proxy, kMemGfxThread);
+        break;
+    }
+    case kGfxCmd_ResolveComputeProgramResources:
+    {
+        auto* proxy = reader.Item<ComputeProgramProxy*>();
+        auto* kernel = reader.Item<ComputeKernelResources*>();
+        auto* constantBuffers = reader.Item<ComputeConstantBufferList*>();
+        auto* uniforms = reader.Item<ComputeUniformList*>();
+        const bool merge = reader.Item<bool>();
+        device.ResolveComputeProgramResources(proxy->real, kernel, constantBuffers, uniforms, merge);
+        m_ReplySemaphore.Signal();
+        break;
+    }
+    case kGfxCmd_CreateComputeConstantBuffers:
+    {
+        const int count = std::clamp(reader.Item<int>(), 0, kGfxWorkerMaxConstantBuffers);
+        ConstantBufferProxy* proxies[kGfxWorkerMaxConstantBuffers] = {};
+        unsigned sizes[kGfxWorkerMaxConstantBuffers] = {};
+        ComputeConstantBufferID ids[kGfxWorkerMaxConstantBuffers] = {};
+        for (int i = 0; i < count; ++i)
+        {
+            proxies[i] = reader.Item<ConstantBufferProxy*>();
+            sizes[i] = static_cast<unsigned>(proxies[i]->size);
+        }
+        device.CreateComputeConstantBuffers(count, sizes, ids);
+        for (int i = 0; i < count; ++i)
+            proxies[i]->real = ids[i];
+        stream.ReleaseRead();
+        break;
+    }
+    case kGfxCmd_DestroyComputeConstantBuffers:
+    {
+        const int count = std::clamp(reader.Item<int>(), 0, kGfxWorkerMaxConstantBuffers);
+        ComputeConstantBufferID ids[kGfxWorkerMaxConstantBuffers] = {};
+        for (int i = 0; i < count; ++i)
+        {
+            auto* proxy = reader.Item<ConstantBufferProxy*>();
+            if (proxy == nullptr)
+                continue;
+            ids[i] = static_cast<ComputeConstantBufferID>(proxy->real);
+            VantoDelete(proxy, kMemGfxThread);
+        }
+        device.DestroyComputeConstantBuffers(count, ids);
+        stream.ReleaseRead();
+        break;
+    }
+    case kGfxCmd_UpdateComputeConstantBuffers:
+    {
+        const int count = std::clamp(reader.Item<int>(), 0, kGfxWorkerMaxConstantBuffers);
+        const unsigned mask = reader.Item<unsigned>();
+        ComputeConstantBufferID ids[kGfxWorkerMaxConstantBuffers] = {};
+        unsigned offsets[kGfxWorkerMaxConstantBuffers] = {};
+        unsigned sizes[kGfxWorkerMaxConstantBuffers] = {};
+        int bindPoints[kGfxWorkerMaxConstantBuffers] = {};
+        for (int i = 0; i < count; ++i)
+        {
+            const auto* proxy = reader.Item<ConstantBufferProxy*>();
+            ids[i] = proxy != nullptr ? static_cast<ComputeConstantBufferID>(proxy->real) : 0;
+            offsets[i] = reader.Item<unsigned>();
+            sizes[i] = reader.Item<unsigned>();
+            bindPoints[i] = reader.Item<int>();
+        }
+        const uint64_t size = reader.Item<uint64_t>();
+        ReadStreamed(stream, size);
+        device.UpdateComputeConstantBuffers(count, ids, mask, size, m_TemporaryData.data(), offsets, sizes, bindPoints);
+        stream.ReleaseRead();
+        break;
+    }
+    case kGfxCmd_SetComputeBufferData:
+    {
+        const ComputeBufferID buffer = reader.Item<ComputeBufferID>();
+        const uint64_t size = reader.Item<uint64_t>();
+        ReadStreamed(stream, size);
+        device.SetComputeBufferData(buffer, m_TemporaryData.data(), size);
+        break;
+    }
+    case kGfxCmd_BeginComputeDispatch:
+    {
+        ComputeProgramHandle real = reader.Item<ComputeProgramProxy*>()->real;
+        device.BeginComputeDispatch(real);
+        break;
+    }
+    case kGfxCmd_DispatchComputeProgram:
+    {
+        ComputeProgramHandle real = reader.Item<ComputeProgramProxy*>()->real;
+        const unsigned x = reader.Item<unsigned>();
+        const unsigned y = reader.Item<unsigned>();
+        device.DispatchComputeProgram(real, x, y, reader.Item<unsigned>());
+        break;
+    }
+    case kGfxCmd_DispatchComputeProgramIndirect:
+    {
+        ComputeProgramHandle real = reader.Item<ComputeProgramProxy*>()->real;
+        const ComputeBufferID arguments = reader.Item<ComputeBufferID>();
+        device.DispatchComputeProgramIndirect(real, arguments, reader.Item<unsigned>());
+        break;
+    }
+    case kGfxCmd_UploadTextureCube:
+    {
+        const TextureID texture = reader.Item<TextureID>();
+        const uint64_t dataSize = reader.Item<uint64_t>();
+        const uint64_t faceDataSize = reader.Item<uint64_t>();
+        int words[6];
+        for (int& word : words)
+            word = reader.Item<int>();
+        const void* data = reader.DataBlock(
+            dataSize, (static_cast<unsigned>(words[3]) & kGfxWorkerUploadByPointer) != 0, m_TemporaryData);
+        device.UploadTextureCube(texture, data, dataSize, faceDataSize, words[0], words[1], words[2],
+                                 static_cast<unsigned>(words[3]), words[4], words[5]);
+        EndUpload(stream);
+        break;
+    }
+    case kGfxCmd_UploadTexture3D:
+    {
+        const TextureID texture = reader.Item<TextureID>();
+        const uint64_t dataSize = reader.Item<uint64_t>();
+        int words[6];
+        for (int& word : words)
+            word = reader.Item<int>();
+        const void* data = reader.DataBlock(
+            dataSize, (static_cast<unsigned>(words[5]) & kGfxWorkerUploadByPointer) != 0, m_TemporaryData);
+        device.UploadTexture3D(texture, data, dataSize, words[0], words[1], words[2], words[3], words[4],
+                               static_cast<unsigned>(words[5]));
+        EndUpload(stream);
+        break;
+    }
+    case kGfxCmd_UploadTexture2DArray:
+    case kGfxCmd_UploadTextureCubeArray:
+    {
+        const TextureID texture = reader.Item<TextureID>();
+        const uint64_t dataSize = reader.Item<uint64_t>();
+        const uint64_t elementSize = reader.Item<uint64_t>();
+        int words[7];
+        for (int& word : words)
+            word = reader.Item<int>();
+        const unsigned flags = static_cast<unsigned>(words[5]);
+        const void* data = reader.DataBlock(dataSize, (flags & kGfxWorkerUploadByPointer) != 0, m_TemporaryData);
+        if (id == kGfxCmd_UploadTexture2DArray)
+            device.UploadTexture2DArray(texture, data, dataSize, elementSize, words[0], words[1], words[2], words[3],
+                                        words[4], flags, words[6]);
+        else
+            device.UploadTextureCubeArray(texture, data, dataSize, elementSize, words[0], words[1], words[2], words[3],
+                                          words[4], flags, words[6]);
+        EndUpload(stream);
+        break;
+    }
+    case kGfxCmd_CreateSparseTexture:
+    {
+        const TextureID texture = reader.Item<TextureID>();
+        int words[5];
+        for (int& word : words)
+            word = reader.Item<int>();
+        int* tileWidth = reader.Item<int*>();
+        int* tileHeight = reader.Item<int*>();
+        bool* result = reader.Item<bool*>();
+        *result = device.CreateSparseTexture(texture, words[0], words[1], words[2], words[3], words[4], tileWidth,
+                                             tileHeight);
+        stream.ReleaseRead();
+        m_ReplySemaphore.Signal();
+        break;
+    }
+    case kGfxCmd_UploadSparseTextureTile:
+    {
+        const TextureID texture = reader.Item<TextureID>();
+        int words[3];
+        for (int& word : words)
+            word = reader.Item<int>();
+        const uint64_t dataSize = reader.Item<uint64_t>();
+        const int stride = reader.Item<int>();
+        const void* data = dataSize != 0 ? reader.DataBlock(dataSize, false, m_TemporaryData) : nullptr;
+        device.UploadSparseTextureTile(texture, words[0], words[1], words[2], data, dataSize, stride);
+        EndUpload(stream);
+        break;
+    }
     case kGfxCmd_Quit:
         m_Quit = true;
         m_ReplySemaphore.Signal();

@@ -72,6 +72,12 @@ private:
     template <GfxCommand Command> void ReplayPlain(GfxStream::Reader& reader);
     void ReplayRenderTargets(GfxStream::Reader& reader);
     void ReplayPresent(GfxStream::Reader& reader);
+    void ReplayEndBufferWrite(GfxStream::Reader& reader);
+    void ReplayDrawBuffers(GfxStream::Reader& reader);
+    // A block that always travels streamed, into the temporary data array.
+    void ReadStreamed(ThreadedStreamBuffer& stream, uint64_t size);
+    // After a texture upload: publish the read position and let the temporary data go.
+    void EndUpload(ThreadedStreamBuffer& stream);
 
     dynamic_array<uint8_t> m_TemporaryData{kMemGfxDevice};
     Semaphore m_PresentSemaphore;

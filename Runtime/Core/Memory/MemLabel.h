@@ -28,6 +28,7 @@ enum : MemLabelIdentifier
     kMemTexture = 19,
     kMemShader = 20, // the property-name table's copies, property sheets of materials and scripts
     kMemGfxDevice = 23,
+    kMemGfxThread = 24, // the threaded device's proxies and staging blocks
     kMemSerialization = 37,
     kMemJobScheduler = 42,
     kMemBaseObject = 50,

@@ -1,0 +1,598 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+constexpr uint32_t kResourceTestRingSize = 16384;
+
+// Real objects of the logging device, numbered in creation order so that the log shows which one a
+// call received, whatever its address.
+class ResourceTestBuffer : public GfxBuffer
+{
+public:
+    ResourceTestBuffer(GfxBufferKind bufferKind, int number) : GfxBuffer(bufferKind), serial(number) {}
+    int serial;
+    std::vector<uint8_t> bytes;
+};
+
+struct ResourceTestDeclaration : VertexDeclaration
+{
+    explicit ResourceTestDeclaration(int number) : serial(number) {}
+    int serial;
+};
+
+struct ResourceTestPoseBuffer : GPUSkinPoseBuffer
+{
+    explicit ResourceTestPoseBuffer(int number) : serial(number) {}
+    int GetBoneCount() const override { return 0; }
+    int serial;
+};
+
+// The logging device, making numbered buffers, declarations, pose buffers and compute objects and
+// writing down the bytes and objects each call receives.
+class ResourceTestDevice : public LoggingGfxDevice
+{
+public:
+    GfxBuffer* CreateIndexBuffer() override
+    {
+        LoggingGfxDevice::CreateIndexBuffer();
+        return NewBuffer(kGfxBufferIndex);
+    }
+    GfxBuffer* CreateVertexBuffer() override
+    {
+        LoggingGfxDevice::CreateVertexBuffer();
+        return NewBuffer(kGfxBufferVertex);
+    }
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, bool keepData) override
+    {
+        LoggingGfxDevice::UpdateBuffer(buffer, usage, mode, size, data, keepData);
+        auto* real = static_cast<ResourceTestBuffer*>(buffer);
+        real->size = size;
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        real->bytes = data != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>(size);
+        values.push_back("update " + Name(buffer) + " " + Hex(real->bytes));
+    }
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override
+    {
+        LoggingGfxDevice::BeginBufferWrite(buffer, offset, size);
+        auto* real = static_cast<ResourceTestBuffer*>(buffer);
+        m_WriteOffset = offset;
+        return real->bytes.data() + offset;
+    }
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override
+    {
+        LoggingGfxDevice::EndBufferWrite(buffer, bytesWritten);
+        auto* real = static_cast<ResourceTestBuffer*>(buffer);
+        values.push_back(
+            "wrote " + Name(buffer) + " at " + std::to_string(m_WriteOffset) + " " +
+            Hex(std::vector<uint8_t>(real->bytes.begin() + static_cast<long>(m_WriteOffset),
+                                     real->bytes.begin() + static_cast<long>(m_WriteOffset + bytesWritten))));
+    }
+    void DeleteBuffer(GfxBuffer* buffer) override
+    {
+        LoggingGfxDevice::DeleteBuffer(buffer);
+        values.push_back("delete " + Name(buffer));
+        deleted.push_back(static_cast<ResourceTestBuffer*>(buffer)->serial);
+    }
+    void SetBufferName(GfxBuffer* buffer, const char* name) override
+    {
+        LoggingGfxDevice::SetBufferName(buffer, name);
+        values.push_back("name " + Name(buffer));
+    }
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override
+    {
+        LoggingGfxDevice::GetVertexDeclaration(layout);
+        ++declarationRequests;
+        for (auto& [key, declaration] : m_Declarations)
+        {
+            if (key == layout)
+                return declaration.get();
+        }
+        m_Declarations.emplace_back(layout,
+                                    std::make_unique<ResourceTestDeclaration>(static_cast<int>(m_Declarations.size())));
+        return m_Declarations.back().second.get();
+    }
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const DrawBuffersExtra* extra) override
+    {
+        LoggingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, extra);
+        std::string text = "draw " + Name(indexBuffer);
+        for (int i = 0; i < streamCount; ++i)
+            text += " " + Name(streams[i].buffer) + "/" + std::to_string(streams[i].stride);
+        for (int i = 0; i < rangeCount; ++i)
+            text += " [" + std::to_string(ranges[i].topology) + " " + std::to_string(ranges[i].indexCount) + " " +
+                    std::to_string(ranges[i].vertexCount) + "]";
+        text += declaration != nullptr
+                    ? " declaration " + std::to_string(static_cast<ResourceTestDeclaration*>(declaration)->serial)
+                    : " no declaration";
+        uint32_t word = 0;
+        if (extra != nullptr)
+            std::memcpy(&word, extra, sizeof(word));
+        text += extra != nullptr ? " word " + std::to_string(word) : " no word";
+        values.push_back(text);
+    }
+    void DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffer, int indexCount, int instanceCount,
+                                 int baseVertex) override
+    {
+        LoggingGfxDevice::DrawIndexedNullGeometry(topology, indexBuffer, indexCount, instanceCount, baseVertex);
+        values.push_back("null geometry " + Name(indexBuffer));
+    }
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override
+    {
+        LoggingGfxDevice::CreateGPUSkinPoseBuffer();
+        if (!makePoseBuffers)
+            return nullptr;
+        m_PoseBuffers.push_back(std::make_unique<ResourceTestPoseBuffer>(static_cast<int>(m_PoseBuffers.size())));
+        return m_PoseBuffers.back().get();
+    }
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount) override
+    {
+        LoggingGfxDevice::UpdateSkinPoseBuffer(poseBuffer, poses, boneCount);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(poses);
+        values.push_back("poses " + std::to_string(static_cast<ResourceTestPoseBuffer*>(poseBuffer)->serial) + " " +
+                         Hex(std::vector<uint8_t>(bytes, bytes + boneCount * sizeof(Matrix4x4f))));
+    }
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override
+    {
+        LoggingGfxDevice::DeleteGPUSkinPoseBuffer(poseBuffer);
+        values.push_back("delete poses " + std::to_string(static_cast<ResourceTestPoseBuffer*>(poseBuffer)->serial));
+    }
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t size) override
+    {
+        LoggingGfxDevice::CreateComputeProgram(code, size);
+        values.push_back("compute code " + Hex(std::vector<uint8_t>(code, code + size)));
+        return reinterpret_cast<ComputeProgramHandle>(uintptr_t{0x5000} + 16 * ++m_ComputePrograms);
+    }
+    void CreateComputeConstantBuffers(int count, const unsigned* sizes, ComputeConstantBufferID* outIDs) override
+    {
+        LoggingGfxDevice::CreateComputeConstantBuffers(count, sizes, outIDs);
+        for (int i = 0; i < count; ++i)
+        {
+            outIDs[i] = 100 + static_cast<ComputeConstantBufferID>(m_ConstantBuffers++);
+            values.push_back("constant buffer " + std::to_string(outIDs[i]) + " of " + std::to_string(sizes[i]));
+        }
+    }
+    void UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned bindMask, size_t dataSize,
+                                      const uint8_t* data, const unsigned* offsets, const unsigned* sizes,
+                                      const int* bindPoints) override
+    {
+        LoggingGfxDevice::UpdateComputeConstantBuffers(count, ids, bindMask, dataSize, data, offsets, sizes,
+                                                       bindPoints);
+        std::string text = "constants";
+        for (int i = 0; i < count; ++i)
+            text += " " + std::to_string(ids[i]) + ":" + std::to_string(offsets[i]) + ":" + std::to_string(sizes[i]) +
+                    ":" + std::to_string(bindPoints[i]);
+        values.push_back(text + " " + Hex(std::vector<uint8_t>(data, data + dataSize)));
+    }
+    void DestroyComputeConstantBuffers(int count, const ComputeConstantBufferID* ids) override
+    {
+        LoggingGfxDevice::DestroyComputeConstantBuffers(count, ids);
+        std::string text = "destroy constants";
+        for (int i = 0; i < count; ++i)
+            text += " " + std::to_string(ids[i]);
+        values.push_back(text);
+    }
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override
+    {
+        LoggingGfxDevice::SetComputeBufferData(buffer, data, size);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        values.push_back("compute data " + Hex(std::vector<uint8_t>(bytes, bytes + size)));
+    }
+    void UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceDataSize, int size,
+                           int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override
+    {
+        LoggingGfxDevice::UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags,
+                                            usageMode, colorSpace);
+        Upload(data, dataSize);
+    }
+    void UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, unsigned uploadFlags) override
+    {
+        LoggingGfxDevice::UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
+        Upload(data, dataSize);
+    }
+    void UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                              int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                              int colorSpace) override
+    {
+        LoggingGfxDevice::UploadTexture2DArray(texture, data, dataSize, elementSize, width, height, depth, format,
+                                               mipCount, uploadFlags, colorSpace);
+        Upload(data, dataSize);
+    }
+    void UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                                int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                                int colorSpace) override
+    {
+        LoggingGfxDevice::UploadTextureCubeArray(texture, data, dataSize, elementSize, width, height, depth, format,
+                                                 mipCount, uploadFlags, colorSpace);
+        Upload(data, dataSize);
+    }
+    void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
+                                 size_t dataSize, int dataStride) override
+    {
+        LoggingGfxDevice::UploadSparseTextureTile(texture, tileX, tileY, mipLevel, data, dataSize, dataStride);
+        Upload(data, dataSize);
+    }
+    bool CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount, int colorSpace,
+                             int* tileWidth, int* tileHeight) override
+    {
+        LoggingGfxDevice::CreateSparseTexture(texture, width, height, format, mipCount, colorSpace, tileWidth,
+                                              tileHeight);
+        *tileWidth = 128;
+        *tileHeight = 64;
+        return true;
+    }
+    void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invertY) const override
+    {
+        GfxDevice::CalculateDeviceProjectionMatrix(matrix, usesOpenGLDepthRange, invertY);
+    }
+
+    // The call log with addresses replaced, without the ownership moves, the client's own questions
+    // and the declaration requests (the worker asks at the first draw, a direct caller at once).
+    std::vector<std::string> Calls() const
+    {
+        static const std::regex address("0x[0-9a-f]+");
+        std::vector<std::string> texts;
+        for (const Call& call : GetCalls())
+        {
+            if (call.slot == kGfxSlotAcquireThreadOwnership || call.slot == kGfxSlotReleaseThreadOwnership ||
+                call.slot == kGfxSlotThreadAttached || call.slot == kGfxSlotQueryFeature207 ||
+                call.slot == kGfxSlotGetBackBufferColorSurface || call.slot == kGfxSlotGetBackBufferDepthSurface ||
+                call.slot == kGfxSlotGetVertexDeclaration)
+                continue;
+            texts.push_back(std::regex_replace(call.text, address, "@"));
+        }
+        return texts;
+    }
+
+    std::vector<std::string> values;
+    std::vector<std::vector<uint8_t>> uploads;
+    std::vector<const void*> uploadAddresses;
+    std::vector<int> deleted;
+    int declarationRequests = 0;
+    bool makePoseBuffers = true;
+
+private:
+    static std::string Hex(const std::vector<uint8_t>& bytes)
+    {
+        static const char digits[] = "0123456789abcdef";
+        std::string text;
+        for (uint8_t byte : bytes)
+        {
+            text += digits[byte >> 4];
+            text += digits[byte & 15];
+        }
+        return text;
+    }
+    static std::string Name(const GfxBuffer* buffer)
+    {
+        return buffer != nullptr ? "buffer " + std::to_string(static_cast<const ResourceTestBuffer*>(buffer)->serial)
+                                 : "no buffer";
+    }
+    GfxBuffer* NewBuffer(GfxBufferKind kind)
+    {
+        m_Buffers.push_back(std::make_unique<ResourceTestBuffer>(kind, static_cast<int>(m_Buffers.size())));
+        return m_Buffers.back().get();
+    }
+    void Upload(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        uploads.push_back(data != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>());
+        uploadAddresses.push_back(data);
+    }
+
+    std::vector<std::unique_ptr<ResourceTestBuffer>> m_Buffers;
+    std::vector<std::pair<ChannelInfoArray, std::unique_ptr<ResourceTestDeclaration>>> m_Declarations;
+    std::vector<std::unique_ptr<ResourceTestPoseBuffer>> m_PoseBuffers;
+    size_t m_WriteOffset = 0;
+    int m_ComputePrograms = 0;
+    int m_ConstantBuffers = 0;
+};
+
+struct ResourceTestRig
+{
+    ResourceTestDevice real;
+    GfxDeviceClient client;
+
+    explicit ResourceTestRig(bool threaded, uint32_t ringSize = kResourceTestRingSize) : client(threaded, 0, ringSize)
+    {
+        client.AttachRealDevice(&real, false);
+    }
+};
+
+ChannelInfoArray ResourceTestLayout(uint8_t positionFormat)
+{
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, positionFormat, 3};
+    layout[kVertexChannelColor] = {0, 12, 2, 4};
+    return layout;
+}
+
+std::vector<uint8_t> ResourceTestBytes(size_t size, int seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + static_cast<size_t>(seed));
+    return bytes;
+}
+
+// Buffers, declarations, draws, skinning, compute objects and the other texture shapes, once each.
+void DriveResourceTestScene(GfxDevice& device)
+{
+    const std::vector<uint8_t> vertices = ResourceTestBytes(96, 1);
+    const std::vector<uint8_t> indices = ResourceTestBytes(12, 2);
+    const std::vector<uint8_t> large = ResourceTestBytes(kResourceTestRingSize, 3); // streamed
+    const std::vector<uint8_t> kept = ResourceTestBytes(40, 4);
+
+    GfxBuffer* vertexBuffer = device.CreateVertexBuffer();
+    GfxBuffer* indexBuffer = device.CreateIndexBuffer();
+    GfxBuffer* largeBuffer = device.CreateVertexBuffer();
+    GfxBuffer* keptBuffer = device.CreateVertexBuffer();
+    device.UpdateBuffer(vertexBuffer, 1, 0, vertices.size(), vertices.data(), false);
+    device.UpdateBuffer(indexBuffer, 1, 0, indices.size(), indices.data(), false);
+    device.UpdateBuffer(largeBuffer, 2, 1, large.size(), large.data(), false);
+    device.UpdateBuffer(keptBuffer, 0, 0, kept.size(), kept.data(), true);
+    device.SetBufferName(vertexBuffer, "quad vertices");
+
+    auto* write = static_cast<uint8_t*>(device.BeginBufferWrite(vertexBuffer, 16, 8));
+    for (int i = 0; i < 8; ++i)
+        write[i] = static_cast<uint8_t>(0xA0 + i);
+    device.EndBufferWrite(vertexBuffer, 8);
+    write = static_cast<uint8_t*>(device.BeginBufferWrite(indexBuffer, 0, indices.size()));
+    std::memset(write, 0x5C, indices.size());
+    device.EndBufferWrite(indexBuffer, indices.size());
+
+    VertexDeclaration* declaration = device.GetVertexDeclaration(ResourceTestLayout(0));
+    VertexDeclaration* other = device.GetVertexDeclaration(ResourceTestLayout(1));
+    const VertexStreamSource streams[2] = {{vertexBuffer, 28}, {largeBuffer, 8}};
+    DrawBuffersRange ranges[2];
+    ranges[0].topology = 0;
+    ranges[0].indexCount = 6;
+    ranges[1].topology = 2;
+    ranges[1].vertexCount = 3;
+    const uint32_t drawWord = 0x0102;
+    device.DrawBuffers(indexBuffer, streams, 2, ranges, 2, declaration,
+                       reinterpret_cast<const DrawBuffersExtra*>(&drawWord));
+    device.DrawBuffers(nullptr, streams, 1, ranges + 1, 1, declaration, nullptr);
+    device.DrawBuffers(nullptr, streams, 1, ranges + 1, 1, other, nullptr);
+    device.DrawIndexedNullGeometry(1, indexBuffer, 6, 2, 0);
+    device.DrawIndexedNullGeometryIndirect(1, indexBuffer, 9, 4);
+
+    Matrix4x4f poses[3];
+    for (int i = 0; i < 48; ++i)
+        poses[i / 16][i % 16] = static_cast<float>(i);
+    GPUSkinPoseBuffer* poseBuffer = device.CreateGPUSkinPoseBuffer();
+    device.UpdateSkinPoseBuffer(poseBuffer, poses, 3);
+    device.DeleteGPUSkinPoseBuffer(poseBuffer);
+
+    const std::vector<uint8_t> code = ResourceTestBytes(5000, 5);
+    ComputeProgramHandle program = device.CreateComputeProgram(code.data(), code.size());
+    device.BeginComputeDispatch(program);
+    device.DispatchComputeProgram(program, 4, 2, 1);
+    device.DispatchComputeProgramIndirect(program, 3, 12);
+    const unsigned sizes[2] = {64, 32};
+    ComputeConstantBufferID ids[2] = {};
+    device.CreateComputeConstantBuffers(2, sizes, ids);
+    const std::vector<uint8_t> constants = ResourceTestBytes(96, 6);
+    const unsigned offsets[2] = {0, 64};
+    const int bindPoints[2] = {1, 3};
+    device.UpdateComputeConstantBuffers(2, ids, 3, constants.size(), constants.data(), offsets, sizes, bindPoints);
+    device.DestroyComputeConstantBuffers(2, ids);
+    const std::vector<uint8_t> computeData = ResourceTestBytes(20, 7);
+    device.SetComputeBufferData(2, computeData.data(), computeData.size());
+    device.DestroyComputeProgram(program);
+
+    const std::vector<uint8_t> faces = ResourceTestBytes(6 * 16, 8);
+    device.UploadTextureCube(20, faces.data(), faces.size(), 16, 2, 4, 1, 0, 0, 1);
+    device.UploadTexture3D(21, faces.data(), 32, 2, 2, 2, 4, 1, 0);
+    device.UploadTexture2DArray(22, faces.data(), 48, 16, 2, 2, 3, 4, 1, 0, 1);
+    device.UploadTextureCubeArray(23, faces.data(), faces.size(), 16, 2, 2, 1, 4, 1, 0, 1);
+    int tileWidth = 0;
+    int tileHeight = 0;
+    device.CreateSparseTexture(24, 512, 512, 4, 1, 0, &tileWidth, &tileHeight);
+    device.UploadSparseTextureTile(24, 1, 2, 0, faces.data(), 64, 16);
+    device.UploadSparseTextureTile(24, 1, 3, 0, nullptr, 0, 16);
+
+    device.DeleteBuffer(vertexBuffer);
+    device.DeleteBuffer(indexBuffer);
+    device.DeleteBuffer(largeBuffer);
+    device.DeleteBuffer(keptBuffer);
+    device.Finish();
+}
+} // namespace
+
+TEST(GfxDeviceClientResources, ResourcesDrawsAndComputeReachTheDeviceAsWhenCalledDirectly)
+{
+    ResourceTestDevice direct;
+    DriveResourceTestScene(direct);
+    ASSERT_GT(direct.Calls().size(), 40u);
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        DriveResourceTestScene(rig.client);
+        EXPECT_EQ(direct.Calls(), rig.real.Calls()) << "threaded " << threaded;
+        EXPECT_EQ(direct.values, rig.real.values) << "threaded " << threaded;
+        EXPECT_EQ(direct.uploads, rig.real.uploads) << "threaded " << threaded;
+    }
+}
+
+TEST(GfxDeviceClientResources, ABufferWriteOutsideTheRealBufferIsRefusedAndReportedOnce)
+{
+    struct Case
+    {
+        size_t offset;
+        size_t size;
+        bool written;
+    };
+    const Case cases[] = {
+        {0, 64, true},
+        {32, 32, true},
+        {1, 64, false},            // one byte over
+        {0, 65, false},            // one byte over from the start
+        {SIZE_MAX - 7, 16, false}, // the sum wraps
+    };
+    ResourceTestRig rig(true);
+    GfxBuffer* buffer = rig.client.CreateVertexBuffer();
+    rig.client.UpdateBuffer(buffer, 1, 0, 64, nullptr, false);
+    rig.client.Finish();
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        rig.real.values.clear();
+        auto* staging = static_cast<uint8_t*>(rig.client.BeginBufferWrite(buffer, c.offset, c.size));
+        ASSERT_NE(nullptr, staging);
+        std::memset(staging, 0x77, c.size);
+        rig.client.EndBufferWrite(buffer, c.size);
+        rig.client.Finish();
+        EXPECT_EQ(c.written ? 0u : 1u, log.CountOf("Illegal offset/size in BeginBufferWrite()")) << c.offset;
+        EXPECT_EQ(c.written ? 1u : 0u, rig.real.values.size()) << c.offset;
+    }
+    // The stream is still in step after the refusals.
+    rig.client.SetViewport(RectInt{0, 0, 3, 3});
+    rig.client.Finish();
+    EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size());
+    rig.client.DeleteBuffer(buffer);
+    rig.client.Finish();
+}
+
+TEST(GfxDeviceClientResources, AWholeBufferWriteHandsOutTheBufferSizeAndAnEmptyOneRecordsNothing)
+{
+    ResourceTestRig rig(true);
+    GfxBuffer* buffer = rig.client.CreateIndexBuffer();
+    rig.client.UpdateBuffer(buffer, 1, 0, 4096, nullptr, false);
+    rig.client.Finish();
+    const uint32_t before = rig.client.GetCommandStream()->GetWriteOffset();
+    auto* proxy = static_cast<ThreadedBuffer*>(buffer);
+    void* staging = rig.client.BeginBufferWrite(buffer, 0, 0);
+    EXPECT_NE(nullptr, staging);
+    EXPECT_EQ(4096u, proxy->stagingSize);
+    rig.client.EndBufferWrite(buffer, 0);
+    EXPECT_EQ(before, rig.client.GetCommandStream()->GetWriteOffset());
+    EXPECT_EQ(nullptr, proxy->stagingData);
+    EXPECT_EQ(0u, proxy->stagingSize);
+
+    // Claiming more than the staging block held sends only the block.
+    auto* bytes = static_cast<uint8_t*>(rig.client.BeginBufferWrite(buffer, 0, 16));
+    std::memset(bytes, 0x3C, 16);
+    rig.client.EndBufferWrite(buffer, 4000);
+    rig.client.Finish();
+    ASSERT_FALSE(rig.real.values.empty());
+    EXPECT_EQ("wrote buffer 0 at 0 " + std::string(32, 'c').replace(0, 32, "3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c"),
+              rig.real.values.back());
+    rig.client.DeleteBuffer(buffer);
+    rig.client.Finish();
+}
+
+TEST(GfxDeviceClientResources, ADeclarationIsAskedOfTheRealDeviceOnceAtItsFirstDraw)
+{
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        GfxBuffer* buffer = rig.client.CreateVertexBuffer();
+        rig.client.UpdateBuffer(buffer, 1, 0, 64, nullptr, false);
+        VertexDeclaration* declaration = rig.client.GetVertexDeclaration(ResourceTestLayout(0));
+        EXPECT_EQ(declaration, rig.client.GetVertexDeclaration(ResourceTestLayout(0)));
+        EXPECT_NE(declaration, rig.client.GetVertexDeclaration(ResourceTestLayout(1)));
+        rig.client.Finish();
+        EXPECT_EQ(0, rig.real.declarationRequests) << threaded;
+        const VertexStreamSource stream{buffer, 16};
+        DrawBuffersRange range;
+        range.vertexCount = 3;
+        rig.client.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+        rig.client.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+        rig.client.Finish();
+        EXPECT_EQ(1, rig.real.declarationRequests) << threaded;
+        EXPECT_EQ(rig.real.GetVertexDeclaration(ResourceTestLayout(0)),
+                  static_cast<ThreadedVertexDeclaration*>(declaration)->real);
+        rig.client.DeleteBuffer(buffer);
+    }
+}
+
+TEST(GfxDeviceClientResources, ClientsShareOneDeclarationCacheThatEndsWithTheLast)
+{
+    ResourceTestDevice real;
+    auto first = std::make_unique<GfxDeviceClient>(false, 0, kResourceTestRingSize);
+    first->AttachRealDevice(&real, false);
+    ThreadedVertexDeclarationCache* shared = ThreadedVertexDeclarationCache::GetShared();
+    ASSERT_NE(nullptr, shared);
+    {
+        GfxDeviceClient second(false, kGfxCreateNoRealDevice, kResourceTestRingSize);
+        EXPECT_EQ(shared, ThreadedVertexDeclarationCache::GetShared());
+        EXPECT_EQ(first->GetVertexDeclaration(ResourceTestLayout(4)),
+                  second.GetVertexDeclaration(ResourceTestLayout(4)));
+    }
+    EXPECT_EQ(shared, ThreadedVertexDeclarationCache::GetShared());
+    // The frame's end makes the new declarations findable without the lock.
+    const size_t published = shared->PublishedCount();
+    first->GetVertexDeclaration(ResourceTestLayout(5));
+    first->BeginFrame();
+    first->EndFrame();
+    EXPECT_EQ(published + 1, shared->PublishedCount());
+    EXPECT_EQ(0u, shared->PendingCount());
+    first.reset();
+    EXPECT_EQ(nullptr, ThreadedVertexDeclarationCache::GetShared());
+}
+
+TEST(GfxDeviceClientResources, ProxiesWithoutRealObjectsAreFreedAlone)
+{
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        rig.real.makePoseBuffers = false;
+        GPUSkinPoseBuffer* poses = rig.client.CreateGPUSkinPoseBuffer();
+        ASSERT_NE(nullptr, poses);
+        rig.client.DeleteGPUSkinPoseBuffer(poses);
+        rig.client.Finish();
+        EXPECT_EQ(0u, rig.real.CallTexts({kGfxSlotDeleteGPUSkinPoseBuffer}).size()) << threaded;
+
+        ComputeProgramHandle none = nullptr;
+        rig.client.DestroyComputeProgram(none);
+        EXPECT_EQ(nullptr, none);
+        const uint8_t code[4] = {1, 2, 3, 4};
+        ComputeProgramHandle program = rig.client.CreateComputeProgram(code, sizeof(code));
+        ASSERT_NE(nullptr, program);
+        rig.client.DestroyComputeProgram(program);
+        EXPECT_EQ(nullptr, program) << threaded;
+        rig.client.Finish();
+        EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotDestroyComputeProgram}).size()) << threaded;
+    }
+}
+
+TEST(GfxDeviceClientResources, ConstantBufferIdsNameTheRealBuffersAndAreClearedOnDestruction)
+{
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        const unsigned sizes[3] = {16, 32, 48};
+        ComputeConstantBufferID ids[3] = {};
+        rig.client.CreateComputeConstantBuffers(3, sizes, ids);
+        EXPECT_NE(ids[0], ids[1]);
+        rig.client.Finish();
+        if (threaded)
+            rig.client.AcquireThreadOwnership();
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_NE(nullptr, rig.client.GetConstantBufferProxy(ids[i]));
+            EXPECT_EQ(100u + static_cast<unsigned>(i), rig.client.GetConstantBufferProxy(ids[i])->real);
+            EXPECT_EQ(static_cast<int>(sizes[i]), rig.client.GetConstantBufferProxy(ids[i])->size);
+        }
+        if (threaded)
+            rig.client.ReleaseThreadOwnership();
+        rig.client.DestroyComputeConstantBuffers(3, ids);
+        rig.client.Finish();
+        EXPECT_EQ(0u, ids[0] | ids[1] | ids[2]);
+        EXPECT_EQ("destroy constants 100 101 102", rig.real.values.back()) << threaded;
+    }
+}
