@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
 namespace
@@ -64,6 +71,114 @@ ClientGLESFrame DriveClientGLESFrame(GfxDevice& gfx, int width, int height)
     return frame;
 }
 
+const char* const kClientGLESColourText = R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute vec4 in_COLOR0;
+varying vec4 vColor;
+void main() {
+  gl_Position = in_POSITION0;
+  vColor = in_COLOR0;
+}
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 vColor;
+void main() { gl_FragColor = vColor; }
+#endif
+)";
+
+struct ClientGLESVertex
+{
+    float x, y, z;
+    uint8_t r, g, b, a;
+};
+
+// A program of vertex positions and colours, made and bound on the real device: the client does not
+// carry shader state yet, so a threaded client binds it inside an ownership window.
+struct ClientGLESProgram
+{
+    explicit ClientGLESProgram(GfxDeviceGLES& device) : gfx(device)
+    {
+        const std::string text = kClientGLESColourText;
+        const GpuProgramSource source{text.c_str(), text.size()};
+        program = device.CreateGpuProgram(device.GetBackendLevel() == 1 ? 5 : 4, &source, &output);
+    }
+    ~ClientGLESProgram()
+    {
+        gfx.DestroyGpuProgram(program);
+        ReleaseCreateGpuProgramOutput(output);
+    }
+    void Bind()
+    {
+        block.clear();
+        ApplyShaderProperties(gfx, output.GetOrCreateParams(), nullptr, nullptr, block, 0, nullptr, nullptr);
+        GpuProgram* programs[kShaderStageCount] = {nullptr, program};
+        const GpuProgramParameters* params[kShaderStageCount] = {nullptr, &output.GetOrCreateParams()};
+        const uint8_t* data[kShaderStageCount] = {nullptr, block.data()};
+        gfx.SetShadersThreadable(programs, params, data);
+    }
+
+    GfxDeviceGLES& gfx;
+    CreateGpuProgramOutput output;
+    GpuProgram* program = nullptr;
+    AppliedParameterBlock block{kMemTempAlloc};
+};
+
+// Buffers filled whole and by a partial write, an indexed quad and a plain triangle drawn through `gfx`,
+// the back buffer read back, the buffers deleted.
+std::vector<uint8_t> DriveClientGLESDraws(GfxDevice& gfx, int width, int height)
+{
+    gfx.BeginFrame();
+    gfx.SetRenderTargets(ClientGLESSetup(gfx.GetBackBufferColorSurface(), gfx.GetBackBufferDepthSurface()));
+    gfx.SetViewport(RectInt{0, 0, width, height});
+    const ColorRGBAf blue(0.0f, 0.0f, 1.0f, 1.0f);
+    gfx.Clear(7, &blue, 1.0f, 0);
+
+    // The left half: a quad of two clockwise triangles, red, its lower right corner turned green below.
+    const std::vector<ClientGLESVertex> quad = {
+        {-1, -1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}, {0, 1, 0, 255, 0, 0, 255}, {0, -1, 0, 255, 0, 0, 255}};
+    GfxBuffer* vertices = gfx.CreateVertexBuffer();
+    gfx.UpdateBuffer(vertices, 1, 0, quad.size() * sizeof(ClientGLESVertex), quad.data(), false);
+    auto* corner = static_cast<ClientGLESVertex*>(
+        gfx.BeginBufferWrite(vertices, 3 * sizeof(ClientGLESVertex), sizeof(ClientGLESVertex)));
+    *corner = {0, -1, 0, 0, 255, 0, 255};
+    gfx.EndBufferWrite(vertices, sizeof(ClientGLESVertex));
+    const uint16_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    GfxBuffer* indices = gfx.CreateIndexBuffer();
+    gfx.UpdateBuffer(indices, 1, 0, sizeof(quadIndices), nullptr, false);
+    auto* indexBytes = static_cast<uint16_t*>(gfx.BeginBufferWrite(indices, 0, sizeof(quadIndices)));
+    std::memcpy(indexBytes, quadIndices, sizeof(quadIndices));
+    gfx.EndBufferWrite(indices, sizeof(quadIndices));
+
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, 0, 3};
+    layout[kVertexChannelColor] = {0, 12, 2, 4};
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(layout);
+    const VertexStreamSource stream{vertices, sizeof(ClientGLESVertex)};
+    DrawBuffersRange range;
+    range.indexCount = 6;
+    range.vertexCount = 4;
+    gfx.DrawBuffers(indices, &stream, 1, &range, 1, declaration, nullptr);
+
+    // The upper right quarter: one white triangle from a second buffer, drawn without indices.
+    const std::vector<ClientGLESVertex> triangle = {
+        {0.25f, 0.25f, 0, 255, 255, 255, 255}, {0.25f, 1, 0, 255, 255, 255, 255}, {1, 0.25f, 0, 255, 255, 255, 255}};
+    GfxBuffer* second = gfx.CreateVertexBuffer();
+    gfx.UpdateBuffer(second, 0, 0, triangle.size() * sizeof(ClientGLESVertex), triangle.data(), false);
+    const VertexStreamSource secondStream{second, sizeof(ClientGLESVertex)};
+    DrawBuffersRange plain;
+    plain.vertexCount = 3;
+    gfx.DrawBuffers(nullptr, &secondStream, 1, &plain, 1, declaration, nullptr);
+
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0);
+    EXPECT_TRUE(gfx.CaptureScreenshot(0, 0, width, height, pixels.data()));
+    gfx.EndFrame();
+    gfx.DeleteBuffer(vertices);
+    gfx.DeleteBuffer(indices);
+    gfx.DeleteBuffer(second);
+    return pixels;
+}
+
 uint32_t ClientGLESPixel(const std::vector<uint8_t>& pixels, int width, int x, int y)
 {
     const size_t at = static_cast<size_t>((y * width + x) * 4);
@@ -101,6 +216,37 @@ TEST(GfxDeviceClientGLES, FramesBehindTheClientMatchDirectFramesPixelForPixel)
     EXPECT_EQ(3, GLESTestDevice::PresentCalls() - presentsBefore);
     // The device came back to this thread with the client's end.
     EXPECT_EQ(0xFF00FF00u, device.ReadPixel(10, 6));
+}
+
+TEST(GfxDeviceClientGLES, BuffersAndDrawsBehindTheClientGiveTheDirectPixels)
+{
+    std::vector<uint8_t> direct;
+    {
+        GLESTestDevice device;
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        ClientGLESProgram program(device.Device());
+        ASSERT_NE(nullptr, program.program);
+        program.Bind();
+        direct = DriveClientGLESDraws(device.Device(), device.Width(), device.Height());
+    }
+    EXPECT_EQ(0xFF0000FFu, ClientGLESPixel(direct, 64, 2, 60));                        // the red quad
+    EXPECT_EQ(0xFFFF0000u, ClientGLESPixel(direct, 64, 40, 10));                       // the clear
+    EXPECT_EQ(0xFFFFFFFFu, ClientGLESPixel(direct, 64, 42, 42));                       // the white triangle
+    EXPECT_NE(ClientGLESPixel(direct, 64, 2, 60), ClientGLESPixel(direct, 64, 30, 1)); // the green corner
+
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ClientGLESProgram program(device.Device());
+    ASSERT_NE(nullptr, program.program);
+    {
+        GfxDeviceClient client(true, 0, kClientGLESRingSize);
+        client.AttachRealDevice(&device.Device(), false);
+        client.AcquireThreadOwnership();
+        program.Bind();
+        client.ReleaseThreadOwnership();
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_EQ(direct, DriveClientGLESDraws(client, device.Width(), device.Height())) << frame;
+    }
 }
 
 TEST(GfxDeviceClientGLES, OwnershipLendsTheContextToTheCallingThread)
