@@ -100,6 +100,8 @@ public:
             Item(data);
             return;
         }
+        // A display list holds its blocks whole: it is read only after it is complete.
+        displayList = displayList || m_Stream.GetMode() != ThreadedStreamBuffer::kModeThreaded;
         if (!displayList && size > GetHalfCapacity(m_Stream))
         {
             (void)m_Stream.WriteStreamingData(data, static_cast<uint32_t>(size), 4, GetStreamChunkSize(m_Stream));
@@ -159,6 +161,7 @@ public:
             m_Stream.ReleaseRead();
             return data;
         }
+        displayList = displayList || m_Stream.GetMode() != ThreadedStreamBuffer::kModeThreaded;
         if (!displayList && size > GetHalfCapacity(m_Stream))
         {
             temporary.resize_uninitialized(size);

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ThreadedDisplayList.h"
 
 namespace
 {
@@ -46,6 +47,10 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned creationFlags, uint32_t
     m_BackBufferColor = &m_BackBufferColorProxy;
     m_BackBufferDepth = &m_BackBufferDepthProxy;
     m_VertexDeclarations = ThreadedVertexDeclarationCache::Acquire();
+    m_Contexts[0].stream = m_CurrentStream;
+    m_RecordingStream = VANTO_NEW(ThreadedStreamBuffer, kMemGfxThread)();
+    m_RecordingStream->Create(ThreadedStreamBuffer::kModeGrowable, ThreadedStreamBuffer::kGrowMinimum);
+    m_Contexts[1].stream = m_RecordingStream;
 }
 
 GfxDeviceClient::~GfxDeviceClient()
@@ -54,8 +59,10 @@ GfxDeviceClient::~GfxDeviceClient()
     m_VertexDeclarations->PublishPending();
     if (m_Threaded && m_RealDevice != nullptr)
     {
-        Begin(kGfxCmd_Quit);
-        SubmitAndWait();
+        BeginMain(kGfxCmd_Quit);
+        m_Stream.SubmitWrite();
+        if (m_Worker != nullptr && m_Worker->HasThread())
+            m_Worker->WaitForReply();
     }
     if (m_Worker != nullptr)
         VantoDelete(m_Worker, kMemGfxDevice);
@@ -65,6 +72,8 @@ GfxDeviceClient::~GfxDeviceClient()
         SetRealGfxDevice(nullptr);
     m_Stream.Destroy();
     m_CurrentStream = nullptr;
+    VantoDelete(m_RecordingStream, kMemGfxThread);
+    m_RecordingStream = nullptr;
     // After the worker is gone: commands it still had to run could name the declarations.
     ThreadedVertexDeclarationCache::Release();
     m_VertexDeclarations = nullptr;
@@ -111,11 +120,88 @@ GfxStream::Writer GfxDeviceClient::Begin(GfxCommand command)
     return writer;
 }
 
+GfxStream::Writer GfxDeviceClient::BeginMain(GfxCommand command)
+{
+    GfxStream::Writer writer(m_Stream);
+    writer.Command(command);
+    return writer;
+}
+
 void GfxDeviceClient::SubmitAndWait()
 {
     m_CurrentStream->SubmitWrite();
-    if (m_Worker != nullptr && m_Worker->HasThread())
+    // A recorded list answers nobody: its replies are dropped when it is played.
+    if (m_RecordingDepth == 0 && m_Worker != nullptr && m_Worker->HasThread())
         m_Worker->WaitForReply();
+}
+
+// ---- Display lists ----
+
+bool GfxDeviceClient::BeginRecording()
+{
+    const RecordingContext& previous = *m_CurrentContext;
+    ++m_RecordingDepth;
+    m_IsRecording = true;
+    RecordingContext& context = m_Contexts[m_RecordingDepth];
+    std::copy(std::begin(previous.activeStages), std::end(previous.activeStages), std::begin(context.activeStages));
+    context.shadersSet = false;
+    context.stencilRefBits = 0;
+    m_CurrentContext = &context;
+    m_CurrentStream = context.stream;
+    m_Serializing = true;
+    return true;
+}
+
+bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropertySheet* properties)
+{
+    RecordingContext& context = *m_CurrentContext;
+    Begin(kGfxCmd_EndDisplayList);
+    ThreadedDisplayList* list = VANTO_NEW(ThreadedDisplayList, kMemGfxDevice)(
+        *this, context.stream->GetBuffer(), context.stream->GetWriteOffset(), context.patches);
+    const bool notReusable = context.notReusable;
+    list->shadersSet = context.shadersSet;
+    std::copy(std::begin(context.activeStages), std::end(context.activeStages), std::begin(list->activeStages));
+    list->stencilRefBits = context.stencilRefBits;
+
+    context.stream->ResetPositions();
+    context.patches = ParameterPatchInfo();
+    context.notReusable = false;
+    context.shadersSet = false;
+    std::fill(std::begin(context.activeStages), std::end(context.activeStages), false);
+    context.stencilRefBits = 0;
+
+    --m_RecordingDepth;
+    m_IsRecording = m_RecordingDepth != 0;
+    m_Serializing = m_RecordingDepth != 0 || m_Threaded;
+    m_CurrentContext = &m_Contexts[m_RecordingDepth];
+    m_CurrentStream = m_CurrentContext->stream;
+
+    list->Call(properties);
+    if (notReusable)
+    {
+        list->Release();
+        if (outList != nullptr)
+            *outList = nullptr;
+        return false;
+    }
+    if (outList != nullptr)
+        *outList = list;
+    else
+        list->Release();
+    return true;
+}
+
+void GfxDeviceClient::AfterDisplayListCall(const ThreadedDisplayList& list)
+{
+    if (list.shadersSet)
+        std::copy(std::begin(list.activeStages), std::end(list.activeStages),
+                  std::begin(m_CurrentContext->activeStages));
+    SetGlobalStencilRefBits(list.stencilRefBits);
+}
+
+bool GfxDeviceClient::IsShaderActive(int stage) const
+{
+    return stage >= 0 && stage < kShaderStageCount && m_CurrentContext->activeStages[stage];
 }
 
 template <GfxCommand Command, typename... Args> void GfxDeviceClient::RecordOrCall(Args... arguments)
@@ -277,6 +363,7 @@ void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int stenc
 void GfxDeviceClient::SetGlobalStencilRefBits(int bits)
 {
     m_GlobalStencilRefBits = bits;
+    m_CurrentContext->stencilRefBits = bits;
 }
 
 void GfxDeviceClient::SetSRGBWrite(bool enable)
@@ -415,11 +502,15 @@ void GfxDeviceClient::CopyMatrixState(const GfxDevice& other)
 
 void GfxDeviceClient::DestroySubProgram(SubProgram* subProgram)
 {
+    if (m_Serializing)
+        MarkNotReusable();
     RecordOrCall<kGfxCmd_DestroySubProgram>(subProgram);
 }
 
 void GfxDeviceClient::DestroyGpuProgram(GpuProgram* program)
 {
+    if (m_Threaded && !IsRealGfxDeviceOwnerThread())
+        MarkNotReusable();
     if (m_Threaded && !IsRealGfxDeviceOwnerThread())
         RecordOrCall<kGfxCmd_DestroyGpuProgram>(program);
     else if (m_RealDevice != nullptr)
@@ -797,6 +888,8 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, int dimension, const vo
                                       int height, int format, int mipCount, unsigned uploadFlags, int usageMode,
                                       int colorSpace)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     if (!Records(GfxRecordTest::TS))
     {
         if (m_RealDevice != nullptr)
@@ -823,6 +916,8 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const void* data
                                              int y, int width, int height, int format, unsigned uploadFlags,
                                              int usageMode, int colorSpace)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     if (!Records(GfxRecordTest::TS))
     {
         if (m_RealDevice != nullptr)
@@ -848,12 +943,16 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
 
 void GfxDeviceClient::CopyTexture(TextureID source, TextureID destination)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     RecordOrCall<kGfxCmd_CopyTexture>(source, destination);
 }
 
 void GfxDeviceClient::CopyTextureElement(TextureID source, int sourceElement, int sourceMip, TextureID destination,
                                          int destinationElement, int destinationMip)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     RecordOrCall<kGfxCmd_CopyTextureElement>(source, sourceElement, sourceMip, destination, destinationElement,
                                              destinationMip);
 }
@@ -862,6 +961,8 @@ void GfxDeviceClient::CopyTextureRegion(TextureID source, int sourceElement, int
                                         int width, int height, TextureID destination, int destinationElement,
                                         int destinationMip, int destinationX, int destinationY)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     RecordOrCall<kGfxCmd_CopyTextureRegion>(source, sourceElement, sourceMip, sourceX, sourceY, width, height,
                                             destination, destinationElement, destinationMip, destinationX,
                                             destinationY);
@@ -879,6 +980,8 @@ void GfxDeviceClient::UnregisterNativeTexture(TextureID texture)
 
 void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
 {
+    if (m_Serializing)
+        MarkNotReusable();
     if (!m_Serializing)
     {
         if (m_RealDevice != nullptr)
@@ -900,6 +1003,8 @@ template <typename Head> void GfxDeviceClient::RecordName(GfxCommand command, He
 void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
 {
     if (m_Serializing)
+        MarkNotReusable();
+    if (m_Serializing)
         RecordName(kGfxCmd_SetGpuProgramName, program, name);
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetGpuProgramName(program, name);
@@ -907,6 +1012,8 @@ void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
 
 void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
 {
+    if (m_Serializing)
+        MarkNotReusable();
     if (m_Serializing)
         RecordName(kGfxCmd_SetRenderSurfaceName, surface, name);
     else if (m_RealDevice != nullptr)
@@ -1035,8 +1142,8 @@ unsigned GfxDeviceClient::InsertCPUFence()
 {
     if (!m_Threaded)
         return 0;
-    Begin(kGfxCmd_InsertCPUFence);
-    m_CurrentStream->SubmitWrite();
+    BeginMain(kGfxCmd_InsertCPUFence);
+    m_Stream.SubmitWrite();
     m_LastCPUFence = NextGfxCPUFence(m_LastCPUFence);
     return m_LastCPUFence;
 }
@@ -1065,8 +1172,10 @@ void GfxDeviceClient::AcquireThreadOwnership()
 {
     if (!m_Threaded || m_OwnershipNesting++ > 0)
         return;
-    Begin(kGfxCmd_ReleaseThreadOwnership);
-    SubmitAndWait();
+    BeginMain(kGfxCmd_ReleaseThreadOwnership);
+    m_Stream.SubmitWrite();
+    if (m_Worker != nullptr && m_Worker->HasThread())
+        m_Worker->WaitForReply();
     if (m_RealDevice != nullptr)
         m_RealDevice->AcquireThreadOwnership();
     SetRealGfxDeviceOwnerThread();
@@ -1080,8 +1189,10 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     if (m_RealDevice != nullptr)
         m_RealDevice->ReleaseThreadOwnership();
     m_Serializing = true;
-    Begin(kGfxCmd_AcquireThreadOwnership);
-    SubmitAndWait();
+    BeginMain(kGfxCmd_AcquireThreadOwnership);
+    m_Stream.SubmitWrite();
+    if (m_Worker != nullptr && m_Worker->HasThread())
+        m_Worker->WaitForReply();
 }
 
 bool GfxDeviceClient::RestoreDevice()
@@ -1500,6 +1611,8 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
 void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
 {
     if (m_Serializing)
+        MarkNotReusable();
+    if (m_Serializing)
         RecordName(kGfxCmd_SetBufferName, static_cast<ThreadedBuffer*>(buffer), name);
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetBufferName(GetRealBuffer(buffer), name);
@@ -1649,6 +1762,8 @@ void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const 
 
 ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const uint8_t* code, size_t size)
 {
+    if (m_Serializing)
+        MarkNotReusable();
     ComputeProgramProxy* proxy = VANTO_NEW(ComputeProgramProxy, kMemGfxThread)();
     if (m_Serializing)
     {
@@ -1824,6 +1939,8 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int count, const ComputeConst
 
 void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size)
 {
+    if (m_Serializing)
+        MarkNotReusable();
     if (!m_Serializing)
     {
         if (m_RealDevice != nullptr)
@@ -1891,6 +2008,8 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const void* data, siz
                                         int size, int format, int mipCount, unsigned uploadFlags, int usageMode,
                                         int colorSpace)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     if (!Records(GfxRecordTest::TS))
     {
         if (m_RealDevice != nullptr)
@@ -1911,6 +2030,8 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const void* data, siz
 void GfxDeviceClient::UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height,
                                       int depth, int format, int mipCount, unsigned uploadFlags)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     if (!Records(GfxRecordTest::TS))
     {
         if (m_RealDevice != nullptr)
@@ -1947,6 +2068,8 @@ void GfxDeviceClient::UploadTexture2DArray(TextureID texture, const void* data, 
                                            int width, int height, int depth, int format, int mipCount,
                                            unsigned uploadFlags, int colorSpace)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     if (!Records(GfxRecordTest::TS))
     {
         if (m_RealDevice != nullptr)
@@ -1963,6 +2086,8 @@ void GfxDeviceClient::UploadTextureCubeArray(TextureID texture, const void* data
                                              int width, int height, int depth, int format, int mipCount,
                                              unsigned uploadFlags, int colorSpace)
 {
+    if (Records(GfxRecordTest::TS))
+        MarkNotReusable();
     if (!Records(GfxRecordTest::TS))
     {
         if (m_RealDevice != nullptr)
@@ -1978,6 +2103,8 @@ void GfxDeviceClient::UploadTextureCubeArray(TextureID texture, const void* data
 bool GfxDeviceClient::CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount,
                                           int colorSpace, int* tileWidth, int* tileHeight)
 {
+    if (m_Serializing)
+        MarkNotReusable();
     if (!m_Serializing)
         return m_RealDevice != nullptr && m_RealDevice->CreateSparseTexture(texture, width, height, format, mipCount,
                                                                             colorSpace, tileWidth, tileHeight);
@@ -1996,6 +2123,8 @@ bool GfxDeviceClient::CreateSparseTexture(TextureID texture, int width, int heig
 void GfxDeviceClient::UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
                                               size_t dataSize, int dataStride)
 {
+    if (m_Serializing)
+        MarkNotReusable();
     if (!m_Serializing)
     {
         if (m_RealDevice != nullptr)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
@@ -12,6 +13,19 @@
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
 
 class GfxDeviceWorker;
+class GfxDisplayList;
+class ThreadedDisplayList;
+
+// The recording state of one depth: 0 the main stream, 1 a display list being recorded.
+struct RecordingContext
+{
+    ThreadedStreamBuffer* stream = nullptr;
+    ParameterPatchInfo patches;
+    bool notReusable = false; // an operation recorded here cannot be replayed
+    bool shadersSet = false;
+    bool activeStages[kShaderStageCount] = {};
+    int32_t stencilRefBits = 0;
+};
 
 // Answers every operation the client does not handle itself from the real device (or with a
 // value-initialised result while none is attached); operations the device base implements run on the
@@ -68,6 +82,15 @@ public:
     ThreadedStreamBuffer* GetCommandStream() const { return m_CurrentStream; }
     int GetPresentCount() const { return m_PresentCount; }
 
+    // Display lists: the calls between the two are recorded into a list instead of being made.
+    // Recording does not nest. EndRecording plays the list once and hands it out when it may be kept.
+    bool BeginRecording();
+    bool EndRecording(GfxDisplayList** outList, const ShaderPropertySheet* properties);
+    int GetRecordingDepth() const { return m_RecordingDepth; }
+    const RecordingContext& GetCurrentRecordingContext() const { return *m_CurrentContext; }
+    // After a list was played: the mirrors take the state its commands left on the device.
+    void AfterDisplayListCall(const ThreadedDisplayList& list);
+
     // State and mirrors.
     void InvalidateState() override;
     void SetMaxBufferedFrames(int count) override;
@@ -112,7 +135,7 @@ public:
     void DestroyGpuProgram(GpuProgram* program) override;
     GpuProgram* CreateGpuProgram(int programType, const GpuProgramSource* source,
                                  CreateGpuProgramOutput* output) override;
-    bool IsShaderActive(int) const override { return false; }
+    bool IsShaderActive(int stage) const override;
 
     // Render targets and surfaces.
     void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
@@ -310,6 +333,10 @@ private:
     // Runs `call` on the real device inside an ownership window.
     template <typename Call> void* WithRealDevice(Call call);
 
+    // A display list holding the operation may be played only once.
+    void MarkNotReusable() { m_CurrentContext->notReusable = true; }
+    // Commands that belong to the main stream whatever is being recorded.
+    GfxStream::Writer BeginMain(GfxCommand command);
     ThreadedBuffer* NewBufferProxy(GfxBufferKind kind, GfxCommand command);
     ComputeConstantBufferID AddConstantBufferProxy(ConstantBufferProxy* proxy);
 
@@ -322,6 +349,10 @@ private:
     bool m_Serializing = false;
     ThreadedStreamBuffer m_Stream;
     ThreadedStreamBuffer* m_CurrentStream = nullptr;
+    ThreadedStreamBuffer* m_RecordingStream = nullptr;
+    RecordingContext m_Contexts[2];
+    RecordingContext* m_CurrentContext = &m_Contexts[0];
+    int m_RecordingDepth = 0;
 
     std::map<BlendStateDesc, BlendStateProxy, RenderStateDescLess> m_BlendStates;
     std::map<DepthStateDesc, DepthStateProxy, RenderStateDescLess> m_DepthStates;

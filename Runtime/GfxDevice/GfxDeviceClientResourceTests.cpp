@@ -9,6 +9,8 @@
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
 #include "Testing/LogCapture.h"
 
@@ -595,4 +597,139 @@ TEST(GfxDeviceClientResources, ConstantBufferIdsNameTheRealBuffersAndAreClearedO
         EXPECT_EQ(0u, ids[0] | ids[1] | ids[2]);
         EXPECT_EQ("destroy constants 100 101 102", rig.real.values.back()) << threaded;
     }
+}
+
+TEST(GfxDeviceClientDisplayLists, AListOfStatesAndDrawsIsKeptPlayedOnceAndReplayedOnEachCall)
+{
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        GfxBuffer* buffer = rig.client.CreateVertexBuffer();
+        rig.client.UpdateBuffer(buffer, 1, 0, 64, nullptr, false);
+        VertexDeclaration* declaration = rig.client.GetVertexDeclaration(ResourceTestLayout(0));
+        const VertexStreamSource stream{buffer, 16};
+        DrawBuffersRange range;
+        range.vertexCount = 3;
+        rig.client.Finish();
+
+        ASSERT_TRUE(rig.client.BeginRecording());
+        EXPECT_TRUE(rig.client.IsSerializing());
+        rig.client.SetViewport(RectInt{1, 2, 3, 4});
+        rig.client.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+        rig.client.SetGlobalStencilRefBits(6);
+        rig.client.Finish();
+        EXPECT_EQ(0u, rig.real.CallTexts({kGfxSlotSetViewport}).size()) << threaded;
+        // Draws follow the threaded flag: a client without a worker thread draws at once.
+        EXPECT_EQ(threaded ? 0u : 1u, rig.real.CallTexts({kGfxSlotDrawBuffers}).size()) << threaded;
+
+        GfxDisplayList* list = nullptr;
+        EXPECT_TRUE(rig.client.EndRecording(&list, nullptr));
+        ASSERT_NE(nullptr, list);
+        EXPECT_EQ(threaded, rig.client.IsSerializing());
+        EXPECT_EQ(0, rig.client.GetRecordingDepth());
+        rig.client.Finish();
+        EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size()) << threaded;
+
+        rig.client.SetGlobalStencilRefBits(0);
+        list->Call(nullptr);
+        EXPECT_EQ(6, rig.client.GetGlobalStencilRefBits()) << "the mirror takes the list's state";
+        list->Call(nullptr);
+        rig.client.Finish();
+        EXPECT_EQ(3u, rig.real.CallTexts({kGfxSlotSetViewport}).size()) << threaded;
+        EXPECT_EQ(threaded ? 3u : 1u, rig.real.CallTexts({kGfxSlotDrawBuffers}).size()) << threaded;
+        EXPECT_EQ(1, list->GetRefCount()) << "every play gave its reference back";
+        list->Release();
+        rig.client.DeleteBuffer(buffer);
+        rig.client.Finish();
+    }
+}
+
+TEST(GfxDeviceClientDisplayLists, AListThatUploadsIsPlayedOnceAndDropped)
+{
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        const std::vector<uint8_t> pixels = ResourceTestBytes(64, 9);
+        rig.client.BeginRecording();
+        rig.client.SetViewport(RectInt{0, 0, 8, 8});
+        rig.client.UploadTexture3D(5, pixels.data(), pixels.size(), 2, 2, 4, 4, 1, 0);
+        GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t{1});
+        EXPECT_FALSE(rig.client.EndRecording(&list, nullptr));
+        EXPECT_EQ(nullptr, list);
+        rig.client.Finish();
+        ASSERT_EQ(1u, rig.real.uploads.size()) << threaded;
+        EXPECT_EQ(pixels, rig.real.uploads[0]);
+
+        // The flag went with the list: the next recording may be kept.
+        rig.client.BeginRecording();
+        rig.client.SetViewport(RectInt{0, 0, 8, 8});
+        EXPECT_TRUE(rig.client.EndRecording(&list, nullptr));
+        ASSERT_NE(nullptr, list);
+        list->Release();
+        rig.client.Finish();
+    }
+}
+
+TEST(GfxDeviceClientDisplayLists, BlocksInAListTravelWholeAndRepliesInsideItWaitForNobody)
+{
+    ResourceTestRig rig(true);
+    GfxBuffer* buffer = rig.client.CreateVertexBuffer();
+    const std::vector<uint8_t> large = ResourceTestBytes(kResourceTestRingSize * 3, 11);
+    rig.client.BeginRecording();
+    rig.client.UpdateBuffer(buffer, 1, 0, large.size(), large.data(), false);
+    rig.client.Finish(); // recorded: its reply at each play must not be taken for a later wait's
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(rig.client.EndRecording(&list, nullptr));
+    for (int i = 0; i < 3; ++i)
+        list->Call(nullptr);
+    list->Release();
+    rig.client.SetViewport(RectInt{0, 0, 5, 5});
+    rig.client.Finish();
+    EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size());
+    const std::vector<std::string> updates = rig.real.CallTexts({kGfxSlotUpdateBuffer});
+    EXPECT_EQ(4u, updates.size());
+    ASSERT_FALSE(rig.real.values.empty());
+    EXPECT_EQ(rig.real.values.front(), rig.real.values.back());
+    EXPECT_NE(std::string::npos, rig.real.values.back().find("0b182532")) << "the block's first bytes";
+    rig.client.DeleteBuffer(buffer);
+    rig.client.Finish();
+}
+
+TEST(GfxDeviceClientDisplayLists, AListCalledInsideAnotherPlaysAtEveryPlayOfTheOuter)
+{
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        rig.client.BeginRecording();
+        rig.client.SetViewport(RectInt{0, 0, 1, 1});
+        GfxDisplayList* inner = nullptr;
+        ASSERT_TRUE(rig.client.EndRecording(&inner, nullptr));
+        rig.client.BeginRecording();
+        inner->Call(nullptr);
+        rig.client.SetScissorRect(RectInt{0, 0, 2, 2});
+        GfxDisplayList* outer = nullptr;
+        ASSERT_TRUE(rig.client.EndRecording(&outer, nullptr));
+        outer->Call(nullptr);
+        rig.client.Finish();
+        EXPECT_EQ(3u, rig.real.CallTexts({kGfxSlotSetViewport}).size()) << threaded;
+        EXPECT_EQ(2u, rig.real.CallTexts({kGfxSlotSetScissorRect}).size()) << threaded;
+        EXPECT_EQ(RectInt({0, 0, 2, 2}), rig.client.GetScissorRect());
+        outer->Release();
+        rig.client.Finish();
+        EXPECT_GE(inner->GetRefCount(), 1) << threaded;
+        inner->Release();
+    }
+}
+
+TEST(GfxDeviceClientDisplayLists, AnEmptyListPlaysAndLeavesItsReferenceCountAsItWas)
+{
+    ResourceTestRig rig(false);
+    rig.client.BeginRecording();
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(rig.client.EndRecording(&list, nullptr));
+    EXPECT_EQ(1, list->GetRefCount());
+    EXPECT_EQ(0, rig.client.GetWorker()->GetDisplayListDepth());
+    list->Call(nullptr);
+    EXPECT_EQ(1, list->GetRefCount());
+    list->Release();
 }

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
+#include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
 
 namespace
@@ -47,7 +48,7 @@ GpuProgramRequest* NewGpuProgramRequest(int programType, const GpuProgramSource*
 }
 
 GfxDeviceWorker::GfxDeviceWorker(int maxDepth, ThreadedStreamBuffer* mainReader)
-    : m_CurrentReader(mainReader), m_MainReader(mainReader), m_MaxDepth(maxDepth),
+    : m_CurrentReader(mainReader), m_MainReader(mainReader), m_MaxDepth(std::clamp(maxDepth, 0, kMaxDisplayListDepth)),
       m_ProgramRequests(CreateAtomicQueue())
 {
     m_Thread.SetName("VantoGfxDeviceWorker");
@@ -162,7 +163,7 @@ template <GfxCommand Command> void GfxDeviceWorker::ReplayPlain(GfxStream::Reade
     if (Entry::kRelease)
         reader.Stream().ReleaseRead();
     if (Entry::kReply)
-        m_ReplySemaphore.Signal();
+        Reply();
 }
 
 void GfxDeviceWorker::ReplayRenderTargets(GfxStream::Reader& reader)
@@ -177,6 +178,48 @@ void GfxDeviceWorker::ReplayRenderTargets(GfxStream::Reader& reader)
     setup.depth = depth != nullptr ? depth : m_RealDevice->GetBackBufferDepthSurface();
     m_RealDevice->SetRenderTargets(setup);
     reader.Stream().ReleaseRead();
+}
+
+void GfxDeviceWorker::Reply()
+{
+    // Commands played from a list wait for nobody.
+    if (m_Depth == 0)
+        m_ReplySemaphore.Signal();
+}
+
+void GfxDeviceWorker::PushDisplayList(ThreadedDisplayList* list)
+{
+    if (m_Depth >= m_MaxDepth)
+    {
+        ErrorString("Display lists nested too deeply; the innermost call is skipped");
+        list->Release();
+        return;
+    }
+    m_Lists[m_Depth] = list;
+    m_ListReaders[m_Depth].CreateReadOnly(list->GetData(), list->GetSize());
+    m_CurrentReader = &m_ListReaders[m_Depth];
+    ++m_Depth;
+}
+
+void GfxDeviceWorker::PopDisplayList()
+{
+    if (m_Depth == 0)
+        return;
+    --m_Depth;
+    ThreadedDisplayList* list = m_Lists[m_Depth];
+    m_Lists[m_Depth] = nullptr;
+    m_ListReaders[m_Depth].Destroy();
+    m_CurrentReader = m_Depth > 0 ? &m_ListReaders[m_Depth - 1] : m_MainReader;
+    list->Release();
+}
+
+void GfxDeviceWorker::PlayDisplayList(ThreadedDisplayList& list)
+{
+    const int outer = m_Depth;
+    list.AddRef();
+    PushDisplayList(&list);
+    while (m_Depth > outer)
+        DispatchRecordedCommand(*m_CurrentReader);
 }
 
 void GfxDeviceWorker::ReadStreamed(ThreadedStreamBuffer& stream, uint64_t size)
@@ -429,7 +472,7 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         device.OnDeviceCreated(argument);
         color->real = device.GetBackBufferColorSurface();
         depth->real = device.GetBackBufferDepthSurface();
-        m_ReplySemaphore.Signal();
+        Reply();
         break;
     }
     case kGfxCmd_UploadTexture2D:
@@ -510,7 +553,7 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         auto* result = reader.Item<bool*>();
         *result = device.CaptureScreenshot(rect.x, rect.y, rect.width, rect.height, pixels);
         stream.ReleaseRead();
-        m_ReplySemaphore.Signal();
+        Reply();
         break;
     }
     case kGfxCmd_ReadbackImage:
@@ -521,7 +564,7 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
             word = reader.Item<int>();
         auto* result = reader.Item<bool*>();
         *result = device.ReadbackImage(*image, words[0], words[1], words[2], words[3], words[4], words[5]);
-        m_ReplySemaphore.Signal();
+        Reply();
         break;
     }
     case kGfxCmd_ImmediateBegin:
@@ -567,11 +610,11 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
     case kGfxCmd_AcquireThreadOwnership:
         device.AcquireThreadOwnership();
         SetRealGfxDeviceOwnerThread();
-        m_ReplySemaphore.Signal();
+        Reply();
         break;
     case kGfxCmd_ReleaseThreadOwnership:
         device.ReleaseThreadOwnership();
-        m_ReplySemaphore.Signal();
+        Reply();
         break;
     case kGfxCmd_CreateGpuProgram:
         ProcessGpuProgramRequests();
@@ -678,7 +721,7 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         auto* uniforms = reader.Item<ComputeUniformList*>();
         const bool merge = reader.Item<bool>();
         device.ResolveComputeProgramResources(proxy->real, kernel, constantBuffers, uniforms, merge);
-        m_ReplySemaphore.Signal();
+        Reply();
         break;
     }
     case kGfxCmd_CreateComputeConstantBuffers:
@@ -826,7 +869,7 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         *result = device.CreateSparseTexture(texture, words[0], words[1], words[2], words[3], words[4], tileWidth,
                                              tileHeight);
         stream.ReleaseRead();
-        m_ReplySemaphore.Signal();
+        Reply();
         break;
     }
     case kGfxCmd_UploadSparseTextureTile:
@@ -842,6 +885,19 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         EndUpload(stream);
         break;
     }
+    case kGfxCmd_CallDisplayList:
+    {
+        ThreadedDisplayList* list = reader.Item<ThreadedDisplayList*>();
+        // A call recorded inside another list is played at every play of that list, but took its
+        // reference once: each play takes its own, which its end gives back.
+        if (m_Depth > 0)
+            list->AddRef();
+        PushDisplayList(list);
+        break;
+    }
+    case kGfxCmd_EndDisplayList:
+        PopDisplayList();
+        break;
     case kGfxCmd_Quit:
         m_Quit = true;
         m_ReplySemaphore.Signal();

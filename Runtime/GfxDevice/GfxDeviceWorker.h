@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 
 class AtomicQueue;
+class ThreadedDisplayList;
 
 // A GPU program the worker compiles for a thread that does not own the real device. The requester
 // owns it: it waits on `done`, then frees it.
@@ -55,6 +56,9 @@ public:
     // Reads and executes one command.
     void DispatchRecordedCommand(ThreadedStreamBuffer& reader);
     void ProcessGpuProgramRequests();
+    // Plays a display list on the calling thread, for a client without a worker thread.
+    void PlayDisplayList(ThreadedDisplayList& list);
+    int GetDisplayListDepth() const { return m_Depth; }
     void EnqueueGpuProgramRequest(GpuProgramRequest* request);
 
     void WaitForReply() { m_ReplySemaphore.WaitForSignal(); }
@@ -72,6 +76,10 @@ private:
     template <GfxCommand Command> void ReplayPlain(GfxStream::Reader& reader);
     void ReplayRenderTargets(GfxStream::Reader& reader);
     void ReplayPresent(GfxStream::Reader& reader);
+    // Signals the writer waiting for this command, unless the command comes from a display list.
+    void Reply();
+    void PushDisplayList(ThreadedDisplayList* list);
+    void PopDisplayList();
     void ReplayEndBufferWrite(GfxStream::Reader& reader);
     void ReplayDrawBuffers(GfxStream::Reader& reader);
     // A block that always travels streamed, into the temporary data array.
@@ -92,6 +100,9 @@ private:
     bool m_HasThread = false;
     ThreadedStreamBuffer* m_CurrentReader = nullptr;
     ThreadedStreamBuffer* m_MainReader = nullptr;
+    static constexpr int kMaxDisplayListDepth = 4;
+    ThreadedStreamBuffer m_ListReaders[kMaxDisplayListDepth];
+    ThreadedDisplayList* m_Lists[kMaxDisplayListDepth] = {};
     int m_Depth = 0;
     int m_MaxDepth = 0;
     std::atomic<uint32_t> m_PassedFence{0};

@@ -1,0 +1,42 @@
+#include "Runtime/GfxDevice/ThreadedDisplayList.h"
+
+#include "Runtime/GfxDevice/GfxCommandStream.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceWorker.h"
+
+ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const void* data, uint32_t size,
+                                         const ParameterPatchInfo& recorded)
+    : GfxDisplayList(kMemGfxDevice), m_Client(client)
+{
+    patches.floats = recorded.floats;
+    patches.vectors = recorded.vectors;
+    patches.matrices = recorded.matrices;
+    patches.textures = recorded.textures;
+    patches.buffers = recorded.buffers;
+    patches.floatElements = recorded.floatElements;
+    patches.vectorElements = recorded.vectorElements;
+    patches.matrixElements = recorded.matrixElements;
+    patches.textureCount = recorded.textureCount;
+    patches.bufferCount = recorded.bufferCount;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    m_Bytes.assign(bytes, bytes + size);
+}
+
+void ThreadedDisplayList::Call(const ShaderPropertySheet* properties)
+{
+    // Property values are refreshed only through patch records, which recordings of shader state make.
+    (void)properties;
+    if (m_Client.IsSerializing())
+    {
+        // The worker's end of the list releases this reference.
+        AddRef();
+        GfxStream::Writer writer(*m_Client.GetCommandStream());
+        writer.Command(kGfxCmd_CallDisplayList);
+        writer.Item(this);
+    }
+    else if (m_Client.GetWorker() != nullptr)
+    {
+        m_Client.GetWorker()->PlayDisplayList(*this);
+    }
+    m_Client.AfterDisplayListCall(*this);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Threads/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
+#include "Runtime/GfxDevice/GfxDeviceForward.h"
+
+class GfxDeviceClient;
+
+// A recorded run of device commands that callers replay many times.
+class GfxDisplayList : public ThreadSharedObject
+{
+public:
+    // Replays the list once with the given properties.
+    virtual void Call(const ShaderPropertySheet* properties) = 0;
+
+protected:
+    explicit GfxDisplayList(MemLabelIdentifier label) : ThreadSharedObject(label) {}
+};
+
+// A list recorded by the threaded client: a copy of the recorded commands, ending with the list's end
+// command, and the state the recording left behind.
+class ThreadedDisplayList final : public GfxDisplayList
+{
+public:
+    ThreadedDisplayList(GfxDeviceClient& client, const void* data, uint32_t size, const ParameterPatchInfo& patches);
+
+    // Threaded: records a call of the list into the client's stream, holding a reference until the
+    // worker has played it. Otherwise the client's worker plays it on this thread before returning.
+    void Call(const ShaderPropertySheet* properties) override;
+
+    const uint8_t* GetData() const { return m_Bytes.data(); }
+    uint32_t GetSize() const { return static_cast<uint32_t>(m_Bytes.size()); }
+
+    ParameterPatchInfo patches;
+    bool shadersSet = false;
+    bool activeStages[kShaderStageCount] = {};
+    int32_t stencilRefBits = 0;
+
+private:
+    GfxDeviceClient& m_Client;
+    dynamic_array<uint8_t> m_Bytes{kMemGfxDevice};
+};
