@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -131,4 +132,49 @@ BENCHMARK(BM_GfxClientStreamMemcpy)
     ->Arg(16 << 20)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+// Main-thread cost of a recorded draw of one buffer: proxies and ranges copied into the stream.
+void BM_GfxClientRecordedDraw(benchmark::State& state)
+{
+    ClientBenchRig rig;
+    GfxBuffer* buffer = rig.client.CreateVertexBuffer();
+    rig.client.UpdateBuffer(buffer, 1, 0, 256, nullptr, false);
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, 0, 3};
+    VertexDeclaration* declaration = rig.client.GetVertexDeclaration(layout);
+    const VertexStreamSource stream{buffer, 12};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    int i = 0;
+    for (auto _ : state)
+    {
+        rig.client.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+        if (++i == kClientBenchBatch)
+        {
+            rig.Drain(state);
+            i = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    rig.client.DeleteBuffer(buffer);
+    rig.client.Finish();
+}
+BENCHMARK(BM_GfxClientRecordedDraw);
+
+// The same draw on the null device: the floor of a direct call.
+void BM_GfxClientDirectNullDraw(benchmark::State& state)
+{
+    NullGfxDevice device;
+    GfxBuffer* buffer = device.CreateVertexBuffer();
+    const VertexStreamSource stream{buffer, 12};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    for (auto _ : state)
+    {
+        device.DrawBuffers(nullptr, &stream, 1, &range, 1, nullptr, nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    device.DeleteBuffer(buffer);
+}
+BENCHMARK(BM_GfxClientDirectNullDraw);
 } // namespace
