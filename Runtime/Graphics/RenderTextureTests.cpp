@@ -590,3 +590,124 @@ TEST_F(RenderTextureTest, PoolRefusesForeignReleasesAndNamesItsTextures)
     EXPECT_TRUE(b->GetCreatedByScript());
 }
 } // namespace
+
+namespace
+{
+// Records the immediate-mode calls of a blit quad.
+class ImmediateRecordingDevice : public NullGfxDevice
+{
+public:
+    void ImmediateTexCoordAll(float u, float v, float) override
+    {
+        u_ = u;
+        v_ = v;
+    }
+    void ImmediateVertex(float x, float y, float z) override { vertices.push_back({x, y, z, u_, v_}); }
+
+    struct Vertex
+    {
+        float x, y, z, u, v;
+    };
+    std::vector<Vertex> vertices;
+
+private:
+    float u_ = 0.0f;
+    float v_ = 0.0f;
+};
+
+TEST(RenderTargetHelpers, BlitQuadFlipSwapsTheVerticalCoordinates)
+{
+    struct Case
+    {
+        bool flip;
+        float bottomV, topV;
+    };
+    for (const Case& c : {Case{false, 0.25f, 0.75f}, Case{true, 0.75f, 0.25f}})
+    {
+        ImmediateRecordingDevice device;
+        DrawBlitQuad(device, c.flip, 0.125f, 0.25f, 0.5f, 0.5f);
+        ASSERT_EQ(4u, device.vertices.size());
+        const float expected[4][4] = {
+            {0, 0, 0.125f, c.bottomV}, {0, 1, 0.125f, c.topV}, {1, 1, 0.625f, c.topV}, {1, 0, 0.625f, c.bottomV}};
+        for (int i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(expected[i][0], device.vertices[i].x);
+            EXPECT_EQ(expected[i][1], device.vertices[i].y);
+            EXPECT_EQ(0.1f, device.vertices[i].z);
+            EXPECT_EQ(expected[i][2], device.vertices[i].u);
+            EXPECT_EQ(expected[i][3], device.vertices[i].v);
+        }
+    }
+}
+
+TEST_F(RenderTextureTest, SetRenderTargetArgumentChecksNameTheFirstFault)
+{
+    RenderTexture& texture = Make();
+    const RenderBuffer color = RenderTexture::GetColorBuffer(&texture);
+    const RenderBuffer depth = RenderTexture::GetDepthBuffer(&texture);
+    const RenderBuffer screenColor{0, m_Device.GetBackBufferColorSurface()};
+    const RenderBuffer screenDepth{0, m_Device.GetBackBufferDepthSurface()};
+    const RenderBuffer none{};
+    struct Case
+    {
+        int count;
+        std::vector<RenderBuffer> colors;
+        const RenderBuffer* depth;
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, {color}, &depth, "Graphics.SetRenderTarget called with empty (or null) color RenderBuffer array."},
+        {1, {color}, &none, "Graphics.SetRenderTarget called with bad depth RenderBuffer."},
+        {1, {none}, &depth, "Graphics.SetRenderTarget called with bad color RenderBuffer."},
+        {2,
+         {color, screenColor},
+         &depth,
+         "Graphics.SetRenderTarget called with the color RenderBuffer array having both from-RT and from-Screen "
+         "RenderBuffers."},
+        {1,
+         {screenColor},
+         &depth,
+         "Graphics.SetRenderTarget called with color RenderBuffer from screen and depth RenderBuffer from "
+         "RenderTexture"},
+        {1,
+         {color},
+         &screenDepth,
+         "Graphics.SetRenderTarget called with depth RenderBuffer from screen and color RenderBuffer from "
+         "RenderTexture"},
+        {1, {color}, &depth, ""},
+        {1, {screenColor}, &screenDepth, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.message, CheckSetRenderTargetArguments(c.count, c.colors.data(), c.depth));
+
+    SetRenderTargetBuffers(1, &color, depth, 0, -1, 0);
+    EXPECT_EQ(&texture, RenderTexture::GetActive(0));
+    SetRenderTargetBuffers(1, &screenColor, screenDepth, 0, -1, 0);
+    EXPECT_EQ(nullptr, RenderTexture::GetActive(0));
+}
+
+TEST_F(RenderTextureTest, SetupsFromSurfacesTakeAndZeroTheActionBytes)
+{
+    RenderTexture& a = Make();
+    RenderTexture& b = Make();
+    ASSERT_TRUE(a.Create() && b.Create());
+    RenderSurfaceBase* colors[2] = {a.GetColorSurface(), b.GetColorSurface()};
+    colors[0]->contentsState = 2;
+    colors[1]->storeAction = 1;
+    a.GetDepthSurface()->contentsState = 1;
+    a.GetDepthSurface()->storeAction = 1;
+    SetRenderTargetsFromSurfaces(m_Device, 2, colors, a.GetDepthSurface(), 0, -1, 0, 0);
+    const RenderTargetSetup& setup = m_Device.setups.back();
+    EXPECT_EQ(2, setup.colorLoadAction[0]);
+    EXPECT_EQ(1, setup.colorStoreAction[1]);
+    EXPECT_EQ(1, setup.depthLoadAction);
+    EXPECT_EQ(1, setup.depthStoreAction);
+    for (const RenderSurfaceBase* surface :
+         {colors[0], colors[1], static_cast<RenderSurfaceBase*>(a.GetDepthSurface())})
+    {
+        EXPECT_EQ(0, surface->contentsState);
+        EXPECT_EQ(0, surface->storeAction);
+    }
+}
+} // namespace
