@@ -29,6 +29,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -622,6 +623,21 @@ void WriteTextureLayoutSeeds()
             input.insert(input.end(), stored.begin(), stored.end());
             Seed("texture_layout", "kind" + std::to_string(kind) + "_reader" + std::to_string(reader), input);
         }
+    }
+    // A multi-sampled render texture with a depth buffer and mip maps.
+    ObjectPtr target(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemBaseObject)(kMemBaseObject)));
+    auto& description = static_cast<RenderTexture&>(*target);
+    description.SetWidth(64);
+    description.SetHeight(32);
+    description.SetAntiAliasing(4);
+    description.SetDepthFormat(1);
+    description.SetMipMap(true);
+    for (uint8_t reader = 0; reader < 4; ++reader)
+    {
+        std::vector<uint8_t> input = {4, reader};
+        const std::vector<uint8_t> stored = StoredForm(*target, reader == 1 || reader == 3);
+        input.insert(input.end(), stored.begin(), stored.end());
+        Seed("texture_layout", "kind4_reader" + std::to_string(reader), input);
     }
 }
 

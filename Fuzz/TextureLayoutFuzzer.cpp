@@ -1,9 +1,10 @@
-// Reads the input as the stored form of a 3D texture, a 2D array, a cube array or a cubemap, through the stream
-// reader, the byte-swapping one or the type-tree-checked one (under the class's own tree), then uploads,
-// rebuilds mipmaps, writes pixels and extracts level 0, all of which must stay inside the block read.
+// Reads the input as the stored form of a 3D texture, a 2D array, a cube array, a cubemap or a render texture, through
+// the stream reader, the byte-swapping one or the type-tree-checked one (under the class's own tree), then uploads,
+// rebuilds mipmaps, writes pixels and extracts level 0, all of which must stay inside the block read; a render texture
+// is created from the description read and released.
 //
-// Input: a class byte (0 Texture3D, 1 Texture2DArray, 2 CubemapArray, 3 Cubemap), a reader byte (0 stream, 1 swapped
-// stream, 2 checked, 3 checked big-endian), then the stored bytes.
+// Input: a class byte (0 Texture3D, 1 Texture2DArray, 2 CubemapArray, 3 Cubemap, 4 RenderTexture), a reader byte (0
+// stream, 1 swapped stream, 2 checked, 3 checked big-endian), then the stored bytes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -65,8 +67,10 @@ private:
 
 Texture* MakeLayoutTexture(uint8_t kind)
 {
-    switch (kind % 4)
+    switch (kind % 5)
     {
+    case 4:
+        return VANTO_NEW(RenderTexture, kMemBaseObject)(kMemBaseObject);
     case 0:
         return VANTO_NEW(Texture3D, kMemBaseObject)(kMemBaseObject);
     case 1:
@@ -124,6 +128,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     caps.supportsCubeArrayTextures = true;
     caps.maxTextureSize = 16384;
     caps.maxTextureArraySlices = 2048;
+    caps.maxRenderTextureSize = 2048;
+    caps.maxCubeMapSize = 2048;
+    caps.npotRTSupport = 2;
+    caps.hasRenderTo3D = true;
+    caps.hasMultisampling = true;
+    for (bool& supported : caps.supportsRenderTextureFormat)
+        supported = true;
+    for (uint32_t& mask : caps.msaaSampleMask)
+        mask = 2 | 4 | 16;
+    for (uint32_t& mask : caps.msaaDepthSampleMask)
+        mask = 2 | 4 | 16;
+    RenderTexture::InitializeSurfaceMap();
     return 0;
 }
 
@@ -145,6 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     else if (auto* elements = dynamic_cast<TextureArrayBase*>(texture))
         elements->Apply(true);
+    else if (auto* target = dynamic_cast<RenderTexture*>(texture))
+    {
+        if (target->Create())
+            target->GrabPixels(-3, -3, 1 << 20, 1 << 20);
+        target->Release();
+    }
     else
         static_cast<Cubemap*>(texture)->Apply(true, false);
     Image destination(4, 4, 4);

@@ -575,6 +575,12 @@ void GfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
     SetRenderTargetsImpl(setup);
 }
 
+bool GfxDevice::IsRenderTargetSizeValid(int width, int height, int, int) const
+{
+    const int maximum = GetGraphicsCaps().maxRenderTextureSize;
+    return width <= maximum && height <= maximum;
+}
+
 void GfxDevice::SetStereoEyeIndex(int eye)
 {
     m_BuiltinVectors[kBuiltinVectorStereoEyeIndex].x = eye != 0 ? 1.0f : 0.0f;

@@ -104,6 +104,8 @@ public:
 
     // Stores the setup's mip level, cube face and depth slice, then makes it current.
     void SetRenderTargets(const RenderTargetSetup& setup);
+    // Width and height are not above the capabilities' maximum render-texture size.
+    bool IsRenderTargetSizeValid(int width, int height, int colorFormat, int depthFormat) const;
     int GetActiveCubeFace() const
     {
         return m_CubeFace;

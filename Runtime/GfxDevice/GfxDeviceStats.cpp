@@ -34,6 +34,7 @@ void GfxDeviceStats::ResetCounters()
     totals.perFrame[0] = 0;
     totals.perFrame[1] = 0;
     std::fill(std::begin(otherFrameCounters), std::end(otherFrameCounters), 0);
+    grabCount = 0;
 }
 
 void GfxDeviceStats::BeginTiming()

@@ -87,5 +87,7 @@ public:
     Totals totals;
     ScreenBuffers screen;
     int32_t otherFrameCounters[16] = {}; // four 16-byte groups filled by other subsystems
+    int64_t renderTextureBytes = 0;      // device memory of the created render textures
+    int32_t grabCount = 0;               // grabs of the active target into render textures
     Timing timing;
 };

@@ -98,6 +98,19 @@ struct GraphicsCaps
     bool supportsTextureFormat[kTextureFormatCount] = {};
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
     bool supportsRandomWriteFormat[kRenderTextureFormatCount] = {};
+    // Render textures: bit (1 << n) set when n samples per pixel work for a colour format (linear and
+    // sRGB tables) and for a depth format (0 none, 1 16-bit, 2 24-bit).
+    uint32_t msaaSampleMask[kRenderTextureFormatCount] = {};
+    uint32_t msaaSampleMaskSRGB[kRenderTextureFormatCount] = {};
+    uint32_t msaaDepthSampleMask[3] = {};
+    // Multi-sampled colour is resolved into a separate single-sampled surface before sampling.
+    bool needsResolveSurface = false;
+    // The depth surface of a render texture can be bound as a texture of its own.
+    bool canSampleDepthBuffers = false;
+    // Mip maps on 3D render textures are refused.
+    bool noMipMapsOn3DRenderTextures = false;
+    // Rendering into a render texture keeps the texture's row order, so no projection inversion is needed.
+    bool renderTargetKeepsRowOrder = false;
 
     // OpenGL ES back-end.
     int32_t glesVersionNumber = 0; // the number after "OpenGL ES", 0 when absent

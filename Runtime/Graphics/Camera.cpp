@@ -317,8 +317,10 @@ void Camera::Cull(CullResults& results)
 
 void Camera::Render(CullResults& results, int renderFlags)
 {
+    m_IsRendering = true;
     if (s_CameraRenderEntry.render != nullptr)
         s_CameraRenderEntry.render(*this, results, renderFlags);
+    m_IsRendering = false;
     if (s_AfterCameraRender != nullptr)
         s_AfterCameraRender();
 }

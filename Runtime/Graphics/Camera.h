@@ -153,6 +153,8 @@ public:
     // Called by the render manager around this camera's turn.
     void Cull(CullResults& results);
     void Render(CullResults& results, int renderFlags);
+    // Set while Render runs: target setting gives the back buffer this camera's rectangle.
+    bool IsRendering() const { return m_IsRendering; }
     // Velocity from the world position moved since the last update, per second of frame time.
     void UpdateVelocity();
     const Vector3f& GetVelocity() const { return m_Velocity; }
@@ -226,6 +228,7 @@ private:
     int32_t m_TargetDisplay = 0;
     int32_t m_TargetEye = kTargetEyeLeft | kTargetEyeRight;
     bool m_HDR = false;
+    bool m_IsRendering = false;
     bool m_OcclusionCulling = true;
     float m_StereoConvergence = 10.0f;
     float m_StereoSeparation = 0.022f;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/JpegCodec.h"
 #include "Runtime/Core/Image/PngCodec.h"
 #include "Runtime/Core/Image/TextureFormat.h"

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/BackgroundWorker.h"
@@ -78,6 +79,8 @@ void UpdateRenderNodeQueue()
 
 void CollectTemporaryRenderTextures()
 {
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->GarbageCollect(kTemporaryRenderTextureFrames);
     if (IRenderingFrame* rendering = GetIRenderingFrame())
         rendering->CollectTemporaryRenderTextures(kTemporaryRenderTextureFrames);
     CallHook(GetPlayerLoopSlots().textRenderingFrameHook);

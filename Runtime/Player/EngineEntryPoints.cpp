@@ -16,6 +16,8 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
@@ -185,6 +187,8 @@ void StartEngineGraphics(bool forceDirect)
     ApplyGraphicsCommandLineOptions();
     if (CreateGfxDevice(0) == nullptr)
         FailStart("gfx device intialization failed");
+    RenderTexture::InitializeSurfaceMap();
+    RenderTexture::SetActive(nullptr);
     if (s_Shell.gfxInited != nullptr)
         s_Shell.gfxInited();
     if (!PlayerInitEngineGraphics())
@@ -315,6 +319,8 @@ void ShutdownEngine()
     }
     GetEngineSplashScreen() = EngineSplashScreen();
     static_cast<void>(PlayerCleanup(true));
+    CleanupRenderTexturePool();
+    RenderTexture::CleanupSurfaceMap();
     DestroyGfxDevice();
 }
 

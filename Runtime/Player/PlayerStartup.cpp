@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/BackgroundWorker.h"
 #include "Runtime/Loading/GlobalManagers.h"
@@ -58,6 +59,13 @@
 
 namespace
 {
+// A finished scene load leaves no free temporary render texture behind.
+void CollectTemporaryRenderTexturesAfterSceneLoad(int32_t, const AwakeFromLoadQueue&, int32_t)
+{
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->GarbageCollect(0);
+}
+
 // Hide flag 4: objects that live outside scenes and go only in the last sweep.
 constexpr uint32_t kHideFlagDontSave = 4;
 // Every global manager index 0..23.
@@ -291,6 +299,8 @@ void InitializeEngineGraphics()
     Shader::GetDefault();
     // Shaders that became usable or unusable while a camera rendered are repaired before the next camera.
     SetAfterCameraRenderCallback(&Shader::ProcessPendingFixups);
+    if (!GetSceneCallbacks().sceneLoaded.Contains(&CollectTemporaryRenderTexturesAfterSceneLoad))
+        GetSceneCallbacks().sceneLoaded.Register(&CollectTemporaryRenderTexturesAfterSceneLoad);
     s_EngineGraphicsInitialized = true;
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
@@ -360,6 +370,9 @@ void CleanupEngineGraphics()
     if (!s_EngineGraphicsInitialized)
         return;
     SetAfterCameraRenderCallback(nullptr);
+    GetSceneCallbacks().sceneLoaded.Unregister(&CollectTemporaryRenderTexturesAfterSceneLoad);
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->DestroyAll();
     Shader::DestroyErrorForm();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->DestroyAllResources();

@@ -39,7 +39,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Projector", "Runtime/Graphics"},
     {"VantoEngine.QualitySettings", "Runtime/Graphics"},
     {"VantoEngine.Texture2D", "Runtime/Graphics (textures)"},
-    {"VantoEngine.RenderTexture", "Runtime/Graphics (textures)"},
     {"VantoEngine.Material", "Runtime/Shaders"},
     {"VantoEngine.MaterialPropertyBlock", "Runtime/Shaders"},
     {"VantoEngine.Shader", "Runtime/Shaders"},

@@ -557,4 +557,21 @@ void InitRenderTextureFormatCaps(ApiGLES& api, GraphicsCaps& caps)
     s[16] = rg;
     s[10] = false;
     s[22] = packedFloat && ProbeRenderTextureFormat(api, 22);
+
+    // Every format the framebuffer probe accepted takes each power-of-two count up to GL_MAX_SAMPLES;
+    // multi-sampled colour lives in renderbuffers and is resolved into the texture.
+    uint32_t samples = 2;
+    for (int count = 2; count <= std::min(caps.hasMultisampling ? caps.maxAntiAliasing : 1, 8); count *= 2)
+        samples |= 1u << count;
+    for (int format = 0; format < GraphicsCaps::kRenderTextureFormatCount; ++format)
+    {
+        caps.msaaSampleMask[format] = s[format] ? samples : 0;
+        caps.msaaSampleMaskSRGB[format] = s[format] ? samples : 0;
+    }
+    std::fill(std::begin(caps.msaaDepthSampleMask), std::end(caps.msaaDepthSampleMask), samples);
+    caps.needsResolveSurface = true;
+    caps.canSampleDepthBuffers = false;
+    caps.noMipMapsOn3DRenderTextures = true;
+    // GL draws a framebuffer's first row where the texture's first row is.
+    caps.renderTargetKeepsRowOrder = true;
 }
