@@ -463,6 +463,14 @@ void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlo
     }
 }
 
+void GameSession::PrepareLoadedGame()
+{
+    Checked::Ref(clock, "the clock").ResetToScenarioStart();
+    if (m_WorldRegistry != nullptr)
+        m_WorldRegistry->StartNewGame(true);
+    BuildRelationsAndBlocs();
+}
+
 void GameSession::SelectScenarioByKey(scriptrt::String* key)
 {
     for (size_t i = 0; m_Scenarios != nullptr && i < m_Scenarios->Length(); ++i)

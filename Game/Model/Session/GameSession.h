@@ -142,6 +142,9 @@ public:
     void StartPlay(bool loaded);
     // After a scene has loaded: 0 the menu, 1 a new game, 2 a saved game, 3 the transition scene.
     void PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlot, scriptrt::String* scenarioKey);
+    // Before a saved game is applied: the clock at the scenario's start, the scenario's nations made
+    // afresh (their starting stock not granted: the save brings it), then the relations and blocs.
+    void PrepareLoadedGame();
     // Records the first visible scenario with the key that is not the current one.
     void SelectScenarioByKey(scriptrt::String* key);
     // Makes the requested scenario current and rebuilds; the same index does nothing unless forced.
