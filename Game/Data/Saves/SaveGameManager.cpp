@@ -117,7 +117,7 @@ SaveGameManager* SaveGameManager::New(const std::string& folder, const std::stri
     return manager;
 }
 
-std::string SaveGameManager::DefaultSaveFolder(const std::string& bundleId)
+std::string SaveGameManager::DefaultSaveFolder(const std::string& bundleId, const std::string& folderName)
 {
     const char* data = std::getenv("XDG_DATA_HOME");
     std::string base;
@@ -127,7 +127,7 @@ std::string SaveGameManager::DefaultSaveFolder(const std::string& bundleId)
         base = std::string(home) + "/.local/share";
     else
         base = ".";
-    return base + "/" + bundleId + "/Saves";
+    return base + "/" + bundleId + "/" + folderName;
 }
 
 bool SaveGameManager::IsValidSlotName(const std::string& name)

@@ -67,8 +67,8 @@ public:
 
     // The save folder is made when absent, then scanned. The auto-save slot's name is a setting.
     static SaveGameManager* New(const std::string& saveFolder, const std::string& autosaveSlotName);
-    // `$XDG_DATA_HOME/<bundle id>/Saves`, or `~/.local/share/<bundle id>/Saves` without it.
-    static std::string DefaultSaveFolder(const std::string& bundleId);
+    // `$XDG_DATA_HOME/<bundle id>/<folder>`, or `~/.local/share/<bundle id>/<folder>` without it.
+    static std::string DefaultSaveFolder(const std::string& bundleId, const std::string& folderName);
 
     // No separators, no leading dot, not empty, at most kMaximumNameBytes bytes.
     static bool IsValidSlotName(const std::string& name);

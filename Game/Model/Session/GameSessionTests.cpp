@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1242,5 +1245,69 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
         }
     }
     EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
+}
+
+TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("autosave"));
+    GameSession* session = PlayNewGame(0);
+    session->autosaveEnabled = true;
+    session->autosaveIntervalMonths = 3;
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    const std::string autosave = folder.GetPath() + "/autosave.sav";
+    const std::string backup = folder.GetPath() + "/backup_autosave.sav";
+    Game::GameClock* clock = session->GetClock();
+    std::vector<int32_t> savedOnMonths;
+    for (int32_t day = 0; day < 400 && savedOnMonths.size() < 2; ++day)
+    {
+        const bool before = std::filesystem::exists(autosave);
+        const auto stamp = before ? std::filesystem::last_write_time(autosave) : std::filesystem::file_time_type{};
+        PlayDays(1);
+        if (std::filesystem::exists(autosave) && (!before || std::filesystem::last_write_time(autosave) != stamp))
+        {
+            EXPECT_TRUE(clock->HasMonthChanged()) << "on the first day of a month only";
+            savedOnMonths.push_back(clock->GetMonthCount());
+        }
+    }
+    EXPECT_EQ((std::vector<int32_t>{3, 6}), savedOnMonths);
+    EXPECT_TRUE(std::filesystem::exists(backup)) << "the second auto-save keeps the first as backup";
+    saves->ScanSlots();
+    ASSERT_TRUE(saves->SlotExists("autosave"));
+    ASSERT_TRUE(saves->SlotExists("backup_autosave"));
+    EXPECT_EQ("autosave", scriptrt::StringToUTF8(saves->GetSlots()[0]->name)) << "newest first";
+
+    // Load the auto-save: the clock and the nations come back as saved.
+    const std::vector<uint8_t> saved = [&]
+    {
+        std::ifstream file(autosave, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    PlayDays(20);
+    Game::SaveResult loaded{};
+    {
+        LogCapture quiet;
+        loaded = saves->LoadSlot(saves->FindSlot("autosave"));
+    }
+    EXPECT_TRUE(loaded.ok) << loaded.message;
+    EXPECT_EQ(6, clock->GetMonthCount());
+    EXPECT_NE(nullptr, session->GetPlayerNation());
+
+    // A slot whose registry record is cut short is refused by name, and nothing changes.
+    std::vector<uint8_t> cut(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(saved.size() / 3));
+    std::ofstream(folder.GetPath() + "/broken.sav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    saves->ScanSlots();
+    ASSERT_TRUE(saves->SlotExists("broken"));
+    const uint64_t hash = HashOf(*session);
+    Game::SaveResult refused{};
+    {
+        LogCapture quiet;
+        refused = saves->LoadSlot(saves->FindSlot("broken"));
+    }
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ("the save \"broken\" is refused: record 2 (WorldRegistry) cannot be read", refused.message);
+    EXPECT_EQ(hash, HashOf(*session));
 }
 } // namespace gamesessiontests
