@@ -33,6 +33,7 @@
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -1294,3 +1295,75 @@ void BM_GamePlainStockDay(benchmark::State& state)
 }
 BENCHMARK(BM_GamePlainStockDay)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+// ---- Saved games ---------------------------------------------------------------------------------------------
+// Generated worlds of N nations (P = 5, seed 7) after ten simulated years: the registry's record (every
+// nation's snapshot, the hand-overs, the counters), written, and read back whole into a fresh record, as
+// a save and a load do. The reference is a plain copy of the same bytes into a std::vector: the floor of
+// any writer of that much data.
+struct GameSaveBenchWorld
+{
+    explicit GameSaveBenchWorld(int64_t nations) : engine(GameBenchWorldOf(nations, 5))
+    {
+        GameBenchSetUpNewGame(engine, *days.nations);
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            days.clock->AdvanceDay();
+            engine.registry->Tick();
+            days.nations->Tick();
+        }
+    }
+
+    GameNationWorldBenchEngine engine;
+    GameBenchClock days;
+};
+
+void BM_GameSaveWorldRecord(benchmark::State& state)
+{
+    GameSaveBenchWorld world(state.range(0));
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        Game::BinaryWriter writer;
+        world.engine.registry->WriteSave(writer, 0, scriptrt::StringNew("bench"));
+        bytes = writer.Bytes().size();
+        benchmark::DoNotOptimize(writer.Bytes().data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_GameSaveWorldRecord)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GameLoadWorldRecord(benchmark::State& state)
+{
+    GameSaveBenchWorld world(state.range(0));
+    Game::BinaryWriter writer;
+    world.engine.registry->WriteSave(writer, 0, scriptrt::StringNew("bench"));
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    for (auto _ : state)
+    {
+        Game::BinaryReader reader(bytes);
+        Game::WorldSaveRecord* record = Game::WorldRegistry::ReadSave(reader, world.engine.index);
+        if (reader.Failed())
+            state.SkipWithError("the record did not read back");
+        benchmark::DoNotOptimize(record);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
+}
+BENCHMARK(BM_GameLoadWorldRecord)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainCopyWorldRecord(benchmark::State& state)
+{
+    GameSaveBenchWorld world(state.range(0));
+    Game::BinaryWriter writer;
+    world.engine.registry->WriteSave(writer, 0, scriptrt::StringNew("bench"));
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    for (auto _ : state)
+    {
+        std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
+}
+BENCHMARK(BM_GamePlainCopyWorldRecord)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);

@@ -769,6 +769,68 @@ void WriteDiplomacySeeds()
     AppendSeedInt(blocs, 0);
     Seed("bloc_record", "two_blocs", blocs);
 }
+
+// The save-file target: a whole saved game of a scenario without nations (header, clock, registry,
+// blocs, the empty records of the owners still to come, relations), the same with two hand-overs and
+// a relation record, and one cut short.
+void WriteSaveFileSeeds()
+{
+    std::vector<uint8_t> header;
+    header.push_back(0);
+    for (const char* text : {"sample", "scenario.sample", "nation.aster", "1 March 1900", "23:59:58 2017-12-31"})
+        AppendSeedText(header, text);
+    for (int32_t value : {31, 12, 2017, 23, 59, 58})
+        AppendSeedInt(header, value);
+    header.push_back(0);
+    const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation)
+    {
+        std::vector<uint8_t> bytes = header;
+        for (int32_t value : {59, 2, 1, 3, 1900, 1}) // day, months, day of month, month, year, speed
+            AppendSeedInt(bytes, value);
+        AppendSeedInt(bytes, 0); // the player's index
+        AppendSeedText(bytes, "sample");
+        for (int32_t value : {0, 0, 0, 0}) // no main nations, no rebel nations, their counters
+            AppendSeedInt(bytes, value);
+        AppendSeedInt(bytes, static_cast<int32_t>(transfers.size()));
+        for (const auto& [from, to] : transfers)
+        {
+            AppendSeedInt(bytes, from);
+            AppendSeedInt(bytes, to);
+            AppendSeedText(bytes, "p3");
+        }
+        AppendSeedInt(bytes, 0); // the map anchor
+        AppendSeedInt(bytes, 0); // blocs
+        AppendSeedInt(bytes, 0); // projects
+        // Records 4 to 14 as their owners write them empty.
+        for (const char* shape : {"c", "iiccccci", "ccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc", "c", "c"})
+        {
+            for (const char* item = shape; *item != '\0'; ++item)
+            {
+                if (*item == 'b' || *item == 'h')
+                    bytes.push_back(0);
+                else
+                    AppendSeedInt(bytes, 0);
+            }
+        }
+        AppendSeedInt(bytes, relation ? 1 : 0);
+        if (relation)
+        {
+            for (int32_t value : {0, 1, 0})
+                AppendSeedInt(bytes, value);
+            AppendSeedFloat(bytes, 2.5f);
+            AppendSeedInt(bytes, 40);
+            for (int i = 0; i < 12 + 3 + 20; ++i)
+                AppendSeedFloat(bytes, 0.25f * static_cast<float>(i));
+            bytes.insert(bytes.end() - (3 + 20) * 4, 1); // the bloc contact after the twelve
+        }
+        AppendSeedInt(bytes, 120); // the pact day
+        return bytes;
+    };
+    Seed("save_file", "no_nations", body({}, false));
+    const std::vector<uint8_t> handed = body({{0, 1}, {3, -1}}, true);
+    Seed("save_file", "hand_overs_and_a_relation", handed);
+    Seed("save_file", "cut_short", std::vector<uint8_t>(handed.begin(), handed.begin() + 150));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -799,6 +861,7 @@ int main(int argc, char** argv)
     WriteTextureLayoutSeeds();
     WriteShaderBlobSeeds();
     WriteDiplomacySeeds();
+    WriteSaveFileSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

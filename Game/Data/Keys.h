@@ -89,6 +89,9 @@ constexpr const char* kAnalyticsSessionFlagA = "analytics.sessionStarted";
 constexpr const char* kAnalyticsSessionFlagB = "analytics.sessionResumed";
 // The folder of the save files, handed to the save-game manager.
 constexpr const char* kSaveFolderName = "Saves";
+// The folder under the user's data folder that holds the game's saves, and the auto-save slot.
+constexpr const char* kSaveDataFolder = "vanto-nations";
+constexpr const char* kAutosaveSlotName = "autosave";
 // The end screen's default title and message keys of a scenario's ending.
 constexpr const char* kScenarioEndingTitleKey = "ending.title";
 constexpr const char* kScenarioEndingMessageKey = "ending.message";

@@ -44,6 +44,8 @@ public:
     // computed growth + growth modifier + bloc share + second modifier.
     float GetTotalGrowth() const;
     float GetOutputRatio() const { return outputRatio; }
+    // A saved game's ratio, restored as it was.
+    void SetOutputRatio(float value) { outputRatio = value; }
 
     // Computes the growth, then the monthly step; nothing without an owner.
     void OnDay() override;

@@ -183,6 +183,12 @@ public:
     // A failed read changes nothing live.
     bool ReadSaveData(BinaryReader& reader);
     void ApplySaveData();
+    // A saved game's record, read apart and now applied.
+    void ApplySaveData(NationRelationsData* data)
+    {
+        saveData = data;
+        ApplySaveData();
+    }
     // The pair list form: the live records in the order they were added.
     void WritePairs(BinaryWriter& writer) const;
     // Adds the records read; false (the reader failed, or a key already present) leaves the records

@@ -28,9 +28,11 @@ class NationModuleHost;
 class NationStage;
 class NationStageTable;
 class NationStateSet;
+class NationTemplate;
 class NamedDefinition;
 class Province;
 class ProvinceAttributeB;
+class ProvinceInfo;
 class ProvinceView;
 class StateHash;
 class WorldRegistry;
@@ -236,6 +238,26 @@ public:
     // Appends a claim for the province's key unless the definition claims it already.
     void ClaimProvince(Province* province);
 
+    // ---- Hand-overs ----
+    // This nation (the giver) hands the province and its view to the receiver: both nations' lists,
+    // totals and capitals follow, a giver left without provinces (or forced) leaves play, and with
+    // `logTransfer` the registry logs the hand-over. A giver that keeps provinces but gave its capital
+    // takes its first remaining province's view as capital. A dead receiver, a null province or a
+    // province without a view does nothing.
+    void TakeProvince(Nation* receiver, Province* province, bool refreshWorld, bool forceRemoval, bool checkAchievement,
+                      bool logTransfer);
+    // Every province, from the last to the first, to the receiver (logged); the giver leaves play with
+    // its last one.
+    void GiveAllProvincesTo(Nation* receiver);
+    // Out of `provinces` (not the views): every province with the given province's key, from the end.
+    void RemoveProvincesWithKey(const Province* province);
+    // The definition's province: with `toggle`, added when the nation does not list it (owner set),
+    // owned when it lists it without an owner, else taken out of the lists (owner unchanged); without
+    // `toggle`, a province not yet listed is initialised, added, owned and logged as taken from no
+    // owner. Answers the province found or added; null for a null definition or a definition without
+    // a province.
+    Province* ToggleProvince(ProvinceInfo* definition, bool toggle);
+
     // ---- Counters ----
     // The counter of the key set to / raised by the amount; made when absent.
     NationCounter* SetCounter(scriptrt::String* key, int32_t value);
@@ -302,6 +324,16 @@ public:
     NationStage* GetIndexedRecord() const;
     NationStage* GetTierRecord() const { return tierRecord; }
     void SetIndexedRecord(NationStage* record) { tierRecord = record; }
+
+    // ---- Snapshots ----
+    // Fills the snapshot with this nation's values and references to its live modules, host, set,
+    // definition and provinces (each province once). A null snapshot is a caller error.
+    void SaveToTemplate(NationTemplate* snapshot);
+    // Restores this nation from a snapshot read from a save: each module it carries copies the saved
+    // module's values, the scalars are taken, the listed provinces restore themselves (a province the
+    // nation lacks is made and added), the kind-22 figure of the set's block is handed over, and the
+    // other nations the snapshot names are linked again. A null snapshot is a caller error.
+    void LoadFromTemplate(const NationTemplate* snapshot);
 
     // Everything of the nation the walk covers: identity, flags, provinces by key, neighbours by index,
     // distances, counters, the state set and the modules by kind.

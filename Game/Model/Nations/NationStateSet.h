@@ -62,6 +62,8 @@ public:
     bool GetMeetsCurrentEntry() const { return meetsCurrentEntry; }
     void SetMeetsCurrentEntry(bool value) { meetsCurrentEntry = value; }
     float GetShownValue() const { return shownValue; }
+    // A saved game's value, without the daily step's effects.
+    void SetShownValueForced(float value) { shownValue = value; }
     float GetLastRatio() const { return lastRatio; }
     void SetLastRatio(float value) { lastRatio = value; }
     int32_t GetUpkeepUnits() const { return upkeepUnits; }

@@ -1,6 +1,7 @@
 #include "Game/Model/Session/GameSession.h"
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/SceneFlow.h"
@@ -461,6 +462,32 @@ void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlo
     default:
         break;
     }
+}
+
+SaveGameManager* GameSession::GetSaveGames()
+{
+    if (m_SaveGames == nullptr)
+    {
+        const std::string folder =
+            SaveGameManager::DefaultSaveFolder(Keys::kSaveDataFolder, scriptrt::StringToUTF8(saveFolderName));
+        SetSaveGames(SaveGameManager::New(folder, Keys::kAutosaveSlotName));
+    }
+    return m_SaveGames;
+}
+
+void GameSession::SetSaveGames(SaveGameManager* manager)
+{
+    m_SaveGames = manager;
+    if (manager != nullptr && VantoEngine::IsAlive(clock))
+        clock->AddToTimeGroup(manager, 0);
+}
+
+void GameSession::PrepareLoadedGame()
+{
+    Checked::Ref(clock, "the clock").ResetToScenarioStart();
+    if (m_WorldRegistry != nullptr)
+        m_WorldRegistry->StartNewGame(true);
+    BuildRelationsAndBlocs();
 }
 
 void GameSession::SelectScenarioByKey(scriptrt::String* key)

@@ -32,6 +32,7 @@ class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
 class NationStateSet;
+class SaveGameManager;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
@@ -115,6 +116,11 @@ public:
     // The current scenario's bloc manager (null when the scenario has no bloc-manager prefab).
     BlocManager* GetBlocManager() const { return m_BlocManager; }
     GameClock* GetClock() const { return clock; }
+    // The save slots and the auto-save, made on first use under the user's data folder; the manager
+    // joins the clock's daily group 0 for the auto-save.
+    SaveGameManager* GetSaveGames();
+    // Another manager (a test's folder, say), joined the same way.
+    void SetSaveGames(SaveGameManager* manager);
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     Nation* GetSelectedNation() const { return m_SelectedNation; }
     void SetSelectedNation(Nation* nation) { m_SelectedNation = nation; }
@@ -142,6 +148,9 @@ public:
     void StartPlay(bool loaded);
     // After a scene has loaded: 0 the menu, 1 a new game, 2 a saved game, 3 the transition scene.
     void PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlot, scriptrt::String* scenarioKey);
+    // Before a saved game is applied: the clock at the scenario's start, the scenario's nations made
+    // afresh (their starting stock not granted: the save brings it), then the relations and blocs.
+    void PrepareLoadedGame();
     // Records the first visible scenario with the key that is not the current one.
     void SelectScenarioByKey(scriptrt::String* key);
     // Makes the requested scenario current and rebuilds; the same index does nothing unless forced.
@@ -187,6 +196,7 @@ private:
     WorldCycleManager* m_WorldCycle = nullptr;
     NationRelations* m_Relations = nullptr;
     BlocManager* m_BlocManager = nullptr;
+    SaveGameManager* m_SaveGames = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

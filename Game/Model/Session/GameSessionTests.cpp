@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/SceneFlow.h"
@@ -17,14 +25,17 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/GameTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/SceneSingleton.h"
+#include "Game/Model/Time/DayDriver.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/Time/TimedObject.h"
@@ -32,7 +43,9 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -44,6 +57,7 @@
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace gamesessiontests
 {
@@ -995,5 +1009,305 @@ TEST_F(GameSessionTest, SceneSingletonFindsThenMakesItsInstance)
         if (static_cast<NovaScript*>(script)->GetScriptClassName() == "SessionSingletonProbe")
             DestroyAndFreeObject(script);
     }
+}
+} // namespace gamesessiontests
+
+namespace gamesessiontests
+{
+// A saved game at a fixed wall-clock time, so that two saves of the same state are the same bytes.
+constexpr Game::SaveDateTime kSessionTestSavedAt{2017, 12, 31, 23, 59, 58};
+
+std::vector<uint8_t> SessionTestSave(GameSession& session)
+{
+    Game::BinaryWriter writer;
+    std::string error;
+    EXPECT_TRUE(Game::SaveGameFile::Write(session, kSessionTestSavedAt, writer, error)) << error;
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+// Parsed whole first; only then the scenario set up again and the file applied. The refusal's text.
+std::string SessionTestLoad(GameSession& session, const std::vector<uint8_t>& bytes)
+{
+    const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, session.GetWorldIndex(), nullptr);
+    if (parsed.contents == nullptr)
+        return parsed.error;
+    session.SelectScenarioByKey(parsed.contents->header->scenarioId);
+    session.ApplyScenarioChange(true);
+    session.PrepareLoadedGame();
+    Game::SaveGameFile::Apply(session, *parsed.contents);
+    if (Game::Nation* player = session.GetWorldRegistry()->GetNationByIndex(parsed.contents->world->playerNationIndex))
+        session.SetPlayerNation(player);
+    return "";
+}
+
+std::string SessionTestProvinceKeys(Game::Nation* nation)
+{
+    std::string keys;
+    for (const Game::Province* province : nation->GetProvinces())
+        keys += " " + scriptrt::StringToUTF8(province->GetInfoKey());
+    return keys;
+}
+
+// Where three counts of a save lie: the registry's nations, the blocs and the relation records.
+struct SessionTestCountOffsets
+{
+    size_t nations = 0;
+    size_t blocs = 0;
+    size_t relations = 0;
+};
+
+SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& bytes, const Game::WorldIndex* index,
+                                             int32_t relationRecords)
+{
+    SessionTestCountOffsets offsets;
+    Game::BinaryReader reader(bytes);
+    Game::SaveGameFile::ReadHeader(reader, nullptr);
+    Game::GameClock::ReadSaveRecord(reader);
+    reader.ReadInt32();
+    reader.ReadText();
+    offsets.nations = bytes.size() - reader.Remaining();
+    Game::BinaryReader world(bytes);
+    Game::SaveGameFile::ReadHeader(world, nullptr);
+    Game::GameClock::ReadSaveRecord(world);
+    Game::WorldRegistry::ReadSave(world, index);
+    offsets.blocs = bytes.size() - world.Remaining();
+    offsets.relations =
+        bytes.size() - 8 - static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes;
+    return offsets;
+}
+
+class SaveGameSessionTest : public GameSessionTest
+{
+protected:
+    // A new game of a generated world (seed 3: four nations of four provinces) with relations and a
+    // bloc, played for `days` days.
+    GameSession* PlayNewGame(int32_t days)
+    {
+        m_ClockGroupIds = {0, Game::Nation::TimeGroupId, Game::NationRelations::kTimeGroup};
+        MakeSceneFlow();
+        Game::WorldDescription world;
+        EXPECT_TRUE(Game::WorldGenerator::Generate(3, 4, 4, world));
+        m_Database =
+            Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Database"));
+        Game::FillGeneratedDefinitions(world, *m_Database);
+        GameSession* session = MakeSession();
+        scriptrt::List<Game::NationDefinition*>* definitions = Game::GeneratedNationDefinitions(world);
+        ScenarioDefinition* scenario = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+        for (int32_t i = 0; i < definitions->Count(); ++i)
+            scenario->nationDefinitions->Add((*definitions)[i]);
+        scenario->playerNationKeys->Add((*definitions)[1]->key);
+        session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+        session->relationsPrefab =
+            Instance<Game::NationRelations>(MakePrefab(Game::NationRelations::StaticClass(), "Relations Prefab"))
+                ->get_gameObject();
+        scenario->blocManagerPrefab =
+            Instance<Game::BlocManager>(MakePrefab(Game::BlocManager::StaticClass(), "Bloc Prefab"))->get_gameObject();
+        scenario->blocSetups->Add(Game::ScenarioBlocSetup::New("pact", "Pact", "n1", {"n0", "n1"}));
+        Frame();
+        EXPECT_TRUE(session->IsStartUpComplete());
+        // The map: a view per province at its grid place, with its neighbours.
+        std::vector<Game::ProvinceView*> views;
+        for (size_t i = 0; i < world.provinces.size(); ++i)
+        {
+            const int32_t province = static_cast<int32_t>(i);
+            NovaBehaviour& native = Make(Game::ProvinceView::StaticClass(), false, "View");
+            auto* view = Instance<Game::ProvinceView>(native);
+            view->key = StringNew(Game::GeneratedProvinceKey(province).c_str());
+            view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
+            native.GetGameObject().Activate();
+            views.push_back(view);
+        }
+        for (size_t i = 0; i < world.provinces.size(); ++i)
+        {
+            for (int32_t neighbour : world.provinces[i].neighbours)
+                views[i]->AddNeighbour(views[static_cast<size_t>(neighbour)]);
+        }
+        Frame();
+        {
+            LogCapture quiet;
+            session->PrepareForScene(1, nullptr, nullptr);
+        }
+        for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+            EXPECT_FALSE(nation->GetProvinces().empty()) << "every nation starts with its provinces";
+        m_Driver.emplace(*session->GetClock());
+        PlayDays(days);
+        return session;
+    }
+
+    void PlayDays(int32_t days)
+    {
+        LogCapture quiet;
+        for (int32_t day = 0; day < days; ++day)
+            m_Driver->AdvanceDay();
+    }
+
+    // The state the file carries: the clock, the world index, the blocs, and each nation's modules, state
+    // set and definition. Not carried, so left out: the relations' batch cursors and dirty flag, the
+    // registry's ranking flags, and the nation fields the day recomputes (see the notes of the save
+    // format).
+    static uint64_t HashOf(const GameSession& session)
+    {
+        Game::StateHash hash;
+        session.GetClock()->AddToStateHash(hash);
+        session.GetWorldIndex()->AddToStateHash(hash);
+        session.GetBlocManager()->AddToStateHash(hash);
+        for (const Game::Nation* nation : session.GetWorldRegistry()->GetNations())
+        {
+            hash.AddInt(nation->GetIndex());
+            nation->AddModulesToStateHash(hash);
+            nation->GetStateSet()->AddToStateHash(hash);
+            nation->GetDefinition()->AddToStateHash(hash);
+            hash.AddFloat(nation->GetEconomicRatio());
+            hash.AddInt(nation->GetRank());
+        }
+        return hash.Value();
+    }
+
+    std::optional<Game::DayDriver> m_Driver;
+};
+
+TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfterHandOversAndALostNation)
+{
+    GameSession* session = PlayNewGame(90);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    const std::vector<uint8_t> plain = SessionTestSave(*session);
+    const uint64_t plainHash = HashOf(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, plain));
+    }
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(plain.begin(), plain.end(), again.begin(), again.end());
+    EXPECT_EQ(plain, again) << "a plain game; first difference at byte " << (differs.first - plain.begin()) << " of "
+                            << plain.size() << " and " << again.size();
+
+    EXPECT_EQ(plainHash, HashOf(*session));
+
+    // A capital handed over, and a nation that gave all it had.
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    Game::Nation* n2 = registry->GetNationByIndex(2);
+    Game::Nation* n3 = registry->GetNationByIndex(3);
+    ASSERT_NE(nullptr, n0);
+    ASSERT_NE(nullptr, n3);
+    ASSERT_GT(n0->GetProvinces().size(), 1u);
+    {
+        LogCapture quiet;
+        n0->TakeProvince(n3, n0->GetCapitalView()->GetProvince(), true, false, false, true);
+        n2->GiveAllProvincesTo(n3);
+    }
+    ASSERT_EQ(nullptr, registry->GetNationByIndex(2));
+    PlayDays(10);
+    const std::vector<uint8_t> changed = SessionTestSave(*session);
+    const uint64_t changedHash = HashOf(*session);
+    std::vector<std::string> ownersBefore;
+    for (Game::Nation* nation : registry->GetNations())
+        ownersBefore.push_back(std::to_string(nation->GetIndex()) + ":" + SessionTestProvinceKeys(nation));
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, changed));
+    }
+    ASSERT_EQ(nullptr, registry->GetNationByIndex(2)) << "the lost nation stays lost";
+    std::vector<std::string> ownersAfter;
+    for (Game::Nation* nation : registry->GetNations())
+        ownersAfter.push_back(std::to_string(nation->GetIndex()) + ":" + SessionTestProvinceKeys(nation));
+    EXPECT_EQ(ownersBefore, ownersAfter);
+    EXPECT_EQ(changed, SessionTestSave(*session)) << "after hand-overs";
+    EXPECT_EQ(changedHash, HashOf(*session));
+}
+
+TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSessionIsUntouched)
+{
+    GameSession* session = PlayNewGame(30);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    const uint64_t hash = HashOf(*session);
+    LogCapture quiet;
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        ASSERT_NE("", SessionTestLoad(*session, truncated)) << "cut at " << cut << " of " << bytes.size();
+    }
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_EQ("1 bytes follow the last record", SessionTestLoad(*session, longer));
+
+    // Counts whose top byte is flipped: more entries than the bytes can hold, or fewer than none.
+    const SessionTestCountOffsets offsets =
+        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    for (const auto& [offset, record] : {std::pair{offsets.nations, std::string("record 2 (WorldRegistry)")},
+                                         std::pair{offsets.blocs, std::string("record 3 (BlocManager)")},
+                                         std::pair{offsets.relations, std::string("record 16 (NationRelations)")}})
+    {
+        for (uint8_t flipped : {uint8_t{0x7F}, uint8_t{0xFF}})
+        {
+            std::vector<uint8_t> forged = bytes;
+            forged[offset + 3] = flipped;
+            EXPECT_EQ(record + " cannot be read", SessionTestLoad(*session, forged));
+        }
+    }
+    EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
+}
+
+TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("autosave"));
+    GameSession* session = PlayNewGame(0);
+    session->autosaveEnabled = true;
+    session->autosaveIntervalMonths = 3;
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    const std::string autosave = folder.GetPath() + "/autosave.sav";
+    const std::string backup = folder.GetPath() + "/backup_autosave.sav";
+    Game::GameClock* clock = session->GetClock();
+    std::vector<int32_t> savedOnMonths;
+    for (int32_t day = 0; day < 400 && savedOnMonths.size() < 2; ++day)
+    {
+        const bool before = std::filesystem::exists(autosave);
+        const auto stamp = before ? std::filesystem::last_write_time(autosave) : std::filesystem::file_time_type{};
+        PlayDays(1);
+        if (std::filesystem::exists(autosave) && (!before || std::filesystem::last_write_time(autosave) != stamp))
+        {
+            EXPECT_TRUE(clock->HasMonthChanged()) << "on the first day of a month only";
+            savedOnMonths.push_back(clock->GetMonthCount());
+        }
+    }
+    EXPECT_EQ((std::vector<int32_t>{3, 6}), savedOnMonths);
+    EXPECT_TRUE(std::filesystem::exists(backup)) << "the second auto-save keeps the first as backup";
+    saves->ScanSlots();
+    ASSERT_TRUE(saves->SlotExists("autosave"));
+    ASSERT_TRUE(saves->SlotExists("backup_autosave"));
+    EXPECT_EQ("autosave", scriptrt::StringToUTF8(saves->GetSlots()[0]->name)) << "newest first";
+
+    // Load the auto-save: the clock and the nations come back as saved.
+    const std::vector<uint8_t> saved = [&]
+    {
+        std::ifstream file(autosave, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    PlayDays(20);
+    Game::SaveResult loaded{};
+    {
+        LogCapture quiet;
+        loaded = saves->LoadSlot(saves->FindSlot("autosave"));
+    }
+    EXPECT_TRUE(loaded.ok) << loaded.message;
+    EXPECT_EQ(6, clock->GetMonthCount());
+    EXPECT_NE(nullptr, session->GetPlayerNation());
+
+    // A slot whose registry record is cut short is refused by name, and nothing changes.
+    std::vector<uint8_t> cut(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(saved.size() / 3));
+    std::ofstream(folder.GetPath() + "/broken.sav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    saves->ScanSlots();
+    ASSERT_TRUE(saves->SlotExists("broken"));
+    const uint64_t hash = HashOf(*session);
+    Game::SaveResult refused{};
+    {
+        LogCapture quiet;
+        refused = saves->LoadSlot(saves->FindSlot("broken"));
+    }
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ("the save \"broken\" is refused: record 2 (WorldRegistry) cannot be read", refused.message);
+    EXPECT_EQ(hash, HashOf(*session));
 }
 } // namespace gamesessiontests

@@ -16,11 +16,34 @@
 
 namespace Game
 {
+class BinaryReader;
+class BinaryWriter;
 class Nation;
 class NationDefinition;
+class NationTemplate;
 class Province;
+class ProvinceTransfer;
 class StateHash;
 class WorldIndex;
+
+// The registry's record in a saved game, read apart from the live registry: the player's index, the
+// scenario's key, the two nation lists as snapshots with their counters, the hand-overs in order and
+// the map anchor.
+class WorldSaveRecord : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WorldSaveRecord)
+public:
+    static WorldSaveRecord* New();
+
+    int32_t playerNationIndex = -1;
+    scriptrt::String* scenarioKey = nullptr;
+    int32_t nextNationIndex = 0;
+    GameList<NationTemplate*> savedNations;
+    int32_t nextRebelIndex = 0;
+    GameList<NationTemplate*> savedRebelNations;
+    GameList<ProvinceTransfer*> transfers;
+    int32_t mapAnchorIndex = 0;
+};
 
 class WorldRegistry : public scriptrt::ManagedObject, public TimedObject
 {
@@ -128,6 +151,32 @@ public:
     float GetEndDay() const { return endDay; }
     void SetEndDay(float value) { endDay = value; }
 
+    // ---- Hand-overs and saved games ----
+    // Appended unless an equal hand-over (same giver, receiver and province) is logged already.
+    void AddTransfer(ProvinceTransfer* transfer);
+    const GameList<ProvinceTransfer*>& GetTransfers() const { return transfers; }
+    int32_t GetNextRebelIndex() const { return nextRebelIndex; }
+    int32_t GetMapAnchorIndex() const { return mapAnchorIndex; }
+    void SetMapAnchorIndex(int32_t value) { mapAnchorIndex = value; }
+    const GameList<NationTemplate*>& GetPendingSavedNations() const { return pendingSavedNations; }
+
+    // The record: player index, scenario key, the main nations' snapshots with the next index, the
+    // rebel nations' with theirs, the hand-overs and the map anchor.
+    void WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptrt::String* scenarioKey) const;
+    // A new record; each nation count is bounded by the bytes left, a failure is the reader's.
+    static WorldSaveRecord* ReadSave(BinaryReader& reader, const WorldIndex* index);
+    // Restores the registry over the scenario's fresh nations: missing nations made from their saved
+    // definitions, the rebel nations restored, every hand-over replayed in order, nations left without
+    // provinces removed, the rest holding their capital; then the ranking.
+    void CopyFrom(const WorldSaveRecord& source);
+    // Every listed nation that is live restores itself from its snapshot, then the claims and views
+    // follow.
+    void ApplySavedNations();
+    // A main nation of the given index from the session's nation prefab (the counter moves past it).
+    Nation* CreateNationFromDefinition(int32_t index, NationDefinition* definition);
+    // A rebel nation of the given index for the definition key; null without a prefab or definition.
+    Nation* AddRebelNationAt(int32_t index, scriptrt::String* definitionKey);
+
     // The main nations by index, then the rebel nations.
     void AddToStateHash(StateHash& hash) const;
 
@@ -144,5 +193,9 @@ private:
     GameList<Nation*> rankedNations;
     int32_t nextNationIndex = 0;
     WorldIndex* worldIndex = nullptr;
+    int32_t nextRebelIndex = 0;
+    GameList<ProvinceTransfer*> transfers;
+    GameList<NationTemplate*> pendingSavedNations;
+    int32_t mapAnchorIndex = 0;
 };
 } // namespace Game

@@ -1,0 +1,332 @@
+#include "Game/Data/Saves/SaveGameFile.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+// The records of owners this game does not have yet, as their top level stands with nothing in them:
+// 'i' an integer, 'f' a float, 'b' a boolean, 'h' a boolean telling that an entry follows (false),
+// 'c' a count (0). A later owner replaces its shape with its own record.
+struct EmptyRecordShape
+{
+    int32_t number;
+    const char* owner;
+    const char* shape;
+};
+
+constexpr EmptyRecordShape kEmptyBefore[] = {
+    {4, "BlocRecordStore", "c"},
+    {5, "RuleListManager", "iiccccci"},
+    {6, "WarManager", "ccc"},
+    {7, "NationScheduleManager", "iihhcc"},
+    {8, "TwinListManager", "bcch"},
+    {9, "PendingItemLists", "cc"},
+    {10, "ScenarioEventManager", "ccccccccc"},
+    {11, "SessionFactorHolder", "f"},
+    {12, "FlagListStore", "bc"},
+    {13, "NotificationManager", "c"},
+    {14, "ProvinceManager", "c"},
+};
+
+void SaveWriteEmpty(BinaryWriter& writer, const EmptyRecordShape& record)
+{
+    for (const char* item = record.shape; *item != '\0'; ++item)
+    {
+        switch (*item)
+        {
+        case 'f':
+            writer.WriteFloat(0.0f);
+            break;
+        case 'b':
+        case 'h':
+            writer.WriteBool(false);
+            break;
+        default:
+            writer.WriteInt32(0);
+            break;
+        }
+    }
+}
+
+// False when the record holds entries this game cannot read.
+bool SaveReadEmpty(BinaryReader& reader, const EmptyRecordShape& record)
+{
+    bool empty = true;
+    for (const char* item = record.shape; *item != '\0'; ++item)
+    {
+        switch (*item)
+        {
+        case 'f':
+            reader.ReadFiniteFloat();
+            break;
+        case 'b':
+            reader.ReadBool();
+            break;
+        case 'h':
+            empty = !reader.ReadBool() && empty;
+            break;
+        case 'c':
+            empty = reader.ReadInt32() == 0 && empty;
+            break;
+        default:
+            reader.ReadInt32();
+            break;
+        }
+    }
+    return empty;
+}
+
+std::string SaveUtf8(const scriptrt::String* text)
+{
+    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
+}
+
+void SaveWriteText(BinaryWriter& writer, const std::string& text)
+{
+    writer.WriteText(scriptrt::StringNew(text.c_str()));
+}
+
+scriptrt::String* SaveLookUp(scriptrt::String* (*lookUp)(scriptrt::String*), scriptrt::String* key)
+{
+    return lookUp != nullptr ? lookUp(key) : key;
+}
+
+bool SaveDateIsValid(const SaveDateTime& time)
+{
+    return time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31 && time.hour >= 0 &&
+           time.hour <= 23 && time.minute >= 0 && time.minute <= 59 && time.second >= 0 && time.second <= 60;
+}
+
+std::string SaveRecordName(int32_t number, const char* owner)
+{
+    return "record " + std::to_string(number) + " (" + owner + ")";
+}
+} // namespace
+
+SaveDateTime SaveDateTime::Now()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+SaveHeader* SaveHeader::New()
+{
+    auto* header = static_cast<SaveHeader*>(scriptrt::ObjectNew(StaticClass()));
+    header->scenarioId = scriptrt::StringNew("");
+    header->scenarioName = scriptrt::StringNew("");
+    header->nationName = scriptrt::StringNew("");
+    header->gameDateText = scriptrt::StringNew("");
+    header->savedAtText = scriptrt::StringNew("");
+    return header;
+}
+
+SaveFileContents* SaveFileContents::New()
+{
+    return static_cast<SaveFileContents*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+namespace SaveGameFile
+{
+std::string FormatSavedAt(const SaveDateTime& time)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%02d:%02d:%02d %04d-%02d-%02d", time.hour, time.minute, time.second, time.year,
+                  time.month, time.day);
+    return text;
+}
+
+void WriteHeader(BinaryWriter& writer, const SaveHeaderValues& values)
+{
+    writer.WriteBool(values.missionsActive);
+    SaveWriteText(writer, values.scenarioId);
+    SaveWriteText(writer, values.scenarioNameKey);
+    SaveWriteText(writer, values.nationName);
+    SaveWriteText(writer, values.gameDateText);
+    SaveWriteText(writer, values.savedAtText);
+    writer.WriteInt32(values.savedAt.day);
+    writer.WriteInt32(values.savedAt.month);
+    writer.WriteInt32(values.savedAt.year);
+    writer.WriteInt32(values.savedAt.hour);
+    writer.WriteInt32(values.savedAt.minute);
+    writer.WriteInt32(values.savedAt.second);
+    writer.WriteBool(values.literalName);
+}
+
+bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHeaderValues& values, std::string& error)
+{
+    const ScenarioDefinition* scenario = session.GetCurrentScenario();
+    const Nation* player = session.GetPlayerNation();
+    const NationDefinition* definition =
+        Nation::IsAlive(const_cast<Nation*>(player)) ? player->GetDefinition() : nullptr;
+    const GameClock* clock = session.GetClock();
+    if (scenario == nullptr || definition == nullptr || !VantoEngine::IsAlive(const_cast<GameClock*>(clock)))
+    {
+        error = scenario == nullptr     ? "no current scenario"
+                : definition == nullptr ? "no player nation with a definition"
+                                        : "no game clock";
+        return false;
+    }
+    // Missions are not part of this game: value 1 is false and no mission record is written.
+    values.missionsActive = false;
+    values.scenarioId = SaveUtf8(scenario->id);
+    values.scenarioNameKey = SaveUtf8(scenario->nameKey);
+    values.literalName = definition->customName;
+    values.nationName = SaveUtf8(definition->customName ? definition->displayName : definition->nameKey);
+    values.gameDateText = SaveUtf8(clock->FormatDate(clock->GetDay()));
+    values.savedAtText = FormatSavedAt(time);
+    values.savedAt = time;
+    return true;
+}
+
+bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer, std::string& error)
+{
+    SaveHeaderValues header;
+    if (!CollectHeader(session, time, header, error))
+        return false;
+    WorldRegistry* registry = session.GetWorldRegistry();
+    if (registry == nullptr)
+    {
+        error = "no world registry";
+        return false;
+    }
+    WriteHeader(writer, header);
+    // 1.
+    session.GetClock()->WriteSaveRecord(writer);
+    // 2.
+    registry->WriteSave(writer, session.GetPlayerNation()->GetIndex(), session.GetCurrentScenario()->id);
+    // 3.
+    if (BlocManager* blocs = session.GetBlocManager(); VantoEngine::IsAlive(blocs))
+        blocs->WriteSave(writer);
+    else
+        BlocManagerSaveData::New()->Write(writer);
+    // 4.-14.
+    for (const EmptyRecordShape& record : kEmptyBefore)
+        SaveWriteEmpty(writer, record);
+    // 16. (15, the missions, is never written.)
+    if (NationRelations* relations = session.GetRelations(); VantoEngine::IsAlive(relations))
+        relations->WriteSaveData(writer);
+    else
+        NationRelationsData::New()->Write(writer);
+    return true;
+}
+
+SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*))
+{
+    SaveHeader* header = SaveHeader::New();
+    header->missionsActive = reader.ReadBool();
+    header->scenarioId = reader.ReadText();
+    header->scenarioName = SaveLookUp(lookUp, reader.ReadText());
+    scriptrt::String* name = reader.ReadText();
+    header->gameDateText = reader.ReadText();
+    header->savedAtText = reader.ReadText();
+    SaveDateTime& at = header->savedAt;
+    at.day = reader.ReadInt32();
+    at.month = reader.ReadInt32();
+    at.year = reader.ReadInt32();
+    at.hour = reader.ReadInt32();
+    at.minute = reader.ReadInt32();
+    at.second = reader.ReadInt32();
+    if (reader.Failed() || !SaveDateIsValid(at))
+        return nullptr;
+    // A file that ends before the last value names the nation by a text key.
+    const bool literal = reader.Remaining() > 0 ? reader.ReadBool() : false;
+    header->nationName = literal ? name : SaveLookUp(lookUp, name);
+    return header;
+}
+
+SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
+                      scriptrt::String* (*lookUp)(scriptrt::String*))
+{
+    SaveParseResult result;
+    BinaryReader reader(bytes);
+    SaveFileContents* contents = SaveFileContents::New();
+    contents->header = ReadHeader(reader, lookUp);
+    if (contents->header == nullptr)
+    {
+        result.error = "the header cannot be read";
+        return result;
+    }
+    if (contents->header->missionsActive)
+    {
+        result.error = "the file holds mission records, which this game does not read";
+        return result;
+    }
+    const auto fail = [&result](const std::string& record)
+    {
+        result.error = record + " cannot be read";
+        return result;
+    };
+    contents->clock = GameClock::ReadSaveRecord(reader);
+    if (reader.Failed())
+        return fail(SaveRecordName(1, "GameClock"));
+    contents->world = WorldRegistry::ReadSave(reader, index);
+    if (reader.Failed())
+        return fail(SaveRecordName(2, "WorldRegistry"));
+    contents->blocs = BlocManager::ReadSaveData(reader);
+    if (reader.Failed() || contents->blocs == nullptr)
+        return fail(SaveRecordName(3, "BlocManager"));
+    for (const EmptyRecordShape& record : kEmptyBefore)
+    {
+        const bool empty = SaveReadEmpty(reader, record);
+        if (reader.Failed())
+            return fail(SaveRecordName(record.number, record.owner));
+        if (!empty)
+        {
+            result.error = SaveRecordName(record.number, record.owner) + " holds entries this game cannot read";
+            return result;
+        }
+    }
+    // 16: a fixed size per relation record, and the manager's integer after them.
+    const size_t before = reader.Remaining();
+    NationRelationsData* relations = NationRelationsData::New();
+    relations->Read(reader, nullptr);
+    const size_t expected = 8 + relations->records.size() * NationRelations::kSavedPairBytes;
+    if (reader.Failed() || before - reader.Remaining() != expected)
+        return fail(SaveRecordName(16, "NationRelations"));
+    contents->relations = relations;
+    if (reader.Remaining() != 0)
+    {
+        result.error = std::to_string(reader.Remaining()) + " bytes follow the last record";
+        return result;
+    }
+    result.contents = contents;
+    return result;
+}
+
+void Apply(GameSession& session, const SaveFileContents& contents)
+{
+    if (GameClock* clock = session.GetClock(); VantoEngine::IsAlive(clock))
+        clock->ApplySaveRecord(&contents.clock);
+    WorldRegistry* registry = session.GetWorldRegistry();
+    if (registry != nullptr && contents.world != nullptr)
+        registry->CopyFrom(*contents.world);
+    if (BlocManager* blocs = session.GetBlocManager(); VantoEngine::IsAlive(blocs) && contents.blocs != nullptr)
+        blocs->RestoreFromSave(*contents.blocs);
+    if (registry != nullptr)
+        registry->ApplySavedNations();
+    if (NationRelations* relations = session.GetRelations();
+        VantoEngine::IsAlive(relations) && contents.relations != nullptr)
+        relations->ApplySaveData(contents.relations);
+}
+} // namespace SaveGameFile
+
+SCRIPTRT_CLASS(SaveHeader, "Game.dll", "Game", "SaveHeader", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(SaveFileContents, "Game.dll", "Game", "SaveFileContents", scriptrt::ManagedObject) {}
+} // namespace Game

@@ -1,0 +1,110 @@
+#pragma once
+
+// The saved-game file: a header of thirteen values, then the sixteen records of the session's owners
+// in a fixed order, each in its owner's binary form, without tags or lengths. Writing makes the bytes
+// from the running session; reading parses every record into record objects first (each count bounded
+// by the bytes left, the first failure sticky) and names the record that failed; only a file that
+// parsed whole is applied.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Time/GameClock.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class BlocManagerSaveData;
+class GameSession;
+class NationRelationsData;
+class WorldIndex;
+class WorldSaveRecord;
+
+// A local calendar date and time of day.
+struct SaveDateTime
+{
+    int32_t year = 1;
+    int32_t month = 1;
+    int32_t day = 1;
+    int32_t hour = 0;
+    int32_t minute = 0;
+    int32_t second = 0;
+
+    static SaveDateTime Now();
+    bool operator==(const SaveDateTime&) const = default;
+    auto operator<=>(const SaveDateTime&) const = default;
+};
+
+// What the slot list shows of a save without loading it.
+class SaveHeader : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SaveHeader)
+public:
+    // The five texts empty, missions off.
+    static SaveHeader* New();
+
+    scriptrt::String* scenarioId = nullptr;
+    scriptrt::String* scenarioName = nullptr;
+    scriptrt::String* nationName = nullptr;
+    scriptrt::String* gameDateText = nullptr;
+    scriptrt::String* savedAtText = nullptr;
+    SaveDateTime savedAt;
+    bool missionsActive = false;
+};
+
+// The thirteen header values as written.
+struct SaveHeaderValues
+{
+    bool missionsActive = false;
+    std::string scenarioId;
+    std::string scenarioNameKey;
+    std::string nationName; // the literal name, or the name's text key
+    std::string gameDateText;
+    std::string savedAtText;
+    SaveDateTime savedAt;
+    bool literalName = false;
+};
+
+// Header and records of a file that parsed whole.
+class SaveFileContents : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SaveFileContents)
+public:
+    static SaveFileContents* New();
+
+    SaveHeader* header = nullptr;
+    ClockSaveRecord clock;
+    WorldSaveRecord* world = nullptr;
+    BlocManagerSaveData* blocs = nullptr;
+    NationRelationsData* relations = nullptr;
+};
+
+struct SaveParseResult
+{
+    SaveFileContents* contents = nullptr; // null when refused
+    std::string error;                    // why, naming the record
+};
+
+namespace SaveGameFile
+{
+// "31:12:2017 23:59:58"-style text of the real time.
+std::string FormatSavedAt(const SaveDateTime& time);
+void WriteHeader(BinaryWriter& writer, const SaveHeaderValues& values);
+// The header values from the running session at the given time; false with the missing piece named.
+bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHeaderValues& values, std::string& error);
+// The whole file of the running session; false (nothing written) when a required owner is missing.
+bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer, std::string& error);
+// The header only: a file that ends before the last value takes the name as a text key. Texts go
+// through `lookUp` (the text table) when given.
+SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*));
+// The whole file, parsed and not applied.
+SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
+                      scriptrt::String* (*lookUp)(scriptrt::String*));
+// Applies a parsed file to the running session in the owners' order.
+void Apply(GameSession& session, const SaveFileContents& contents);
+} // namespace SaveGameFile
+} // namespace Game

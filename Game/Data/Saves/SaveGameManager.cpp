@@ -1,0 +1,470 @@
+#include "Game/Data/Saves/SaveGameManager.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// The loading screen's save routine (its panel and the two frames it waits), the player preference
+// of the last slot and the screens' selection of a slot wait for the screens.
+
+namespace Game
+{
+namespace
+{
+SaveGameManager::FaultHook g_SaveFaultHook = nullptr;
+
+bool SaveStepFails(SaveWriteStep step)
+{
+    return g_SaveFaultHook != nullptr && g_SaveFaultHook(step);
+}
+
+std::string SaveText(const scriptrt::String* text)
+{
+    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
+}
+
+scriptrt::String* SaveString(const std::string& text)
+{
+    return scriptrt::StringNew(text.c_str());
+}
+
+scriptrt::String* SaveLookUpText(scriptrt::String* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    return VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
+}
+
+bool SaveReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+bool SaveSyncFolder(const std::string& folder)
+{
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0;
+    ::close(handle);
+    return synced;
+}
+} // namespace
+
+// ---- Slots ----
+
+SaveSlot* SaveSlot::New(scriptrt::String* path)
+{
+    auto* slot = static_cast<SaveSlot*>(scriptrt::ObjectNew(StaticClass()));
+    slot->path = path;
+    slot->name = SaveString(SaveGameManager::SlotNameOfPath(SaveText(path)));
+    for (scriptrt::String** text :
+         {&slot->scenarioId, &slot->scenarioName, &slot->nationName, &slot->gameDateText, &slot->savedAtText})
+        *text = SaveString("");
+    return slot;
+}
+
+void SaveSlot::CopyFrom(const SaveSlot& other)
+{
+    path = other.path;
+    name = other.name;
+    scenarioId = other.scenarioId;
+    scenarioName = other.scenarioName;
+    nationName = other.nationName;
+    gameDateText = other.gameDateText;
+    savedAtText = other.savedAtText;
+    state = other.state;
+    missionsActive = other.missionsActive;
+    isLegacy = other.isLegacy;
+}
+
+// ---- The manager ----
+
+SaveGameManager* SaveGameManager::New(const std::string& folder, const std::string& autosaveName)
+{
+    auto* manager = static_cast<SaveGameManager*>(scriptrt::ObjectNew(StaticClass()));
+    manager->saveFolder = SaveString(folder);
+    manager->autosaveSlotName = SaveString(autosaveName);
+    manager->backupSlotName = SaveString(std::string(kBackupPrefix) + autosaveName);
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code)
+        GameLog::Error("SaveGameManager: the save folder \"" + folder + "\" cannot be made: " + code.message());
+    manager->ScanSlots();
+    return manager;
+}
+
+std::string SaveGameManager::DefaultSaveFolder(const std::string& bundleId, const std::string& folderName)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data != nullptr && data[0] == '/')
+        base = data;
+    else if (const char* home = std::getenv("HOME"); home != nullptr)
+        base = std::string(home) + "/.local/share";
+    else
+        base = ".";
+    return base + "/" + bundleId + "/" + folderName;
+}
+
+bool SaveGameManager::IsValidSlotName(const std::string& name)
+{
+    return !name.empty() && name.size() <= kMaximumNameBytes && name.front() != '.' &&
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::string SaveGameManager::GetSaveFolder() const
+{
+    return SaveText(saveFolder);
+}
+
+std::string SaveGameManager::GetAutosaveSlotName() const
+{
+    return SaveText(autosaveSlotName);
+}
+
+std::string SaveGameManager::GetBackupSlotName() const
+{
+    return SaveText(backupSlotName);
+}
+
+std::string SaveGameManager::MakePath(const std::string& name) const
+{
+    return IsValidSlotName(name) ? GetSaveFolder() + "/" + name + kExtension : std::string();
+}
+
+std::string SaveGameManager::SlotNameOfPath(const std::string& path)
+{
+    size_t separator = path.rfind('\\');
+    if (separator == std::string::npos)
+        separator = path.rfind('/');
+    const std::string file = separator == std::string::npos ? path : path.substr(separator + 1);
+    const size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+void SaveGameManager::ScanSlots()
+{
+    std::error_code code;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), code))
+    {
+        if (entry.is_regular_file() && entry.path().extension() == kExtension)
+            files.push_back(entry.path().string());
+    }
+    for (const std::string& file : files)
+    {
+        if (FindSlot(SlotNameOfPath(file)) == nullptr)
+            AddSlot(file);
+    }
+    for (size_t i = slots.size(); i-- > 0;)
+    {
+        SaveSlot* slot = slots[i];
+        SaveHeader* header = ReadSlotHeader(SaveText(slot->path));
+        if (header == nullptr)
+        {
+            slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        slot->isLegacy = false;
+        slot->scenarioId = header->scenarioId;
+        slot->scenarioName = header->scenarioName;
+        slot->nationName = header->nationName;
+        slot->gameDateText = header->gameDateText;
+        slot->savedAtText = header->savedAtText;
+        slot->savedAt = header->savedAt;
+        slot->missionsActive = header->missionsActive;
+        slot->state = 0;
+    }
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const SaveSlot* a, const SaveSlot* b)
+                     {
+                         if (a->savedAt != b->savedAt)
+                             return a->savedAt > b->savedAt;
+                         return SaveText(a->name) < SaveText(b->name);
+                     });
+}
+
+SaveSlot* SaveGameManager::FindSlot(const std::string& name) const
+{
+    for (SaveSlot* slot : slots)
+    {
+        if (SaveText(slot->name) == name)
+            return slot;
+    }
+    return nullptr;
+}
+
+SaveSlot* SaveGameManager::AddSlot(const std::string& path)
+{
+    SaveSlot* slot = SaveSlot::New(SaveString(path));
+    slots.push_back(slot);
+    return slot;
+}
+
+SaveSlot* SaveGameManager::GetOrCreateSlot(const std::string& name)
+{
+    if (!IsValidSlotName(name))
+        return nullptr;
+    if (SaveSlot* slot = FindSlot(name))
+        return slot;
+    const std::string path = MakePath(name);
+    SaveSlot* slot = AddSlot(path);
+    // The slot's file stays empty (and out of the next scan) until a save fills it; an existing save
+    // of that name is kept.
+    std::error_code code;
+    if (!std::filesystem::exists(path, code))
+        std::ofstream(path, std::ios::binary);
+    return slot;
+}
+
+bool SaveGameManager::DeleteSlot(const std::string& name)
+{
+    SaveSlot* slot = FindSlot(name);
+    if (slot == nullptr)
+        return false;
+    slots.erase(std::find(slots.begin(), slots.end(), slot));
+    if (currentSlot == slot)
+        currentSlot = nullptr;
+    std::error_code code;
+    const bool removed = std::filesystem::remove(SaveText(slot->path), code);
+    if (code)
+        GameLog::Error("SaveGameManager: the save \"" + name + "\" cannot be deleted: " + code.message());
+    return removed;
+}
+
+void SaveGameManager::SetFaultHook(FaultHook hook)
+{
+    g_SaveFaultHook = hook;
+}
+
+bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error)
+{
+    const std::string temporary = path + kTemporarySuffix;
+    const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (handle < 0)
+    {
+        error = "cannot create \"" + temporary + "\": " + std::strerror(errno);
+        return false;
+    }
+    const auto fail = [&](const std::string& what, int code)
+    {
+        ::close(handle);
+        ::unlink(temporary.c_str());
+        error = what + ": " + std::strerror(code);
+        return false;
+    };
+    size_t written = 0;
+    while (written < bytes.size())
+    {
+        if (SaveStepFails(SaveWriteStep::Write))
+            return fail("cannot write \"" + temporary + "\"", EIO);
+        const ssize_t step = ::write(handle, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            return fail("cannot write \"" + temporary + "\"", step < 0 ? errno : ENOSPC);
+        written += static_cast<size_t>(step);
+    }
+    if (SaveStepFails(SaveWriteStep::Sync) || ::fsync(handle) != 0)
+        return fail("cannot sync \"" + temporary + "\"", errno != 0 ? errno : EIO);
+    if (::close(handle) != 0)
+    {
+        ::unlink(temporary.c_str());
+        error = "cannot close \"" + temporary + "\": " + std::strerror(errno);
+        return false;
+    }
+    if (SaveStepFails(SaveWriteStep::Rename) || ::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        const int code = errno != 0 ? errno : EIO;
+        ::unlink(temporary.c_str());
+        error = "cannot replace \"" + path + "\": " + std::strerror(code);
+        return false;
+    }
+    // The rename itself is durable once the folder is synced; a failure here leaves a whole file.
+    const size_t separator = path.rfind('/');
+    SaveSyncFolder(separator == std::string::npos ? std::string(".") : path.substr(0, separator));
+    return true;
+}
+
+SaveHeader* SaveGameManager::ReadSlotHeader(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!SaveReadWholeFile(path, bytes) || bytes.empty())
+        return nullptr;
+    BinaryReader reader(bytes);
+    return SaveGameFile::ReadHeader(reader, &SaveLookUpText);
+}
+
+SaveResult SaveGameManager::WriteSave(const std::string& name)
+{
+    const std::string path = MakePath(name);
+    if (path.empty())
+        return {false, "the slot name \"" + name + "\" is not valid"};
+    GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr)
+        return {false, "no game is running"};
+    BinaryWriter writer;
+    std::string error;
+    if (!SaveGameFile::Write(*session, SaveDateTime::Now(), writer, error))
+        return {false, "the game cannot be saved into \"" + name + "\": " + error};
+    if (!WriteFileAtomically(path, writer.Bytes(), error))
+        return {false, "the game cannot be saved into \"" + name + "\": " + error};
+    return {true, "saved into \"" + name + "\""};
+}
+
+SaveResult SaveGameManager::SaveToSlot(SaveSlot* slot)
+{
+    if (isLoading)
+        return {false, "a load is running"};
+    if (slot == nullptr)
+        return {false, "no slot"};
+    currentSlot = slot;
+    GameSession* session = GameSession::GetCurrent();
+    GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
+    const bool hasClock = VantoEngine::IsAlive(clock);
+    if (hasClock)
+    {
+        clock->RememberSpeed();
+        speedBeforeSave = clock->GetSpeedIndex();
+        clock->Pause();
+    }
+    SaveResult result = WriteSave(SaveText(slot->name));
+    if (hasClock)
+        clock->SetSpeed(speedBeforeSave);
+    if (!result.ok)
+        GameLog::Error("SaveGameManager: " + result.message);
+    return result;
+}
+
+SaveResult SaveGameManager::SaveToAutoSlot()
+{
+    if (autosaveSlot == nullptr)
+        autosaveSlot = GetOrCreateSlot(GetAutosaveSlotName());
+    return SaveToSlot(autosaveSlot);
+}
+
+void SaveGameManager::OnDayPassed()
+{
+    GameSession* session = GameSession::GetCurrent();
+    const GameClock* clock = TimeGroup::GetClock();
+    if (session == nullptr || clock == nullptr)
+        return;
+    int32_t interval = 0;
+    if (const AutosaveOption* option = session->GetAutosaveOption())
+        interval = option->intervalMonths;
+    else if (session->autosaveEnabled)
+        interval = session->autosaveIntervalMonths;
+    if (interval < 1)
+        return;
+    if (clock->HasMonthChanged() && clock->IsEveryNthMonth(interval))
+    {
+        const SaveResult result = AutoSave();
+        if (!result.ok)
+            GameLog::Error("SaveGameManager: the auto-save failed: " + result.message);
+    }
+}
+
+SaveResult SaveGameManager::AutoSave()
+{
+    if (isLoading)
+        return {false, "a load is running"};
+    const std::string path = MakePath(GetAutosaveSlotName());
+    std::error_code code;
+    std::vector<uint8_t> previous;
+    if (std::filesystem::exists(path, code) && SaveReadWholeFile(path, previous) && !previous.empty())
+    {
+        std::string error;
+        if (!WriteFileAtomically(MakePath(GetBackupSlotName()), previous, error))
+            GameLog::Error("SaveGameManager: the auto-save backup failed: " + error);
+    }
+    if (autosaveSlot == nullptr || !std::filesystem::exists(path, code))
+        autosaveSlot = GetOrCreateSlot(GetAutosaveSlotName());
+    return SaveToSlot(autosaveSlot);
+}
+
+SaveResult SaveGameManager::LoadSave(const std::string& name, GameSession& session)
+{
+    const std::string path = MakePath(name);
+    std::vector<uint8_t> bytes;
+    if (path.empty() || !SaveReadWholeFile(path, bytes))
+        return {false, "the save \"" + name + "\" cannot be opened"};
+    const SaveParseResult parsed = SaveGameFile::Parse(bytes, session.GetWorldIndex(), &SaveLookUpText);
+    if (parsed.contents == nullptr)
+        return {false, "the save \"" + name + "\" is refused: " + parsed.error};
+    SaveGameFile::Apply(session, *parsed.contents);
+    return {true, "loaded \"" + name + "\""};
+}
+
+SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
+{
+    SaveSlot* chosen = slot != nullptr ? slot : currentSlot;
+    if (chosen == nullptr)
+        return {false, "no slot"};
+    currentSlot = chosen;
+    GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr)
+        return {false, "no game is running"};
+    const std::string name = SaveText(chosen->name);
+    // The whole file is parsed before the session is set up again: a refused file changes nothing.
+    std::vector<uint8_t> bytes;
+    const std::string path = MakePath(name);
+    if (path.empty() || !SaveReadWholeFile(path, bytes))
+    {
+        SaveResult refused{false, "the save \"" + name + "\" cannot be opened"};
+        GameLog::Error("SaveGameManager: " + refused.message);
+        return refused;
+    }
+    const SaveParseResult check = SaveGameFile::Parse(bytes, session->GetWorldIndex(), &SaveLookUpText);
+    if (check.contents == nullptr)
+    {
+        SaveResult refused{false, "the save \"" + name + "\" is refused: " + check.error};
+        GameLog::Error("SaveGameManager: " + refused.message);
+        return refused;
+    }
+    isLoading = true;
+    session->SelectScenarioByKey(check.contents->header->scenarioId);
+    session->ApplyScenarioChange(true);
+    session->PrepareLoadedGame();
+    SaveResult result = LoadSave(name, *session);
+    if (result.ok)
+    {
+        WorldRegistry* registry = session->GetWorldRegistry();
+        const WorldSaveRecord* world = check.contents->world;
+        if (Nation* player = registry != nullptr ? registry->GetNationByIndex(world->playerNationIndex) : nullptr)
+            session->SetPlayerNation(player);
+    }
+    else
+    {
+        GameLog::Error("SaveGameManager: " + result.message);
+    }
+    isLoading = false;
+    return result;
+}
+
+SCRIPTRT_CLASS(SaveSlot, "Game.dll", "Game", "SaveSlot", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(SaveGameManager, "Game.dll", "Game", "SaveGameManager", scriptrt::ManagedObject) {}
+} // namespace Game

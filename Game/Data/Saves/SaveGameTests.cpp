@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/GameTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace
+{
+using Game::SaveGameManager;
+using Game::SaveHeaderValues;
+using gametestsupport::Utf8;
+
+std::vector<uint8_t> SaveTestHeaderBytes(const SaveHeaderValues& values)
+{
+    Game::BinaryWriter writer;
+    Game::SaveGameFile::WriteHeader(writer, values);
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+std::vector<uint8_t> SaveTestReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void SaveTestWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+scriptrt::String* SaveTestLookUp(scriptrt::String* key)
+{
+    return scriptrt::StringNew(("text of " + scriptrt::StringToUTF8(key)).c_str());
+}
+
+class SaveGameTest : public gametestsupport::GameEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        GameEngineTest::SetUp();
+        ASSERT_TRUE(m_Folder.Create("saves"));
+    }
+
+    void TearDown() override
+    {
+        SaveGameManager::SetFaultHook(nullptr);
+        GameEngineTest::TearDown();
+    }
+
+    std::string SlotPath(const std::string& name) const { return m_Folder.GetPath() + "/" + name + ".sav"; }
+
+    TemporaryFolder m_Folder;
+};
+
+TEST_F(SaveGameTest, TheHeaderHoldsDayMonthYearInThatOrderAndTextsWithTheirByteCount)
+{
+    SaveHeaderValues values;
+    values.scenarioId = "sample";
+    values.scenarioNameKey = "scenario.sample";
+    values.nationName = "nation.aster";
+    values.gameDateText = "1 March 1900";
+    values.savedAtText = Game::SaveGameFile::FormatSavedAt({2017, 12, 31, 23, 59, 58});
+    values.savedAt = {2017, 12, 31, 23, 59, 58};
+    const std::vector<uint8_t> bytes = SaveTestHeaderBytes(values);
+    // After the first boolean and the five texts: day, month, year, hour, minute, second, each four
+    // little-endian bytes, then the literal-name flag.
+    size_t offset = 1;
+    for (const std::string* text :
+         {&values.scenarioId, &values.scenarioNameKey, &values.nationName, &values.gameDateText, &values.savedAtText})
+        offset += 1 + text->size();
+    ASSERT_EQ(offset + 6 * 4 + 1, bytes.size());
+    Game::BinaryReader integers(std::span<const uint8_t>(bytes).subspan(offset));
+    for (int32_t expected : {31, 12, 2017, 23, 59, 58})
+        EXPECT_EQ(expected, integers.ReadInt32());
+
+    // The literal-name flag false: the name and the scenario's name go through the text table.
+    Game::BinaryReader reader(bytes);
+    Game::SaveHeader* header = Game::SaveGameFile::ReadHeader(reader, &SaveTestLookUp);
+    ASSERT_NE(nullptr, header);
+    EXPECT_EQ("text of nation.aster", Utf8(header->nationName));
+    EXPECT_EQ("text of scenario.sample", Utf8(header->scenarioName));
+    EXPECT_EQ("sample", Utf8(header->scenarioId));
+    EXPECT_EQ((Game::SaveDateTime{2017, 12, 31, 23, 59, 58}), header->savedAt);
+    EXPECT_EQ("23:59:58 2017-12-31", Utf8(header->savedAtText));
+
+    // Set: the name as stored. A file that ends before the flag looks the name up.
+    values.literalName = true;
+    std::vector<uint8_t> literal = SaveTestHeaderBytes(values);
+    Game::BinaryReader literalReader(literal);
+    EXPECT_EQ("nation.aster", Utf8(Game::SaveGameFile::ReadHeader(literalReader, &SaveTestLookUp)->nationName));
+    literal.pop_back();
+    Game::BinaryReader shortReader(literal);
+    EXPECT_EQ("text of nation.aster", Utf8(Game::SaveGameFile::ReadHeader(shortReader, &SaveTestLookUp)->nationName));
+}
+
+TEST_F(SaveGameTest, TextsOfEveryLengthClassReadBackWhole)
+{
+    struct Case
+    {
+        size_t bytes;
+        std::vector<uint8_t> prefix;
+    };
+    for (const Case& test : {Case{0, {0x00}}, Case{127, {0x7F}}, Case{128, {0x80, 0x01}}, Case{16383, {0xFF, 0x7F}},
+                             Case{16384, {0x80, 0x80, 0x01}}})
+    {
+        SCOPED_TRACE(test.bytes);
+        SaveHeaderValues values;
+        values.scenarioId = std::string(test.bytes, 'x');
+        values.nationName = std::string(test.bytes / 2, 'y') + "\xC3\xA9"; // two bytes of UTF-8
+        const std::vector<uint8_t> bytes = SaveTestHeaderBytes(values);
+        EXPECT_TRUE(std::equal(test.prefix.begin(), test.prefix.end(), bytes.begin() + 1)) << "the byte count";
+        Game::BinaryReader reader(bytes);
+        Game::SaveHeader* header = Game::SaveGameFile::ReadHeader(reader, nullptr);
+        ASSERT_NE(nullptr, header);
+        EXPECT_EQ(values.scenarioId, Utf8(header->scenarioId));
+        EXPECT_EQ(values.nationName, Utf8(header->nationName));
+    }
+}
+
+TEST_F(SaveGameTest, SlotsAreNewestFirstAndAFileWithoutAHeaderIsLeftOutNotDeleted)
+{
+    const auto writeHeader = [this](const char* name, Game::SaveDateTime at)
+    {
+        SaveHeaderValues values;
+        values.scenarioId = "sample";
+        values.nationName = name;
+        values.literalName = true;
+        values.savedAt = at;
+        SaveTestWriteFile(SlotPath(name), SaveTestHeaderBytes(values));
+    };
+    writeHeader("older", {2020, 1, 1, 8, 0, 0});
+    writeHeader("newest", {2021, 6, 1, 8, 0, 0});
+    writeHeader("b-same", {2020, 5, 5, 5, 5, 5});
+    writeHeader("a-same", {2020, 5, 5, 5, 5, 5});
+    SaveTestWriteFile(SlotPath("garbage"), {1, 2, 3});
+    SaveTestWriteFile(SlotPath("empty"), {});
+    SaveTestWriteFile(SlotPath("left") + ".tmp", SaveTestReadFile(SlotPath("newest"))); // an interrupted save
+
+    LogCapture quiet;
+    SaveGameManager* manager = SaveGameManager::New(m_Folder.GetPath(), "autosave");
+    std::vector<std::string> names;
+    for (const Game::SaveSlot* slot : manager->GetSlots())
+        names.push_back(Utf8(slot->name));
+    EXPECT_EQ((std::vector<std::string>{"newest", "a-same", "b-same", "older"}), names);
+    EXPECT_EQ("newest", Utf8(manager->GetSlots()[0]->nationName));
+    EXPECT_TRUE(std::filesystem::exists(SlotPath("garbage"))) << "left out, not deleted";
+    EXPECT_FALSE(manager->SlotExists("left")) << "a left-over temporary file is no slot";
+
+    // A new slot has an empty file until a save fills it; a scan in between leaves it out.
+    ASSERT_NE(nullptr, manager->GetOrCreateSlot("fresh"));
+    EXPECT_TRUE(manager->SlotExists("fresh"));
+    EXPECT_EQ(0u, std::filesystem::file_size(SlotPath("fresh")));
+    manager->ScanSlots();
+    EXPECT_FALSE(manager->SlotExists("fresh"));
+
+    // Names that would leave the folder or hide the file make nothing.
+    for (const char* bad : {"", "../up", "a/b", "a\\b", ".hidden"})
+        EXPECT_EQ(nullptr, manager->GetOrCreateSlot(bad)) << bad;
+    EXPECT_EQ(nullptr, manager->GetOrCreateSlot(std::string(SaveGameManager::kMaximumNameBytes + 1, 'n')));
+
+    EXPECT_TRUE(manager->DeleteSlot("older"));
+    EXPECT_FALSE(std::filesystem::exists(SlotPath("older")));
+    EXPECT_FALSE(manager->DeleteSlot("older"));
+}
+
+TEST_F(SaveGameTest, AFailedWriteSyncOrRenameKeepsTheOldSaveAndLeavesNoTemporaryFile)
+{
+    const std::string path = SlotPath("slot");
+    const std::vector<uint8_t> old(1000, 0x11);
+    const std::vector<uint8_t> fresh(3000, 0x22);
+    static SaveGameManager::FaultHook hooks[] = {
+        [](Game::SaveWriteStep step) { return step == Game::SaveWriteStep::Write; },
+        [](Game::SaveWriteStep step) { return step == Game::SaveWriteStep::Sync; },
+        [](Game::SaveWriteStep step) { return step == Game::SaveWriteStep::Rename; },
+    };
+    for (SaveGameManager::FaultHook hook : hooks)
+    {
+        SaveTestWriteFile(path, old);
+        SaveGameManager::SetFaultHook(hook);
+        std::string error;
+        EXPECT_FALSE(SaveGameManager::WriteFileAtomically(path, fresh, error));
+        EXPECT_NE("", error);
+        EXPECT_EQ(old, SaveTestReadFile(path));
+        EXPECT_FALSE(std::filesystem::exists(path + SaveGameManager::kTemporarySuffix));
+    }
+    SaveGameManager::SetFaultHook(nullptr);
+    std::string error;
+    EXPECT_TRUE(SaveGameManager::WriteFileAtomically(path, fresh, error)) << error;
+    EXPECT_EQ(fresh, SaveTestReadFile(path));
+}
+
+TEST_F(SaveGameTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)
+{
+    const std::string path = SlotPath("slot");
+    const std::vector<uint8_t> first(4 << 20, 0x11);
+    const std::vector<uint8_t> second(4 << 20, 0x22);
+    SaveTestWriteFile(path, first);
+    std::mt19937 draws(3);
+    for (int32_t run = 0; run < 12; ++run)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Saves in turn, without end, until killed.
+            std::string error;
+            for (int32_t i = 0;; ++i)
+                SaveGameManager::WriteFileAtomically(path, i % 2 == 0 ? second : first, error);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(1000, 60000)(draws));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::vector<uint8_t> left = SaveTestReadFile(path);
+        EXPECT_TRUE(left == first || left == second) << "run " << run << ": " << left.size() << " bytes";
+    }
+}
+} // namespace

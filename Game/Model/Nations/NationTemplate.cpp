@@ -1,0 +1,420 @@
+#include "Game/Model/Nations/NationTemplate.h"
+
+#include <algorithm>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/FloatValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/PriceModule.h"
+#include "Game/Rules/Modules/NationModuleRegistry.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// The kind-22 module's class (issue 76 brings its figure) and the army and item modules' own post-load
+// steps wait for their classes; until then those kinds travel in their base form.
+
+namespace Game
+{
+namespace
+{
+constexpr int32_t kTemplateNoIndex = -1;
+
+int32_t TemplateSlotOf(int32_t kind)
+{
+    for (int32_t i = 0; i < NationTemplate::kSavedKindCount; ++i)
+    {
+        if (NationTemplate::kSavedKinds[i] == kind)
+            return i;
+    }
+    return -1;
+}
+
+// The saved module of each position, written or read in place; a module whose stored kind is not its
+// position's fails the reader.
+void TemplateWriteModules(BinaryWriter& writer, const NationTemplate& snapshot, std::initializer_list<int32_t> kinds)
+{
+    for (int32_t kind : kinds)
+        Checked::Ref(snapshot.GetModule(kind), "a saved module").WriteBinary(writer);
+}
+
+// A module's binary form, with its two display texts as stored: a value setter run by the read
+// rewrites them, and a game saved again must write what it read.
+void TemplateReadModule(BinaryReader& reader, NationModule& module)
+{
+    BinaryReader texts = reader;
+    module.ReadBinary(reader);
+    texts.ReadInt32();
+    texts.ReadBool();
+    texts.ReadFloat();
+    texts.ReadBool();
+    texts.ReadFloat();
+    texts.ReadInt32();
+    texts.ReadInt32();
+    texts.ReadInt32();
+    scriptrt::String* valueText = texts.ReadText();
+    scriptrt::String* auxiliaryText = texts.ReadText();
+    if (!texts.Failed())
+    {
+        module.valueText = valueText;
+        module.auxiliaryText = auxiliaryText;
+    }
+}
+
+void TemplateReadModules(BinaryReader& reader, const NationTemplate& snapshot, std::initializer_list<int32_t> kinds)
+{
+    for (int32_t kind : kinds)
+    {
+        if (reader.Failed())
+            return;
+        NationModule& module = Checked::Ref(snapshot.GetModule(kind), "a saved module");
+        TemplateReadModule(reader, module);
+        if (module.kind != kind)
+            reader.MarkFailed();
+    }
+}
+
+// The live module takes the saved one's values through their common binary form.
+void TemplateCopyModule(NationModule* live, NationModule* saved)
+{
+    if (live == nullptr || saved == nullptr || live->kind != saved->kind)
+        return;
+    BinaryWriter writer;
+    saved->WriteBinary(writer);
+    BinaryReader reader(writer.Bytes());
+    TemplateReadModule(reader, *live);
+}
+
+NationModule* TemplateLiveModule(const Nation& nation, int32_t kind)
+{
+    NationModuleHost* host = nation.GetModuleHost();
+    NationStateSet* set = nation.GetStateSet();
+    switch (kind)
+    {
+    case 17:
+        return host != nullptr ? host->GetMainState() : nullptr;
+    case 18:
+        return host != nullptr ? host->GetPriceModule() : nullptr;
+    case 25:
+        return nation.GetItemModule() != nullptr ? nation.GetItemModule() : nation.GetModuleOfKind(25);
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 23:
+    case 26:
+        return set != nullptr ? set->GetSlot(kind) : nullptr;
+    default:
+        return nation.GetModuleOfKind(kind);
+    }
+}
+
+int32_t TemplateReadCount(BinaryReader& reader, size_t leastBytesEach)
+{
+    const int32_t count = reader.ReadInt32();
+    if (reader.Failed() || count < 0 || static_cast<size_t>(count) > reader.Remaining() / leastBytesEach)
+    {
+        reader.MarkFailed();
+        return 0;
+    }
+    return count;
+}
+} // namespace
+
+NationTemplate* NationTemplate::New()
+{
+    auto* snapshot = static_cast<NationTemplate*>(scriptrt::ObjectNew(StaticClass()));
+    for (int32_t i = 0; i < kSavedKindCount; ++i)
+        snapshot->modules[i] = NationModuleRegistry::CreateModule(kSavedKinds[i], nullptr, 0);
+    snapshot->moduleHost = NationModuleHost::New();
+    snapshot->definition = NationDefinition::New();
+    snapshot->flagName = scriptrt::StringNew("");
+    return snapshot;
+}
+
+NationModule* NationTemplate::GetModule(int32_t kind) const
+{
+    const int32_t slot = TemplateSlotOf(kind);
+    return slot >= 0 ? modules[slot] : nullptr;
+}
+
+void NationTemplate::SetModule(int32_t kind, NationModule* module)
+{
+    const int32_t slot = TemplateSlotOf(kind);
+    if (slot >= 0 && module != nullptr)
+        modules[slot] = module;
+}
+
+void NationTemplate::WriteTo(BinaryWriter& writer) const
+{
+    writer.WriteInt32(nationIndex);
+    TemplateWriteModules(writer, *this, {1, 2, 3});
+    writer.WriteInt32(tierIndex);
+    writer.WriteInt32(blocReadyDay);
+    TemplateWriteModules(writer, *this, {13, 14, 15, 22, 24, 16});
+    writer.WriteInt32(tierPeriodEndMonth);
+    TemplateWriteModules(writer, *this, {4, 5, 20});
+    writer.WriteBool(setupFlag);
+    writer.WriteBool(secondSetupFlag);
+    Checked::Ref(moduleHost, "the saved stock host").WriteFull(writer);
+    TemplateWriteModules(writer, *this, {17, 18});
+    // The state set's own block.
+    writer.WriteInt32(upkeepUnits);
+    writer.WriteFloat(scriptFigure);
+    writer.WriteInt32(secondaryUnits);
+    writer.WriteFloat(economyOutputRatio);
+    writer.WriteFloat(economicRatio);
+    writer.WriteInt32(rebellionCooldown);
+    writer.WriteBool(isPlayer);
+    writer.WriteBool(isRebel);
+    writer.WriteBool(isSpawned);
+    writer.WriteBool(tierPeriodStarted);
+    writer.WriteBool(periodEventFired);
+    writer.WriteFloat(storedRate);
+    TemplateWriteModules(writer, *this, {25});
+    writer.WriteInt32(tierRecordIndex);
+    writer.WriteBool(isRemoved);
+    writer.WriteInt32(selectionIndex);
+    writer.WriteBool(gameOver);
+    TemplateWriteModules(writer, *this, {6, 7, 8, 9});
+    writer.WriteBool(stateAffordsCurrentEntry);
+    writer.WriteBool(stateMeetsCurrentEntry);
+    TemplateWriteModules(writer, *this, {10, 11});
+    writer.WriteInt32(spareIntA);
+    writer.WriteInt32(spareIntB);
+    TemplateWriteModules(writer, *this, {26, 12, 23});
+    writer.WriteFloat(stateShownValue);
+    writer.WriteFloat(stateLastRatio);
+    writer.WriteInt32(stateLevel);
+    Checked::Ref(definition, "the saved definition").Write(writer);
+    writer.WriteInt32(originNationIndex);
+    writer.WriteInt32(formerOwnerIndex);
+    writer.WriteText(flagName);
+    writer.WriteInt32(static_cast<int32_t>(provinces.size()));
+    for (const Province* province : provinces)
+        Checked::Ref(province, "a saved province").WriteBinary(writer);
+    writer.WriteInt32(rebelNationIndex);
+    writer.WriteBool(createdByOrigin);
+}
+
+void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
+{
+    nationIndex = reader.ReadInt32();
+    TemplateReadModules(reader, *this, {1, 2, 3});
+    tierIndex = reader.ReadInt32();
+    blocReadyDay = reader.ReadInt32();
+    TemplateReadModules(reader, *this, {13, 14, 15, 22, 24, 16});
+    tierPeriodEndMonth = reader.ReadInt32();
+    TemplateReadModules(reader, *this, {4, 5, 20});
+    setupFlag = reader.ReadBool();
+    secondSetupFlag = reader.ReadBool();
+    if (!reader.Failed())
+        moduleHost->ReadFull(reader, index);
+    TemplateReadModules(reader, *this, {17, 18});
+    upkeepUnits = std::max(0, reader.ReadInt32());
+    scriptFigure = reader.ReadFiniteFloat();
+    secondaryUnits = std::max(0, reader.ReadInt32());
+    economyOutputRatio = reader.ReadFiniteFloat();
+    economicRatio = reader.ReadFiniteFloat();
+    rebellionCooldown = reader.ReadInt32();
+    isPlayer = reader.ReadBool();
+    isRebel = reader.ReadBool();
+    isSpawned = reader.ReadBool();
+    tierPeriodStarted = reader.ReadBool();
+    periodEventFired = reader.ReadBool();
+    storedRate = reader.ReadFiniteFloat();
+    TemplateReadModules(reader, *this, {25});
+    tierRecordIndex = reader.ReadInt32();
+    isRemoved = reader.ReadBool();
+    selectionIndex = reader.ReadInt32();
+    gameOver = reader.ReadBool();
+    TemplateReadModules(reader, *this, {6, 7, 8, 9});
+    stateAffordsCurrentEntry = reader.ReadBool();
+    stateMeetsCurrentEntry = reader.ReadBool();
+    TemplateReadModules(reader, *this, {10, 11});
+    spareIntA = reader.ReadInt32();
+    spareIntB = reader.ReadInt32();
+    TemplateReadModules(reader, *this, {26, 12, 23});
+    stateShownValue = reader.ReadFiniteFloat();
+    stateLastRatio = reader.ReadFloat();
+    stateLevel = reader.ReadInt32();
+    if (!reader.Failed())
+        definition->Read(reader);
+    originNationIndex = reader.ReadInt32();
+    formerOwnerIndex = reader.ReadInt32();
+    flagName = reader.ReadText();
+    // A province takes far more than 16 bytes; the bound only keeps a forged count from sizing lists.
+    const int32_t provinceCount = TemplateReadCount(reader, 16);
+    provinces.clear();
+    for (int32_t i = 0; i < provinceCount && !reader.Failed(); ++i)
+    {
+        Province* province = Province::New();
+        province->ReadBinary(reader);
+        provinces.push_back(province);
+    }
+    rebelNationIndex = reader.ReadInt32();
+    // The last flag came later than the rest: a stream that ends before it still loads.
+    if (!reader.Failed() && reader.Remaining() == 0)
+    {
+        GameLog::Error("NationTemplate: the saved nation " + std::to_string(nationIndex) +
+                       " ends before its last flag; it is taken as false");
+        createdByOrigin = false;
+        return;
+    }
+    createdByOrigin = reader.ReadBool();
+}
+
+void Nation::SaveToTemplate(NationTemplate* snapshot)
+{
+    NationTemplate& into = Checked::Ref(snapshot, "the nation snapshot");
+    for (int32_t kind : NationTemplate::kSavedKinds)
+        into.SetModule(kind, TemplateLiveModule(*this, kind));
+    if (moduleHost != nullptr)
+        into.moduleHost = moduleHost;
+    if (definition != nullptr)
+        into.definition = definition;
+    into.nationIndex = index;
+    into.tierIndex = tierIndex;
+    into.blocReadyDay = blocReadyDay;
+    into.tierPeriodEndMonth = tierPeriodEndMonth;
+    into.setupFlag = setupFlag;
+    into.secondSetupFlag = secondSetupFlag;
+    into.rebellionCooldown = rebellionCooldown;
+    into.isPlayer = isPlayer;
+    into.isRebel = isRebel;
+    into.isSpawned = isSpawned;
+    into.tierPeriodStarted = tierPeriodStarted;
+    into.periodEventFired = periodEventFired;
+    into.storedRate = storedRate;
+    into.tierRecordIndex = tierIndex;
+    into.isRemoved = isRemoved;
+    into.selectionIndex = kTemplateNoIndex;
+    into.gameOver = gameOver;
+    into.economicRatio = economicRatio;
+    if (stateSet != nullptr)
+    {
+        into.upkeepUnits = stateSet->GetUpkeepUnits();
+        into.secondaryUnits = stateSet->GetSecondaryUnits();
+        into.stateAffordsCurrentEntry = stateSet->GetAffordsCurrentEntry();
+        into.stateMeetsCurrentEntry = stateSet->GetMeetsCurrentEntry();
+        into.stateShownValue = stateSet->GetShownValue();
+        into.stateLastRatio = stateSet->GetLastRatio();
+        into.stateLevel = stateSet->GetLevel();
+        const EconomyModule* economy = EconomyModule::Of(stateSet->GetEconomyModule());
+        into.economyOutputRatio = economy != nullptr ? economy->GetOutputRatio() : 0.0f;
+    }
+    FloatValueModule* figure = FloatValueModule::Of(module22);
+    into.scriptFigure = figure != nullptr ? figure->GetValue() : 0.0f;
+    into.originNationIndex = originNationIndex;
+    into.formerOwnerIndex = formerOwnerIndex;
+    into.flagName = flagName != nullptr ? flagName : scriptrt::StringNew("");
+    into.provinces.clear();
+    for (Province* province : provinces)
+    {
+        if (province != nullptr &&
+            std::find(into.provinces.begin(), into.provinces.end(), province) == into.provinces.end())
+            into.provinces.push_back(province);
+    }
+    rebelNationIndex = IsAlive(rebelNation) ? rebelNation->GetIndex() : kTemplateNoIndex;
+    into.rebelNationIndex = rebelNationIndex;
+    into.createdByOrigin = createdByOrigin;
+}
+
+void Nation::LoadFromTemplate(const NationTemplate* snapshot)
+{
+    const NationTemplate& from = Checked::Ref(snapshot, "the nation snapshot");
+    // 1.-2.
+    index = from.nationIndex;
+    storedRate = from.storedRate;
+    SetTierIndex(from.tierIndex);
+    blocReadyDay = from.blocReadyDay;
+    periodEventFired = from.periodEventFired;
+    tierPeriodStarted = from.tierPeriodStarted;
+    setupFlag = from.setupFlag;
+    secondSetupFlag = from.secondSetupFlag;
+    isPlayer = from.isPlayer;
+    isSpawned = from.isSpawned;
+    rebellionCooldown = from.rebellionCooldown;
+    isRebel = from.isRebel;
+    isRemoved = from.isRemoved;
+    tierPeriodEndMonth = from.tierPeriodEndMonth;
+    // 3.-8. Every carried module, then the stock host's records.
+    for (int32_t kind : NationTemplate::kSavedKinds)
+        TemplateCopyModule(TemplateLiveModule(*this, kind), from.GetModule(kind));
+    if (moduleHost != nullptr && from.moduleHost != nullptr && from.moduleHost != moduleHost)
+    {
+        BinaryWriter writer;
+        from.moduleHost->WriteFull(writer);
+        BinaryReader reader(writer.Bytes());
+        const WorldIndex* world = worldRegistry != nullptr ? worldRegistry->GetWorldIndex() : nullptr;
+        moduleHost->ReadFull(reader, world);
+    }
+    if (FloatValueModule* figure = FloatValueModule::Of(module22))
+        figure->SetValue(from.scriptFigure);
+    gameOver = from.gameOver;
+    economicRatio = from.economicRatio;
+    if (stateSet != nullptr)
+    {
+        stateSet->SetUpkeepUnits(from.upkeepUnits);
+        stateSet->SetSecondaryUnits(from.secondaryUnits);
+        stateSet->SetAffordsCurrentEntry(from.stateAffordsCurrentEntry);
+        stateSet->SetMeetsCurrentEntry(from.stateMeetsCurrentEntry);
+        stateSet->SetLastRatio(from.stateLastRatio);
+        stateSet->SetShownValueForced(from.stateShownValue);
+        stateSet->SetLevelForced(from.stateLevel);
+        if (EconomyModule* economy = EconomyModule::Of(stateSet->GetEconomyModule()))
+            economy->SetOutputRatio(from.economyOutputRatio);
+    }
+    if (module3 != nullptr)
+        module3->Refresh();
+    // 10.
+    originNationIndex = from.originNationIndex;
+    formerOwnerIndex = from.formerOwnerIndex;
+    // 12.
+    flagName = from.flagName;
+    // 13.
+    for (Province* saved : from.provinces)
+    {
+        if (saved == nullptr)
+            continue;
+        Province* live = FindProvince(saved->GetInfoKey());
+        if (live == nullptr)
+        {
+            WorldIndex* world = worldRegistry != nullptr ? worldRegistry->GetWorldIndex() : nullptr;
+            ProvinceInfo* info = world != nullptr ? world->FindByKey(saved->GetInfoKey()) : nullptr;
+            if (info == nullptr || info->province == nullptr)
+                continue;
+            live = info->province;
+            live->SetOwner(this);
+            AddProvince(live);
+        }
+        live->CopyFrom(*saved);
+    }
+    // 14.
+    rebelNationIndex = from.rebelNationIndex;
+    createdByOrigin = from.createdByOrigin;
+    // 15.-16.
+    if (worldRegistry != nullptr)
+    {
+        if (Nation* origin = originNationIndex >= 0 ? worldRegistry->GetNationByIndex(originNationIndex) : nullptr)
+            SetOriginNation(origin);
+        if (Nation* former = formerOwnerIndex >= 0 ? worldRegistry->GetNationByIndex(formerOwnerIndex) : nullptr)
+            SetFormerOwner(former);
+    }
+}
+
+SCRIPTRT_CLASS(NationTemplate, "Game.dll", "Game", "NationTemplate", scriptrt::ManagedObject) {}
+} // namespace Game

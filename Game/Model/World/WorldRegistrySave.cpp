@@ -1,0 +1,275 @@
+// The world registry in a saved game: its record, and its restoration over the scenario's fresh
+// nations by replaying every province hand-over of the game.
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationTemplate.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/MapExtent.h"
+#include "Game/Model/World/ProvinceTransfer.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// The kind-24 refresh, the nation's scene object and the threshold ladder's actions for a recreated
+// nation, the flag repaint and the economy's post-load steps wait for their classes.
+
+namespace Game
+{
+namespace
+{
+// The least bytes of one saved nation (its modules alone take far more); bounds a forged count.
+constexpr size_t kSavedNationLeastBytes = 64;
+// Two integers and an empty text.
+constexpr size_t kSavedTransferLeastBytes = 9;
+
+int32_t SaveReadCount(BinaryReader& reader, size_t leastBytesEach)
+{
+    const int32_t count = reader.ReadInt32();
+    if (reader.Failed() || count < 0 || static_cast<size_t>(count) > reader.Remaining() / leastBytesEach)
+    {
+        reader.MarkFailed();
+        return 0;
+    }
+    return count;
+}
+
+void SaveWriteNations(BinaryWriter& writer, const GameList<Nation*>& list, int32_t counter)
+{
+    int32_t live = 0;
+    for (Nation* nation : list)
+        live += Nation::IsAlive(nation) ? 1 : 0;
+    writer.WriteInt32(live);
+    writer.WriteInt32(counter);
+    for (Nation* nation : list)
+    {
+        if (!Nation::IsAlive(nation))
+            continue;
+        NationTemplate* snapshot = NationTemplate::New();
+        nation->SaveToTemplate(snapshot);
+        snapshot->WriteTo(writer);
+    }
+}
+
+void SaveReadNations(BinaryReader& reader, const WorldIndex* index, GameList<NationTemplate*>& into, int32_t& counter)
+{
+    const int32_t count = SaveReadCount(reader, kSavedNationLeastBytes);
+    counter = reader.ReadInt32();
+    into.clear();
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        NationTemplate* snapshot = NationTemplate::New();
+        snapshot->ReadFrom(reader, index);
+        into.push_back(snapshot);
+    }
+}
+
+WorldCycleManager* SaveWorldCycle()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WorldCycleManager* cycle = session != nullptr ? session->GetWorldCycle() : nullptr;
+    return VantoEngine::IsAlive(cycle) ? cycle : nullptr;
+}
+} // namespace
+
+WorldSaveRecord* WorldSaveRecord::New()
+{
+    auto* record = static_cast<WorldSaveRecord*>(scriptrt::ObjectNew(StaticClass()));
+    record->scenarioKey = scriptrt::StringNew("");
+    return record;
+}
+
+void WorldRegistry::AddTransfer(ProvinceTransfer* transfer)
+{
+    if (transfer == nullptr)
+        return;
+    for (const ProvinceTransfer* logged : transfers)
+    {
+        if (logged != nullptr && logged->Equals(*transfer))
+            return;
+    }
+    transfers.push_back(transfer);
+}
+
+void WorldRegistry::WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptrt::String* scenarioKey) const
+{
+    writer.WriteInt32(playerIndex);
+    writer.WriteText(scenarioKey);
+    SaveWriteNations(writer, nations, nextNationIndex);
+    SaveWriteNations(writer, rebelNations, nextRebelIndex);
+    writer.WriteInt32(static_cast<int32_t>(transfers.size()));
+    for (const ProvinceTransfer* transfer : transfers)
+        Checked::Ref(transfer, "a logged hand-over").Write(writer);
+    const MapExtent* extent = MapExtent::GetInstance();
+    writer.WriteInt32(VantoEngine::IsAlive(const_cast<MapExtent*>(extent)) ? extent->GetLayoutIndex() : mapAnchorIndex);
+}
+
+WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex* index)
+{
+    WorldSaveRecord* record = WorldSaveRecord::New();
+    record->playerNationIndex = reader.ReadInt32();
+    record->scenarioKey = reader.ReadText();
+    SaveReadNations(reader, index, record->savedNations, record->nextNationIndex);
+    SaveReadNations(reader, index, record->savedRebelNations, record->nextRebelIndex);
+    // A fresh list: a read never adds to hand-overs of an earlier game.
+    const int32_t transferCount = SaveReadCount(reader, kSavedTransferLeastBytes);
+    for (int32_t i = 0; i < transferCount && !reader.Failed(); ++i)
+        record->transfers.push_back(ProvinceTransfer::Read(reader));
+    record->mapAnchorIndex = reader.ReadInt32();
+    if (record->nextNationIndex < 0 || record->nextRebelIndex < 0)
+        reader.MarkFailed();
+    return record;
+}
+
+Nation* WorldRegistry::CreateNationFromDefinition(int32_t index, NationDefinition* definition)
+{
+    GameSession* session = GameSession::GetCurrent();
+    Nation* prefab = session != nullptr ? session->GetNationPrefab() : nullptr;
+    if (prefab == nullptr || definition == nullptr)
+        return nullptr;
+    Nation* nation = VantoEngine::Object::Instantiate<Nation>(prefab);
+    const int32_t counter = nextNationIndex;
+    AddNation(nation, definition);
+    nation->SetIndex(index);
+    nextNationIndex = std::max(counter, index + 1);
+    return nation;
+}
+
+Nation* WorldRegistry::AddRebelNationAt(int32_t index, scriptrt::String* definitionKey)
+{
+    GameSession* session = GameSession::GetCurrent();
+    Nation* prefab = session != nullptr ? session->GetNationPrefab() : nullptr;
+    NationDefinition* definition = FindDefinition(definitionKey);
+    if (prefab == nullptr || definition == nullptr)
+        return nullptr;
+    Nation* nation = VantoEngine::Object::Instantiate<Nation>(prefab);
+    nation->SetDefinition(definition);
+    nation->SetIndex(index);
+    nation->SetWorldRegistry(this);
+    nation->SetIsRebel(true);
+    rebelNations.push_back(nation);
+    nextRebelIndex = std::max(nextRebelIndex, index + 1);
+    return nation;
+}
+
+void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
+{
+    // 1.
+    if (WorldCycleManager* cycle = SaveWorldCycle())
+        cycle->UpdateCycleValue();
+    // 2.-3.
+    GameList<ProvinceTransfer*> pending;
+    for (const ProvinceTransfer* transfer : source.transfers)
+        pending.push_back(ProvinceTransfer::Copy(Checked::Ref(transfer, "a saved hand-over")));
+    nextNationIndex = source.nextNationIndex;
+    nextRebelIndex = source.nextRebelIndex;
+    GameSession* session = GameSession::GetCurrent();
+    // 4.
+    pendingSavedNations = source.savedNations;
+    GameList<Nation*> created;
+    for (NationTemplate* snapshot : pendingSavedNations)
+    {
+        Nation* nation = GetNationByIndex(snapshot->nationIndex);
+        if (nation == nullptr)
+        {
+            nation = CreateNationFromDefinition(snapshot->nationIndex, snapshot->definition);
+            if (nation == nullptr)
+                continue;
+            created.push_back(nation);
+        }
+        if (nation->GetIndex() == source.playerNationIndex && session != nullptr)
+            session->SetPlayerNation(nation);
+    }
+    nextNationIndex = std::max(nextNationIndex, source.nextNationIndex);
+    // 5.
+    for (NationTemplate* snapshot : source.savedRebelNations)
+    {
+        Nation* rebel = FindRebelNationByIndex(snapshot->nationIndex);
+        if (rebel == nullptr)
+            rebel = AddRebelNationAt(snapshot->nationIndex, snapshot->definition->key);
+        if (rebel != nullptr)
+            rebel->LoadFromTemplate(snapshot);
+    }
+    // 6.
+    for (Nation* nation : nations)
+    {
+        if (Nation::IsAlive(nation))
+            nation->ComputeDistances();
+    }
+    // 7.-8.
+    for (Nation* nation : created)
+    {
+        nation->ApplyDefinitionDefaults();
+        nation->FinishSetUp(true);
+        nation->RefreshGeography();
+    }
+    // 9.
+    transfers.clear();
+    for (ProvinceTransfer* transfer : pending)
+    {
+        transfers.push_back(ProvinceTransfer::Copy(*transfer));
+        transfer->Apply(*this);
+    }
+    // 10.
+    for (size_t i = nations.size(); i-- > 0;)
+    {
+        Nation* nation = nations[i];
+        if (!Nation::IsAlive(nation))
+        {
+            nations.erase(nations.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (nation->GetProvinces().empty())
+        {
+            RemoveNation(nation);
+            continue;
+        }
+        ProvinceView* capital = nation->GetCapitalView();
+        if (capital == nullptr && !nation->GetProvinceViews().empty())
+        {
+            capital = nation->GetProvinceViews().front();
+            nation->SetCapitalView(capital);
+        }
+        if (capital != nullptr && capital->GetProvince() != nullptr)
+            capital->GetProvince()->SetOwner(nation);
+    }
+    // 11.
+    mapAnchorIndex = source.mapAnchorIndex;
+    if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
+        extent->SelectLayout(mapAnchorIndex);
+    // 12.
+    RankNations();
+}
+
+void WorldRegistry::ApplySavedNations()
+{
+    for (NationTemplate* snapshot : pendingSavedNations)
+    {
+        Nation* nation = GetNationByIndex(snapshot->nationIndex);
+        if (!Nation::IsAlive(nation))
+            continue;
+        nation->LoadFromTemplate(snapshot);
+        nation->ResolveRebelNation();
+        if (NationDefinition* definition = nation->GetDefinition())
+            definition->RebindClaims();
+        nation->RebuildProvinceViews();
+    }
+    for (Nation* nation : nations)
+    {
+        if (Nation::IsAlive(nation) && nation->GetDefinition() != nullptr)
+            nation->GetDefinition()->RefreshClaimFlags();
+    }
+    pendingSavedNations.clear();
+}
+
+SCRIPTRT_CLASS(WorldSaveRecord, "Game.dll", "Game", "WorldSaveRecord", scriptrt::ManagedObject) {}
+} // namespace Game
