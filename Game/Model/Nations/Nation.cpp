@@ -188,6 +188,10 @@ void Nation::RegisterModule(NationModule* module)
 {
     GAME_ASSERT(module != nullptr && IsModuleKind(module->GetKind()));
     modulesByKind[module->GetKind()] = module;
+    // The item module is reached through its own field (the day step, the item rules): a module made
+    // again for the nation (a restore, a rebuilt catalogue) takes its place there too.
+    if (module->GetKind() == 25 && itemModule != nullptr)
+        itemModule = module;
 }
 
 NationModule* Nation::GetModuleOfKind(int32_t kind) const

@@ -35,6 +35,7 @@ class NationStateSet;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
+class ItemRegistry;
 class WorldRegistry;
 struct WorldSources;
 
@@ -114,6 +115,9 @@ public:
     NationRelations* GetRelations() const { return m_Relations; }
     // The current scenario's bloc manager (null when the scenario has no bloc-manager prefab).
     BlocManager* GetBlocManager() const { return m_BlocManager; }
+    // The item catalogue; the session's set-up gives it (null until then).
+    ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
+    void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
     GameClock* GetClock() const { return clock; }
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     Nation* GetSelectedNation() const { return m_SelectedNation; }
@@ -187,6 +191,7 @@ private:
     WorldCycleManager* m_WorldCycle = nullptr;
     NationRelations* m_Relations = nullptr;
     BlocManager* m_BlocManager = nullptr;
+    ItemRegistry* m_ItemRegistry = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;
