@@ -72,9 +72,10 @@ public:
     bool autosaveEnabled = true;
     int32_t autosaveIntervalMonths = 60;
     scriptrt::List<AutosaveOption*>* autosaveOptions = nullptr;
-    VantoEngine::GameObject* stageTablePrefab = nullptr; // with a NationStageTable; optional
-    VantoEngine::GameObject* worldCyclePrefab = nullptr; // with a WorldCycleManager; optional
-    VantoEngine::GameObject* relationsPrefab = nullptr;  // with a NationRelations; optional
+    VantoEngine::GameObject* stageTablePrefab = nullptr;   // with a NationStageTable; optional
+    VantoEngine::GameObject* worldCyclePrefab = nullptr;   // with a WorldCycleManager; optional
+    VantoEngine::GameObject* relationsPrefab = nullptr;    // with a NationRelations; optional
+    VantoEngine::GameObject* itemRegistryPrefab = nullptr; // with an ItemRegistry; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();

@@ -197,6 +197,7 @@ void ScenarioItemData::Validate(std::vector<std::string>& problems) const
 
 SCRIPTRT_CLASS(ItemCategory, "Game.dll", "Game", "ItemCategory", scriptrt::ManagedObject)
 {
+    c.Serializable();
     c.AddField("order", &ItemCategory::order);
     c.AddField("key", &ItemCategory::key);
     c.AddField("nameKey", &ItemCategory::nameKey);
@@ -209,6 +210,7 @@ SCRIPTRT_CLASS(ItemCategory, "Game.dll", "Game", "ItemCategory", scriptrt::Manag
 
 SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", scriptrt::ManagedObject)
 {
+    c.Serializable();
     c.AddField("slotCount", &ScenarioItemData::slotCount);
     c.AddField("categories", &ScenarioItemData::categories);
     c.AddField("popupTitleKey", &ScenarioItemData::popupTitleKey);

@@ -107,6 +107,7 @@ void ItemNodeOverride::ApplyTo(ItemNode* node) const
 
 SCRIPTRT_CLASS(ItemNode, "Game.dll", "Game", "ItemNode", scriptrt::ManagedObject)
 {
+    c.Serializable();
     c.AddField("isOpen", &ItemNode::isOpen);
     c.AddField("flag", &ItemNode::flag);
     c.AddField("order", &ItemNode::order);

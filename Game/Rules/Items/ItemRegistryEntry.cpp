@@ -204,6 +204,7 @@ int32_t ItemRegistryEntry::GetPrimaryCost(Nation* source, Nation* target) const
 
 SCRIPTRT_CLASS(ItemRegistryEntry, "Game.dll", "Game", "ItemRegistryEntry", scriptrt::ManagedObject)
 {
+    c.Serializable();
     c.AddField("name", &ItemRegistryEntry::name);
     c.AddField("nameKey", &ItemRegistryEntry::nameKey);
     c.AddField("description", &ItemRegistryEntry::description);
