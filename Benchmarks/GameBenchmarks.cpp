@@ -52,11 +52,21 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/StockRules.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemCategory.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -954,6 +964,121 @@ void BM_GameNationDays(benchmark::State& state)
 }
 BENCHMARK(BM_GameNationDays)
     ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same days with every nation running several orders: two action orders toward its neighbours in
+// the list (prepare 3, active 12, cool down 6, one effect each) kept going, and a chain of six items
+// (prepare 4, one effect and an upkeep each) started in turn, the completed chain revoked whole once
+// it is done. Beside the plain days above, the ratio is what the items cost.
+Game::NationActionDefinition* GameBenchItemEffect()
+{
+    Game::NationActionDefinition* effect = Game::NationActionDefinition::New();
+    effect->kind = 7;
+    effect->operation = Game::kModifierAdd;
+    effect->amount = 1.0f;
+    effect->tracking = Game::NationActionDefinition::kTrackingReversed;
+    effect->key = scriptrt::StringNew("Value");
+    return effect;
+}
+
+void BM_GameNationDaysWithItems(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(state.range(0), state.range(1)));
+    if (engine.registry->GetNations().size() != engine.world.nations.size())
+    {
+        state.SkipWithError("a nation made no script instance");
+        return;
+    }
+    GameBenchClock days;
+    auto* items = static_cast<Game::ItemRegistry*>(scriptrt::ObjectNew(Game::ItemRegistry::StaticClass()));
+    items->Awake();
+    Game::ScenarioItemData* data = Game::ScenarioItemData::New();
+    Game::ItemCategory* category = Game::ItemCategory::New();
+    Game::ItemNode* parent = nullptr;
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        Game::ItemNode* node = Game::ItemNode::New();
+        node->key = scriptrt::StringNew(("item" + std::to_string(i)).c_str());
+        node->duration = 4;
+        node->afterDays = 2;
+        node->resourceUpkeep = 1;
+        node->actions->Add(GameBenchItemEffect());
+        (parent == nullptr ? category->rootNodes : parent->children)->Add(node);
+        parent = node;
+    }
+    data->categories->Add(category);
+    data->slotCount = 3;
+    data->BuildTrees(*items);
+    Game::ItemRegistryEntry* actions[2] = {};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        actions[i] = Game::ItemRegistryEntry::New();
+        actions[i]->kind = 40 + i;
+        actions[i]->name = scriptrt::StringNew(("action" + std::to_string(i)).c_str());
+        actions[i]->duration = 3;
+        actions[i]->effectDays = 12;
+        actions[i]->afterDays = 6;
+        actions[i]->effects->Add(GameBenchItemEffect());
+        items->actionEntries->Add(actions[i]);
+    }
+    items->Initialize();
+    Game::SetSessionlessModuleWorld({nullptr, nullptr, engine.registry, nullptr, items});
+    GameBenchSetUpNewGame(engine, *days.nations);
+    const Game::GameList<Game::Nation*>& nations = engine.registry->GetNations();
+    std::vector<Game::NationItemModule*> modules;
+    for (Game::Nation* nation : nations)
+        modules.push_back(Game::NationItemModule::Of(
+            Game::NationModuleRegistry::CreateModule(Game::NationItemModule::kKind, nation, 0)));
+    int64_t started = 0;
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            days.clock->AdvanceDay();
+            engine.registry->Tick();
+            days.nations->Tick();
+            for (size_t n = 0; n < modules.size(); ++n)
+            {
+                Game::NationItemModule* module = modules[n];
+                for (int32_t i = 0; i < 2; ++i)
+                {
+                    Game::Nation* target = nations[(n + 1 + static_cast<size_t>(i)) % nations.size()];
+                    if (!module->HasOrderByKindAndTarget(actions[i]->GetKind(), target) &&
+                        module->StartOrder(actions[i], target, nullptr, false, -1) != nullptr)
+                        ++started;
+                }
+                const bool itemRunning =
+                    std::any_of(module->orders.begin(), module->orders.end(),
+                                [](const Game::ItemOrder* order) { return order->entry->IsItemLike(); });
+                if (module->GetFreeSlots() <= 0 || itemRunning)
+                    continue;
+                bool chainDone = true;
+                for (Game::NationItemEntry* item : module->entries)
+                    if (item->IsNotStarted() && item->IsPredecessorDone())
+                    {
+                        module->StartEntry(item);
+                        ++started;
+                        chainDone = false;
+                        break;
+                    }
+                    else if (!item->IsCompleted())
+                        chainDone = false;
+                if (chainDone && !module->entries.empty())
+                    module->RevokeChain(module->entries.front()->GetIdentifier());
+            }
+        }
+    }
+    Game::SetSessionlessModuleWorld({});
+    if (days.clock->GetDay() != kGameBenchTenYears * static_cast<int32_t>(state.iterations()))
+        state.SkipWithError("the clock did not count every day");
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+    state.counters["orders"] = static_cast<double>(started);
+}
+BENCHMARK(BM_GameNationDaysWithItems)
+    ->ArgsProduct({{50}, {5}})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -768,6 +768,54 @@ void WriteDiplomacySeeds()
     AppendSeedText(blocs, "");
     AppendSeedInt(blocs, 0);
     Seed("bloc_record", "two_blocs", blocs);
+
+    // The item target (first byte even: an order, odd: an item state): an active order toward nation 2
+    // with a province and one running effect that added 5 to an integer; an idle one without target;
+    // a completed item state with one effect record and one without.
+    auto appendApplied = [](std::vector<uint8_t>& bytes)
+    {
+        AppendSeedInt(bytes, 2); // an integer change
+        AppendSeedInt(bytes, 0); // 5.0 as a double: low word, then high word
+        AppendSeedInt(bytes, 0x40140000);
+    };
+    std::vector<uint8_t> order = {0};
+    AppendSeedText(order, "action40");
+    order.push_back(0);
+    AppendSeedInt(order, 40);
+    order.push_back(1);
+    AppendSeedInt(order, 2);
+    order.push_back(1);
+    AppendSeedText(order, "p3");
+    for (int32_t value : {12, 20, 24, 2, -1})
+        AppendSeedInt(order, value);
+    order.push_back(0);
+    AppendSeedInt(order, 10);
+    AppendSeedInt(order, 0);
+    AppendSeedInt(order, 1);
+    order.push_back(1);
+    appendApplied(order);
+    Seed("item_record", "active_order", order);
+    std::vector<uint8_t> idle = {2};
+    AppendSeedText(idle, "road");
+    idle.push_back(1);
+    AppendSeedInt(idle, 0);
+    idle.push_back(0);
+    idle.push_back(0);
+    for (int32_t value : {3, 0, 0, 1, -1})
+        AppendSeedInt(idle, value);
+    idle.push_back(0);
+    AppendSeedInt(idle, 1);
+    AppendSeedInt(idle, 0);
+    AppendSeedInt(idle, 0);
+    Seed("item_record", "preparing_item_order", idle);
+    std::vector<uint8_t> state = {1};
+    AppendSeedText(state, "road");
+    for (int32_t value : {2, 4, 1, 2})
+        AppendSeedInt(state, value);
+    state.push_back(1);
+    appendApplied(state);
+    state.push_back(0);
+    Seed("item_record", "completed_item_state", state);
 }
 
 // The save-file target: a whole saved game of a scenario without nations (header, clock, registry,

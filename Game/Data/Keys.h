@@ -209,4 +209,23 @@ constexpr const char* kRelationStandingStatNames[] = {
     "stat.relation.term16", "stat.relation.spare",  "stat.relation.shared"};
 constexpr const char* kPolicyRateStatNames[] = {"stat.policy.level"};
 constexpr const char* kNationRateStatNames[] = {"stat.nationRate.component"};
+// Items. The separator of an item node's full name (category key, separator, node key).
+constexpr const char* kItemFullNameSeparator = "/";
+// Logged with the entry's name when its actions are prepared without an order.
+constexpr const char* kItemPrepareWithoutOrderWarning = "ItemRegistryEntry: actions prepared without an order: ";
+// Logged by StartItemByKey for a key no item template has: the key, this text, the nation's name.
+constexpr const char* kItemUnknownKeyWarning = "ItemRegistry: no item template has the key ";
+constexpr const char* kItemUnknownKeyNationText = " (asked by nation ";
+// Logged for a saved order whose entry is not found again; it is dropped. Followed by the key.
+constexpr const char* kItemOrderEntryLostWarning = "NationItemModule: a saved order names no item, dropped: ";
+// The day texts of orders: the number and the days word; the days word's text key.
+constexpr const char* kItemDaysTextPattern = "{0} {1}";
+constexpr const char* kItemDaysWordKey = "items.days";
+// Scenario item data checks (each follows `item data: category "<key>": `).
+constexpr const char* kItemDuplicateNodeKeyText = "two item nodes have the key ";
+constexpr const char* kItemUnknownPrerequisiteText = "names an unknown prerequisite key ";
+constexpr const char* kItemUnknownExclusiveText = "names an unknown exclusive key ";
+constexpr const char* kItemEmptyNodeKeyText = "an item node has an empty key";
+constexpr const char* kItemCategoryTooLargeText = "holds 500 item nodes or more";
+constexpr const char* kItemCategoryPlaceholderName = "(unnamed category)";
 } // namespace Game::Keys

@@ -1,5 +1,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 
+#include "Game/Rules/Items/ItemCategory.h"
+
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -100,6 +102,13 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
                            std::to_string(startMonth) + "-" + std::to_string(startDay) + " is not a calendar date");
     if (!VantoEngine::IsAlive(definitionDatabase))
         problems.push_back(self + "definitionDatabase: the prefab is not set");
+    if (itemData != nullptr)
+    {
+        std::vector<std::string> itemProblems;
+        itemData->Validate(itemProblems);
+        for (const std::string& problem : itemProblems)
+            problems.push_back(self + problem);
+    }
     const int32_t variantCount = ScenarioCount(variants);
     bool choosable = false;
     for (int32_t i = 0; i < variantCount; ++i)
@@ -348,6 +357,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);
     c.AddField("blocSetups", &ScenarioDefinition::blocSetups);
     c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
+    c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

@@ -21,6 +21,7 @@ class GameObject;
 namespace Game
 {
 class ScenarioEnding;
+class ScenarioItemData;
 class DefinitionDatabase;
 class DefinitionRecord;
 class NationDefinition;
@@ -168,6 +169,8 @@ public:
     // it the manager has a new component's settings).
     scriptrt::List<ScenarioBlocSetup*>* blocSetups = nullptr;
     VantoEngine::GameObject* blocManagerPrefab = nullptr;
+    // The scenario's item trees and slot count (optional: without it nations have no items).
+    ScenarioItemData* itemData = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.

@@ -4,6 +4,7 @@
 
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -39,6 +40,13 @@ Nation* GetSessionPlayerNation()
 {
     GameSession* session = GameSession::GetCurrent();
     return session != nullptr ? session->GetPlayerNation() : s_SessionlessModuleWorld.player;
+}
+
+ItemRegistry* GetSessionItemRegistry()
+{
+    GameSession* session = GameSession::GetCurrent();
+    ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : s_SessionlessModuleWorld.itemRegistry;
+    return VantoEngine::IsAlive(registry) ? registry : nullptr;
 }
 
 Nation* FindNationNamed(const scriptrt::String* name)

@@ -12,6 +12,7 @@ class String;
 
 namespace Game
 {
+class ItemRegistry;
 class Nation;
 class NationStageTable;
 class WorldCycleManager;
@@ -23,6 +24,7 @@ struct SessionlessModuleWorld
     WorldCycleManager* tierSettings = nullptr;
     WorldRegistry* registry = nullptr;
     Nation* player = nullptr;
+    ItemRegistry* itemRegistry = nullptr;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -30,6 +32,7 @@ void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
 NationStageTable* GetSessionStageTable();
 WorldCycleManager* GetSessionTierSettings();
 Nation* GetSessionPlayerNation();
+ItemRegistry* GetSessionItemRegistry();
 // The registry's nation whose definition key is the name without its surrounding white space.
 Nation* FindNationNamed(const scriptrt::String* name);
 } // namespace Game

@@ -24,6 +24,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PolicyRateModule.h"
@@ -173,6 +174,13 @@ void Nation::OnDestroy()
     moduleHost = nullptr;
     if (stateSet != nullptr)
         stateSet->Clear();
+    // A nation that leaves no longer hears of unique items taken, and lets go of its items and orders.
+    if (NationItemModule* items = NationItemModule::Of(itemModule))
+    {
+        items->Unsubscribe();
+        items->ClearOrders();
+        items->ClearEntries();
+    }
     module27 = module2 = module3 = module19 = module1 = module24 = module16 = nullptr;
     module15 = module22 = module13 = module14 = module5 = module20 = module4 = nullptr;
 }
@@ -188,6 +196,10 @@ void Nation::RegisterModule(NationModule* module)
 {
     GAME_ASSERT(module != nullptr && IsModuleKind(module->GetKind()));
     modulesByKind[module->GetKind()] = module;
+    // The item module is reached through its own field (the day step, the item rules): a module made
+    // again for the nation (a restore, a rebuilt catalogue) takes its place there too.
+    if (module->GetKind() == 25 && itemModule != nullptr)
+        itemModule = module;
 }
 
 NationModule* Nation::GetModuleOfKind(int32_t kind) const

@@ -19,6 +19,8 @@
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Items/ItemCategory.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -206,6 +208,9 @@ std::vector<std::string> GameSession::CheckStart()
     if (VantoEngine::IsAlive(relationsPrefab) &&
         !VantoEngine::IsAlive(relationsPrefab->GetComponent<NationRelations>()))
         problems.push_back(self + "relationsPrefab: the prefab has no NationRelations");
+    if (VantoEngine::IsAlive(itemRegistryPrefab) &&
+        !VantoEngine::IsAlive(itemRegistryPrefab->GetComponent<ItemRegistry>()))
+        problems.push_back(self + "itemRegistryPrefab: the prefab has no ItemRegistry");
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
     if (count == 0)
         problems.push_back(self + "scenarioPrefabs: has no scenario");
@@ -381,6 +386,18 @@ void GameSession::SetUp()
     m_BlocManager = nullptr;
     if (VantoEngine::IsAlive(scenario->blocManagerPrefab))
         m_BlocManager = InstantiateAdopted(scenario->blocManagerPrefab)->GetComponent<BlocManager>();
+    // The item registry, a fresh copy numbered and filled with the scenario's item trees before any
+    // nation makes its copies of them.
+    if (VantoEngine::IsAlive(m_ItemRegistry))
+        VantoEngine::Object::Destroy(m_ItemRegistry->get_gameObject());
+    m_ItemRegistry = nullptr;
+    if (VantoEngine::IsAlive(itemRegistryPrefab))
+    {
+        m_ItemRegistry = InstantiateAdopted(itemRegistryPrefab)->GetComponent<ItemRegistry>();
+        m_ItemRegistry->Initialize();
+        if (scenario->itemData != nullptr)
+            scenario->itemData->BuildTrees(*m_ItemRegistry);
+    }
     // 7. The world cycle manager, a fresh copy that joins time group 0 when it starts (and leaves it
     // when destroyed).
     if (VantoEngine::IsAlive(m_WorldCycle))
@@ -710,6 +727,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("stageTablePrefab", &GameSession::stageTablePrefab);
     c.AddField("worldCyclePrefab", &GameSession::worldCyclePrefab);
     c.AddField("relationsPrefab", &GameSession::relationsPrefab);
+    c.AddField("itemRegistryPrefab", &GameSession::itemRegistryPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

@@ -36,6 +36,7 @@ class SaveGameManager;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
+class ItemRegistry;
 class WorldRegistry;
 struct WorldSources;
 
@@ -72,9 +73,10 @@ public:
     bool autosaveEnabled = true;
     int32_t autosaveIntervalMonths = 60;
     scriptrt::List<AutosaveOption*>* autosaveOptions = nullptr;
-    VantoEngine::GameObject* stageTablePrefab = nullptr; // with a NationStageTable; optional
-    VantoEngine::GameObject* worldCyclePrefab = nullptr; // with a WorldCycleManager; optional
-    VantoEngine::GameObject* relationsPrefab = nullptr;  // with a NationRelations; optional
+    VantoEngine::GameObject* stageTablePrefab = nullptr;   // with a NationStageTable; optional
+    VantoEngine::GameObject* worldCyclePrefab = nullptr;   // with a WorldCycleManager; optional
+    VantoEngine::GameObject* relationsPrefab = nullptr;    // with a NationRelations; optional
+    VantoEngine::GameObject* itemRegistryPrefab = nullptr; // with an ItemRegistry; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -115,6 +117,9 @@ public:
     NationRelations* GetRelations() const { return m_Relations; }
     // The current scenario's bloc manager (null when the scenario has no bloc-manager prefab).
     BlocManager* GetBlocManager() const { return m_BlocManager; }
+    // The item catalogue; the session's set-up gives it (null until then).
+    ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
+    void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
     GameClock* GetClock() const { return clock; }
     // The save slots and the auto-save, made on first use under the user's data folder; the manager
     // joins the clock's daily group 0 for the auto-save.
@@ -197,6 +202,7 @@ private:
     NationRelations* m_Relations = nullptr;
     BlocManager* m_BlocManager = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
+    ItemRegistry* m_ItemRegistry = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

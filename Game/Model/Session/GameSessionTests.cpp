@@ -44,6 +44,11 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemCategory.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
@@ -882,6 +887,45 @@ TEST_F(GameSessionTest, ANewGameBuildsTheRelationsAndTheScenariosBlocsAndALostNa
     EXPECT_TRUE(blocs->GetBlocs().empty());
     EXPECT_EQ(nullptr, n1->GetBloc());
     EXPECT_FLOAT_EQ(0.0f, relations->FindPairRecord(0, 1)->GetFactor(Game::RelationFactor::SameBloc));
+}
+
+// The session's item registry is filled with the scenario's item trees before the nations copy them.
+TEST_F(GameSessionTest, ANewGameNumbersTheScenariosItemsAndEveryNationCopiesThem)
+{
+    m_ClockGroupIds = {0, Game::Nation::TimeGroupId};
+    MakeSceneFlow();
+    GameSession* session = SessionTestNewGameSession(MakeSession());
+    session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+    session->itemRegistryPrefab =
+        Instance<Game::ItemRegistry>(MakePrefab(Game::ItemRegistry::StaticClass(), "Items Prefab"))->get_gameObject();
+    ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+    first->itemData = Game::ScenarioItemData::New();
+    first->itemData->slotCount = 4;
+    for (const char* key : {"roads", "ports"})
+    {
+        Game::ItemCategory* category = Game::ItemCategory::New();
+        Game::ItemNode* node = Game::ItemNode::New();
+        node->key = StringNew(key);
+        category->rootNodes->Add(node);
+        first->itemData->categories->Add(category);
+    }
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::ItemRegistry* items = session->GetItemRegistry();
+    ASSERT_NE(nullptr, items);
+    ASSERT_NE(nullptr, session->GetCurrentScenario()->itemData);
+    EXPECT_EQ(4, items->GetBaseSlotCount());
+    ASSERT_NE(nullptr, items->FindTemplateById(2500));
+    EXPECT_EQ("ports", scriptrt::StringToUTF8(items->FindTemplateById(2500)->GetName()));
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+    }
+    Game::Nation* n0 = session->GetWorldRegistry()->GetNationByIndex(0);
+    Game::NationItemModule* module = Game::NationItemModule::Of(n0->GetItemModule());
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(2u, module->entries.size());
+    EXPECT_EQ(4, module->GetTotalSlots());
 }
 
 TEST_F(GameSessionTest, ThePlayersDayEndsTheGameOnTheScenariosEndDay)

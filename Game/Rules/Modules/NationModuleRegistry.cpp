@@ -16,6 +16,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Modules/PolicyRateModule.h"
@@ -68,6 +69,7 @@ constexpr ModuleFactory kNewConstruction = &NewModule<ConstructionModule>;
 constexpr ModuleFactory kNewPrice = &NewModule<PriceModule>;
 constexpr ModuleFactory kNewMainState = &NewModule<MainStateModule>;
 constexpr ModuleFactory kNewDebt = &NewModule<DebtModule>;
+constexpr ModuleFactory kNewItems = &NewModule<NationItemModule>;
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct or float value); its class replaces the entry when it arrives.
@@ -97,7 +99,7 @@ constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     &NewDirectModule, // 22 NationScriptModule
     &NewDirectModule, // 23 BlocLeadership
     &NewDirectModule, // 24 ArmyModule
-    &NewDirectModule, // 25 NationItemModule
+    kNewItems,        // 25 NationItemModule
     kNewEconomicTier, // 26 EconomicTierModule
     kNewConstruction, // 27
     &NewFloatModule,  // 28 ProgramStateModule (the one shared instance)

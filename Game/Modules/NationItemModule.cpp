@@ -1,0 +1,836 @@
+#include "Game/Modules/NationItemModule.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationActionRecord.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// Not built here: the player's popups (a unique item taken by another nation, the leadership window's
+// refresh), the achievement checks after activations, the bloc leadership's requirement check after a
+// revocation, the kind-30 day test against the relations' pact cooldown (always allowed meanwhile), and
+// the log of an item's links (LogLinks).
+
+namespace Game
+{
+namespace
+{
+IntValueModule* ItemModuleValueOf(NationModule* module)
+{
+    return IntValueModule::Of(module);
+}
+
+bool ItemModuleIsLevelKind(const ItemRegistryEntry* entry)
+{
+    return entry != nullptr && entry->IsLevelChange();
+}
+
+void ItemModuleClaimed(ItemNode* data, Nation* taker, void* context)
+{
+    static_cast<NationItemModule*>(context)->OnEntryTaken(data, taker);
+}
+
+void ItemModuleAddClamped(IntValueModule* module, int64_t amount)
+{
+    if (module != nullptr)
+        module->SetValue(static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(module->GetValue()) + amount, INT32_MIN, INT32_MAX)));
+}
+
+bool ItemModuleReadCount(BinaryReader& reader, int32_t& count)
+{
+    count = reader.ReadInt32();
+    if (count < 0 || static_cast<size_t>(count) > reader.Remaining())
+    {
+        reader.MarkFailed();
+        return false;
+    }
+    return !reader.Failed();
+}
+} // namespace
+
+ItemEntryState* ItemEntryState::New(scriptrt::String* key, int32_t status, int32_t amountA, int32_t amountB)
+{
+    auto* state = static_cast<ItemEntryState*>(scriptrt::ObjectNew(StaticClass()));
+    state->key = key;
+    state->status = status;
+    state->monthlyAmountA = amountA;
+    state->monthlyAmountB = amountB;
+    state->applied = scriptrt::List<NationActionRecord*>::New();
+    return state;
+}
+
+void ItemEntryState::Write(BinaryWriter& writer) const
+{
+    writer.WriteText(key);
+    writer.WriteInt32(status);
+    writer.WriteInt32(monthlyAmountA);
+    writer.WriteInt32(monthlyAmountB);
+    writer.WriteInt32(applied->Count());
+    for (int32_t i = 0; i < applied->Count(); ++i)
+    {
+        const NationActionRecord* record = (*applied)[i];
+        writer.WriteBool(record != nullptr);
+        if (record != nullptr)
+            record->WriteApplied(writer);
+    }
+}
+
+void ItemEntryState::Read(BinaryReader& reader)
+{
+    key = reader.ReadText();
+    status = reader.ReadInt32();
+    if (status < NationItemEntry::kStatusIdle || status > NationItemEntry::kStatusSaved)
+        reader.MarkFailed();
+    monthlyAmountA = reader.ReadInt32();
+    monthlyAmountB = reader.ReadInt32();
+    int32_t count = 0;
+    if (!ItemModuleReadCount(reader, count))
+        return;
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        NationActionRecord* record = nullptr;
+        if (reader.ReadBool())
+        {
+            record = NationActionRecord::New(nullptr, nullptr, nullptr);
+            record->ReadApplied(reader);
+        }
+        applied->Add(record);
+    }
+}
+
+NationItemModule* NationItemModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<NationItemModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->Construct(moduleKind, moduleOwner);
+    if (moduleOwner != nullptr)
+        if (ItemRegistry* registry = ItemRegistry::GetCurrent())
+            module->BuildEntries(registry);
+    return module;
+}
+
+NationItemModule* NationItemModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<NationItemModule*>(module);
+}
+
+void NationItemModule::BuildEntries(ItemRegistry* registry)
+{
+    registry->AddUniqueClaimedHandler(&ItemModuleClaimed, this);
+    baseSlots = registry->GetBaseSlotCount();
+    usedSlots = 0;
+    scriptrt::List<NationItemEntry*>* templates = registry->GetItemTemplates();
+    for (int32_t i = 0; i < templates->Count(); ++i)
+    {
+        const NationItemEntry* itemTemplate = (*templates)[i];
+        if (itemTemplate == nullptr || entriesByKey.Contains(itemTemplate->GetName()))
+            continue;
+        NationItemEntry* copy = NationItemEntry::NewCopy(GetNation(), itemTemplate);
+        copy->Localize();
+        entries.push_back(copy);
+        entriesByKey.Set(copy->GetName(), copy);
+    }
+    for (NationItemEntry* copy : entries)
+        copy->LockSuccessors(*this);
+    for (NationItemEntry* copy : entries)
+        copy->LinkRelations(*this);
+}
+
+void NationItemModule::OnCreated()
+{
+    if (stats != nullptr && stats->Count() > 1)
+    {
+        statA = (*stats)[0];
+        statB = (*stats)[1];
+    }
+    TrackInt(statB, 0);
+}
+
+void NationItemModule::SetExtraSlotsB(int32_t slots)
+{
+    extraSlotsB = slots;
+    TrackInt(statB, slots);
+}
+
+NationItemEntry* NationItemModule::FindState(const scriptrt::String* key) const
+{
+    if (key == nullptr)
+        return nullptr;
+    NationItemEntry* const* found = entriesByKey.Find(const_cast<scriptrt::String*>(key));
+    return found != nullptr ? *found : nullptr;
+}
+
+NationItemEntry* NationItemModule::FindEntryById(int32_t id) const
+{
+    for (NationItemEntry* entry : entries)
+        if (entry != nullptr && entry->GetIdentifier() == id)
+            return entry;
+    return nullptr;
+}
+
+bool NationItemModule::IsCompleted(const scriptrt::String* key) const
+{
+    const NationItemEntry* entry = FindState(key);
+    return entry != nullptr && entry->IsCompleted();
+}
+
+bool NationItemModule::IsStatusOne(const scriptrt::String* key) const
+{
+    const NationItemEntry* entry = FindState(key);
+    return entry != nullptr && entry->GetStatus() == NationItemEntry::kStatusRunning;
+}
+
+bool NationItemModule::IsEntryCompletedById(int32_t id) const
+{
+    const NationItemEntry* entry = FindEntryById(id);
+    return entry != nullptr && entry->IsCompleted();
+}
+
+ItemOrder* NationItemModule::FindOrderByIdAndTarget(int32_t id, const Nation* target) const
+{
+    for (ItemOrder* order : orders)
+        if (order->entry != nullptr && order->entry->GetIdentifier() == id && order->targetNation == target)
+            return order;
+    return nullptr;
+}
+
+ItemOrder* NationItemModule::FindOrderById(int32_t id) const
+{
+    for (ItemOrder* order : orders)
+        if (order->entry != nullptr && order->entry->GetIdentifier() == id)
+            return order;
+    return nullptr;
+}
+
+ItemOrder* NationItemModule::FindOrderByKindAndTarget(int32_t kind, const Nation* target) const
+{
+    for (ItemOrder* order : orders)
+        if (order->entry != nullptr && order->entry->GetKind() == kind && order->targetNation == target)
+            return order;
+    return nullptr;
+}
+
+int32_t NationItemModule::GetPreparationDays(const ItemRegistryEntry* entry) const
+{
+    if (entry == nullptr)
+        return 0;
+    const int32_t days = entry->GetDuration();
+    if (!entry->IsItemLike())
+        return days;
+    ItemRegistry* registry = ItemRegistry::GetCurrent();
+    const NationStateSet* set = GetNation() != nullptr ? GetNation()->GetStateSet() : nullptr;
+    const CapabilityModule* capability = set != nullptr ? CapabilityModule::Of(set->GetCapability()) : nullptr;
+    const float x = registry != nullptr && capability != nullptr
+                        ? registry->GetDurationCurve()->Evaluate(static_cast<float>(capability->GetTotal()))
+                        : 0.0f;
+    const int64_t shortened = static_cast<int64_t>(days) - VantoEngine::Mathf::RoundToInt(x * static_cast<float>(days));
+    return static_cast<int32_t>(std::clamp<int64_t>(shortened, 0, std::numeric_limits<int32_t>::max()));
+}
+
+bool NationItemModule::CanAfford(const ItemRegistryEntry* entry, Nation* target) const
+{
+    const IntValueModule* primary =
+        GetNation() != nullptr ? ItemModuleValueOf(GetNation()->GetPrimaryModule()) : nullptr;
+    return entry != nullptr && primary != nullptr &&
+           const_cast<IntValueModule*>(primary)->GetValue() >= entry->GetPrimaryCost(GetNation(), target);
+}
+
+bool NationItemModule::CanStart(Nation* target, const ItemRegistryEntry* entry) const
+{
+    if (entry == nullptr)
+        return false;
+    if (entry->GetKind() == ItemRegistryEntry::kPactKind)
+        return true;
+    if (!CanAfford(entry, target))
+        return false;
+    const ItemOrder* running = FindOrderByKindAndTarget(entry->GetKind(), target);
+    if (entry->GetKind() != ItemRegistryEntry::kStartCooldownKind)
+        return running == nullptr;
+    return running == nullptr || ItemOrder::Today() >= running->cooldownEndDay;
+}
+
+bool NationItemModule::CanStartToward(Nation* target, const ItemRegistryEntry* entry) const
+{
+    return entry != nullptr && entry->IsAllowed(GetNation(), target, entry->GetKind()) &&
+           FindOrderByKindAndTarget(entry->GetKind(), target) == nullptr && CanAfford(entry, target);
+}
+
+bool NationItemModule::PayCosts(int32_t resourceCost, int32_t primaryCost)
+{
+    NationStateSet* set = GetNation() != nullptr ? GetNation()->GetStateSet() : nullptr;
+    IntValueModule* treasury = set != nullptr ? ItemModuleValueOf(set->GetTreasury()) : nullptr;
+    IntValueModule* primary = GetNation() != nullptr ? ItemModuleValueOf(GetNation()->GetPrimaryModule()) : nullptr;
+    // Both checked before either is paid, so a refused order leaves both values as they were.
+    if ((resourceCost > 0 && (treasury == nullptr || treasury->GetValue() < resourceCost)) ||
+        (primaryCost > 0 && (primary == nullptr || primary->GetValue() < primaryCost)))
+        return false;
+    ItemModuleAddClamped(treasury, -static_cast<int64_t>(resourceCost));
+    ItemModuleAddClamped(primary, -static_cast<int64_t>(primaryCost));
+    return true;
+}
+
+void NationItemModule::Refund(int32_t resourceCost, int32_t primaryCost, float factor)
+{
+    NationStateSet* set = GetNation() != nullptr ? GetNation()->GetStateSet() : nullptr;
+    // Truncated toward zero: 0.5 of 7 gives 3.
+    ItemModuleAddClamped(set != nullptr ? ItemModuleValueOf(set->GetTreasury()) : nullptr,
+                         static_cast<int64_t>(factor * static_cast<float>(resourceCost)));
+    ItemModuleAddClamped(GetNation() != nullptr ? ItemModuleValueOf(GetNation()->GetPrimaryModule()) : nullptr,
+                         static_cast<int64_t>(factor * static_cast<float>(primaryCost)));
+}
+
+ItemOrder* NationItemModule::StartOrder(ItemRegistryEntry* entry, Nation* target, Province* province, bool free,
+                                        int32_t durationOverride)
+{
+    if (entry == nullptr)
+        return nullptr;
+    if (!entry->AllowsSeveral() && FindOrderByIdAndTarget(entry->GetIdentifier(), target) != nullptr)
+        return nullptr;
+    if (ItemModuleIsLevelKind(entry))
+        for (const ItemOrder* order : orders)
+            if (ItemModuleIsLevelKind(order->entry))
+                return nullptr;
+    if (!free && !PayCosts(entry->GetResourceCost(GetNation(), target), entry->GetPrimaryCost(GetNation(), target)))
+        return nullptr;
+    ItemOrder* order = ItemOrder::New(entry, GetNation(), target, province);
+    order->durationOverride = durationOverride;
+    order->Start(free);
+    if (GetPreparationDays(entry) == 0 && !free)
+        order->Activate(0, false, 0);
+    orders.push_back(order);
+    if (ItemModuleIsLevelKind(entry))
+        ++usedSlots;
+    if (orderEvent != nullptr)
+        orderEvent(entry, handlerContext);
+    return order;
+}
+
+void NationItemModule::StartOrderIfAllowed(Nation* target, ItemRegistryEntry* entry)
+{
+    if (entry != nullptr && entry->CanPerform(GetNation(), target))
+        StartOrder(entry, target, nullptr, false, -1);
+}
+
+bool NationItemModule::StartEntry(const ItemRegistryEntry* entry)
+{
+    NationItemEntry* copy = entry != nullptr ? FindEntryById(entry->GetIdentifier()) : nullptr;
+    if (copy == nullptr)
+        return false;
+    const bool prerequisiteMet = copy->IsPredecessorDone() || copy->IsLevelChange();
+    if (copy->GetStatus() != NationItemEntry::kStatusIdle || !prerequisiteMet)
+        return copy->IsCompleted();
+    if (!PayCosts(copy->GetItemResourceCost(GetNation()), copy->GetItemPrimaryCost(GetNation())))
+        return false;
+    ItemOrder* order = ItemOrder::New(copy, GetNation(), nullptr, nullptr);
+    ++usedSlots;
+    copy->SetOperation(order);
+    order->Start(false);
+    orders.push_back(order);
+    RaiseStateChanged(copy);
+    return true;
+}
+
+void NationItemModule::RaiseStateChanged(ItemRegistryEntry* entry)
+{
+    if (stateChanged != nullptr)
+        stateChanged(entry, handlerContext);
+}
+
+void NationItemModule::RaiseOrderEvent(ItemRegistryEntry* entry)
+{
+    if (entry != nullptr && entry->IsItemLike())
+        RaiseStateChanged(entry);
+    else if (orderEvent != nullptr)
+        orderEvent(entry, handlerContext);
+}
+
+void NationItemModule::RemoveOrder(ItemOrder* order)
+{
+    const auto found = std::find(orders.begin(), orders.end(), order);
+    if (found != orders.end())
+        orders.erase(found);
+}
+
+void NationItemModule::CancelOrder(const ItemRegistryEntry* entry, Nation* target)
+{
+    if (entry == nullptr)
+        return;
+    ItemOrder* order = nullptr;
+    for (ItemOrder* candidate : orders)
+    {
+        const ItemRegistryEntry* own = candidate->entry;
+        if (own == nullptr)
+            continue;
+        const bool match = ItemModuleIsLevelKind(entry)
+                               ? own->GetKind() == entry->GetKind()
+                               : own->GetIdentifier() == entry->GetIdentifier() && candidate->targetNation == target;
+        if (match)
+        {
+            order = candidate;
+            break;
+        }
+    }
+    if (order == nullptr)
+        return;
+    ItemRegistryEntry* own = order->entry;
+    if (own->GetKind() == ItemRegistryEntry::kBlocProjectKind)
+    {
+        order->targetNation = nullptr;
+        order->state = ItemOrderState::CoolingDown;
+        RaiseOrderEvent(own);
+        return;
+    }
+    const bool wasPreparing = order->GetState() == ItemOrderState::Preparing;
+    if (own->IsPermanent())
+    {
+        order->BeginEnding();
+        if (ItemModuleIsLevelKind(own) || own->IsItemLike())
+            --usedSlots;
+    }
+    else
+    {
+        EnqueueFinished(order);
+        if (ItemModuleIsLevelKind(own) || (own->IsItemLike() && wasPreparing))
+            --usedSlots;
+    }
+    ItemRegistry* registry = ItemRegistry::GetCurrent();
+    if (own->IsItemLike())
+    {
+        auto* copy = static_cast<NationItemEntry*>(own);
+        Refund(copy->GetItemResourceCost(GetNation()), copy->GetItemPrimaryCost(GetNation()),
+               registry != nullptr ? registry->itemRefundRatio : 1.0f);
+        if (wasPreparing)
+            copy->OnReset(order);
+    }
+    else
+        Refund(own->GetResourceCost(GetNation(), order->targetNation),
+               own->GetPrimaryCost(GetNation(), order->targetNation),
+               registry != nullptr ? registry->actionRefundRatio : 1.0f);
+    // An active order cancelled before its end takes its effects back: finished without the after-phase
+    // hook they would stay in the nation's values for good.
+    if (order->GetState() == ItemOrderState::Active && !order->failed && !own->IsItemLike())
+        own->OnAfterPhase(order);
+    order->Finish();
+    RaiseOrderEvent(own);
+    RemoveOrder(order);
+    std::erase(finishedOrders, order);
+}
+
+void NationItemModule::AddEntry(const scriptrt::String* key, bool checkCompleted)
+{
+    ItemRegistry* registry = ItemRegistry::GetCurrent();
+    const NationItemEntry* itemTemplate = registry != nullptr ? registry->AddEntry(key) : nullptr;
+    NationItemEntry* copy = itemTemplate != nullptr ? FindEntryById(itemTemplate->GetIdentifier()) : FindState(key);
+    if (copy == nullptr || (checkCompleted && copy->IsCompleted()))
+        return;
+    copy->SetStatus(NationItemEntry::kStatusCompleted);
+    copy->ApplyCompletion(GetNation());
+    copy->RunEffects(GetNation(), true, false);
+    if (registry != nullptr)
+        registry->ClaimUnique(GetNation(), copy);
+    RaiseStateChanged(copy);
+}
+
+void NationItemModule::RevokeEntry(const ItemRegistryEntry* entry)
+{
+    NationItemEntry* copy = entry != nullptr ? FindEntryById(entry->GetIdentifier()) : nullptr;
+    if (copy == nullptr || !copy->IsCompleted())
+        return;
+    ItemOrder* order = ItemOrder::New(copy, GetNation(), nullptr, nullptr);
+    copy->SetOperation(order);
+    order->BeginEnding();
+    orders.push_back(order);
+    RaiseStateChanged(copy);
+    if (ItemRegistry* registry = ItemRegistry::GetCurrent();
+        registry != nullptr && copy->IsUnique() && registry->GetUniqueOwner(copy->GetData()) == GetNation())
+        registry->ReleaseUnique(copy->GetData());
+}
+
+void NationItemModule::RevokeEntryIfAllowed(const scriptrt::String* key)
+{
+    NationItemEntry* copy = FindState(key);
+    if (copy == nullptr || copy->HasStartedDependent() || copy->IsExcluded())
+        return;
+    RevokeEntry(copy);
+}
+
+void NationItemModule::RevokeByKey(const scriptrt::String* key)
+{
+    if (const NationItemEntry* copy = FindState(key))
+        RevokeChain(copy->GetIdentifier());
+}
+
+void NationItemModule::RevokeChain(int32_t id)
+{
+    NationItemEntry* copy = FindEntryById(id);
+    if (copy == nullptr)
+        return;
+    CancelPreparations(copy);
+    if (!copy->IsCompleted())
+        return;
+    const GameList<NationItemEntry*> dependents = copy->dependents;
+    for (const NationItemEntry* dependent : dependents)
+        RevokeChain(dependent->GetIdentifier());
+    RevokeEntry(copy);
+}
+
+void NationItemModule::CancelPreparations(const ItemRegistryEntry* entry)
+{
+    for (size_t i = orders.size(); i-- > 0;)
+    {
+        if (i >= orders.size())
+            continue;
+        ItemOrder* order = orders[i];
+        if (order->GetState() == ItemOrderState::Preparing && order->entry != nullptr &&
+            scriptrt::StringEquals(order->entry->GetName(), entry->GetName()))
+            CancelOrder(order->entry, order->targetNation);
+    }
+}
+
+void NationItemModule::EnqueueFinished(ItemOrder* order)
+{
+    if (order != nullptr)
+        finishedOrders.push_back(order);
+}
+
+void NationItemModule::UpdateDay()
+{
+    const int32_t today = ItemOrder::Today();
+    for (size_t i = 0; i < orders.size(); ++i)
+    {
+        ItemOrder* order = orders[i];
+        ItemRegistryEntry* entry = order->entry;
+        if (entry == nullptr || order->discarded)
+            continue;
+        const bool levelKind = ItemModuleIsLevelKind(entry);
+        switch (order->GetState())
+        {
+        case ItemOrderState::Preparing:
+            if (order->startDay < today)
+            {
+                order->Activate(0, false, 0);
+                if (entry->IsItemLike() || levelKind)
+                {
+                    --usedSlots;
+                    EnqueueFinished(order);
+                    RaiseOrderEvent(entry);
+                }
+            }
+            else
+                order->OnPreparationDay();
+            break;
+        case ItemOrderState::Active:
+            if (entry->IsPermanent() || entry->IsOpenEnded())
+                break;
+            if (order->endDay < today)
+                order->EndActive();
+            else
+                order->OnActiveDay();
+            break;
+        case ItemOrderState::CoolingDown:
+            if (today < order->cooldownEndDay)
+                order->OnCooldownDay();
+            else
+            {
+                order->Reset();
+                EnqueueFinished(order);
+                if (entry->IsItemLike())
+                    RaiseOrderEvent(entry);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    while (!finishedOrders.empty())
+    {
+        ItemOrder* order = finishedOrders.front();
+        finishedOrders.erase(finishedOrders.begin());
+        if (ItemModuleIsLevelKind(order->entry))
+        {
+            const int32_t kind = order->entry->GetKind();
+            const auto found = std::find_if(orders.begin(), orders.end(),
+                                            [kind](const ItemOrder* other)
+                                            { return other->entry != nullptr && other->entry->GetKind() == kind; });
+            if (found != orders.end())
+                orders.erase(found);
+        }
+        else
+            RemoveOrder(order);
+    }
+    MonthlyRefresh(false);
+}
+
+void NationItemModule::MonthlyRefresh(bool force)
+{
+    const GameClock* clock = TimeGroup::GetClock();
+    if (!force && (clock == nullptr || !clock->HasMonthChanged()))
+        return;
+    ReapplyScaledEffects();
+    for (NationItemEntry* entry : entries)
+        entry->RefreshUpkeep();
+}
+
+void NationItemModule::ReapplyScaledEffects()
+{
+    for (NationItemEntry* entry : entries)
+    {
+        if (!entry->IsCompleted() || !entry->IsRescaled())
+            continue;
+        for (int32_t i = 0; i < entry->ownEffects->Count(); ++i)
+        {
+            NationActionDefinition* effect = (*entry->ownEffects)[i];
+            const float value = effect->ComputeValue(GetNation());
+            if (value == effect->value)
+                continue;
+            effect->End(GetNation(), nullptr);
+            effect->value = value;
+            effect->Apply(GetNation(), nullptr, effect->targetText, true);
+        }
+    }
+}
+
+void NationItemModule::OnEntryTaken(ItemNode* data, Nation* taker)
+{
+    if (taker == GetNation())
+        return;
+    for (ItemOrder* order : orders)
+    {
+        const ItemRegistryEntry* entry = order->entry;
+        if (entry != nullptr && entry->IsItemLike() && static_cast<const NationItemEntry*>(entry)->IsUnique() &&
+            static_cast<const NationItemEntry*>(entry)->GetData() == data)
+        {
+            CancelOrder(order->entry, order->targetNation);
+            break;
+        }
+    }
+}
+
+void NationItemModule::Unsubscribe()
+{
+    if (ItemRegistry* registry = ItemRegistry::GetCurrent())
+        registry->RemoveUniqueClaimedHandler(&ItemModuleClaimed, this);
+}
+
+void NationItemModule::ClearEntries()
+{
+    entries.clear();
+    entriesByKey = {};
+}
+
+void NationItemModule::ClearOrders()
+{
+    finishedOrders.clear();
+    orders.clear();
+}
+
+void NationItemModule::ApplyTemplate(NationItemModule& saved)
+{
+    RestoreEntryStates(saved.savedStates, 0);
+    RestoreOrders(saved.orders);
+    ReleaseStaleOrders();
+    extraSlotsA = saved.extraSlotsA;
+    SetExtraSlotsB(saved.extraSlotsB);
+    usedSlots = saved.usedSlots;
+}
+
+void NationItemModule::ApplyTemplateSecondPass(NationItemModule& saved)
+{
+    RestoreEntryStates(saved.savedStates, 1);
+}
+
+void NationItemModule::RestoreEntryStates(const GameList<ItemEntryState*>& states, int32_t pass)
+{
+    restoredOrders.clear();
+    for (const ItemEntryState* state : states)
+    {
+        NationItemEntry* copy = FindState(state->key);
+        if (copy == nullptr || static_cast<int32_t>(copy->IsRescaled()) != pass)
+            continue;
+        const int32_t saved = state->status;
+        if (saved == NationItemEntry::kStatusCompleted && !copy->IsCompleted())
+        {
+            // The saved module values already hold what the effects applied: file them again without
+            // writing, with the changes they had made, so a later revocation takes out exactly that.
+            copy->SetStatus(NationItemEntry::kStatusCompleted);
+            for (int32_t i = 0; i < copy->ownEffects->Count(); ++i)
+            {
+                NationActionDefinition* effect = (*copy->ownEffects)[i];
+                ActionCreation creation;
+                effect->CreateAction(GetNation(), nullptr, creation);
+                const NationActionRecord* applied = i < state->applied->Count() ? (*state->applied)[i] : nullptr;
+                if (applied == nullptr)
+                    continue;
+                effect->Apply(GetNation(), nullptr, effect->targetText, false);
+                if (effect->record != nullptr)
+                {
+                    effect->record->appliedType = applied->appliedType;
+                    effect->record->appliedChange = applied->appliedChange;
+                }
+            }
+            copy->appliedResourceUpkeep = state->monthlyAmountA;
+            copy->appliedPrimaryUpkeep = state->monthlyAmountB;
+            if (NationItemEntry* predecessor = copy->GetPredecessor(); predecessor != nullptr)
+                predecessor->latest = false;
+            for (int32_t id : copy->successorIds)
+                if (NationItemEntry* successor = FindEntryById(id))
+                    successor->available = true;
+            RaiseStateChanged(copy);
+        }
+        else if ((saved == NationItemEntry::kStatusIdle || saved == NationItemEntry::kStatusSaved) &&
+                 copy->IsCompleted())
+        {
+            copy->RevertEffects(GetNation());
+            copy->RemoveAppliedUpkeep();
+            RaiseStateChanged(copy);
+        }
+        copy->status = saved;
+        if (copy->IsCompleted() && copy->GetOperation() != nullptr)
+            restoredOrders.push_back(copy->GetOperation());
+    }
+}
+
+void NationItemModule::RestoreOrders(const GameList<ItemOrder*>& saved)
+{
+    for (size_t i = orders.size(); i-- > 0;)
+        orders[i]->discarded = true;
+    orders.clear();
+    for (ItemOrder* order : saved)
+    {
+        if (!order->Relink(GetNation()))
+        {
+            GameLog::Warning(std::string(Keys::kItemOrderEntryLostWarning) +
+                             (order->entryKey != nullptr ? scriptrt::StringToUTF8(order->entryKey) : std::string()));
+            continue;
+        }
+        order->actions = scriptrt::List<NationActionDefinition*>::New();
+        order->CopyActions();
+        order->entry->OnOperationStarted(order, true);
+        orders.push_back(order);
+        if (order->entry->IsItemLike())
+        {
+            auto* copy = static_cast<NationItemEntry*>(order->entry);
+            copy->status = static_cast<int32_t>(order->GetState());
+            copy->SetOperation(order);
+        }
+        if (order->GetState() == ItemOrderState::Active)
+            order->RestoreActiveEffects();
+    }
+}
+
+void NationItemModule::ReleaseStaleOrders()
+{
+    for (ItemOrder* order : restoredOrders)
+        if (order->entry != nullptr && FindOrderByKindAndTarget(order->entry->GetKind(), GetNation()) == nullptr)
+            if (order->entry->IsItemLike())
+                static_cast<NationItemEntry*>(order->entry)->SetOperation(nullptr);
+    restoredOrders.clear();
+}
+
+void NationItemModule::WriteBinary(BinaryWriter& writer)
+{
+    NationModule::WriteBinary(writer);
+    // A nation's module writes its items' states; a module holding what a save read (no nation) writes
+    // the states it read.
+    if (GetNation() == nullptr)
+    {
+        writer.WriteInt32(static_cast<int32_t>(savedStates.size()));
+        for (const ItemEntryState* state : savedStates)
+            state->Write(writer);
+    }
+    else
+    {
+        writer.WriteInt32(static_cast<int32_t>(entries.size()));
+        for (const NationItemEntry* entry : entries)
+        {
+            ItemEntryState* state =
+                ItemEntryState::New(entry->GetName(), entry->GetStatus(), entry->GetAppliedResourceUpkeep(),
+                                    entry->GetAppliedPrimaryUpkeep());
+            if (entry->IsCompleted())
+                for (int32_t i = 0; i < entry->ownEffects->Count(); ++i)
+                {
+                    const NationActionDefinition* effect = (*entry->ownEffects)[i];
+                    NationActionRecord* record = effect != nullptr ? effect->record : nullptr;
+                    state->applied->Add(record != nullptr && record->running ? record : nullptr);
+                }
+            state->Write(writer);
+        }
+    }
+    writer.WriteInt32(static_cast<int32_t>(orders.size()));
+    for (const ItemOrder* order : orders)
+        order->WriteTo(writer);
+    writer.WriteInt32(extraSlotsA);
+    writer.WriteInt32(extraSlotsB);
+    writer.WriteInt32(usedSlots);
+}
+
+void NationItemModule::ReadBinary(BinaryReader& reader)
+{
+    NationModule::ReadBinary(reader);
+    savedStates.clear();
+    orders.clear();
+    int32_t count = 0;
+    if (!ItemModuleReadCount(reader, count))
+        return;
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        ItemEntryState* state = ItemEntryState::New(nullptr, 0, 0, 0);
+        state->Read(reader);
+        savedStates.push_back(state);
+    }
+    if (!ItemModuleReadCount(reader, count))
+        return;
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        ItemOrder* order = ItemOrder::New();
+        order->ReadFrom(reader);
+        orders.push_back(order);
+    }
+    extraSlotsA = reader.ReadInt32();
+    extraSlotsB = reader.ReadInt32();
+    usedSlots = reader.ReadInt32();
+}
+
+void NationItemModule::AddToStateHash(StateHash& hash) const
+{
+    NationModule::AddToStateHash(hash);
+    hash.AddInt(static_cast<int64_t>(entries.size()));
+    for (const NationItemEntry* entry : entries)
+    {
+        hash.AddInt(entry->GetStatus());
+        hash.AddBool(entry->IsAvailable());
+        hash.AddInt(entry->GetAppliedResourceUpkeep());
+        hash.AddInt(entry->GetAppliedPrimaryUpkeep());
+    }
+    hash.AddInt(static_cast<int64_t>(orders.size()));
+    for (const ItemOrder* order : orders)
+        order->AddToStateHash(hash);
+    hash.AddInt(extraSlotsA);
+    hash.AddInt(extraSlotsB);
+    hash.AddInt(usedSlots);
+}
+
+SCRIPTRT_CLASS(ItemEntryState, "Game.dll", "Game", "ItemEntryState", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(NationItemModule, "Game.dll", "Game", "NationItemModule", NationModule) {}
+} // namespace Game

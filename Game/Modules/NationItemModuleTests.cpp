@@ -1,0 +1,287 @@
+// The nation item module: starting, refusing, cancelling and refunding orders, slots, revocation chains,
+// the monthly refresh and the saved form.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Items/ItemTestSupport.h"
+#include "Testing/LogCapture.h"
+
+namespace nationitemmoduletests
+{
+using Game::ItemOrder;
+using Game::ItemOrderState;
+using Game::NationItemEntry;
+using nationtestsupport::Text;
+using nationtestsupport::Utf8;
+
+class NationItemModuleTest : public itemtestsupport::ItemWorldTest
+{
+};
+
+TEST_F(NationItemModuleTest, ASecondOrderOfTheSameEntryAndTargetIsRefused)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 2, 3, 4);
+    EXPECT_NE(nullptr, moduleA->StartOrder(entry, b, nullptr, false, -1));
+    EXPECT_EQ(nullptr, moduleA->StartOrder(entry, b, nullptr, false, -1));
+    EXPECT_EQ(1u, moduleA->orders.size());
+    entry->allowsSeveral = true;
+    EXPECT_NE(nullptr, moduleA->StartOrder(entry, b, nullptr, false, -1));
+}
+
+TEST_F(NationItemModuleTest, OneLevelOrderAtATime)
+{
+    Build();
+    Game::ItemRegistryEntry* up = Action(11, 5, 0, 0);
+    Game::ItemRegistryEntry* down = Action(10, 5, 0, 0);
+    ASSERT_NE(nullptr, moduleA->StartOrder(up, nullptr, nullptr, false, -1));
+    EXPECT_EQ(1, moduleA->GetUsedSlots());
+    EXPECT_EQ(nullptr, moduleA->StartOrder(down, b, nullptr, false, -1)) << "whatever the target";
+    EXPECT_EQ(1u, moduleA->orders.size());
+}
+
+TEST_F(NationItemModuleTest, ALevelOrderCompletesIntoTheStateSetsLevel)
+{
+    Build();
+    Game::ItemRegistryEntry* up = Action(12, 1, 0, 0);
+    ASSERT_NE(nullptr, moduleA->StartOrder(up, nullptr, nullptr, false, -1));
+    for (int32_t day = 0; day < 2; ++day)
+        clock->AdvanceDay();
+    EXPECT_EQ(2, a->GetStateSet()->GetLevel());
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+    EXPECT_TRUE(moduleA->orders.empty());
+}
+
+TEST_F(NationItemModuleTest, ThreePreparingItemsFillThreeBaseSlots)
+{
+    Category({Node("one", 10), Node("two", 10), Node("three", 10), Node("four", 10)});
+    Build(3);
+    EXPECT_EQ(3, moduleA->GetFreeSlots());
+    for (const char* key : {"one", "two", "three"})
+        EXPECT_TRUE(moduleA->StartEntry(Item(moduleA, key))) << key;
+    EXPECT_EQ(0, moduleA->GetFreeSlots());
+    EXPECT_FALSE(NationItemEntry::HasFreeSlot(a));
+    EXPECT_FALSE(Item(moduleA, "four")->CanStart(a));
+}
+
+TEST_F(NationItemModuleTest, AnOrderThatCannotBePaidChangesNothing)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 2, 3, 4);
+    entry->fixedPrimaryCost = 7;
+    entry->fixedResourceCost = 4;
+    Primary(a)->SetValue(6);
+    Treasury(a)->SetValue(100);
+    EXPECT_EQ(nullptr, moduleA->StartOrder(entry, b, nullptr, false, -1));
+    EXPECT_EQ(6, Primary(a)->GetValue());
+    EXPECT_EQ(100, Treasury(a)->GetValue());
+    EXPECT_TRUE(moduleA->orders.empty());
+
+    Primary(a)->SetValue(50);
+    Treasury(a)->SetValue(3);
+    EXPECT_EQ(nullptr, moduleA->StartOrder(entry, b, nullptr, false, -1));
+    EXPECT_EQ(50, Primary(a)->GetValue()) << "the primary cost is not taken when the treasury cannot pay";
+    EXPECT_EQ(3, Treasury(a)->GetValue());
+}
+
+TEST_F(NationItemModuleTest, CancellingRefundsTheShareTruncatedTowardZero)
+{
+    Build();
+    items->actionRefundRatio = 0.5f;
+    Game::ItemRegistryEntry* entry = Action(40, 2, 3, 4);
+    entry->fixedPrimaryCost = 7;
+    entry->fixedResourceCost = 7;
+    Primary(a)->SetValue(100);
+    Treasury(a)->SetValue(100);
+    ASSERT_NE(nullptr, moduleA->StartOrder(entry, b, nullptr, false, -1));
+    EXPECT_EQ(93, Primary(a)->GetValue());
+    EXPECT_EQ(93, Treasury(a)->GetValue());
+    moduleA->CancelOrder(entry, b);
+    EXPECT_EQ(96, Primary(a)->GetValue()) << "0.5 x 7 refunds 3";
+    EXPECT_EQ(96, Treasury(a)->GetValue());
+    EXPECT_TRUE(moduleA->orders.empty());
+}
+
+TEST_F(NationItemModuleTest, CancellingAnActiveOrderTakesItsEffectsBack)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 0, 10, 2);
+    entry->effects->Add(Effect(4.0f));
+    const int32_t before = EffectModule(a)->GetValue();
+    ItemOrder* order = moduleA->StartOrder(entry, b, nullptr, false, -1);
+    ASSERT_EQ(ItemOrderState::Active, order->GetState());
+    EXPECT_EQ(before + 4, EffectModule(a)->GetValue());
+    moduleA->CancelOrder(entry, b);
+    EXPECT_EQ(before, EffectModule(a)->GetValue());
+}
+
+TEST_F(NationItemModuleTest, CancellingABlocProjectKeepsItEndingWithoutRefund)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(32, 2, 3, 4);
+    entry->fixedPrimaryCost = 7;
+    Primary(a)->SetValue(100);
+    ItemOrder* order = moduleA->StartOrder(entry, b, nullptr, false, -1);
+    moduleA->CancelOrder(entry, b);
+    EXPECT_EQ(93, Primary(a)->GetValue());
+    ASSERT_EQ(1u, moduleA->orders.size());
+    EXPECT_EQ(ItemOrderState::CoolingDown, order->GetState());
+    EXPECT_EQ(nullptr, order->targetNation);
+}
+
+TEST_F(NationItemModuleTest, AnItemPreparesCompletesAndCancelsBackToNotStarted)
+{
+    Game::ItemNode* node = Node("road", 2, 0);
+    node->fixedPrimaryCost = 10;
+    node->actions->Add(Effect(5.0f));
+    Category({node, Node("canal", 4)});
+    Build();
+    items->itemRefundRatio = 1.0f;
+    Primary(a)->SetValue(30);
+    const int32_t effectBefore = EffectModule(a)->GetValue();
+    NationItemEntry* road = Item(moduleA, "road");
+    ASSERT_TRUE(moduleA->StartEntry(road));
+    EXPECT_EQ(20, Primary(a)->GetValue());
+    EXPECT_EQ(1, moduleA->GetUsedSlots());
+    clock->AdvanceDay();
+    EXPECT_EQ(NationItemEntry::kStatusRunning, road->GetStatus());
+    clock->AdvanceDay();
+    clock->AdvanceDay();
+    EXPECT_EQ(NationItemEntry::kStatusCompleted, road->GetStatus());
+    EXPECT_EQ(effectBefore + 5, EffectModule(a)->GetValue());
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+    EXPECT_TRUE(moduleA->orders.empty()) << "a completed item's order leaves the list";
+
+    NationItemEntry* canal = Item(moduleA, "canal");
+    ASSERT_TRUE(moduleA->StartEntry(canal));
+    clock->AdvanceDay();
+    moduleA->CancelOrder(canal, nullptr);
+    EXPECT_EQ(NationItemEntry::kStatusIdle, canal->GetStatus());
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+    EXPECT_TRUE(moduleA->orders.empty());
+}
+
+TEST_F(NationItemModuleTest, RevokeChainRevokesDependentsFirst)
+{
+    Game::ItemNode* base = Node("base", 0, 3);
+    Game::ItemNode* dependent = Node("dependent", 0, 3);
+    dependent->prerequisiteKeys->Add(Text("base"));
+    Category({base, dependent});
+    Build();
+    moduleA->AddEntry(Text("base"));
+    moduleA->AddEntry(Text("dependent"));
+    EXPECT_FALSE(Item(moduleA, "base")->CanRevoke(a)) << "a completed dependent holds it";
+    moduleA->RevokeChain(Item(moduleA, "base")->GetIdentifier());
+    ASSERT_EQ(2u, moduleA->orders.size());
+    EXPECT_EQ("dependent", Utf8(moduleA->orders[0]->entry->GetName()));
+    EXPECT_EQ("base", Utf8(moduleA->orders[1]->entry->GetName()));
+    EXPECT_EQ(NationItemEntry::kStatusRevoked, Item(moduleA, "base")->GetStatus());
+    EXPECT_EQ(NationItemEntry::kStatusRevoked, Item(moduleA, "dependent")->GetStatus());
+}
+
+TEST_F(NationItemModuleTest, TheMonthlyRefreshRunsOnlyOnANewMonth)
+{
+    Game::ItemNode* node = Node("toll");
+    node->resourceUpkeep = 2;
+    Category({node});
+    Build();
+    moduleA->AddEntry(Text("toll"));
+    NationItemEntry* toll = Item(moduleA, "toll");
+    EXPECT_EQ(2, toll->GetAppliedResourceUpkeep());
+    node->resourceUpkeep = 5;
+    do
+        clock->AdvanceDay();
+    while (clock->HasMonthChanged());
+    moduleA->MonthlyRefresh(false);
+    EXPECT_EQ(2, toll->GetAppliedResourceUpkeep()) << "not a new month";
+    EXPECT_EQ(2, a->GetStateSet()->GetUpkeepUnits());
+    moduleA->MonthlyRefresh(true);
+    EXPECT_EQ(5, toll->GetAppliedResourceUpkeep());
+    EXPECT_EQ(5, a->GetStateSet()->GetUpkeepUnits());
+}
+
+TEST_F(NationItemModuleTest, SaveLoadSaveIsIdenticalWithOrdersInEveryPhase)
+{
+    Game::ItemNode* done = Node("done", 0, 4);
+    done->actions->Add(Effect(3.0f));
+    Game::ItemNode* revoked = Node("revoked", 0, 6);
+    Category({Node("preparing", 9), done, revoked});
+    Build();
+    items->actionEntries = scriptrt::List<Game::ItemRegistryEntry*>::New();
+    Game::ItemRegistryEntry* active = Action(40, 0, 8, 2);
+    active->effects->Add(Effect(4.0f));
+    Game::ItemRegistryEntry* cooling = Action(41, 0, 0, 9);
+    const int32_t effectBefore = EffectModule(a)->GetValue();
+
+    ASSERT_TRUE(moduleA->StartEntry(Item(moduleA, "preparing")));
+    moduleA->AddEntry(Text("done"));
+    moduleA->AddEntry(Text("revoked"));
+    moduleA->RevokeEntry(Item(moduleA, "revoked"));
+    ASSERT_NE(nullptr, moduleA->StartOrder(active, b, nullptr, false, -1));
+    ASSERT_NE(nullptr, moduleA->StartOrder(cooling, b, nullptr, false, -1));
+    clock->AdvanceDay();
+    clock->AdvanceDay();
+    moduleA->extraSlotsA = 2;
+    std::vector<ItemOrderState> states;
+    for (const ItemOrder* order : moduleA->orders)
+        states.push_back(order->GetState());
+    ASSERT_EQ((std::vector<ItemOrderState>{ItemOrderState::Preparing, ItemOrderState::CoolingDown,
+                                           ItemOrderState::Active, ItemOrderState::CoolingDown}),
+              states);
+    EXPECT_EQ(effectBefore + 7, EffectModule(a)->GetValue());
+
+    const std::vector<uint8_t> first = Bytes(*moduleA);
+    Game::BinaryReader reader({first.data(), first.size()});
+    Game::NationItemModule* saved = Game::NationItemModule::New(Game::NationItemModule::kKind, nullptr);
+    saved->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(0u, reader.Remaining());
+
+    Game::NationItemModule* restored = Rebuild(a);
+    restored->ApplyTemplate(*saved);
+    restored->ApplyTemplateSecondPass(*saved);
+    EXPECT_EQ(first, Bytes(*restored));
+    EXPECT_EQ(NationItemEntry::kStatusCompleted, Item(restored, "done")->GetStatus());
+    EXPECT_EQ(NationItemEntry::kStatusRunning, Item(restored, "preparing")->GetStatus());
+
+    // The restored effects take out exactly what they had applied.
+    restored->RevokeEntry(Item(restored, "done"));
+    restored->CancelOrder(active, b);
+    EXPECT_EQ(effectBefore, EffectModule(a)->GetValue());
+}
+
+TEST_F(NationItemModuleTest, ASavedOrderWhoseEntryIsGoneIsDroppedWithAWarning)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 5, 0, 0);
+    ASSERT_NE(nullptr, moduleA->StartOrder(entry, b, nullptr, false, -1));
+    const std::vector<uint8_t> bytes = Bytes(*moduleA);
+    items->actionEntries = scriptrt::List<Game::ItemRegistryEntry*>::New();
+    Game::BinaryReader reader({bytes.data(), bytes.size()});
+    Game::NationItemModule* saved = Game::NationItemModule::New(Game::NationItemModule::kKind, nullptr);
+    saved->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+    Game::NationItemModule* restored = Rebuild(a);
+    LogCapture log;
+    restored->ApplyTemplate(*saved);
+    EXPECT_TRUE(restored->orders.empty());
+    EXPECT_TRUE(log.Contains("NationItemModule: a saved order names no item, dropped: action40"));
+}
+
+TEST_F(NationItemModuleTest, TruncatedSavesFailTheReader)
+{
+    Category({Node("one", 3)});
+    Build();
+    ASSERT_TRUE(moduleA->StartEntry(Item(moduleA, "one")));
+    const std::vector<uint8_t> bytes = Bytes(*moduleA);
+    for (size_t cut = 0; cut < bytes.size(); cut += 3)
+    {
+        Game::BinaryReader reader({bytes.data(), cut});
+        Game::NationItemModule::New(Game::NationItemModule::kKind, nullptr)->ReadBinary(reader);
+        EXPECT_TRUE(reader.Failed()) << cut;
+    }
+}
+} // namespace nationitemmoduletests

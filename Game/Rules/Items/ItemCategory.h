@@ -1,0 +1,78 @@
+#pragma once
+
+// The authored item trees of a scenario: each category holds a tree of item nodes and turns it into
+// nation item templates of the session's registry at start (identifiers in pre-order from the
+// category's first id); the scenario's item data lists the categories and the slot count, and is
+// checked when it is loaded.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class ItemNode;
+class ItemRegistry;
+class NationItemEntry;
+
+class ItemCategory : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ItemCategory)
+public:
+    static ItemCategory* New();
+
+    int32_t order = 0;
+    scriptrt::String* key = nullptr; // the designer text that names the category
+    scriptrt::String* displayName = nullptr;
+    scriptrt::String* nameKey = nullptr;
+    int32_t designerValue = 0;
+    scriptrt::String* iconName = nullptr;
+    bool flag = false; // the tree's flag: the roots' inherited flag
+    int32_t categoryValue = 0;
+    scriptrt::List<ItemNode*>* rootNodes = nullptr;
+    bool shown = true;
+    int32_t nextId = 0;
+
+    void LocalizeName();
+    // The tree's templates appended to the registry's item list, identifiers from firstId in pre-order.
+    void RegisterEntries(ItemRegistry& registry, int32_t firstId, scriptrt::String* parentKey);
+    // The first node of the key in pre-order; null when none.
+    ItemNode* FindNode(const scriptrt::String* key) const;
+    int32_t CountNodes() const;
+    static int32_t CompareByOrder(const ItemCategory* a, const ItemCategory* b);
+
+private:
+    GameList<int32_t> RegisterChildren(ItemRegistry& registry, ItemNode* node, NationItemEntry* parent, int32_t depth);
+};
+
+// A position bracket: nations at a list position below the upper position receive the value.
+struct PositionBracket
+{
+    int32_t upperPosition = 0;
+    int32_t value = 0;
+};
+
+class ScenarioItemData : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioItemData)
+public:
+    static ScenarioItemData* New();
+
+    int32_t slotCount = 3;
+    scriptrt::List<ItemCategory*>* categories = nullptr;
+    scriptrt::String* popupTitleKey = nullptr;
+    scriptrt::String* popupMessageKey = nullptr;
+    scriptrt::String* popupThirdKey = nullptr;
+    scriptrt::String* parentKey = nullptr;
+    GameList<PositionBracket> brackets;
+
+    // Every category's tree into the registry (category i from 2000 + 500 i), and the base slot count.
+    void BuildTrees(ItemRegistry& registry) const;
+    // Load-time checks: empty or repeated node keys within a category, prerequisite and exclusive keys
+    // that name no node (reported with the item's name), categories of 500 nodes or more.
+    void Validate(std::vector<std::string>& problems) const;
+};
+} // namespace Game

@@ -1,0 +1,226 @@
+#include "Game/Rules/Items/ItemRegistry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+// Not built here: the confirmation panel and its opening operations (ItemActionPanel), the secondary
+// entries' own class and its risk rules, the look-ups by secondary name.
+
+namespace Game
+{
+ItemRegistry* ItemRegistry::GetCurrent()
+{
+    return GetSessionItemRegistry();
+}
+
+void ItemRegistry::Awake()
+{
+    if (durationCurve == nullptr)
+        durationCurve = VantoEngine::AnimationCurve::New();
+    if (actionEntries == nullptr)
+        actionEntries = scriptrt::List<ItemRegistryEntry*>::New();
+    if (secondaryEntries == nullptr)
+        secondaryEntries = scriptrt::List<ItemRegistryEntry*>::New();
+    if (itemTemplates == nullptr)
+        itemTemplates = scriptrt::List<NationItemEntry*>::New();
+}
+
+VantoEngine::AnimationCurve* ItemRegistry::GetDurationCurve()
+{
+    Awake();
+    return durationCurve;
+}
+
+scriptrt::List<NationItemEntry*>* ItemRegistry::GetItemTemplates()
+{
+    Awake();
+    return itemTemplates;
+}
+
+void ItemRegistry::Initialize()
+{
+    Awake();
+    uniqueOwners.clear();
+    for (int32_t i = 0; i < actionEntries->Count(); ++i)
+        if (ItemRegistryEntry* entry = (*actionEntries)[i])
+        {
+            entry->Localize();
+            entry->SetIdentifier(entry->GetKind());
+        }
+    for (int32_t i = 0; i < secondaryEntries->Count(); ++i)
+        if (ItemRegistryEntry* entry = (*secondaryEntries)[i])
+        {
+            entry->Localize();
+            entry->SetIdentifier(entry->GetKind() + kSecondaryIdOffset);
+        }
+}
+
+ItemRegistryEntry* ItemRegistry::CreateEntryRecord(int32_t kind) const
+{
+    if (actionEntries != nullptr)
+        for (int32_t i = 0; i < actionEntries->Count(); ++i)
+            if (ItemRegistryEntry* entry = (*actionEntries)[i]; entry != nullptr && entry->GetIdentifier() == kind)
+                return entry;
+    return nullptr;
+}
+
+ItemRegistryEntry* ItemRegistry::FindByKind(int32_t kind) const
+{
+    if (actionEntries != nullptr)
+        for (int32_t i = 0; i < actionEntries->Count(); ++i)
+            if (ItemRegistryEntry* entry = (*actionEntries)[i]; entry != nullptr && entry->GetKind() == kind)
+                return entry;
+    return nullptr;
+}
+
+ItemRegistryEntry* ItemRegistry::FindById(int32_t kind) const
+{
+    if (secondaryEntries != nullptr)
+        for (int32_t i = 0; i < secondaryEntries->Count(); ++i)
+            if (ItemRegistryEntry* entry = (*secondaryEntries)[i]; entry != nullptr && entry->GetKind() == kind)
+                return entry;
+    return nullptr;
+}
+
+ItemRegistryEntry* ItemRegistry::FindSecondaryByKind(int32_t kind) const
+{
+    if (secondaryEntries != nullptr)
+        for (int32_t i = 0; i < secondaryEntries->Count(); ++i)
+            if (ItemRegistryEntry* entry = (*secondaryEntries)[i];
+                entry != nullptr && entry->GetIdentifier() == kind + kSecondaryIdOffset)
+                return entry;
+    return nullptr;
+}
+
+NationItemEntry* ItemRegistry::FindTemplateById(int32_t id) const
+{
+    if (itemTemplates != nullptr)
+        for (int32_t i = 0; i < itemTemplates->Count(); ++i)
+            if (NationItemEntry* entry = (*itemTemplates)[i]; entry != nullptr && entry->GetIdentifier() == id)
+                return entry;
+    return nullptr;
+}
+
+NationItemEntry* ItemRegistry::AddEntry(const scriptrt::String* key) const
+{
+    if (itemTemplates != nullptr && key != nullptr)
+        for (int32_t i = 0; i < itemTemplates->Count(); ++i)
+            if (NationItemEntry* entry = (*itemTemplates)[i];
+                entry != nullptr && scriptrt::StringEquals(entry->GetName(), key))
+                return entry;
+    return nullptr;
+}
+
+Nation* ItemRegistry::GetUniqueOwner(const ItemNode* data) const
+{
+    for (const UniqueOwner& owner : uniqueOwners)
+        if (owner.data == data)
+            return Nation::IsAlive(owner.owner) ? owner.owner : nullptr;
+    return nullptr;
+}
+
+void ItemRegistry::ClaimUnique(Nation* nation, NationItemEntry* item)
+{
+    ItemNode* data = item != nullptr ? item->GetData() : nullptr;
+    if (data == nullptr || !data->unique || GetUniqueOwner(data) != nullptr)
+        return;
+    ReleaseUnique(data); // a dead owner's record
+    uniqueOwners.push_back(UniqueOwner{data, nation});
+    // A copy: a handler may unsubscribe while the notice runs.
+    const GameList<Handler> handlers = claimedHandlers;
+    for (const Handler& handler : handlers)
+        handler.function(data, nation, handler.context);
+}
+
+bool ItemRegistry::IsUniqueFree(const NationItemEntry* item) const
+{
+    const ItemNode* data = item != nullptr ? item->GetData() : nullptr;
+    return data == nullptr || !data->unique || GetUniqueOwner(data) == nullptr;
+}
+
+void ItemRegistry::ReleaseUnique(const ItemNode* data)
+{
+    std::erase_if(uniqueOwners, [data](const UniqueOwner& owner) { return owner.data == data; });
+}
+
+void ItemRegistry::AddUniqueClaimedHandler(ClaimedHandler handler, void* context)
+{
+    claimedHandlers.push_back(Handler{handler, context});
+}
+
+void ItemRegistry::RemoveUniqueClaimedHandler(ClaimedHandler handler, void* context)
+{
+    std::erase_if(claimedHandlers, [&](const Handler& h) { return h.function == handler && h.context == context; });
+}
+
+ItemOrder* ItemRegistry::FindOperation(Nation* source, Nation* target, int32_t kind)
+{
+    NationItemModule* module = source != nullptr ? NationItemModule::Of(source->GetItemModule()) : nullptr;
+    return module != nullptr ? module->FindOrderByKindAndTarget(kind, target) : nullptr;
+}
+
+bool ItemRegistry::HasOperationToward(Nation* source, Nation* target, int32_t kind)
+{
+    return FindOperation(source, target, kind) != nullptr;
+}
+
+void ItemRegistry::StartAction(ItemRegistryEntry* entry, Nation* source, Nation* target)
+{
+    if (entry == nullptr || !entry->IsAutomatic())
+        return;
+    if (NationItemModule* module = source != nullptr ? NationItemModule::Of(source->GetItemModule()) : nullptr)
+        module->StartOrder(entry, target, nullptr, true, -1);
+}
+
+void ItemRegistry::StartActionByKind(Nation* source, Nation* target, int32_t kind) const
+{
+    StartAction(CreateEntryRecord(kind), source, target);
+}
+
+bool ItemRegistry::StartItemByKey(Nation* nation, const scriptrt::String* key) const
+{
+    NationItemEntry* itemTemplate = AddEntry(key);
+    if (itemTemplate == nullptr)
+    {
+        const NationDefinition* definition = nation != nullptr ? nation->GetDefinition() : nullptr;
+        GameLog::Warning(std::string(Keys::kItemUnknownKeyWarning) +
+                         (key != nullptr ? scriptrt::StringToUTF8(key) : std::string()) +
+                         Keys::kItemUnknownKeyNationText +
+                         (definition != nullptr && definition->key != nullptr ? scriptrt::StringToUTF8(definition->key)
+                                                                              : std::string()) +
+                         ")");
+        return true;
+    }
+    NationItemModule* module = nation != nullptr ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+    return module != nullptr && module->StartEntry(itemTemplate);
+}
+
+SCRIPTRT_CLASS(ItemRegistry, "Game.dll", "Game", "ItemRegistry", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&ItemRegistry::Awake>("Awake");
+    c.AddField("durationCurve", &ItemRegistry::durationCurve);
+    c.AddField("actionRefundRatio", &ItemRegistry::actionRefundRatio);
+    c.AddField("itemRefundRatio", &ItemRegistry::itemRefundRatio);
+    c.AddField("revokeRatio", &ItemRegistry::revokeRatio);
+    c.AddField("moduleRefundRatio", &ItemRegistry::moduleRefundRatio);
+    c.AddField("tuningPercentage", &ItemRegistry::tuningPercentage);
+    c.AddField("baseSlotCount", &ItemRegistry::baseSlotCount);
+    c.AddField("actionEntries", &ItemRegistry::actionEntries);
+    c.AddField("secondaryEntries", &ItemRegistry::secondaryEntries);
+    c.AddField("sameOwnerBonus", &ItemRegistry::sameOwnerBonus);
+}
+} // namespace Game

@@ -1,0 +1,101 @@
+#pragma once
+
+// The session's catalogue of everything a nation sets in motion through its item module: the action
+// entries (one per kind), a second family addressed by kind, and the templates of the nation items
+// (identifiers from 2000 up). Beside the lists it keeps the owner of every unique item, raises the
+// claimed notice when a unique item is taken, and holds the tuning values of the item system.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
+namespace Game
+{
+class ItemNode;
+class ItemOrder;
+class ItemRegistryEntry;
+class Nation;
+class NationItemEntry;
+class NationItemModule;
+
+class ItemRegistry : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ItemRegistry)
+public:
+    static constexpr int32_t kSecondaryIdOffset = 1500;
+    static constexpr int32_t kFirstItemId = 2000;
+    static constexpr int32_t kItemIdsPerCategory = 500;
+
+    using ClaimedHandler = void (*)(ItemNode* data, Nation* taker, void* context);
+
+    // The session's registry: the running session's, else the one a world without a session was given.
+    static ItemRegistry* GetCurrent();
+
+    void Awake();
+
+    VantoEngine::AnimationCurve* durationCurve = nullptr;
+    float actionRefundRatio = 1.0f;
+    float itemRefundRatio = 1.0f;
+    float revokeRatio = 1.0f;
+    float moduleRefundRatio = 1.0f;
+    int32_t tuningPercentage = 100;
+    int32_t baseSlotCount = 0;
+    scriptrt::List<ItemRegistryEntry*>* actionEntries = nullptr;
+    scriptrt::List<ItemRegistryEntry*>* secondaryEntries = nullptr;
+    scriptrt::List<NationItemEntry*>* itemTemplates = nullptr;
+    int32_t sameOwnerBonus = 10;
+
+    VantoEngine::AnimationCurve* GetDurationCurve();
+    int32_t GetBaseSlotCount() const { return baseSlotCount; }
+    void SetBaseSlotCount(int32_t count) { baseSlotCount = count; }
+    scriptrt::List<NationItemEntry*>* GetItemTemplates();
+
+    // Texts localised; action identifiers = kinds, secondary identifiers = kinds + 1500; the owner
+    // table emptied.
+    void Initialize();
+
+    ItemRegistryEntry* CreateEntryRecord(int32_t kind) const;
+    ItemRegistryEntry* FindByKind(int32_t kind) const;
+    ItemRegistryEntry* FindById(int32_t kind) const;
+    ItemRegistryEntry* FindSecondaryByKind(int32_t kind) const;
+    NationItemEntry* FindTemplateById(int32_t id) const;
+    NationItemEntry* AddEntry(const scriptrt::String* key) const;
+
+    // Unique items: the first nation to complete one owns it until it revokes it.
+    void ClaimUnique(Nation* nation, NationItemEntry* item);
+    bool IsUniqueFree(const NationItemEntry* item) const;
+    Nation* GetUniqueOwner(const ItemNode* data) const;
+    void ReleaseUnique(const ItemNode* data);
+    void AddUniqueClaimedHandler(ClaimedHandler handler, void* context);
+    void RemoveUniqueClaimedHandler(ClaimedHandler handler, void* context);
+
+    static ItemOrder* FindOperation(Nation* source, Nation* target, int32_t kind);
+    static bool HasOperationToward(Nation* source, Nation* target, int32_t kind);
+
+    // Starts an automatic entry free of cost (nothing for null or a player-started entry).
+    static void StartAction(ItemRegistryEntry* entry, Nation* source, Nation* target);
+    void StartActionByKind(Nation* source, Nation* target, int32_t kind) const;
+    // The nation's item of the key started; a key no template has is logged and answers true.
+    bool StartItemByKey(Nation* nation, const scriptrt::String* key) const;
+
+private:
+    struct UniqueOwner
+    {
+        ItemNode* data = nullptr;
+        Nation* owner = nullptr;
+    };
+    struct Handler
+    {
+        ClaimedHandler function = nullptr;
+        void* context = nullptr;
+    };
+    GameList<UniqueOwner> uniqueOwners;
+    GameList<Handler> claimedHandlers;
+};
+} // namespace Game

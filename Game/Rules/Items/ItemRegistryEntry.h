@@ -1,0 +1,133 @@
+#pragma once
+
+// The record behind every item of the catalogue: texts, a kind, flags, day counts, two cost rules, a
+// risk percentage and the effects (nation action definitions) that an order of it runs. Orders call
+// its hooks at their phase changes; Resolve is where an order succeeds or fails and its effects run.
+// Nation items (NationItemEntry) derive from it.
+
+#include <cstdint>
+
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace VantoEngine
+{
+class Object;
+}
+
+namespace Game
+{
+class ItemOrder;
+class Nation;
+class NationActionDefinition;
+
+class ItemRegistryEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ItemRegistryEntry)
+public:
+    // Cost modes.
+    static constexpr int32_t kCostFixed = 0;
+    static constexpr int32_t kCostSourceShare = 1;
+    static constexpr int32_t kCostTargetShare = 2;
+    // Kinds with rules of their own.
+    static constexpr int32_t kFirstLevelKind = 10; // 10, 11, 12: the development levels 0, 1, 2
+    static constexpr int32_t kLastLevelKind = 12;
+    static constexpr int32_t kSilentSuccessKind = 9;
+    static constexpr int32_t kSilentKind = 23;
+    static constexpr int32_t kPactKind = 30;
+    static constexpr int32_t kStartCooldownKind = 31;
+    static constexpr int32_t kBlocProjectKind = 32;
+
+    // Result popup on, both economy shares 0.01, an empty effect list.
+    static ItemRegistryEntry* New();
+
+    scriptrt::String* name = nullptr;
+    scriptrt::String* rawName = nullptr;
+    scriptrt::String* nameKey = nullptr;
+    scriptrt::String* description = nullptr;
+    scriptrt::String* descriptionKey = nullptr;
+    int32_t identifier = 0;
+    int32_t kind = 0;
+    scriptrt::String* iconName = nullptr;
+    VantoEngine::Object* iconObject = nullptr;
+    bool automatic = false;
+    bool levelPopupSuppressed = false;
+    bool resultPopup = true;
+    bool openEnded = false;
+    bool allowsSeveral = false;
+    int32_t effectDays = 0;
+    int32_t duration = 0;
+    int32_t afterDays = 0;
+    int32_t failureDelay = 0;
+    int32_t resourceCostMode = 0;
+    int32_t primaryCostMode = 0;
+    float resourceEconomyShare = 0.01f;
+    int32_t fixedResourceCost = 0;
+    float primaryEconomyShare = 0.01f;
+    int32_t fixedPrimaryCost = 0;
+    int32_t resourceUpkeep = 0;
+    int32_t primaryUpkeep = 0;
+    int32_t riskPercent = 0;
+    scriptrt::List<NationActionDefinition*>* effects = nullptr;
+    bool marked = false;
+    bool lastFlag = false;
+
+    int32_t GetKind() const { return kind; }
+    bool IsLevelChange() const { return kind >= kFirstLevelKind && kind <= kLastLevelKind; }
+    scriptrt::String* GetRawName() const { return rawName; }
+    int32_t GetEffectDays() const { return effectDays; }
+    int32_t GetFailureDelay() const { return failureDelay; }
+    int32_t GetRiskPercent() const { return riskPercent; }
+    int32_t GetSuccessChance() const { return 100 - riskPercent; }
+    bool IsMarked() const { return marked; }
+
+    // Raw name := name; then name and description from their keys where the texts are not empty.
+    void Localize();
+    // A draw over 0..100: success when it is at most 100 - risk.
+    bool RollSuccess() const;
+    // The builder's marking of an item template: every effect applies once, unflagged.
+    void MarkAsItem();
+    // Each action copy of the order is made ready between its source and target.
+    void PrepareActions(ItemOrder* order, bool withTargetTexts);
+    // True for a level change with a source; otherwise both nations must be live and not removed.
+    static bool IsOperationValid(const ItemOrder* order);
+    // The daily effects of the active phase: every copy of repeat mode 2 is applied once more.
+    static void ApplyLinkedActions(ItemOrder* order);
+    // The after-phase hook of the base: every copy taken back.
+    void RevertActions(ItemOrder* order);
+
+    // ---- Virtual operations ----
+    virtual scriptrt::String* GetName() const { return name; }
+    virtual int32_t GetIdentifier() const { return identifier; }
+    virtual void SetIdentifier(int32_t value) { identifier = value; }
+    virtual bool IsAutomatic() const { return automatic; }
+    virtual bool IsOpenEnded() const { return openEnded; }
+    virtual bool AllowsSeveral() const { return allowsSeveral; }
+    // Days of the first phase.
+    virtual int32_t GetDuration() const { return duration; }
+    virtual void SetDuration(int32_t days) { duration = days; }
+    // Length of the third phase.
+    virtual int32_t GetAfterDays() const { return afterDays; }
+    virtual int32_t GetFixedResourceCost() const { return fixedResourceCost; }
+    virtual int32_t GetFixedPrimaryCost() const { return fixedPrimaryCost; }
+    virtual scriptrt::List<NationActionDefinition*>* GetEffects() const { return effects; }
+    // Item-like entries are the per-nation items: curve-shortened durations, status kept by the module.
+    virtual bool IsItemLike() const { return false; }
+    virtual bool IsPermanent() const { return false; }
+    virtual bool CanPerform(Nation* source, Nation* target) const;
+    // The base's target test by its own kind (the kind argument is not read).
+    virtual bool IsAllowed(Nation* source, Nation* target, int32_t kindArgument) const;
+    virtual void OnOperationStarted(ItemOrder* order, bool withTargetTexts);
+    virtual void OnFirstPhaseDay(ItemOrder* order) { static_cast<void>(order); }
+    virtual bool Resolve(ItemOrder* order, bool skipDraw, bool checkTexts);
+    virtual void OnAfterPhase(ItemOrder* order) { RevertActions(order); }
+    virtual void OnThirdPhaseDay(ItemOrder* order) { static_cast<void>(order); }
+    virtual void OnReset(ItemOrder* order) { static_cast<void>(order); }
+    virtual int32_t GetResourceCost(Nation* source, Nation* target) const;
+    virtual int32_t GetPrimaryCost(Nation* source, Nation* target) const;
+
+    bool CanAffordPrimaryCost(Nation* source, Nation* target) const;
+
+protected:
+    void Construct();
+};
+} // namespace Game

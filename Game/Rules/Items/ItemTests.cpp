@@ -1,0 +1,403 @@
+// Item trees, orders, registry entries and nation items in a small two-nation world.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Items/ItemTestSupport.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace itemtests
+{
+using Game::ItemOrder;
+using Game::ItemOrderState;
+using Game::NationItemEntry;
+using nationtestsupport::Text;
+using nationtestsupport::Utf8;
+
+class ItemTest : public itemtestsupport::ItemWorldTest
+{
+};
+
+TEST_F(ItemTest, CategoriesRegisterTheirTreesInPreOrderFromTheirFirstIds)
+{
+    Game::ItemNode* root = Node("root");
+    Child(root, Node("left"));
+    Child(root, Node("right"));
+    Category({root});
+    Category({Node("second")});
+    Category({Node("third")});
+    Build();
+
+    const NationItemEntry* rootEntry = items->FindTemplateById(2000);
+    ASSERT_NE(nullptr, rootEntry);
+    EXPECT_EQ("root", Utf8(rootEntry->GetName()));
+    EXPECT_EQ(-1, rootEntry->GetPredecessorId());
+    EXPECT_EQ((Game::GameList<int32_t>{2001, 2002}), rootEntry->successorIds);
+    for (int32_t id : {2001, 2002})
+    {
+        const NationItemEntry* child = items->FindTemplateById(id);
+        ASSERT_NE(nullptr, child) << id;
+        EXPECT_EQ(2000, child->GetPredecessorId());
+        EXPECT_EQ(1, child->GetDepth());
+        EXPECT_FALSE(child->IsAvailable()) << "a child waits for its parent";
+    }
+    EXPECT_EQ("left", Utf8(items->FindTemplateById(2001)->GetName()));
+    EXPECT_EQ("second", Utf8(items->FindTemplateById(2500)->GetName()));
+    EXPECT_EQ("third", Utf8(items->FindTemplateById(3000)->GetName()));
+    EXPECT_EQ(3, items->GetBaseSlotCount());
+
+    // The nation's copies: the children start locked until the root completes.
+    EXPECT_TRUE(Item(moduleA, "root")->IsAvailable());
+    EXPECT_FALSE(Item(moduleA, "left")->IsAvailable());
+    moduleA->AddEntry(Text("root"));
+    EXPECT_TRUE(Item(moduleA, "left")->IsAvailable());
+}
+
+TEST_F(ItemTest, FindNodeReturnsTheFirstMatchInPreOrder)
+{
+    Game::ItemNode* first = Node("root");
+    Game::ItemNode* deep = Child(first, Node("twin"));
+    Game::ItemNode* later = Node("twin");
+    Game::ItemCategory* category = Category({first, later});
+    EXPECT_EQ(deep, category->FindNode(Text("twin")));
+    EXPECT_EQ(nullptr, category->FindNode(Text("none")));
+    EXPECT_EQ(0, Game::ItemCategory::CompareByOrder(category, Game::ItemCategory::New()));
+}
+
+TEST_F(ItemTest, TheItemDataCheckNamesRepeatedKeysAndUnknownLinks)
+{
+    Game::ItemNode* root = Node("root");
+    Child(root, Node("root"));
+    Game::ItemNode* linked = Node("linked");
+    linked->prerequisiteKeys->Add(Text("root"));
+    linked->prerequisiteKeys->Add(Text("ghost"));
+    linked->exclusiveKeys->Add(Text("phantom"));
+    Game::ItemCategory* category = Category({root, linked});
+    category->key = Text("economy");
+    std::vector<std::string> problems;
+    data->Validate(problems);
+    ASSERT_EQ(3u, problems.size());
+    EXPECT_EQ("item data: category \"economy\": two item nodes have the key \"root\"", problems[0]);
+    EXPECT_EQ("item data: category \"economy\": item \"linked\": names an unknown prerequisite key \"ghost\"",
+              problems[1]);
+    EXPECT_EQ("item data: category \"economy\": item \"linked\": names an unknown exclusive key \"phantom\"",
+              problems[2]);
+
+    // Unknown links are still ignored when the nations link their items.
+    Build();
+    EXPECT_EQ(1u, Item(moduleA, "linked")->prerequisites.size());
+}
+
+TEST_F(ItemTest, NodeTextsAndOverrides)
+{
+    Game::ItemNode* node = Node("n");
+    node->description = Text("designer");
+    node->PrepareTexts();
+    EXPECT_EQ("(unnamed)", Utf8(node->name));
+    EXPECT_EQ("designer", Utf8(node->description)) << "an empty description key keeps the designer's text";
+    EXPECT_FALSE(node->HasChildren());
+
+    Game::ItemNodeOverride* change = Game::ItemNodeOverride::New();
+    change->detail = Text("detail");
+    change->flag = true;
+    change->duration.value = 9;
+    change->ApplyTo(node);
+    EXPECT_EQ(0, node->duration) << "a value whose flag is clear stays";
+    EXPECT_EQ("detail", Utf8(node->detail));
+    EXPECT_TRUE(node->flag);
+    change->duration.apply = true;
+    change->ApplyTo(node);
+    EXPECT_EQ(9, node->duration);
+}
+
+// ---- Orders ----
+
+TEST_F(ItemTest, AnOrderPreparesIsActiveAndCoolsDownOnItsDays)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 2, 3, 4);
+    const int32_t today = clock->GetDay();
+    ItemOrder* order = moduleA->StartOrder(entry, b, nullptr, false, -1);
+    ASSERT_NE(nullptr, order);
+    EXPECT_EQ(today, order->orderedDay);
+    EXPECT_EQ(today + 2, order->startDay);
+    EXPECT_EQ(today + 5, order->endDay);
+    EXPECT_EQ(today + 9, order->cooldownEndDay);
+    EXPECT_EQ(ItemOrderState::Preparing, order->GetState());
+    EXPECT_FLOAT_EQ(1.0f, order->GetProgress());
+
+    std::vector<ItemOrderState> states;
+    for (int32_t day = 1; day <= 9; ++day)
+    {
+        clock->AdvanceDay();
+        states.push_back(order->GetState());
+    }
+    // The preparation ending on day 2 activates on day 3; the end day 5 cools down on day 6; the
+    // cooldown ending on day 9 finishes on day 9.
+    const std::vector<ItemOrderState> expected = {
+        ItemOrderState::Preparing,   ItemOrderState::Preparing,   ItemOrderState::Active,
+        ItemOrderState::Active,      ItemOrderState::Active,      ItemOrderState::CoolingDown,
+        ItemOrderState::CoolingDown, ItemOrderState::CoolingDown, ItemOrderState::Idle};
+    EXPECT_EQ(expected, states);
+    EXPECT_TRUE(moduleA->orders.empty()) << "a finished order leaves the module";
+}
+
+TEST_F(ItemTest, AnImmediateOrderIsActiveAtOnce)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 2, 3, 4);
+    entry->effects->Add(Effect(5.0f));
+    entry->riskPercent = 100; // the free start skips the draw
+    const int32_t before = EffectModule(a)->GetValue();
+    ItemOrder* order = moduleA->StartOrder(entry, b, nullptr, true, -1);
+    ASSERT_NE(nullptr, order);
+    EXPECT_EQ(ItemOrderState::Active, order->GetState());
+    EXPECT_EQ(order->orderedDay, order->startDay);
+    EXPECT_FALSE(order->failed);
+    EXPECT_EQ(before + 5, EffectModule(a)->GetValue());
+}
+
+struct DurationCase
+{
+    const char* name;
+    int32_t kind;
+    int32_t durationOverride;
+    int32_t endOffset;
+    int32_t cooldownOffset;
+};
+
+TEST_F(ItemTest, ActivePeriodAndCooldownFollowTheOverrideAndTheKind)
+{
+    Build();
+    const DurationCase cases[] = {
+        {"the entry's duration", 40, -1, 3, 7},
+        {"an override of 0 gives 0 active days", 40, 0, 0, 4},
+        {"a positive override", 40, 6, 6, 10},
+        {"kind 31 counts its cooldown from the start day", 31, -1, 3, 4},
+    };
+    for (const DurationCase& c : cases)
+    {
+        Game::ItemRegistryEntry* entry = Action(c.kind, 2, 3, 4);
+        entry->allowsSeveral = true;
+        ItemOrder* order = moduleA->StartOrder(entry, b, nullptr, false, c.durationOverride);
+        ASSERT_NE(nullptr, order) << c.name;
+        EXPECT_EQ(order->startDay + c.endOffset, order->endDay) << c.name;
+        EXPECT_EQ(order->startDay + c.cooldownOffset, order->cooldownEndDay) << c.name;
+    }
+}
+
+TEST_F(ItemTest, AFailedOrderCoolsDownFromItsStartAndNeverRunsItsEffects)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 0, 5, 4);
+    entry->effects->Add(Effect(5.0f));
+    entry->riskPercent = 100;
+    entry->failureDelay = 2;
+    VantoEngine::Random::InitState(11);
+    ASSERT_NE(0, VantoEngine::Random::Range(0, 101)) << "the seed must draw a failure";
+    VantoEngine::Random::InitState(11);
+    const int32_t before = EffectModule(a)->GetValue();
+    ItemOrder* order = moduleA->StartOrder(entry, b, nullptr, false, -1);
+    ASSERT_NE(nullptr, order);
+    EXPECT_TRUE(order->failed);
+    EXPECT_EQ(ItemOrderState::CoolingDown, order->GetState());
+    EXPECT_EQ(order->startDay + 2, order->cooldownEndDay);
+    order->OnActiveDay();
+    clock->AdvanceDay();
+    EXPECT_EQ(before, EffectModule(a)->GetValue());
+}
+
+TEST_F(ItemTest, ProgressOfPhasesOfLengthZeroIsZero)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 0, 0, 0);
+    ItemOrder* order = ItemOrder::New(entry, a, b, nullptr);
+    order->Start(false);
+    EXPECT_EQ(ItemOrderState::Preparing, order->GetState());
+    EXPECT_EQ(0.0f, order->GetProgress());
+    order->Activate(1, true, 0);
+    EXPECT_EQ(0.0f, order->GetProgress());
+    order->EndActive();
+    EXPECT_EQ(0.0f, order->GetProgress());
+    EXPECT_EQ("", Utf8(order->GetDaysLeftText()));
+}
+
+TEST_F(ItemTest, DaysLeftTextsClampAtZero)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 3, 0, 0);
+    ItemOrder* order = ItemOrder::New(entry, a, b, nullptr);
+    order->Start(false);
+    EXPECT_EQ("3 items.days", Utf8(order->GetDaysLeftText()));
+    order->startDay = clock->GetDay() - 1;
+    EXPECT_EQ("", Utf8(order->GetDaysLeftText())) << "a start day passed but not yet activated";
+}
+
+// ---- Registry entries ----
+
+TEST_F(ItemTest, RiskZeroAlwaysSucceedsAndRiskHundredOnlyOnADrawOfZero)
+{
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    for (int32_t seed = 1; seed <= 200; ++seed)
+    {
+        VantoEngine::Random::InitState(seed);
+        EXPECT_TRUE(entry->RollSuccess()) << seed;
+    }
+    entry->riskPercent = 100;
+    int32_t successes = 0;
+    for (int32_t seed = 1; seed <= 2000; ++seed)
+    {
+        VantoEngine::Random::InitState(seed);
+        const bool zero = VantoEngine::Random::Range(0, 101) == 0;
+        VantoEngine::Random::InitState(seed);
+        EXPECT_EQ(zero, entry->RollSuccess()) << seed;
+        successes += zero ? 1 : 0;
+    }
+    EXPECT_GT(successes, 0) << "some seed must draw 0";
+}
+
+TEST_F(ItemTest, AMissingTargetResolvesFalseWithoutRunningActions)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(40, 0, 3, 0);
+    entry->effects->Add(Effect(5.0f));
+    const int32_t before = EffectModule(a)->GetValue();
+    ItemOrder* order = ItemOrder::New(entry, a, nullptr, nullptr);
+    entry->OnOperationStarted(order, false);
+    EXPECT_FALSE(entry->Resolve(order, true, false));
+    EXPECT_EQ(before, EffectModule(a)->GetValue());
+}
+
+TEST_F(ItemTest, ALevelChangeNeedsNoTargetAndForcesTheLevel)
+{
+    Build();
+    Game::ItemRegistryEntry* entry = Action(11, 0, 0, 0);
+    ItemOrder* order = ItemOrder::New(entry, a, nullptr, nullptr);
+    EXPECT_TRUE(entry->Resolve(order, true, false));
+    EXPECT_EQ(1, a->GetStateSet()->GetLevel());
+}
+
+TEST_F(ItemTest, InitializeNumbersBothFamilies)
+{
+    Game::ItemRegistryEntry* action = Action(7, 0, 0, 0);
+    action->SetIdentifier(0);
+    Game::ItemRegistryEntry* secondary = Game::ItemRegistryEntry::New();
+    secondary->kind = 14;
+    items->secondaryEntries->Add(secondary);
+    items->Initialize();
+    EXPECT_EQ(7, action->GetIdentifier());
+    EXPECT_EQ(1514, secondary->GetIdentifier());
+    EXPECT_EQ(items->FindById(14), items->FindSecondaryByKind(14));
+    EXPECT_EQ(action, items->CreateEntryRecord(7));
+}
+
+// ---- Nation items ----
+
+struct CostCase
+{
+    const char* name;
+    int32_t term; // -1: no term
+    float factor;
+    int32_t primary;
+    int32_t resource;
+};
+
+TEST_F(ItemTest, CostsScaleByTheSwitchedOnTerms)
+{
+    Game::ItemNode* node = Node("costly");
+    node->fixedPrimaryCost = 20;
+    node->fixedResourceCost = 10;
+    Category({node});
+    Build();
+    Game::IntValueModule::Of(a->GetKind3Module())->SetValue(0);
+    NationItemEntry* item = Item(moduleA, "costly");
+    const CostCase cases[] = {
+        {"no term: the fixed costs", -1, 0.0f, 20, 10},
+        {"the province term: 2 provinces x 1.5", 1, 1.5f, 60, 30},
+        {"a term whose value is 0", 0, 1.0f, 0, 0},
+    };
+    for (const CostCase& c : cases)
+    {
+        for (Game::ItemTerm& term : node->costTerms)
+            term = {};
+        if (c.term >= 0)
+            node->costTerms[c.term] = {true, c.factor};
+        EXPECT_EQ(c.primary, item->GetItemPrimaryCost(a)) << c.name;
+        EXPECT_EQ(c.resource, item->GetItemResourceCost(a)) << c.name;
+    }
+}
+
+TEST_F(ItemTest, UpkeepTermsAreRoundedUpEachOnItsOwn)
+{
+    Game::ItemNode* node = Node("upkeep");
+    node->resourceUpkeep = 1;
+    node->primaryUpkeep = 4;
+    Category({node});
+    Build();
+    NationItemEntry* item = Item(moduleB, "upkeep");
+    EXPECT_EQ(1, item->GetItemResourceUpkeep(b)) << "no term: the base";
+    Game::IntValueModule::Of(b->GetKind3Module())->SetValue(1);
+    Game::IntValueModule::Of(b->GetStateSet()->GetEconomyModule())->SetValue(1);
+    ASSERT_EQ(1u, b->GetProvinces().size());
+    for (Game::ItemTerm& term : node->upkeepTerms)
+        term = {true, 0.2f};
+    EXPECT_EQ(3, item->GetItemResourceUpkeep(b)) << "three terms of 0.2 on 1 give 3, not 1";
+    EXPECT_EQ(3, item->GetItemPrimaryUpkeep(b)) << "ceil(0.8) three times";
+}
+
+TEST_F(ItemTest, RevokingTakesOffTheAppliedUpkeepNeverBelowZero)
+{
+    Game::ItemNode* node = Node("kept", 0, 2);
+    node->resourceUpkeep = 4;
+    node->primaryUpkeep = 2;
+    node->actions->Add(Effect(5.0f));
+    Category({node});
+    Build();
+    Game::NationStateSet* set = a->GetStateSet();
+    const int32_t effectBefore = EffectModule(a)->GetValue();
+    moduleA->AddEntry(Text("kept"));
+    NationItemEntry* item = Item(moduleA, "kept");
+    EXPECT_EQ(NationItemEntry::kStatusCompleted, item->GetStatus());
+    EXPECT_EQ(4, set->GetUpkeepUnits());
+    EXPECT_EQ(2, set->GetSecondaryUnits());
+    EXPECT_EQ(effectBefore + 5, EffectModule(a)->GetValue());
+    node->resourceUpkeep = 100; // a fresh computation would take off more than was added
+    set->SetUpkeepUnits(1);
+    moduleA->RevokeEntry(item);
+    EXPECT_EQ(NationItemEntry::kStatusRevoked, item->GetStatus());
+    EXPECT_EQ(0, set->GetUpkeepUnits());
+    EXPECT_EQ(0, set->GetSecondaryUnits());
+    EXPECT_EQ(effectBefore, EffectModule(a)->GetValue());
+    for (int32_t day = 0; day < 3; ++day)
+        clock->AdvanceDay();
+    EXPECT_EQ(NationItemEntry::kStatusIdle, item->GetStatus()) << "the revocation's after days passed";
+    EXPECT_TRUE(moduleA->orders.empty());
+}
+
+TEST_F(ItemTest, AUniqueItemKeepsItsFirstOwner)
+{
+    Game::ItemNode* node = Node("wonder", 5);
+    node->unique = true;
+    Category({node});
+    Build();
+    EXPECT_TRUE(moduleB->StartEntry(Item(moduleB, "wonder")));
+    EXPECT_EQ(1u, moduleB->orders.size());
+    moduleA->AddEntry(Text("wonder"));
+    EXPECT_EQ(a, items->GetUniqueOwner(node));
+    EXPECT_TRUE(moduleB->orders.empty()) << "another nation's preparation of the taken item is cancelled";
+    moduleB->AddEntry(Text("wonder"));
+    EXPECT_EQ(a, items->GetUniqueOwner(node)) << "a second completion does not change the owner";
+    moduleA->RevokeEntry(Item(moduleA, "wonder"));
+    EXPECT_EQ(nullptr, items->GetUniqueOwner(node)) << "revoking frees it";
+}
+
+TEST_F(ItemTest, ABudgetCostOfZeroPassesEvenWithANegativeFreeBudget)
+{
+    Game::ItemNode* node = Node("free");
+    Category({node});
+    Build();
+    EXPECT_TRUE(Item(moduleA, "free")->CanAffordBudget(a));
+}
+} // namespace itemtests
