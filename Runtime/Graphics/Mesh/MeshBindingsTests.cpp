@@ -508,6 +508,10 @@ TEST_F(MeshBindingsTest, TrianglesAndIndicesThroughManagedArrays)
     SetTriangles(self, 7, MakeArray<int32_t>({0, 1, 2}), 3);
     EXPECT_EQ(1u, log.CountOf("Failed setting triangles. Submesh index is out of bounds."));
     EXPECT_EQ(3u, mesh.GetSubMeshCount());
+    // The topology is a plain number from the script; one the device has no entry for is refused.
+    SetIndices(self, 2, 9, MakeArray<int32_t>({0, 1}), 2);
+    EXPECT_EQ(1u, log.CountOf("Failed setting triangles. Unknown topology 9."));
+    EXPECT_EQ(kPrimitiveQuads, mesh.GetSubMesh(2).topology);
 
     // -1 leaves exactly one sub-mesh, holding the triangles.
     SetTriangles(self, -1, MakeArray<int32_t>({3, 2, 1, 0, 1, 2}), 6);
