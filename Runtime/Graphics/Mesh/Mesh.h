@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Mesh/MeshCombine.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Scripting/ScriptingObject.h"
 
 class GfxDevice;
 struct VertexDeclaration;
@@ -96,6 +97,18 @@ public:
     // The channel's first element and stride when it is stored as `format` with at least `dimension`
     // components; none otherwise, also once the CPU vertices were released.
     std::pair<uint8_t*, uint32_t> GetChannelIterator(int channel, int format, int dimension);
+    void GetColors32(uint8_t* rgba) const { GetChannel(kVertexChannelColor, {kElementUNorm8, 4}, rgba); }
+    void GetColors(float* rgba) const { GetChannel(kVertexChannelColor, {kElementFloat32, 4}, rgba); }
+
+    // Managed arrays (MeshScriptingArrays.cpp). A script's element is `dimension` floats, or for
+    // kElementUNorm8 with dimension 1 one packed 32-bit colour; other shapes are refused.
+    void SetChannelFromArray(int channel, int format, int dimension, ScriptingArray* values, int count);
+    ScriptingArray* GetChannelArray(int channel, int format, int dimension) const;
+    // Sub-mesh -1: the triangles of all sub-meshes.
+    ScriptingArray* GetTrianglesArray(int subMesh) const;
+    ScriptingArray* GetIndicesArray(int subMesh) const;
+    // Sub-mesh -1 first leaves one sub-mesh and sets that.
+    void SetIndicesFromArray(int subMesh, int topology, ScriptingArray* values, int count, bool calculateBounds);
 
     void Clear(bool keepVertexLayout);
     void MarkDynamic();

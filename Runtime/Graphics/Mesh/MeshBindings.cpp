@@ -1,4 +1,5 @@
-// Natives of VantoEngine.Mesh: access checks and their messages, counts, bounds, normals and combining.
+// Natives of VantoEngine.Mesh: creation, channel and index arrays, access checks and their messages, counts,
+// bounds, normals and combining.
 #include <cstring>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace
 {
@@ -22,6 +25,17 @@ struct ManagedCombineInstance
     float transform[16];
 };
 static_assert(sizeof(ManagedCombineInstance) == 72);
+
+constexpr int kMeshScriptCreationAwakeMode = 4;
+
+// `self` is the managed mesh under construction: it has no native object yet.
+void Mesh_Internal_Create(ScriptingObject* self)
+{
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemBaseObject)(kMemBaseObject)));
+    mesh->Reset();
+    ConnectScriptingWrapper(self, mesh);
+    mesh->AwakeFromLoad(kMeshScriptCreationAwakeMode);
+}
 
 void Mesh_Clear(ScriptingObject* self, bool keepVertexLayout)
 {
@@ -63,6 +77,64 @@ void Mesh_PrintErrorBadSubmeshIndexTriangles(ScriptingObject* self)
 void Mesh_PrintErrorBadSubmeshIndexIndices(ScriptingObject* self)
 {
     ErrorStringObject("Failed getting indices. Submesh index is out of bounds.", MeshBindingInstanceID(self));
+}
+
+void Mesh_SetArrayForChannelImpl(ScriptingObject* self, int32_t channel, int32_t format, int32_t dimension,
+                                 ScriptingArray* values, int32_t count)
+{
+    RequireNativeObject<Mesh>(self)->SetChannelFromArray(channel, format, dimension, values, count);
+}
+
+ScriptingArray* Mesh_GetAllocArrayFromChannelImpl(ScriptingObject* self, int32_t channel, int32_t format,
+                                                  int32_t dimension)
+{
+    Mesh* mesh = RequireNativeObject<Mesh>(self);
+    if (channel != kVertexChannelColor)
+        return mesh->GetChannelArray(channel, format, dimension);
+    const uint32_t count = mesh->GetVertexCount();
+    CommonScriptingClasses& common = *GetCommonScriptingClasses();
+    if (format != 0)
+    {
+        if (common.color32 == nullptr)
+            return nullptr;
+        ScriptingArray* colors = CreateScriptingArray(common.color32, 4, count);
+        if (count != 0)
+            mesh->GetColors32(GetScriptingArrayStart<uint8_t>(colors));
+        return colors;
+    }
+    if (common.color == nullptr)
+        return nullptr;
+    ScriptingArray* colors = CreateScriptingArray(common.color, 16, count);
+    if (count != 0)
+        mesh->GetColors(GetScriptingArrayStart<float>(colors));
+    return colors;
+}
+
+ScriptingArray* Mesh_ExtractArrayFromList(ScriptingObject* list)
+{
+    return list != nullptr ? static_cast<scriptrt::GenericList*>(list)->items : nullptr;
+}
+
+ScriptingArray* Mesh_GetTrianglesImpl(ScriptingObject* self, int32_t subMesh)
+{
+    return RequireNativeObject<Mesh>(self)->GetTrianglesArray(subMesh);
+}
+
+ScriptingArray* Mesh_GetIndicesImpl(ScriptingObject* self, int32_t subMesh)
+{
+    return RequireNativeObject<Mesh>(self)->GetIndicesArray(subMesh);
+}
+
+void Mesh_SetTrianglesImpl(ScriptingObject* self, int32_t subMesh, ScriptingArray* values, int32_t count,
+                           bool calculateBounds)
+{
+    RequireNativeObject<Mesh>(self)->SetIndicesFromArray(subMesh, kPrimitiveTriangles, values, count, calculateBounds);
+}
+
+void Mesh_SetIndicesImpl(ScriptingObject* self, int32_t subMesh, int32_t topology, ScriptingArray* values,
+                         int32_t count, bool calculateBounds)
+{
+    RequireNativeObject<Mesh>(self)->SetIndicesFromArray(subMesh, topology, values, count, calculateBounds);
 }
 
 bool Mesh_HasChannel(ScriptingObject* self, int32_t channel)
@@ -141,6 +213,14 @@ void Mesh_MarkDynamic(ScriptingObject* self)
 }
 
 const InternalCallEntry kMeshCalls[] = {
+    {"Internal_Create", reinterpret_cast<const void*>(&Mesh_Internal_Create)},
+    {"SetArrayForChannelImpl", reinterpret_cast<const void*>(&Mesh_SetArrayForChannelImpl)},
+    {"GetAllocArrayFromChannelImpl", reinterpret_cast<const void*>(&Mesh_GetAllocArrayFromChannelImpl)},
+    {"ExtractArrayFromList", reinterpret_cast<const void*>(&Mesh_ExtractArrayFromList)},
+    {"GetTrianglesImpl", reinterpret_cast<const void*>(&Mesh_GetTrianglesImpl)},
+    {"GetIndicesImpl", reinterpret_cast<const void*>(&Mesh_GetIndicesImpl)},
+    {"SetTrianglesImpl", reinterpret_cast<const void*>(&Mesh_SetTrianglesImpl)},
+    {"SetIndicesImpl", reinterpret_cast<const void*>(&Mesh_SetIndicesImpl)},
     {"Clear", reinterpret_cast<const void*>(&Mesh_Clear)},
     {"get_canAccess", reinterpret_cast<const void*>(&Mesh_get_canAccess)},
     {"PrintErrorCantAccessMesh", reinterpret_cast<const void*>(&Mesh_PrintErrorCantAccessMesh)},

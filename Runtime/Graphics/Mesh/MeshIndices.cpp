@@ -10,6 +10,11 @@
 
 namespace
 {
+bool IsKnownMeshTopology(int topology)
+{
+    return topology >= kPrimitiveTriangles && topology <= kPrimitivePoints;
+}
+
 uint32_t ReadMeshIndex(const void* indices, uint32_t i, bool sixteenBit)
 {
     return sixteenBit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
@@ -73,6 +78,12 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, uint32_t subMesh, i
     if (subMesh >= GetSubMeshCount())
     {
         ErrorStringObject("Failed setting triangles. Submesh index is out of bounds.", GetInstanceID());
+        return false;
+    }
+    // The draw looks the topology up in a table of the known ones.
+    if (!IsKnownMeshTopology(topology))
+    {
+        ErrorStringObject(Format("Failed setting triangles. Unknown topology %d.", topology).c_str(), GetInstanceID());
         return false;
     }
     if (topology == kPrimitiveTriangles && count % 3 != 0)
@@ -390,10 +401,13 @@ DrawBuffersRange Mesh::MakeDrawRange(uint32_t subMesh, bool tessellation) const
     if (GetSubMeshCount() == 0)
         return DrawBuffersRange();
     DrawBuffersRange range = m_Shared->subMeshes[std::min(subMesh, GetSubMeshCount() - 1)].MakeDrawRange(tessellation);
-    // A sub-mesh whose indices lie (partly) beyond the uploaded buffer draws nothing rather than read past it.
-    if (range.indexCount != 0 &&
-        uint64_t(range.firstIndex) + uint64_t(range.indexCount) * 2 > m_Rendering->indexBufferBytes)
+    // A sub-mesh whose indices lie (partly) beyond the uploaded buffer draws nothing rather than read past it;
+    // so does one whose stored topology is none the device knows.
+    if ((range.indexCount != 0 &&
+         uint64_t(range.firstIndex) + uint64_t(range.indexCount) * 2 > m_Rendering->indexBufferBytes) ||
+        !IsKnownMeshTopology(range.topology))
     {
+        range.topology = kPrimitiveTriangles;
         range.indexCount = 0;
         range.firstVertex = 0;
         range.vertexCount = 0;

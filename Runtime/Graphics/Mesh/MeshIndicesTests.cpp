@@ -59,6 +59,7 @@ TEST_F(MeshIndicesTest, RefusalsLeaveTheMeshUnchangedAndNameIt)
         uint32_t count;
         uint32_t subMesh;
         const char* message;
+        int topology = kPrimitiveTriangles;
     };
     const Case cases[] = {
         {nullptr, 3, 0, "failed setting triangles. triangles is NULL"},
@@ -66,16 +67,20 @@ TEST_F(MeshIndicesTest, RefusalsLeaveTheMeshUnchangedAndNameIt)
         {outside, 3, 0,
          "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: "
          "16"},
+        // Scripts pass the topology as a number; the draw indexes a table of the six known ones with it.
+        {good, 3, 0, "Failed setting triangles. Unknown topology 6.", kPrimitivePoints + 1},
+        {good, 3, 0, "Failed setting triangles. Unknown topology -1.", -1},
     };
     for (const Case& c : cases)
     {
         LogCapture log;
-        EXPECT_FALSE(m_Mesh->SetIndices(c.indices, c.count, c.subMesh, kPrimitiveTriangles, true));
+        EXPECT_FALSE(m_Mesh->SetIndices(c.indices, c.count, c.subMesh, c.topology, true));
         ASSERT_EQ(1u, log.CountOf(c.message)) << c.message;
         EXPECT_EQ(m_Mesh->GetInstanceID(), log.Messages()[0].instanceID);
         std::vector<uint32_t> indices;
         m_Mesh->GetIndices(0, indices);
         EXPECT_EQ(MeshIndexList({0, 1, 2}), indices);
+        EXPECT_EQ(kPrimitiveTriangles, m_Mesh->GetSubMesh(0).topology);
     }
 }
 

@@ -105,6 +105,23 @@ TEST_F(MeshUploadTest, ASubMeshBeyondTheIndexBufferGetsAnEmptyDrawRange)
     }
 }
 
+// A stored file can give a sub-mesh any topology number; the device looks the topology up in a table of six.
+TEST_F(MeshUploadTest, ASubMeshOfAnUnknownStoredTopologyGetsAnEmptyDrawRange)
+{
+    for (int32_t topology : {kPrimitivePoints + 1, 99, -1})
+    {
+        Mesh& mesh = MakeQuadMesh();
+        const uint32_t triangle[3] = {0, 1, 2};
+        ASSERT_TRUE(mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles, true));
+        const_cast<SubMesh&>(mesh.GetSubMesh(0)).topology = topology;
+        mesh.UploadToDevice();
+        const DrawBuffersRange range = mesh.MakeDrawRange(0, false);
+        EXPECT_EQ(0u, range.indexCount) << topology;
+        EXPECT_EQ(0u, range.vertexCount) << topology;
+        EXPECT_EQ(kPrimitiveTriangles, range.topology) << topology;
+    }
+}
+
 TEST_F(MeshUploadTest, StripCopiesSkipDegenerateTrianglesAndKeepTheWinding)
 {
     Mesh& mesh = MakeQuadMesh(5);
