@@ -6,15 +6,46 @@
 #include <vector>
 
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialBindings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+#include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/ShaderBaker/ShaderRecordWriter.h"
+
+namespace materialbindtests
+{
+class ManagedMatObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedMatObject)
+public:
+    void* cachedPtr = nullptr;
+};
+class ManagedMaterial : public ManagedMatObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedMaterial)
+};
+} // namespace materialbindtests
+
+using materialbindtests::ManagedMaterial;
+using materialbindtests::ManagedMatObject;
+
+SCRIPTRT_CLASS(ManagedMatObject, "MaterialBindingsTests.dll", "VantoEngine", "Object", ::scriptrt::ManagedObject)
+{
+    c.AddField("m_CachedPtr", &ManagedMatObject::cachedPtr, ::scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(ManagedMaterial, "MaterialBindingsTests.dll", "VantoEngine", "Material", ManagedMatObject) {}
 
 namespace
 {
@@ -535,5 +566,113 @@ TEST_F(MaterialTest, WorkersAcquiringWhileTheMainThreadChangesColoursSeeWholeSna
     EXPECT_EQ(0, torn.load());
     EXPECT_EQ(2000.0f, material->GetColor(kMatColor).r);
     EXPECT_EQ(1, material->PeekSharedData()->GetRefCount());
+}
+
+template <class Signature> Signature* MaterialNative(const char* name)
+{
+    return reinterpret_cast<Signature*>(scriptrt::ResolveInternalCall(name));
+}
+
+class MaterialBindingsTest : public MaterialTest
+{
+protected:
+    MaterialBindingsTest()
+    {
+        scriptrt::Initialize();
+        ScriptingImage* image = scriptrt::OpenAssembly("MaterialBindingsTests.dll");
+        EXPECT_NE(nullptr, image);
+        SetLoadedScriptingImages(&image, 1);
+        SetScriptingClassForNativeType(TypeOf::Object, ManagedMatObject::StaticClass());
+        SetScriptingClassForNativeType(TypeOf::Material, ManagedMaterial::StaticClass());
+        RegisterAllInternalCalls();
+    }
+    ~MaterialBindingsTest() override { ClearLoadedScriptingAssemblies(); }
+};
+
+TEST_F(MaterialBindingsTest, PropertyNamesPassesAndOffsetsThroughTheNatives)
+{
+    auto* propertyToID = MaterialNative<int32_t(ScriptingString*)>("VantoEngine.Shader::PropertyToID");
+    EXPECT_EQ(-1, propertyToID(nullptr));
+    EXPECT_EQ(kMatGloss.index, propertyToID(scriptrt::StringNew("_MatGloss")));
+
+    Material* material = NewMaterial(lit);
+    material->SetName("Board");
+    ScriptingObject* self = GetOrCreateScriptingWrapper(material);
+    auto* setPass = MaterialNative<bool(ScriptingObject*, int32_t)>("VantoEngine.Material::SetPass");
+    for (const int pass : {-1, 2})
+    {
+        LogCapture log;
+        EXPECT_FALSE(setPass(self, pass));
+        EXPECT_TRUE(log.Contains("Trying to access pass " + std::to_string(pass) +
+                                 ", but material 'Board' subshader (0) has only 2 valid passes."))
+            << pass;
+    }
+
+    // An offset on a property with no scale yet keeps scale (1, 1).
+    const Vector2f offset(0.5f, 0.25f);
+    MaterialNative<void(ScriptingObject*, ScriptingString*, const Vector2f*)>(
+        "VantoEngine.Material::INTERNAL_CALL_SetTextureOffset")(self, scriptrt::StringNew("_MatFreshTex"), &offset);
+    EXPECT_EQ(Vector4f(1, 1, 0.5f, 0.25f), material->GetTextureScaleAndOffset(FastPropertyName("_MatFreshTex")));
+    const Vector2f scale(3, 3);
+    MaterialNative<void(ScriptingObject*, ScriptingString*, const Vector2f*)>(
+        "VantoEngine.Material::INTERNAL_CALL_SetTextureScale")(self, scriptrt::StringNew("_MatFreshTex"), &scale);
+    EXPECT_EQ(Vector4f(3, 3, 0.5f, 0.25f), material->GetTextureScaleAndOffset(FastPropertyName("_MatFreshTex")));
+
+    ColorRGBAf colour;
+    MaterialNative<void(ScriptingObject*, int32_t, ColorRGBAf*)>("VantoEngine.Material::INTERNAL_CALL_GetColor")(
+        self, FastPropertyName("_MatNowhere").index, &colour);
+    EXPECT_EQ(0.0f, colour.a);
+
+    LogCapture log;
+    EXPECT_EQ("nothing raised", scriptingtests::Raised(
+                                    [&]
+                                    {
+                                        MaterialNative<void(ScriptingObject*, ScriptingObject*)>(
+                                            "VantoEngine.Material::CopyPropertiesFromMaterial")(nullptr, nullptr);
+                                    }));
+    EXPECT_TRUE(log.Contains("Trying to copy properties from null material."));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MaterialTest, TheToolWriterProducesWhatAMaterialReadsAndWritesBack)
+{
+    MaterialRecord record;
+    record.name = "Written";
+    record.shaderKeywords = "MAT_TOOL_A MAT_TOOL_B";
+    record.lightmapFlags = 1;
+    record.customRenderQueue = 2200;
+    record.tags["MatToolTag"] = "Yes";
+    record.texEnvs["_MainTex"].scale[0] = 2;
+    record.texEnvs["_MainTex"].offset[1] = 0.5f;
+    record.floats["_MatGloss"] = 0.625f;
+    record.colors["_Color"] = {0.25f, 0.5f, 0.75f, 1};
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteMaterial(record, false, bytes);
+
+    Material* read = Keep(Material::NewRuntimeMaterial());
+    struct Reading
+    {
+        Material& target;
+        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+    } reading{*read};
+    ASSERT_TRUE(ReadShaderRecord<StreamReader>(bytes.data(), bytes.size(), reading));
+    EXPECT_STREQ("Written", read->GetName());
+    EXPECT_EQ("MAT_TOOL_A MAT_TOOL_B", read->GetShaderKeywordsString());
+    EXPECT_EQ(2200, read->GetCustomRenderQueue());
+    EXPECT_EQ(1u, read->GetLightmapFlags());
+    EXPECT_EQ("Yes", read->GetTag("MatToolTag", false, ""));
+    EXPECT_EQ(0.625f, read->GetSavedProperties().m_Floats.at(kMatGloss));
+    EXPECT_EQ(0.75f, read->GetSavedProperties().m_Colors.at(kMatColor).b);
+    EXPECT_EQ(Vector2f(2, 1), read->GetSavedProperties().m_TexEnvs.at(kMatMainTex).m_Scale);
+
+    struct Writing
+    {
+        Material& source;
+        void Transfer(StreamWriter& transfer) { source.TransferWrite(transfer); }
+    } writing{*read};
+    const std::vector<uint8_t> written = WriteShaderRecord(writing);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), written);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialBindings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorFallback.h"
 #include "Runtime/Shaders/ShaderPass.h"
@@ -77,6 +78,7 @@ void Shader::DestroyRuntimeForm()
 void Shader::CleanupBeforeDestroy()
 {
     Material::ReplaceShaderInAllMaterials(this);
+    ClearLastSetPassForShader(GetInstanceID());
     DestroyRuntimeForm();
     m_ParsedForm.reset();
 }
