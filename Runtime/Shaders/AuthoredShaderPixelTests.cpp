@@ -259,6 +259,57 @@ TEST_P(AuthoredShaderPixels, AMaterialDrawsItsColourTimesItsTextureAndWhiteWitho
         ShaderPassContext::DestroyGlobal();
 }
 
+// Enabling a material keyword selects the pass's variant of that keyword.
+TEST_P(AuthoredShaderPixels, AMaterialKeywordSwitchesTheVariantAndItsColour)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader keyed(R"({ "name": "Test/MaterialKeyed",
+        "properties": [ { "name": "_Color", "type": "color", "default": [ 1, 1, 1, 1 ] } ],
+        "subShaders": [ { "passes": [ { "name": "P", "variants": [ [], [ "MAT_PIXEL_GREEN" ] ],
+                                        "state": { "zTest": 8, "zWrite": 0, "cull": 0 } } ] } ] })",
+                              R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+#ifdef MAT_PIXEL_GREEN
+void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) * _Color; }
+#else
+void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0) * _Color; }
+#endif
+#endif
+)");
+    ASSERT_TRUE(keyed.IsSupported());
+    const bool ownsContext = gShaderPassContext == nullptr;
+    if (ownsContext)
+        ShaderPassContext::CreateGlobal();
+    Material* material = Material::CreateMaterial(keyed.Get(), 0);
+    const ColorRGBAf black{0, 0, 0, 1};
+    AuthoredQuad quad(gfx, -1, -1, 1, 1, 0);
+    for (const bool green : {false, true, false})
+    {
+        if (green)
+            material->EnableKeyword("MAT_PIXEL_GREEN");
+        else
+            material->DisableKeyword("MAT_PIXEL_GREEN");
+        gfx.Clear(7, &black, 1.0f, 0);
+        ASSERT_NE(nullptr, material->SetPass(0, *gShaderPassContext));
+        quad.Draw();
+        EXPECT_EQ(green ? AuthoredPixel(0, 255, 0) : AuthoredPixel(255, 0, 0), device.ReadPixel(32, 32)) << green;
+        EXPECT_FALSE(gShaderPassContext->keywords.IsEnabled(GetShaderKeywordMap().Create("MAT_PIXEL_GREEN")))
+            << "the material's keywords are merged only for the call";
+    }
+    DestroyAndFreeObject(material);
+    if (ownsContext)
+        ShaderPassContext::DestroyGlobal();
+}
+
 bool AuthoredPixelNear(uint32_t actual, uint32_t expected)
 {
     for (int shift = 0; shift < 32; shift += 8)
