@@ -674,5 +674,13 @@ TEST_F(MaterialTest, TheToolWriterProducesWhatAMaterialReadsAndWritesBack)
     } writing{*read};
     const std::vector<uint8_t> written = WriteShaderRecord(writing);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), written);
+
+    // Cut short anywhere, the saved form reads without fault and reports the shortfall.
+    for (size_t length = 0; length < bytes.size(); length += 3)
+    {
+        Material* cut = Keep(Material::NewRuntimeMaterial());
+        Reading cutReading{*cut};
+        EXPECT_FALSE(ReadShaderRecord<StreamReader>(bytes.data(), length, cutReading)) << length;
+    }
 }
 } // namespace
