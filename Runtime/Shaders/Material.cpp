@@ -897,8 +897,10 @@ VANTO_IMPLEMENT_TRANSFERS(Material);
 namespace
 {
 // The empty-slot material is made again at the end of every graphics start-up.
+// A class initialised again after a clean-up registers once, not twice.
 void InitializeMaterialClass()
 {
+    GetEngineCallbacks().initializedEngineGraphics.Unregister(&Material::CreateEmptySlotMaterial);
     GetEngineCallbacks().initializedEngineGraphics.Register(&Material::CreateEmptySlotMaterial);
 }
 } // namespace
