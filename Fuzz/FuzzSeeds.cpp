@@ -43,6 +43,7 @@
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/SerializedSubProgram.h"
+#include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
@@ -689,6 +690,22 @@ void WriteShaderBlobSeeds()
     const std::vector<uint8_t> programBlob = WriteProgramBlob({glesEntry});
     Seed("shader_blob", "shader_asset",
          WriteShaderAsset("Seed", parsed, CompressShaderPlatformEntries({{5, programBlob}, {9, programBlob}}), true));
+
+    MaterialRecord material;
+    material.name = "Seed/Material";
+    material.shaderKeywords = "SEED_A SEED_B";
+    material.tags["RenderType"] = "Opaque";
+    material.tags["Queue"] = "Geometry";
+    material.texEnvs["_MainTex"].scale[0] = 2;
+    material.floats["_Glossiness"] = 0.5f;
+    material.colors["_Color"] = {1, 0.5f, 0.25f, 1};
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteMaterial(material, bigEndian, bytes);
+        Seed("shader_blob", bigEndian ? "material_big_endian" : "material",
+             std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
 }
 
 // The managed-fields target: all-zero data is a valid object (empty strings, no elements), one per reader;

@@ -1,7 +1,8 @@
 // The readers of a shader asset's stored program data: the input as a decompressed program blob (every
 // entry the table names, read as a variant), the input as one binary entry, the input as the stream form of
 // the sub-program and pass-state records, in both byte orders, and the input as a whole Shader object (its
-// parsed form and the platform table whose chosen entry is decompressed), in both byte orders.
+// parsed form and the platform table whose chosen entry is decompressed), in both byte orders, and the input
+// as a saved Material (tag map, keyword string, saved property maps), in both byte orders.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ProgramBlob.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/Shader.h"
@@ -55,6 +57,29 @@ template <typename Reader> void CheckShaderAsset(const uint8_t* data, size_t siz
     if (asset.shader.GetProgramBlob().size() > uint64_t(size) * 255 + 64)
         std::abort();
 }
+template <typename Reader> struct FuzzedMaterial
+{
+    Material material{kMemShader};
+    void Transfer(Reader& transfer) { ReadInto(material, transfer); }
+    static void ReadInto(Material& target, StreamReader& transfer) { target.TransferRead(transfer); }
+    static void ReadInto(Material& target, SwappedStreamReader& transfer) { target.TransferSwappedRead(transfer); }
+};
+
+// The tag map read goes through the material's block: its pairs stay sorted and unique.
+template <typename Reader> void CheckMaterial(const uint8_t* data, size_t size)
+{
+    FuzzedMaterial<Reader> read;
+    (void)ReadShaderRecord<Reader>(data, size, read);
+    const SharedMaterialData* block = read.material.PeekSharedData();
+    if (block == nullptr)
+        return;
+    for (size_t i = 1; i < block->tagMap.size(); ++i)
+    {
+        if (block->tagMap[i - 1].tag >= block->tagMap[i].tag)
+            std::abort();
+    }
+    (void)read.material.ComputeCRC();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -89,5 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CheckShaderAsset<StreamReader>(data, size);
     CheckShaderAsset<SwappedStreamReader>(data, size);
+    CheckMaterial<StreamReader>(data, size);
+    CheckMaterial<SwappedStreamReader>(data, size);
     return 0;
 }

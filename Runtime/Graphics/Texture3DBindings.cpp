@@ -1,6 +1,7 @@
 // Natives of VantoEngine.Texture3D: creation from a script, pixel writes and upload.
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -26,7 +27,11 @@ void Texture3D_Internal_Create(ScriptingObject* self, int32_t width, int32_t hei
         static_cast<Texture3D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture3D, kMemBaseObject)(kMemBaseObject)));
     texture->Reset();
     if (!texture->InitTexture(width, height, depth, format, mipmap))
+    {
+        // Nothing may keep a texture the script never got.
+        DestroyAndFreeObject(texture);
         RaiseVantoException("Failed to create texture because of invalid parameters.");
+    }
     ConnectScriptingWrapper(self, texture);
     texture->AwakeFromLoad(kTexture3DScriptCreationAwakeMode);
 }

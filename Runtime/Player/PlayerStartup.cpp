@@ -50,6 +50,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
@@ -385,6 +386,11 @@ void DestroyAllObjects()
     GetEngineCallbacks().beforeObjectsDestroyed.Invoke();
     DestroyRootGameObjects([](Object& object) { return (object.GetHideFlags() & kHideFlagDontSave) == 0; });
     DestroyRootGameObjects([](Object&) { return true; });
+    // Materials outlive the scene: their live sheets go now, before the shaders and textures they name.
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Material, materials, false);
+    for (Object* material : materials)
+        static_cast<Material*>(material)->ClearProperties();
 
     // The persistent manager takes its own lock before the registry's: the managers leave their files
     // before the registry lock is taken, so that the two locks are never taken the other way round.

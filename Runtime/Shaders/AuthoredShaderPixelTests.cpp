@@ -7,7 +7,12 @@
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -55,6 +60,7 @@ public:
     AuthoredPixelShader& operator=(const AuthoredPixelShader&) = delete;
 
     bool IsSupported() const { return m_Shader->IsSupported(); }
+    Shader* Get() const { return m_Shader; }
     int PassCount() const { return m_Shader->GetIntShader()->subShaders[0]->passCount; }
     // Applies pass `index` of the active sub-shader as a material would, with `sheet` (may be null).
     void Apply(int index, const ShaderPropertySheet* sheet, const ShaderPassContext& context)
@@ -187,6 +193,121 @@ TEST_P(AuthoredShaderPixels, UnlitDrawsTheTextureTimesTheColourExactly)
     EXPECT_EQ(AuthoredPixel(0, 0, 255), device.ReadPixel(16, 48));
     EXPECT_EQ(AuthoredPixel(77, 0, 55), device.ReadPixel(48, 48));
     gfx.DeleteTexture(texture);
+}
+
+// A material of the unlit shader, applied through Material::SetPass: its colour times its texture, and white
+// where it sets no texture.
+TEST_P(AuthoredShaderPixels, AMaterialDrawsItsColourTimesItsTextureAndWhiteWithoutOne)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader unlit("Unlit");
+    ASSERT_TRUE(unlit.IsSupported());
+    BuiltinTextures builtins;
+    builtins.Create();
+    const bool ownsContext = gShaderPassContext == nullptr;
+    if (ownsContext)
+        ShaderPassContext::CreateGlobal();
+
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    ASSERT_TRUE(texture->InitTexture(2, 2, 4));
+    const uint8_t texels[16] = {10, 200, 30, 255, 250, 40, 60, 255, 0, 128, 255, 255, 77, 66, 55, 255};
+    std::memcpy(texture->GetImage()->GetBytes(), texels, sizeof texels);
+    texture->SetFilterMode(0);
+    texture->Apply(false, false);
+
+    Material* material = Material::CreateMaterial(unlit.Get(), 0);
+    material->SetColor(FastPropertyName("_Color"), {1, 0, 1, 1});
+    const ColorRGBAf black{0, 0, 0, 1};
+    AuthoredQuad quad(gfx, -1, -1, 1, 1, 0);
+
+    // Without a texture the default white stands in: the colour alone.
+    gfx.Clear(7, &black, 1.0f, 0);
+    ASSERT_NE(nullptr, material->SetPass(0, *gShaderPassContext));
+    quad.Draw();
+    EXPECT_EQ(AuthoredPixel(255, 0, 255), device.ReadPixel(16, 16));
+
+    material->SetTexture(FastPropertyName("_MainTex"), texture);
+    gfx.Clear(7, &black, 1.0f, 0);
+    ASSERT_NE(nullptr, material->SetPass(0, *gShaderPassContext));
+    quad.Draw();
+    EXPECT_EQ(AuthoredPixel(10, 0, 30), device.ReadPixel(16, 16));
+    EXPECT_EQ(AuthoredPixel(250, 0, 60), device.ReadPixel(48, 16));
+    EXPECT_EQ(AuthoredPixel(0, 0, 255), device.ReadPixel(16, 48));
+    EXPECT_EQ(AuthoredPixel(77, 0, 55), device.ReadPixel(48, 48));
+
+    // A drawing snapshot taken before a colour change still draws the old colour.
+    SharedMaterialData* snapshot = material->AcquireSharedData();
+    material->SetColor(FastPropertyName("_Color"), {0, 1, 0, 1});
+    gfx.Clear(7, &black, 1.0f, 0);
+    const IntShader& form = *unlit.Get()->GetIntShader();
+    Material::ApplyPassWithSharedData(*snapshot, *gShaderPassContext, unlit.Get(),
+                                      *form.subShaders[form.activeSubShader]->GetPass(0), 0, nullptr);
+    quad.Draw();
+    EXPECT_EQ(AuthoredPixel(10, 0, 30), device.ReadPixel(16, 16));
+    snapshot->Release();
+    gfx.Clear(7, &black, 1.0f, 0);
+    material->SetPass(0, *gShaderPassContext);
+    quad.Draw();
+    EXPECT_EQ(AuthoredPixel(0, 200, 0), device.ReadPixel(16, 16));
+
+    DestroyAndFreeObject(material);
+    DestroyAndFreeObject(texture);
+    if (ownsContext)
+        ShaderPassContext::DestroyGlobal();
+}
+
+// Enabling a material keyword selects the pass's variant of that keyword.
+TEST_P(AuthoredShaderPixels, AMaterialKeywordSwitchesTheVariantAndItsColour)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader keyed(R"({ "name": "Test/MaterialKeyed",
+        "properties": [ { "name": "_Color", "type": "color", "default": [ 1, 1, 1, 1 ] } ],
+        "subShaders": [ { "passes": [ { "name": "P", "variants": [ [], [ "MAT_PIXEL_GREEN" ] ],
+                                        "state": { "zTest": 8, "zWrite": 0, "cull": 0 } } ] } ] })",
+                              R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+#ifdef MAT_PIXEL_GREEN
+void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) * _Color; }
+#else
+void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0) * _Color; }
+#endif
+#endif
+)");
+    ASSERT_TRUE(keyed.IsSupported());
+    const bool ownsContext = gShaderPassContext == nullptr;
+    if (ownsContext)
+        ShaderPassContext::CreateGlobal();
+    Material* material = Material::CreateMaterial(keyed.Get(), 0);
+    const ColorRGBAf black{0, 0, 0, 1};
+    AuthoredQuad quad(gfx, -1, -1, 1, 1, 0);
+    for (const bool green : {false, true, false})
+    {
+        if (green)
+            material->EnableKeyword("MAT_PIXEL_GREEN");
+        else
+            material->DisableKeyword("MAT_PIXEL_GREEN");
+        gfx.Clear(7, &black, 1.0f, 0);
+        ASSERT_NE(nullptr, material->SetPass(0, *gShaderPassContext));
+        quad.Draw();
+        EXPECT_EQ(green ? AuthoredPixel(0, 255, 0) : AuthoredPixel(255, 0, 0), device.ReadPixel(32, 32)) << green;
+        EXPECT_FALSE(gShaderPassContext->keywords.IsEnabled(GetShaderKeywordMap().Create("MAT_PIXEL_GREEN")))
+            << "the material's keywords are merged only for the call";
+    }
+    DestroyAndFreeObject(material);
+    if (ownsContext)
+        ShaderPassContext::DestroyGlobal();
 }
 
 bool AuthoredPixelNear(uint32_t actual, uint32_t expected)

@@ -6,6 +6,8 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialBindings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorFallback.h"
 #include "Runtime/Shaders/ShaderPass.h"
@@ -75,6 +77,8 @@ void Shader::DestroyRuntimeForm()
 
 void Shader::CleanupBeforeDestroy()
 {
+    Material::ReplaceShaderInAllMaterials(this);
+    ClearLastSetPassForShader(GetInstanceID());
     DestroyRuntimeForm();
     m_ParsedForm.reset();
 }
@@ -323,6 +327,7 @@ void Shader::ProcessPendingFixups()
         shader->DestroyRuntimeForm();
         shader->m_IntShader = s_ErrorForm;
     }
+    Material::ReplaceShaderInAllMaterials(nullptr);
 }
 
 void Shader::ReleaseParsedForm()

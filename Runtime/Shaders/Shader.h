@@ -46,6 +46,8 @@ public:
     // The sub-shader's own shadow caster; else, when it casts shadows, the shader's first one; null and 0 when
     // it casts none.
     std::pair<ShaderLab::Pass*, uint32_t> GetShadowCasterPass(int subShaderIndex) const;
+    // The first shadow-caster pass of the sub-shaders in order, found when the runtime form was made.
+    ShaderLab::Pass* GetFirstShadowCasterPass() const { return m_ShadowCasterPass; }
     int GetActiveSubShaderIndex() const;
     int FindSubShaderWithTag(int32_t tag, int32_t value) const;
     ShaderPropertySheet* CreatePropertySheetCopy(MemLabelIdentifier label) const;

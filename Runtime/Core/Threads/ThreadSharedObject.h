@@ -23,6 +23,13 @@ public:
 
 protected:
     explicit ThreadSharedObject(MemLabelIdentifier label) : m_RefCount(1), m_Label(label) {}
+    // For holders that must test the count and change it as one step (copy-on-write against workers
+    // taking references): on failure `expected` receives the current count.
+    bool CompareExchangeRefCount(int32_t& expected, int32_t desired)
+    {
+        return m_RefCount.compare_exchange_strong(expected, desired, std::memory_order_seq_cst);
+    }
+    void StoreRefCount(int32_t count) { m_RefCount.store(count, std::memory_order_seq_cst); }
     // Only Release destroys.
     virtual ~ThreadSharedObject() = default;
 
