@@ -1,9 +1,11 @@
 // Natives of VantoEngine.Texture2D: creation from a script, pixel access, image loading and encoding.
 #include <cstring>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DImageFile.h"
