@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -250,6 +251,38 @@ TEST_F(NationItemModuleTest, SaveLoadSaveIsIdenticalWithOrdersInEveryPhase)
     // The restored effects take out exactly what they had applied.
     restored->RevokeEntry(Item(restored, "done"));
     restored->CancelOrder(active, b);
+    EXPECT_EQ(effectBefore, EffectModule(a)->GetValue());
+}
+
+// A saved game carries the item module inside the nation's snapshot: loading it files the completed
+// items' effects again instead of applying them a second time.
+TEST_F(NationItemModuleTest, ANationSnapshotRestoresItemsWithoutApplyingTheirEffectsTwice)
+{
+    Game::ItemNode* done = Node("done", 0, 4);
+    done->actions->Add(Effect(3.0f));
+    Category({Node("preparing", 9), done});
+    Build();
+    const int32_t effectBefore = EffectModule(a)->GetValue();
+    ASSERT_TRUE(moduleA->StartEntry(Item(moduleA, "preparing")));
+    moduleA->AddEntry(Text("done"));
+    clock->AdvanceDay();
+    ASSERT_EQ(effectBefore + 3, EffectModule(a)->GetValue());
+    const std::vector<uint8_t> first = Bytes(*moduleA);
+
+    Game::NationTemplate* written = Game::NationTemplate::New();
+    a->SaveToTemplate(written);
+    Game::BinaryWriter writer;
+    written->WriteTo(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    Game::NationTemplate* read = Game::NationTemplate::New();
+    read->ReadFrom(reader, nullptr);
+    ASSERT_FALSE(reader.Failed());
+
+    Game::NationItemModule* restored = Rebuild(a);
+    a->LoadFromTemplate(read);
+    EXPECT_EQ(first, Bytes(*restored));
+    EXPECT_EQ(effectBefore + 3, EffectModule(a)->GetValue());
+    restored->RevokeEntry(Item(restored, "done"));
     EXPECT_EQ(effectBefore, EffectModule(a)->GetValue());
 }
 

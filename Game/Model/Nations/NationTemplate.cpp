@@ -15,6 +15,7 @@
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PriceModule.h"
@@ -352,8 +353,19 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     isRemoved = from.isRemoved;
     tierPeriodEndMonth = from.tierPeriodEndMonth;
     // 3.-8. Every carried module, then the stock host's records.
+    // The item module restores its orders and items from the read copy instead of taking its bytes: the
+    // effects they applied are already in the other modules' values and must be filed, not applied again.
+    NationItemModule* liveItems = NationItemModule::Of(TemplateLiveModule(*this, 25));
+    NationItemModule* savedItems = NationItemModule::Of(from.GetModule(25));
     for (int32_t kind : NationTemplate::kSavedKinds)
-        TemplateCopyModule(TemplateLiveModule(*this, kind), from.GetModule(kind));
+    {
+        if (kind == 25 && liveItems != nullptr && savedItems != nullptr)
+            liveItems->ApplyTemplate(*savedItems);
+        else
+            TemplateCopyModule(TemplateLiveModule(*this, kind), from.GetModule(kind));
+    }
+    if (liveItems != nullptr && savedItems != nullptr)
+        liveItems->ApplyTemplateSecondPass(*savedItems);
     if (moduleHost != nullptr && from.moduleHost != nullptr && from.moduleHost != moduleHost)
     {
         BinaryWriter writer;
