@@ -6,7 +6,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ListNode.h"
 
-class ShaderPassContext;
+struct ShaderPassContext;
 
 // Colour formats a render texture can have; the values are stored in files and passed by scripts.
 enum RenderTextureFormat : int32_t
