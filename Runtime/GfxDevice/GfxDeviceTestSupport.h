@@ -15,6 +15,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 // The device of the OpenGL ES 2 shell API, direct on this thread: the null device until an OpenGL ES
 // back end exists.
@@ -23,6 +24,32 @@ inline GfxDevice* CreateGfxDeviceForTests()
     SetRenderingApiAlias(2);
     return CreateGfxDevice(0);
 }
+
+// A test's own device in both device slots. Restore puts back the devices and capabilities that were there
+// before; call it once the test's objects are gone, as destroying them may still reach the device.
+class GfxDeviceTestSwap
+{
+public:
+    void Install(GfxDevice& device)
+    {
+        m_Caps = GetGraphicsCaps();
+        m_Device = GetUncheckedGfxDevice();
+        m_RealDevice = GetUncheckedRealGfxDevice();
+        SetGfxDevice(&device);
+        SetRealGfxDevice(&device);
+    }
+    void Restore()
+    {
+        GetGraphicsCaps() = m_Caps;
+        SetGfxDevice(m_Device);
+        SetRealGfxDevice(m_RealDevice);
+    }
+
+private:
+    GraphicsCaps m_Caps;
+    GfxDevice* m_Device = nullptr;
+    GfxDevice* m_RealDevice = nullptr;
+};
 
 // One argument of a recorded call as text: numbers and flags as written, pointers as "null" or their
 // address, matrices and rectangles by value, descriptors as their bytes in hex.

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DefaultTextureIDs.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -33,13 +34,9 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
         for (int dimension = 0; dimension < BuiltinTextures::kDimensionCount; ++dimension)
             m_SavedDefaults[dimension] = GetDefaultTextureID(dimension);
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.npotSupport = 2;
         caps.maxTextureSize = 4096;
@@ -54,9 +51,7 @@ protected:
         m_Set.reset();
         for (int dimension = 0; dimension < BuiltinTextures::kDimensionCount; ++dimension)
             SetDefaultTextureID(dimension, m_SavedDefaults[dimension]);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
     }
 
     BuiltinTextures& Made()
@@ -78,9 +73,7 @@ protected:
     std::unique_ptr<BuiltinTextures> m_Set;
 
 private:
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
     TextureID m_SavedDefaults[BuiltinTextures::kDimensionCount] = {};
 };
 

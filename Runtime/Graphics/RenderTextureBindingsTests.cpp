@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -64,11 +65,7 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GetGraphicsCaps().maxRenderTextureSize = 2048;
         GetGraphicsCaps().npotRTSupport = 2;
         for (bool& supported : GetGraphicsCaps().supportsRenderTextureFormat)
@@ -89,9 +86,7 @@ protected:
         CleanupRenderTexturePool();
         RenderTexture::CleanupSurfaceMap();
         ClearLoadedScriptingAssemblies();
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
     }
 
     // A managed render texture created as a script's constructor does.
@@ -103,9 +98,7 @@ protected:
     }
 
     NullGfxDevice m_Device;
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
 };
 
 TEST_F(RenderTextureBindingsTest, ScriptTexturesAreMadeUncreatedAndFollowTheDescriptionNatives)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
@@ -62,11 +63,7 @@ protected:
     {
         CameraTestBase::SetUp();
         EnsureAllTypesInitialized();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.maxRenderTextureSize = 2048;
         caps.maxCubeMapSize = 2048;
@@ -88,9 +85,7 @@ protected:
             DestroyAndFreeObject(texture);
         CleanupRenderTexturePool();
         RenderTexture::CleanupSurfaceMap();
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
         CameraTestBase::TearDown();
     }
 
@@ -107,9 +102,7 @@ protected:
     }
 
     RTRecordingDevice m_Device;
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
     std::vector<RenderTexture*> m_Textures;
 };
 

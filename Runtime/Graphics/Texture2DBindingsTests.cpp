@@ -7,6 +7,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -82,11 +83,7 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GetGraphicsCaps().npotSupport = 2;
         GetGraphicsCaps().maxTextureSize = 16384;
         scriptrt::Initialize();
@@ -108,9 +105,7 @@ protected:
         for (Texture2D* texture : m_Textures)
             DestroyAndFreeObject(texture);
         ClearLoadedScriptingAssemblies();
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
     }
 
     // A readable 4x4 RGBA32 texture with mip maps and its managed wrapper.
@@ -129,9 +124,7 @@ protected:
     std::vector<Texture2D*> m_Textures;
 
 private:
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
 };
 
 TEST_F(Texture2DBindingsTest, EveryPixelAccessOfANonReadableTextureRaisesBeforeAnythingHappens)

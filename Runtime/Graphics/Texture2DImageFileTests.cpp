@@ -10,6 +10,7 @@
 #include "Runtime/Core/Image/PngCodec.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -35,11 +36,7 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GetGraphicsCaps().npotSupport = 2;
         GetGraphicsCaps().maxTextureSize = 4096;
     }
@@ -47,9 +44,7 @@ protected:
     {
         for (Texture2D* texture : m_Textures)
             DestroyAndFreeObject(texture);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
     }
     Texture2D& MakeTexture()
     {
@@ -62,9 +57,7 @@ protected:
     std::vector<Texture2D*> m_Textures;
 
 private:
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
 };
 
 // Rows from the bottom; 'r' red, '.' white.

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -104,12 +105,8 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
         m_SavedLimit = Texture::GetMasterTextureLimit();
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.npotSupport = 2;
         caps.maxTextureSize = 16384;
@@ -121,9 +118,7 @@ protected:
         for (Texture2D* texture : m_Textures)
             DestroyAndFreeObject(texture);
         Texture::SetMasterTextureLimit(m_SavedLimit, false);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
     }
 
     Texture2D& MakeTexture()
@@ -153,9 +148,7 @@ protected:
     std::vector<Texture2D*> m_Textures;
 
 private:
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
     int m_SavedLimit = 0;
 };
 } // namespace

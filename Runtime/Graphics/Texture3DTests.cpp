@@ -9,6 +9,7 @@
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -62,11 +63,7 @@ protected:
     {
         EnsureAllTypesInitialized();
         RegisterBasicTypeConversions();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GetGraphicsCaps().supports3DTextures = true;
     }
 
@@ -74,9 +71,7 @@ protected:
     {
         for (Texture3D* texture : m_Textures)
             DestroyAndFreeObject(texture);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
     }
 
     Texture3D& Make()
@@ -91,9 +86,7 @@ protected:
     std::vector<Texture3D*> m_Textures;
 
 private:
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
 };
 
 dynamic_array<uint8_t> WriteTexture3D(Texture3D& texture)

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CubemapArray.h"
@@ -69,11 +70,7 @@ protected:
     {
         EnsureAllTypesInitialized();
         RegisterBasicTypeConversions();
-        m_SavedCaps = GetGraphicsCaps();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
+        m_DeviceSwap.Install(m_Device);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.supports2DArrayTextures = true;
         caps.supportsCubeArrayTextures = true;
@@ -85,9 +82,7 @@ protected:
     {
         for (Texture* texture : m_Textures)
             DestroyAndFreeObject(texture);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
+        m_DeviceSwap.Restore();
     }
 
     template <typename T> T& Make()
@@ -102,9 +97,7 @@ protected:
     std::vector<Texture*> m_Textures;
 
 private:
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
+    GfxDeviceTestSwap m_DeviceSwap;
 };
 
 dynamic_array<uint8_t> WriteArrayTexture(Texture& texture)
