@@ -888,9 +888,7 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, int dimension, const vo
                                       int height, int format, int mipCount, unsigned uploadFlags, int usageMode,
                                       int colorSpace)
 {
-    if (Records(GfxRecordTest::TS))
-        MarkNotReusable();
-    if (!Records(GfxRecordTest::TS))
+    if (!RecordsOneTimeOperation())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
@@ -916,9 +914,7 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const void* data
                                              int y, int width, int height, int format, unsigned uploadFlags,
                                              int usageMode, int colorSpace)
 {
-    if (Records(GfxRecordTest::TS))
-        MarkNotReusable();
-    if (!Records(GfxRecordTest::TS))
+    if (!RecordsOneTimeOperation())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width, height, format,
@@ -2008,9 +2004,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const void* data, siz
                                         int size, int format, int mipCount, unsigned uploadFlags, int usageMode,
                                         int colorSpace)
 {
-    if (Records(GfxRecordTest::TS))
-        MarkNotReusable();
-    if (!Records(GfxRecordTest::TS))
+    if (!RecordsOneTimeOperation())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags,
@@ -2030,9 +2024,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const void* data, siz
 void GfxDeviceClient::UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height,
                                       int depth, int format, int mipCount, unsigned uploadFlags)
 {
-    if (Records(GfxRecordTest::TS))
-        MarkNotReusable();
-    if (!Records(GfxRecordTest::TS))
+    if (!RecordsOneTimeOperation())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
@@ -2068,9 +2060,7 @@ void GfxDeviceClient::UploadTexture2DArray(TextureID texture, const void* data, 
                                            int width, int height, int depth, int format, int mipCount,
                                            unsigned uploadFlags, int colorSpace)
 {
-    if (Records(GfxRecordTest::TS))
-        MarkNotReusable();
-    if (!Records(GfxRecordTest::TS))
+    if (!RecordsOneTimeOperation())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UploadTexture2DArray(texture, data, dataSize, elementSize, width, height, depth, format,
@@ -2086,9 +2076,7 @@ void GfxDeviceClient::UploadTextureCubeArray(TextureID texture, const void* data
                                              int width, int height, int depth, int format, int mipCount,
                                              unsigned uploadFlags, int colorSpace)
 {
-    if (Records(GfxRecordTest::TS))
-        MarkNotReusable();
-    if (!Records(GfxRecordTest::TS))
+    if (!RecordsOneTimeOperation())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UploadTextureCubeArray(texture, data, dataSize, elementSize, width, height, depth, format,

@@ -335,6 +335,14 @@ private:
 
     // A display list holding the operation may be played only once.
     void MarkNotReusable() { m_CurrentContext->notReusable = true; }
+    // Whether a one-time operation is recorded (marking the list that holds it); false: call the real device.
+    bool RecordsOneTimeOperation()
+    {
+        if (!Records(GfxRecordTest::TS))
+            return false;
+        MarkNotReusable();
+        return true;
+    }
     // Commands that belong to the main stream whatever is being recorded.
     GfxStream::Writer BeginMain(GfxCommand command);
     ThreadedBuffer* NewBufferProxy(GfxBufferKind kind, GfxCommand command);
