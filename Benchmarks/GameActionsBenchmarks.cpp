@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Benchmarks/ScriptingApiBenchEngine.h"
+#include "Benchmarks/GameNationsBenchEngine.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -22,7 +22,6 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
-#include "Runtime/Scripting/NovaBehaviour.h"
 
 namespace
 {
@@ -39,40 +38,9 @@ bool ActionBenchCloseTo(float value)
     return std::abs(value - 1000.0f) < 0.01f;
 }
 
-// The bound engine with "Game.dll" open and live nations, each awake with its modules.
-struct ActionBenchEngine : ScriptingApiBoundEngine
-{
-    explicit ActionBenchEngine(int count)
-    {
-        ScriptingImage* images[] = {scriptrt::OpenAssembly("VantoEngine.dll"), scriptrt::OpenAssembly("Game.dll")};
-        SetLoadedScriptingImages(images, 2);
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        for (int i = 0; i < count; ++i)
-        {
-            GameObject& holder = CreateGameObjectWithHideFlags("Nation", false, 0, {"Transform"});
-            made.push_back(&holder);
-            EngineString error;
-            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
-            behaviour->SetScriptClass(Game::Nation::StaticClass());
-            holder.Activate();
-            if (auto* nation = static_cast<Game::Nation*>(behaviour->GetInstance()))
-                nations.push_back(nation);
-        }
-    }
-    ~ActionBenchEngine()
-    {
-        for (GameObject* holder : made)
-            DestroyGameObjectHierarchy(*holder);
-    }
-
-    std::vector<GameObject*> made;
-    std::vector<Game::Nation*> nations;
-};
-
 void BM_GameActionsApplyAndEnd(benchmark::State& state)
 {
-    ActionBenchEngine engine(1);
+    GameNationsBenchEngine engine(1);
     if (engine.nations.size() != 1)
     {
         state.SkipWithError("the nation behaviour made no script instance");
@@ -201,7 +169,7 @@ constexpr ConditionBenchSpec kConditionBenchSpecs[kActionBenchConditions] = {
 
 void BM_GameConditionListOverNations(benchmark::State& state)
 {
-    ActionBenchEngine engine(kActionBenchNations);
+    GameNationsBenchEngine engine(kActionBenchNations);
     if (engine.nations.size() != kActionBenchNations)
     {
         state.SkipWithError("a nation behaviour made no script instance");

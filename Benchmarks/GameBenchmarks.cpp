@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "Benchmarks/ScriptingApiBenchEngine.h"
+#include "Benchmarks/GameNationsBenchEngine.h"
 #include "Game/Data/GeneratedDefinitions.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
@@ -79,25 +79,11 @@ constexpr int kGameBenchNations = 500;
 constexpr int32_t kGameBenchFirstKind = 1;
 constexpr int32_t kGameBenchLastKind = 27;
 
-// The bound engine with "Game.dll" open and 500 live nations, each a behaviour on its own game object.
-struct GameBenchEngine : ScriptingApiBoundEngine
+// 500 live nations and a template of every module kind.
+struct GameBenchEngine : GameNationsBenchEngine
 {
-    GameBenchEngine()
+    GameBenchEngine() : GameNationsBenchEngine(kGameBenchNations)
     {
-        ScriptingImage* images[] = {scriptrt::OpenAssembly("VantoEngine.dll"), scriptrt::OpenAssembly("Game.dll")};
-        SetLoadedScriptingImages(images, 2);
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        for (int i = 0; i < kGameBenchNations; ++i)
-        {
-            GameObject& holder = CreateGameObjectWithHideFlags("Nation", false, 0, {"Transform"});
-            made.push_back(&holder);
-            EngineString error;
-            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
-            behaviour->SetScriptClass(Game::Nation::StaticClass());
-            holder.Activate();
-            nations.push_back(static_cast<Game::Nation*>(behaviour->GetInstance()));
-        }
         templates =
             static_cast<Game::NationModuleTemplates*>(scriptrt::ObjectNew(Game::NationModuleTemplates::StaticClass()));
         templates->Awake();
@@ -112,21 +98,14 @@ struct GameBenchEngine : ScriptingApiBoundEngine
             templates->templates->Add(module);
         }
     }
-    ~GameBenchEngine()
-    {
-        for (GameObject* holder : made)
-            DestroyGameObjectHierarchy(*holder);
-    }
 
-    std::vector<GameObject*> made;
-    std::vector<Game::Nation*> nations;
     Game::NationModuleTemplates* templates = nullptr;
 };
 
 void BM_GameNationModulesFromTemplates(benchmark::State& state)
 {
     GameBenchEngine engine;
-    if (engine.nations.front() == nullptr)
+    if (engine.nations.size() != kGameBenchNations)
     {
         state.SkipWithError("a nation behaviour made no script instance");
         return;
@@ -362,45 +341,30 @@ Game::WorldDescription GameBenchWorld()
 
 // The generated world's definitions and a live province view per province, registered with the map
 // controller of a first world index.
-struct GameWorldBenchEngine : ScriptingApiBoundEngine
+struct GameWorldBenchEngine : GameBoundEngine
 {
     GameWorldBenchEngine() : GameWorldBenchEngine(GameBenchWorld()) {}
     explicit GameWorldBenchEngine(Game::WorldDescription description) : world(std::move(description))
     {
-        ScriptingImage* images[] = {scriptrt::OpenAssembly("VantoEngine.dll"), scriptrt::OpenAssembly("Game.dll")};
-        SetLoadedScriptingImages(images, 2);
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
         database = static_cast<Game::DefinitionDatabase*>(scriptrt::ObjectNew(Game::DefinitionDatabase::StaticClass()));
         database->Awake();
         Game::FillGeneratedDefinitions(world, *database);
         index = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
         for (size_t i = 0; i < world.provinces.size(); ++i)
         {
-            GameObject& holder = CreateGameObjectWithHideFlags("Province", false, 0, {"Transform"});
-            made.push_back(&holder);
-            EngineString error;
-            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
-            behaviour->SetScriptClass(Game::ProvinceView::StaticClass());
-            auto* view = static_cast<Game::ProvinceView*>(behaviour->GetInstance());
+            NovaBehaviour& behaviour = AddScripted("Province", Game::ProvinceView::StaticClass());
+            auto* view = static_cast<Game::ProvinceView*>(behaviour.GetInstance());
             if (view == nullptr)
                 continue;
             const int32_t province = static_cast<int32_t>(i);
             view->key = scriptrt::StringNew(Game::GeneratedProvinceKey(province).c_str());
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
-            holder.Activate(); // wakes: registers with the index's controller
+            behaviour.GetGameObject().Activate(); // wakes: registers with the index's controller
         }
     }
-    ~GameWorldBenchEngine()
-    {
-        for (GameObject* holder : made)
-            DestroyGameObjectHierarchy(*holder);
-    }
-
     Game::WorldDescription world;
     Game::DefinitionDatabase* database = nullptr;
     Game::WorldIndex* index = nullptr;
-    std::vector<GameObject*> made;
 };
 
 void BM_GameWorldIndexAndProvinces(benchmark::State& state)
@@ -681,13 +645,7 @@ struct GameNationWorldBenchEngine : GameWorldBenchEngine
         registry->RegisterDefinitions(definitions, index);
         for (int32_t i = 0; i < definitions->Count(); ++i)
         {
-            GameObject& holder = CreateGameObjectWithHideFlags("Nation", false, 0, {"Transform"});
-            made.push_back(&holder);
-            EngineString error;
-            auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
-            behaviour->SetScriptClass(Game::Nation::StaticClass());
-            holder.Activate();
-            if (auto* nation = static_cast<Game::Nation*>(behaviour->GetInstance()))
+            if (auto* nation = AddAwakeScripted<Game::Nation>("Nation"))
                 registry->AddNation(nation, (*definitions)[i]);
         }
         logger->set_logEnabled(true);
@@ -1110,13 +1068,7 @@ struct GameRelationsBench
 {
     explicit GameRelationsBench(int64_t nations) : engine(GameBenchWorldOf(nations, 1))
     {
-        GameObject& holder = CreateGameObjectWithHideFlags("Relations", false, 0, {"Transform"});
-        engine.made.push_back(&holder);
-        EngineString error;
-        auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(holder, 114, &error));
-        behaviour->SetScriptClass(Game::NationRelations::StaticClass());
-        holder.Activate();
-        relations = static_cast<Game::NationRelations*>(behaviour->GetInstance());
+        relations = engine.AddAwakeScripted<Game::NationRelations>("Relations");
         if (relations == nullptr)
             return;
         relations->BindWorld(engine.registry, nullptr);
