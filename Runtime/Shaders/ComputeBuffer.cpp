@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ComputeBuffer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 
@@ -21,6 +22,11 @@ ComputeBuffer::ComputeBuffer(uint64_t count, uint64_t stride, int32_t type)
     if (m_Next != nullptr)
         m_Next->m_Previous = this;
     s_ComputeBuffers.first = this;
+    // The device takes sizes as int: a buffer it cannot hold whole gets no identifier (every call then does
+    // nothing), rather than a cut-down device buffer that SetData would overrun with the full size.
+    constexpr uint64_t kDeviceLimit = static_cast<uint64_t>(std::numeric_limits<int>::max());
+    if (count > kDeviceLimit || stride > kDeviceLimit || (stride != 0 && count > kDeviceLimit / stride))
+        return;
     m_BufferID = GetRealGfxDevice().CreateComputeBufferID();
     GetGfxDevice().CreateComputeBuffer(m_BufferID, static_cast<int>(count), static_cast<int>(stride),
                                        static_cast<unsigned>(type));
@@ -46,7 +52,9 @@ size_t ComputeBuffer::ClampDataSize(uint64_t count, uint64_t stride, size_t byte
 {
     if (stride == 0)
         return 0;
-    const uint64_t whole = std::min<uint64_t>(stride * count, byteCount);
+    const uint64_t bufferBytes =
+        count > std::numeric_limits<uint64_t>::max() / stride ? std::numeric_limits<uint64_t>::max() : stride * count;
+    const uint64_t whole = std::min<uint64_t>(bufferBytes, byteCount);
     return static_cast<size_t>(stride * (whole / stride));
 }
 

@@ -68,6 +68,29 @@ TEST(ComputeBuffer, CountersOnlyForCounterTypesAndConsecutiveIdentifiers)
     EXPECT_EQ(1u, ComputeCalls(device, "SetComputeBufferCounterValue").size());
 }
 
+// The device takes int sizes: a buffer beyond them must not be made cut down and then overrun by SetData.
+TEST(ComputeBuffer, SizesTheDeviceCannotHoldGetNoBufferAndSendNothing)
+{
+    ShaderTestDevice device;
+    const std::vector<uint8_t> bytes(1000);
+    struct Case
+    {
+        uint64_t count;
+        uint64_t stride;
+    };
+    for (const Case& c : {Case{(1ull << 32) + 1, 4}, Case{1, (1ull << 32) + 4}, Case{1ull << 20, 1ull << 12}})
+    {
+        device.ClearCalls();
+        ComputeBuffer buffer(c.count, c.stride, 2);
+        buffer.SetData(bytes.data(), bytes.size());
+        buffer.SetCounterValue(0);
+        EXPECT_EQ(0u, buffer.GetBufferID()) << c.count << " x " << c.stride;
+        EXPECT_TRUE(ComputeCalls(device, "CreateComputeBuffer").empty()) << c.count << " x " << c.stride;
+        EXPECT_TRUE(ComputeCalls(device, "SetComputeBufferData").empty()) << c.count << " x " << c.stride;
+    }
+    EXPECT_EQ(1000u, ComputeBuffer::ClampDataSize(1ull << 62, 8, 1000)) << "no wrap in the buffer's size";
+}
+
 TEST(ComputeBuffer, DestroyingUnlinksAndReleasesOnTheDevice)
 {
     ShaderTestDevice device;
