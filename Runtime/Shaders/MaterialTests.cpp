@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialBindings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -681,6 +682,60 @@ TEST_F(MaterialTest, TheToolWriterProducesWhatAMaterialReadsAndWritesBack)
         Material* cut = Keep(Material::NewRuntimeMaterial());
         Reading cutReading{*cut};
         EXPECT_FALSE(ReadShaderRecord<StreamReader>(bytes.data(), length, cutReading)) << length;
+    }
+}
+} // namespace
+
+namespace
+{
+// Saved bytes damaged anywhere (one byte set to each of a few values, in either byte order) must read,
+// wake and draw without fault: the tag map stays sorted and a worker acquire afterwards is sound.
+TEST_F(MaterialTest, DamagedSavedBytesReadWakeAndDrawWithoutFault)
+{
+    MaterialRecord record;
+    record.name = "Damaged";
+    record.shaderKeywords = "MAT_DMG_A MAT_DMG_B";
+    record.customRenderQueue = 2100;
+    record.tags["MatDmgTag"] = "One";
+    record.tags["MatDmgOther"] = "Two";
+    record.texEnvs["_MainTex"].scale[0] = 2;
+    record.floats["_MatGloss"] = 0.25f;
+    record.colors["_Color"] = {0.5f, 0.5f, 0.5f, 1};
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteMaterial(record, bigEndian, bytes);
+        for (size_t at = 0; at < bytes.size(); ++at)
+        {
+            for (const uint8_t value : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}})
+            {
+                dynamic_array<uint8_t> damaged(bytes);
+                damaged[at] = value;
+                Material* read = Keep(Material::NewRuntimeMaterial());
+                struct Reading
+                {
+                    Material& target;
+                    void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+                    void Transfer(SwappedStreamReader& transfer) { target.TransferSwappedRead(transfer); }
+                } reading{*read};
+                LogCapture log;
+                if (bigEndian)
+                    (void)ReadShaderRecord<SwappedStreamReader>(damaged.data(), damaged.size(), reading);
+                else
+                    (void)ReadShaderRecord<StreamReader>(damaged.data(), damaged.size(), reading);
+                read->AwakeFromLoad(0);
+                const SharedMaterialData* block = read->PeekSharedData();
+                ASSERT_NE(nullptr, block) << at;
+                for (size_t i = 1; i < block->tagMap.size(); ++i)
+                    ASSERT_LT(block->tagMap[i - 1].tag, block->tagMap[i].tag) << at;
+                (void)read->ComputeCRC();
+                ShaderPassContext context;
+                (void)read->SetPass(0, context);
+                if (SharedMaterialData* held = read->TryAcquireSharedData())
+                    held->Release();
+                ASSERT_EQ(1, block->GetRefCount()) << at;
+            }
+        }
     }
 }
 } // namespace
