@@ -135,6 +135,14 @@ ScriptingArray* Texture2D_GetPixels(ScriptingObject* self, int32_t x, int32_t y,
 {
     Texture2D& texture = ReadableTexture2D(self);
     const int64_t area = static_cast<int64_t>(blockWidth) * static_cast<int64_t>(blockHeight);
+    // A block larger than the whole texture cannot fit any level: the texture reports the bad block, and the
+    // script's size is never allocated (a huge one would end the process).
+    if (area > static_cast<int64_t>(texture.GetDataWidth()) * texture.GetDataHeight())
+    {
+        ColorRGBAf unused;
+        texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, &unused, 0);
+        return CreateScriptingArray(GetCommonScriptingClasses()->color, sizeof(ColorRGBAf), 0);
+    }
     const size_t count = area > 0 ? static_cast<size_t>(area) : 0;
     ScriptingArray* colors = CreateScriptingArray(GetCommonScriptingClasses()->color, sizeof(ColorRGBAf), count);
     if (count != 0)

@@ -240,6 +240,20 @@ TEST_F(Texture2DBindingsTest, Pixels32SettersRefuseBadMipLevelsAndShortArrays)
     EXPECT_EQ(0.0f, texture.GetPixel(0, 1, 1).a) << "a whole array writes";
 }
 
+// The script's block size is checked against the texture before its array is made: 65536 x 65536 colours
+// would be 64 GiB.
+TEST_F(Texture2DBindingsTest, ABlockLargerThanTheTextureIsReportedWithoutMakingItsArray)
+{
+    ScriptingObject* self = MakeTexture("Huge");
+    auto* getPixels =
+        Texture2DNative<ScriptingArray*(ScriptingObject*, int, int, int, int, int)>("VantoEngine.Texture2D::GetPixels");
+    LogCapture log;
+    ScriptingArray* block = getPixels(self, 0, 0, 65536, 65536, 0);
+    ASSERT_NE(nullptr, block);
+    EXPECT_EQ(0u, GetScriptingArrayLength(block));
+    EXPECT_TRUE(log.Contains("Texture rectangle is out of bounds (0 + 65536 > 4)"));
+}
+
 TEST_F(Texture2DBindingsTest, CreationWithBadSizesRaisesAndLeavesNoTexture)
 {
     auto* create = Texture2DNative<void(ScriptingObject*, int, int, int, bool, bool, void*)>(
