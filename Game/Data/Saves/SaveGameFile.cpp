@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -10,6 +11,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -110,6 +112,21 @@ bool SaveDateIsValid(const SaveDateTime& time)
 {
     return time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31 && time.hour >= 0 &&
            time.hour <= 23 && time.minute >= 0 && time.minute <= 59 && time.second >= 0 && time.second <= 60;
+}
+
+// Each saved nation under its own index, at or above zero and below the registry's counter: a forged
+// index would otherwise apply two snapshots over one live nation, or make a nation no hand-over can name.
+// A player index without a nation is kept: the load then leaves the player the set-up made.
+bool SaveNationIndicesAreSound(const WorldSaveRecord& world)
+{
+    std::set<int32_t> seen;
+    for (const NationTemplate* snapshot : world.savedNations)
+    {
+        if (snapshot == nullptr || snapshot->nationIndex < 0 || snapshot->nationIndex >= world.nextNationIndex ||
+            !seen.insert(snapshot->nationIndex).second)
+            return false;
+    }
+    return true;
 }
 
 std::string SaveRecordName(int32_t number, const char* owner)
@@ -277,7 +294,7 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     if (reader.Failed())
         return fail(SaveRecordName(1, "GameClock"));
     contents->world = WorldRegistry::ReadSave(reader, index);
-    if (reader.Failed())
+    if (reader.Failed() || !SaveNationIndicesAreSound(*contents->world))
         return fail(SaveRecordName(2, "WorldRegistry"));
     contents->blocs = BlocManager::ReadSaveData(reader);
     if (reader.Failed() || contents->blocs == nullptr)

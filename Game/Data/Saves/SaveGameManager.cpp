@@ -449,17 +449,15 @@ SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
     session->SelectScenarioByKey(check.contents->header->scenarioId);
     session->ApplyScenarioChange(true);
     session->PrepareLoadedGame();
-    SaveResult result = LoadSave(name, *session);
-    if (result.ok)
+    // The bytes already parsed are applied: reading the file again could find another file (an
+    // auto-save, a second copy of the game) or none, after the session was already set up again.
+    SaveGameFile::Apply(*session, *check.contents);
+    SaveResult result{true, "loaded \"" + name + "\""};
     {
         WorldRegistry* registry = session->GetWorldRegistry();
         const WorldSaveRecord* world = check.contents->world;
         if (Nation* player = registry != nullptr ? registry->GetNationByIndex(world->playerNationIndex) : nullptr)
             session->SetPlayerNation(player);
-    }
-    else
-    {
-        GameLog::Error("SaveGameManager: " + result.message);
     }
     isLoading = false;
     return result;

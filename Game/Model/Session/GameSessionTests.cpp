@@ -1291,6 +1291,42 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
     EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
 }
 
+// Nation indices the registry record may not hold: below zero, at or past the counter, and two snapshots
+// of one nation (each would be applied over the same live nation).
+TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
+{
+    GameSession* session = PlayNewGame(10);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    const uint64_t hash = HashOf(*session);
+    const SessionTestCountOffsets offsets =
+        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const size_t firstNation = offsets.nations + 8;
+    const auto put = [](std::vector<uint8_t>& into, size_t at, int32_t value)
+    {
+        for (int32_t i = 0; i < 4; ++i)
+            into[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    };
+    struct Case
+    {
+        const char* what;
+        size_t offset;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"a nation index below zero", firstNation, -5},
+        {"a nation index past the counter", firstNation, 0x7FFFFFFF},
+        {"two snapshots of nation 1", firstNation, 1},
+    };
+    LogCapture quiet;
+    for (const Case& forged : cases)
+    {
+        std::vector<uint8_t> changed = bytes;
+        put(changed, forged.offset, forged.value);
+        EXPECT_EQ("record 2 (WorldRegistry) cannot be read", SessionTestLoad(*session, changed)) << forged.what;
+    }
+    EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
+}
+
 TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
 {
     TemporaryFolder folder;

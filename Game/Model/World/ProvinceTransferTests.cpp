@@ -90,6 +90,27 @@ TEST_F(ProvinceTransferTest, AHandOverMovesListsAndOwnerAndAGiverKeepsACapitalIt
     EXPECT_EQ("p3 p1 p2", Keys(b->GetProvinces()));
 }
 
+TEST_F(ProvinceTransferTest, AProvinceHandedBackAndForthIsReplayedToItsLastOwner)
+{
+    BuildWorld();
+    LogCapture quiet;
+    NationOf("a")->TakeProvince(NationOf("b"), ProvinceOf("p2"), false, false, false, true);
+    NationOf("b")->TakeProvince(NationOf("a"), ProvinceOf("p2"), false, false, false, true);
+    NationOf("a")->TakeProvince(NationOf("b"), ProvinceOf("p2"), false, false, false, true);
+    ASSERT_EQ("b", OwnerOf("p2"));
+    Game::WorldSaveRecord* saved = Game::WorldSaveRecord::New();
+    saved->nextNationIndex = 4;
+    for (const ProvinceTransfer* transfer : registry->GetTransfers())
+        saved->transfers.push_back(ProvinceTransfer::Copy(*transfer));
+    DestroyGameObjects();
+
+    BuildWorld();
+    registry->CopyFrom(*saved);
+    EXPECT_EQ("b", OwnerOf("p2"));
+    EXPECT_EQ("p1", Keys(NationOf("a")->GetProvinces()));
+    EXPECT_EQ("p3 p2", Keys(NationOf("b")->GetProvinces()));
+}
+
 TEST_F(ProvinceTransferTest, ARestoreReplaysTheHandOversOverFreshNations)
 {
     struct Case

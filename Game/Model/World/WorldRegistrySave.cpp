@@ -92,10 +92,15 @@ void WorldRegistry::AddTransfer(ProvinceTransfer* transfer)
 {
     if (transfer == nullptr)
         return;
-    for (const ProvinceTransfer* logged : transfers)
+    // Only a repeat of the province's latest hand-over is dropped: an equal one further back (a province
+    // given away, handed back and given away again) must stay, or the replay ends with the wrong owner.
+    for (auto logged = transfers.rbegin(); logged != transfers.rend(); ++logged)
     {
-        if (logged != nullptr && logged->Equals(*transfer))
+        if (*logged == nullptr || !scriptrt::StringEquals((*logged)->provinceKey, transfer->provinceKey))
+            continue;
+        if ((*logged)->Equals(*transfer))
             return;
+        break;
     }
     transfers.push_back(transfer);
 }
