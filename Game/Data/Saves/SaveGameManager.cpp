@@ -63,6 +63,22 @@ bool SaveReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !file.bad();
 }
 
+bool SaveHasScenario(const GameSession& session, const scriptrt::String* key)
+{
+    const ScenarioDefinition* current = session.GetCurrentScenario();
+    if (current != nullptr && scriptrt::StringEquals(current->GetKey(), key))
+        return true;
+    const scriptrt::TypedArray<ScenarioDefinition*>* scenarios = session.GetScenarios();
+    for (size_t i = 0; scenarios != nullptr && i < scenarios->Length(); ++i)
+    {
+        const ScenarioDefinition* scenario = (*scenarios)[i];
+        if (VantoEngine::IsAlive(const_cast<ScenarioDefinition*>(scenario)) && !scenario->IsHidden() &&
+            scriptrt::StringEquals(scenario->GetKey(), key))
+            return true;
+    }
+    return false;
+}
+
 bool SaveSyncFolder(const std::string& folder)
 {
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -442,6 +458,14 @@ SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
     if (check.contents == nullptr)
     {
         SaveResult refused{false, "the save \"" + name + "\" is refused: " + check.error};
+        GameLog::Error("SaveGameManager: " + refused.message);
+        return refused;
+    }
+    // A save of a scenario this game no longer offers would be applied over the current one's world.
+    if (!SaveHasScenario(*session, check.contents->header->scenarioId))
+    {
+        SaveResult refused{false, "the save \"" + name + "\" is refused: its scenario \"" +
+                                      SaveText(check.contents->header->scenarioId) + "\" is not in this game"};
         GameLog::Error("SaveGameManager: " + refused.message);
         return refused;
     }

@@ -1390,4 +1390,44 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
     EXPECT_EQ("the save \"broken\" is refused: record 2 (WorldRegistry) cannot be read", refused.message);
     EXPECT_EQ(hash, HashOf(*session));
 }
+
+// A save naming a scenario the game does not offer is refused before the session is set up again:
+// otherwise its nations would be laid over the current scenario's world.
+TEST_F(SaveGameSessionTest, ASaveOfAScenarioNotInTheGameIsRefusedAndNothingChanges)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("elsewhere"));
+    GameSession* session = PlayNewGame(5);
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    const Game::SaveResult saved = saves->SaveToSlot(saves->GetOrCreateSlot("elsewhere"));
+    ASSERT_TRUE(saved.ok) << saved.message;
+    const std::string path = folder.GetPath() + "/elsewhere.sav";
+    std::vector<uint8_t> bytes = [&]
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    const std::string scenario = scriptrt::StringToUTF8(session->GetCurrentScenario()->GetKey());
+    ASSERT_FALSE(scenario.empty());
+    ASSERT_LT(scenario.size(), 128u);
+    ASSERT_EQ(scenario,
+              std::string(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(scenario.size())));
+    bytes[2] = '#'; // the header's scenario id, after the missions flag and the text's length
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    saves->ScanSlots();
+    ASSERT_TRUE(saves->SlotExists("elsewhere"));
+    PlayDays(3);
+    const uint64_t hash = HashOf(*session);
+    Game::SaveResult refused{};
+    {
+        LogCapture quiet;
+        refused = saves->LoadSlot(saves->FindSlot("elsewhere"));
+    }
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ("the save \"elsewhere\" is refused: its scenario \"#" + scenario.substr(1) + "\" is not in this game",
+              refused.message);
+    EXPECT_EQ(hash, HashOf(*session));
+}
 } // namespace gamesessiontests
