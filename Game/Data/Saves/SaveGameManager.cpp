@@ -33,9 +33,13 @@ namespace
 {
 SaveGameManager::FaultHook g_SaveFaultHook = nullptr;
 
+// A refused step reads as an input/output error, so the message never names a stale system error.
 bool SaveStepFails(SaveWriteStep step)
 {
-    return g_SaveFaultHook != nullptr && g_SaveFaultHook(step);
+    if (g_SaveFaultHook == nullptr || !g_SaveFaultHook(step))
+        return false;
+    errno = EIO;
+    return true;
 }
 
 std::string SaveText(const scriptrt::String* text)
@@ -61,6 +65,23 @@ bool SaveReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
+}
+
+// At most `limit` bytes from the start of the file; `cut` tells whether the file goes on.
+bool SaveReadFilePrefix(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& cut)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.resize(limit + 1);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad())
+        return false;
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    cut = bytes.size() > limit;
+    if (cut)
+        bytes.resize(limit);
+    return true;
 }
 
 bool SaveHasScenario(const GameSession& session, const scriptrt::String* key)
@@ -306,7 +327,7 @@ bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<con
         written += static_cast<size_t>(step);
     }
     if (SaveStepFails(SaveWriteStep::Sync) || ::fsync(handle) != 0)
-        return fail("cannot sync \"" + temporary + "\"", errno != 0 ? errno : EIO);
+        return fail("cannot sync \"" + temporary + "\"", errno);
     if (::close(handle) != 0)
     {
         ::unlink(temporary.c_str());
@@ -328,11 +349,15 @@ bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<con
 
 SaveHeader* SaveGameManager::ReadSlotHeader(const std::string& path)
 {
+    // The list needs the header only: a stray large file must not be read whole for it.
     std::vector<uint8_t> bytes;
-    if (!SaveReadWholeFile(path, bytes) || bytes.empty())
+    bool cut = false;
+    if (!SaveReadFilePrefix(path, kSlotHeaderReadLimit, bytes, cut) || bytes.empty())
         return nullptr;
     BinaryReader reader(bytes);
-    return SaveGameFile::ReadHeader(reader, &SaveLookUpText);
+    SaveHeader* header = SaveGameFile::ReadHeader(reader, &SaveLookUpText);
+    // A header that fills the whole prefix cannot tell whether its optional last value was cut off.
+    return cut && reader.Remaining() == 0 ? nullptr : header;
 }
 
 SaveResult SaveGameManager::WriteSave(const std::string& name)
@@ -413,8 +438,14 @@ SaveResult SaveGameManager::AutoSave()
     std::vector<uint8_t> previous;
     if (std::filesystem::exists(path, code) && SaveReadWholeFile(path, previous) && !previous.empty())
     {
+        // A broken auto-save would replace the one good copy the backup holds.
+        GameSession* session = GameSession::GetCurrent();
+        const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
         std::string error;
-        if (!WriteFileAtomically(MakePath(GetBackupSlotName()), previous, error))
+        if (SaveGameFile::Parse(previous, index, nullptr).contents == nullptr)
+            GameLog::Error("SaveGameManager: the auto-save \"" + GetAutosaveSlotName() +
+                           "\" cannot be read; the backup is kept as it is");
+        else if (!WriteFileAtomically(MakePath(GetBackupSlotName()), previous, error))
             GameLog::Error("SaveGameManager: the auto-save backup failed: " + error);
     }
     if (autosaveSlot == nullptr || !std::filesystem::exists(path, code))
@@ -466,6 +497,15 @@ SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
     {
         SaveResult refused{false, "the save \"" + name + "\" is refused: its scenario \"" +
                                       SaveText(check.contents->header->scenarioId) + "\" is not in this game"};
+        GameLog::Error("SaveGameManager: " + refused.message);
+        return refused;
+    }
+    // Saved nations missing after the set-up are made from the session's prefab; without one they
+    // would be left out of a load that reports success.
+    if (!check.contents->world->savedNations.empty() && session->GetNationPrefab() == nullptr)
+    {
+        SaveResult refused{false,
+                           "the save \"" + name + "\" is refused: the game has no nation prefab to make its nations"};
         GameLog::Error("SaveGameManager: " + refused.message);
         return refused;
     }

@@ -64,6 +64,8 @@ public:
     static constexpr const char* kTemporarySuffix = ".tmp";
     static constexpr const char* kBackupPrefix = "backup_";
     static constexpr size_t kMaximumNameBytes = 100;
+    // The slot list reads no more of a file than this for its header.
+    static constexpr size_t kSlotHeaderReadLimit = 1 << 20;
 
     // The save folder is made when absent, then scanned. The auto-save slot's name is a setting.
     static SaveGameManager* New(const std::string& saveFolder, const std::string& autosaveSlotName);

@@ -180,6 +180,28 @@ TEST_F(SaveGameTest, SlotsAreNewestFirstAndAFileWithoutAHeaderIsLeftOutNotDelete
     EXPECT_FALSE(manager->DeleteSlot("older"));
 }
 
+// The list reads a bounded prefix for the header: a huge file is neither read whole nor listed unless
+// it starts with a header.
+TEST_F(SaveGameTest, TheSlotListReadsOnlyTheStartOfHugeFiles)
+{
+    constexpr uintmax_t kHuge = uintmax_t{64} << 30; // sparse: no disk space is used
+    SaveTestWriteFile(SlotPath("zeros"), {});
+    std::filesystem::resize_file(SlotPath("zeros"), kHuge);
+    SaveHeaderValues values;
+    values.scenarioId = "sample";
+    values.nationName = "Big";
+    values.literalName = true;
+    values.savedAt = {2022, 2, 2, 2, 2, 2};
+    SaveTestWriteFile(SlotPath("big"), SaveTestHeaderBytes(values));
+    std::filesystem::resize_file(SlotPath("big"), kHuge);
+
+    LogCapture quiet;
+    SaveGameManager* manager = SaveGameManager::New(m_Folder.GetPath(), "autosave");
+    EXPECT_FALSE(manager->SlotExists("zeros"));
+    ASSERT_TRUE(manager->SlotExists("big"));
+    EXPECT_EQ("Big", Utf8(manager->FindSlot("big")->nationName));
+}
+
 TEST_F(SaveGameTest, AFailedWriteSyncOrRenameKeepsTheOldSaveAndLeavesNoTemporaryFile)
 {
     const std::string path = SlotPath("slot");

@@ -1391,6 +1391,64 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
     EXPECT_EQ(hash, HashOf(*session));
 }
 
+std::vector<uint8_t> SessionTestReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The backup holds the last good auto-save: a broken auto-save file is not copied over it.
+TEST_F(SaveGameSessionTest, ABrokenAutoSaveIsNotCopiedOverTheBackup)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("backup"));
+    GameSession* session = PlayNewGame(2);
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    const std::string autosave = folder.GetPath() + "/autosave.sav";
+    const std::string backup = folder.GetPath() + "/backup_autosave.sav";
+    ASSERT_TRUE(saves->AutoSave().ok);
+    ASSERT_TRUE(saves->AutoSave().ok);
+    const std::vector<uint8_t> good = SessionTestReadFile(backup);
+    ASSERT_FALSE(good.empty());
+
+    std::vector<uint8_t> broken = SessionTestReadFile(autosave);
+    broken.resize(broken.size() / 2);
+    std::ofstream(autosave, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(broken.data()), static_cast<std::streamsize>(broken.size()));
+    LogCapture log;
+    EXPECT_TRUE(saves->AutoSave().ok);
+    EXPECT_EQ(good, SessionTestReadFile(backup));
+    EXPECT_TRUE(
+        log.Contains("SaveGameManager: the auto-save \"autosave\" cannot be read; the backup is kept as it is"));
+    EXPECT_EQ("", SessionTestLoad(*session, SessionTestReadFile(autosave))) << "the new auto-save is whole";
+}
+
+// Saved nations the set-up does not make come from the nation prefab; without it the load is refused
+// before anything changes instead of leaving them out and reporting success.
+TEST_F(SaveGameSessionTest, ALoadThatCannotMakeItsNationsIsRefusedAndNothingChanges)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("noprefab"));
+    GameSession* session = PlayNewGame(4);
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("game")).ok);
+    PlayDays(2);
+    const uint64_t hash = HashOf(*session);
+    Game::Nation* prefab = session->nationPrefab;
+    session->nationPrefab = nullptr;
+    Game::SaveResult refused{};
+    {
+        LogCapture quiet;
+        refused = saves->LoadSlot(saves->FindSlot("game"));
+    }
+    session->nationPrefab = prefab;
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ("the save \"game\" is refused: the game has no nation prefab to make its nations", refused.message);
+    EXPECT_EQ(hash, HashOf(*session));
+}
+
 // A save naming a scenario the game does not offer is refused before the session is set up again:
 // otherwise its nations would be laid over the current scenario's world.
 TEST_F(SaveGameSessionTest, ASaveOfAScenarioNotInTheGameIsRefusedAndNothingChanges)
