@@ -24,7 +24,7 @@ void ClearRenderTarget(uint32_t flags, const ColorRGBAf& color, float depth, int
 {
     GfxDevice& device = GetGfxDevice();
     const RectInt viewport = device.GetViewport();
-    const int mip = device.GetActiveMipLevel();
+    const int mip = std::clamp(device.GetActiveMipLevel(), 0, 31);
     const int width = std::max(device.GetActiveRenderTargetWidth() >> mip, 1);
     const int height = std::max(device.GetActiveRenderTargetHeight() >> mip, 1);
     const GraphicsCaps& caps = GetGraphicsCaps();
