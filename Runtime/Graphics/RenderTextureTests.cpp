@@ -563,6 +563,29 @@ TEST_F(RenderTextureTest, PoolCollectsByFrameCount)
     EXPECT_NE(nullptr, FindObjectInRegistry(held->GetInstanceID())) << "handed-out textures are never collected";
 }
 
+TEST_F(RenderTextureTest, PoolSkipsTexturesDestroyedBehindItsBack)
+{
+    RenderTexturePool& pool = GetRenderTexturePool();
+    RenderTexture* gone = pool.GetTemporary(32, 32, 0, 0, 0, 0, 0, 1);
+    RenderTexture* held = pool.GetTemporary(32, 32, 0, 0, 0, 0, 0, 1);
+    RenderTexture::SetActive(gone);
+    pool.ReleaseTemporary(gone);
+    RenderSurfaceBase* goneSurface = gone->GetColorSurface();
+    DestroyAndFreeObject(gone);
+    EXPECT_EQ(nullptr, RenderTexture::GetActive(0)) << "the back buffer took over";
+    EXPECT_EQ(nullptr, RenderTexture::FindBySurface(goneSurface));
+    DestroyAndFreeObject(held);
+    RenderTexture* fresh = pool.GetTemporary(32, 32, 0, 0, 0, 0, 0, 1);
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_TRUE(fresh->IsCreated());
+    pool.ReleaseTemporary(fresh);
+    EXPECT_EQ(2, pool.GetFreeCount()) << "the dead entry stays until it ages out";
+    pool.GarbageCollect(0);
+    EXPECT_EQ(0, pool.GetFreeCount());
+    pool.DestroyAll();
+    EXPECT_EQ(0u, pool.GetInUseCount()) << "the entry of the texture destroyed while handed out goes too";
+}
+
 TEST_F(RenderTextureTest, PoolRefusesForeignReleasesAndNamesItsTextures)
 {
     RenderTexturePool& pool = GetRenderTexturePool();

@@ -34,6 +34,11 @@ void ClearRenderTarget(uint32_t flags, const ColorRGBAf& color, float depth, int
         ClearWithQuad(flags, color, properties);
         return;
     }
+    if (caps.clearsAlwaysWithQuad)
+    {
+        ClearWithQuad(flags, color, properties);
+        return;
+    }
     device.Clear(flags, &color, depth, stencil);
 }
 
