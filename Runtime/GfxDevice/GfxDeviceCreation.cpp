@@ -29,6 +29,7 @@ constinit GfxDevicePlayerLoopStep s_PlayerLoopStep = nullptr;
 constinit int s_RenderingApi = 0;
 constinit GraphicsJobsQuery s_GraphicsJobsQuery = nullptr;
 constinit CallbackArray<> s_GfxDeviceDestroyed;
+constinit CallbackArray<> s_GfxDeviceRenderTargetsReload;
 
 GfxDevice* CreateNullDeviceForGLES(GfxDeviceRenderer)
 {
@@ -266,6 +267,11 @@ GfxDevice* CreateGfxDevice(unsigned callerFlags)
 CallbackArray<>& GetGfxDeviceDestroyedCallbacks()
 {
     return s_GfxDeviceDestroyed;
+}
+
+CallbackArray<>& GetGfxDeviceRenderTargetsReloadCallbacks()
+{
+    return s_GfxDeviceRenderTargetsReload;
 }
 
 void DestroyGfxDevice()

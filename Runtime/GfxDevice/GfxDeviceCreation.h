@@ -76,6 +76,9 @@ GfxDevice* CreateRealGfxDevice(int kind);
 void DestroyGfxDevice();
 // Called after the current device was deleted: whoever holds objects it made lets go of them. Main thread.
 CallbackArray<>& GetGfxDeviceDestroyedCallbacks();
+// Called after the device re-created its API objects (context loss): holders of render targets let
+// their surfaces go, to be made again on next use, and the back buffer becomes the target. Main thread.
+CallbackArray<>& GetGfxDeviceRenderTargetsReloadCallbacks();
 // Deletes the real device behind a client (the worker does, on its side of shutdown).
 void DestroyRealGfxDevice();
 

@@ -95,6 +95,7 @@ struct GraphicsCaps
     bool usesReversedZBuffer = false;  // depth runs from far (0) to near
     bool gpuRemovesHiddenSurfaces = false;
     bool clearsHonourViewport = false;
+    bool clearsAlwaysWithQuad = false; // every clear is drawn, even of the whole target
     bool supportsTextureFormat[kTextureFormatCount] = {};
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
     bool supportsRandomWriteFormat[kRenderTextureFormatCount] = {};

@@ -2,6 +2,7 @@
 // the two halves of the scripting render-target setter.
 #include <algorithm>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -19,6 +20,19 @@ void TakeActionBytes(RenderSurfaceBase* surface, uint8_t& load, uint8_t& store)
     store = surface->storeAction;
     surface->contentsState = 0;
     surface->storeAction = 0;
+}
+
+// A script may still hold a buffer of a texture released since; only surfaces that the device or a render
+// texture owns now are read.
+bool IsLiveSurface(const RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return false;
+    if (const GfxDevice* device = GetUncheckedGfxDevice();
+        device != nullptr &&
+        (surface == device->GetBackBufferColorSurface() || surface == device->GetBackBufferDepthSurface()))
+        return true;
+    return RenderTexture::FindBySurface(surface) != nullptr;
 }
 
 bool IsFromScreen(const RenderBuffer& buffer)
@@ -70,13 +84,13 @@ const char* CheckSetRenderTargetArguments(int colorCount, const RenderBuffer* co
 {
     if (colorCount == 0 || colors == nullptr)
         return "Graphics.SetRenderTarget called with empty (or null) color RenderBuffer array.";
-    if (depth == nullptr || depth->surface == nullptr)
+    if (depth == nullptr || !IsLiveSurface(depth->surface))
         return "Graphics.SetRenderTarget called with bad depth RenderBuffer.";
     const int count = std::min(colorCount, kMaxSupportedRenderTargets);
     for (int i = 0; i < count; ++i)
     {
         const RenderBuffer& color = colors[i];
-        if (color.surface == nullptr)
+        if (!IsLiveSurface(color.surface))
             return "Graphics.SetRenderTarget called with bad color RenderBuffer.";
         if (IsFromScreen(color) != IsFromScreen(colors[0]))
             return "Graphics.SetRenderTarget called with the color RenderBuffer array having both from-RT and "
@@ -114,7 +128,9 @@ void SetRenderTargetBuffers(int colorCount, const RenderBuffer* colors, const Re
     if (textures[0] != nullptr && firstSurface != nullptr && firstSurface->isBackBuffer == 0)
     {
         setup.colorCount = count;
-        setup.mipLevel = mipLevel;
+        // A script's level is kept within the target's chain, as every other target setting does.
+        const int maxMip = CalculateMipMapCount(firstSurface->width, firstSurface->height, 1) - 1;
+        setup.mipLevel = std::clamp(mipLevel, 0, std::max(maxMip, 0));
         setup.cubeFace = cubeFace;
         setup.depthSlice = depthSlice;
         RenderTexture::SetActiveSetup(setup, textures);

@@ -138,8 +138,11 @@ void RenderTexture::ApplyRenderTargets(const RenderTargetSetup& setup, RenderTex
             }
         }
         else
-            device.SetViewport(
-                {0, 0, std::max(first->width >> setup.mipLevel, 1), std::max(first->height >> setup.mipLevel, 1)});
+        {
+            // Setups built by the device layer are not clamped; a shift past the width is undefined.
+            const int mip = std::clamp(setup.mipLevel, 0, 31);
+            device.SetViewport({0, 0, std::max(first->width >> mip, 1), std::max(first->height >> mip, 1)});
+        }
     }
     device.SetInvertProjectionMatrix(backBuffer ? false : NeedsProjectionFlip(texture));
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -51,6 +52,11 @@ List<RenderTexture>& RenderTextureList()
 {
     static List<RenderTexture> list;
     return list;
+}
+
+void ReleaseRenderTexturesOnDeviceReload()
+{
+    RenderTexture::ReleaseAll();
 }
 
 uintptr_t SurfaceKey(const RenderSurfaceBase* surface)
@@ -647,10 +653,13 @@ void RenderTexture::InitializeSurfaceMap()
     s_SurfaceMap = VANTO_NEW(RenderSurfaceMap, kMemRenderer)(kMemRenderer, 32);
     s_SurfaceMap->SetEmptyKey(static_cast<uintptr_t>(-1));
     s_SurfaceMap->SetDeletedKey(static_cast<uintptr_t>(-2));
+    GetGfxDeviceRenderTargetsReloadCallbacks().Register(&ReleaseRenderTexturesOnDeviceReload);
 }
 
 void RenderTexture::CleanupSurfaceMap()
 {
+    if (s_SurfaceMap != nullptr)
+        GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&ReleaseRenderTexturesOnDeviceReload);
     VantoDelete(s_SurfaceMap, kMemRenderer);
     s_SurfaceMap = nullptr;
 }

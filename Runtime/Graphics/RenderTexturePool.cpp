@@ -174,7 +174,8 @@ void RenderTexturePool::ReleaseTemporary(RenderTexture* texture)
 
 void RenderTexturePool::GarbageCollect(int maxAge)
 {
-    ++m_FrameCounter;
+    // Wraps after 2^31 collections; the age test below handles the wrap.
+    m_FrameCounter = static_cast<int32_t>(static_cast<uint32_t>(m_FrameCounter) + 1u);
     size_t kept = 0;
     for (size_t i = 0; i < m_Free.size(); ++i)
     {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -562,6 +563,29 @@ TEST_F(RenderTextureTest, PoolCollectsByFrameCount)
     EXPECT_NE(nullptr, FindObjectInRegistry(held->GetInstanceID())) << "handed-out textures are never collected";
 }
 
+TEST_F(RenderTextureTest, PoolSkipsTexturesDestroyedBehindItsBack)
+{
+    RenderTexturePool& pool = GetRenderTexturePool();
+    RenderTexture* gone = pool.GetTemporary(32, 32, 0, 0, 0, 0, 0, 1);
+    RenderTexture* held = pool.GetTemporary(32, 32, 0, 0, 0, 0, 0, 1);
+    RenderTexture::SetActive(gone);
+    pool.ReleaseTemporary(gone);
+    RenderSurfaceBase* goneSurface = gone->GetColorSurface();
+    DestroyAndFreeObject(gone);
+    EXPECT_EQ(nullptr, RenderTexture::GetActive(0)) << "the back buffer took over";
+    EXPECT_EQ(nullptr, RenderTexture::FindBySurface(goneSurface));
+    DestroyAndFreeObject(held);
+    RenderTexture* fresh = pool.GetTemporary(32, 32, 0, 0, 0, 0, 0, 1);
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_TRUE(fresh->IsCreated());
+    pool.ReleaseTemporary(fresh);
+    EXPECT_EQ(2, pool.GetFreeCount()) << "the dead entry stays until it ages out";
+    pool.GarbageCollect(0);
+    EXPECT_EQ(0, pool.GetFreeCount());
+    pool.DestroyAll();
+    EXPECT_EQ(0u, pool.GetInUseCount()) << "the entry of the texture destroyed while handed out goes too";
+}
+
 TEST_F(RenderTextureTest, PoolRefusesForeignReleasesAndNamesItsTextures)
 {
     RenderTexturePool& pool = GetRenderTexturePool();
@@ -678,6 +702,59 @@ TEST_F(RenderTextureTest, SetRenderTargetArgumentChecksNameTheFirstFault)
     EXPECT_EQ(&texture, RenderTexture::GetActive(0));
     SetRenderTargetBuffers(1, &screenColor, screenDepth, 0, -1, 0);
     EXPECT_EQ(nullptr, RenderTexture::GetActive(0));
+}
+
+TEST_F(RenderTextureTest, BuffersOfAReleasedTextureAreRefusedUnread)
+{
+    RenderTexture& texture = Make();
+    RenderTexture& other = Make();
+    const RenderBuffer color = RenderTexture::GetColorBuffer(&texture);
+    const RenderBuffer depth = RenderTexture::GetDepthBuffer(&other);
+    texture.Release();
+    EXPECT_STREQ("Graphics.SetRenderTarget called with bad color RenderBuffer.",
+                 CheckSetRenderTargetArguments(1, &color, &depth));
+    const RenderBuffer otherColor = RenderTexture::GetColorBuffer(&other);
+    other.Release();
+    EXPECT_STREQ("Graphics.SetRenderTarget called with bad depth RenderBuffer.",
+                 CheckSetRenderTargetArguments(1, &otherColor, &depth));
+}
+
+TEST_F(RenderTextureTest, ScriptMipLevelsOutsideTheChainAreClamped)
+{
+    RenderTexture& texture = Make();
+    const RenderBuffer color = RenderTexture::GetColorBuffer(&texture);
+    const RenderBuffer depth = RenderTexture::GetDepthBuffer(&texture);
+    const struct
+    {
+        int asked;
+        int level;
+        int side;
+    } cases[] = {{-1, 0, 64}, {2, 2, 16}, {40, 6, 1}};
+    for (const auto& c : cases)
+    {
+        SetRenderTargetBuffers(1, &color, depth, c.asked, -1, 0);
+        EXPECT_EQ(c.level, m_Device.setups.back().mipLevel) << c.asked;
+        EXPECT_EQ(c.side, m_Device.GetViewport().width) << c.asked;
+        EXPECT_EQ(c.side, m_Device.GetViewport().height) << c.asked;
+    }
+}
+
+TEST_F(RenderTextureTest, DeviceReloadReleasesEveryTextureAndActivatesTheBackBuffer)
+{
+    RenderTexture& active = Make();
+    RenderTexture& idle = Make();
+    ASSERT_TRUE(idle.Create());
+    RenderTexture::SetActive(&active);
+    ASSERT_EQ(&active, RenderTexture::GetActive(0));
+    LogCapture log;
+    GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
+    EXPECT_EQ(0u, log.Count()) << "the back buffer is made active before the textures go";
+    EXPECT_EQ(nullptr, RenderTexture::GetActive(0));
+    EXPECT_FALSE(active.IsCreated());
+    EXPECT_FALSE(idle.IsCreated());
+    EXPECT_EQ(0, m_Device.GetFrameStats().renderTextureBytes);
+    EXPECT_TRUE(RenderTexture::SetActive(&active));
+    EXPECT_EQ(&active, RenderTexture::GetActive(0)) << "made again on next use";
 }
 
 TEST_F(RenderTextureTest, SetupsFromSurfacesTakeAndZeroTheActionBytes)

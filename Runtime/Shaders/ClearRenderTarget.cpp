@@ -24,12 +24,17 @@ void ClearRenderTarget(uint32_t flags, const ColorRGBAf& color, float depth, int
 {
     GfxDevice& device = GetGfxDevice();
     const RectInt viewport = device.GetViewport();
-    const int mip = device.GetActiveMipLevel();
+    const int mip = std::clamp(device.GetActiveMipLevel(), 0, 31);
     const int width = std::max(device.GetActiveRenderTargetWidth() >> mip, 1);
     const int height = std::max(device.GetActiveRenderTargetHeight() >> mip, 1);
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool wholeTarget = viewport.x == 0 && viewport.y == 0 && viewport.width == width && viewport.height == height;
     if (!caps.clearsHonourViewport && !wholeTarget)
+    {
+        ClearWithQuad(flags, color, properties);
+        return;
+    }
+    if (caps.clearsAlwaysWithQuad)
     {
         ClearWithQuad(flags, color, properties);
         return;

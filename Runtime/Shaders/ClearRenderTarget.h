@@ -14,7 +14,8 @@ enum ClearTargetFlags : uint32_t
 };
 
 // Clears the active target: by the device when the viewport covers the whole target (at its mip level)
-// or the device's clears keep to the viewport, else by drawing a quad with the built-in clear shader.
+// or the device's clears keep to the viewport, else (and always on devices that ask for it) by drawing a
+// quad with the built-in clear shader.
 void ClearRenderTarget(uint32_t flags, const ColorRGBAf& color, float depth, int stencil,
                        const ShaderPropertySheet* properties);
 // Clears the viewport by drawing with pass (flags & 7) of the clear shader; the depth and stencil values

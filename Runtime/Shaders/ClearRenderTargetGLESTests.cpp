@@ -255,3 +255,24 @@ TEST_F(ClearTargetGLESTest, FourSampleTargetResolvesOnSwitchToAnEdgeFreeColour)
         EXPECT_EQ(expected, m_Device.ReadPixel(x, y)) << x << "," << y;
 }
 } // namespace
+
+namespace
+{
+TEST_F(ClearTargetGLESTest, ContextReloadLetsRenderTexturesGoAndTheyDrawAgain)
+{
+    RenderTexture& target = Make(32, 32);
+    RenderTexture::SetActive(&target);
+    ASSERT_TRUE(target.IsCreated());
+    GfxDeviceGLES& gfx = m_Device.Device();
+    gfx.ReloadResources();
+    EXPECT_FALSE(target.IsCreated());
+    EXPECT_EQ(nullptr, RenderTexture::GetActive(0));
+    // Made again on first use, and drawing into it works.
+    RenderTexture::SetActive(&target);
+    ASSERT_TRUE(target.IsCreated());
+    ClearRenderTarget(kClearTargetColor, ColorRGBAf(0, 1, 0, 1), 1.0f, 0, nullptr);
+    const std::vector<uint32_t> pixels = ReadTarget(32, 32);
+    EXPECT_EQ(Pixel(0, 255, 0), pixels[0]);
+    EXPECT_EQ(Pixel(0, 255, 0), pixels[32 * 32 - 1]);
+}
+} // namespace

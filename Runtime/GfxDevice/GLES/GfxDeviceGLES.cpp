@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureStorageGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NativePluginCallbacks.h"
@@ -791,6 +792,10 @@ void GfxDeviceGLES::ReloadResources()
     m_Contexts->ResetAll();
     m_Contexts->MakeContextCurrent(kGLESCurrentContextMarker);
     InvalidateState();
+    // Render textures lost their framebuffers with the context; they are made again when next used.
+    // Behind a threaded client this runs on the worker, which must not touch the main thread's textures.
+    if (GetUncheckedGfxDevice() == this)
+        GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
 }
 
 void GfxDeviceGLES::Flush()
