@@ -9,6 +9,8 @@
 #include "Runtime/Objects/NamedObject.h"
 
 class ImageReference;
+class FastPropertyName;
+struct ShaderPassContext;
 class SharedTextureData;
 
 // Abstract base of every sampled image the renderer binds: the device texture id, the sampler settings
@@ -28,6 +30,9 @@ public:
     // Sends the sampler settings to the current device.
     virtual void ApplySettings();
     virtual TextureID GetTextureID() const { return m_TextureID; }
+    // Binds this texture to the named property of a pass context, at scale (1, 1) and offset (0, 0).
+    // Defined with the pass context, a layer above textures.
+    void SetAsShaderTexture(FastPropertyName name, ShaderPassContext& context) const;
     virtual int GetGPUWidth() const { return GetDataWidth(); }
     virtual int GetGPUHeight() const { return GetDataHeight(); }
     virtual Vector2f GetTexelSize() const { return Vector2f(m_TexelSizeX, m_TexelSizeY); }

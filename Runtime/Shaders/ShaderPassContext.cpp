@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Texture.h"
 
 ShaderPassContext* gShaderPassContext = nullptr;
 
@@ -23,4 +24,9 @@ void ShaderPassContext::DestroyGlobal()
         return;
     VantoDelete(gShaderPassContext, kMemShader);
     gShaderPassContext = nullptr;
+}
+
+void Texture::SetAsShaderTexture(FastPropertyName name, ShaderPassContext& context) const
+{
+    context.properties.SetTextureWithScaleOffset(name, this, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }

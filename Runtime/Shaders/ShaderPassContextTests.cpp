@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Graphics/TestData/SheetTestTexture.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace
@@ -52,5 +53,22 @@ TEST(ShaderPassContext, TheGlobalInstanceIsFreshAfterARecreate)
     EXPECT_EQ(0, gShaderPassContext->properties.GetPropertyCount());
     if (before == nullptr)
         ShaderPassContext::DestroyGlobal();
+}
+
+TEST(ShaderPassContext, ATextureSetAsShaderTextureResetsItsScaleAndOffset)
+{
+    const FastPropertyName name("_PassContextGrabbed");
+    SheetTestTexture& texture = SheetTestTexture::Make();
+    ShaderPassContext context;
+    context.properties.SetTextureWithScaleOffset(name, &texture, Vector2f(2.0f, 3.0f), Vector2f(0.5f, 0.25f));
+    texture.SetAsShaderTexture(name, context);
+    const ShaderPropertySheet& sheet = context.properties;
+    ShaderPropertySheet bound(kMemTest);
+    bound.SetTexture(name, &texture);
+    EXPECT_EQ(bound.GetTextureValueAt(bound.FindTexture(name)).textureID,
+              sheet.GetTextureValueAt(sheet.FindTexture(name)).textureID);
+    const Vector4f st = sheet.GetVectorValueAt(sheet.FindVector(FastPropertyName("_PassContextGrabbed_ST")));
+    EXPECT_EQ(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), st);
+    DestroyAndFreeObject(&texture);
 }
 } // namespace
