@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Benchmarks/GLESBenchDevice.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
@@ -38,26 +39,12 @@ struct GLESDeviceBenchContext
     RenderSurfaceBase* depth = nullptr;
     RenderTargetSetup setups[2];
 
-    static GLESDeviceBenchContext* s_Current;
-    static bool MakeCurrent() { return osshim::GLContext::SetCurrent(s_Current->context.get()); }
-    static bool Init(int) { return !MakeCurrent(); }
-
     GLESDeviceBenchContext()
     {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-        context = osshim::GLContext::Create(3);
+        context = glesbench::CreateSoftwareContext(3);
         if (context == nullptr)
             return;
-        s_Current = this;
-        GLESShellOperations shell;
-        shell.initRenderingContext = &Init;
-        shell.makeMainContextCurrent = &MakeCurrent;
-        SetGLESShellOperations(shell);
-        RegisterGfxDeviceGLES();
-        SetRenderingApiAlias(3);
-        device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
+        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
         if (device == nullptr)
             return;
         depth = device->CreateRenderDepthSurface(0, 64, 64, 1, 2, 2, 0);
@@ -69,7 +56,6 @@ struct GLESDeviceBenchContext
         }
     }
 };
-GLESDeviceBenchContext* GLESDeviceBenchContext::s_Current = nullptr;
 
 GLESDeviceBenchContext& GetGLESDeviceBenchContext()
 {

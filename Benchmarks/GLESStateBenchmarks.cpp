@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
+#include "Benchmarks/GLESBenchDevice.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Shims/OS/GLContext.h"
 
@@ -18,10 +18,7 @@ struct GLESStateBenchContext
 
     GLESStateBenchContext()
     {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-        context = osshim::GLContext::Create(3);
+        context = glesbench::CreateSoftwareContext(3);
         if (context == nullptr || !osshim::GLContext::SetCurrent(context.get()))
             return;
         int32_t level = 2;

@@ -1,11 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
-#include "Runtime/GfxDevice/GLES/GLESShell.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Benchmarks/GLESBenchDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -21,34 +18,19 @@ struct RTPoolBenchContext
     std::unique_ptr<osshim::GLContext> context;
     GfxDevice* device = nullptr;
 
-    static RTPoolBenchContext* s_Current;
-    static bool MakeCurrent() { return osshim::GLContext::SetCurrent(s_Current->context.get()); }
-    static bool Init(int) { return !MakeCurrent(); }
-
     RTPoolBenchContext()
     {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         EnsureAllTypesInitialized();
-        context = osshim::GLContext::Create(3);
+        context = glesbench::CreateSoftwareContext(3);
         if (context == nullptr)
             return;
-        s_Current = this;
-        GLESShellOperations shell;
-        shell.initRenderingContext = &Init;
-        shell.makeMainContextCurrent = &MakeCurrent;
-        SetGLESShellOperations(shell);
-        RegisterGfxDeviceGLES();
-        SetRenderingApiAlias(3);
-        device = CreateGfxDevice(0);
+        device = glesbench::CreateDevice(context.get());
         if (device == nullptr)
             return;
         RenderTexture::InitializeSurfaceMap();
         RenderTexture::SetActive(nullptr);
     }
 };
-RTPoolBenchContext* RTPoolBenchContext::s_Current = nullptr;
 
 bool RTPoolBenchReady(benchmark::State& state)
 {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+#include "Runtime/GfxDevice/GLES/GLESShell.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Shims/OS/GLContext.h"
+
+// The OpenGL ES context and device the graphics benchmarks run on: Mesa's software rasteriser whatever
+// the machine has, so that figures compare like for like, and the device made as the shell makes it.
+namespace glesbench
+{
+inline std::unique_ptr<osshim::GLContext> CreateSoftwareContext(int api)
+{
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    return osshim::GLContext::Create(api);
+}
+
+inline osshim::GLContext* g_DeviceContext = nullptr;
+
+// The GLES device on `context` (API 3), through the shell's operations; null when it does not start.
+inline GfxDevice* CreateDevice(osshim::GLContext* context)
+{
+    g_DeviceContext = context;
+    GLESShellOperations shell;
+    shell.initRenderingContext = [](int) { return !osshim::GLContext::SetCurrent(g_DeviceContext); };
+    shell.makeMainContextCurrent = [] { return osshim::GLContext::SetCurrent(g_DeviceContext); };
+    SetGLESShellOperations(shell);
+    RegisterGfxDeviceGLES();
+    SetRenderingApiAlias(3);
+    return CreateGfxDevice(0);
+}
+} // namespace glesbench
