@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
@@ -43,9 +44,10 @@ struct ResourceTestPoseBuffer : GPUSkinPoseBuffer
 
 // The logging device, making numbered buffers, declarations, pose buffers and compute objects and
 // writing down the bytes and objects each call receives.
-class ResourceTestDevice : public LoggingGfxDevice
+class ResourceTestDevice : public ClientComparisonDevice
 {
 public:
+    ResourceTestDevice() { leaveOutDeclarationRequests = true; }
     GfxBuffer* CreateIndexBuffer() override
     {
         LoggingGfxDevice::CreateIndexBuffer();
@@ -197,13 +199,13 @@ public:
     {
         LoggingGfxDevice::UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags,
                                             usageMode, colorSpace);
-        Upload(data, dataSize);
+        RecordUpload(data, dataSize);
     }
     void UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height, int depth,
                          int format, int mipCount, unsigned uploadFlags) override
     {
         LoggingGfxDevice::UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
-        Upload(data, dataSize);
+        RecordUpload(data, dataSize);
     }
     void UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
                               int height, int depth, int format, int mipCount, unsigned uploadFlags,
@@ -211,7 +213,7 @@ public:
     {
         LoggingGfxDevice::UploadTexture2DArray(texture, data, dataSize, elementSize, width, height, depth, format,
                                                mipCount, uploadFlags, colorSpace);
-        Upload(data, dataSize);
+        RecordUpload(data, dataSize);
     }
     void UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
                                 int height, int depth, int format, int mipCount, unsigned uploadFlags,
@@ -219,13 +221,13 @@ public:
     {
         LoggingGfxDevice::UploadTextureCubeArray(texture, data, dataSize, elementSize, width, height, depth, format,
                                                  mipCount, uploadFlags, colorSpace);
-        Upload(data, dataSize);
+        RecordUpload(data, dataSize);
     }
     void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
                                  size_t dataSize, int dataStride) override
     {
         LoggingGfxDevice::UploadSparseTextureTile(texture, tileX, tileY, mipLevel, data, dataSize, dataStride);
-        Upload(data, dataSize);
+        RecordUpload(data, dataSize);
     }
     bool CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount, int colorSpace,
                              int* tileWidth, int* tileHeight) override
@@ -236,32 +238,6 @@ public:
         *tileHeight = 64;
         return true;
     }
-    void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invertY) const override
-    {
-        GfxDevice::CalculateDeviceProjectionMatrix(matrix, usesOpenGLDepthRange, invertY);
-    }
-
-    // The call log with addresses replaced, without the ownership moves, the client's own questions
-    // and the declaration requests (the worker asks at the first draw, a direct caller at once).
-    std::vector<std::string> Calls() const
-    {
-        static const std::regex address("0x[0-9a-f]+");
-        std::vector<std::string> texts;
-        for (const Call& call : GetCalls())
-        {
-            if (call.slot == kGfxSlotAcquireThreadOwnership || call.slot == kGfxSlotReleaseThreadOwnership ||
-                call.slot == kGfxSlotThreadAttached || call.slot == kGfxSlotQueryFeature207 ||
-                call.slot == kGfxSlotGetBackBufferColorSurface || call.slot == kGfxSlotGetBackBufferDepthSurface ||
-                call.slot == kGfxSlotGetVertexDeclaration)
-                continue;
-            texts.push_back(std::regex_replace(call.text, address, "@"));
-        }
-        return texts;
-    }
-
-    std::vector<std::string> values;
-    std::vector<std::vector<uint8_t>> uploads;
-    std::vector<const void*> uploadAddresses;
     std::vector<int> deleted;
     int declarationRequests = 0;
     bool makePoseBuffers = true;
@@ -288,13 +264,6 @@ private:
         m_Buffers.push_back(std::make_unique<ResourceTestBuffer>(kind, static_cast<int>(m_Buffers.size())));
         return m_Buffers.back().get();
     }
-    void Upload(const void* data, size_t size)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        uploads.push_back(data != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>());
-        uploadAddresses.push_back(data);
-    }
-
     std::vector<std::unique_ptr<ResourceTestBuffer>> m_Buffers;
     std::vector<std::pair<ChannelInfoArray, std::unique_ptr<ResourceTestDeclaration>>> m_Declarations;
     std::vector<std::unique_ptr<ResourceTestPoseBuffer>> m_PoseBuffers;
@@ -303,14 +272,11 @@ private:
     int m_ConstantBuffers = 0;
 };
 
-struct ResourceTestRig
+struct ResourceTestRig : ClientComparisonRig<ResourceTestDevice>
 {
-    ResourceTestDevice real;
-    GfxDeviceClient client;
-
-    explicit ResourceTestRig(bool threaded, uint32_t ringSize = kResourceTestRingSize) : client(threaded, 0, ringSize)
+    explicit ResourceTestRig(bool threaded, uint32_t ringSize = kResourceTestRingSize)
+        : ClientComparisonRig(threaded, ringSize)
     {
-        client.AttachRealDevice(&real, false);
     }
 };
 
@@ -417,17 +383,7 @@ void DriveResourceTestScene(GfxDevice& device)
 
 TEST(GfxDeviceClientResources, ResourcesDrawsAndComputeReachTheDeviceAsWhenCalledDirectly)
 {
-    ResourceTestDevice direct;
-    DriveResourceTestScene(direct);
-    ASSERT_GT(direct.Calls().size(), 40u);
-    for (bool threaded : {false, true})
-    {
-        ResourceTestRig rig(threaded);
-        DriveResourceTestScene(rig.client);
-        EXPECT_EQ(direct.Calls(), rig.real.Calls()) << "threaded " << threaded;
-        EXPECT_EQ(direct.values, rig.real.values) << "threaded " << threaded;
-        EXPECT_EQ(direct.uploads, rig.real.uploads) << "threaded " << threaded;
-    }
+    ExpectClientReplaysAsDirect<ResourceTestDevice>(&DriveResourceTestScene, 40, kResourceTestRingSize);
 }
 
 TEST(GfxDeviceClientResources, ABufferWriteOutsideTheRealBufferIsRefusedAndReportedOnce)

@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxCPUFence.h"
+#include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 #include "Testing/LogCapture.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kClientTestRingSize = 16384;
 
 // The logging device, plus the bytes behind the pointer arguments the call log only shows as addresses,
 // and where each upload's data lived when the device read it.
-class ClientTestLoggingDevice : public LoggingGfxDevice
+class ClientTestLoggingDevice : public ClientComparisonDevice
 {
 public:
     void Clear(unsigned flags, const ColorRGBAf* color, float depth, int stencil) override
@@ -42,60 +43,26 @@ public:
     {
         LoggingGfxDevice::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
                                           uploadFlags, usageMode, colorSpace);
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        uploads.push_back(std::vector<uint8_t>(bytes, bytes + dataSize));
-        uploadAddresses.push_back(data);
+        RecordUpload(data, dataSize);
     }
     void UpdateConstantBuffer(int bufferId, size_t size, const void* data) override
     {
         LoggingGfxDevice::UpdateConstantBuffer(bufferId, size, data);
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        uploads.push_back(data != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>());
-        uploadAddresses.push_back(data);
-    }
-    // The clip-space conversion is asked from the main thread too (it is const); kept out of the log,
-    // which only the replaying thread writes.
-    void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invertY) const override
-    {
-        GfxDevice::CalculateDeviceProjectionMatrix(matrix, usesOpenGLDepthRange, invertY);
+        RecordUpload(data, size);
     }
     void ImmediateBegin(int topology, const unsigned* channelMask) override
     {
         LoggingGfxDevice::ImmediateBegin(topology, channelMask);
         values.push_back(channelMask != nullptr ? "mask " + std::to_string(*channelMask) : "no mask");
     }
-
-    // The call log with addresses replaced, leaving out the ownership moves of the worker thread and the
-    // client's own questions.
-    std::vector<std::string> Calls() const
-    {
-        static const std::regex address("0x[0-9a-f]+");
-        std::vector<std::string> texts;
-        for (const Call& call : GetCalls())
-        {
-            if (call.slot == kGfxSlotAcquireThreadOwnership || call.slot == kGfxSlotReleaseThreadOwnership ||
-                call.slot == kGfxSlotThreadAttached || call.slot == kGfxSlotQueryFeature207 ||
-                call.slot == kGfxSlotGetBackBufferColorSurface || call.slot == kGfxSlotGetBackBufferDepthSurface)
-                continue;
-            texts.push_back(std::regex_replace(call.text, address, "@"));
-        }
-        return texts;
-    }
-
-    std::vector<std::string> values;
-    std::vector<std::vector<uint8_t>> uploads;
-    std::vector<const void*> uploadAddresses;
 };
 
 // A client in front of a logging device; threaded clients replay on their worker thread.
-struct ClientTestRig
+struct ClientTestRig : ClientComparisonRig<ClientTestLoggingDevice>
 {
-    ClientTestLoggingDevice real;
-    GfxDeviceClient client;
-
-    explicit ClientTestRig(bool threaded, uint32_t ringSize = kClientTestRingSize) : client(threaded, 0, ringSize)
+    explicit ClientTestRig(bool threaded, uint32_t ringSize = kClientTestRingSize)
+        : ClientComparisonRig(threaded, ringSize)
     {
-        client.AttachRealDevice(&real, false);
     }
 };
 
@@ -211,18 +178,7 @@ ClientTestRecordedPresent ReadClientTestPresent(GfxStream::Reader& reader)
 
 TEST(GfxDeviceClient, EveryRecordedCommandReachesTheDeviceWithTheSameArguments)
 {
-    ClientTestLoggingDevice direct;
-    DriveClientTestScene(direct);
-    ASSERT_GT(direct.Calls().size(), 70u);
-
-    for (bool threaded : {false, true})
-    {
-        ClientTestRig rig(threaded);
-        DriveClientTestScene(rig.client);
-        EXPECT_EQ(direct.Calls(), rig.real.Calls()) << "threaded " << threaded;
-        EXPECT_EQ(direct.values, rig.real.values) << "threaded " << threaded;
-        EXPECT_EQ(direct.uploads, rig.real.uploads) << "threaded " << threaded;
-    }
+    ExpectClientReplaysAsDirect<ClientTestLoggingDevice>(&DriveClientTestScene, 70, kClientTestRingSize);
 }
 
 TEST(GfxDeviceClient, CommandsStraddlingTheEndOfTheRingArriveWhole)
