@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -26,6 +27,21 @@
 
 namespace scriptingapitests
 {
+// The engine's table of common classes names two classes the API does not define; every other
+// entry resolves, so these two reports are all that building the table may log.
+inline const std::vector<std::string> kUnresolvedCommonEntries = {
+    "Unable to find type [VantoEngine.dll]VantoEngine.Experimental.Director.ScriptPlayable",
+    "Unable to find type [VantoEngine.dll]VantoEngine.HostData",
+};
+
+inline std::vector<std::string> CapturedTexts(const LogCapture& capture)
+{
+    std::vector<std::string> texts;
+    for (const LogCapture::Message& message : capture.Messages())
+        texts.push_back(message.text);
+    return texts;
+}
+
 class ScriptingApiEngineTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
@@ -44,9 +60,9 @@ protected:
         m_Manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemTest, kCreateObjectDefault));
         m_Manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString(m_GameAssembly)};
         {
-            // The engine asks for classes this part of the API does not have yet; that is reported.
-            LogCapture ignored;
+            LogCapture unresolved;
             m_Manager->AwakeFromLoad(0);
+            EXPECT_EQ(kUnresolvedCommonEntries, CapturedTexts(unresolved));
         }
         for (int i = 0; i < 2; ++i) // past the time manager's first frames after its reset
             Frame();

@@ -34,14 +34,14 @@ const Binding::InternalCall<void(NetworkViewID*)>
     s_NetworkViewIDGetUnassigned("VantoEngine.NetworkViewID::INTERNAL_get_unassigned(VantoEngine.NetworkViewID&)");
 const Binding::InternalCall<bool(const NetworkViewID*)>
     s_NetworkViewIDIsMine("VantoEngine.NetworkViewID::INTERNAL_CALL_Internal_IsMine(VantoEngine.NetworkViewID&)");
-const Binding::InternalCall<void(const NetworkViewID*, NetworkPlayer*)> s_NetworkViewIDGetOwner(
-    "VantoEngine.NetworkViewID::INTERNAL_CALL_Internal_GetOwner(VantoEngine.NetworkViewID&,"
-    "VantoEngine.NetworkPlayer&)");
-const Binding::InternalCall<String*(const NetworkViewID*)> s_NetworkViewIDGetString(
-    "VantoEngine.NetworkViewID::INTERNAL_CALL_Internal_GetString(VantoEngine.NetworkViewID&)");
-const Binding::InternalCall<bool(const NetworkViewID*, const NetworkViewID*)> s_NetworkViewIDCompare(
-    "VantoEngine.NetworkViewID::INTERNAL_CALL_Internal_Compare(VantoEngine.NetworkViewID&,"
-    "VantoEngine.NetworkViewID&)");
+const Binding::InternalCall<void(const NetworkViewID*, NetworkPlayer*)>
+    s_NetworkViewIDGetOwner("VantoEngine.NetworkViewID::INTERNAL_CALL_Internal_GetOwner(VantoEngine.NetworkViewID&,"
+                            "VantoEngine.NetworkPlayer&)");
+const Binding::InternalCall<String*(const NetworkViewID*)>
+    s_NetworkViewIDGetString("VantoEngine.NetworkViewID::INTERNAL_CALL_Internal_GetString(VantoEngine.NetworkViewID&)");
+const Binding::InternalCall<bool(const NetworkViewID*, const NetworkViewID*)>
+    s_NetworkViewIDCompare("VantoEngine.NetworkViewID::INTERNAL_CALL_Internal_Compare(VantoEngine.NetworkViewID&,"
+                           "VantoEngine.NetworkViewID&)");
 const Binding::InternalCall<NetworkView*(const NetworkViewID*)>
     s_NetworkViewFind("VantoEngine.NetworkView::INTERNAL_CALL_Find(VantoEngine.NetworkViewID&)");
 const Binding::InternalCall<NetworkView*(NetworkMessageInfo*)>

@@ -10,44 +10,44 @@ namespace VantoEngine
 {
 namespace
 {
-const Binding::InternalCall<void(scriptrt::String*, void**)> s_AndroidJNIFindClass(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_FindClass(System.String,System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::String*, void**)>
+    s_AndroidJNIFindClass("VantoEngine.AndroidJNI::INTERNAL_CALL_FindClass(System.String,System.IntPtr&)");
 const Binding::InternalCall<void(void*, void**)> s_AndroidJNIFromReflectedMethod(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_FromReflectedMethod(System.IntPtr,System.IntPtr&)");
 const Binding::InternalCall<void(void*, void**)> s_AndroidJNIFromReflectedField(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_FromReflectedField(System.IntPtr,System.IntPtr&)");
-const Binding::InternalCall<void(void**)> s_AndroidJNIExceptionOccurred(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ExceptionOccurred(System.IntPtr&)");
-const Binding::InternalCall<void()> s_AndroidJNIExceptionDescribe(
-    "VantoEngine.AndroidJNI::ExceptionDescribe()");
-const Binding::InternalCall<void()> s_AndroidJNIExceptionClear(
-    "VantoEngine.AndroidJNI::ExceptionClear()");
-const Binding::InternalCall<void(void*, void**)> s_AndroidJNINewGlobalRef(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_NewGlobalRef(System.IntPtr,System.IntPtr&)");
-const Binding::InternalCall<void(void*)> s_AndroidJNIDeleteGlobalRef(
-    "VantoEngine.AndroidJNI::DeleteGlobalRef(System.IntPtr)");
-const Binding::InternalCall<void(void*)> s_AndroidJNIDeleteLocalRef(
-    "VantoEngine.AndroidJNI::DeleteLocalRef(System.IntPtr)");
+const Binding::InternalCall<void(void**)>
+    s_AndroidJNIExceptionOccurred("VantoEngine.AndroidJNI::INTERNAL_CALL_ExceptionOccurred(System.IntPtr&)");
+const Binding::InternalCall<void()> s_AndroidJNIExceptionDescribe("VantoEngine.AndroidJNI::ExceptionDescribe()");
+const Binding::InternalCall<void()> s_AndroidJNIExceptionClear("VantoEngine.AndroidJNI::ExceptionClear()");
+const Binding::InternalCall<void(void*, void**)>
+    s_AndroidJNINewGlobalRef("VantoEngine.AndroidJNI::INTERNAL_CALL_NewGlobalRef(System.IntPtr,System.IntPtr&)");
+const Binding::InternalCall<void(void*)>
+    s_AndroidJNIDeleteGlobalRef("VantoEngine.AndroidJNI::DeleteGlobalRef(System.IntPtr)");
+const Binding::InternalCall<void(void*)>
+    s_AndroidJNIDeleteLocalRef("VantoEngine.AndroidJNI::DeleteLocalRef(System.IntPtr)");
 const Binding::InternalCall<void(void*, void*, JValueArray*, void**)> s_AndroidJNINewObject(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_NewObject(System.IntPtr,System.IntPtr,VantoEngine.jvalue[],System.IntPtr&)");
-const Binding::InternalCall<void(void*, void**)> s_AndroidJNIGetObjectClass(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_GetObjectClass(System.IntPtr,System.IntPtr&)");
+const Binding::InternalCall<void(void*, void**)>
+    s_AndroidJNIGetObjectClass("VantoEngine.AndroidJNI::INTERNAL_CALL_GetObjectClass(System.IntPtr,System.IntPtr&)");
 const Binding::InternalCall<void(void*, scriptrt::String*, scriptrt::String*, void**)> s_AndroidJNIGetMethodID(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_GetMethodID(System.IntPtr,System.String,System.String,System.IntPtr&)");
 const Binding::InternalCall<void(void*, scriptrt::String*, scriptrt::String*, void**)> s_AndroidJNIGetFieldID(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_GetFieldID(System.IntPtr,System.String,System.String,System.IntPtr&)");
-const Binding::InternalCall<void(void*, scriptrt::String*, scriptrt::String*, void**)> s_AndroidJNIGetStaticMethodID(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_GetStaticMethodID(System.IntPtr,System.String,System.String,System.IntPtr&)");
+const Binding::InternalCall<void(void*, scriptrt::String*, scriptrt::String*, void**)>
+    s_AndroidJNIGetStaticMethodID("VantoEngine.AndroidJNI::INTERNAL_CALL_GetStaticMethodID(System.IntPtr,System.String,"
+                                  "System.String,System.IntPtr&)");
 const Binding::InternalCall<void(void*, scriptrt::String*, scriptrt::String*, void**)> s_AndroidJNIGetStaticFieldID(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_GetStaticFieldID(System.IntPtr,System.String,System.String,System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::String*, void**)> s_AndroidJNINewStringUTF(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_NewStringUTF(System.String,System.IntPtr&)");
-const Binding::InternalCall<scriptrt::String*(void*)> s_AndroidJNIGetStringUTFChars(
-    "VantoEngine.AndroidJNI::GetStringUTFChars(System.IntPtr)");
+const Binding::InternalCall<void(scriptrt::String*, void**)>
+    s_AndroidJNINewStringUTF("VantoEngine.AndroidJNI::INTERNAL_CALL_NewStringUTF(System.String,System.IntPtr&)");
+const Binding::InternalCall<scriptrt::String*(void*)>
+    s_AndroidJNIGetStringUTFChars("VantoEngine.AndroidJNI::GetStringUTFChars(System.IntPtr)");
 const Binding::InternalCall<scriptrt::String*(void*, void*, JValueArray*)> s_AndroidJNICallStringMethod(
     "VantoEngine.AndroidJNI::CallStringMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
-const Binding::InternalCall<void(void*, void*, JValueArray*, void**)> s_AndroidJNICallObjectMethod(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_CallObjectMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[],System.IntPtr&)");
+const Binding::InternalCall<void(void*, void*, JValueArray*, void**)>
+    s_AndroidJNICallObjectMethod("VantoEngine.AndroidJNI::INTERNAL_CALL_CallObjectMethod(System.IntPtr,System.IntPtr,"
+                                 "VantoEngine.jvalue[],System.IntPtr&)");
 const Binding::InternalCall<int32_t(void*, void*, JValueArray*)> s_AndroidJNICallIntMethod(
     "VantoEngine.AndroidJNI::CallIntMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
 const Binding::InternalCall<bool(void*, void*, JValueArray*)> s_AndroidJNICallBooleanMethod(
@@ -66,50 +66,51 @@ const Binding::InternalCall<int64_t(void*, void*, JValueArray*)> s_AndroidJNICal
     "VantoEngine.AndroidJNI::CallLongMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
 const Binding::InternalCall<void(void*, void*, JValueArray*)> s_AndroidJNICallVoidMethod(
     "VantoEngine.AndroidJNI::CallVoidMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
-const Binding::InternalCall<scriptrt::String*(void*, void*)> s_AndroidJNIGetStringField(
-    "VantoEngine.AndroidJNI::GetStringField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<scriptrt::String*(void*, void*)>
+    s_AndroidJNIGetStringField("VantoEngine.AndroidJNI::GetStringField(System.IntPtr,System.IntPtr)");
 const Binding::InternalCall<void(void*, void*, void**)> s_AndroidJNIGetObjectField(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_GetObjectField(System.IntPtr,System.IntPtr,System.IntPtr&)");
-const Binding::InternalCall<bool(void*, void*)> s_AndroidJNIGetBooleanField(
-    "VantoEngine.AndroidJNI::GetBooleanField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<uint8_t(void*, void*)> s_AndroidJNIGetByteField(
-    "VantoEngine.AndroidJNI::GetByteField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<char16_t(void*, void*)> s_AndroidJNIGetCharField(
-    "VantoEngine.AndroidJNI::GetCharField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<int16_t(void*, void*)> s_AndroidJNIGetShortField(
-    "VantoEngine.AndroidJNI::GetShortField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<int32_t(void*, void*)> s_AndroidJNIGetIntField(
-    "VantoEngine.AndroidJNI::GetIntField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<int64_t(void*, void*)> s_AndroidJNIGetLongField(
-    "VantoEngine.AndroidJNI::GetLongField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<float(void*, void*)> s_AndroidJNIGetFloatField(
-    "VantoEngine.AndroidJNI::GetFloatField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<double(void*, void*)> s_AndroidJNIGetDoubleField(
-    "VantoEngine.AndroidJNI::GetDoubleField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<void(void*, void*, scriptrt::String*)> s_AndroidJNISetStringField(
-    "VantoEngine.AndroidJNI::SetStringField(System.IntPtr,System.IntPtr,System.String)");
-const Binding::InternalCall<void(void*, void*, void*)> s_AndroidJNISetObjectField(
-    "VantoEngine.AndroidJNI::SetObjectField(System.IntPtr,System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<void(void*, void*, bool)> s_AndroidJNISetBooleanField(
-    "VantoEngine.AndroidJNI::SetBooleanField(System.IntPtr,System.IntPtr,System.Boolean)");
-const Binding::InternalCall<void(void*, void*, uint8_t)> s_AndroidJNISetByteField(
-    "VantoEngine.AndroidJNI::SetByteField(System.IntPtr,System.IntPtr,System.Byte)");
-const Binding::InternalCall<void(void*, void*, char16_t)> s_AndroidJNISetCharField(
-    "VantoEngine.AndroidJNI::SetCharField(System.IntPtr,System.IntPtr,System.Char)");
-const Binding::InternalCall<void(void*, void*, int16_t)> s_AndroidJNISetShortField(
-    "VantoEngine.AndroidJNI::SetShortField(System.IntPtr,System.IntPtr,System.Int16)");
-const Binding::InternalCall<void(void*, void*, int32_t)> s_AndroidJNISetIntField(
-    "VantoEngine.AndroidJNI::SetIntField(System.IntPtr,System.IntPtr,System.Int32)");
-const Binding::InternalCall<void(void*, void*, int64_t)> s_AndroidJNISetLongField(
-    "VantoEngine.AndroidJNI::SetLongField(System.IntPtr,System.IntPtr,System.Int64)");
-const Binding::InternalCall<void(void*, void*, float)> s_AndroidJNISetFloatField(
-    "VantoEngine.AndroidJNI::SetFloatField(System.IntPtr,System.IntPtr,System.Single)");
-const Binding::InternalCall<void(void*, void*, double)> s_AndroidJNISetDoubleField(
-    "VantoEngine.AndroidJNI::SetDoubleField(System.IntPtr,System.IntPtr,System.Double)");
+const Binding::InternalCall<bool(void*, void*)>
+    s_AndroidJNIGetBooleanField("VantoEngine.AndroidJNI::GetBooleanField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<uint8_t(void*, void*)>
+    s_AndroidJNIGetByteField("VantoEngine.AndroidJNI::GetByteField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<char16_t(void*, void*)>
+    s_AndroidJNIGetCharField("VantoEngine.AndroidJNI::GetCharField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<int16_t(void*, void*)>
+    s_AndroidJNIGetShortField("VantoEngine.AndroidJNI::GetShortField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<int32_t(void*, void*)>
+    s_AndroidJNIGetIntField("VantoEngine.AndroidJNI::GetIntField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<int64_t(void*, void*)>
+    s_AndroidJNIGetLongField("VantoEngine.AndroidJNI::GetLongField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<float(void*, void*)>
+    s_AndroidJNIGetFloatField("VantoEngine.AndroidJNI::GetFloatField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<double(void*, void*)>
+    s_AndroidJNIGetDoubleField("VantoEngine.AndroidJNI::GetDoubleField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<void(void*, void*, scriptrt::String*)>
+    s_AndroidJNISetStringField("VantoEngine.AndroidJNI::SetStringField(System.IntPtr,System.IntPtr,System.String)");
+const Binding::InternalCall<void(void*, void*, void*)>
+    s_AndroidJNISetObjectField("VantoEngine.AndroidJNI::SetObjectField(System.IntPtr,System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<void(void*, void*, bool)>
+    s_AndroidJNISetBooleanField("VantoEngine.AndroidJNI::SetBooleanField(System.IntPtr,System.IntPtr,System.Boolean)");
+const Binding::InternalCall<void(void*, void*, uint8_t)>
+    s_AndroidJNISetByteField("VantoEngine.AndroidJNI::SetByteField(System.IntPtr,System.IntPtr,System.Byte)");
+const Binding::InternalCall<void(void*, void*, char16_t)>
+    s_AndroidJNISetCharField("VantoEngine.AndroidJNI::SetCharField(System.IntPtr,System.IntPtr,System.Char)");
+const Binding::InternalCall<void(void*, void*, int16_t)>
+    s_AndroidJNISetShortField("VantoEngine.AndroidJNI::SetShortField(System.IntPtr,System.IntPtr,System.Int16)");
+const Binding::InternalCall<void(void*, void*, int32_t)>
+    s_AndroidJNISetIntField("VantoEngine.AndroidJNI::SetIntField(System.IntPtr,System.IntPtr,System.Int32)");
+const Binding::InternalCall<void(void*, void*, int64_t)>
+    s_AndroidJNISetLongField("VantoEngine.AndroidJNI::SetLongField(System.IntPtr,System.IntPtr,System.Int64)");
+const Binding::InternalCall<void(void*, void*, float)>
+    s_AndroidJNISetFloatField("VantoEngine.AndroidJNI::SetFloatField(System.IntPtr,System.IntPtr,System.Single)");
+const Binding::InternalCall<void(void*, void*, double)>
+    s_AndroidJNISetDoubleField("VantoEngine.AndroidJNI::SetDoubleField(System.IntPtr,System.IntPtr,System.Double)");
 const Binding::InternalCall<scriptrt::String*(void*, void*, JValueArray*)> s_AndroidJNICallStaticStringMethod(
     "VantoEngine.AndroidJNI::CallStaticStringMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
-const Binding::InternalCall<void(void*, void*, JValueArray*, void**)> s_AndroidJNICallStaticObjectMethod(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_CallStaticObjectMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[],System.IntPtr&)");
+const Binding::InternalCall<void(void*, void*, JValueArray*, void**)>
+    s_AndroidJNICallStaticObjectMethod("VantoEngine.AndroidJNI::INTERNAL_CALL_CallStaticObjectMethod(System.IntPtr,"
+                                       "System.IntPtr,VantoEngine.jvalue[],System.IntPtr&)");
 const Binding::InternalCall<int32_t(void*, void*, JValueArray*)> s_AndroidJNICallStaticIntMethod(
     "VantoEngine.AndroidJNI::CallStaticIntMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
 const Binding::InternalCall<bool(void*, void*, JValueArray*)> s_AndroidJNICallStaticBooleanMethod(
@@ -128,26 +129,26 @@ const Binding::InternalCall<int64_t(void*, void*, JValueArray*)> s_AndroidJNICal
     "VantoEngine.AndroidJNI::CallStaticLongMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
 const Binding::InternalCall<void(void*, void*, JValueArray*)> s_AndroidJNICallStaticVoidMethod(
     "VantoEngine.AndroidJNI::CallStaticVoidMethod(System.IntPtr,System.IntPtr,VantoEngine.jvalue[])");
-const Binding::InternalCall<scriptrt::String*(void*, void*)> s_AndroidJNIGetStaticStringField(
-    "VantoEngine.AndroidJNI::GetStaticStringField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<scriptrt::String*(void*, void*)>
+    s_AndroidJNIGetStaticStringField("VantoEngine.AndroidJNI::GetStaticStringField(System.IntPtr,System.IntPtr)");
 const Binding::InternalCall<void(void*, void*, void**)> s_AndroidJNIGetStaticObjectField(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_GetStaticObjectField(System.IntPtr,System.IntPtr,System.IntPtr&)");
-const Binding::InternalCall<bool(void*, void*)> s_AndroidJNIGetStaticBooleanField(
-    "VantoEngine.AndroidJNI::GetStaticBooleanField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<uint8_t(void*, void*)> s_AndroidJNIGetStaticByteField(
-    "VantoEngine.AndroidJNI::GetStaticByteField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<char16_t(void*, void*)> s_AndroidJNIGetStaticCharField(
-    "VantoEngine.AndroidJNI::GetStaticCharField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<int16_t(void*, void*)> s_AndroidJNIGetStaticShortField(
-    "VantoEngine.AndroidJNI::GetStaticShortField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<int32_t(void*, void*)> s_AndroidJNIGetStaticIntField(
-    "VantoEngine.AndroidJNI::GetStaticIntField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<int64_t(void*, void*)> s_AndroidJNIGetStaticLongField(
-    "VantoEngine.AndroidJNI::GetStaticLongField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<float(void*, void*)> s_AndroidJNIGetStaticFloatField(
-    "VantoEngine.AndroidJNI::GetStaticFloatField(System.IntPtr,System.IntPtr)");
-const Binding::InternalCall<double(void*, void*)> s_AndroidJNIGetStaticDoubleField(
-    "VantoEngine.AndroidJNI::GetStaticDoubleField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<bool(void*, void*)>
+    s_AndroidJNIGetStaticBooleanField("VantoEngine.AndroidJNI::GetStaticBooleanField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<uint8_t(void*, void*)>
+    s_AndroidJNIGetStaticByteField("VantoEngine.AndroidJNI::GetStaticByteField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<char16_t(void*, void*)>
+    s_AndroidJNIGetStaticCharField("VantoEngine.AndroidJNI::GetStaticCharField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<int16_t(void*, void*)>
+    s_AndroidJNIGetStaticShortField("VantoEngine.AndroidJNI::GetStaticShortField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<int32_t(void*, void*)>
+    s_AndroidJNIGetStaticIntField("VantoEngine.AndroidJNI::GetStaticIntField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<int64_t(void*, void*)>
+    s_AndroidJNIGetStaticLongField("VantoEngine.AndroidJNI::GetStaticLongField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<float(void*, void*)>
+    s_AndroidJNIGetStaticFloatField("VantoEngine.AndroidJNI::GetStaticFloatField(System.IntPtr,System.IntPtr)");
+const Binding::InternalCall<double(void*, void*)>
+    s_AndroidJNIGetStaticDoubleField("VantoEngine.AndroidJNI::GetStaticDoubleField(System.IntPtr,System.IntPtr)");
 const Binding::InternalCall<void(void*, void*, scriptrt::String*)> s_AndroidJNISetStaticStringField(
     "VantoEngine.AndroidJNI::SetStaticStringField(System.IntPtr,System.IntPtr,System.String)");
 const Binding::InternalCall<void(void*, void*, void*)> s_AndroidJNISetStaticObjectField(
@@ -168,42 +169,42 @@ const Binding::InternalCall<void(void*, void*, float)> s_AndroidJNISetStaticFloa
     "VantoEngine.AndroidJNI::SetStaticFloatField(System.IntPtr,System.IntPtr,System.Single)");
 const Binding::InternalCall<void(void*, void*, double)> s_AndroidJNISetStaticDoubleField(
     "VantoEngine.AndroidJNI::SetStaticDoubleField(System.IntPtr,System.IntPtr,System.Double)");
-const Binding::InternalCall<void(scriptrt::TypedArray<bool>*, void**)> s_AndroidJNIToBooleanArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToBooleanArray(System.Boolean[],System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::TypedArray<uint8_t>*, void**)> s_AndroidJNIToByteArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToByteArray(System.Byte[],System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::TypedArray<char16_t>*, void**)> s_AndroidJNIToCharArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToCharArray(System.Char[],System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::TypedArray<int16_t>*, void**)> s_AndroidJNIToShortArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToShortArray(System.Int16[],System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::TypedArray<int32_t>*, void**)> s_AndroidJNIToIntArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToIntArray(System.Int32[],System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::TypedArray<int64_t>*, void**)> s_AndroidJNIToLongArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToLongArray(System.Int64[],System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::TypedArray<float>*, void**)> s_AndroidJNIToFloatArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToFloatArray(System.Single[],System.IntPtr&)");
-const Binding::InternalCall<void(scriptrt::TypedArray<double>*, void**)> s_AndroidJNIToDoubleArray(
-    "VantoEngine.AndroidJNI::INTERNAL_CALL_ToDoubleArray(System.Double[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<bool>*, void**)>
+    s_AndroidJNIToBooleanArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToBooleanArray(System.Boolean[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<uint8_t>*, void**)>
+    s_AndroidJNIToByteArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToByteArray(System.Byte[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<char16_t>*, void**)>
+    s_AndroidJNIToCharArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToCharArray(System.Char[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<int16_t>*, void**)>
+    s_AndroidJNIToShortArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToShortArray(System.Int16[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<int32_t>*, void**)>
+    s_AndroidJNIToIntArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToIntArray(System.Int32[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<int64_t>*, void**)>
+    s_AndroidJNIToLongArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToLongArray(System.Int64[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<float>*, void**)>
+    s_AndroidJNIToFloatArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToFloatArray(System.Single[],System.IntPtr&)");
+const Binding::InternalCall<void(scriptrt::TypedArray<double>*, void**)>
+    s_AndroidJNIToDoubleArray("VantoEngine.AndroidJNI::INTERNAL_CALL_ToDoubleArray(System.Double[],System.IntPtr&)");
 const Binding::InternalCall<void(scriptrt::TypedArray<void*>*, void*, void**)> s_AndroidJNIToObjectArray(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_ToObjectArray(System.IntPtr[],System.IntPtr,System.IntPtr&)");
-const Binding::InternalCall<scriptrt::TypedArray<bool>*(void*)> s_AndroidJNIFromBooleanArray(
-    "VantoEngine.AndroidJNI::FromBooleanArray(System.IntPtr)");
-const Binding::InternalCall<scriptrt::TypedArray<uint8_t>*(void*)> s_AndroidJNIFromByteArray(
-    "VantoEngine.AndroidJNI::FromByteArray(System.IntPtr)");
-const Binding::InternalCall<scriptrt::TypedArray<char16_t>*(void*)> s_AndroidJNIFromCharArray(
-    "VantoEngine.AndroidJNI::FromCharArray(System.IntPtr)");
-const Binding::InternalCall<scriptrt::TypedArray<int16_t>*(void*)> s_AndroidJNIFromShortArray(
-    "VantoEngine.AndroidJNI::FromShortArray(System.IntPtr)");
-const Binding::InternalCall<scriptrt::TypedArray<int32_t>*(void*)> s_AndroidJNIFromIntArray(
-    "VantoEngine.AndroidJNI::FromIntArray(System.IntPtr)");
-const Binding::InternalCall<scriptrt::TypedArray<int64_t>*(void*)> s_AndroidJNIFromLongArray(
-    "VantoEngine.AndroidJNI::FromLongArray(System.IntPtr)");
-const Binding::InternalCall<scriptrt::TypedArray<float>*(void*)> s_AndroidJNIFromFloatArray(
-    "VantoEngine.AndroidJNI::FromFloatArray(System.IntPtr)");
-const Binding::InternalCall<scriptrt::TypedArray<double>*(void*)> s_AndroidJNIFromDoubleArray(
-    "VantoEngine.AndroidJNI::FromDoubleArray(System.IntPtr)");
-const Binding::InternalCall<int32_t(void*)> s_AndroidJNIGetArrayLength(
-    "VantoEngine.AndroidJNI::GetArrayLength(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<bool>*(void*)>
+    s_AndroidJNIFromBooleanArray("VantoEngine.AndroidJNI::FromBooleanArray(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<uint8_t>*(void*)>
+    s_AndroidJNIFromByteArray("VantoEngine.AndroidJNI::FromByteArray(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<char16_t>*(void*)>
+    s_AndroidJNIFromCharArray("VantoEngine.AndroidJNI::FromCharArray(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<int16_t>*(void*)>
+    s_AndroidJNIFromShortArray("VantoEngine.AndroidJNI::FromShortArray(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<int32_t>*(void*)>
+    s_AndroidJNIFromIntArray("VantoEngine.AndroidJNI::FromIntArray(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<int64_t>*(void*)>
+    s_AndroidJNIFromLongArray("VantoEngine.AndroidJNI::FromLongArray(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<float>*(void*)>
+    s_AndroidJNIFromFloatArray("VantoEngine.AndroidJNI::FromFloatArray(System.IntPtr)");
+const Binding::InternalCall<scriptrt::TypedArray<double>*(void*)>
+    s_AndroidJNIFromDoubleArray("VantoEngine.AndroidJNI::FromDoubleArray(System.IntPtr)");
+const Binding::InternalCall<int32_t(void*)>
+    s_AndroidJNIGetArrayLength("VantoEngine.AndroidJNI::GetArrayLength(System.IntPtr)");
 const Binding::InternalCall<void(int32_t, void*, void*, void**)> s_AndroidJNINewObjectArray(
     "VantoEngine.AndroidJNI::INTERNAL_CALL_NewObjectArray(System.Int32,System.IntPtr,System.IntPtr,System.IntPtr&)");
 const Binding::InternalCall<void(void*, int32_t, void**)> s_AndroidJNIGetObjectArrayElement(
@@ -975,8 +976,9 @@ void AndroidJNIChecked::CheckException()
     {
         throwableClass = AndroidJNI::FindClass(scriptrt::StringNew(JavaNames::kThrowableClass));
         logClass = AndroidJNI::FindClass(scriptrt::StringNew(JavaNames::kLogClass));
-        void* description = AndroidJNI::GetMethodID(throwableClass, scriptrt::StringNew(JavaNames::kThrowableDescription),
-                                                     scriptrt::StringNew(JavaNames::kThrowableDescriptionDescriptor));
+        void* description =
+            AndroidJNI::GetMethodID(throwableClass, scriptrt::StringNew(JavaNames::kThrowableDescription),
+                                    scriptrt::StringNew(JavaNames::kThrowableDescriptionDescriptor));
         void* stackTrace = AndroidJNI::GetStaticMethodID(logClass, scriptrt::StringNew(JavaNames::kLogStackTrace),
                                                          scriptrt::StringNew(JavaNames::kLogStackTraceDescriptor));
         message = AndroidJNI::CallStringMethod(throwable, description, scriptrt::NewArray<jvalue>(0));
@@ -1478,7 +1480,8 @@ SCRIPTRT_CLASS(JavaBridgeException, "VantoEngine.dll", "VantoEngine", "JavaBridg
     c.Sealed();
     c.AddField("m_JavaStackTrace", &JavaBridgeException::m_JavaStackTrace, scriptrt::kFieldPrivate);
     c.AddMethod<&JavaBridgeException::Construct>(".ctor");
-    c.AddMethod<&JavaBridgeException::get_StackTrace>("get_StackTrace", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&JavaBridgeException::get_StackTrace>("get_StackTrace",
+                                                      scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
 }
 
 SCRIPTRT_CLASS(AndroidJNI, "VantoEngine.dll", "VantoEngine", "AndroidJNI", scriptrt::ManagedObject)

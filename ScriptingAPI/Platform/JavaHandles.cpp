@@ -139,8 +139,8 @@ void* CallReflectionHelper(void* method, JValueArray* arguments, int firstString
 {
     try
     {
-        void* result = AndroidJNIChecked::CallStaticObjectMethod(AndroidMemberLookup::s_ReflectionHelperClass, method,
-                                                                  arguments);
+        void* result =
+            AndroidJNIChecked::CallStaticObjectMethod(AndroidMemberLookup::s_ReflectionHelperClass, method, arguments);
         for (int i = firstString; i <= lastString; ++i)
             AndroidJNIChecked::DeleteLocalRef((*arguments)[i].l);
         return result;
@@ -677,8 +677,8 @@ String* AndroidJNIHelperInternal::BuildSignature(ManagedObject* value)
         return scriptrt::StringConcat(JavaText("["), BuildSignature(SystemTypeOf(subject->elementClass)));
     }
     const std::string name = ClassName(subject);
-    scriptrt::RaiseCoreException("Exception", "JNI: no signature for type '%s' (value: %s) given as %s.",
-                                 name.c_str(), isType ? name.c_str() : ("an instance of " + name).c_str(),
+    scriptrt::RaiseCoreException("Exception", "JNI: no signature for type '%s' (value: %s) given as %s.", name.c_str(),
+                                 isType ? name.c_str() : ("an instance of " + name).c_str(),
                                  isType ? "a type" : "an instance");
 }
 

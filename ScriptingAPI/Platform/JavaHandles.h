@@ -37,9 +37,8 @@ template <class T> struct ArrayElement<scriptrt::TypedArray<T>*>
 };
 template <class T>
 constexpr bool kIsMappedPrimitive =
-    std::is_same_v<T, int32_t> || std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> ||
-    std::is_same_v<T, int16_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, float> ||
-    std::is_same_v<T, double> || std::is_same_v<T, char16_t>;
+    std::is_same_v<T, int32_t> || std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> || std::is_same_v<T, int16_t> ||
+    std::is_same_v<T, int64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, char16_t>;
 template <class T> constexpr bool kIsPrimitive = std::is_arithmetic_v<T>;
 template <class> constexpr bool kAlwaysFalse = false;
 
@@ -166,7 +165,8 @@ public:
     static void* LookupStaticMethodID(scriptrt::String* className, scriptrt::String* methodName,
                                       scriptrt::String* descriptor);
     static void* LookupConstructor(void* javaClass, scriptrt::String* descriptor);
-    static void* LookupMethod(void* javaClass, scriptrt::String* methodName, scriptrt::String* descriptor, bool isStatic);
+    static void* LookupMethod(void* javaClass, scriptrt::String* methodName, scriptrt::String* descriptor,
+                              bool isStatic);
     static void* LookupField(void* javaClass, scriptrt::String* fieldName, scriptrt::String* descriptor, bool isStatic);
 
     // Filled once, on first use, and never released.
@@ -321,14 +321,15 @@ template <class ReturnType>
 ReturnType JavaObjectHandle::CallInternal(scriptrt::String* methodName, ObjectArray* arguments, bool isStatic)
 {
     arguments = JavaBridgeTypes::ArgumentsOrOneNull(arguments);
-    void* method = AndroidJNIHelperInternal::ResolveMethodID<ReturnType>(m_ClassReference, methodName, arguments, isStatic);
+    void* method =
+        AndroidJNIHelperInternal::ResolveMethodID<ReturnType>(m_ClassReference, methodName, arguments, isStatic);
     JValueArray* jniArguments = AndroidJNIHelperInternal::MakeArgumentArray(arguments);
     void* const target = isStatic ? m_ClassReference : m_ObjectReference;
     const auto call = [&]() -> ReturnType
     {
         using T = ReturnType;
-#define VANTO_JAVA_CALL(Kind)                                                                                           \
-    return isStatic ? AndroidJNIChecked::CallStatic##Kind##Method(target, method, jniArguments)                       \
+#define VANTO_JAVA_CALL(Kind)                                                                                          \
+    return isStatic ? AndroidJNIChecked::CallStatic##Kind##Method(target, method, jniArguments)                        \
                     : AndroidJNIChecked::Call##Kind##Method(target, method, jniArguments)
         if constexpr (std::is_same_v<T, int32_t>)
             VANTO_JAVA_CALL(Int);
@@ -390,8 +391,8 @@ template <class FieldType> FieldType JavaObjectHandle::GetInternal(scriptrt::Str
     void* field = AndroidJNIHelperInternal::ResolveFieldID<FieldType>(m_ClassReference, fieldName, isStatic);
     void* const target = isStatic ? m_ClassReference : m_ObjectReference;
     using T = FieldType;
-#define VANTO_JAVA_GET(Kind)                                                                                            \
-    return isStatic ? AndroidJNIChecked::GetStatic##Kind##Field(target, field)                                        \
+#define VANTO_JAVA_GET(Kind)                                                                                           \
+    return isStatic ? AndroidJNIChecked::GetStatic##Kind##Field(target, field)                                         \
                     : AndroidJNIChecked::Get##Kind##Field(target, field)
     if constexpr (std::is_same_v<T, int32_t>)
         VANTO_JAVA_GET(Int);
@@ -442,8 +443,8 @@ void JavaObjectHandle::SetInternal(scriptrt::String* fieldName, FieldType value,
     void* field = AndroidJNIHelperInternal::ResolveFieldID<FieldType>(m_ClassReference, fieldName, isStatic);
     void* const target = isStatic ? m_ClassReference : m_ObjectReference;
     using T = FieldType;
-#define VANTO_JAVA_SET(Kind, written)                                                                                   \
-    isStatic ? AndroidJNIChecked::SetStatic##Kind##Field(target, field, written)                                      \
+#define VANTO_JAVA_SET(Kind, written)                                                                                  \
+    isStatic ? AndroidJNIChecked::SetStatic##Kind##Field(target, field, written)                                       \
              : AndroidJNIChecked::Set##Kind##Field(target, field, written)
     if constexpr (std::is_same_v<T, int32_t>)
         VANTO_JAVA_SET(Int, value);
