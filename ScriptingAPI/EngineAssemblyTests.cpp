@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
@@ -52,8 +55,22 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     {
         LogCapture unresolved;
         CommonScriptingClasses::Create();
-        EXPECT_EQ(scriptingapitests::kUnresolvedCommonEntries, scriptingapitests::CapturedTexts(unresolved));
+        // What is reported is exactly what stays unresolved.
+        std::vector<std::string> reported;
+        for (const LogCapture::Message& message : unresolved.Messages())
+            reported.push_back(message.text);
+        std::vector<std::string> expected;
+        for (const std::string& entry : scriptingapitests::UnresolvedRequiredCommonEntries())
+        {
+            const size_t method = entry.find("::");
+            const std::string className = entry.substr(0, method);
+            expected.push_back(method == std::string::npos ? "Unable to find type [VantoEngine.dll]" + className
+                                                           : "Unable to find method " + entry.substr(method + 2) +
+                                                                 " in [VantoEngine.dll]" + className);
+        }
+        EXPECT_EQ(expected, reported);
     }
+    scriptingapitests::ExpectOnlyUndefinedCommonEntriesUnresolved();
     const CommonScriptingClasses* table = GetCommonScriptingClasses();
     ASSERT_NE(nullptr, table);
     EXPECT_EQ(VantoEngine::Object::StaticClass(), table->object);

@@ -890,6 +890,8 @@ SCRIPTRT_CLASS(JavaObjectHandle, "VantoEngine.dll", "VantoEngine", "JavaObjectHa
     c.AddStaticField("s_ClassOfClasses", &JavaObjectHandle::s_ClassOfClasses, scriptrt::kFieldPrivate);
     c.AddMethod<&JavaObjectHandle::Construct>(".ctor");
     c.AddMethod<static_cast<void (JavaObjectHandle::*)()>(&JavaObjectHandle::Dispose)>("Dispose");
+    // The disposable interface's own entry: the same body.
+    c.AddMethod<static_cast<void (JavaObjectHandle::*)()>(&JavaObjectHandle::Dispose)>("System.IDisposable.Dispose");
     c.AddMethod<static_cast<void (JavaObjectHandle::*)(bool)>(&JavaObjectHandle::Dispose)>(
         "Dispose", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddMethod<&JavaObjectHandle::GetObjectReference>("GetObjectReference");
