@@ -267,45 +267,45 @@ scriptrt::String* JavaBridgeException::get_StackTrace()
     return scriptrt::StringConcat(m_JavaStackTrace, GetStackTrace());
 }
 
-void AndroidJNI::INTERNAL_CALL_FindClass(scriptrt::String* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_FindClass(scriptrt::String* name, void** result)
 {
-    s_AndroidJNIFindClass(a0, a1);
+    s_AndroidJNIFindClass(name, result);
 }
 
-void* AndroidJNI::FindClass(scriptrt::String* a0)
+void* AndroidJNI::FindClass(scriptrt::String* name)
 {
     void* result = nullptr;
-    s_AndroidJNIFindClass(a0, &result);
+    s_AndroidJNIFindClass(name, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_FromReflectedMethod(void* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_FromReflectedMethod(void* member, void** result)
 {
-    s_AndroidJNIFromReflectedMethod(a0, a1);
+    s_AndroidJNIFromReflectedMethod(member, result);
 }
 
-void* AndroidJNI::FromReflectedMethod(void* a0)
+void* AndroidJNI::FromReflectedMethod(void* member)
 {
     void* result = nullptr;
-    s_AndroidJNIFromReflectedMethod(a0, &result);
+    s_AndroidJNIFromReflectedMethod(member, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_FromReflectedField(void* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_FromReflectedField(void* member, void** result)
 {
-    s_AndroidJNIFromReflectedField(a0, a1);
+    s_AndroidJNIFromReflectedField(member, result);
 }
 
-void* AndroidJNI::FromReflectedField(void* a0)
+void* AndroidJNI::FromReflectedField(void* member)
 {
     void* result = nullptr;
-    s_AndroidJNIFromReflectedField(a0, &result);
+    s_AndroidJNIFromReflectedField(member, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ExceptionOccurred(void** a0)
+void AndroidJNI::INTERNAL_CALL_ExceptionOccurred(void** result)
 {
-    s_AndroidJNIExceptionOccurred(a0);
+    s_AndroidJNIExceptionOccurred(result);
 }
 
 void* AndroidJNI::ExceptionOccurred()
@@ -325,635 +325,640 @@ void AndroidJNI::ExceptionClear()
     s_AndroidJNIExceptionClear();
 }
 
-void AndroidJNI::INTERNAL_CALL_NewGlobalRef(void* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_NewGlobalRef(void* reference, void** result)
 {
-    s_AndroidJNINewGlobalRef(a0, a1);
+    s_AndroidJNINewGlobalRef(reference, result);
 }
 
-void* AndroidJNI::NewGlobalRef(void* a0)
+void* AndroidJNI::NewGlobalRef(void* reference)
 {
     void* result = nullptr;
-    s_AndroidJNINewGlobalRef(a0, &result);
+    s_AndroidJNINewGlobalRef(reference, &result);
     return result;
 }
 
-void AndroidJNI::DeleteGlobalRef(void* a0)
+void AndroidJNI::DeleteGlobalRef(void* reference)
 {
-    s_AndroidJNIDeleteGlobalRef(a0);
+    s_AndroidJNIDeleteGlobalRef(reference);
 }
 
-void AndroidJNI::DeleteLocalRef(void* a0)
+void AndroidJNI::DeleteLocalRef(void* reference)
 {
-    s_AndroidJNIDeleteLocalRef(a0);
+    s_AndroidJNIDeleteLocalRef(reference);
 }
 
-void AndroidJNI::INTERNAL_CALL_NewObject(void* a0, void* a1, JValueArray* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_NewObject(void* javaClass, void* constructor, JValueArray* arguments, void** result)
 {
-    s_AndroidJNINewObject(a0, a1, a2, a3);
+    s_AndroidJNINewObject(javaClass, constructor, arguments, result);
 }
 
-void* AndroidJNI::NewObject(void* a0, void* a1, JValueArray* a2)
+void* AndroidJNI::NewObject(void* javaClass, void* constructor, JValueArray* arguments)
 {
     void* result = nullptr;
-    s_AndroidJNINewObject(a0, a1, a2, &result);
+    s_AndroidJNINewObject(javaClass, constructor, arguments, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_GetObjectClass(void* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_GetObjectClass(void* object, void** result)
 {
-    s_AndroidJNIGetObjectClass(a0, a1);
+    s_AndroidJNIGetObjectClass(object, result);
 }
 
-void* AndroidJNI::GetObjectClass(void* a0)
+void* AndroidJNI::GetObjectClass(void* object)
 {
     void* result = nullptr;
-    s_AndroidJNIGetObjectClass(a0, &result);
+    s_AndroidJNIGetObjectClass(object, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_GetMethodID(void* a0, scriptrt::String* a1, scriptrt::String* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_GetMethodID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor,
+                                           void** result)
 {
-    s_AndroidJNIGetMethodID(a0, a1, a2, a3);
+    s_AndroidJNIGetMethodID(javaClass, name, descriptor, result);
 }
 
-void* AndroidJNI::GetMethodID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNI::GetMethodID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
     void* result = nullptr;
-    s_AndroidJNIGetMethodID(a0, a1, a2, &result);
+    s_AndroidJNIGetMethodID(javaClass, name, descriptor, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_GetFieldID(void* a0, scriptrt::String* a1, scriptrt::String* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_GetFieldID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor,
+                                          void** result)
 {
-    s_AndroidJNIGetFieldID(a0, a1, a2, a3);
+    s_AndroidJNIGetFieldID(javaClass, name, descriptor, result);
 }
 
-void* AndroidJNI::GetFieldID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNI::GetFieldID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
     void* result = nullptr;
-    s_AndroidJNIGetFieldID(a0, a1, a2, &result);
+    s_AndroidJNIGetFieldID(javaClass, name, descriptor, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_GetStaticMethodID(void* a0, scriptrt::String* a1, scriptrt::String* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_GetStaticMethodID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor,
+                                                 void** result)
 {
-    s_AndroidJNIGetStaticMethodID(a0, a1, a2, a3);
+    s_AndroidJNIGetStaticMethodID(javaClass, name, descriptor, result);
 }
 
-void* AndroidJNI::GetStaticMethodID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNI::GetStaticMethodID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
     void* result = nullptr;
-    s_AndroidJNIGetStaticMethodID(a0, a1, a2, &result);
+    s_AndroidJNIGetStaticMethodID(javaClass, name, descriptor, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_GetStaticFieldID(void* a0, scriptrt::String* a1, scriptrt::String* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_GetStaticFieldID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor,
+                                                void** result)
 {
-    s_AndroidJNIGetStaticFieldID(a0, a1, a2, a3);
+    s_AndroidJNIGetStaticFieldID(javaClass, name, descriptor, result);
 }
 
-void* AndroidJNI::GetStaticFieldID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNI::GetStaticFieldID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
     void* result = nullptr;
-    s_AndroidJNIGetStaticFieldID(a0, a1, a2, &result);
+    s_AndroidJNIGetStaticFieldID(javaClass, name, descriptor, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_NewStringUTF(scriptrt::String* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_NewStringUTF(scriptrt::String* text, void** result)
 {
-    s_AndroidJNINewStringUTF(a0, a1);
+    s_AndroidJNINewStringUTF(text, result);
 }
 
-void* AndroidJNI::NewStringUTF(scriptrt::String* a0)
+void* AndroidJNI::NewStringUTF(scriptrt::String* text)
 {
     void* result = nullptr;
-    s_AndroidJNINewStringUTF(a0, &result);
+    s_AndroidJNINewStringUTF(text, &result);
     return result;
 }
 
-scriptrt::String* AndroidJNI::GetStringUTFChars(void* a0)
+scriptrt::String* AndroidJNI::GetStringUTFChars(void* javaString)
 {
-    return s_AndroidJNIGetStringUTFChars(a0);
+    return s_AndroidJNIGetStringUTFChars(javaString);
 }
 
-scriptrt::String* AndroidJNI::CallStringMethod(void* a0, void* a1, JValueArray* a2)
+scriptrt::String* AndroidJNI::CallStringMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStringMethod(a0, a1, a2);
+    return s_AndroidJNICallStringMethod(object, method, arguments);
 }
 
-void AndroidJNI::INTERNAL_CALL_CallObjectMethod(void* a0, void* a1, JValueArray* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_CallObjectMethod(void* object, void* method, JValueArray* arguments, void** result)
 {
-    s_AndroidJNICallObjectMethod(a0, a1, a2, a3);
+    s_AndroidJNICallObjectMethod(object, method, arguments, result);
 }
 
-void* AndroidJNI::CallObjectMethod(void* a0, void* a1, JValueArray* a2)
+void* AndroidJNI::CallObjectMethod(void* object, void* method, JValueArray* arguments)
 {
     void* result = nullptr;
-    s_AndroidJNICallObjectMethod(a0, a1, a2, &result);
+    s_AndroidJNICallObjectMethod(object, method, arguments, &result);
     return result;
 }
 
-int32_t AndroidJNI::CallIntMethod(void* a0, void* a1, JValueArray* a2)
+int32_t AndroidJNI::CallIntMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallIntMethod(a0, a1, a2);
+    return s_AndroidJNICallIntMethod(object, method, arguments);
 }
 
-bool AndroidJNI::CallBooleanMethod(void* a0, void* a1, JValueArray* a2)
+bool AndroidJNI::CallBooleanMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallBooleanMethod(a0, a1, a2);
+    return s_AndroidJNICallBooleanMethod(object, method, arguments);
 }
 
-int16_t AndroidJNI::CallShortMethod(void* a0, void* a1, JValueArray* a2)
+int16_t AndroidJNI::CallShortMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallShortMethod(a0, a1, a2);
+    return s_AndroidJNICallShortMethod(object, method, arguments);
 }
 
-uint8_t AndroidJNI::CallByteMethod(void* a0, void* a1, JValueArray* a2)
+uint8_t AndroidJNI::CallByteMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallByteMethod(a0, a1, a2);
+    return s_AndroidJNICallByteMethod(object, method, arguments);
 }
 
-char16_t AndroidJNI::CallCharMethod(void* a0, void* a1, JValueArray* a2)
+char16_t AndroidJNI::CallCharMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallCharMethod(a0, a1, a2);
+    return s_AndroidJNICallCharMethod(object, method, arguments);
 }
 
-float AndroidJNI::CallFloatMethod(void* a0, void* a1, JValueArray* a2)
+float AndroidJNI::CallFloatMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallFloatMethod(a0, a1, a2);
+    return s_AndroidJNICallFloatMethod(object, method, arguments);
 }
 
-double AndroidJNI::CallDoubleMethod(void* a0, void* a1, JValueArray* a2)
+double AndroidJNI::CallDoubleMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallDoubleMethod(a0, a1, a2);
+    return s_AndroidJNICallDoubleMethod(object, method, arguments);
 }
 
-int64_t AndroidJNI::CallLongMethod(void* a0, void* a1, JValueArray* a2)
+int64_t AndroidJNI::CallLongMethod(void* object, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallLongMethod(a0, a1, a2);
+    return s_AndroidJNICallLongMethod(object, method, arguments);
 }
 
-void AndroidJNI::CallVoidMethod(void* a0, void* a1, JValueArray* a2)
+void AndroidJNI::CallVoidMethod(void* object, void* method, JValueArray* arguments)
 {
-    s_AndroidJNICallVoidMethod(a0, a1, a2);
+    s_AndroidJNICallVoidMethod(object, method, arguments);
 }
 
-scriptrt::String* AndroidJNI::GetStringField(void* a0, void* a1)
+scriptrt::String* AndroidJNI::GetStringField(void* object, void* field)
 {
-    return s_AndroidJNIGetStringField(a0, a1);
+    return s_AndroidJNIGetStringField(object, field);
 }
 
-void AndroidJNI::INTERNAL_CALL_GetObjectField(void* a0, void* a1, void** a2)
+void AndroidJNI::INTERNAL_CALL_GetObjectField(void* object, void* field, void** result)
 {
-    s_AndroidJNIGetObjectField(a0, a1, a2);
+    s_AndroidJNIGetObjectField(object, field, result);
 }
 
-void* AndroidJNI::GetObjectField(void* a0, void* a1)
+void* AndroidJNI::GetObjectField(void* object, void* field)
 {
     void* result = nullptr;
-    s_AndroidJNIGetObjectField(a0, a1, &result);
+    s_AndroidJNIGetObjectField(object, field, &result);
     return result;
 }
 
-bool AndroidJNI::GetBooleanField(void* a0, void* a1)
+bool AndroidJNI::GetBooleanField(void* object, void* field)
 {
-    return s_AndroidJNIGetBooleanField(a0, a1);
+    return s_AndroidJNIGetBooleanField(object, field);
 }
 
-uint8_t AndroidJNI::GetByteField(void* a0, void* a1)
+uint8_t AndroidJNI::GetByteField(void* object, void* field)
 {
-    return s_AndroidJNIGetByteField(a0, a1);
+    return s_AndroidJNIGetByteField(object, field);
 }
 
-char16_t AndroidJNI::GetCharField(void* a0, void* a1)
+char16_t AndroidJNI::GetCharField(void* object, void* field)
 {
-    return s_AndroidJNIGetCharField(a0, a1);
+    return s_AndroidJNIGetCharField(object, field);
 }
 
-int16_t AndroidJNI::GetShortField(void* a0, void* a1)
+int16_t AndroidJNI::GetShortField(void* object, void* field)
 {
-    return s_AndroidJNIGetShortField(a0, a1);
+    return s_AndroidJNIGetShortField(object, field);
 }
 
-int32_t AndroidJNI::GetIntField(void* a0, void* a1)
+int32_t AndroidJNI::GetIntField(void* object, void* field)
 {
-    return s_AndroidJNIGetIntField(a0, a1);
+    return s_AndroidJNIGetIntField(object, field);
 }
 
-int64_t AndroidJNI::GetLongField(void* a0, void* a1)
+int64_t AndroidJNI::GetLongField(void* object, void* field)
 {
-    return s_AndroidJNIGetLongField(a0, a1);
+    return s_AndroidJNIGetLongField(object, field);
 }
 
-float AndroidJNI::GetFloatField(void* a0, void* a1)
+float AndroidJNI::GetFloatField(void* object, void* field)
 {
-    return s_AndroidJNIGetFloatField(a0, a1);
+    return s_AndroidJNIGetFloatField(object, field);
 }
 
-double AndroidJNI::GetDoubleField(void* a0, void* a1)
+double AndroidJNI::GetDoubleField(void* object, void* field)
 {
-    return s_AndroidJNIGetDoubleField(a0, a1);
+    return s_AndroidJNIGetDoubleField(object, field);
 }
 
-void AndroidJNI::SetStringField(void* a0, void* a1, scriptrt::String* a2)
+void AndroidJNI::SetStringField(void* object, void* field, scriptrt::String* value)
 {
-    s_AndroidJNISetStringField(a0, a1, a2);
+    s_AndroidJNISetStringField(object, field, value);
 }
 
-void AndroidJNI::SetObjectField(void* a0, void* a1, void* a2)
+void AndroidJNI::SetObjectField(void* object, void* field, void* value)
 {
-    s_AndroidJNISetObjectField(a0, a1, a2);
+    s_AndroidJNISetObjectField(object, field, value);
 }
 
-void AndroidJNI::SetBooleanField(void* a0, void* a1, bool a2)
+void AndroidJNI::SetBooleanField(void* object, void* field, bool value)
 {
-    s_AndroidJNISetBooleanField(a0, a1, a2);
+    s_AndroidJNISetBooleanField(object, field, value);
 }
 
-void AndroidJNI::SetByteField(void* a0, void* a1, uint8_t a2)
+void AndroidJNI::SetByteField(void* object, void* field, uint8_t value)
 {
-    s_AndroidJNISetByteField(a0, a1, a2);
+    s_AndroidJNISetByteField(object, field, value);
 }
 
-void AndroidJNI::SetCharField(void* a0, void* a1, char16_t a2)
+void AndroidJNI::SetCharField(void* object, void* field, char16_t value)
 {
-    s_AndroidJNISetCharField(a0, a1, a2);
+    s_AndroidJNISetCharField(object, field, value);
 }
 
-void AndroidJNI::SetShortField(void* a0, void* a1, int16_t a2)
+void AndroidJNI::SetShortField(void* object, void* field, int16_t value)
 {
-    s_AndroidJNISetShortField(a0, a1, a2);
+    s_AndroidJNISetShortField(object, field, value);
 }
 
-void AndroidJNI::SetIntField(void* a0, void* a1, int32_t a2)
+void AndroidJNI::SetIntField(void* object, void* field, int32_t value)
 {
-    s_AndroidJNISetIntField(a0, a1, a2);
+    s_AndroidJNISetIntField(object, field, value);
 }
 
-void AndroidJNI::SetLongField(void* a0, void* a1, int64_t a2)
+void AndroidJNI::SetLongField(void* object, void* field, int64_t value)
 {
-    s_AndroidJNISetLongField(a0, a1, a2);
+    s_AndroidJNISetLongField(object, field, value);
 }
 
-void AndroidJNI::SetFloatField(void* a0, void* a1, float a2)
+void AndroidJNI::SetFloatField(void* object, void* field, float value)
 {
-    s_AndroidJNISetFloatField(a0, a1, a2);
+    s_AndroidJNISetFloatField(object, field, value);
 }
 
-void AndroidJNI::SetDoubleField(void* a0, void* a1, double a2)
+void AndroidJNI::SetDoubleField(void* object, void* field, double value)
 {
-    s_AndroidJNISetDoubleField(a0, a1, a2);
+    s_AndroidJNISetDoubleField(object, field, value);
 }
 
-scriptrt::String* AndroidJNI::CallStaticStringMethod(void* a0, void* a1, JValueArray* a2)
+scriptrt::String* AndroidJNI::CallStaticStringMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticStringMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticStringMethod(javaClass, method, arguments);
 }
 
-void AndroidJNI::INTERNAL_CALL_CallStaticObjectMethod(void* a0, void* a1, JValueArray* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_CallStaticObjectMethod(void* javaClass, void* method, JValueArray* arguments,
+                                                      void** result)
 {
-    s_AndroidJNICallStaticObjectMethod(a0, a1, a2, a3);
+    s_AndroidJNICallStaticObjectMethod(javaClass, method, arguments, result);
 }
 
-void* AndroidJNI::CallStaticObjectMethod(void* a0, void* a1, JValueArray* a2)
+void* AndroidJNI::CallStaticObjectMethod(void* javaClass, void* method, JValueArray* arguments)
 {
     void* result = nullptr;
-    s_AndroidJNICallStaticObjectMethod(a0, a1, a2, &result);
+    s_AndroidJNICallStaticObjectMethod(javaClass, method, arguments, &result);
     return result;
 }
 
-int32_t AndroidJNI::CallStaticIntMethod(void* a0, void* a1, JValueArray* a2)
+int32_t AndroidJNI::CallStaticIntMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticIntMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticIntMethod(javaClass, method, arguments);
 }
 
-bool AndroidJNI::CallStaticBooleanMethod(void* a0, void* a1, JValueArray* a2)
+bool AndroidJNI::CallStaticBooleanMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticBooleanMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticBooleanMethod(javaClass, method, arguments);
 }
 
-int16_t AndroidJNI::CallStaticShortMethod(void* a0, void* a1, JValueArray* a2)
+int16_t AndroidJNI::CallStaticShortMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticShortMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticShortMethod(javaClass, method, arguments);
 }
 
-uint8_t AndroidJNI::CallStaticByteMethod(void* a0, void* a1, JValueArray* a2)
+uint8_t AndroidJNI::CallStaticByteMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticByteMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticByteMethod(javaClass, method, arguments);
 }
 
-char16_t AndroidJNI::CallStaticCharMethod(void* a0, void* a1, JValueArray* a2)
+char16_t AndroidJNI::CallStaticCharMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticCharMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticCharMethod(javaClass, method, arguments);
 }
 
-float AndroidJNI::CallStaticFloatMethod(void* a0, void* a1, JValueArray* a2)
+float AndroidJNI::CallStaticFloatMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticFloatMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticFloatMethod(javaClass, method, arguments);
 }
 
-double AndroidJNI::CallStaticDoubleMethod(void* a0, void* a1, JValueArray* a2)
+double AndroidJNI::CallStaticDoubleMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticDoubleMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticDoubleMethod(javaClass, method, arguments);
 }
 
-int64_t AndroidJNI::CallStaticLongMethod(void* a0, void* a1, JValueArray* a2)
+int64_t AndroidJNI::CallStaticLongMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return s_AndroidJNICallStaticLongMethod(a0, a1, a2);
+    return s_AndroidJNICallStaticLongMethod(javaClass, method, arguments);
 }
 
-void AndroidJNI::CallStaticVoidMethod(void* a0, void* a1, JValueArray* a2)
+void AndroidJNI::CallStaticVoidMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    s_AndroidJNICallStaticVoidMethod(a0, a1, a2);
+    s_AndroidJNICallStaticVoidMethod(javaClass, method, arguments);
 }
 
-scriptrt::String* AndroidJNI::GetStaticStringField(void* a0, void* a1)
+scriptrt::String* AndroidJNI::GetStaticStringField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticStringField(a0, a1);
+    return s_AndroidJNIGetStaticStringField(javaClass, field);
 }
 
-void AndroidJNI::INTERNAL_CALL_GetStaticObjectField(void* a0, void* a1, void** a2)
+void AndroidJNI::INTERNAL_CALL_GetStaticObjectField(void* javaClass, void* field, void** result)
 {
-    s_AndroidJNIGetStaticObjectField(a0, a1, a2);
+    s_AndroidJNIGetStaticObjectField(javaClass, field, result);
 }
 
-void* AndroidJNI::GetStaticObjectField(void* a0, void* a1)
+void* AndroidJNI::GetStaticObjectField(void* javaClass, void* field)
 {
     void* result = nullptr;
-    s_AndroidJNIGetStaticObjectField(a0, a1, &result);
+    s_AndroidJNIGetStaticObjectField(javaClass, field, &result);
     return result;
 }
 
-bool AndroidJNI::GetStaticBooleanField(void* a0, void* a1)
+bool AndroidJNI::GetStaticBooleanField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticBooleanField(a0, a1);
+    return s_AndroidJNIGetStaticBooleanField(javaClass, field);
 }
 
-uint8_t AndroidJNI::GetStaticByteField(void* a0, void* a1)
+uint8_t AndroidJNI::GetStaticByteField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticByteField(a0, a1);
+    return s_AndroidJNIGetStaticByteField(javaClass, field);
 }
 
-char16_t AndroidJNI::GetStaticCharField(void* a0, void* a1)
+char16_t AndroidJNI::GetStaticCharField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticCharField(a0, a1);
+    return s_AndroidJNIGetStaticCharField(javaClass, field);
 }
 
-int16_t AndroidJNI::GetStaticShortField(void* a0, void* a1)
+int16_t AndroidJNI::GetStaticShortField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticShortField(a0, a1);
+    return s_AndroidJNIGetStaticShortField(javaClass, field);
 }
 
-int32_t AndroidJNI::GetStaticIntField(void* a0, void* a1)
+int32_t AndroidJNI::GetStaticIntField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticIntField(a0, a1);
+    return s_AndroidJNIGetStaticIntField(javaClass, field);
 }
 
-int64_t AndroidJNI::GetStaticLongField(void* a0, void* a1)
+int64_t AndroidJNI::GetStaticLongField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticLongField(a0, a1);
+    return s_AndroidJNIGetStaticLongField(javaClass, field);
 }
 
-float AndroidJNI::GetStaticFloatField(void* a0, void* a1)
+float AndroidJNI::GetStaticFloatField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticFloatField(a0, a1);
+    return s_AndroidJNIGetStaticFloatField(javaClass, field);
 }
 
-double AndroidJNI::GetStaticDoubleField(void* a0, void* a1)
+double AndroidJNI::GetStaticDoubleField(void* javaClass, void* field)
 {
-    return s_AndroidJNIGetStaticDoubleField(a0, a1);
+    return s_AndroidJNIGetStaticDoubleField(javaClass, field);
 }
 
-void AndroidJNI::SetStaticStringField(void* a0, void* a1, scriptrt::String* a2)
+void AndroidJNI::SetStaticStringField(void* javaClass, void* field, scriptrt::String* value)
 {
-    s_AndroidJNISetStaticStringField(a0, a1, a2);
+    s_AndroidJNISetStaticStringField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticObjectField(void* a0, void* a1, void* a2)
+void AndroidJNI::SetStaticObjectField(void* javaClass, void* field, void* value)
 {
-    s_AndroidJNISetStaticObjectField(a0, a1, a2);
+    s_AndroidJNISetStaticObjectField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticBooleanField(void* a0, void* a1, bool a2)
+void AndroidJNI::SetStaticBooleanField(void* javaClass, void* field, bool value)
 {
-    s_AndroidJNISetStaticBooleanField(a0, a1, a2);
+    s_AndroidJNISetStaticBooleanField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticByteField(void* a0, void* a1, uint8_t a2)
+void AndroidJNI::SetStaticByteField(void* javaClass, void* field, uint8_t value)
 {
-    s_AndroidJNISetStaticByteField(a0, a1, a2);
+    s_AndroidJNISetStaticByteField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticCharField(void* a0, void* a1, char16_t a2)
+void AndroidJNI::SetStaticCharField(void* javaClass, void* field, char16_t value)
 {
-    s_AndroidJNISetStaticCharField(a0, a1, a2);
+    s_AndroidJNISetStaticCharField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticShortField(void* a0, void* a1, int16_t a2)
+void AndroidJNI::SetStaticShortField(void* javaClass, void* field, int16_t value)
 {
-    s_AndroidJNISetStaticShortField(a0, a1, a2);
+    s_AndroidJNISetStaticShortField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticIntField(void* a0, void* a1, int32_t a2)
+void AndroidJNI::SetStaticIntField(void* javaClass, void* field, int32_t value)
 {
-    s_AndroidJNISetStaticIntField(a0, a1, a2);
+    s_AndroidJNISetStaticIntField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticLongField(void* a0, void* a1, int64_t a2)
+void AndroidJNI::SetStaticLongField(void* javaClass, void* field, int64_t value)
 {
-    s_AndroidJNISetStaticLongField(a0, a1, a2);
+    s_AndroidJNISetStaticLongField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticFloatField(void* a0, void* a1, float a2)
+void AndroidJNI::SetStaticFloatField(void* javaClass, void* field, float value)
 {
-    s_AndroidJNISetStaticFloatField(a0, a1, a2);
+    s_AndroidJNISetStaticFloatField(javaClass, field, value);
 }
 
-void AndroidJNI::SetStaticDoubleField(void* a0, void* a1, double a2)
+void AndroidJNI::SetStaticDoubleField(void* javaClass, void* field, double value)
 {
-    s_AndroidJNISetStaticDoubleField(a0, a1, a2);
+    s_AndroidJNISetStaticDoubleField(javaClass, field, value);
 }
 
-void AndroidJNI::INTERNAL_CALL_ToBooleanArray(scriptrt::TypedArray<bool>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToBooleanArray(scriptrt::TypedArray<bool>* array, void** result)
 {
-    s_AndroidJNIToBooleanArray(a0, a1);
+    s_AndroidJNIToBooleanArray(array, result);
 }
 
-void* AndroidJNI::ToBooleanArray(scriptrt::TypedArray<bool>* a0)
+void* AndroidJNI::ToBooleanArray(scriptrt::TypedArray<bool>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToBooleanArray(a0, &result);
+    s_AndroidJNIToBooleanArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToByteArray(scriptrt::TypedArray<uint8_t>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToByteArray(scriptrt::TypedArray<uint8_t>* array, void** result)
 {
-    s_AndroidJNIToByteArray(a0, a1);
+    s_AndroidJNIToByteArray(array, result);
 }
 
-void* AndroidJNI::ToByteArray(scriptrt::TypedArray<uint8_t>* a0)
+void* AndroidJNI::ToByteArray(scriptrt::TypedArray<uint8_t>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToByteArray(a0, &result);
+    s_AndroidJNIToByteArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToCharArray(scriptrt::TypedArray<char16_t>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToCharArray(scriptrt::TypedArray<char16_t>* array, void** result)
 {
-    s_AndroidJNIToCharArray(a0, a1);
+    s_AndroidJNIToCharArray(array, result);
 }
 
-void* AndroidJNI::ToCharArray(scriptrt::TypedArray<char16_t>* a0)
+void* AndroidJNI::ToCharArray(scriptrt::TypedArray<char16_t>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToCharArray(a0, &result);
+    s_AndroidJNIToCharArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToShortArray(scriptrt::TypedArray<int16_t>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToShortArray(scriptrt::TypedArray<int16_t>* array, void** result)
 {
-    s_AndroidJNIToShortArray(a0, a1);
+    s_AndroidJNIToShortArray(array, result);
 }
 
-void* AndroidJNI::ToShortArray(scriptrt::TypedArray<int16_t>* a0)
+void* AndroidJNI::ToShortArray(scriptrt::TypedArray<int16_t>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToShortArray(a0, &result);
+    s_AndroidJNIToShortArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToIntArray(scriptrt::TypedArray<int32_t>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToIntArray(scriptrt::TypedArray<int32_t>* array, void** result)
 {
-    s_AndroidJNIToIntArray(a0, a1);
+    s_AndroidJNIToIntArray(array, result);
 }
 
-void* AndroidJNI::ToIntArray(scriptrt::TypedArray<int32_t>* a0)
+void* AndroidJNI::ToIntArray(scriptrt::TypedArray<int32_t>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToIntArray(a0, &result);
+    s_AndroidJNIToIntArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToLongArray(scriptrt::TypedArray<int64_t>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToLongArray(scriptrt::TypedArray<int64_t>* array, void** result)
 {
-    s_AndroidJNIToLongArray(a0, a1);
+    s_AndroidJNIToLongArray(array, result);
 }
 
-void* AndroidJNI::ToLongArray(scriptrt::TypedArray<int64_t>* a0)
+void* AndroidJNI::ToLongArray(scriptrt::TypedArray<int64_t>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToLongArray(a0, &result);
+    s_AndroidJNIToLongArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToFloatArray(scriptrt::TypedArray<float>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToFloatArray(scriptrt::TypedArray<float>* array, void** result)
 {
-    s_AndroidJNIToFloatArray(a0, a1);
+    s_AndroidJNIToFloatArray(array, result);
 }
 
-void* AndroidJNI::ToFloatArray(scriptrt::TypedArray<float>* a0)
+void* AndroidJNI::ToFloatArray(scriptrt::TypedArray<float>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToFloatArray(a0, &result);
+    s_AndroidJNIToFloatArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToDoubleArray(scriptrt::TypedArray<double>* a0, void** a1)
+void AndroidJNI::INTERNAL_CALL_ToDoubleArray(scriptrt::TypedArray<double>* array, void** result)
 {
-    s_AndroidJNIToDoubleArray(a0, a1);
+    s_AndroidJNIToDoubleArray(array, result);
 }
 
-void* AndroidJNI::ToDoubleArray(scriptrt::TypedArray<double>* a0)
+void* AndroidJNI::ToDoubleArray(scriptrt::TypedArray<double>* array)
 {
     void* result = nullptr;
-    s_AndroidJNIToDoubleArray(a0, &result);
+    s_AndroidJNIToDoubleArray(array, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_ToObjectArray(scriptrt::TypedArray<void*>* a0, void* a1, void** a2)
+void AndroidJNI::INTERNAL_CALL_ToObjectArray(scriptrt::TypedArray<void*>* references, void* elementClass, void** result)
 {
-    s_AndroidJNIToObjectArray(a0, a1, a2);
+    s_AndroidJNIToObjectArray(references, elementClass, result);
 }
 
-void* AndroidJNI::ToObjectArray(scriptrt::TypedArray<void*>* a0, void* a1)
+void* AndroidJNI::ToObjectArray(scriptrt::TypedArray<void*>* references, void* elementClass)
 {
     void* result = nullptr;
-    s_AndroidJNIToObjectArray(a0, a1, &result);
+    s_AndroidJNIToObjectArray(references, elementClass, &result);
     return result;
 }
 
-scriptrt::TypedArray<bool>* AndroidJNI::FromBooleanArray(void* a0)
+scriptrt::TypedArray<bool>* AndroidJNI::FromBooleanArray(void* array)
 {
-    return s_AndroidJNIFromBooleanArray(a0);
+    return s_AndroidJNIFromBooleanArray(array);
 }
 
-scriptrt::TypedArray<uint8_t>* AndroidJNI::FromByteArray(void* a0)
+scriptrt::TypedArray<uint8_t>* AndroidJNI::FromByteArray(void* array)
 {
-    return s_AndroidJNIFromByteArray(a0);
+    return s_AndroidJNIFromByteArray(array);
 }
 
-scriptrt::TypedArray<char16_t>* AndroidJNI::FromCharArray(void* a0)
+scriptrt::TypedArray<char16_t>* AndroidJNI::FromCharArray(void* array)
 {
-    return s_AndroidJNIFromCharArray(a0);
+    return s_AndroidJNIFromCharArray(array);
 }
 
-scriptrt::TypedArray<int16_t>* AndroidJNI::FromShortArray(void* a0)
+scriptrt::TypedArray<int16_t>* AndroidJNI::FromShortArray(void* array)
 {
-    return s_AndroidJNIFromShortArray(a0);
+    return s_AndroidJNIFromShortArray(array);
 }
 
-scriptrt::TypedArray<int32_t>* AndroidJNI::FromIntArray(void* a0)
+scriptrt::TypedArray<int32_t>* AndroidJNI::FromIntArray(void* array)
 {
-    return s_AndroidJNIFromIntArray(a0);
+    return s_AndroidJNIFromIntArray(array);
 }
 
-scriptrt::TypedArray<int64_t>* AndroidJNI::FromLongArray(void* a0)
+scriptrt::TypedArray<int64_t>* AndroidJNI::FromLongArray(void* array)
 {
-    return s_AndroidJNIFromLongArray(a0);
+    return s_AndroidJNIFromLongArray(array);
 }
 
-scriptrt::TypedArray<float>* AndroidJNI::FromFloatArray(void* a0)
+scriptrt::TypedArray<float>* AndroidJNI::FromFloatArray(void* array)
 {
-    return s_AndroidJNIFromFloatArray(a0);
+    return s_AndroidJNIFromFloatArray(array);
 }
 
-scriptrt::TypedArray<double>* AndroidJNI::FromDoubleArray(void* a0)
+scriptrt::TypedArray<double>* AndroidJNI::FromDoubleArray(void* array)
 {
-    return s_AndroidJNIFromDoubleArray(a0);
+    return s_AndroidJNIFromDoubleArray(array);
 }
 
-int32_t AndroidJNI::GetArrayLength(void* a0)
+int32_t AndroidJNI::GetArrayLength(void* array)
 {
-    return s_AndroidJNIGetArrayLength(a0);
+    return s_AndroidJNIGetArrayLength(array);
 }
 
-void AndroidJNI::INTERNAL_CALL_NewObjectArray(int32_t a0, void* a1, void* a2, void** a3)
+void AndroidJNI::INTERNAL_CALL_NewObjectArray(int32_t size, void* elementClass, void* initialElement, void** result)
 {
-    s_AndroidJNINewObjectArray(a0, a1, a2, a3);
+    s_AndroidJNINewObjectArray(size, elementClass, initialElement, result);
 }
 
-void* AndroidJNI::NewObjectArray(int32_t a0, void* a1, void* a2)
+void* AndroidJNI::NewObjectArray(int32_t size, void* elementClass, void* initialElement)
 {
     void* result = nullptr;
-    s_AndroidJNINewObjectArray(a0, a1, a2, &result);
+    s_AndroidJNINewObjectArray(size, elementClass, initialElement, &result);
     return result;
 }
 
-void AndroidJNI::INTERNAL_CALL_GetObjectArrayElement(void* a0, int32_t a1, void** a2)
+void AndroidJNI::INTERNAL_CALL_GetObjectArrayElement(void* array, int32_t index, void** result)
 {
-    s_AndroidJNIGetObjectArrayElement(a0, a1, a2);
+    s_AndroidJNIGetObjectArrayElement(array, index, result);
 }
 
-void* AndroidJNI::GetObjectArrayElement(void* a0, int32_t a1)
+void* AndroidJNI::GetObjectArrayElement(void* array, int32_t index)
 {
     void* result = nullptr;
-    s_AndroidJNIGetObjectArrayElement(a0, a1, &result);
+    s_AndroidJNIGetObjectArrayElement(array, index, &result);
     return result;
 }
 
-void AndroidJNI::SetObjectArrayElement(void* a0, int32_t a1, void* a2)
+void AndroidJNI::SetObjectArrayElement(void* array, int32_t index, void* element)
 {
-    s_AndroidJNISetObjectArrayElement(a0, a1, a2);
+    s_AndroidJNISetObjectArrayElement(array, index, element);
 }
 
 void AndroidJNIChecked::CheckException()
@@ -1007,459 +1012,459 @@ void AndroidJNIChecked::DeleteGlobalRef(void* reference)
         AndroidJNI::DeleteGlobalRef(reference);
 }
 
-void* AndroidJNIChecked::FindClass(scriptrt::String* a0)
+void* AndroidJNIChecked::FindClass(scriptrt::String* name)
 {
-    return Checked([&] { return AndroidJNI::FindClass(a0); });
+    return Checked([&] { return AndroidJNI::FindClass(name); });
 }
 
-void* AndroidJNIChecked::FromReflectedMethod(void* a0)
+void* AndroidJNIChecked::FromReflectedMethod(void* member)
 {
-    return Checked([&] { return AndroidJNI::FromReflectedMethod(a0); });
+    return Checked([&] { return AndroidJNI::FromReflectedMethod(member); });
 }
 
-void* AndroidJNIChecked::FromReflectedField(void* a0)
+void* AndroidJNIChecked::FromReflectedField(void* member)
 {
-    return Checked([&] { return AndroidJNI::FromReflectedField(a0); });
+    return Checked([&] { return AndroidJNI::FromReflectedField(member); });
 }
 
-void* AndroidJNIChecked::NewObject(void* a0, void* a1, JValueArray* a2)
+void* AndroidJNIChecked::NewObject(void* javaClass, void* constructor, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::NewObject(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::NewObject(javaClass, constructor, arguments); });
 }
 
-void* AndroidJNIChecked::GetObjectClass(void* a0)
+void* AndroidJNIChecked::GetObjectClass(void* object)
 {
-    return Checked([&] { return AndroidJNI::GetObjectClass(a0); });
+    return Checked([&] { return AndroidJNI::GetObjectClass(object); });
 }
 
-void* AndroidJNIChecked::GetMethodID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNIChecked::GetMethodID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
-    return Checked([&] { return AndroidJNI::GetMethodID(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::GetMethodID(javaClass, name, descriptor); });
 }
 
-void* AndroidJNIChecked::GetFieldID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNIChecked::GetFieldID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
-    return Checked([&] { return AndroidJNI::GetFieldID(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::GetFieldID(javaClass, name, descriptor); });
 }
 
-void* AndroidJNIChecked::GetStaticMethodID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNIChecked::GetStaticMethodID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
-    return Checked([&] { return AndroidJNI::GetStaticMethodID(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::GetStaticMethodID(javaClass, name, descriptor); });
 }
 
-void* AndroidJNIChecked::GetStaticFieldID(void* a0, scriptrt::String* a1, scriptrt::String* a2)
+void* AndroidJNIChecked::GetStaticFieldID(void* javaClass, scriptrt::String* name, scriptrt::String* descriptor)
 {
-    return Checked([&] { return AndroidJNI::GetStaticFieldID(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::GetStaticFieldID(javaClass, name, descriptor); });
 }
 
-void* AndroidJNIChecked::NewStringUTF(scriptrt::String* a0)
+void* AndroidJNIChecked::NewStringUTF(scriptrt::String* text)
 {
-    return Checked([&] { return AndroidJNI::NewStringUTF(a0); });
+    return Checked([&] { return AndroidJNI::NewStringUTF(text); });
 }
 
-scriptrt::String* AndroidJNIChecked::GetStringUTFChars(void* a0)
+scriptrt::String* AndroidJNIChecked::GetStringUTFChars(void* javaString)
 {
-    return Checked([&] { return AndroidJNI::GetStringUTFChars(a0); });
+    return Checked([&] { return AndroidJNI::GetStringUTFChars(javaString); });
 }
 
-scriptrt::String* AndroidJNIChecked::CallStringMethod(void* a0, void* a1, JValueArray* a2)
+scriptrt::String* AndroidJNIChecked::CallStringMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStringMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStringMethod(object, method, arguments); });
 }
 
-void* AndroidJNIChecked::CallObjectMethod(void* a0, void* a1, JValueArray* a2)
+void* AndroidJNIChecked::CallObjectMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallObjectMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallObjectMethod(object, method, arguments); });
 }
 
-int32_t AndroidJNIChecked::CallIntMethod(void* a0, void* a1, JValueArray* a2)
+int32_t AndroidJNIChecked::CallIntMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallIntMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallIntMethod(object, method, arguments); });
 }
 
-bool AndroidJNIChecked::CallBooleanMethod(void* a0, void* a1, JValueArray* a2)
+bool AndroidJNIChecked::CallBooleanMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallBooleanMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallBooleanMethod(object, method, arguments); });
 }
 
-int16_t AndroidJNIChecked::CallShortMethod(void* a0, void* a1, JValueArray* a2)
+int16_t AndroidJNIChecked::CallShortMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallShortMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallShortMethod(object, method, arguments); });
 }
 
-uint8_t AndroidJNIChecked::CallByteMethod(void* a0, void* a1, JValueArray* a2)
+uint8_t AndroidJNIChecked::CallByteMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallByteMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallByteMethod(object, method, arguments); });
 }
 
-char16_t AndroidJNIChecked::CallCharMethod(void* a0, void* a1, JValueArray* a2)
+char16_t AndroidJNIChecked::CallCharMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallCharMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallCharMethod(object, method, arguments); });
 }
 
-float AndroidJNIChecked::CallFloatMethod(void* a0, void* a1, JValueArray* a2)
+float AndroidJNIChecked::CallFloatMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallFloatMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallFloatMethod(object, method, arguments); });
 }
 
-double AndroidJNIChecked::CallDoubleMethod(void* a0, void* a1, JValueArray* a2)
+double AndroidJNIChecked::CallDoubleMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallDoubleMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallDoubleMethod(object, method, arguments); });
 }
 
-int64_t AndroidJNIChecked::CallLongMethod(void* a0, void* a1, JValueArray* a2)
+int64_t AndroidJNIChecked::CallLongMethod(void* object, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallLongMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallLongMethod(object, method, arguments); });
 }
 
-void AndroidJNIChecked::CallVoidMethod(void* a0, void* a1, JValueArray* a2)
+void AndroidJNIChecked::CallVoidMethod(void* object, void* method, JValueArray* arguments)
 {
-    Checked([&] { AndroidJNI::CallVoidMethod(a0, a1, a2); });
+    Checked([&] { AndroidJNI::CallVoidMethod(object, method, arguments); });
 }
 
-scriptrt::String* AndroidJNIChecked::GetStringField(void* a0, void* a1)
+scriptrt::String* AndroidJNIChecked::GetStringField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStringField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStringField(object, field); });
 }
 
-void* AndroidJNIChecked::GetObjectField(void* a0, void* a1)
+void* AndroidJNIChecked::GetObjectField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetObjectField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetObjectField(object, field); });
 }
 
-bool AndroidJNIChecked::GetBooleanField(void* a0, void* a1)
+bool AndroidJNIChecked::GetBooleanField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetBooleanField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetBooleanField(object, field); });
 }
 
-uint8_t AndroidJNIChecked::GetByteField(void* a0, void* a1)
+uint8_t AndroidJNIChecked::GetByteField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetByteField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetByteField(object, field); });
 }
 
-char16_t AndroidJNIChecked::GetCharField(void* a0, void* a1)
+char16_t AndroidJNIChecked::GetCharField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetCharField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetCharField(object, field); });
 }
 
-int16_t AndroidJNIChecked::GetShortField(void* a0, void* a1)
+int16_t AndroidJNIChecked::GetShortField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetShortField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetShortField(object, field); });
 }
 
-int32_t AndroidJNIChecked::GetIntField(void* a0, void* a1)
+int32_t AndroidJNIChecked::GetIntField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetIntField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetIntField(object, field); });
 }
 
-int64_t AndroidJNIChecked::GetLongField(void* a0, void* a1)
+int64_t AndroidJNIChecked::GetLongField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetLongField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetLongField(object, field); });
 }
 
-float AndroidJNIChecked::GetFloatField(void* a0, void* a1)
+float AndroidJNIChecked::GetFloatField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetFloatField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetFloatField(object, field); });
 }
 
-double AndroidJNIChecked::GetDoubleField(void* a0, void* a1)
+double AndroidJNIChecked::GetDoubleField(void* object, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetDoubleField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetDoubleField(object, field); });
 }
 
-void AndroidJNIChecked::SetStringField(void* a0, void* a1, scriptrt::String* a2)
+void AndroidJNIChecked::SetStringField(void* object, void* field, scriptrt::String* value)
 {
-    Checked([&] { AndroidJNI::SetStringField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStringField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetObjectField(void* a0, void* a1, void* a2)
+void AndroidJNIChecked::SetObjectField(void* object, void* field, void* value)
 {
-    Checked([&] { AndroidJNI::SetObjectField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetObjectField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetBooleanField(void* a0, void* a1, bool a2)
+void AndroidJNIChecked::SetBooleanField(void* object, void* field, bool value)
 {
-    Checked([&] { AndroidJNI::SetBooleanField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetBooleanField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetByteField(void* a0, void* a1, uint8_t a2)
+void AndroidJNIChecked::SetByteField(void* object, void* field, uint8_t value)
 {
-    Checked([&] { AndroidJNI::SetByteField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetByteField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetCharField(void* a0, void* a1, char16_t a2)
+void AndroidJNIChecked::SetCharField(void* object, void* field, char16_t value)
 {
-    Checked([&] { AndroidJNI::SetCharField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetCharField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetShortField(void* a0, void* a1, int16_t a2)
+void AndroidJNIChecked::SetShortField(void* object, void* field, int16_t value)
 {
-    Checked([&] { AndroidJNI::SetShortField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetShortField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetIntField(void* a0, void* a1, int32_t a2)
+void AndroidJNIChecked::SetIntField(void* object, void* field, int32_t value)
 {
-    Checked([&] { AndroidJNI::SetIntField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetIntField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetLongField(void* a0, void* a1, int64_t a2)
+void AndroidJNIChecked::SetLongField(void* object, void* field, int64_t value)
 {
-    Checked([&] { AndroidJNI::SetLongField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetLongField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetFloatField(void* a0, void* a1, float a2)
+void AndroidJNIChecked::SetFloatField(void* object, void* field, float value)
 {
-    Checked([&] { AndroidJNI::SetFloatField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetFloatField(object, field, value); });
 }
 
-void AndroidJNIChecked::SetDoubleField(void* a0, void* a1, double a2)
+void AndroidJNIChecked::SetDoubleField(void* object, void* field, double value)
 {
-    Checked([&] { AndroidJNI::SetDoubleField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetDoubleField(object, field, value); });
 }
 
-scriptrt::String* AndroidJNIChecked::CallStaticStringMethod(void* a0, void* a1, JValueArray* a2)
+scriptrt::String* AndroidJNIChecked::CallStaticStringMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticStringMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticStringMethod(javaClass, method, arguments); });
 }
 
-void* AndroidJNIChecked::CallStaticObjectMethod(void* a0, void* a1, JValueArray* a2)
+void* AndroidJNIChecked::CallStaticObjectMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticObjectMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticObjectMethod(javaClass, method, arguments); });
 }
 
-int32_t AndroidJNIChecked::CallStaticIntMethod(void* a0, void* a1, JValueArray* a2)
+int32_t AndroidJNIChecked::CallStaticIntMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticIntMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticIntMethod(javaClass, method, arguments); });
 }
 
-bool AndroidJNIChecked::CallStaticBooleanMethod(void* a0, void* a1, JValueArray* a2)
+bool AndroidJNIChecked::CallStaticBooleanMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticBooleanMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticBooleanMethod(javaClass, method, arguments); });
 }
 
-int16_t AndroidJNIChecked::CallStaticShortMethod(void* a0, void* a1, JValueArray* a2)
+int16_t AndroidJNIChecked::CallStaticShortMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticShortMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticShortMethod(javaClass, method, arguments); });
 }
 
-uint8_t AndroidJNIChecked::CallStaticByteMethod(void* a0, void* a1, JValueArray* a2)
+uint8_t AndroidJNIChecked::CallStaticByteMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticByteMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticByteMethod(javaClass, method, arguments); });
 }
 
-char16_t AndroidJNIChecked::CallStaticCharMethod(void* a0, void* a1, JValueArray* a2)
+char16_t AndroidJNIChecked::CallStaticCharMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticCharMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticCharMethod(javaClass, method, arguments); });
 }
 
-float AndroidJNIChecked::CallStaticFloatMethod(void* a0, void* a1, JValueArray* a2)
+float AndroidJNIChecked::CallStaticFloatMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticFloatMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticFloatMethod(javaClass, method, arguments); });
 }
 
-double AndroidJNIChecked::CallStaticDoubleMethod(void* a0, void* a1, JValueArray* a2)
+double AndroidJNIChecked::CallStaticDoubleMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticDoubleMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticDoubleMethod(javaClass, method, arguments); });
 }
 
-int64_t AndroidJNIChecked::CallStaticLongMethod(void* a0, void* a1, JValueArray* a2)
+int64_t AndroidJNIChecked::CallStaticLongMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    return Checked([&] { return AndroidJNI::CallStaticLongMethod(a0, a1, a2); });
+    return Checked([&] { return AndroidJNI::CallStaticLongMethod(javaClass, method, arguments); });
 }
 
-void AndroidJNIChecked::CallStaticVoidMethod(void* a0, void* a1, JValueArray* a2)
+void AndroidJNIChecked::CallStaticVoidMethod(void* javaClass, void* method, JValueArray* arguments)
 {
-    Checked([&] { AndroidJNI::CallStaticVoidMethod(a0, a1, a2); });
+    Checked([&] { AndroidJNI::CallStaticVoidMethod(javaClass, method, arguments); });
 }
 
-scriptrt::String* AndroidJNIChecked::GetStaticStringField(void* a0, void* a1)
+scriptrt::String* AndroidJNIChecked::GetStaticStringField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticStringField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticStringField(javaClass, field); });
 }
 
-void* AndroidJNIChecked::GetStaticObjectField(void* a0, void* a1)
+void* AndroidJNIChecked::GetStaticObjectField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticObjectField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticObjectField(javaClass, field); });
 }
 
-bool AndroidJNIChecked::GetStaticBooleanField(void* a0, void* a1)
+bool AndroidJNIChecked::GetStaticBooleanField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticBooleanField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticBooleanField(javaClass, field); });
 }
 
-uint8_t AndroidJNIChecked::GetStaticByteField(void* a0, void* a1)
+uint8_t AndroidJNIChecked::GetStaticByteField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticByteField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticByteField(javaClass, field); });
 }
 
-char16_t AndroidJNIChecked::GetStaticCharField(void* a0, void* a1)
+char16_t AndroidJNIChecked::GetStaticCharField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticCharField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticCharField(javaClass, field); });
 }
 
-int16_t AndroidJNIChecked::GetStaticShortField(void* a0, void* a1)
+int16_t AndroidJNIChecked::GetStaticShortField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticShortField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticShortField(javaClass, field); });
 }
 
-int32_t AndroidJNIChecked::GetStaticIntField(void* a0, void* a1)
+int32_t AndroidJNIChecked::GetStaticIntField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticIntField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticIntField(javaClass, field); });
 }
 
-int64_t AndroidJNIChecked::GetStaticLongField(void* a0, void* a1)
+int64_t AndroidJNIChecked::GetStaticLongField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticLongField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticLongField(javaClass, field); });
 }
 
-float AndroidJNIChecked::GetStaticFloatField(void* a0, void* a1)
+float AndroidJNIChecked::GetStaticFloatField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticFloatField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticFloatField(javaClass, field); });
 }
 
-double AndroidJNIChecked::GetStaticDoubleField(void* a0, void* a1)
+double AndroidJNIChecked::GetStaticDoubleField(void* javaClass, void* field)
 {
-    return Checked([&] { return AndroidJNI::GetStaticDoubleField(a0, a1); });
+    return Checked([&] { return AndroidJNI::GetStaticDoubleField(javaClass, field); });
 }
 
-void AndroidJNIChecked::SetStaticStringField(void* a0, void* a1, scriptrt::String* a2)
+void AndroidJNIChecked::SetStaticStringField(void* javaClass, void* field, scriptrt::String* value)
 {
-    Checked([&] { AndroidJNI::SetStaticStringField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticStringField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticObjectField(void* a0, void* a1, void* a2)
+void AndroidJNIChecked::SetStaticObjectField(void* javaClass, void* field, void* value)
 {
-    Checked([&] { AndroidJNI::SetStaticObjectField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticObjectField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticBooleanField(void* a0, void* a1, bool a2)
+void AndroidJNIChecked::SetStaticBooleanField(void* javaClass, void* field, bool value)
 {
-    Checked([&] { AndroidJNI::SetStaticBooleanField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticBooleanField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticByteField(void* a0, void* a1, uint8_t a2)
+void AndroidJNIChecked::SetStaticByteField(void* javaClass, void* field, uint8_t value)
 {
-    Checked([&] { AndroidJNI::SetStaticByteField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticByteField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticCharField(void* a0, void* a1, char16_t a2)
+void AndroidJNIChecked::SetStaticCharField(void* javaClass, void* field, char16_t value)
 {
-    Checked([&] { AndroidJNI::SetStaticCharField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticCharField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticShortField(void* a0, void* a1, int16_t a2)
+void AndroidJNIChecked::SetStaticShortField(void* javaClass, void* field, int16_t value)
 {
-    Checked([&] { AndroidJNI::SetStaticShortField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticShortField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticIntField(void* a0, void* a1, int32_t a2)
+void AndroidJNIChecked::SetStaticIntField(void* javaClass, void* field, int32_t value)
 {
-    Checked([&] { AndroidJNI::SetStaticIntField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticIntField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticLongField(void* a0, void* a1, int64_t a2)
+void AndroidJNIChecked::SetStaticLongField(void* javaClass, void* field, int64_t value)
 {
-    Checked([&] { AndroidJNI::SetStaticLongField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticLongField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticFloatField(void* a0, void* a1, float a2)
+void AndroidJNIChecked::SetStaticFloatField(void* javaClass, void* field, float value)
 {
-    Checked([&] { AndroidJNI::SetStaticFloatField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticFloatField(javaClass, field, value); });
 }
 
-void AndroidJNIChecked::SetStaticDoubleField(void* a0, void* a1, double a2)
+void AndroidJNIChecked::SetStaticDoubleField(void* javaClass, void* field, double value)
 {
-    Checked([&] { AndroidJNI::SetStaticDoubleField(a0, a1, a2); });
+    Checked([&] { AndroidJNI::SetStaticDoubleField(javaClass, field, value); });
 }
 
-void* AndroidJNIChecked::ToBooleanArray(scriptrt::TypedArray<bool>* a0)
+void* AndroidJNIChecked::ToBooleanArray(scriptrt::TypedArray<bool>* array)
 {
-    return Checked([&] { return AndroidJNI::ToBooleanArray(a0); });
+    return Checked([&] { return AndroidJNI::ToBooleanArray(array); });
 }
 
-void* AndroidJNIChecked::ToByteArray(scriptrt::TypedArray<uint8_t>* a0)
+void* AndroidJNIChecked::ToByteArray(scriptrt::TypedArray<uint8_t>* array)
 {
-    return Checked([&] { return AndroidJNI::ToByteArray(a0); });
+    return Checked([&] { return AndroidJNI::ToByteArray(array); });
 }
 
-void* AndroidJNIChecked::ToCharArray(scriptrt::TypedArray<char16_t>* a0)
+void* AndroidJNIChecked::ToCharArray(scriptrt::TypedArray<char16_t>* array)
 {
-    return Checked([&] { return AndroidJNI::ToCharArray(a0); });
+    return Checked([&] { return AndroidJNI::ToCharArray(array); });
 }
 
-void* AndroidJNIChecked::ToShortArray(scriptrt::TypedArray<int16_t>* a0)
+void* AndroidJNIChecked::ToShortArray(scriptrt::TypedArray<int16_t>* array)
 {
-    return Checked([&] { return AndroidJNI::ToShortArray(a0); });
+    return Checked([&] { return AndroidJNI::ToShortArray(array); });
 }
 
-void* AndroidJNIChecked::ToIntArray(scriptrt::TypedArray<int32_t>* a0)
+void* AndroidJNIChecked::ToIntArray(scriptrt::TypedArray<int32_t>* array)
 {
-    return Checked([&] { return AndroidJNI::ToIntArray(a0); });
+    return Checked([&] { return AndroidJNI::ToIntArray(array); });
 }
 
-void* AndroidJNIChecked::ToLongArray(scriptrt::TypedArray<int64_t>* a0)
+void* AndroidJNIChecked::ToLongArray(scriptrt::TypedArray<int64_t>* array)
 {
-    return Checked([&] { return AndroidJNI::ToLongArray(a0); });
+    return Checked([&] { return AndroidJNI::ToLongArray(array); });
 }
 
-void* AndroidJNIChecked::ToFloatArray(scriptrt::TypedArray<float>* a0)
+void* AndroidJNIChecked::ToFloatArray(scriptrt::TypedArray<float>* array)
 {
-    return Checked([&] { return AndroidJNI::ToFloatArray(a0); });
+    return Checked([&] { return AndroidJNI::ToFloatArray(array); });
 }
 
-void* AndroidJNIChecked::ToDoubleArray(scriptrt::TypedArray<double>* a0)
+void* AndroidJNIChecked::ToDoubleArray(scriptrt::TypedArray<double>* array)
 {
-    return Checked([&] { return AndroidJNI::ToDoubleArray(a0); });
+    return Checked([&] { return AndroidJNI::ToDoubleArray(array); });
 }
 
-void* AndroidJNIChecked::ToObjectArray(scriptrt::TypedArray<void*>* a0, void* a1)
+void* AndroidJNIChecked::ToObjectArray(scriptrt::TypedArray<void*>* references, void* elementClass)
 {
-    return Checked([&] { return AndroidJNI::ToObjectArray(a0, a1); });
+    return Checked([&] { return AndroidJNI::ToObjectArray(references, elementClass); });
 }
 
-scriptrt::TypedArray<bool>* AndroidJNIChecked::FromBooleanArray(void* a0)
+scriptrt::TypedArray<bool>* AndroidJNIChecked::FromBooleanArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromBooleanArray(a0); });
+    return Checked([&] { return AndroidJNI::FromBooleanArray(array); });
 }
 
-scriptrt::TypedArray<uint8_t>* AndroidJNIChecked::FromByteArray(void* a0)
+scriptrt::TypedArray<uint8_t>* AndroidJNIChecked::FromByteArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromByteArray(a0); });
+    return Checked([&] { return AndroidJNI::FromByteArray(array); });
 }
 
-scriptrt::TypedArray<char16_t>* AndroidJNIChecked::FromCharArray(void* a0)
+scriptrt::TypedArray<char16_t>* AndroidJNIChecked::FromCharArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromCharArray(a0); });
+    return Checked([&] { return AndroidJNI::FromCharArray(array); });
 }
 
-scriptrt::TypedArray<int16_t>* AndroidJNIChecked::FromShortArray(void* a0)
+scriptrt::TypedArray<int16_t>* AndroidJNIChecked::FromShortArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromShortArray(a0); });
+    return Checked([&] { return AndroidJNI::FromShortArray(array); });
 }
 
-scriptrt::TypedArray<int32_t>* AndroidJNIChecked::FromIntArray(void* a0)
+scriptrt::TypedArray<int32_t>* AndroidJNIChecked::FromIntArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromIntArray(a0); });
+    return Checked([&] { return AndroidJNI::FromIntArray(array); });
 }
 
-scriptrt::TypedArray<int64_t>* AndroidJNIChecked::FromLongArray(void* a0)
+scriptrt::TypedArray<int64_t>* AndroidJNIChecked::FromLongArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromLongArray(a0); });
+    return Checked([&] { return AndroidJNI::FromLongArray(array); });
 }
 
-scriptrt::TypedArray<float>* AndroidJNIChecked::FromFloatArray(void* a0)
+scriptrt::TypedArray<float>* AndroidJNIChecked::FromFloatArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromFloatArray(a0); });
+    return Checked([&] { return AndroidJNI::FromFloatArray(array); });
 }
 
-scriptrt::TypedArray<double>* AndroidJNIChecked::FromDoubleArray(void* a0)
+scriptrt::TypedArray<double>* AndroidJNIChecked::FromDoubleArray(void* array)
 {
-    return Checked([&] { return AndroidJNI::FromDoubleArray(a0); });
+    return Checked([&] { return AndroidJNI::FromDoubleArray(array); });
 }
 
-int32_t AndroidJNIChecked::GetArrayLength(void* a0)
+int32_t AndroidJNIChecked::GetArrayLength(void* array)
 {
-    return Checked([&] { return AndroidJNI::GetArrayLength(a0); });
+    return Checked([&] { return AndroidJNI::GetArrayLength(array); });
 }
 
 SCRIPTRT_VALUE_TYPE(jvalue, "VantoEngine.dll", "VantoEngine", "jvalue")
