@@ -43,15 +43,15 @@ struct PendingCommonClass
     const char* owner;
 };
 inline const std::vector<PendingCommonClass> kPendingCommonClasses = {
-    {"VantoEngine.iOS.LocalNotification", "iOS notifications (issue 114)"},
-    {"VantoEngine.iOS.RemoteNotification", "iOS notifications (issue 114)"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GameCenterPlatform", "Game Center (issue 114)"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementData", "Game Center (issue 114)"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData", "Game Center (issue 114)"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcScoreData", "Game Center (issue 114)"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcUserProfileData", "Game Center (issue 114)"},
-    {"VantoEngine.StateMachineBehaviour", "state-machine behaviours (issue 114)"},
-    {"VantoEngine.SendMouseEvents", "mouse-event messages"},
+    {"VantoEngine.iOS.LocalNotification", "the iOS notification classes"},
+    {"VantoEngine.iOS.RemoteNotification", "the iOS notification classes"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GameCenterPlatform", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementData", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcScoreData", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcUserProfileData", "the Game Center platform"},
+    {"VantoEngine.StateMachineBehaviour", "the state-machine behaviours"},
+    {"VantoEngine.SendMouseEvents", "the mouse-event messages"},
 };
 
 // The required entries the current table left empty: "Namespace.Class" or "Namespace.Class::Method".

@@ -196,6 +196,15 @@ void NewObject(void*, void*, JValueArray*, void** result)
     Raw("NewObject");
     *result = Ref(0x9000);
 }
+void NewObjectArray(int32_t, void*, void*, void** result)
+{
+    Raw("NewObjectArray");
+    *result = Ref(0xB000);
+}
+void SetObjectArrayElement(void*, int32_t, void*)
+{
+    Raw("SetObjectArrayElement");
+}
 void CreateJavaProxy(VantoEngine::AndroidJavaProxy*, void** result)
 {
     ++s_Java.proxies;
@@ -236,6 +245,8 @@ protected:
         add("SetObjectField", &SetObjectField);
         add("INTERNAL_CALL_ToObjectArray", &ToObjectArray);
         add("INTERNAL_CALL_NewObject", &NewObject);
+        add("INTERNAL_CALL_NewObjectArray", &NewObjectArray);
+        add("SetObjectArrayElement", &SetObjectArrayElement);
         scriptrt::AddInternalCall("VantoEngine.AndroidJNIHelper::INTERNAL_CALL_CreateJavaProxy",
                                   reinterpret_cast<void*>(&CreateJavaProxy));
         s_Java = FakeJava{};
@@ -492,6 +503,91 @@ TEST_F(JavaBridgeFakeTest, TypedCallsResolveTheResultDescriptorAndCallOnlyMapped
     EXPECT_EQ("()", s_Java.lookups.back().descriptor) << "no Java result type";
     EXPECT_EQ(1u, Count("CallIntMethod")) << "but not called";
     EXPECT_EQ(0u, Count("CallVoidMethod"));
+}
+
+// IntPtr is a runtime primitive without a Java counterpart: resolved, but never called, read or written.
+TEST_F(JavaBridgeFakeTest, IntPtrIsAnUnmappedPrimitiveLikeTheUnsignedIntegers)
+{
+    JavaObjectHandle* handle = Handle(0xAB);
+    s_Java.calls.clear();
+    EXPECT_EQ(nullptr, handle->Call<void*>(Text("pointer"), nullptr));
+    EXPECT_EQ(0, handle->CallStatic<scriptrt::IntPtr>(Text("pointer"), nullptr).value);
+    EXPECT_EQ(nullptr, handle->Get<void*>(Text("field")));
+    EXPECT_EQ(0, handle->GetStatic<scriptrt::IntPtr>(Text("field")).value);
+    handle->Set<void*>(Text("field"), Ref(5));
+    handle->SetStatic<scriptrt::IntPtr>(Text("field"), scriptrt::IntPtr{5});
+    EXPECT_EQ(nullptr, AndroidJNIHelperInternal::FromJavaArray<scriptrt::TypedArray<void*>*>(Ref(0xA7)));
+    ASSERT_EQ(6u, s_Java.lookups.size()) << "each member is resolved";
+    EXPECT_EQ("(Ljava/lang/Object;)", s_Java.lookups[0].descriptor);
+    EXPECT_EQ("", s_Java.lookups[2].descriptor);
+    for (const std::string& call : s_Java.calls)
+        EXPECT_TRUE(call == "NewStringUTF" || call == "CallStaticObjectMethod" || call == "FromReflected" ||
+                    call == "DeleteLocalRef")
+            << call << " reached Java";
+}
+
+// An argument that cannot be converted leaves nothing behind: the Java strings made for the arguments
+// before it are released, since the caller never gets the array to release.
+TEST_F(JavaBridgeFakeTest, AnArgumentArrayThatFailsReleasesWhatItMadeBefore)
+{
+    auto* dictionary = scriptrt::Dictionary<int32_t, int32_t>::New();
+    EXPECT_EQ(0u, scriptingapitests::Raised(
+                      [&] {
+                          AndroidJNIHelperInternal::MakeArgumentArray(Arguments({Text("t"), dictionary}));
+                      })
+                      .find("System.Exception: "));
+    EXPECT_EQ(std::vector<void*>{Ref(0x1000)}, s_Java.deletedLocal);
+
+    // Through a handle made by name, which converts its arguments before it resolves the constructor.
+    s_Java = FakeJava{};
+    s_Java.objectResult = Ref(0xC1A0);
+    EXPECT_EQ(0u, scriptingapitests::Raised(
+                      [&] {
+                          JavaObjectHandle::New(Text("com/example/Thing"), Arguments({Text("x"), dictionary}));
+                      })
+                      .find("System.Exception: "));
+    const auto made = std::find(s_Java.strings.begin(), s_Java.strings.end(), "x");
+    ASSERT_NE(made, s_Java.strings.end());
+    EXPECT_TRUE(Deleted(s_Java.deletedLocal, Ref(0x1000 + (made - s_Java.strings.begin()))));
+    EXPECT_EQ(0u, Count("NewObject"));
+}
+
+// A Java text array that fails half-way is released with the element in hand and the string class.
+TEST_F(JavaBridgeFakeTest, ATextArrayThatFailsHalfWayIsReleased)
+{
+    auto* texts = scriptrt::NewArray<String*>(2);
+    (*texts)[0] = Text("a");
+    (*texts)[1] = Text("b");
+    EXPECT_EQ(Ref(0xB000), AndroidJNIHelperInternal::ToJavaArray(texts));
+    EXPECT_EQ((std::vector<void*>{Ref(0x1000), Ref(0x1001), Ref(0x57219)}), s_Java.deletedLocal);
+
+    s_Java = FakeJava{};
+    s_Java.throwIn = "SetObjectArrayElement";
+    EXPECT_EQ(0u, scriptingapitests::Raised([&] { AndroidJNIHelperInternal::ToJavaArray(texts); })
+                      .find("System.InvalidOperationException"));
+    EXPECT_TRUE(Deleted(s_Java.deletedLocal, Ref(0x1000))) << "the element in hand";
+    EXPECT_TRUE(Deleted(s_Java.deletedLocal, Ref(0xB000))) << "the half-filled array";
+    EXPECT_TRUE(Deleted(s_Java.deletedLocal, Ref(0x57219))) << "the string class";
+}
+
+// A Java exception raised by the call itself reaches the script only after the argument array is released.
+TEST_F(JavaBridgeFakeTest, AJavaExceptionInAHandleCallComesAfterTheArgumentsAreReleased)
+{
+    JavaObjectHandle* handle = Handle(0xAB);
+    s_Java.pendAfter = "CallVoidMethod";
+    try
+    {
+        handle->Call(Text("run"), Arguments({Text("x")}));
+        ADD_FAILURE() << "nothing raised";
+    }
+    catch (const scriptrt::ManagedException& raised)
+    {
+        EXPECT_EQ(JavaBridgeException::StaticClass(), scriptrt::ObjectGetClass(raised.Object()));
+    }
+    const auto made = std::find(s_Java.strings.begin(), s_Java.strings.end(), "x");
+    ASSERT_NE(made, s_Java.strings.end());
+    EXPECT_TRUE(Deleted(s_Java.deletedLocal, Ref(0x1000 + (made - s_Java.strings.begin()))));
+    EXPECT_EQ(nullptr, s_Java.pending);
 }
 
 TEST_F(JavaBridgeFakeTest, AJavaNullForAHandleResultRaisesTheZeroReferenceError)

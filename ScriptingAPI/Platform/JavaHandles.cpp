@@ -708,29 +708,38 @@ JValueArray* AndroidJNIHelperInternal::MakeArgumentArray(ObjectArray* arguments)
     if (arguments == nullptr)
         scriptrt::RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
     JValueArray* result = scriptrt::NewArray<jvalue>(arguments->Length());
-    for (size_t i = 0; i < arguments->Length(); ++i)
+    try
     {
-        ManagedObject* argument = (*arguments)[i];
-        jvalue& slot = (*result)[i];
-        if (argument == nullptr)
-            continue;
-        Class* klass = scriptrt::ObjectGetClass(argument);
-        if (IsPrimitiveClass(klass))
-            FillPrimitive(slot, argument);
-        else if (klass == scriptrt::ClassFor<String*>())
-            slot.l = AndroidJNIChecked::NewStringUTF(static_cast<String*>(argument));
-        else if (Is(argument, JavaClassHandle::StaticClass()))
-            slot.l = static_cast<JavaClassHandle*>(argument)->GetClassReference();
-        else if (Is(argument, JavaObjectHandle::StaticClass()))
-            slot.l = static_cast<JavaObjectHandle*>(argument)->GetObjectReference();
-        else if (IsArrayClass(klass))
-            slot.l = ToJavaArray(static_cast<scriptrt::Array*>(argument));
-        else if (Is(argument, AndroidJavaProxy::StaticClass()))
-            slot.l = AndroidJNIHelper::CreateJavaProxy(static_cast<AndroidJavaProxy*>(argument));
-        else if (klass == JavaRunnableCallback::StaticClass())
-            slot.l = MakeJavaRunnable(static_cast<JavaRunnableCallback*>(argument));
-        else
-            scriptrt::RaiseCoreException("Exception", "JNI: unknown argument type '%s'.", ClassName(klass).c_str());
+        for (size_t i = 0; i < arguments->Length(); ++i)
+        {
+            ManagedObject* argument = (*arguments)[i];
+            jvalue& slot = (*result)[i];
+            if (argument == nullptr)
+                continue;
+            Class* klass = scriptrt::ObjectGetClass(argument);
+            if (IsPrimitiveClass(klass))
+                FillPrimitive(slot, argument);
+            else if (klass == scriptrt::ClassFor<String*>())
+                slot.l = AndroidJNIChecked::NewStringUTF(static_cast<String*>(argument));
+            else if (Is(argument, JavaClassHandle::StaticClass()))
+                slot.l = static_cast<JavaClassHandle*>(argument)->GetClassReference();
+            else if (Is(argument, JavaObjectHandle::StaticClass()))
+                slot.l = static_cast<JavaObjectHandle*>(argument)->GetObjectReference();
+            else if (IsArrayClass(klass))
+                slot.l = ToJavaArray(static_cast<scriptrt::Array*>(argument));
+            else if (Is(argument, AndroidJavaProxy::StaticClass()))
+                slot.l = AndroidJNIHelper::CreateJavaProxy(static_cast<AndroidJavaProxy*>(argument));
+            else if (klass == JavaRunnableCallback::StaticClass())
+                slot.l = MakeJavaRunnable(static_cast<JavaRunnableCallback*>(argument));
+            else
+                scriptrt::RaiseCoreException("Exception", "JNI: unknown argument type '%s'.", ClassName(klass).c_str());
+        }
+    }
+    catch (...)
+    {
+        // The caller never sees the array, so the references made for the earlier arguments are let go here.
+        ReleaseArgumentArray(arguments, result);
+        throw;
     }
     return result;
 }
@@ -779,20 +788,26 @@ void* AndroidJNIHelperInternal::ToJavaArray(scriptrt::Array* array)
     if (element == scriptrt::ClassFor<String*>())
     {
         void* stringClass = AndroidJNIChecked::FindClass(JavaText(JavaNames::kStringClass));
+        void* result = nullptr;
+        void* text = nullptr;
         try
         {
-            void* result = AndroidJNI::NewObjectArray(length, stringClass, nullptr);
+            result = AndroidJNI::NewObjectArray(length, stringClass, nullptr);
             for (int32_t i = 0; i < length; ++i)
             {
-                void* text = AndroidJNIChecked::NewStringUTF(array->At<String*>(static_cast<size_t>(i)));
+                text = AndroidJNIChecked::NewStringUTF(array->At<String*>(static_cast<size_t>(i)));
                 AndroidJNI::SetObjectArrayElement(result, i, text);
                 AndroidJNIChecked::DeleteLocalRef(text);
+                text = nullptr;
             }
             AndroidJNIChecked::DeleteLocalRef(stringClass);
             return result;
         }
         catch (...)
         {
+            // A half-filled array never reaches the caller: it goes with the class.
+            AndroidJNIChecked::DeleteLocalRef(text);
+            AndroidJNIChecked::DeleteLocalRef(result);
             AndroidJNIChecked::DeleteLocalRef(stringClass);
             throw;
         }

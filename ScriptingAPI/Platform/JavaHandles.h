@@ -9,7 +9,8 @@
 //
 // The generic members are C++ templates that dispatch on the exact C++ type, which names exactly one
 // scripting type: int32_t, bool, uint8_t, int16_t, int64_t, float, double and char16_t map to Java
-// primitives (tested in that order); other arithmetic types have no Java counterpart.
+// primitives (tested in that order); the other primitives (other arithmetic types, IntPtr) have no
+// Java counterpart.
 
 #include <cstdint>
 #include <type_traits>
@@ -39,7 +40,10 @@ template <class T>
 constexpr bool kIsMappedPrimitive =
     std::is_same_v<T, int32_t> || std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> || std::is_same_v<T, int16_t> ||
     std::is_same_v<T, int64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, char16_t>;
-template <class T> constexpr bool kIsPrimitive = std::is_arithmetic_v<T>;
+// System.IntPtr (void* or IntPtr here) is a runtime primitive too, with no Java counterpart.
+template <class T>
+constexpr bool kIsPrimitive =
+    std::is_arithmetic_v<T> || std::is_same_v<T, void*> || std::is_same_v<T, scriptrt::IntPtr>;
 template <class> constexpr bool kAlwaysFalse = false;
 
 // A null argument list seeks a member with one object parameter.
