@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
@@ -22,10 +25,14 @@
 #include "ScriptingAPI/Graphics/RenderTexture.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Rect.h"
+#include "ScriptingAPI/Networking/BitStream.h"
+#include "ScriptingAPI/Networking/NetworkRecords.h"
 #include "ScriptingAPI/Networking/WWW.h"
+#include "ScriptingAPI/Platform/JavaHandles.h"
 #include "ScriptingAPI/Scenes/AsyncOperation.h"
 #include "ScriptingAPI/Scenes/Resources.h"
 #include "ScriptingAPI/Scenes/SceneManager.h"
+#include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 #include "ScriptingAPI/Serialization/ISerializationCallbackReceiver.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -46,9 +53,24 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     SetLoadedScriptingImages(&engine, 1);
     CommonScriptingClasses::Destroy();
     {
-        LogCapture missing; // classes of later parts of the API are reported missing
+        LogCapture unresolved;
         CommonScriptingClasses::Create();
+        // What is reported is exactly what stays unresolved.
+        std::vector<std::string> reported;
+        for (const LogCapture::Message& message : unresolved.Messages())
+            reported.push_back(message.text);
+        std::vector<std::string> expected;
+        for (const std::string& entry : scriptingapitests::UnresolvedRequiredCommonEntries())
+        {
+            const size_t method = entry.find("::");
+            const std::string className = entry.substr(0, method);
+            expected.push_back(method == std::string::npos ? "Unable to find type [VantoEngine.dll]" + className
+                                                           : "Unable to find method " + entry.substr(method + 2) +
+                                                                 " in [VantoEngine.dll]" + className);
+        }
+        EXPECT_EQ(expected, reported);
     }
+    scriptingapitests::ExpectOnlyUndefinedCommonEntriesUnresolved();
     const CommonScriptingClasses* table = GetCommonScriptingClasses();
     ASSERT_NE(nullptr, table);
     EXPECT_EQ(VantoEngine::Object::StaticClass(), table->object);
@@ -124,6 +146,14 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(VantoEngine::Experimental::Director::Playable::StaticClass(), table->playable);
     EXPECT_EQ(VantoEngine::Animator::StaticClass(), table->animator);
     EXPECT_EQ(VantoEngine::WWW::StaticClass(), table->www);
+    EXPECT_EQ(VantoEngine::BitStream::StaticClass(), table->bitStream);
+    EXPECT_EQ(VantoEngine::NetworkMessageInfo::StaticClass(), table->networkMessageInfo);
+    EXPECT_EQ(VantoEngine::NetworkPlayer::StaticClass(), table->networkPlayer);
+    EXPECT_EQ(VantoEngine::NetworkViewID::StaticClass(), table->networkViewID);
+    EXPECT_EQ(VantoEngine::AndroidJNIHelperInternal::StaticClass(), table->androidJNIHelperPrivate);
+    EXPECT_EQ(VantoEngine::AndroidJNIHelper::StaticClass(), table->androidJNIHelper);
+    EXPECT_EQ(nullptr, table->hostData);
+    EXPECT_EQ(nullptr, table->scriptPlayable);
 
     CommonScriptingClasses::Destroy();
     UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -26,6 +29,76 @@
 
 namespace scriptingapitests
 {
+// Required entries of the engine's table of common classes that stay unresolved: two classes the API
+// does not define at all...
+inline const std::vector<std::string> kUndefinedCommonEntries = {
+    "VantoEngine.Experimental.Director.ScriptPlayable",
+    "VantoEngine.HostData",
+};
+// ...and, until they are built, the classes of other parts of the API, with who builds them. An entry
+// found resolved must leave this list, so it only shrinks.
+struct PendingCommonClass
+{
+    const char* className; // "Namespace.Class"; its method entries are covered too
+    const char* owner;
+};
+inline const std::vector<PendingCommonClass> kPendingCommonClasses = {
+    {"VantoEngine.iOS.LocalNotification", "the iOS notification classes"},
+    {"VantoEngine.iOS.RemoteNotification", "the iOS notification classes"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GameCenterPlatform", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementData", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcScoreData", "the Game Center platform"},
+    {"VantoEngine.SocialPlatforms.GameCenter.GcUserProfileData", "the Game Center platform"},
+    {"VantoEngine.StateMachineBehaviour", "the state-machine behaviours"},
+    {"VantoEngine.SendMouseEvents", "the mouse-event messages"},
+};
+
+// The required entries the current table left empty: "Namespace.Class" or "Namespace.Class::Method".
+inline std::vector<std::string> UnresolvedRequiredCommonEntries()
+{
+    std::vector<std::string> unresolved;
+    const CommonScriptingClasses* table = GetCommonScriptingClasses();
+    size_t count = 0;
+    const CommonScriptingEntry* entries = GetCommonScriptingEntries(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CommonScriptingEntry& entry = entries[i];
+        const std::string className = std::string(entry.nameSpace) + "." + entry.className;
+        if (entry.kind == kCommonRequiredClass && table->*entry.classSlot == nullptr)
+            unresolved.push_back(className);
+        else if (entry.kind == kCommonRequiredMethod && (table->*entry.methodSlot).IsNull())
+            unresolved.push_back(className + "::" + entry.methodName);
+    }
+    return unresolved;
+}
+
+// Every required entry resolves but the undefined ones and those of classes still pending.
+inline void ExpectOnlyUndefinedCommonEntriesUnresolved()
+{
+    std::vector<std::string> undefined;
+    std::vector<std::string> unexpected;
+    std::vector<bool> pendingSeen(kPendingCommonClasses.size(), false);
+    for (const std::string& entry : UnresolvedRequiredCommonEntries())
+    {
+        const std::string className = entry.substr(0, entry.find("::"));
+        bool pending = false;
+        for (size_t i = 0; i < kPendingCommonClasses.size(); ++i)
+            if (className == kPendingCommonClasses[i].className)
+                pending = pendingSeen[i] = true;
+        if (std::find(kUndefinedCommonEntries.begin(), kUndefinedCommonEntries.end(), entry) !=
+            kUndefinedCommonEntries.end())
+            undefined.push_back(entry);
+        else if (!pending)
+            unexpected.push_back(entry);
+    }
+    EXPECT_EQ(kUndefinedCommonEntries, undefined);
+    EXPECT_TRUE(unexpected.empty()) << "unresolved: " << ::testing::PrintToString(unexpected);
+    for (size_t i = 0; i < kPendingCommonClasses.size(); ++i)
+        EXPECT_TRUE(pendingSeen[i]) << kPendingCommonClasses[i].className
+                                    << " resolves now: take it off kPendingCommonClasses";
+}
+
 class ScriptingApiEngineTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
@@ -44,10 +117,10 @@ protected:
         m_Manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemTest, kCreateObjectDefault));
         m_Manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString(m_GameAssembly)};
         {
-            // The engine asks for classes this part of the API does not have yet; that is reported.
-            LogCapture ignored;
+            LogCapture unresolvedReported; // checked on the table itself below
             m_Manager->AwakeFromLoad(0);
         }
+        ExpectOnlyUndefinedCommonEntriesUnresolved();
         for (int i = 0; i < 2; ++i) // past the time manager's first frames after its reset
             Frame();
     }

@@ -39,7 +39,8 @@ template <class Result, int ArgumentCount> Result ReturnNothing()
 void DoNothing() {}
 
 const InternalCallEntry kAndroidJNIHelperCalls[] = {
-    {"INTERNAL_CALL_CreateJavaProxy", reinterpret_cast<const void*>(WriteNullHandle<2>)},
+    // Static: (proxy, out handle).
+    {"INTERNAL_CALL_CreateJavaProxy", reinterpret_cast<const void*>(WriteNullHandle<1>)},
 };
 const InternalCallRegistrar s_AndroidJNIHelperCalls("VantoEngine.AndroidJNIHelper", kAndroidJNIHelperCalls);
 

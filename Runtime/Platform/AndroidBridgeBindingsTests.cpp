@@ -53,6 +53,28 @@ TEST(AndroidBridgeBindings, HandleNativesZeroTheirOutArgument)
     EXPECT_EQ(checked, 28);
 }
 
+// The out argument is the one after the explicit arguments (a static native gets no handle first).
+TEST(AndroidBridgeBindings, HandleNativesClearTheSlotAfterTheirArguments)
+{
+    const std::map<std::string, size_t> outIndex = {
+        {"VantoEngine.AndroidJNIHelper::INTERNAL_CALL_CreateJavaProxy", 1},
+        {"VantoEngine.AndroidJNI::INTERNAL_CALL_ExceptionOccurred", 0},
+        {"VantoEngine.AndroidJNI::INTERNAL_CALL_FindClass", 1},
+        {"VantoEngine.AndroidJNI::INTERNAL_CALL_GetObjectArrayElement", 2},
+        {"VantoEngine.AndroidJNI::INTERNAL_CALL_NewObject", 3},
+    };
+    const std::map<std::string, const void*> natives = AndroidBridgeNatives();
+    using Native = void (*)(void**, void**, void**, void**, void**);
+    for (const auto& [name, index] : outIndex)
+    {
+        void* slots[5];
+        for (void*& slot : slots)
+            slot = reinterpret_cast<void*>(uintptr_t{0x5eed});
+        reinterpret_cast<Native>(natives.at(name))(&slots[0], &slots[1], &slots[2], &slots[3], &slots[4]);
+        EXPECT_EQ(nullptr, slots[index]) << name;
+    }
+}
+
 TEST(AndroidBridgeBindings, ReadersAndCallsAnswerEmptyValues)
 {
     const std::map<std::string, const void*> natives = AndroidBridgeNatives();

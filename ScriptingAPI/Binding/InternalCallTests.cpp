@@ -74,6 +74,11 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ParticleSystem/ShapeModule", "Runtime/ParticleSystem"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/ParticleSystem"},
     {"VantoEngine.ParticleSystem/Particle", "Runtime/ParticleSystem"},
+    {"VantoEngine.NetworkPlayer", "Runtime/Networking (legacy networking natives)"},
+    {"VantoEngine.NetworkViewID", "Runtime/Networking (legacy networking natives)"},
+    {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},
+    {"VantoEngine.NetworkMessageInfo", "Runtime/Networking (legacy networking natives)"},
+    {"VantoEngine.BitStream", "Runtime/Networking (legacy networking natives)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
@@ -95,12 +100,15 @@ TEST(ScriptingApiInternalCallTest, EveryNativeTheApiCallsIsRegistered)
     std::vector<std::string> missing;
     std::vector<std::string> noLongerPending;
     std::set<std::string> signatures;
+    std::set<const PendingNativeClass*> pendingSeen;
     for (const InternalCallSlot* slot = InternalCallSlot::GetFirst(); slot != nullptr; slot = slot->GetNext())
     {
         if (std::string(slot->GetSignature()).starts_with("VantoEngine.InternalCallTest::"))
             continue;
         signatures.insert(slot->GetSignature());
         const PendingNativeClass* pending = FindPendingNativeClass(slot->GetSignature());
+        if (pending != nullptr)
+            pendingSeen.insert(pending);
         try
         {
             void* native = slot->Get();
@@ -118,6 +126,12 @@ TEST(ScriptingApiInternalCallTest, EveryNativeTheApiCallsIsRegistered)
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
     EXPECT_TRUE(noLongerPending.empty()) << "registered now, leave the pending list: "
                                          << ::testing::PrintToString(noLongerPending);
+    // A pending entry names classes the API calls natives of; one that names none is stale.
+    std::vector<std::string> stale;
+    for (const PendingNativeClass& pending : kInternalCallPendingClasses)
+        if (pendingSeen.count(&pending) == 0)
+            stale.push_back(pending.className);
+    EXPECT_TRUE(stale.empty()) << "no native of these is called: " << ::testing::PrintToString(stale);
     EXPECT_GE(signatures.size(), 50u);
     EXPECT_EQ(1u, signatures.count("VantoEngine.NovaBehaviour::StartCoroutine_Auto_Internal("
                                    "System.Collections.IEnumerator)"));
