@@ -301,6 +301,9 @@ template <class T> scriptrt::TypedArray<T*>* AndroidJNIHelperInternal::FromJavaO
 {
     const int32_t length = AndroidJNIChecked::GetArrayLength(array);
     scriptrt::TypedArray<T*>* result = scriptrt::NewArray<T*>(length > 0 ? static_cast<size_t>(length) : 0);
+    // The length is the Java side's; an array the heap cannot hold must not be written through.
+    if (result == nullptr)
+        scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making an array of %d elements.", length);
     for (int32_t index = 0; index < length; ++index)
     {
         void* element = AndroidJNI::GetObjectArrayElement(array, index);
