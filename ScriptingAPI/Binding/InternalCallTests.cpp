@@ -74,6 +74,10 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ParticleSystem/ShapeModule", "Runtime/ParticleSystem"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/ParticleSystem"},
     {"VantoEngine.ParticleSystem/Particle", "Runtime/ParticleSystem"},
+    {"VantoEngine.Font", "Runtime/TextRendering"},
+    {"VantoEngine.TextGenerator", "Runtime/UI (text generation)"},
+    {"VantoEngine.Gizmos", "Runtime/Graphics (gizmos)"},
+    {"VantoEngine.GL", "Runtime/Graphics (immediate drawing)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
