@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Logging/Logger.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
 #include "ScriptingAPI/Text/CharacterInfo.h"
 #include "ScriptingAPI/Text/Font.h"
@@ -401,6 +403,37 @@ TEST_F(TextFakeTest, RacingSubscriptionsLoseNothing)
     EXPECT_EQ(kThreads * kHandlers / 2, s_TextFakeRacingCalls.load());
 }
 
+// A log handler written by script code that, on a warning, raises or lays other text out with the
+// generator being cleaned.
+struct TextFakeMeddling
+{
+    bool raise = false;
+    TextGenerator* generator = nullptr;
+    String* text = nullptr;
+    TextGenerationSettings settings;
+};
+TextFakeMeddling s_TextFakeMeddling;
+
+class TextFakeMeddlingLogHandler final : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(TextFakeMeddlingLogHandler)
+public:
+    void LogFormat(VantoEngine::LogType, VantoEngine::Object*, String*, VantoEngine::ObjectArray*)
+    {
+        if (s_TextFakeMeddling.raise)
+            scriptrt::RaiseCoreException("InvalidOperationException", "the handler failed");
+        if (s_TextFakeMeddling.generator != nullptr)
+            s_TextFakeMeddling.generator->Populate(s_TextFakeMeddling.text, s_TextFakeMeddling.settings);
+    }
+    void LogException(scriptrt::Exception*, VantoEngine::Object*) {}
+};
+SCRIPTRT_CLASS(TextFakeMeddlingLogHandler, "TextFakeTests.dll", "Text", "TextFakeMeddlingLogHandler", ManagedObject)
+{
+    c.Interface(VantoEngine::ILogHandler::StaticClass());
+    c.AddMethod<&TextFakeMeddlingLogHandler::LogFormat>("LogFormat");
+    c.AddMethod<&TextFakeMeddlingLogHandler::LogException>("LogException");
+}
+
 // ---- Text generator ----------------------------------------------------------------------------------
 
 TEST_F(TextFakeTest, ANewGeneratorSizesItsListsAndMakesItsNativeGenerator)
@@ -715,6 +748,44 @@ TEST_F(TextFakeTest, PopulateWithErrorsLogsOneErrorPerFontProblemWithItsContext)
     EXPECT_FALSE(m_Generator->PopulateWithErrors(m_Text, m_Settings, m_Context));
     EXPECT_EQ(2u, LogTexts(kError).size());
     EXPECT_EQ(5, s_TextFake.populates);
+}
+
+// The cleaning's warning runs a script's log handler. Whether it raises or lays other text out with the
+// same generator, the cache must still describe what the engine last generated.
+TEST_F(TextFakeTest, ALogHandlerThatRaisesOrRepopulatesLeavesTheCacheTruthful)
+{
+    auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+    ManagedObject* engineHandler = logger->get_logHandler();
+    logger->set_logHandler(scriptrt::ObjectNew(TextFakeMeddlingLogHandler::StaticClass()));
+    s_TextFake.dynamic = false;
+    TextGenerationSettings warned = m_Settings;
+    warned.fontSize = 18; // cleaned, with a warning
+
+    // Raised while cleaning: nothing generated, so the same request must reach the engine next time.
+    s_TextFakeMeddling = {true, nullptr, nullptr, {}};
+    EXPECT_EQ("System.InvalidOperationException: the handler failed",
+              Raised([&] { m_Generator->Populate(m_Text, warned); }));
+    EXPECT_EQ(0, s_TextFake.populates);
+    s_TextFakeMeddling = {};
+    s_TextFake.errorsToReport = VantoEngine::kTextGenerationFontSize;
+    EXPECT_FALSE(m_Generator->Populate(m_Text, warned));
+    EXPECT_EQ(1, s_TextFake.populates);
+
+    // Another text laid out from inside the handler: the engine ends up holding the outer request's
+    // layout, so asking for the inner one again must generate again.
+    s_TextFake.errorsToReport = 0;
+    String* inner = scriptrt::StringNew("Inner text");
+    s_TextFakeMeddling = {false, m_Generator, inner, m_Settings};
+    warned.fontSize = 19;
+    m_Generator->Populate(m_Text, warned);
+    s_TextFakeMeddling = {};
+    EXPECT_EQ(3, s_TextFake.populates);
+    EXPECT_EQ("Harbour of the east", s_TextFake.populate.text);
+    m_Generator->Populate(inner, m_Settings);
+    EXPECT_EQ(4, s_TextFake.populates);
+    EXPECT_EQ("Inner text", s_TextFake.populate.text);
+
+    logger->set_logHandler(engineHandler);
 }
 
 TEST_F(TextFakeTest, VisibleCharactersAreOneFewerThanTheCount)

@@ -194,16 +194,20 @@ bool TextGenerator::Populate_Internal(String* str, const TextGenerationSettings&
 
 uint32_t TextGenerator::PopulateUncached(String* str, const TextGenerationSettings& settings)
 {
+    // Cleaning may log, and a script's log handler may raise or lay text out with this generator: clean
+    // first, and count the request as generated only once the engine has answered, so the cache never
+    // describes a layout the engine does not hold.
+    const TextGenerationSettings cleaned = ValidatedSettings(settings);
     m_LastText = str;
-    m_HasGenerated = true;
+    m_HasGenerated = false;
     m_VerticesFilled = false;
     m_CharactersFilled = false;
     m_LinesFilled = false;
     m_LastSettings = settings;
-    const TextGenerationSettings cleaned = ValidatedSettings(settings);
     uint32_t error = 0;
     Populate_Internal(str, cleaned, &error);
     m_LastErrors = error;
+    m_HasGenerated = true;
     return error;
 }
 
