@@ -79,6 +79,10 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkMessageInfo", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.BitStream", "Runtime/Networking (legacy networking natives)"},
+    {"VantoEngine.Font", "Runtime/TextRendering"},
+    {"VantoEngine.TextGenerator", "Runtime/UI (text generation)"},
+    {"VantoEngine.Gizmos", "Runtime/Graphics (gizmos)"},
+    {"VantoEngine.GL", "Runtime/Graphics (immediate drawing)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

@@ -172,6 +172,19 @@ public:
 
     static int32_t NextPowerOfTwo(int32_t value); // computed by the engine
 
+    // Truncates; out of range saturates to the int limits and NaN gives 0. C++ callers only: the
+    // API's float-to-int casts, which must not be undefined behaviour on odd inputs.
+    static int32_t SaturatingToInt(double d)
+    {
+        if (d != d)
+            return 0;
+        if (d >= 2147483647.0)
+            return std::numeric_limits<int32_t>::max();
+        if (d <= -2147483648.0)
+            return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(d);
+    }
+
 private:
     // Ties to even, the steps in double: floor(d + 0.5) or ceil(d - 0.5) except on an exact half.
     static double RoundTiesToEven(float f)
@@ -183,18 +196,6 @@ private:
         if (f >= 0.0f)
             return fraction != 0.5 ? std::floor(d + 0.5) : (even ? whole : whole + 1.0);
         return fraction != -0.5 ? std::ceil(d - 0.5) : (even ? whole : whole - 1.0);
-    }
-
-    // Truncates; out of range saturates to the int limits and NaN gives 0.
-    static int32_t SaturatingToInt(double d)
-    {
-        if (d != d)
-            return 0;
-        if (d >= 2147483647.0)
-            return std::numeric_limits<int32_t>::max();
-        if (d <= -2147483648.0)
-            return std::numeric_limits<int32_t>::min();
-        return static_cast<int32_t>(d);
     }
 };
 } // namespace VantoEngine
