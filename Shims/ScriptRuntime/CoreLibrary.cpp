@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Decimal.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
@@ -302,6 +303,14 @@ void RegisterCoreLibrary()
             kMethodPublic)
         .returnType = &string->byValue;
 
+    Register("System", "Decimal", valueType, ClassKind::ValueType, 16 + sizeof(Decimal), nullptr, false,
+             [](ClassBuilder& c)
+             {
+                 c.AddField("flags", &Decimal::flags, kFieldPrivate);
+                 c.AddField("hi", &Decimal::hi, kFieldPrivate);
+                 c.AddField("lo", &Decimal::lo, kFieldPrivate);
+                 c.Flags(kTypePublic | kTypeSealed | kTypeSerializable);
+             });
     Class* dateTime =
         Register("System", "DateTime", valueType, ClassKind::ValueType, 16 + sizeof(DateTime), nullptr, false,
                  [](ClassBuilder& c)
@@ -395,6 +404,7 @@ void RegisterCoreLibrary()
              [](ClassBuilder& c) { c.AddField("objectName", &ObjectDisposedException::objectName, kFieldPrivate); })
         ->flags |= kTypeSerializable;
     RegisterException("InvalidCastException", system);
+    RegisterException("ArrayTypeMismatchException", system);
     RegisterException("NotSupportedException", system);
     RegisterException("OutOfMemoryException", system);
     RegisterException("KeyNotFoundException", system);
@@ -475,6 +485,11 @@ void RegisterCoreLibrary()
              });
 }
 
+DateTime DateTimeToUniversal(DateTime value)
+{
+    return DateTimeToUniversalTime(&value);
+}
+
 DateTime DateTimeNow()
 {
     if (s_NowOverridden.load(std::memory_order_acquire))
@@ -539,6 +554,12 @@ ObsoleteAttribute* ObsoleteAttribute::New(const char* text)
 Class* SystemType::StaticClass()
 {
     static Class* const klass = CoreClass("System", "RuntimeType");
+    return klass;
+}
+
+Class* Decimal::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "Decimal");
     return klass;
 }
 
