@@ -132,8 +132,7 @@ SCRIPTRT_CLASS(PropertyAttribute, "VantoEngine.dll", "VantoEngine", "PropertyAtt
     c.AddMethod<&PropertyAttribute::Construct>(".ctor");
 }
 
-SCRIPTRT_CLASS(InspectorSpaceAttribute, "VantoEngine.dll", "VantoEngine", "InspectorSpaceAttribute",
-               PropertyAttribute)
+SCRIPTRT_CLASS(InspectorSpaceAttribute, "VantoEngine.dll", "VantoEngine", "InspectorSpaceAttribute", PropertyAttribute)
 {
     using Self = InspectorSpaceAttribute;
     c.Sealed();

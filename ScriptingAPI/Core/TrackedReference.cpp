@@ -17,10 +17,10 @@ bool TrackedReference::op_Equality(TrackedReference* x, TrackedReference* y)
 
 bool TrackedReference::Equals(scriptrt::ManagedObject* other)
 {
-    TrackedReference* tracked = other != nullptr && scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(other),
-                                                                                StaticClass(), false)
-                                    ? static_cast<TrackedReference*>(other)
-                                    : nullptr;
+    TrackedReference* tracked =
+        other != nullptr && scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(other), StaticClass(), false)
+            ? static_cast<TrackedReference*>(other)
+            : nullptr;
     return op_Equality(this, tracked);
 }
 

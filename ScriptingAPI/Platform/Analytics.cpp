@@ -68,12 +68,13 @@ scriptrt::VirtualCallSite s_AnalyticsGetEnumerator(
     [] { return AnalyticsInterfaceMethod("System.Collections", "IEnumerable", "GetEnumerator"); });
 scriptrt::VirtualCallSite
     s_AnalyticsMoveNext([] { return AnalyticsInterfaceMethod("System.Collections", "IEnumerator", "MoveNext"); });
-scriptrt::VirtualCallSite s_AnalyticsKey(
-    [] { return AnalyticsInterfaceMethod("System.Collections", "IDictionaryEnumerator", "get_Key"); });
-scriptrt::VirtualCallSite s_AnalyticsValue(
-    [] { return AnalyticsInterfaceMethod("System.Collections", "IDictionaryEnumerator", "get_Value"); });
 scriptrt::VirtualCallSite
-    s_AnalyticsDispose([] { return AnalyticsInterfaceMethod("System", "IDisposable", "Dispose"); });
+    s_AnalyticsKey([] { return AnalyticsInterfaceMethod("System.Collections", "IDictionaryEnumerator", "get_Key"); });
+scriptrt::VirtualCallSite
+    s_AnalyticsValue([]
+                     { return AnalyticsInterfaceMethod("System.Collections", "IDictionaryEnumerator", "get_Value"); });
+scriptrt::VirtualCallSite s_AnalyticsDispose([]
+                                             { return AnalyticsInterfaceMethod("System", "IDisposable", "Dispose"); });
 
 void DisposeAnalyticsEnumerator(ManagedObject* enumerator)
 {
@@ -365,8 +366,7 @@ AnalyticsResult Analytics::Transaction(String* productId, scriptrt::Decimal amou
                                      usingIAPService);
 }
 
-SCRIPTRT_CLASS(CustomEventData, "VantoEngine.dll", "VantoEngine.Analytics", "CustomEventData",
-               scriptrt::ManagedObject)
+SCRIPTRT_CLASS(CustomEventData, "VantoEngine.dll", "VantoEngine.Analytics", "CustomEventData", scriptrt::ManagedObject)
 {
     using Self = CustomEventData;
     c.Sealed();

@@ -41,8 +41,8 @@ const Binding::InternalCall<void(scriptrt::TypedArray<String*>*, ManagedObject*)
 const Binding::InternalCall<void()> s_GcResetAllAchievements(VANTO_GAME_CENTER("Internal_ResetAllAchievements()"));
 const Binding::InternalCall<void(bool)>
     s_GcShowDefaultAchievementBanner(VANTO_GAME_CENTER("Internal_ShowDefaultAchievementBanner(System.Boolean)"));
-const Binding::InternalCall<void(String*, int32_t)> s_GcShowSpecificLeaderboardUI(
-    VANTO_GAME_CENTER("Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)"));
+const Binding::InternalCall<void(String*, int32_t)>
+    s_GcShowSpecificLeaderboardUI(VANTO_GAME_CENTER("Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)"));
 #undef VANTO_GAME_CENTER
 
 // The class initialiser's work, done once before the first use of the static state.
@@ -152,8 +152,9 @@ void GameCenterPlatform::Authenticate(LocalUser* user, BoolCallback* callback)
     auto* forward =
         static_cast<GameCenterAuthenticateForward*>(scriptrt::ObjectNew(GameCenterAuthenticateForward::StaticClass()));
     forward->callback = callback;
-    Authenticate(user, static_cast<BoolStringCallback*>(scriptrt::DelegateFromFunction<&GameCenterAuthenticateForward::Forward>(
-                           BoolStringCallback::StaticClass(), forward)));
+    Authenticate(
+        user, static_cast<BoolStringCallback*>(scriptrt::DelegateFromFunction<&GameCenterAuthenticateForward::Forward>(
+                  BoolStringCallback::StaticClass(), forward)));
 }
 
 void GameCenterPlatform::Authenticate(LocalUser*, BoolStringCallback* callback)
@@ -326,7 +327,8 @@ void GameCenterPlatform::ClearAchievementDescriptions(int32_t size)
     {
         if (size < 0)
             scriptrt::RaiseCoreException("OverflowException", "Arithmetic operation resulted in an overflow.");
-        s_AchievementDescriptions = scriptrt::ArrayNew(AchievementDescription::StaticClass(), static_cast<size_t>(size));
+        s_AchievementDescriptions =
+            scriptrt::ArrayNew(AchievementDescription::StaticClass(), static_cast<size_t>(size));
     }
 }
 

@@ -61,7 +61,8 @@ public:
     static void ProgressCallbackWrapper(scriptrt::ManagedObject* callback, bool success);
     static void ScoreCallbackWrapper(scriptrt::ManagedObject* callback, bool success);
     static void LeaderboardCallbackWrapper(scriptrt::ManagedObject* callback, bool success);
-    static void ScoreLoaderCallbackWrapper(scriptrt::ManagedObject* callback, scriptrt::TypedArray<GcScoreData>* result);
+    static void ScoreLoaderCallbackWrapper(scriptrt::ManagedObject* callback,
+                                           scriptrt::TypedArray<GcScoreData>* result);
     static void TriggerResetAchievementCallback(bool result);
     // `array` is the address of the array reference; an index outside it logs twice and stores nothing.
     static void SafeSetUserImage(scriptrt::Array** array, Texture2D* texture, int32_t index);

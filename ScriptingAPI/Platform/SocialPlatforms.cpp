@@ -215,8 +215,8 @@ Score* Score::New(String* leaderboardID, int64_t value)
     made->Construct(leaderboardID, value);
     return made;
 }
-Score* Score::New(String* leaderboardID, int64_t value, String* userID, scriptrt::DateTime date,
-                  String* formattedValue, int32_t rank)
+Score* Score::New(String* leaderboardID, int64_t value, String* userID, scriptrt::DateTime date, String* formattedValue,
+                  int32_t rank)
 {
     auto* made = SocialNew<Score>();
     made->Construct(leaderboardID, value, userID, date, formattedValue, rank);
@@ -344,8 +344,7 @@ void GcUserProfileData::AddToArray(scriptrt::Array** array, int32_t index) const
         return;
     }
     UserProfile* profile = ToUserProfile();
-    if (!scriptrt::ClassIsSubclassOf(UserProfile::StaticClass(), scriptrt::ObjectGetClass(*array)->elementClass,
-                                     true))
+    if (!scriptrt::ClassIsSubclassOf(UserProfile::StaticClass(), scriptrt::ObjectGetClass(*array)->elementClass, true))
         scriptrt::RaiseCoreException("ArrayTypeMismatchException",
                                      "Attempted to access an element as a type incompatible with the array.");
     (*array)->At<UserProfile*>(static_cast<size_t>(index)) = profile;
@@ -490,21 +489,19 @@ SCRIPTRT_INTERFACE(IAchievement, "VantoEngine.dll", "VantoEngine.SocialPlatforms
 {
     AddSocialGetters(c, {"get_id", "get_percentCompleted", "get_completed", "get_hidden", "get_lastReportedDate"});
 }
-SCRIPTRT_INTERFACE(IAchievementDescription, "VantoEngine.dll", "VantoEngine.SocialPlatforms",
-                   "IAchievementDescription")
+SCRIPTRT_INTERFACE(IAchievementDescription, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "IAchievementDescription")
 {
     AddSocialGetters(c, {"get_id", "get_title", "get_image", "get_achievedDescription", "get_unachievedDescription",
                          "get_hidden", "get_points"});
 }
 SCRIPTRT_INTERFACE(IScore, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "IScore")
 {
-    AddSocialGetters(c, {"get_leaderboardID", "get_value", "get_date", "get_formattedValue", "get_userID",
-                         "get_rank"});
+    AddSocialGetters(c, {"get_leaderboardID", "get_value", "get_date", "get_formattedValue", "get_userID", "get_rank"});
 }
 SCRIPTRT_INTERFACE(ILeaderboard, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "ILeaderboard")
 {
-    AddSocialGetters(c, {"get_loading", "get_id", "get_userScope", "get_range", "get_timeScope",
-                         "get_localUserScore", "get_maxRange", "get_scores", "get_title"});
+    AddSocialGetters(c, {"get_loading", "get_id", "get_userScope", "get_range", "get_timeScope", "get_localUserScore",
+                         "get_maxRange", "get_scores", "get_title"});
 }
 SCRIPTRT_INTERFACE(ISocialPlatform, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "ISocialPlatform")
 {
@@ -522,8 +519,7 @@ SCRIPTRT_CLASS(BoolStringCallback, "VantoEngine.dll", "VantoEngine.SocialPlatfor
     c.Sealed();
     scriptrt::DelegateSignature<void(bool, scriptrt::String*)>::Add(c);
 }
-SCRIPTRT_CLASS(ResultsCallback, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "ResultsCallback",
-               scriptrt::Delegate)
+SCRIPTRT_CLASS(ResultsCallback, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "ResultsCallback", scriptrt::Delegate)
 {
     c.Sealed();
     scriptrt::DelegateSignature<void(scriptrt::Array*)>::Add(c);
@@ -535,8 +531,7 @@ SCRIPTRT_VALUE_TYPE(Range, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "Ra
     c.AddField("count", &Range::count);
 }
 
-SCRIPTRT_CLASS(UserProfile, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "UserProfile",
-               scriptrt::ManagedObject)
+SCRIPTRT_CLASS(UserProfile, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "UserProfile", scriptrt::ManagedObject)
 {
     using Self = UserProfile;
     c.Interface(IUserProfile::StaticClass());
@@ -546,8 +541,7 @@ SCRIPTRT_CLASS(UserProfile, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "U
     c.AddField("m_State", &Self::m_State, scriptrt::kFieldPrivate);
     c.AddField("m_Image", &Self::m_Image, scriptrt::kFieldPrivate);
     c.AddMethod<static_cast<void (Self::*)()>(&Self::Construct)>(".ctor");
-    c.AddMethod<static_cast<void (Self::*)(String*, String*, bool, UserState, Texture2D*)>(&Self::Construct)>(
-        ".ctor");
+    c.AddMethod<static_cast<void (Self::*)(String*, String*, bool, UserState, Texture2D*)>(&Self::Construct)>(".ctor");
     c.AddMethod<&Self::ToString>("ToString", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddMethod<&Self::get_userName>("get_userName");
     c.AddMethod<&Self::get_id>("get_id");
@@ -569,8 +563,7 @@ SCRIPTRT_CLASS(LocalUser, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "Loc
     c.AddMethod<&Self::get_underage>("get_underage");
 }
 
-SCRIPTRT_CLASS(Achievement, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "Achievement",
-               scriptrt::ManagedObject)
+SCRIPTRT_CLASS(Achievement, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "Achievement", scriptrt::ManagedObject)
 {
     using Self = Achievement;
     c.Interface(IAchievement::StaticClass());
@@ -592,8 +585,8 @@ SCRIPTRT_CLASS(Achievement, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "A
     c.AddMethod<&Self::set_percentCompleted>("set_percentCompleted");
 }
 
-SCRIPTRT_CLASS(AchievementDescription, "VantoEngine.dll", "VantoEngine.SocialPlatforms",
-               "AchievementDescription", scriptrt::ManagedObject)
+SCRIPTRT_CLASS(AchievementDescription, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "AchievementDescription",
+               scriptrt::ManagedObject)
 {
     using Self = AchievementDescription;
     c.Interface(IAchievementDescription::StaticClass());
@@ -637,8 +630,7 @@ SCRIPTRT_CLASS(Score, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "Score",
     c.AddMethod<&Self::get_value>("get_value");
 }
 
-SCRIPTRT_CLASS(Leaderboard, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "Leaderboard",
-               scriptrt::ManagedObject)
+SCRIPTRT_CLASS(Leaderboard, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "Leaderboard", scriptrt::ManagedObject)
 {
     using Self = Leaderboard;
     c.Interface(ILeaderboard::StaticClass());
@@ -674,8 +666,7 @@ SCRIPTRT_CLASS(Leaderboard, "VantoEngine.dll", "VantoEngine.SocialPlatforms", "L
 
 namespace VantoEngine::SocialPlatforms::GameCenter
 {
-SCRIPTRT_VALUE_TYPE(GcUserProfileData, "VantoEngine.dll", "VantoEngine.SocialPlatforms.GameCenter",
-                    "GcUserProfileData")
+SCRIPTRT_VALUE_TYPE(GcUserProfileData, "VantoEngine.dll", "VantoEngine.SocialPlatforms.GameCenter", "GcUserProfileData")
 {
     using Self = GcUserProfileData;
     c.AddField("userName", &Self::userName);
@@ -699,8 +690,7 @@ SCRIPTRT_VALUE_TYPE(GcAchievementDescriptionData, "VantoEngine.dll", "VantoEngin
     c.AddMethod<&Self::ToAchievementDescription>("ToAchievementDescription");
 }
 
-SCRIPTRT_VALUE_TYPE(GcAchievementData, "VantoEngine.dll", "VantoEngine.SocialPlatforms.GameCenter",
-                    "GcAchievementData")
+SCRIPTRT_VALUE_TYPE(GcAchievementData, "VantoEngine.dll", "VantoEngine.SocialPlatforms.GameCenter", "GcAchievementData")
 {
     using Self = GcAchievementData;
     c.AddField("m_Identifier", &Self::m_Identifier);

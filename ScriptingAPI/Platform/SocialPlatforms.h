@@ -174,8 +174,8 @@ class AchievementDescription final : public scriptrt::ManagedObject, public IAch
     SCRIPTRT_MANAGED_CLASS(AchievementDescription)
 public:
     static AchievementDescription* New(scriptrt::String* id, scriptrt::String* title, Texture2D* image,
-                                       scriptrt::String* achievedDescription,
-                                       scriptrt::String* unachievedDescription, bool hidden, int32_t points);
+                                       scriptrt::String* achievedDescription, scriptrt::String* unachievedDescription,
+                                       bool hidden, int32_t points);
     void Construct(scriptrt::String* id, scriptrt::String* title, Texture2D* image,
                    scriptrt::String* achievedDescription, scriptrt::String* unachievedDescription, bool hidden,
                    int32_t points);
@@ -204,8 +204,8 @@ class Score final : public scriptrt::ManagedObject, public IScore
 public:
     // Dated now (local time), no formatted text, the placeholder user, rank -1.
     static Score* New(scriptrt::String* leaderboardID, int64_t value);
-    static Score* New(scriptrt::String* leaderboardID, int64_t value, scriptrt::String* userID,
-                      scriptrt::DateTime date, scriptrt::String* formattedValue, int32_t rank);
+    static Score* New(scriptrt::String* leaderboardID, int64_t value, scriptrt::String* userID, scriptrt::DateTime date,
+                      scriptrt::String* formattedValue, int32_t rank);
     void Construct(scriptrt::String* leaderboardID, int64_t value);
     void Construct(scriptrt::String* leaderboardID, int64_t value, scriptrt::String* userID, scriptrt::DateTime date,
                    scriptrt::String* formattedValue, int32_t rank);
@@ -341,8 +341,8 @@ public:
     void SetTitle(scriptrt::String* title);
 
     void Internal_LoadScores(scriptrt::String* category, int32_t from, int32_t count,
-                             scriptrt::TypedArray<scriptrt::String*>* userIDs, int32_t playerScope,
-                             int32_t timeScope, scriptrt::ManagedObject* callback);
+                             scriptrt::TypedArray<scriptrt::String*>* userIDs, int32_t playerScope, int32_t timeScope,
+                             scriptrt::ManagedObject* callback);
     bool Loading();
     void Dispose();
 

@@ -315,7 +315,7 @@ scriptrt::TypedArray<LocalNotification*>* NotificationServices::get_localNotific
     {
         LocalNotification* notification = GetLocalNotification(i);
         if (notification != nullptr && !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(notification),
-                                                                     LocalNotification::StaticClass(), false))
+                                                                    LocalNotification::StaticClass(), false))
             scriptrt::RaiseCoreException("ArrayTypeMismatchException",
                                          "Attempted to access an element as a type incompatible with the array.");
         (*notifications)[static_cast<size_t>(i)] = notification;
@@ -328,9 +328,7 @@ SCRIPTRT_ENUM(VantoEngine::iOS::DeviceGeneration, iOSDeviceGeneration, "VantoEng
               "DeviceGeneration")
 {
 }
-SCRIPTRT_ENUM(VantoEngine::iOS::CalendarUnit, iOSCalendarUnit, "VantoEngine.dll", "VantoEngine.iOS", "CalendarUnit")
-{
-}
+SCRIPTRT_ENUM(VantoEngine::iOS::CalendarUnit, iOSCalendarUnit, "VantoEngine.dll", "VantoEngine.iOS", "CalendarUnit") {}
 SCRIPTRT_ENUM(VantoEngine::iOS::CalendarIdentifier, iOSCalendarIdentifier, "VantoEngine.dll", "VantoEngine.iOS",
               "CalendarIdentifier")
 {
@@ -382,8 +380,7 @@ SCRIPTRT_CLASS(LocalNotification, "VantoEngine.dll", "VantoEngine.iOS", "LocalNo
     c.AddMethod<&Self::set_userInfo>("set_userInfo");
 }
 
-SCRIPTRT_CLASS(RemoteNotification, "VantoEngine.dll", "VantoEngine.iOS", "RemoteNotification",
-               scriptrt::ManagedObject)
+SCRIPTRT_CLASS(RemoteNotification, "VantoEngine.dll", "VantoEngine.iOS", "RemoteNotification", scriptrt::ManagedObject)
 {
     using Self = RemoteNotification;
     c.Sealed();

@@ -39,8 +39,8 @@ Decimal Decimal::FromText(const char* text)
     if (*p == '-' || *p == '+')
         negative = *p++ == '-';
     Wide integer = 0;
-    int scale = 0;          // digits after the point kept in `integer`
-    int dropped = 0;        // whole-number digits that did not fit (each a factor of ten)
+    int scale = 0;   // digits after the point kept in `integer`
+    int dropped = 0; // whole-number digits that did not fit (each a factor of ten)
     bool anyDigit = false;
     bool afterPoint = false;
     for (;; ++p)
