@@ -534,7 +534,12 @@ TEST_F(PlatformServicesFakeTest, LoadScoresPassesAnEmptyFilterAsNullAndGetLoadin
     EXPECT_FALSE(platform->GetLoading(other));
     EXPECT_FALSE(platform->GetLoading(Leaderboard::New()));
     EXPECT_EQ("System.InvalidCastException",
-              Raised([&] { platform->LoadScores(scriptrt::StringNew("x"), nullptr); }).substr(0, 27));
+              Raised(
+                  [&] {
+                      platform->LoadScores(static_cast<ManagedObject*>(scriptrt::StringNew("x")),
+                                           static_cast<BoolCallback*>(nullptr));
+                  })
+                  .substr(0, 27));
 }
 
 TEST_F(PlatformServicesFakeTest, RequestsWithoutAuthenticationFailAtOnceButScopedScreenAndResetGoThrough)

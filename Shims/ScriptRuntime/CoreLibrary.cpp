@@ -27,6 +27,9 @@ class PlainObject final : public ManagedObject
 // System.Object members.
 int32_t ObjectGetHashCode(ManagedObject* self)
 {
+    // Strings are equal by value (ObjectEquals), so they must hash by value too.
+    if (self != nullptr && self->GetClass() == ClassFor<String*>())
+        return StringGetHashCode(static_cast<String*>(self));
     const uintptr_t address = reinterpret_cast<uintptr_t>(self);
     return static_cast<int32_t>(address ^ (address >> 32));
 }
