@@ -182,6 +182,11 @@ bool FakeAddDouble(Analytics::CustomEventData*, String* key, double value)
     s_PlatformFake.analytics.push_back(Text(key) + "=double:" + text);
     return true;
 }
+void FakeHandlerDestroy(Analytics::VantoAnalyticsHandler* self)
+{
+    self->m_Ptr = nullptr;
+}
+void FakeLeaderboardDispose(GcLeaderboard*) {}
 void FakeHandlerCreate(Analytics::VantoAnalyticsHandler* self)
 {
     self->m_Ptr = s_PlatformFake.serviceAvailable ? &s_PlatformFake : nullptr;
@@ -237,6 +242,9 @@ protected:
         add((gc + "Internal_LoadFriends").c_str(), &FakeGcLoadFriends);
         add("VantoEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores", &FakeLeaderboardLoadScores);
         add("VantoEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading", &FakeLeaderboardLoading);
+        // Finalisers of the objects made here run later, in any test.
+        add("VantoEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose", &FakeLeaderboardDispose);
+        add("VantoEngine.Analytics.VantoAnalyticsHandler::InternalDestroy", &FakeHandlerDestroy);
         const std::string event = "VantoEngine.Analytics.CustomEventData::";
         add((event + "InternalCreate").c_str(), &FakeEventCreate);
         add((event + "InternalDestroy").c_str(), &FakeEventDestroy);
@@ -423,6 +431,11 @@ TEST_F(PlatformServicesFakeTest, FreshLeaderboardScoreAndUserCarryTheirDefaults)
     Achievement* achievement = Achievement::New();
     EXPECT_EQ(kPlaceholderAchievementID, Text(achievement->get_id()));
     EXPECT_EQ(0, achievement->get_lastReportedDate().Ticks());
+    EXPECT_EQ(std::string(kPlaceholderUserID) + " - " + kPlaceholderUserName + " - False - Offline",
+              Text(user->ToString()));
+    EXPECT_NE(std::string::npos, Text(board->get_localUserScore()->ToString()).find("Rank: '-1'"));
+    EXPECT_EQ(0u,
+              Text(achievement->ToString()).find(std::string(kPlaceholderAchievementID) + " - 0 - False - False - "));
 }
 
 TEST_F(PlatformServicesFakeTest, GcLeaderboardStoresALoadIntoItsLeaderboardOnly)
