@@ -8,7 +8,15 @@
 
 namespace fieldattributestests
 {
-using namespace VantoEngine;
+using VantoEngine::ApiMarkerAttribute;
+using VantoEngine::FieldIntegerHint;
+using VantoEngine::InspectorSpaceAttribute;
+using VantoEngine::InspectorTextAreaAttribute;
+using VantoEngine::InspectorTooltipAttribute;
+using VantoEngine::MemberMarker;
+using VantoEngine::ParameterDefaultText;
+using VantoEngine::PropertyAttribute;
+using VantoEngine::TrackedReference;
 
 TEST(FieldAttributesTest, InspectorAttributesCarryTheirDefaultsAndArguments)
 {

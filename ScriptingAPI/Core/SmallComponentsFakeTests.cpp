@@ -14,7 +14,10 @@
 
 namespace smallcomponentsfaketests
 {
-using namespace VantoEngine;
+using VantoEngine::SortingLayer;
+using VantoEngine::SpringJoint;
+using VantoEngine::StateMachineBehaviour;
+using VantoEngine::Terrain;
 
 std::vector<std::string> s_SmallCalls;
 
@@ -22,10 +25,11 @@ int32_t FakeLayerValue(int32_t id)
 {
     return id * 10;
 }
-template <char kName> void FakeSetFloat(ManagedObject* self, float value)
+template <char kName> void FakeSetFloat(scriptrt::ManagedObject* self, float value)
 {
-    s_SmallCalls.push_back(std::string(1, kName) + "=" + std::to_string(value) +
-                           (static_cast<Object*>(self)->GetNativePtr() == nullptr ? " unbound" : " bound"));
+    s_SmallCalls.push_back(
+        std::string(1, kName) + "=" + std::to_string(value) +
+        (static_cast<VantoEngine::Object*>(self)->GetNativePtr() == nullptr ? " unbound" : " bound"));
 }
 
 class SmallComponentsFakeTest : public scriptingapifakes::ScriptingApiFakeTest
@@ -49,7 +53,7 @@ TEST_F(SmallComponentsFakeTest, SettersAndTheLayerQueryReachTheirNatives)
 {
     EXPECT_EQ(70, SortingLayer::GetLayerValueFromID(7));
     SpringJoint* joint = SpringJoint::New();
-    EXPECT_FALSE(Object::op_Implicit(joint));
+    EXPECT_FALSE(VantoEngine::Object::op_Implicit(joint));
     joint->set_spring(2.0f);
     joint->set_damper(0.5f);
     joint->set_maxDistance(4.0f);
