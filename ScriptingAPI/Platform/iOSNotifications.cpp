@@ -108,6 +108,7 @@ int64_t LocalNotification::m_NSReferenceDateTicks = 0;
 
 scriptrt::DateTime FireDateFromSeconds(double seconds)
 {
+    LocalNotification::StaticClass(); // its set-up stores the reference ticks
     const double scaled = seconds * kTicksPerSecond;
     // Out of the 64-bit range (or NaN) is out of the date range too; a cast would be undefined.
     if (!(std::fabs(scaled) < 0x1p63))
@@ -123,6 +124,7 @@ scriptrt::DateTime FireDateFromSeconds(double seconds)
 
 double FireDateToSeconds(scriptrt::DateTime value)
 {
+    LocalNotification::StaticClass();
     const scriptrt::DateTime universal = scriptrt::DateTimeToUniversal(value);
     return static_cast<double>(universal.Ticks() - LocalNotification::m_NSReferenceDateTicks) / kTicksPerSecond;
 }
