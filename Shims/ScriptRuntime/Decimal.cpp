@@ -1,5 +1,6 @@
 // System.Decimal's conversions from a single (through its default text) and to a double.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -39,8 +40,9 @@ Decimal Decimal::FromText(const char* text)
     if (*p == '-' || *p == '+')
         negative = *p++ == '-';
     Wide integer = 0;
-    int scale = 0;   // digits after the point kept in `integer`
-    int dropped = 0; // whole-number digits that did not fit (each a factor of ten)
+    int scale = 0;               // digits after the point kept in `integer`
+    int dropped = 0;             // whole-number digits that did not fit (each a factor of ten)
+    bool droppedNonZero = false; // fraction digits that did not fit: they still decide a tie
     bool anyDigit = false;
     bool afterPoint = false;
     for (;; ++p)
@@ -62,15 +64,26 @@ Decimal Decimal::FromText(const char* text)
         }
         else if (!afterPoint)
             ++dropped;
+        else
+            droppedNonZero = droppedNonZero || digit != 0;
     }
     if (!anyDigit)
         RaiseCoreException("FormatException", "%s", kFormatBadInput);
+    // The exponent is read by hand: the C reader skips blanks, takes an empty one and overflows to
+    // LONG_MIN, whose negation is undefined. Beyond a thousand the value is zero or too large anyway.
     long exponent = 0;
     if (*p == 'E' || *p == 'e')
     {
-        char* end = nullptr;
-        exponent = std::strtol(p + 1, &end, 10);
-        p = end;
+        ++p;
+        bool exponentNegative = false;
+        if (*p == '-' || *p == '+')
+            exponentNegative = *p++ == '-';
+        if (!std::isdigit(static_cast<unsigned char>(*p)))
+            RaiseCoreException("FormatException", "%s", kFormatBadInput);
+        for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 1000L);
+        if (exponentNegative)
+            exponent = -exponent;
     }
     if (*p != '\0')
         RaiseCoreException("FormatException", "%s", kFormatBadInput);
@@ -87,16 +100,32 @@ Decimal Decimal::FromText(const char* text)
     if (power > 0)
         power = 0; // zero stays zero
     long newScale = -power;
-    // Too many places or too many digits: divide down, rounding half to even.
+    // Too many places or too many digits: divide down and round once, half to even, on every digit
+    // removed (rounding digit by digit would round 1.49 up through 1.5).
+    bool removed = false;
+    Wide lastDigit = 0;
+    bool belowNonZero = droppedNonZero;
     while (newScale > kMaxScale || integer >= kDecimalLimit)
     {
         if (newScale == 0)
             RaiseDecimalOverflow();
-        const Wide remainder = integer % 10;
+        if (removed)
+            belowNonZero = belowNonZero || lastDigit != 0;
+        lastDigit = integer % 10;
         integer /= 10;
-        if (remainder > 5 || (remainder == 5 && (integer & 1) != 0))
-            ++integer;
+        removed = true;
         --newScale;
+    }
+    if (removed && (lastDigit > 5 || (lastDigit == 5 && (belowNonZero || (integer & 1) != 0))))
+    {
+        ++integer;
+        if (integer >= kDecimalLimit) // carried up to 2^96: one place fewer
+        {
+            if (newScale == 0)
+                RaiseDecimalOverflow();
+            integer = (integer + 5) / 10;
+            --newScale;
+        }
     }
     return MakeDecimal(integer, static_cast<int>(newScale), negative);
 }

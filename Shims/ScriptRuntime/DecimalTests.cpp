@@ -67,4 +67,39 @@ TEST(DecimalTest, TextKeepsScaleSignAndRoundsPastTwentyEightPlaces)
               DecimalRaised([] { Decimal::FromText("1.2x"); }));
     EXPECT_NE("nothing raised", DecimalRaised([] { Decimal::FromText("1E+40"); }));
 }
+
+// Digits past the 28th place are rounded once: 1.4999e-28 is nearer 1e-28 than 2e-28, although a digit-by-digit
+// rounding passes through 1.5e-28.
+TEST(DecimalTest, PlacesPastTwentyEightRoundOnceOnEveryDroppedDigit)
+{
+    scriptrt::Initialize();
+    struct Case
+    {
+        const char* text;
+        uint64_t integer;
+    };
+    for (const Case& c : {Case{"0.00000000000000000000000000014999", 1}, Case{"1.4999E-28", 1},
+                          Case{"0.000000000000000000000000000250001", 3}, Case{"2.5E-28", 2}, Case{"3.5E-28", 4}})
+    {
+        const Decimal value = Decimal::FromText(c.text);
+        EXPECT_EQ(c.integer, value.lo) << c.text;
+    }
+    EXPECT_EQ(1e-28, Decimal::FromSingle(1.4999e-28f).ToDouble());
+}
+
+// Exponents far out of range end at once (zero or overflow); a missing or spaced exponent is a format error.
+TEST(DecimalTest, ExtremeAndMalformedExponents)
+{
+    scriptrt::Initialize();
+    const Decimal tiny = Decimal::FromText("1.5E-99999999999999999999");
+    EXPECT_EQ(0u, tiny.lo);
+    EXPECT_EQ(0u, tiny.hi);
+    EXPECT_EQ(0.0, tiny.ToDouble());
+    EXPECT_EQ("System.OverflowException: Value was either too large or too small for a Decimal.",
+              DecimalRaised([] { Decimal::FromText("1E+99999999999999999999"); }));
+    for (const char* text : {"1E", "1E+", "1E 5", "1E-x"})
+        EXPECT_EQ("System.FormatException: Input string was not in a correct format.",
+                  DecimalRaised([&] { Decimal::FromText(text); }))
+            << text;
+}
 } // namespace decimaltests
