@@ -301,10 +301,11 @@ Achievement* GameCenterPlatform::CreateAchievement()
 void GameCenterPlatform::AuthenticateCallbackWrapper(int32_t result, String* error)
 {
     PopulateLocalUser();
+    // Cleared before the call: a callback that authenticates again stores the callback of its retry.
     if (BoolStringCallback* callback = s_AuthenticateCallback)
     {
-        scriptrt::DelegateCall(callback, result == 1, error);
         s_AuthenticateCallback = nullptr;
+        scriptrt::DelegateCall(callback, result == 1, error);
     }
 }
 

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptingAPI/Logging/Application.h"
@@ -572,6 +575,87 @@ TEST_F(PlatformServicesFakeTest, RequestsWithoutAuthenticationFailAtOnceButScope
     EXPECT_EQ((std::vector<std::string>{"Internal_ShowSpecificLeaderboardUI(top,1)", "Internal_ResetAllAchievements"}),
               s_PlatformFake.calls);
     EXPECT_EQ(3u, s_FakeEngine.logs.size()); // one refusal message per unauthenticated request
+}
+
+// A script that tries again from its failure callback stores a new callback while the answer is being told.
+GameCenterPlatform* s_GcRetryPlatform = nullptr;
+void HeardAuthenticationThenRetry(bool success, String*)
+{
+    s_GcHeard.push_back(success ? "first:true" : "first:false");
+    if (!success)
+        s_GcRetryPlatform->Authenticate(nullptr, BoolListener());
+}
+
+TEST_F(PlatformServicesFakeTest, AnAuthenticationRetriedFromItsCallbackIsToldTheNextAnswer)
+{
+    s_GcHeard.clear();
+    s_GcRetryPlatform = GameCenterPlatform::New();
+    s_GcRetryPlatform->get_localUser();
+    s_GcRetryPlatform->Authenticate(
+        nullptr, static_cast<BoolStringCallback*>(
+                     scriptrt::DelegateFromFunction<&HeardAuthenticationThenRetry>(BoolStringCallback::StaticClass())));
+    GameCenterPlatform::AuthenticateCallbackWrapper(0, scriptrt::StringNew("cancelled"));
+    ASSERT_NE(nullptr, GameCenterPlatform::s_AuthenticateCallback);
+    GameCenterPlatform::AuthenticateCallbackWrapper(1, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"first:false", "true"}), s_GcHeard);
+    EXPECT_EQ(nullptr, GameCenterPlatform::s_AuthenticateCallback);
+    s_GcRetryPlatform = nullptr;
+}
+
+// The native side answers on the platform's own thread, attached to the runtime, and finds every callback by
+// its name; indices at the ends of the 32-bit range are logged and skipped, never stored.
+TEST_F(PlatformServicesFakeTest, FriendsAnsweredByNameOnAnAttachedPlatformThreadReachTheLocalUser)
+{
+    s_GcHeard.clear();
+    GameCenterPlatform* platform = GameCenterPlatform::New();
+    LocalUser* user = platform->get_localUser();
+    BoolCallback* listener = BoolListener();
+    std::string failure = "not run";
+    std::thread platformThread(
+        [&]
+        {
+            scriptrt::Thread* attached = scriptrt::ThreadAttach(scriptrt::DomainGet());
+            const auto call = [](const char* name, std::vector<void*> args)
+            {
+                const scriptrt::Method* method = scriptrt::ClassGetMethodFromName(GameCenterPlatform::StaticClass(),
+                                                                                  name, static_cast<int>(args.size()));
+                if (method == nullptr)
+                    throw std::runtime_error(std::string("no callback named ") + name);
+                method->invoker(method, nullptr, args.data());
+            };
+            try
+            {
+                int32_t size = 2;
+                call("ClearFriends", {&size});
+                for (int32_t index : {0, 1, 2, -1, INT32_MAX, INT32_MIN})
+                {
+                    GcUserProfileData data{scriptrt::StringNew("Friend"),
+                                           scriptrt::StringNew(("F:" + std::to_string(index)).c_str()), 1, nullptr};
+                    call("SetFriends", {&data, &index});
+                }
+                for (int32_t index : {INT32_MAX, INT32_MIN})
+                    call("SetFriendImage", {nullptr, &index});
+                int32_t result = 1;
+                call("TriggerFriendsCallbackWrapper", {listener, &result});
+                failure.clear();
+            }
+            catch (const scriptrt::ManagedException&)
+            {
+                failure = "raised";
+            }
+            catch (const std::exception& error)
+            {
+                failure = error.what();
+            }
+            scriptrt::ThreadDetach(attached);
+        });
+    platformThread.join();
+    EXPECT_EQ("", failure);
+    ASSERT_EQ(GameCenterPlatform::s_Friends, user->get_friends());
+    ASSERT_EQ(2u, user->get_friends()->Length());
+    EXPECT_EQ("F:1", Text(user->get_friends()->At<UserProfile*>(1)->get_id()));
+    EXPECT_EQ((std::vector<std::string>{"true"}), s_GcHeard);
+    EXPECT_EQ(4u + 4u, s_FakeEngine.logs.size()); // four skipped profiles, two messages per skipped image
 }
 
 scriptrt::Array* s_GcResults = nullptr;
