@@ -93,6 +93,15 @@ SCRIPTRT_CLASS(GameCenterAuthenticateForward, "VantoEngine.dll", "VantoEngine.So
     c.AddField("callback", &GameCenterAuthenticateForward::callback, scriptrt::kFieldPrivate);
 }
 
+// A size from the native side: a failed allocation raises instead of leaving the array null.
+Array* GameCenterArray(scriptrt::Class* elementClass, int32_t size)
+{
+    Array* array = scriptrt::ArrayNew(elementClass, static_cast<size_t>(size));
+    if (array == nullptr)
+        scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making a Game Center result array.");
+    return array;
+}
+
 Leaderboard* AsLeaderboard(ManagedObject* board)
 {
     return CheckedCast<Leaderboard>(board);
@@ -328,8 +337,7 @@ void GameCenterPlatform::ClearAchievementDescriptions(int32_t size)
     {
         if (size < 0)
             scriptrt::RaiseCoreException("OverflowException", "Arithmetic operation resulted in an overflow.");
-        s_AchievementDescriptions =
-            scriptrt::ArrayNew(AchievementDescription::StaticClass(), static_cast<size_t>(size));
+        s_AchievementDescriptions = GameCenterArray(AchievementDescription::StaticClass(), size);
     }
 }
 
@@ -378,7 +386,7 @@ void GameCenterPlatform::SafeClearArray(Array** array, int32_t size)
         return;
     if (size < 0)
         scriptrt::RaiseCoreException("OverflowException", "Arithmetic operation resulted in an overflow.");
-    *array = scriptrt::ArrayNew(UserProfile::StaticClass(), static_cast<size_t>(size));
+    *array = GameCenterArray(UserProfile::StaticClass(), size);
 }
 
 void GameCenterPlatform::ClearFriends(int32_t size)

@@ -658,6 +658,44 @@ TEST_F(PlatformServicesFakeTest, FriendsAnsweredByNameOnAnAttachedPlatformThread
     EXPECT_EQ(4u + 4u, s_FakeEngine.logs.size()); // four skipped profiles, two messages per skipped image
 }
 
+// Sizes and indices from the native side at the ends of the 32-bit range: a negative size raises and keeps the
+// array, a description index outside raises the index error, image indices outside are logged.
+TEST_F(PlatformServicesFakeTest, NativeSizesAndIndicesAtTheEndsOfTheRangeNeverReachTheArrays)
+{
+    GameCenterPlatform::ClearAchievementDescriptions(1);
+    GameCenterPlatform::ClearFriends(1);
+    GameCenterPlatform::ClearUsers(1);
+    scriptrt::Array* descriptions = GameCenterPlatform::s_AchievementDescriptions;
+    scriptrt::Array* friends = GameCenterPlatform::s_Friends;
+    scriptrt::Array* users = GameCenterPlatform::s_Users;
+    for (int32_t size : {-1, INT32_MIN})
+    {
+        EXPECT_EQ("System.OverflowException",
+                  Raised([&] { GameCenterPlatform::ClearAchievementDescriptions(size); }).substr(0, 24));
+        EXPECT_EQ("System.OverflowException", Raised([&] { GameCenterPlatform::ClearFriends(size); }).substr(0, 24));
+        EXPECT_EQ("System.OverflowException", Raised([&] { GameCenterPlatform::ClearUsers(size); }).substr(0, 24));
+    }
+    EXPECT_EQ(descriptions, GameCenterPlatform::s_AchievementDescriptions);
+    EXPECT_EQ(friends, GameCenterPlatform::s_Friends);
+    EXPECT_EQ(users, GameCenterPlatform::s_Users);
+    GcAchievementDescriptionData data{};
+    data.m_Identifier = scriptrt::StringNew("A:0");
+    GameCenterPlatform::SetAchievementDescription(data, 0);
+    s_FakeEngine.logs.clear();
+    for (int32_t index : {1, -1, INT32_MAX, INT32_MIN})
+    {
+        EXPECT_EQ("System.IndexOutOfRangeException",
+                  Raised([&] { GameCenterPlatform::SetAchievementDescription(data, index); }).substr(0, 31))
+            << index;
+        GameCenterPlatform::SetAchievementDescriptionImage(nullptr, index);
+        GameCenterPlatform::SetUser(GcUserProfileData{}, index);
+        GameCenterPlatform::SetUserImage(nullptr, index);
+    }
+    EXPECT_EQ(4u * (1u + 1u + 2u), s_FakeEngine.logs.size());
+    EXPECT_EQ(nullptr, users->At<UserProfile*>(0));
+    EXPECT_EQ("A:0", Text(descriptions->At<AchievementDescription*>(0)->get_id()));
+}
+
 scriptrt::Array* s_GcResults = nullptr;
 void HeardResults(scriptrt::Array* results)
 {

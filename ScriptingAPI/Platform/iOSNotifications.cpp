@@ -313,6 +313,8 @@ scriptrt::TypedArray<LocalNotification*>* NotificationServices::get_localNotific
     if (count < 0)
         scriptrt::RaiseCoreException("OverflowException", "Arithmetic operation resulted in an overflow.");
     auto* notifications = scriptrt::NewArray<LocalNotification*>(static_cast<size_t>(count));
+    if (notifications == nullptr)
+        scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making the notification array.");
     for (int32_t i = 0; i < count; ++i)
     {
         LocalNotification* notification = GetLocalNotification(i);
