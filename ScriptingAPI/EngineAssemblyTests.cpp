@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Animation/Animator.h"
+#include "ScriptingAPI/Animation/StateMachineBehaviour.h"
 #include "ScriptingAPI/Audio/AudioSettings.h"
 #include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/Coroutine.h"
@@ -29,6 +30,8 @@
 #include "ScriptingAPI/Networking/NetworkRecords.h"
 #include "ScriptingAPI/Networking/WWW.h"
 #include "ScriptingAPI/Platform/JavaHandles.h"
+#include "ScriptingAPI/Platform/GameCenterPlatform.h"
+#include "ScriptingAPI/Platform/iOSNotifications.h"
 #include "ScriptingAPI/Scenes/AsyncOperation.h"
 #include "ScriptingAPI/Scenes/Resources.h"
 #include "ScriptingAPI/Scenes/SceneManager.h"
@@ -154,6 +157,42 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(VantoEngine::AndroidJNIHelper::StaticClass(), table->androidJNIHelper);
     EXPECT_EQ(nullptr, table->hostData);
     EXPECT_EQ(nullptr, table->scriptPlayable);
+    EXPECT_EQ(VantoEngine::iOS::LocalNotification::StaticClass(), table->localNotification);
+    EXPECT_EQ(VantoEngine::iOS::RemoteNotification::StaticClass(), table->remoteNotification);
+    EXPECT_EQ(VantoEngine::StateMachineBehaviour::StaticClass(), table->stateMachineBehaviour);
+    {
+        namespace GameCenter = VantoEngine::SocialPlatforms::GameCenter;
+        EXPECT_EQ(GameCenter::GameCenterPlatform::StaticClass(), table->gameCenterPlatform);
+        EXPECT_EQ(GameCenter::GcAchievementData::StaticClass(), table->gcAchievementData);
+        EXPECT_EQ(GameCenter::GcAchievementDescriptionData::StaticClass(), table->gcAchievementDescriptionData);
+        EXPECT_EQ(GameCenter::GcScoreData::StaticClass(), table->gcScoreData);
+        EXPECT_EQ(GameCenter::GcUserProfileData::StaticClass(), table->gcUserProfileData);
+        for (const ScriptingMethod* entry : {&table->gameCenterPlatformAchievementCallbackWrapper,
+                                             &table->gameCenterPlatformAuthenticateCallbackWrapper,
+                                             &table->gameCenterPlatformClearAchievementDescriptions,
+                                             &table->gameCenterPlatformClearFriends,
+                                             &table->gameCenterPlatformClearUsers,
+                                             &table->gameCenterPlatformLeaderboardCallbackWrapper,
+                                             &table->gameCenterPlatformPopulateLocalUser,
+                                             &table->gameCenterPlatformProgressCallbackWrapper,
+                                             &table->gameCenterPlatformSafeSetUserImage,
+                                             &table->gameCenterPlatformScoreCallbackWrapper,
+                                             &table->gameCenterPlatformScoreLoaderCallbackWrapper,
+                                             &table->gameCenterPlatformSetAchievementDescription,
+                                             &table->gameCenterPlatformSetAchievementDescriptionImage,
+                                             &table->gameCenterPlatformSetFriendImage,
+                                             &table->gameCenterPlatformSetFriends,
+                                             &table->gameCenterPlatformSetUser,
+                                             &table->gameCenterPlatformSetUserImage,
+                                             &table->gameCenterPlatformTriggerAchievementDescriptionCallback,
+                                             &table->gameCenterPlatformTriggerFriendsCallbackWrapper,
+                                             &table->gameCenterPlatformTriggerResetAchievementCallback,
+                                             &table->gameCenterPlatformTriggerUsersCallbackWrapper})
+        {
+            ASSERT_FALSE(entry->IsNull());
+            EXPECT_EQ(GameCenter::GameCenterPlatform::StaticClass(), entry->method->klass);
+        }
+    }
 
     CommonScriptingClasses::Destroy();
     UnregisterScriptingReloadCallbacks(&CommonScriptingClasses::Create, &CommonScriptingClasses::Destroy);

@@ -43,14 +43,6 @@ struct PendingCommonClass
     const char* owner;
 };
 inline const std::vector<PendingCommonClass> kPendingCommonClasses = {
-    {"VantoEngine.iOS.LocalNotification", "the iOS notification classes"},
-    {"VantoEngine.iOS.RemoteNotification", "the iOS notification classes"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GameCenterPlatform", "the Game Center platform"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementData", "the Game Center platform"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData", "the Game Center platform"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcScoreData", "the Game Center platform"},
-    {"VantoEngine.SocialPlatforms.GameCenter.GcUserProfileData", "the Game Center platform"},
-    {"VantoEngine.StateMachineBehaviour", "the state-machine behaviours"},
     {"VantoEngine.SendMouseEvents", "the mouse-event messages"},
 };
 

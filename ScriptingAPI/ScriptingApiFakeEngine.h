@@ -14,6 +14,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
@@ -88,6 +89,10 @@ struct FakeEngine
     VantoEngine::Transform* (*transformGetChild)(VantoEngine::Transform*, int32_t) = nullptr;
     VantoEngine::Transform* (*componentTransform)(Component*) = nullptr;
     GameObject* (*componentGameObject)(Component*) = nullptr;
+    // Texture2D::Internal_Create: the texture tests answer it themselves; unset, a creation is counted.
+    void (*texture2DCreate)(VantoEngine::Texture2D*, int32_t, int32_t, VantoEngine::TextureFormat, bool, bool,
+                            void*) = nullptr;
+    int32_t texturesCreated = 0;
 };
 
 inline FakeEngine s_FakeEngine;
@@ -251,6 +256,14 @@ inline int32_t DisplayRelativeMouseAt(int32_t x, int32_t y, int32_t* relativeX, 
     *relativeY = y + 2;
     return 3;
 }
+inline void Texture2DCreate(VantoEngine::Texture2D* self, int32_t width, int32_t height,
+                            VantoEngine::TextureFormat format, bool mipmap, bool linear, void* native)
+{
+    if (s_FakeEngine.texture2DCreate != nullptr)
+        s_FakeEngine.texture2DCreate(self, width, height, format, mipmap, linear, native);
+    else
+        ++s_FakeEngine.texturesCreated;
+}
 inline int32_t QualitySettingsActiveColorSpace()
 {
     return s_FakeEngine.activeColorSpace;
@@ -298,6 +311,7 @@ inline void InstallFakeNatives()
     add("VantoEngine.CullingGroup::FinalizerFailure", &natives::CullingGroupFinalizerFailure);
     add("VantoEngine.Display::RelativeMouseAtImpl", &natives::DisplayRelativeMouseAt);
     add("VantoEngine.QualitySettings::get_activeColorSpace", &natives::QualitySettingsActiveColorSpace);
+    add("VantoEngine.Texture2D::Internal_Create", &natives::Texture2DCreate);
 }
 
 class ScriptingApiFakeTest : public ::testing::Test

@@ -175,7 +175,8 @@ protected:
         ScriptingApiFakeTest::SetUp();
         const auto add = [](const char* name, auto function)
         { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
-        add("VantoEngine.Texture2D::Internal_Create", &FakeTexture2DCreate);
+        // Shared with other fake tests that make textures: it forwards to this file's fake.
+        scriptingapifakes::s_FakeEngine.texture2DCreate = &FakeTexture2DCreate;
         add("VantoEngine.Texture::Internal_GetWidth", &FakeTextureGetWidth);
         add("VantoEngine.Texture::Internal_GetHeight", &FakeTextureGetHeight);
         add("VantoEngine.Texture::INTERNAL_get_texelSize", &FakeTextureGetTexelSize);

@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Decimal.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
@@ -26,6 +28,17 @@ class PlainObject final : public ManagedObject
 // System.Object members.
 int32_t ObjectGetHashCode(ManagedObject* self)
 {
+    // Strings and boxed values are equal by value (ObjectEquals), so they must hash by value too.
+    if (self != nullptr && self->GetClass() == ClassFor<String*>())
+        return StringGetHashCode(static_cast<String*>(self));
+    if (self != nullptr && self->GetClass()->IsValueType())
+    {
+        const auto* bytes = static_cast<const uint8_t*>(ObjectUnbox(self));
+        uint32_t hash = 2166136261u;
+        for (uint32_t i = 0, size = ClassArrayElementSize(self->GetClass()); i < size; ++i)
+            hash = (hash ^ bytes[i]) * 16777619u;
+        return static_cast<int32_t>(hash);
+    }
     const uintptr_t address = reinterpret_cast<uintptr_t>(self);
     return static_cast<int32_t>(address ^ (address >> 32));
 }
@@ -302,6 +315,14 @@ void RegisterCoreLibrary()
             kMethodPublic)
         .returnType = &string->byValue;
 
+    Register("System", "Decimal", valueType, ClassKind::ValueType, 16 + sizeof(Decimal), nullptr, false,
+             [](ClassBuilder& c)
+             {
+                 c.AddField("flags", &Decimal::flags, kFieldPrivate);
+                 c.AddField("hi", &Decimal::hi, kFieldPrivate);
+                 c.AddField("lo", &Decimal::lo, kFieldPrivate);
+                 c.Flags(kTypePublic | kTypeSealed | kTypeSerializable);
+             });
     Class* dateTime =
         Register("System", "DateTime", valueType, ClassKind::ValueType, 16 + sizeof(DateTime), nullptr, false,
                  [](ClassBuilder& c)
@@ -395,6 +416,7 @@ void RegisterCoreLibrary()
              [](ClassBuilder& c) { c.AddField("objectName", &ObjectDisposedException::objectName, kFieldPrivate); })
         ->flags |= kTypeSerializable;
     RegisterException("InvalidCastException", system);
+    RegisterException("ArrayTypeMismatchException", system);
     RegisterException("NotSupportedException", system);
     RegisterException("OutOfMemoryException", system);
     RegisterException("KeyNotFoundException", system);
@@ -475,6 +497,11 @@ void RegisterCoreLibrary()
              });
 }
 
+DateTime DateTimeToUniversal(DateTime value)
+{
+    return DateTimeToUniversalTime(&value);
+}
+
 DateTime DateTimeNow()
 {
     if (s_NowOverridden.load(std::memory_order_acquire))
@@ -539,6 +566,12 @@ ObsoleteAttribute* ObsoleteAttribute::New(const char* text)
 Class* SystemType::StaticClass()
 {
     static Class* const klass = CoreClass("System", "RuntimeType");
+    return klass;
+}
+
+Class* Decimal::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "Decimal");
     return klass;
 }
 

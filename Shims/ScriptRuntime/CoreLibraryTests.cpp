@@ -233,4 +233,34 @@ TEST_F(CoreLibraryTest, SuppressedFinalisersNeverRun)
         EXPECT_EQ("ArgumentNullException", scriptrt::ObjectGetClass(raised.Object())->name);
     }
 }
+// The root object's members on strings: equal texts are Equal and so share one hash.
+TEST_F(CoreLibraryTest, RootHashOfAStringFollowsItsValueEquality)
+{
+    scriptrt::Class* object = scriptrt::CoreClass("System", "Object");
+    const scriptrt::Method* hash = scriptrt::ClassGetMethodFromName(object, "GetHashCode", 0);
+    const scriptrt::Method* equals = scriptrt::ClassGetMethodFromName(object, "Equals", 1);
+    scriptrt::String* first = scriptrt::StringNew("Space.Self");
+    scriptrt::String* second = scriptrt::StringNew("Space.Self");
+    void* args[] = {second};
+    EXPECT_TRUE(*static_cast<bool*>(scriptrt::ObjectUnbox(equals->invoker(equals, first, args))));
+    const auto hashOf = [&](scriptrt::String* text)
+    { return *static_cast<int32_t*>(scriptrt::ObjectUnbox(hash->invoker(hash, text, nullptr))); };
+    EXPECT_EQ(hashOf(first), hashOf(second));
+    EXPECT_EQ(scriptrt::StringGetHashCode(first), hashOf(first));
+}
+// Two boxes of one value are Equal by the root object, so they share its hash.
+TEST_F(CoreLibraryTest, RootHashOfABoxedValueFollowsItsValueEquality)
+{
+    scriptrt::Class* object = scriptrt::CoreClass("System", "Object");
+    const scriptrt::Method* hash = scriptrt::ClassGetMethodFromName(object, "GetHashCode", 0);
+    const scriptrt::Method* equals = scriptrt::ClassGetMethodFromName(object, "Equals", 1);
+    int32_t seven = 7;
+    scriptrt::ManagedObject* first = scriptrt::BoxValue(scriptrt::ClassFor<int32_t>(), &seven);
+    scriptrt::ManagedObject* second = scriptrt::BoxValue(scriptrt::ClassFor<int32_t>(), &seven);
+    void* args[] = {second};
+    ASSERT_TRUE(*static_cast<bool*>(scriptrt::ObjectUnbox(equals->invoker(equals, first, args))));
+    const auto hashOf = [&](scriptrt::ManagedObject* boxed)
+    { return *static_cast<int32_t*>(scriptrt::ObjectUnbox(hash->invoker(hash, boxed, nullptr))); };
+    EXPECT_EQ(hashOf(first), hashOf(second));
+}
 } // namespace corelibrarytests
