@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -362,11 +364,14 @@ TEST_P(GrabPassPixels, TheGrabbedPixelsEqualWhatWasDrawnBefore)
                   .textureID);
 
     RenderTexture::SetActive(texture);
+    std::vector<uint32_t> pixels(static_cast<size_t>(half * device.Height()));
+    ImageReference image(half, device.Height(), half * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, half, device.Height(), 0, 0));
+    RenderTexture::SetActive(nullptr);
     std::vector<uint32_t> grabbed;
     for (int y = 0; y < device.Height(); y += 7)
         for (int x = 0; x < half; ++x)
-            grabbed.push_back(device.ReadPixel(x, y));
-    RenderTexture::SetActive(nullptr);
+            grabbed.push_back(pixels[static_cast<size_t>(y * half + x)]);
     EXPECT_EQ(drawn, grabbed);
 
     ReleaseGrabTextures();
