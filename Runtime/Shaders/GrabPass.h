@@ -79,7 +79,7 @@ bool PrepareGrabPass(GrabCache& cache, const Pass& pass, const Camera& camera);
 void ReleaseGrabTextures();
 // Forgets the grab textures and frees the list's storage (shader module clean-up).
 void FreeGrabTextureList();
-// Counts for tests and the render statistics.
+// For tests and diagnostics.
 size_t GetNamedGrabTextureCount();
 RenderTexture* GetDefaultGrabTexture();
 } // namespace ShaderLab
