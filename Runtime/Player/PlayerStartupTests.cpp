@@ -29,6 +29,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
@@ -132,6 +133,9 @@ void StartAndStopInOrder()
 
     // The end of a camera's render hands the grab textures taken during it back to the pool.
     {
+        // The test device shows no window: give the screen a size to grab from.
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetScreenSize(64, 64);
         GameObject& grabbing = CreateGameObject("GrabbingCamera", {"Transform", "Camera"});
         Camera* camera = static_cast<Camera*>(grabbing.QueryComponentByType(&TypeOf::Camera));
         bool reused = false;
