@@ -61,6 +61,10 @@ GrabRect RoundedGrabRect(const Rectf& rect)
 
 RenderTexture* TakeGrabTexture(const Camera& camera, const GrabRect& rect, bool grabNow)
 {
+    // A rectangle with no pixels has nothing to grab; the pool would also read a size below 1 as a fraction of
+    // the screen and hand out a texture of some other size.
+    if (rect.width < 1 || rect.height < 1)
+        return nullptr;
     const int format = camera.IsHDREnabled() ? kRTFormatDefaultHDR : kRTFormatDefault;
     RenderTexture* texture = GetRenderTexturePool().GetTemporary(rect.width, rect.height, 0, format, 0, 0, 0, 1);
     if (texture == nullptr)
@@ -75,7 +79,8 @@ RenderTexture* TakeGrabTexture(const Camera& camera, const GrabRect& rect, bool 
         int width = rect.width;
         int height = rect.height;
         texture->ClampRect(x, y, width, height);
-        RenderTexture::GrabIntoSurfaces(texture->GetColorSurface(), nullptr, x, y, width, height);
+        if (width > 0 && height > 0)
+            RenderTexture::GrabIntoSurfaces(texture->GetColorSurface(), nullptr, x, y, width, height);
     }
     texture->SetFilterMode(1);
     return texture;
@@ -205,7 +210,8 @@ void ApplyCachedGrabPass(const Pass& pass, ShaderPassContext& context, GrabCache
     // A default grab grabs on every application; a named one only until it has been grabbed.
     if ((entry->flags & (kGrabEntryDefault | kGrabEntryGrabbed)) != kGrabEntryGrabbed)
     {
-        RenderTexture::GrabIntoSurfaces(entry->surface, nullptr, entry->x, entry->y, entry->width, entry->height);
+        if (entry->width > 0 && entry->height > 0)
+            RenderTexture::GrabIntoSurfaces(entry->surface, nullptr, entry->x, entry->y, entry->width, entry->height);
         entry->flags |= kGrabEntryGrabbed;
     }
     context.properties.CopyTextureProperty(key, *entry->sheet);

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -301,6 +302,149 @@ TEST_F(GrabPassTest, ACameraTargetTextureSizesTheCachedGrabRectangle)
     EXPECT_EQ(500, entry.height);
     EXPECT_EQ(static_cast<uint32_t>(kGrabEntryDefault), entry.flags);
     ShaderPassContext::DestroyGlobal();
+}
+
+TEST_F(GrabPassTest, AnActiveTargetGoneMidFrameLeavesTheCameraRectangle)
+{
+    ShaderPassContext context;
+    for (const bool destroy : {false, true})
+    {
+        RenderTexture* target = GetRenderTexturePool().GetTemporary(128, 32, 0, 0, 0, 0, 0, 1);
+        ASSERT_NE(nullptr, target);
+        RenderTexture::SetActive(target);
+        {
+            LogCapture log;
+            if (destroy)
+                DestroyAndFreeObject(target);
+            else
+            {
+                target->Release();
+                GetRenderTexturePool().ReleaseTemporary(target);
+            }
+        }
+        m_Device.grabs.clear();
+        m_Default.Apply(0, nullptr, context, 0, nullptr);
+        ASSERT_EQ(1u, m_Device.grabs.size()) << destroy;
+        EXPECT_EQ(800, m_Device.grabs[0].width) << destroy;
+        EXPECT_EQ(600, m_Device.grabs[0].height) << destroy;
+        EXPECT_EQ(800, GetDefaultGrabTexture()->GetWidth()) << destroy;
+        RenderTexture::SetActive(nullptr);
+    }
+}
+
+TEST_F(GrabPassTest, TwoCamerasInOneFrameEachGrabTheirOwnRectangle)
+{
+    Camera& second = MakeCamera("second");
+    second.SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    ShaderPassContext context;
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    m_Default.Apply(0, nullptr, context, 0, nullptr);
+    const int32_t firstNamed = PublishedTexture(context, m_Named.grabTextureName);
+    // The end of the first camera's render.
+    ReleaseGrabTextures();
+    GetRenderManager().SetCurrentCamera(&second);
+    m_Device.grabs.clear();
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    m_Default.Apply(0, nullptr, context, 0, nullptr);
+    ASSERT_EQ(2u, m_Device.grabs.size());
+    for (const RecordedGrab& grab : m_Device.grabs)
+    {
+        EXPECT_EQ(400, grab.x);
+        EXPECT_EQ(400, grab.width);
+    }
+    EXPECT_NE(firstNamed, PublishedTexture(context, m_Named.grabTextureName));
+    EXPECT_EQ(2u, GetRenderTexturePool().GetInUseCount());
+    ReleaseGrabTextures();
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+}
+
+TEST_F(GrabPassTest, GrabTexturesSurviveCollectionUntilReleasedAndAreTakenAnewAfter)
+{
+    ShaderPassContext context;
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    m_Default.Apply(0, nullptr, context, 0, nullptr);
+    m_Default.Apply(0, nullptr, context, 0, nullptr);
+    for (int frame = 0; frame < 4; ++frame)
+        GetRenderTexturePool().GarbageCollect(0);
+    EXPECT_EQ(2u, GetRenderTexturePool().GetInUseCount());
+    m_Device.grabs.clear();
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    EXPECT_TRUE(m_Device.grabs.empty()) << "the collected pool kept the named texture";
+    {
+        LogCapture log;
+        ReleaseGrabTextures();
+        EXPECT_TRUE(log.Messages().empty());
+    }
+    for (int frame = 0; frame < 4; ++frame)
+        GetRenderTexturePool().GarbageCollect(0);
+    EXPECT_EQ(0, GetRenderTexturePool().GetFreeCount());
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    m_Default.Apply(0, nullptr, context, 0, nullptr);
+    EXPECT_EQ(2u, m_Device.grabs.size());
+    EXPECT_EQ(2u, GetRenderTexturePool().GetInUseCount());
+    EXPECT_EQ(GetDefaultGrabTexture()->GetTextureID(), PublishedTexture(context, GetDefaultGrabTextureName()));
+}
+
+// A rectangle with no area takes no texture: the pool reads sizes below 1 as fractions of the screen, and a
+// grab of nothing must not reach the device.
+TEST_F(GrabPassTest, RectanglesOffTheTargetGrabOnlyWhatTheyCover)
+{
+    struct Case
+    {
+        Rectf viewport;
+        int expectedX, expectedWidth; // 0 wide: nothing is taken or grabbed
+    };
+    const Case cases[] = {
+        {Rectf(0.75f, 0.0f, 0.5f, 1.0f), 600, 200}, // partly off the right edge
+        {Rectf(-0.25f, 0.0f, 0.5f, 1.0f), 0, 200},  // partly off the left edge
+        {Rectf(1.5f, 0.0f, 0.5f, 1.0f), 0, 0},      // wholly off
+        {Rectf(0.0f, 0.0f, 0.0001f, 1.0f), 0, 0},   // a sliver that rounds to no pixel
+    };
+    for (const Case& c : cases)
+    {
+        ShaderPassContext context;
+        m_Device.grabs.clear();
+        m_Camera->SetNormalizedViewportRect(c.viewport);
+        m_Default.Apply(0, nullptr, context, 0, nullptr);
+        m_Named.Apply(0, nullptr, context, 0, nullptr);
+        ShaderPassContext::CreateGlobal();
+        GrabCache cache(kMemTempAlloc);
+        EXPECT_EQ(c.expectedWidth != 0, PrepareGrabPass(cache, m_Default, *m_Camera)) << c.viewport.x;
+        ShaderPassContext::DestroyGlobal();
+        if (c.expectedWidth == 0)
+        {
+            EXPECT_TRUE(m_Device.grabs.empty()) << c.viewport.x;
+            EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << c.viewport.x;
+            EXPECT_EQ(0, PublishedTexture(context, m_Named.grabTextureName)) << c.viewport.x;
+            EXPECT_EQ(0, PublishedTexture(context, GetDefaultGrabTextureName())) << c.viewport.x;
+        }
+        else
+        {
+            ASSERT_EQ(2u, m_Device.grabs.size()) << c.viewport.x;
+            for (const RecordedGrab& grab : m_Device.grabs)
+            {
+                EXPECT_EQ(c.expectedX, grab.x) << c.viewport.x;
+                EXPECT_EQ(c.expectedWidth, grab.width) << c.viewport.x;
+            }
+            EXPECT_EQ(c.expectedWidth, cache.Find(GetDefaultGrabTextureName())->width) << c.viewport.x;
+        }
+        ReleaseGrabTextures();
+    }
+}
+
+TEST_F(GrabPassTest, ADeviceWithoutColourSurfacesGrabsNothing)
+{
+    m_Device.refuseColorSurfaces = true;
+    ShaderPassContext context;
+    LogCapture log;
+    m_Default.Apply(0, nullptr, context, 0, nullptr);
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    m_Named.Apply(0, nullptr, context, 0, nullptr);
+    EXPECT_TRUE(m_Device.grabs.empty());
+    EXPECT_EQ(0, GetGfxDevice().GetFrameStats().grabCount);
+    ReleaseGrabTextures();
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
 }
 } // namespace
 } // namespace ShaderLab
