@@ -163,6 +163,9 @@ public:
     Rectf GetScreenViewportRect() const;
     // The float pixel rectangle rounded to whole pixels.
     Rectf GetScreenPixelRect() const;
+    // The rectangle a render of this camera draws into on the current target. Cameras draw straight into
+    // their target (no intermediate texture yet), so it is the float pixel rectangle.
+    Rectf GetTargetSize() const { return GetScreenViewportRect(); }
     bool IsValidToRender() const;
 
     const Matrix4x4f& GetWorldToCameraMatrix() const;

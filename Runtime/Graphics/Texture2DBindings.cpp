@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DImageFile.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -164,8 +165,9 @@ void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self, const Rectf* sour
                                         bool recalculateMipMaps)
 {
     Texture2D& texture = ReadableTexture2D(self);
-    // The device reads back top row first everywhere here: no flip.
-    const int flip = 0;
+    // A render texture drawn with the projection inverted holds its rows upside down: its read-back is turned
+    // back. The back buffer and textures drawn the right way up are read as they are.
+    const int flip = RenderTexture::NeedsProjectionFlip(RenderTexture::GetActive()) ? 1 : 0;
     texture.ReadPixels(0, static_cast<int>(source->x), static_cast<int>(source->y), static_cast<int>(source->width),
                        static_cast<int>(source->height), destX, destY, flip | (recalculateMipMaps ? 0x100 : 0));
 }

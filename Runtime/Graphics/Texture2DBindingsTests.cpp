@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -77,6 +81,20 @@ template <class Signature> Signature* Texture2DNative(const char* name)
     return reinterpret_cast<Signature*>(scriptrt::ResolveInternalCall(name));
 }
 
+// A null device whose read-back writes the block's row number (counted from the first row read) into every
+// byte of that row.
+class ReadbackRowsDevice : public NullGfxDevice
+{
+public:
+    bool ReadbackImage(ImageReference& image, int, int, int width, int height, int destinationX,
+                       int destinationY) override
+    {
+        for (int row = 0; row < height; ++row)
+            std::fill_n(image.GetRowPtr(destinationY + row) + destinationX * 4, width * 4, uint8_t(10 + row));
+        return true;
+    }
+};
+
 class Texture2DBindingsTest : public ::testing::Test
 {
 protected:
@@ -120,7 +138,7 @@ protected:
     }
     static Texture2D& Native(ScriptingObject* wrapper) { return *RequireNativeObject<Texture2D>(wrapper); }
 
-    NullGfxDevice m_Device;
+    ReadbackRowsDevice m_Device;
     std::vector<Texture2D*> m_Textures;
 
 private:
@@ -284,6 +302,52 @@ TEST_F(Texture2DBindingsTest, CreationWithBadSizesRaisesAndLeavesNoTexture)
     m_Textures.push_back(made);
     EXPECT_EQ(8, made->GetDataWidth());
     EXPECT_GT(made->CountMipmaps(), 1);
+}
+
+// Rows come back the way they were drawn: a render texture drawn with the projection inverted is turned back,
+// the back buffer and a texture drawn upright are not.
+TEST_F(Texture2DBindingsTest, ReadPixelsFlipsOnlyWhatTheActiveTargetHoldsUpsideDown)
+{
+    ScriptingObject* self = MakeTexture("ReadBack");
+    auto* readPixels = Texture2DNative<void(ScriptingObject*, const Rectf*, int32_t, int32_t, bool)>(
+        "VantoEngine.Texture2D::INTERNAL_CALL_ReadPixels");
+    GetGraphicsCaps().maxRenderTextureSize = 256;
+    for (bool& supported : GetGraphicsCaps().supportsRenderTextureFormat)
+        supported = true;
+    GetGraphicsCaps().renderTargetKeepsRowOrder = false;
+    RenderTexture::InitializeSurfaceMap();
+    auto* target =
+        static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemTest)(kMemTest)));
+    target->Reset();
+    target->SetWidth(4);
+    target->SetHeight(4);
+    target->AwakeFromLoad(0);
+    ASSERT_TRUE(target->Create());
+    struct Case
+    {
+        RenderTexture* active;
+        bool flipProjection;
+        bool keepsRowOrder;
+        uint8_t firstRow;
+    };
+    const Case cases[] = {
+        {nullptr, true, false, 10}, {target, true, false, 13}, {target, false, false, 10}, {target, true, true, 10}};
+    const Rectf rect(0, 0, 4, 4);
+    for (const Case& c : cases)
+    {
+        target->SetFlipProjection(c.flipProjection);
+        GetGraphicsCaps().renderTargetKeepsRowOrder = c.keepsRowOrder;
+        RenderTexture::SetActive(c.active);
+        {
+            LogCapture outsideFrame;
+            readPixels(self, &rect, 0, 0, false);
+        }
+        EXPECT_EQ(c.firstRow, Native(self).GetImage()->GetBytes()[0]) << (c.active != nullptr) << c.flipProjection;
+        EXPECT_EQ(23 - c.firstRow, Native(self).GetImage()->GetBytes()[3 * 16]);
+    }
+    RenderTexture::SetActive(nullptr);
+    DestroyAndFreeObject(target);
+    RenderTexture::CleanupSurfaceMap();
 }
 
 TEST_F(Texture2DBindingsTest, PixelsRoundTripThroughTheNatives)

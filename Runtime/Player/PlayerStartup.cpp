@@ -50,6 +50,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -183,6 +184,12 @@ LoadSceneOperation* StartFirstSceneLoad(bool asynchronous)
         scenes.LoadScene(scenePath.c_str(), "level0", "sharedassets0.assets", Hash128(), 0, kLoadSceneFirstScene));
     return nullptr;
 }
+
+void AfterCameraRender()
+{
+    ShaderLab::ReleaseGrabTextures();
+    Shader::ProcessPendingFixups();
+}
 } // namespace
 
 void EngineCoreInitialize()
@@ -298,8 +305,9 @@ void InitializeEngineGraphics()
     // Without the built-in resources file (a bare null-device start) there is no error shader, and unusable
     // shaders keep no runtime form.
     Shader::GetDefault();
-    // Shaders that became usable or unusable while a camera rendered are repaired before the next camera.
-    SetAfterCameraRenderCallback(&Shader::ProcessPendingFixups);
+    // When a camera's render ends its grab textures go back to the pool, and shaders that became usable or
+    // unusable while it rendered are repaired before the next camera.
+    SetAfterCameraRenderCallback(&AfterCameraRender);
     if (!GetSceneCallbacks().sceneLoaded.Contains(&CollectTemporaryRenderTexturesAfterSceneLoad))
         GetSceneCallbacks().sceneLoaded.Register(&CollectTemporaryRenderTexturesAfterSceneLoad);
     s_EngineGraphicsInitialized = true;

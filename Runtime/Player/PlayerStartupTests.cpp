@@ -14,6 +14,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -27,12 +29,15 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
 
@@ -125,6 +130,27 @@ void StartAndStopInOrder()
     if (time != nullptr)
         findings.Check(time->GetFrameCount() == kFrames,
                        "the time manager counted " + std::to_string(time->GetFrameCount()) + " frames");
+
+    // The end of a camera's render hands the grab textures taken during it back to the pool.
+    {
+        // The test device shows no window: give the screen a size to grab from.
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetScreenSize(64, 64);
+        GameObject& grabbing = CreateGameObject("GrabbingCamera", {"Transform", "Camera"});
+        Camera* camera = static_cast<Camera*>(grabbing.QueryComponentByType(&TypeOf::Camera));
+        bool reused = false;
+        {
+            LogCapture noSurfaces;
+            if (camera != nullptr)
+                ShaderLab::GetGrabTexture(*camera, FastPropertyName("_StartupGrab").index, false, false, reused);
+        }
+        findings.Check(ShaderLab::GetNamedGrabTextureCount() == 1, "no grab texture was taken");
+        CullResults results;
+        if (camera != nullptr)
+            camera->Render(results, 0);
+        findings.Check(ShaderLab::GetNamedGrabTextureCount() == 0, "a camera's render kept its grab textures");
+        DestroyGameObjectHierarchy(grabbing);
+    }
 
     std::vector<int> presentManagers;
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 0; --slot)

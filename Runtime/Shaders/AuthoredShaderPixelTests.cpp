@@ -63,7 +63,7 @@ public:
     Shader* Get() const { return m_Shader; }
     int PassCount() const { return m_Shader->GetIntShader()->subShaders[0]->passCount; }
     // Applies pass `index` of the active sub-shader as a material would, with `sheet` (may be null).
-    void Apply(int index, const ShaderPropertySheet* sheet, const ShaderPassContext& context)
+    void Apply(int index, const ShaderPropertySheet* sheet, ShaderPassContext& context)
     {
         const IntShader& form = *m_Shader->GetIntShader();
         Pass& pass = *form.subShaders[form.activeSubShader]->passes[index];

@@ -65,7 +65,7 @@ void ClearWithQuad(uint32_t flags, const ColorRGBAf& color, const ShaderProperty
 
     ShaderLab::Pass& pass = *subShader.GetPass(static_cast<int>(flags & 7));
     static ShaderPassContext s_EmptyContext;
-    const ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_EmptyContext;
+    ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_EmptyContext;
     const uint32_t key =
         ShaderLab::ComputeStateKey(pass.GetState().GetStateProperties(), properties, &context.properties);
     pass.GetState().PrepareStateObjects(key, properties, &context.properties);

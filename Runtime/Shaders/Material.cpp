@@ -665,13 +665,13 @@ const uint32_t* Material::ApplyPass(ShaderLab::Pass& pass, ShaderPassContext& co
 
 const uint32_t* Material::ApplyPassWithSharedData(SharedMaterialData& data, ShaderPassContext& context, Shader* shader,
                                                   ShaderLab::Pass& pass, int passIndex,
-                                                  ShaderLab::SubProgram** outPrograms)
+                                                  ShaderLab::SubProgram** outPrograms, ShaderLab::GrabCache* grabCache)
 {
     (void)passIndex;
     MaterialKeywordMerge merge(context, data.keywords);
     ShaderLab::SubProgram* chosen[ShaderLab::kProgramKindCount] = {};
-    const uint32_t* result =
-        pass.Apply(data.stateKey, &data.properties, context, shader != nullptr ? shader->GetInstanceID() : 0, chosen);
+    const uint32_t* result = pass.Apply(data.stateKey, &data.properties, context,
+                                        shader != nullptr ? shader->GetInstanceID() : 0, chosen, grabCache);
     if (outPrograms != nullptr)
         std::copy(chosen, chosen + ShaderLab::kProgramKindCount, outPrograms);
     return result;
@@ -687,6 +687,11 @@ SharedMaterialData* Material::AcquireSharedData()
         if (m_SharedData->IsStateDirty())
             UpdateStateCache();
     }
+    // Still marked: an enclosing write of this material is open and the block is not yet what it will be.
+    // A reference to it would break the write mark (the count could never come back to 1); the holder gets
+    // a copy as it stands instead.
+    if (m_SharedData->IsMarkedForWrite())
+        return VANTO_NEW(SharedMaterialData, kMemMaterialData)(*m_SharedData);
     m_SharedData->AddRef();
     return m_SharedData;
 }

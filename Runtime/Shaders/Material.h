@@ -21,6 +21,7 @@ struct ShaderPassContext;
 
 namespace ShaderLab
 {
+class GrabCache;
 class Pass;
 class SubProgram;
 } // namespace ShaderLab
@@ -98,9 +99,11 @@ public:
     // Drawing. SetPass bounds are the caller's.
     const uint32_t* SetPass(int passIndex, ShaderPassContext& context, int subShaderIndex = 0);
     const uint32_t* ApplyPass(ShaderLab::Pass& pass, ShaderPassContext& context, Shader* shader, int passIndex);
+    // For render loops holding an acquired snapshot; `grabCache` is the loop's prepared grabs, or null.
     static const uint32_t* ApplyPassWithSharedData(SharedMaterialData& data, ShaderPassContext& context, Shader* shader,
                                                    ShaderLab::Pass& pass, int passIndex,
-                                                   ShaderLab::SubProgram** outPrograms);
+                                                   ShaderLab::SubProgram** outPrograms,
+                                                   ShaderLab::GrabCache* grabCache = nullptr);
     // Main thread: built and refreshed first. The holder releases with Release.
     SharedMaterialData* AcquireSharedData();
     // Any thread: a reference to a built, clean block, or null with nothing changed.
@@ -133,6 +136,8 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
 private:
+    friend struct MaterialTestAccess;
+
     // Every public change opens one: the block marked for writing by the unshare stays private until the
     // outermost scope ends, so no worker takes it half written.
     class WriteScope

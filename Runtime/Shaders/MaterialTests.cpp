@@ -39,6 +39,17 @@ class ManagedMaterial : public ManagedMatObject
 };
 } // namespace materialbindtests
 
+// Reaches what no public call does today: an acquire inside an open write of the same material.
+struct MaterialTestAccess
+{
+    template <class Body> static void InsideWrite(Material& material, Body body)
+    {
+        Material::WriteScope scope(material);
+        material.UnshareMaterialData();
+        body();
+    }
+};
+
 using materialbindtests::ManagedMaterial;
 using materialbindtests::ManagedMatObject;
 
@@ -381,6 +392,32 @@ TEST_F(MaterialTest, AStatePropertyChangeStopsWorkerAcquiresUntilTheMainThreadRe
         if (again != nullptr)
             again->Release();
     }
+}
+
+TEST_F(MaterialTest, AnAcquireInsideAnOpenWriteGetsACopyAndLeavesTheCountWhole)
+{
+    Material* material = NewMaterial(lit);
+    material->SetColor(kMatColor, {0.25f, 0.25f, 0.25f, 1});
+    SharedMaterialData* inside = nullptr;
+    MaterialTestAccess::InsideWrite(*material,
+                                    [&]
+                                    {
+                                        inside = material->AcquireSharedData();
+                                        EXPECT_TRUE(material->PeekSharedData()->IsMarkedForWrite());
+                                        EXPECT_EQ(nullptr, material->TryAcquireSharedData());
+                                    });
+    ASSERT_NE(nullptr, inside);
+    EXPECT_NE(material->PeekSharedData(), inside);
+    EXPECT_EQ(1, inside->GetRefCount());
+    EXPECT_EQ(0.25f, SheetColour(*inside, kMatColor).r);
+    EXPECT_EQ(1, material->PeekSharedData()->GetRefCount()) << "the write mark came off";
+    SharedMaterialData* after = material->TryAcquireSharedData();
+    ASSERT_NE(nullptr, after);
+    EXPECT_EQ(2, material->PeekSharedData()->GetRefCount());
+    after->Release();
+    inside->Release();
+    material->SetColor(kMatColor, {1, 0, 0, 1});
+    EXPECT_EQ(1, material->PeekSharedData()->GetRefCount());
 }
 
 TEST_F(MaterialTest, CleanupStopsHoldersFromHandingTheBlockOut)

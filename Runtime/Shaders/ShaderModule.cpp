@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderModule.h"
 
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -23,4 +24,5 @@ void CleanupShaderModule()
     GetShaderKeywordMap().Cleanup();
     GetShaderTagTable().Cleanup();
     ShaderLab::ClearGlobalMaximumShaderLODMark();
+    ShaderLab::FreeGrabTextureList();
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace ShaderLab
@@ -52,13 +53,20 @@ void Pass::Release()
         VantoDelete(this, kMemShader);
 }
 
-const uint32_t* Pass::Apply(uint32_t stateKey, const ShaderPropertySheet* sheet, const ShaderPassContext& context,
-                            int32_t shaderInstanceID, SubProgram** outPrograms)
+const uint32_t* Pass::Apply(uint32_t stateKey, const ShaderPropertySheet* sheet, ShaderPassContext& context,
+                            int32_t shaderInstanceID, SubProgram** outPrograms, GrabCache* grabCache)
 {
     GfxDevice& device = GetGfxDevice();
     device.RecordSetPassCall();
     if (m_Type != kSerializedPassNormal)
     {
+        if (m_Type == kSerializedPassGrab)
+        {
+            if (grabCache != nullptr)
+                ApplyCachedGrabPass(*this, context, *grabCache);
+            else
+                ApplyGrabPass(*this, context);
+        }
         if (outPrograms != nullptr)
             std::fill(outPrograms, outPrograms + kProgramKindCount, nullptr);
         return nullptr;

@@ -12,6 +12,8 @@ struct ShaderPassContext;
 
 namespace ShaderLab
 {
+class GrabCache;
+
 // Pass flag bits read from the pass's tags.
 enum PassFlagBits : uint32_t
 {
@@ -40,11 +42,12 @@ public:
 
     // Brings the device into the pass's state for one draw: the variant of each program kind for the
     // context's keywords with its property values (sheet first, then the context's), and the state objects
-    // of `stateKey`. `outPrograms` (may be null) receives the six chosen variants, nulls for other kinds of
-    // pass. Answers the vertex variant's channel mask, null without one or for other kinds. The shader's
-    // instance identifier is queued when its programs fail.
-    const uint32_t* Apply(uint32_t stateKey, const ShaderPropertySheet* sheet, const ShaderPassContext& context,
-                          int32_t shaderInstanceID, SubProgram** outPrograms);
+    // of `stateKey`. A grab pass grabs the target into its texture instead, published in the context (from
+    // `grabCache` when the render loop prepared one). `outPrograms` (may be null) receives the six chosen
+    // variants, nulls for other kinds of pass. Answers the vertex variant's channel mask, null without one or
+    // for other kinds. The shader's instance identifier is queued when its programs fail.
+    const uint32_t* Apply(uint32_t stateKey, const ShaderPropertySheet* sheet, ShaderPassContext& context,
+                          int32_t shaderInstanceID, SubProgram** outPrograms, GrabCache* grabCache = nullptr);
 
     EngineString name;
     uint32_t passFlags = 0;

@@ -144,7 +144,7 @@ public:
     }
     // Applies the pass for the context with `sheet` and the state key of its values, as a material would;
     // false when no vertex variant was chosen.
-    bool Apply(const ShaderPropertySheet* sheet, const ShaderPassContext& context)
+    bool Apply(const ShaderPropertySheet* sheet, ShaderPassContext& context)
     {
         PassState& state = pass.GetState();
         dynamic_array<int32_t> shaderStateProperties(kMemTempAlloc);
