@@ -43,10 +43,11 @@ int32_t FrontSaturate(int64_t value)
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// A host's assigned count is the part of its units free to use: what a front borrows comes out of it.
 int32_t FrontHostAvailable(const Nation* nation, UnitType* type)
 {
     const NationModuleHost* host = FrontNationLive(nation) ? nation->GetModuleHost() : nullptr;
-    return host != nullptr ? std::max(0, host->GetTotal(type) - host->GetAssigned(type)) : 0;
+    return host != nullptr ? std::max(0, host->GetAssigned(type)) : 0;
 }
 
 int32_t FrontHostOwned(const Nation* nation, UnitType* type)
@@ -60,17 +61,15 @@ void FrontHostTake(Nation* nation, UnitType* type, int32_t count)
 {
     NationModuleHost* host = FrontNationLive(nation) ? nation->GetModuleHost() : nullptr;
     if (host != nullptr && count != 0)
-        host->AdjustAssigned(type, count);
+        host->AdjustAssigned(type, count == INT32_MIN ? INT32_MAX : -count);
 }
 
+// Lost units were lent, not free: the owned count falls and the free count stays.
 void FrontHostLose(Nation* nation, UnitType* type, int32_t count)
 {
     NationModuleHost* host = FrontNationLive(nation) ? nation->GetModuleHost() : nullptr;
-    if (host == nullptr || count <= 0)
-        return;
-    // Committed units lost are no longer in use either.
-    host->AdjustAssigned(type, -count);
-    host->LoseStock(type, count);
+    if (host != nullptr && count > 0)
+        host->LoseStock(type, count);
 }
 
 WarManager* FrontManagerOf(const FrontSide* side)
@@ -1190,9 +1189,16 @@ void WarFront::NotifyBalanceBand()
 {
     if (war == nullptr || !war->IsPlayerInvolved())
         return;
-    const GameSession* session = GameSession::GetCurrent();
-    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
-    const FrontSide* side = GetSideOf(player);
+    const FrontSide* side = nullptr;
+    for (const FrontSide* candidate : {firstSide, secondSide})
+    {
+        const Nation* controller = candidate->GetEffectiveController();
+        if (controller == nullptr)
+            continue;
+        for (const Nation* member : controller->GetBlocMemberList())
+            if (side == nullptr && FrontIsPlayer(member))
+                side = candidate;
+    }
     if (side == nullptr)
         return;
     const WarManager* manager = GetManager();

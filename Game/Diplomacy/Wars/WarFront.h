@@ -261,6 +261,8 @@ public:
     void PutPlayerFirst();
     // Owners linked again from the war after a load, then one resumed update.
     void Attach(War* war);
+    // Out of the clock's front group: the front no longer ticks.
+    void LeaveClock();
 
     War* GetWar() const { return war; }
     void SetWar(War* value) { war = value; }
@@ -290,7 +292,6 @@ private:
     WarManager* GetManager() const;
     int32_t Today() const;
     void JoinClock();
-    void LeaveClock();
 
     War* war = nullptr;
     int32_t balance = 0;

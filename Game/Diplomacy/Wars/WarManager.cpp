@@ -565,6 +565,9 @@ void WarManager::ClearWars()
     {
         War* war = wars[i];
         war->Unregister();
+        // A front of a war no longer running must not go on ticking over the nations.
+        if (WarFront* front = war->GetLink())
+            front->LeaveClock();
         wars.erase(wars.begin() + static_cast<std::ptrdiff_t>(i));
         WarEnded.Raise(war);
     }

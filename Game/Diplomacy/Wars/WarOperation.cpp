@@ -12,6 +12,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -26,6 +27,8 @@ void OperationAddToKind5(Nation* nation, int32_t amount)
     if (IntValueModule* value = IntValueModule::Of(nation->GetKind5Module()))
         value->SetValue(static_cast<int32_t>(
             std::clamp<int64_t>(static_cast<int64_t>(value->GetValue()) + amount, INT32_MIN, INT32_MAX)));
+    else if (FloatValueModule* losses = FloatValueModule::Of(nation->GetKind5Module()))
+        losses->SetValue(losses->GetValue() + static_cast<float>(amount));
 }
 } // namespace
 

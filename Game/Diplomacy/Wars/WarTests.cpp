@@ -87,11 +87,7 @@ protected:
         return bloc;
     }
 
-    int32_t Available(int32_t nation) const
-    {
-        const Game::NationModuleHost* host = N(nation)->GetModuleHost();
-        return host->GetTotal(infantry) - host->GetAssigned(infantry);
-    }
+    int32_t Available(int32_t nation) const { return N(nation)->GetModuleHost()->GetAssigned(infantry); }
     int32_t Owned(int32_t nation) const { return N(nation)->GetModuleHost()->GetTotal(infantry); }
 
     static int32_t Holds(Nation* nation, War* war)
@@ -99,7 +95,11 @@ protected:
         return static_cast<int32_t>(std::count(nation->GetWars().begin(), nation->GetWars().end(), war));
     }
 
-    static int32_t Warmonger(Nation* nation) { return Game::IntValueModule::Of(nation->GetKind4Module())->GetValue(); }
+    static int32_t Warmonger(Nation* nation)
+    {
+        const Game::IntValueModule* points = Game::IntValueModule::Of(nation->GetKind4Module());
+        return points != nullptr ? points->Value : -1;
+    }
 
     void NextDay() { warClock->AdvanceDay(); }
 
@@ -294,8 +294,9 @@ TEST_F(WarTest, AFrontMobilisesFightsConcludesAtTheBoundAndCloses)
     EXPECT_EQ(front->GetState(), FrontState::Fighting);
 
     // The second side borrows from its bloc member before the end.
+    const int32_t free = Available(2) + Available(3);
     front->GetSecondSide()->GetForces()->FindEntry(infantry)->Commit(30);
-    EXPECT_EQ(Available(2) + Available(3), 10);
+    EXPECT_EQ(Available(2) + Available(3), free - 30);
 
     front->GetFirstSide()->GetCompletedOperations().push_back(Worth(99));
     NextDay();
@@ -364,6 +365,8 @@ TEST_F(WarTest, LentUnitsGoBackToTheirLendersAndLossesAreChargedToThem)
     War* war = wars->StartWar(N(0), N(2), false, true);
     WarFront* front = war->CreateLink(0);
     Game::ForceEntry* entry = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    front->GetFirstSide()->GetForces()->ReleaseAll(); // what the side deployed on its own
+    ASSERT_EQ(Available(0), 20);
     entry->Commit(35); // 20 from the leader, 15 from the member
     EXPECT_EQ(entry->count, 35);
     EXPECT_EQ(entry->GetContribution(N(0)), 20);
@@ -410,7 +413,6 @@ protected:
         MakeWarWorld(3);
         front = FightingFront(war);
         definition = Game::WarOperationDefinition::New("raid", 10);
-        definition->preparationDays = 2;
         definition->contestRate = 0.0f;
         definition->contestSpread = 0.0f;
         definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
@@ -479,6 +481,7 @@ TEST_F(WarOperationTest, HoldingUnitsNeverContests)
 
 TEST_F(WarOperationTest, PreparationRunsFromNoneOnLaunchDayToAllOnTheEndDay)
 {
+    definition->preparationDays = 2;
     Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
     ASSERT_NE(operation, nullptr);
     EXPECT_EQ(operation->GetPreparationFraction(), 0.0f);
@@ -520,7 +523,8 @@ TEST_F(WarTest, SavedWarsLoadAndSaveToTheSameBytes)
     raid->preparationDays = 3;
     wars->operations->Add(raid);
     War* mobilising = wars->StartWar(N(0), N(1), false, true);
-    mobilising->CreateLink(0)->Start();
+    mobilising->CreateLink(0)->SetExtraPreparation(10);
+    mobilising->GetLink()->Start();
     War* fighting = wars->StartWar(N(2), N(4), false, true);
     WarFront* front = fighting->CreateLink(1);
     front->Start();
@@ -546,6 +550,12 @@ TEST_F(WarTest, SavedWarsLoadAndSaveToTheSameBytes)
               std::vector<uint8_t>(second.Bytes().begin(), second.Bytes().end()));
     EXPECT_EQ(wars->FindWar(N(5), N(2)), wars->GetWars()[1]);
     EXPECT_EQ(wars->GetWars()[1]->GetLink()->GetBalance(), -10);
+    EXPECT_EQ(wars->GetWars()[0]->GetLink()->GetState(), FrontState::Mobilising);
+    EXPECT_EQ(wars->GetWars()[1]->GetLink()->GetState(), FrontState::Fighting);
+    EXPECT_EQ(wars->GetWars()[2]->GetLink()->GetState(), FrontState::Concluded);
+    // The restored fronts tick; the ones they replace do not.
+    EXPECT_EQ(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(front), false);
+    EXPECT_TRUE(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(wars->GetWars()[1]->GetLink()));
 }
 
 TEST_F(WarTest, DamagedWarRecordsFailTheReadWithoutFault)
