@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -20,6 +25,7 @@
 namespace wartests
 {
 using diplomacytestsupport::DiplomacyWorldTest;
+using diplomacytestsupport::Text;
 using Game::FrontState;
 using Game::Nation;
 using Game::RelationFactor;
@@ -459,8 +465,8 @@ TEST_F(WarOperationTest, ProgressDecidesAtExactlyTheBounds)
 
 TEST_F(WarOperationTest, WithNothingCommittedOnEitherSideTheOpponentWins)
 {
-    definition->launcherRequirements->Clear();
-    definition->opponentRequirements->Clear();
+    definition->launcherRequirements = scriptrt::List<Game::OperationRequirement*>::New();
+    definition->opponentRequirements = scriptrt::List<Game::OperationRequirement*>::New();
     Game::WarOperation* operation = Launch();
     operation->DailyStep();
     EXPECT_EQ(operation->GetWinner(), front->GetSecondSide());
