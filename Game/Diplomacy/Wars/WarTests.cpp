@@ -537,6 +537,7 @@ TEST_F(WarTest, SavedWarsLoadAndSaveToTheSameBytes)
     NextDay();
     front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(25);
     front->GetSecondSide()->GetCompletedOperations().push_back(raid);
+    front->RecomputeBalance();
     front->GetFirstSide()->LaunchOperation(raid);
     War* concluded = wars->StartWar(N(3), N(0), false, true);
     concluded->CreateLink(0)->Conclude(concluded->GetLink()->GetFirstSide());
@@ -552,8 +553,12 @@ TEST_F(WarTest, SavedWarsLoadAndSaveToTheSameBytes)
     ASSERT_EQ(wars->GetWars().size(), 3u);
     Game::BinaryWriter second;
     wars->WriteSave(second);
-    EXPECT_EQ(std::vector<uint8_t>(first.Bytes().begin(), first.Bytes().end()),
-              std::vector<uint8_t>(second.Bytes().begin(), second.Bytes().end()));
+    const std::vector<uint8_t> a(first.Bytes().begin(), first.Bytes().end());
+    const std::vector<uint8_t> b(second.Bytes().begin(), second.Bytes().end());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at "
+                        << (differ.first - a.begin());
+
     EXPECT_EQ(wars->FindWar(N(5), N(2)), wars->GetWars()[1]);
     EXPECT_EQ(wars->GetWars()[1]->GetLink()->GetBalance(), -10);
     EXPECT_EQ(wars->GetWars()[0]->GetLink()->GetState(), FrontState::Mobilising);
