@@ -1474,8 +1474,8 @@ void BM_GameWarDays(benchmark::State& state)
         if (war == nullptr)
             continue;
         Game::WarFront* front = war->CreateLink(0);
+        front->SetTransferDelay(1); // the generated map's views need not be connected to their capitals
         front->Start();
-        front->SetTransferDelay(1);
         fronts->Add(front);
     }
     if (static_cast<int64_t>(wars->GetWars().size()) != state.range(1))
@@ -1493,6 +1493,12 @@ void BM_GameWarDays(benchmark::State& state)
             fronts->Tick();
         }
     }
+    for (const Game::War* war : wars->GetWars())
+        if (war->GetLink() == nullptr || war->GetLink()->GetState() != Game::FrontState::Fighting)
+            state.SkipWithError(
+                war->GetLink() == nullptr
+                    ? "a war has no front"
+                    : ("a front is in state " + std::to_string(static_cast<int>(war->GetLink()->GetState()))).c_str());
     state.counters["days_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
 }

@@ -284,8 +284,9 @@ scriptrt::List<UnitType*>* WarManager::GetUnitTypes() const
 
 int32_t WarManager::Today() const
 {
+    // The day counter is plain data: a clock without a live engine object (a benchmark's) still counts.
     const GameClock* clock = GetClock();
-    return VantoEngine::IsAlive(const_cast<GameClock*>(clock)) ? clock->GetDay() : 0;
+    return clock != nullptr ? clock->GetDay() : 0;
 }
 
 // ---- Declaration ----
