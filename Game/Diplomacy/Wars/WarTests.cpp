@@ -258,6 +258,25 @@ TEST_F(WarTest, AnAllyStillAtWarKeepsItsAllyFactor)
     EXPECT_EQ(Factor(0, 4, RelationFactor::WarEnemies), -40.0f);
 }
 
+TEST_F(WarTest, ANationJoiningOrLeavingASideTakesOrDropsTheWarRelations)
+{
+    MakeWarWorld(5);
+    Game::Bloc* bloc = MakeBloc({2, 3});
+    War* war = wars->StartWar(N(0), N(2), true, false);
+    bloc->AddMember(N(4), true);
+    wars->ApplyBlocJoin(N(4));
+    EXPECT_EQ(war->GetDefender(), N(2));
+    EXPECT_TRUE(war->Involves(N(4)));
+    EXPECT_EQ(Factor(4, 0, RelationFactor::WarEnemies), -40.0f);
+    EXPECT_EQ(Factor(4, 2, RelationFactor::WarAllies), 15.0f);
+    bloc->RemoveMember(N(4), false);
+    wars->ApplyBlocLeave(N(4), N(2));
+    EXPECT_FALSE(war->Involves(N(4)));
+    EXPECT_EQ(Factor(4, 0, RelationFactor::WarEnemies), 0.0f);
+    EXPECT_EQ(Factor(4, 2, RelationFactor::WarAllies), 0.0f);
+    EXPECT_EQ(wars->FindWar(N(3), N(0)), war);
+}
+
 // ---- Front ----
 
 TEST_F(WarTest, MobilisationLastsTheFrontDistanceInDaysAtLeastOne)
