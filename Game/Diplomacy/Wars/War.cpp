@@ -329,7 +329,7 @@ void War::LeaveSide(Nation* nation, bool attackerSideLeft)
 {
     Nation* own = attackerSideLeft ? attacker : defender;
     Nation* other = attackerSideLeft ? defender : attacker;
-    RemoveFromSideRecord(nation);
+    RemoveFromSideRecord(nation, own);
     NationRelations* relations = GetRelations();
     for (Nation* y : other->GetBlocMemberList())
     {
@@ -367,12 +367,16 @@ void War::RemoveLeavingNation(Nation* nation, Nation* leader)
     UpdateFront();
 }
 
-void War::RemoveFromSideRecord(Nation* nation)
+void War::RemoveFromSideRecord(Nation* nation, Nation* side)
 {
     if (link == nullptr)
         return;
-    if (FrontSide* side = link->GetSideOf(nation))
-        side->GetForces()->ReleaseNation(nation);
+    // The nation has already left the bloc: its record is found through the side it fought on.
+    FrontSide* record = link->GetSideOf(nation);
+    if (record == nullptr)
+        record = link->GetSideOf(side);
+    if (record != nullptr)
+        record->GetForces()->ReleaseNation(nation);
 }
 
 // ---- Front ----
@@ -666,13 +670,19 @@ void War::ReadSummary(BinaryReader& reader)
     secessionWar = reader.ReadBool();
 }
 
-void War::RestoreAfterLoad(WorldRegistry* registry)
+bool War::RestoreSides(const WorldRegistry* registry)
 {
     if (registry != nullptr)
     {
-        attacker = registry->GetNationByIndex(savedAttackerIndex);
-        defender = registry->GetNationByIndex(savedDefenderIndex);
+        attacker = savedAttackerIndex >= 0 ? registry->GetNationByIndex(savedAttackerIndex) : nullptr;
+        defender = savedDefenderIndex >= 0 ? registry->GetNationByIndex(savedDefenderIndex) : nullptr;
     }
+    return HasBothSides() && attacker != defender &&
+           (attacker->GetBloc() == nullptr || attacker->GetBloc() != defender->GetBloc());
+}
+
+void War::RestoreAfterLoad()
+{
     if (link != nullptr)
     {
         link->SetWar(this);

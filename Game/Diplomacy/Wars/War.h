@@ -118,8 +118,11 @@ public:
     static War* ReadFrom(BinaryReader& reader, WarManager* manager);
     void WriteSummary(BinaryWriter& writer) const;
     void ReadSummary(BinaryReader& reader);
-    // Sides found again by index, the front re-attached, side records made, relations applied again.
-    void RestoreAfterLoad(WorldRegistry* registry);
+    // Sides found again by index; false when a side is missing or both sides are one nation or one
+    // bloc (a forged record): such a war cannot run.
+    bool RestoreSides(const WorldRegistry* registry);
+    // The front re-attached, side records made, relations applied again: only after RestoreSides held.
+    void RestoreAfterLoad();
 
 private:
     NationRelations* GetRelations() const;
@@ -127,7 +130,7 @@ private:
     void ApplyPairItem(Nation* x, Nation* y, int32_t kind) const;
     void CheckGroupAdjacency();
     void PushAdjacencyToSide(Nation* nation);
-    void RemoveFromSideRecord(Nation* nation);
+    void RemoveFromSideRecord(Nation* nation, Nation* side);
     void JoinSide(Nation* nation, bool attackerSideJoined);
     void LeaveSide(Nation* nation, bool attackerSideLeft);
 

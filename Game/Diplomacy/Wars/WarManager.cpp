@@ -628,9 +628,11 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
     for (War* war : data.wars)
     {
         war->SetManager(this);
-        war->RestoreAfterLoad(registry);
-        if (war->GetAttacker() == nullptr || war->GetDefender() == nullptr)
-            continue; // a side no longer in the world: the war cannot run
+        // A side no longer in the world, a war of a nation or bloc with itself, or a second war between
+        // the same sides cannot run: it is left out before its front joins the clock.
+        if (!war->RestoreSides(registry) || IsDuplicateWar(war))
+            continue;
+        war->RestoreAfterLoad();
         AddWarToMembers(war->GetAttacker(), war);
         AddWarToMembers(war->GetDefender(), war);
         // The enemy lists are the nations' own saved state; a war restored into a fresh world sets them.

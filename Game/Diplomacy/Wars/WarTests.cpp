@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -608,5 +609,147 @@ TEST_F(WarTest, DamagedWarRecordsFailTheReadWithoutFault)
         Game::BinaryReader reader(damaged);
         WarManager::ReadSaveData(reader, wars); // any result, no fault
     }
+}
+
+// ---- Probes: leaving, closing and losing nations in the middle of a war ----
+
+TEST_F(WarTest, AMemberLeavingItsBlocMidWarGetsItsLentUnitsBack)
+{
+    MakeWarWorld(4);
+    Game::Bloc* bloc = MakeBloc({0, 1});
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::ForceEntry* entry = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    front->GetFirstSide()->GetForces()->ReleaseAll();
+    entry->Commit(35); // 20 from the leader, 15 from the member
+    ASSERT_EQ(Available(1), 5);
+    // As the bloc manager does: the member is out of the bloc before the wars hear of it.
+    bloc->RemoveMember(N(1), false);
+    wars->ApplyBlocLeave(N(1), N(0));
+    EXPECT_FALSE(war->Involves(N(1)));
+    EXPECT_EQ(Available(1), 20);
+    EXPECT_EQ(entry->GetContribution(N(1)), 0);
+    EXPECT_EQ(entry->count, 20);
+    front->GetFirstSide()->GetForces()->ReleaseAll();
+    EXPECT_EQ(Available(0), 20);
+    EXPECT_EQ(Available(1), 20);
+}
+
+TEST_F(WarOperationTest, AFrontClosedWhileAnOperationRunsReleasesItAndEveryUnit)
+{
+    Game::WarOperation* operation = Launch();
+    ASSERT_NE(operation, nullptr);
+    ASSERT_GT(operation->GetCommittedTotal(front->GetFirstSide()), 0);
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(front->GetFirstSide()->GetActiveOperation(), nullptr);
+    EXPECT_EQ(operation->GetCommittedTotal(front->GetFirstSide()), 0);
+    EXPECT_EQ(operation->GetCommittedTotal(front->GetSecondSide()), 0);
+    for (int32_t i : {0, 2})
+        EXPECT_EQ(Available(i), 20) << i;
+    EXPECT_EQ(endedCount, 1);
+    for (int32_t day = 0; day < 3; ++day)
+        NextDay();
+    EXPECT_EQ(endedCount, 1);
+}
+
+TEST_F(WarOperationTest, AnOperationThatEndsTheFrontClosesItOnceMidStep)
+{
+    definition->endsFront = true;
+    Game::WarOperation* operation = Launch();
+    ASSERT_NE(operation, nullptr);
+    // The second side runs its own operation: both are released by the close.
+    Game::WarOperationDefinition* hold = Game::WarOperationDefinition::New("hold", 0);
+    hold->holdsStacks = true;
+    hold->alwaysAvailable = true;
+    wars->operations->Add(hold);
+    ASSERT_NE(front->GetSecondSide()->LaunchOperation(hold), nullptr);
+    operation->GetContest()->total = 100.0f;
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(front->GetSecondSide()->GetActiveOperation(), nullptr);
+    EXPECT_EQ(endedCount, 1);
+    EXPECT_TRUE(wars->GetWars().empty());
+    for (int32_t i : {0, 2})
+        EXPECT_EQ(Available(i), 20) << i;
+}
+
+TEST_F(WarTest, ANationRemovedMidWarStopsItsFrontAndTheWarStillEndsCleanly)
+{
+    MakeWarWorld(4);
+    MakeBloc({0, 1});
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(30);
+    Nation* defender = N(2);
+    registry->RemoveNation(defender);
+    for (int32_t day = 0; day < 3; ++day)
+        NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Fighting);
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(Available(0), 20);
+    EXPECT_EQ(Available(1), 20);
+    EXPECT_TRUE(N(0)->GetEnemies().empty());
+    EXPECT_TRUE(N(1)->GetWars().empty());
+}
+
+TEST_F(WarTest, ForgedSidesInASavedWarAreNotRestoredAndTheirFrontDoesNotTick)
+{
+    struct Case
+    {
+        int32_t attacker;
+        int32_t defender;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0, 77}, Case{-1, 2}, Case{0, 1}})
+    {
+        MakeWarWorld(4);
+        MakeBloc({0, 1});
+        War* war = wars->StartWar(N(0), N(2), false, true);
+        war->CreateLink(0)->Start();
+        Game::BinaryWriter writer;
+        wars->WriteSave(writer);
+        std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+        // The count, then flags (3), distance, flags (3), start day, no secession record, then each side's
+        // rebel flag and index.
+        const size_t attackerAt = 4 + 3 + 4 + 3 + 4 + 1 + 1;
+        const size_t defenderAt = attackerAt + 4 + 1;
+        std::memcpy(bytes.data() + attackerAt, &c.attacker, 4);
+        std::memcpy(bytes.data() + defenderAt, &c.defender, 4);
+        Game::BinaryReader reader(bytes);
+        Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+        ASSERT_NE(data, nullptr);
+        wars->RestoreFromSave(*data);
+        EXPECT_TRUE(wars->GetWars().empty()) << c.attacker << "," << c.defender;
+        EXPECT_EQ(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(data->wars[0]->GetLink()), false)
+            << c.attacker << "," << c.defender;
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            const Game::GameList<War*>& list = N(i)->GetWars();
+            EXPECT_EQ(std::count(list.begin(), list.end(), data->wars[0]), 0) << i;
+        }
+        for (int32_t day = 0; day < 3; ++day)
+            NextDay();
+    }
+
+    // A second record naming the same two sides: only the first war runs.
+    MakeWarWorld(4);
+    ASSERT_NE(wars->StartWar(N(0), N(2), false, true), nullptr);
+    ASSERT_NE(wars->StartWar(N(0), N(3), false, true), nullptr);
+    Game::BinaryWriter writer;
+    wars->WriteSave(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    const int32_t two = 2;
+    // The count, the first war (36 bytes), then the second war up to its defender index.
+    std::memcpy(bytes.data() + 4 + 36 + 3 + 4 + 3 + 4 + 1 + 1 + 4 + 1, &two, 4);
+    Game::BinaryReader reader(bytes);
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    EXPECT_EQ(wars->GetWars()[0]->GetDefender(), N(2));
+    EXPECT_EQ(N(0)->GetWars().size(), 1u);
 }
 } // namespace wartests
