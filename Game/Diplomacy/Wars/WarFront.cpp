@@ -1301,6 +1301,13 @@ bool WarFront::CanMakePeace() const
            static_cast<int64_t>(Today()) - lastOperationDay >= (manager != nullptr ? manager->minimumPeaceDays : 0);
 }
 
+bool WarFront::CanAttackerAfford() const
+{
+    Nation* attacker = war != nullptr ? war->GetAttacker() : nullptr;
+    IntValueModule* value = attacker != nullptr ? IntValueModule::Of(attacker->GetPrimaryModule()) : nullptr;
+    return value != nullptr && value->GetValue() >= warCost2;
+}
+
 void WarFront::PutPlayerFirst()
 {
     const GameSession* session = GameSession::GetCurrent();

@@ -258,6 +258,8 @@ public:
     void StartOperation(WarOperationDefinition* operation, FrontSide* side);
     void ClearOperation(WarOperation* operation);
     bool CanMakePeace() const;
+    // The attacker's primary module still holds the second war cost.
+    bool CanAttackerAfford() const;
     void PutPlayerFirst();
     // Owners linked again from the war after a load, then one resumed update.
     void Attach(War* war);

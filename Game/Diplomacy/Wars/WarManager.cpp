@@ -20,6 +20,8 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 
@@ -215,6 +217,8 @@ void WarManager::Awake()
         operations = scriptrt::List<WarOperationDefinition*>::New();
     if (warmongerCurve == nullptr)
         warmongerCurve = VantoEngine::AnimationCurve::New();
+    if (strengthTiers == nullptr)
+        strengthTiers = scriptrt::List<float>::New();
 }
 
 void WarManager::Start()
@@ -599,6 +603,53 @@ WarOperationDefinition* WarManager::FindOperation(const scriptrt::String* key) c
         if ((*operations)[i] != nullptr && scriptrt::StringEquals((*operations)[i]->key, key))
             return (*operations)[i];
     return nullptr;
+}
+
+// ---- Strength ranking ----
+
+namespace
+{
+int32_t ManagerStrength(Nation* nation)
+{
+    NationModuleHost* host = nation != nullptr ? nation->GetModuleHost() : nullptr;
+    MainStateModule* state = host != nullptr ? host->GetMainState() : nullptr;
+    return state != nullptr ? state->GetValue() : 0;
+}
+} // namespace
+
+int32_t WarManager::CompareByStrength(Nation* a, Nation* b)
+{
+    const int32_t x = ManagerStrength(a);
+    const int32_t y = ManagerStrength(b);
+    return x > y ? -1 : (x < y ? 1 : 0);
+}
+
+void WarManager::RankNationsByStrength(bool force)
+{
+    const WorldRegistry* registry = GetWorldRegistry();
+    const size_t nations = registry != nullptr ? registry->GetNations().size() : 0;
+    if (force || strengthRanking.size() != nations)
+        strengthRanking.clear();
+    if (strengthRanking.empty() && registry != nullptr)
+        strengthRanking = registry->GetNations();
+    // Stable: equal strengths keep the registry's order, so the ranking repeats.
+    std::stable_sort(strengthRanking.begin(), strengthRanking.end(),
+                     [](Nation* a, Nation* b) { return CompareByStrength(a, b) < 0; });
+}
+
+int32_t WarManager::GetStrengthTier(const Nation* nation) const
+{
+    const auto found = std::find(strengthRanking.begin(), strengthRanking.end(), nation);
+    const int64_t place = found != strengthRanking.end() ? found - strengthRanking.begin() : -1;
+    const float r =
+        strengthRanking.empty()
+            ? 0.0f
+            : std::clamp(static_cast<float>(place) / static_cast<float>(strengthRanking.size()), 0.0f, 1.0f);
+    const int32_t count = GetTierCount();
+    for (int32_t j = 0; j < count; ++j)
+        if (r < (*strengthTiers)[j])
+            return count - j;
+    return 1;
 }
 
 // ---- Saved forms ----

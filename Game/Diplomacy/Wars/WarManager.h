@@ -118,6 +118,8 @@ public:
     // Ascending |balance| thresholds of the bands announced to the player.
     scriptrt::List<int32_t>* bandThresholds = nullptr;
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;
+    // Ascending thresholds of a nation's relative place in the strength ranking.
+    scriptrt::List<float>* strengthTiers = nullptr;
 
     // Raised with the war when its front opens / once when it leaves the running list.
     CallbackList<War*> FrontOpened;
@@ -174,6 +176,15 @@ public:
     AgreementRegistry* GetAgreements() const { return agreements; }
     WarOperationDefinition* FindOperation(const scriptrt::String* key) const;
 
+    // ---- Strength ranking ----
+    // All nations by descending main-state value; kept unless forced while it counts every nation.
+    void RankNationsByStrength(bool force);
+    // The length of strengthTiers minus the first tier the nation's relative place is below; 1 when none.
+    int32_t GetStrengthTier(const Nation* nation) const;
+    int32_t GetTierCount() const { return strengthTiers != nullptr ? strengthTiers->Count() : 0; }
+    static int32_t CompareByStrength(Nation* a, Nation* b);
+    const GameList<Nation*>& GetStrengthRanking() const { return strengthRanking; }
+
     // ---- Saved forms ----
     WarManagerSaveData* CreateSaveData() const;
     void WriteSave(BinaryWriter& writer) const;
@@ -191,5 +202,6 @@ private:
     scriptrt::List<UnitType*>* boundUnitTypes = nullptr;
     AgreementRegistry* agreements = nullptr;
     GameList<War*> wars;
+    GameList<Nation*> strengthRanking;
 };
 } // namespace Game

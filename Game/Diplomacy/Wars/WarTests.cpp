@@ -19,6 +19,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -751,5 +752,49 @@ TEST_F(WarTest, ForgedSidesInASavedWarAreNotRestoredAndTheirFrontDoesNotTick)
     ASSERT_EQ(wars->GetWars().size(), 1u);
     EXPECT_EQ(wars->GetWars()[0]->GetDefender(), N(2));
     EXPECT_EQ(N(0)->GetWars().size(), 1u);
+}
+
+// ---- Strength ranking and the attacker's means ----
+
+TEST_F(WarTest, StrengthTiersFollowTheRelativePlaceInTheRanking)
+{
+    MakeWarWorld(10);
+    wars->strengthTiers->Add(0.1f);
+    wars->strengthTiers->Add(0.5f);
+    // n9 strongest, n0 weakest.
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        Game::MainStateModule* state = Game::MainStateModule::New(Game::MainStateModule::kKind, N(i));
+        state->Value = 10 * i;
+        N(i)->GetModuleHost()->SetMainState(state);
+    }
+    Nation* absent = N(0);
+    wars->RankNationsByStrength(false);
+    ASSERT_EQ(wars->GetStrengthRanking().size(), 10u);
+    EXPECT_EQ(wars->GetStrengthRanking().front(), N(9));
+    EXPECT_EQ(wars->GetStrengthTier(N(9)), 2); // r = 0
+    EXPECT_EQ(wars->GetStrengthTier(N(5)), 1); // r = 0.4
+    EXPECT_EQ(wars->GetStrengthTier(N(0)), 1); // r = 0.9
+    N(0)->GetModuleHost()->GetMainState()->Value = 1000;
+    wars->RankNationsByStrength(false); // the same nations: kept, sorted again
+    EXPECT_EQ(wars->GetStrengthRanking().front(), N(0));
+    registry->RemoveNation(absent);
+    wars->RankNationsByStrength(false); // a nation fewer: made again from the registry
+    EXPECT_EQ(wars->GetStrengthRanking().size(), 9u);
+    EXPECT_EQ(wars->GetStrengthTier(absent), 2); // p = -1, r = 0
+    EXPECT_EQ(wars->GetTierCount(), 2);
+}
+
+TEST_F(WarTest, TheAttackerAffordsTheFrontWhileItsPrimaryValueHoldsTheSecondCost)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::IntValueModule* primary = Game::IntValueModule::Of(N(0)->GetPrimaryModule());
+    ASSERT_NE(primary, nullptr);
+    primary->SetValue(front->GetWarCost2());
+    EXPECT_TRUE(front->CanAttackerAfford());
+    primary->SetValue(front->GetWarCost2() - 1);
+    EXPECT_FALSE(front->CanAttackerAfford());
 }
 } // namespace wartests
