@@ -637,8 +637,9 @@ void SideForces::RefreshAutoDeploy()
 
 void SideForces::WriteTo(BinaryWriter& writer) const
 {
+    // The first flag is whether the side deploys on its own at all.
+    writer.WriteBool(!rebellionWar && !fixed && autoDeploy);
     writer.WriteBool(fixed);
-    writer.WriteBool(autoDeploy);
     writer.WriteBool(rebellionWar);
     writer.WriteInt32(entries.Count());
     for (const auto& pair : entries)
@@ -646,11 +647,15 @@ void SideForces::WriteTo(BinaryWriter& writer) const
         const ForceEntry* entry = pair.second;
         writer.WriteText(pair.first->key);
         writer.WriteInt32(entry->count);
+        writer.WriteInt32(entry->pending);
+        writer.WriteInt32(entry->operationRequirement);
         writer.WriteInt32(static_cast<int32_t>(entry->contributions.size()));
         for (const ForceContribution* contribution : entry->contributions)
         {
             writer.WriteInt32(contribution->nation != nullptr ? contribution->nation->GetIndex()
                                                               : contribution->savedIndex);
+            writer.WriteBool(contribution->nation != nullptr ? contribution->nation->IsRebel()
+                                                             : contribution->savedRebel);
             writer.WriteInt32(contribution->amount);
         }
     }
@@ -685,28 +690,33 @@ Nation* FrontNationByIndex(const WorldRegistry* registry, int32_t index)
 
 void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitTypes)
 {
-    fixed = reader.ReadBool();
     autoDeploy = reader.ReadBool();
+    fixed = reader.ReadBool();
     rebellionWar = reader.ReadBool();
     for (int32_t i = 0; unitTypes != nullptr && i < unitTypes->Count(); ++i)
         if ((*unitTypes)[i] != nullptr && !entries.Contains((*unitTypes)[i]))
             entries.TryAdd((*unitTypes)[i], ForceEntry::New((*unitTypes)[i], this));
-    const int32_t count = FrontReadCount(reader, 9);
+    // An entry: its key, four integers and at least its lenders' count; a lender: index, flag, amount.
+    const int32_t count = FrontReadCount(reader, 17);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
         scriptrt::String* key = reader.ReadText();
         const int32_t committed = reader.ReadInt32();
+        const int32_t pending = reader.ReadInt32();
+        const int32_t requirement = reader.ReadInt32();
         ForceEntry* entry = FindEntryByKey(key);
-        const int32_t lenders = FrontReadCount(reader, 8);
+        const int32_t lenders = FrontReadCount(reader, 9);
         for (int32_t j = 0; j < lenders && !reader.Failed(); ++j)
         {
             const int32_t index = reader.ReadInt32();
+            const bool rebel = reader.ReadBool();
             const int32_t amount = reader.ReadInt32();
             if (entry != nullptr)
             {
                 auto* contribution =
                     static_cast<ForceContribution*>(scriptrt::ObjectNew(ForceContribution::StaticClass()));
                 contribution->savedIndex = index;
+                contribution->savedRebel = rebel;
                 contribution->amount = amount;
                 entry->contributions.push_back(contribution);
             }
@@ -714,6 +724,8 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
         if (entry != nullptr)
         {
             entry->count = committed;
+            entry->pending = pending;
+            entry->operationRequirement = requirement;
             total = FrontSaturate(static_cast<int64_t>(total) + committed);
             entry->UpdateKindTotals(committed);
         }
@@ -729,8 +741,7 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
         ForceEntry* entry = FindEntryByKey(key);
         if (entry == nullptr)
             continue;
-        transfer->type = entry->type;
-        entry->pending = FrontSaturate(static_cast<int64_t>(entry->pending) + transfer->amount);
+        transfer->type = entry->type; // the entry's pending count was saved with it
         transfers.push_back(transfer);
     }
 }
@@ -740,7 +751,10 @@ void SideForces::RelinkLenders(const WorldRegistry* registry)
     for (const auto& pair : entries)
         for (ForceContribution* contribution : pair.second->contributions)
             if (contribution->nation == nullptr)
-                contribution->nation = FrontNationByIndex(registry, contribution->savedIndex);
+                contribution->nation =
+                    contribution->savedRebel
+                        ? (registry != nullptr ? registry->FindRebelNationByIndex(contribution->savedIndex) : nullptr)
+                        : FrontNationByIndex(registry, contribution->savedIndex);
 }
 
 // ---- Sides ----
@@ -926,6 +940,7 @@ void FrontSide::WriteTo(BinaryWriter& writer) const
     const Nation* controller = GetEffectiveController();
     writer.WriteInt32(controller != nullptr ? controller->GetIndex() : -1);
     writer.WriteBool(controller != nullptr && controller->IsRebel());
+    writer.WriteBool(false); // no side action: rebellions' actions are not part of this game
     writer.WriteInt32(role);
     forces->WriteTo(writer);
     writer.WriteBool(activeOperation != nullptr);
@@ -942,6 +957,8 @@ void FrontSide::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, co
     ownerIndex = reader.ReadInt32();
     ownerIsRebel = reader.ReadBool();
     static_cast<void>(registry); // the owner comes from the war when the front is attached
+    if (reader.ReadBool())
+        reader.MarkFailed(); // a side action and its cooldown: rebellions' actions are not part of this game
     role = reader.ReadInt32();
     if (role != 0 && role != 1)
         reader.MarkFailed();

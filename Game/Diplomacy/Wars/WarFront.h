@@ -47,6 +47,7 @@ public:
     Nation* nation = nullptr;
     int32_t amount = 0;
     int32_t savedIndex = -1; // read from a save, resolved when the front is attached
+    bool savedRebel = false; // the saved index is a rebel nation's
 };
 
 // Units on their way to (positive) or from (negative) a side.

@@ -590,6 +590,33 @@ TEST_F(WarTest, SavedWarsLoadAndSaveToTheSameBytes)
     EXPECT_TRUE(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(wars->GetWars()[1]->GetLink()));
 }
 
+TEST_F(WarTest, UnitsOnTheirWayAreSavedAndArriveOnceAfterALoad)
+{
+    MakeWarWorld(3);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(20));
+    NextDay(); // the first side leads: what it sends travels
+    Game::ForceEntry* sent = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    const int32_t before = sent->count;
+    front->GetFirstSide()->AddForces(infantry, 5);
+    ASSERT_EQ(sent->pending, 5);
+    wars->operations->Add(front->GetFirstSide()->GetCompletedOperations()[0]);
+    Game::BinaryWriter writer;
+    wars->WriteSave(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    Game::ForceEntry* entry = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetForces()->FindEntry(infantry);
+    EXPECT_EQ(entry->pending, 5);
+    EXPECT_EQ(entry->count, before);
+    NextDay();
+    EXPECT_EQ(entry->pending, 0);
+    EXPECT_EQ(entry->count, before + 5);
+}
+
 TEST_F(WarTest, DamagedWarRecordsFailTheReadWithoutFault)
 {
     MakeWarWorld(4);
