@@ -753,11 +753,9 @@ TEST_F(WarTest, ForgedSidesInASavedWarAreNotRestoredAndTheirFrontDoesNotTick)
         EXPECT_TRUE(wars->GetWars().empty()) << c.attacker << "," << c.defender;
         EXPECT_EQ(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(data->wars[0]->GetLink()), false)
             << c.attacker << "," << c.defender;
-        for (int32_t i = 0; i < 4; ++i)
-        {
-            const Game::GameList<War*>& list = N(i)->GetWars();
-            EXPECT_EQ(std::count(list.begin(), list.end(), data->wars[0]), 0) << i;
-        }
+        for (Nation* nation : registry->GetNations())
+            EXPECT_EQ(std::count(nation->GetWars().begin(), nation->GetWars().end(), data->wars[0]), 0)
+                << nation->GetIndex();
         for (int32_t day = 0; day < 3; ++day)
             NextDay();
     }
