@@ -33,6 +33,9 @@
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -1444,3 +1447,63 @@ void BM_GamePlainCopyWorldRecord(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
 }
 BENCHMARK(BM_GamePlainCopyWorldRecord)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+// ---- Wars ----------------------------------------------------------------------------------------------
+// Ten years of days of N nations with W running wars (pairs of nations, each front fighting from its
+// second day), against the same days at peace (W = 0): what the fronts' daily step adds.
+void BM_GameWarDays(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(state.range(0), 5));
+    if (engine.registry->GetNations().size() != engine.world.nations.size())
+    {
+        state.SkipWithError("a nation made no script instance");
+        return;
+    }
+    GameBenchClock days;
+    GameBenchSetUpNewGame(engine, *days.nations);
+    auto* fronts = static_cast<Game::TimeGroup*>(scriptrt::ObjectNew(Game::TimeGroup::StaticClass()));
+    fronts->id = Game::WarManager::kTimeGroupId;
+    fronts->daily = true;
+    auto* wars = static_cast<Game::WarManager*>(scriptrt::ObjectNew(Game::WarManager::StaticClass()));
+    wars->BindWorld(engine.registry, nullptr, days.clock);
+    const Game::GameList<Game::Nation*>& nations = engine.registry->GetNations();
+    for (int64_t i = 0; i < state.range(1) && static_cast<size_t>(2 * i + 1) < nations.size(); ++i)
+    {
+        Game::War* war =
+            wars->StartWar(nations[static_cast<size_t>(2 * i)], nations[static_cast<size_t>(2 * i + 1)], false, true);
+        if (war == nullptr)
+            continue;
+        Game::WarFront* front = war->CreateLink(0);
+        front->SetTransferDelay(1); // the generated map's views need not be connected to their capitals
+        front->Start();
+        fronts->Add(front);
+    }
+    if (static_cast<int64_t>(wars->GetWars().size()) != state.range(1))
+    {
+        state.SkipWithError("a war was not started");
+        return;
+    }
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            days.clock->AdvanceDay();
+            engine.registry->Tick();
+            days.nations->Tick();
+            fronts->Tick();
+        }
+    }
+    for (const Game::War* war : wars->GetWars())
+        if (war->GetLink() == nullptr || war->GetLink()->GetState() != Game::FrontState::Fighting)
+            state.SkipWithError(
+                war->GetLink() == nullptr
+                    ? "a war has no front"
+                    : ("a front is in state " + std::to_string(static_cast<int>(war->GetLink()->GetState()))).c_str());
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameWarDays)
+    ->ArgsProduct({{50}, {0, 10}})
+    ->ArgNames({"N", "W"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

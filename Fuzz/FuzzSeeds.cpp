@@ -786,6 +786,36 @@ void WriteDiplomacySeeds()
     AppendSeedInt(blocs, 0);
     Seed("bloc_record", "two_blocs", blocs);
 
+    // Wars: none with one truce; one war between nations 0 and 2 without a front.
+    std::vector<uint8_t> peace;
+    AppendSeedInt(peace, 0);
+    AppendSeedInt(peace, 1);
+    for (int32_t value : {0, 2, 30})
+        AppendSeedInt(peace, value);
+    AppendSeedInt(peace, 0);
+    Seed("war_record", "one_truce", peace);
+    std::vector<uint8_t> war;
+    AppendSeedInt(war, 1);
+    for (uint8_t flag : {0, 1, 0})
+        war.push_back(flag);
+    AppendSeedInt(war, 0x40000000); // front distance 2.0
+    for (uint8_t flag : {0, 0, 0})
+        war.push_back(flag);
+    AppendSeedInt(war, 12); // start day
+    war.push_back(0);       // no secession record
+    war.push_back(0);
+    AppendSeedInt(war, 0);
+    war.push_back(0);
+    AppendSeedInt(war, 2);
+    war.push_back(0); // no front
+    AppendSeedInt(war, 0);
+    AppendSeedInt(war, 0);
+    war.push_back(0);
+    war.push_back(0);
+    AppendSeedInt(war, 0);
+    AppendSeedInt(war, 0);
+    Seed("war_record", "one_war", war);
+
     // The item target (first byte even: an order, odd: an item state): an active order toward nation 2
     // with a province and one running effect that added 5 to an integer; an idle one without target;
     // a completed item state with one effect record and one without.

@@ -357,6 +357,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);
     c.AddField("blocSetups", &ScenarioDefinition::blocSetups);
     c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
+    c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }

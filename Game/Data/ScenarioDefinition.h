@@ -169,6 +169,8 @@ public:
     // it the manager has a new component's settings).
     scriptrt::List<ScenarioBlocSetup*>* blocSetups = nullptr;
     VantoEngine::GameObject* blocManagerPrefab = nullptr;
+    // The prefab of the scenario's war manager (optional: without it no war can be declared).
+    VantoEngine::GameObject* warManagerPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
 

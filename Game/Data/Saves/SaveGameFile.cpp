@@ -8,6 +8,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -31,18 +32,15 @@ struct EmptyRecordShape
     const char* shape;
 };
 
-constexpr EmptyRecordShape kEmptyBefore[] = {
+constexpr EmptyRecordShape kEmptyBeforeWars[] = {
     {4, "BlocRecordStore", "c"},
     {5, "RuleListManager", "iiccccci"},
-    {6, "WarManager", "ccc"},
-    {7, "NationScheduleManager", "iihhcc"},
-    {8, "TwinListManager", "bcch"},
-    {9, "PendingItemLists", "cc"},
-    {10, "ScenarioEventManager", "ccccccccc"},
-    {11, "SessionFactorHolder", "f"},
-    {12, "FlagListStore", "bc"},
-    {13, "NotificationManager", "c"},
-    {14, "ProvinceManager", "c"},
+};
+
+constexpr EmptyRecordShape kEmptyBefore[] = {
+    {7, "NationScheduleManager", "iihhcc"},    {8, "TwinListManager", "bcch"},   {9, "PendingItemLists", "cc"},
+    {10, "ScenarioEventManager", "ccccccccc"}, {11, "SessionFactorHolder", "f"}, {12, "FlagListStore", "bc"},
+    {13, "NotificationManager", "c"},          {14, "ProvinceManager", "c"},
 };
 
 void SaveWriteEmpty(BinaryWriter& writer, const EmptyRecordShape& record)
@@ -233,7 +231,15 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
         blocs->WriteSave(writer);
     else
         BlocManagerSaveData::New()->Write(writer);
-    // 4.-14.
+    // 4.-5.
+    for (const EmptyRecordShape& record : kEmptyBeforeWars)
+        SaveWriteEmpty(writer, record);
+    // 6.
+    if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars))
+        wars->WriteSave(writer);
+    else
+        WarManagerSaveData::New()->WriteTo(writer);
+    // 7.-14.
     for (const EmptyRecordShape& record : kEmptyBefore)
         SaveWriteEmpty(writer, record);
     // 16. (15, the missions, is never written.)
@@ -299,6 +305,21 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     contents->blocs = BlocManager::ReadSaveData(reader);
     if (reader.Failed() || contents->blocs == nullptr)
         return fail(SaveRecordName(3, "BlocManager"));
+    const auto readEmpty = [&reader, &result](const EmptyRecordShape& record)
+    {
+        const bool empty = SaveReadEmpty(reader, record);
+        if (reader.Failed())
+            result.error = SaveRecordName(record.number, record.owner) + " cannot be read";
+        else if (!empty)
+            result.error = SaveRecordName(record.number, record.owner) + " holds entries this game cannot read";
+        return result.error.empty();
+    };
+    for (const EmptyRecordShape& record : kEmptyBeforeWars)
+        if (!readEmpty(record))
+            return result;
+    contents->wars = WarManager::ReadSaveData(reader, WarManager::Current());
+    if (reader.Failed() || contents->wars == nullptr)
+        return fail(SaveRecordName(6, "WarManager"));
     for (const EmptyRecordShape& record : kEmptyBefore)
     {
         const bool empty = SaveReadEmpty(reader, record);
@@ -341,6 +362,9 @@ void Apply(GameSession& session, const SaveFileContents& contents)
     if (NationRelations* relations = session.GetRelations();
         VantoEngine::IsAlive(relations) && contents.relations != nullptr)
         relations->ApplySaveData(contents.relations);
+    // The wars last: their sides are the loaded nations and their relation factors go over the loaded ones.
+    if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars) && contents.wars != nullptr)
+        wars->RestoreFromSave(*contents.wars);
 }
 } // namespace SaveGameFile
 

@@ -21,6 +21,7 @@ class BinaryWriter;
 class BlocManagerSaveData;
 class GameSession;
 class NationRelationsData;
+class WarManagerSaveData;
 class WorldIndex;
 class WorldSaveRecord;
 
@@ -81,6 +82,7 @@ public:
     WorldSaveRecord* world = nullptr;
     BlocManagerSaveData* blocs = nullptr;
     NationRelationsData* relations = nullptr;
+    WarManagerSaveData* wars = nullptr;
 };
 
 struct SaveParseResult

@@ -6,6 +6,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
@@ -194,7 +195,14 @@ bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc)
                         member == bloc->GetLeader() ? relations->sameBlocLeaderAmount
                                                     : relations->sameBlocMemberAmount);
     }
+    // A nation does not fight its new allies: wars shared with the leader end first, then the bloc's
+    // running wars take the nation in.
+    WarManager* wars = WarManager::Current();
+    if (wars != nullptr)
+        wars->EndSharedWars(nation, bloc->GetLeader());
     bloc->AddMember(nation, false);
+    if (wars != nullptr)
+        wars->ApplyBlocJoin(nation);
     RaiseMembershipChanged(nation, bloc);
     return true;
 }
@@ -213,6 +221,8 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
         bloc->RemoveMember(nation, !silent);
         for (Nation* member : bloc->GetMembers())
             ClearBlocFactors(relations, nation, member);
+        if (WarManager* wars = WarManager::Current())
+            wars->ApplyBlocLeave(nation, bloc->GetLeader());
         if (bloc->GetMembers().size() <= 1)
             DissolveBloc(bloc, silent);
     }

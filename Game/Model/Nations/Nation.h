@@ -35,6 +35,7 @@ class ProvinceAttributeB;
 class ProvinceInfo;
 class ProvinceView;
 class StateHash;
+class War;
 class WorldRegistry;
 
 // The six lines of a monthly score: province figures, bloc leadership, the score module, the bloc
@@ -110,6 +111,8 @@ public:
     NationStateSet* GetStateSet() const { return stateSet; }
     // The stock with its main (kind 17) and price (kind 18) modules; made in Awake.
     NationModuleHost* GetModuleHost() const { return moduleHost; }
+    // Another host (a test's, built over its own unit types).
+    void SetModuleHost(NationModuleHost* host) { moduleHost = host; }
     // The value of a value module (its value operation); a null module is a null-reference error.
     static int32_t GetEconomicValue(NationModule* module);
 
@@ -181,6 +184,8 @@ public:
     bool IsCreatedByOrigin() const { return createdByOrigin; }
     void SetCreatedByOrigin(bool value) { createdByOrigin = value; }
     GameList<Nation*>& GetEnemies() { return enemies; }
+    // The running wars of either side group the nation belongs to.
+    GameList<War*>& GetWars() { return wars; }
     // At war with at least one nation (the enemy list holds every nation a running war opposes).
     bool IsAtWar() const { return !enemies.empty(); }
     // Two set-up choices the nation's snapshot carries; the drift components' targets read them.
@@ -378,6 +383,7 @@ private:
     bool hasUnheldClaims = false;
     bool hasClaimsHeldByOthers = false;
     GameList<Nation*> enemies;
+    GameList<War*> wars;
     bool setupFlag = false;
     bool secondSetupFlag = false;
     NationModule* module27 = nullptr;

@@ -8,6 +8,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -386,6 +387,12 @@ void GameSession::SetUp()
     m_BlocManager = nullptr;
     if (VantoEngine::IsAlive(scenario->blocManagerPrefab))
         m_BlocManager = InstantiateAdopted(scenario->blocManagerPrefab)->GetComponent<BlocManager>();
+    // The scenario's war manager: its agreements and fronts count down in time group 0.
+    if (VantoEngine::IsAlive(m_WarManager))
+        VantoEngine::Object::Destroy(m_WarManager->get_gameObject());
+    m_WarManager = nullptr;
+    if (VantoEngine::IsAlive(scenario->warManagerPrefab))
+        m_WarManager = InstantiateAdopted(scenario->warManagerPrefab)->GetComponent<WarManager>();
     // The item registry, a fresh copy numbered and filled with the scenario's item trees before any
     // nation makes its copies of them.
     if (VantoEngine::IsAlive(m_ItemRegistry))
@@ -672,6 +679,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_BlocManager));
     if (VantoEngine::IsAlive(m_BlocManager))
         m_BlocManager->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_WarManager));
+    if (VantoEngine::IsAlive(m_WarManager))
+        m_WarManager->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);

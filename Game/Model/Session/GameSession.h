@@ -23,6 +23,7 @@ class Transform;
 namespace Game
 {
 class BlocManager;
+class WarManager;
 class DefinitionDatabase;
 class GameClock;
 class NotificationManager;
@@ -117,6 +118,8 @@ public:
     NationRelations* GetRelations() const { return m_Relations; }
     // The current scenario's bloc manager (null when the scenario has no bloc-manager prefab).
     BlocManager* GetBlocManager() const { return m_BlocManager; }
+    // The current scenario's war manager (null when the scenario has no war-manager prefab).
+    WarManager* GetWarManager() const { return m_WarManager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
@@ -201,6 +204,7 @@ private:
     WorldCycleManager* m_WorldCycle = nullptr;
     NationRelations* m_Relations = nullptr;
     BlocManager* m_BlocManager = nullptr;
+    WarManager* m_WarManager = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;

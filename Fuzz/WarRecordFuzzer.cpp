@@ -1,0 +1,32 @@
+// Reads the input as the war manager's saved wars, as a save file's sixth body record is read: any bytes
+// either read into wars that name their sides only by saved index or fail the reader, never more.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "Fuzz/FuzzEngine.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeEngineForFuzzing();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Game::BinaryReader reader(std::span<const uint8_t>(data, size));
+    Game::WarManagerSaveData* saved = Game::WarManager::ReadSaveData(reader, nullptr);
+    if (saved == nullptr)
+        return 0;
+    // Read wars are not linked yet: no side nation, and no more wars than the input had bytes for.
+    if (saved->wars.size() * 36 > size)
+        std::abort();
+    for (const Game::War* war : saved->wars)
+        if (war->GetAttacker() != nullptr || war->GetDefender() != nullptr)
+            std::abort();
+    return 0;
+}

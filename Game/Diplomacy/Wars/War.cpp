@@ -1,0 +1,702 @@
+#include "Game/Diplomacy/Wars/War.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Relations/NationRelationsPair.h"
+#include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/ProvinceView.h"
+
+namespace Game
+{
+namespace
+{
+bool WarNationLive(const Nation* nation)
+{
+    return nation != nullptr && Nation::IsAlive(const_cast<Nation*>(nation));
+}
+
+bool WarIsPlayer(const Nation* nation)
+{
+    if (!WarNationLive(nation))
+        return false;
+    if (nation->IsPlayer())
+        return true;
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr && session->GetPlayerNation() == nation;
+}
+
+bool WarGroupHolds(const GameList<Nation*>& group, const Nation* nation)
+{
+    return std::find(group.begin(), group.end(), nation) != group.end();
+}
+
+void WarRefreshModules(Nation* nation)
+{
+    if (WarNationLive(nation) && nation->GetModuleHost() != nullptr)
+        nation->GetModuleHost()->RefreshModules();
+}
+
+void WarRemoveEnemy(Nation* member, const Nation* enemy)
+{
+    GameList<Nation*>& enemies = member->GetEnemies();
+    auto found = std::find(enemies.begin(), enemies.end(), enemy);
+    if (found != enemies.end())
+        enemies.erase(found);
+}
+
+float WarDistance(const ProvinceView& a, const ProvinceView& b)
+{
+    const VantoEngine::Vector3 p = a.GetAnchorPosition();
+    const VantoEngine::Vector3 q = b.GetAnchorPosition();
+    const float dx = p.x - q.x;
+    const float dy = p.y - q.y;
+    const float dz = p.z - q.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+} // namespace
+
+WarSideRecord* WarSideRecord::New(War* war, Nation* nation)
+{
+    auto* record = static_cast<WarSideRecord*>(scriptrt::ObjectNew(StaticClass()));
+    record->war = war;
+    record->nation = nation;
+    return record;
+}
+
+War* War::New(WarManager* manager)
+{
+    auto* war = static_cast<War*>(scriptrt::ObjectNew(StaticClass()));
+    war->manager = manager;
+    return war;
+}
+
+WarManager* War::GetManager() const
+{
+    return manager != nullptr ? manager : WarManager::Current();
+}
+
+NationRelations* War::GetRelations() const
+{
+    if (WarManager* owner = GetManager())
+        return owner->GetRelations();
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetRelations() : nullptr;
+}
+
+// ---- Queries ----
+
+bool War::HasBothSides() const
+{
+    return WarNationLive(attacker) && WarNationLive(defender);
+}
+
+bool War::InGroupOf(const Nation* member, const Nation* side)
+{
+    return WarNationLive(side) && member != nullptr && WarGroupHolds(side->GetBlocMemberList(), member);
+}
+
+bool War::Involves(const Nation* nation) const
+{
+    return InGroupOf(nation, attacker) || InGroupOf(nation, defender);
+}
+
+bool War::AreOpponents(const War* war, const Nation* a, const Nation* b)
+{
+    if (war == nullptr || a == nullptr || b == nullptr)
+        return false;
+    if (InGroupOf(a, war->attacker) && InGroupOf(b, war->defender))
+        return true;
+    if (InGroupOf(b, war->attacker))
+        return InGroupOf(a, war->defender);
+    return false;
+}
+
+int32_t War::GetBalanceFor(const Nation* nation) const
+{
+    if (link == nullptr)
+        return 0;
+    if (link->GetFirstSide()->GetEffectiveController() == nation)
+        return link->GetBalanceFor(link->GetFirstSide());
+    if (link->GetSecondSide()->GetEffectiveController() == nation)
+        return link->GetBalanceFor(link->GetSecondSide());
+    return 0;
+}
+
+WarSideRecord* War::GetPlayerSideRecord() const
+{
+    if (!HasBothSides())
+        return nullptr;
+    if (attackerSide != nullptr && WarIsPlayer(attackerSide->GetNation()))
+        return attackerSide;
+    if (defenderSide != nullptr && WarIsPlayer(defenderSide->GetNation()))
+        return defenderSide;
+    return nullptr;
+}
+
+WarSideRecord* War::GetSideRecordFor(const Nation* nation) const
+{
+    if (!HasBothSides())
+        return nullptr;
+    if (attackerSide != nullptr && InGroupOf(nation, attackerSide->GetNation()))
+        return attackerSide;
+    if (defenderSide != nullptr && InGroupOf(nation, defenderSide->GetNation()))
+        return defenderSide;
+    return nullptr;
+}
+
+Nation* War::GetBlocLeaderOrSelf(Nation* nation)
+{
+    if (nation == nullptr || nation->GetBloc() == nullptr)
+        return nation;
+    return nation->GetBloc()->GetLeader();
+}
+
+// ---- Sides ----
+
+Nation* War::ResolveSide(Nation* nation)
+{
+    if (WarIsPlayer(nation))
+        playerInvolved = true;
+    return GetBlocLeaderOrSelf(nation);
+}
+
+void War::AssignAttacker(Nation* nation)
+{
+    attacker = ResolveSide(nation);
+}
+
+void War::AssignDefender(Nation* nation)
+{
+    defender = ResolveSide(nation);
+}
+
+void War::ReplaceAttacker(Nation* nation)
+{
+    if (link != nullptr)
+    {
+        if (FrontSide* side = link->GetSideOf(attacker))
+            side->SetOwner(nation);
+    }
+    attacker = nation;
+}
+
+void War::ResolveSides()
+{
+    attacker = GetBlocLeaderOrSelf(attacker);
+    defender = GetBlocLeaderOrSelf(defender);
+    if (WarIsPlayer(attacker) || WarIsPlayer(defender))
+        playerInvolved = true;
+    if (attacker == nullptr || defender == nullptr)
+        return;
+    if (attacker->IsSpawned() || defender->IsSpawned())
+    {
+        rebellionWar = true;
+        return;
+    }
+    if (defender->IsRebel())
+        secessionWar = true;
+}
+
+// ---- Lifecycle ----
+
+void War::Begin()
+{
+    if (!HasBothSides())
+        return;
+    for (Nation* member : attacker->GetBlocMemberList())
+    {
+        if (!WarNationLive(member))
+            continue;
+        member->GetEnemies().push_back(defender);
+        WarRefreshModules(member);
+    }
+    for (Nation* member : defender->GetBlocMemberList())
+    {
+        if (!WarNationLive(member))
+            continue;
+        member->GetEnemies().push_back(attacker);
+        WarRefreshModules(member);
+    }
+    ApplyHostilities(attacker, defender, true, false);
+    ApplyAllyRelations(attacker, true);
+    ApplyAllyRelations(defender, true);
+    UpdateFront();
+    WarManager* owner = GetManager();
+    startDay = owner != nullptr ? owner->Today() : 0;
+    attackerSide = WarSideRecord::New(this, attacker);
+    defenderSide = WarSideRecord::New(this, defender);
+}
+
+int32_t War::Finish(bool announce, bool restoreRelations)
+{
+    if (WarNationLive(attacker))
+    {
+        for (Nation* member : attacker->GetBlocMemberList())
+            if (WarNationLive(member))
+                WarRemoveEnemy(member, defender);
+    }
+    if (WarNationLive(defender))
+    {
+        for (Nation* member : defender->GetBlocMemberList())
+            if (WarNationLive(member))
+                WarRemoveEnemy(member, attacker);
+    }
+    if (restoreRelations)
+    {
+        ApplyHostilities(attacker, defender, false, announce);
+        if (WarNationLive(attacker) && attacker->GetEnemies().empty())
+            ApplyAllyRelations(attacker, false);
+        if (WarNationLive(defender) && defender->GetEnemies().empty())
+            ApplyAllyRelations(defender, false);
+    }
+    return CloseLink();
+}
+
+void War::Unregister()
+{
+    for (Nation* side : {attacker, defender})
+    {
+        if (!WarNationLive(side))
+            continue;
+        // A copy: a member's list may be the side's own group.
+        const GameList<Nation*> group = side->GetBlocMemberList();
+        for (Nation* member : group)
+        {
+            if (!WarNationLive(member))
+                continue;
+            GameList<War*>& list = member->GetWars();
+            auto found = std::find(list.begin(), list.end(), this);
+            if (found != list.end())
+                list.erase(found);
+            WarRefreshModules(member);
+        }
+    }
+}
+
+void War::JoinSide(Nation* nation, bool attackerSideJoined)
+{
+    Nation* own = attackerSideJoined ? attacker : defender;
+    Nation* other = attackerSideJoined ? defender : attacker;
+    NationRelations* relations = GetRelations();
+    for (Nation* y : other->GetBlocMemberList())
+    {
+        SetEnemyMark(nation, y, true);
+        SetEnemyMark(y, nation, true);
+        if (relations != nullptr)
+            SetPairFactor(nation, y, static_cast<int32_t>(RelationFactor::WarEnemies), relations->warEnemiesAmount);
+    }
+    if (relations != nullptr)
+        for (Nation* x : own->GetBlocMemberList())
+            if (x != nation)
+                SetPairFactor(x, nation, static_cast<int32_t>(RelationFactor::WarAllies), relations->warAlliesAmount);
+    if (attackerSideJoined)
+        attacker = ResolveSide(nation);
+    else
+        defender = ResolveSide(nation);
+    if (link != nullptr)
+        link->PutPlayerFirst();
+}
+
+void War::AddJoiningNation(Nation* nation)
+{
+    if (nation == nullptr)
+        return;
+    if (nation->GetBloc() == nullptr)
+        return;
+    Nation* leader = nation->GetBloc()->GetLeader();
+    if (HasBothSides() && InGroupOf(leader, attacker))
+        JoinSide(nation, true);
+    else if (HasBothSides() && InGroupOf(leader, defender))
+        JoinSide(nation, false);
+    UpdateFront();
+    ResolveSides();
+}
+
+void War::LeaveSide(Nation* nation, bool attackerSideLeft)
+{
+    Nation* own = attackerSideLeft ? attacker : defender;
+    Nation* other = attackerSideLeft ? defender : attacker;
+    RemoveFromSideRecord(nation, own);
+    NationRelations* relations = GetRelations();
+    for (Nation* y : other->GetBlocMemberList())
+    {
+        SetEnemyMark(nation, y, false);
+        SetEnemyMark(y, nation, false);
+        if (relations != nullptr && relations->FindPairRecord(nation, y) != nullptr)
+        {
+            SetPairFactor(nation, y, static_cast<int32_t>(RelationFactor::WarEnemies), 0.0f);
+            ApplyPairItem(nation, y, 3);
+        }
+    }
+    for (Nation* x : own->GetBlocMemberList())
+    {
+        if (x == nation || relations == nullptr || relations->FindPairRecord(nation, x) == nullptr)
+            continue;
+        SetPairFactor(nation, x, static_cast<int32_t>(RelationFactor::WarAllies), 0.0f);
+        ApplyPairItem(nation, x, 4);
+    }
+    WarRemoveEnemy(nation, other);
+}
+
+void War::RemoveLeavingNation(Nation* nation, Nation* leader)
+{
+    if (nation == nullptr || !HasBothSides())
+        return;
+    // The leaving nation is no longer a member of the leader's bloc: test it against the leader's
+    // side, where it fought.
+    const bool wasAttacker = InGroupOf(leader, attacker);
+    const bool wasDefender = !wasAttacker && InGroupOf(leader, defender);
+    if (nation != leader && wasAttacker)
+        LeaveSide(nation, true);
+    else if (nation != leader && wasDefender)
+        LeaveSide(nation, false);
+    playerInvolved = WarIsPlayer(attacker) || WarIsPlayer(defender);
+    UpdateFront();
+}
+
+void War::RemoveFromSideRecord(Nation* nation, Nation* side)
+{
+    if (link == nullptr)
+        return;
+    // The nation has already left the bloc: its record is found through the side it fought on.
+    FrontSide* record = link->GetSideOf(nation);
+    if (record == nullptr)
+        record = link->GetSideOf(side);
+    if (record != nullptr)
+        record->GetForces()->ReleaseNation(nation);
+}
+
+// ---- Front ----
+
+WarFront* War::CreateLink(int32_t fromSide)
+{
+    link = WarFront::New(this, fromSide != 0);
+    if (WarManager* owner = GetManager())
+        owner->RaiseFrontOpened(this);
+    return link;
+}
+
+int32_t War::CloseLink()
+{
+    if (link == nullptr)
+        return 0;
+    WarFront* closing = link;
+    link = nullptr;
+    if (closing->GetState() != FrontState::Closed)
+        closing->Close();
+    return static_cast<int32_t>(closing->GetState());
+}
+
+void War::MarkDecided()
+{
+    if (link != nullptr)
+        decided = true;
+}
+
+void War::UpdateFront()
+{
+    sidesAdjacent = false;
+    if (!HasBothSides())
+        return;
+    GameList<ProvinceView*> candidates;
+    if (defender->IsRebel() && !defender->IsSpawned() && !defender->GetProvinces().empty())
+        candidates.push_back(defender->GetProvinces()[0]->GetView());
+    else
+        candidates = defender->GetProvinceViews();
+    float best = kNoDistance;
+    bool attackerMarked = false;
+    bool defenderMarked = false;
+    for (ProvinceView* v : attacker->GetProvinceViews())
+    {
+        if (v == nullptr)
+            continue;
+        scriptrt::List<ProvinceView*>* neighbours = v->GetNeighbours();
+        for (ProvinceView* w : candidates)
+        {
+            if (w == nullptr || w == v)
+                continue;
+            for (int32_t i = 0; neighbours != nullptr && i < neighbours->Count(); ++i)
+            {
+                const ProvinceView* u = (*neighbours)[i];
+                if (u != nullptr && scriptrt::StringEquals(u->GetKey(), w->GetKey()))
+                    sidesAdjacent = true;
+            }
+            const float d = WarDistance(*v, *w);
+            if (w->IsLinkedToCapital() && d < best)
+                best = d;
+            defenderMarked = defenderMarked || w->GetWarTrait();
+        }
+        attackerMarked = attackerMarked || v->GetWarTrait();
+    }
+    if (!sidesAdjacent)
+        CheckGroupAdjacency();
+    PushAdjacencyToSide(attacker);
+    PushAdjacencyToSide(defender);
+    bothSidesMarked = attackerMarked && defenderMarked;
+    frontDistance = best;
+}
+
+void War::CheckGroupAdjacency()
+{
+    bool found = false;
+    const GameList<Nation*>& attackers = attacker->GetBlocMemberList();
+    const GameList<Nation*>& defenders = defender->GetBlocMemberList();
+    for (size_t i = attackers.size(); i-- > 0 && !found;)
+    {
+        const Nation* p = attackers[i];
+        if (p == nullptr)
+            continue;
+        for (size_t j = defenders.size(); j-- > 0;)
+        {
+            if (defenders[j] != nullptr && p->IsNeighbour(defenders[j]))
+            {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (secessionWar && !found)
+    {
+        Nation* owner = defender->IsRebel() ? attacker : defender;
+        Nation* seceder = defender->IsRebel() ? defender : attacker;
+        if (seceder != nullptr && !seceder->GetProvinces().empty())
+            found = seceder->GetProvinces()[0]->GetOwner() == owner;
+    }
+    sidesAdjacent = found;
+}
+
+void War::PushAdjacencyToSide(Nation* nation)
+{
+    // The side's forces read the war's adjacency directly; nothing is copied onto the side.
+    static_cast<void>(nation);
+}
+
+// ---- Relations ----
+
+void War::SetPairFactor(Nation* x, Nation* y, int32_t factor, float amount) const
+{
+    NationRelations* relations = GetRelations();
+    if (relations == nullptr)
+        return;
+    if (NationRelationsPair* pair = relations->FindPairRecord(x, y))
+        pair->SetFactor(static_cast<RelationFactor>(factor), amount);
+}
+
+void War::ApplyPairItem(Nation* x, Nation* y, int32_t kind) const
+{
+    const GameSession* session = GameSession::GetCurrent();
+    if (session != nullptr && session->GetItemRegistry() != nullptr)
+        session->GetItemRegistry()->StartActionByKind(x, y, kind);
+}
+
+void War::ApplyHostilities(Nation* a, Nation* b, bool start, bool announce)
+{
+    if (!WarNationLive(a) || !WarNationLive(b))
+        return;
+    NationRelations* relations = GetRelations();
+    if (relations == nullptr)
+        return;
+    const Bloc* blocA = a->GetBloc();
+    const Bloc* blocB = b->GetBloc();
+    const GameList<Nation*> groupA = a->GetBlocMemberList();
+    const GameList<Nation*> groupB = b->GetBlocMemberList();
+    for (Nation* x : groupA)
+    {
+        for (Nation* y : groupB)
+        {
+            NationRelationsPair* pair = relations->FindPairRecord(x, y);
+            if (pair == nullptr)
+                continue;
+            if (start)
+            {
+                pair->SetFactor(RelationFactor::WarEnemies, relations->warEnemiesAmount);
+                SetEnemyMark(x, y, true);
+                SetEnemyMark(y, x, true);
+                continue;
+            }
+            pair->SetFactor(RelationFactor::WarEnemies, 0.0f);
+            if (announce || b->IsRemoved())
+            {
+                PostEndNotification(x, y);
+                if (announce)
+                    continue;
+            }
+            else
+            {
+                // The leaders' truce is the one announced; the agreement notice waits for its owner.
+                const bool leadersPair =
+                    (blocA == nullptr || blocA->GetLeader() == x) && (blocB == nullptr || blocB->GetLeader() == y);
+                static_cast<void>(leadersPair);
+                if (WarManager* owner = GetManager())
+                    owner->MakeTruce(x, y);
+                SetEnemyMark(x, y, false);
+                SetEnemyMark(y, x, false);
+            }
+            ApplyPairItem(x, y, 3);
+        }
+    }
+}
+
+void War::ApplyAllyRelations(Nation* nation, bool start)
+{
+    if (!WarNationLive(nation))
+        return;
+    NationRelations* relations = GetRelations();
+    if (relations == nullptr)
+        return;
+    const GameList<Nation*> group = nation->GetBlocMemberList();
+    for (size_t i = 0; i < group.size(); ++i)
+    {
+        for (size_t j = 0; j < i; ++j)
+        {
+            NationRelationsPair* pair = relations->FindPairRecord(group[i], group[j]);
+            if (pair == nullptr)
+                continue;
+            if (start)
+            {
+                pair->SetFactor(RelationFactor::WarAllies, relations->warAlliesAmount);
+            }
+            else
+            {
+                pair->SetFactor(RelationFactor::WarAllies, 0.0f);
+                ApplyPairItem(group[i], group[j], 4);
+            }
+        }
+    }
+}
+
+void War::PostEndNotification(Nation* x, Nation* y)
+{
+    // The notice needs the notification manager's war item, which the war screens bring.
+    static_cast<void>(x);
+    static_cast<void>(y);
+}
+
+void War::SetEnemyMark(Nation* a, Nation* b, bool add)
+{
+    // The bloc leadership modules keep no enemy list yet: nothing to mark.
+    static_cast<void>(a);
+    static_cast<void>(b);
+    static_cast<void>(add);
+}
+
+// ---- Saved forms ----
+
+void War::WriteTo(BinaryWriter& writer) const
+{
+    writer.WriteBool(playerInvolved);
+    writer.WriteBool(sidesAdjacent);
+    writer.WriteBool(bothSidesMarked);
+    writer.WriteFloat(frontDistance);
+    writer.WriteBool(decided);
+    writer.WriteBool(rebellionWar);
+    writer.WriteBool(secessionWar);
+    writer.WriteInt32(startDay);
+    writer.WriteBool(false); // no secession record
+    writer.WriteBool(attacker != nullptr && attacker->IsRebel());
+    writer.WriteInt32(attacker != nullptr ? attacker->GetIndex() : -1);
+    writer.WriteBool(defender != nullptr && defender->IsRebel());
+    writer.WriteInt32(defender != nullptr ? defender->GetIndex() : -1);
+    writer.WriteBool(link != nullptr);
+    if (link != nullptr)
+        link->WriteTo(writer);
+    writer.WriteInt32(attackerSide != nullptr ? attackerSide->GetNextAvailableDay() : 0);
+    writer.WriteInt32(defenderSide != nullptr ? defenderSide->GetNextAvailableDay() : 0);
+    writer.WriteBool(false); // no selected war options
+    writer.WriteBool(false);
+}
+
+War* War::ReadFrom(BinaryReader& reader, WarManager* manager)
+{
+    War* war = New(manager);
+    war->playerInvolved = reader.ReadBool();
+    war->sidesAdjacent = reader.ReadBool();
+    war->bothSidesMarked = reader.ReadBool();
+    war->frontDistance = reader.ReadFiniteFloat();
+    war->decided = reader.ReadBool();
+    war->rebellionWar = reader.ReadBool();
+    war->secessionWar = reader.ReadBool();
+    war->startDay = reader.ReadInt32();
+    if (reader.ReadBool())
+        reader.MarkFailed(); // secession records are not part of this game
+    war->savedAttackerIsRebel = reader.ReadBool();
+    war->savedAttackerIndex = reader.ReadInt32();
+    war->savedDefenderIsRebel = reader.ReadBool();
+    war->savedDefenderIndex = reader.ReadInt32();
+    if (reader.ReadBool() && !reader.Failed())
+    {
+        war->link = WarFront::NewEmpty();
+        war->link->SetWar(war);
+        war->link->ReadFrom(reader, manager != nullptr ? manager->GetWorldRegistry() : nullptr, manager,
+                            manager != nullptr ? manager->GetUnitTypes() : nullptr);
+    }
+    war->savedAttackerNextDay = reader.ReadInt32();
+    war->savedDefenderNextDay = reader.ReadInt32();
+    if (reader.ReadBool() || reader.ReadBool())
+        reader.MarkFailed(); // war options are not part of this game
+    return war;
+}
+
+void War::WriteSummary(BinaryWriter& writer) const
+{
+    writer.WriteBool(playerInvolved);
+    writer.WriteBool(sidesAdjacent);
+    writer.WriteBool(bothSidesMarked);
+    writer.WriteFloat(frontDistance);
+    writer.WriteBool(rebellionWar);
+    writer.WriteBool(secessionWar);
+}
+
+void War::ReadSummary(BinaryReader& reader)
+{
+    playerInvolved = reader.ReadBool();
+    sidesAdjacent = reader.ReadBool();
+    bothSidesMarked = reader.ReadBool();
+    frontDistance = reader.ReadFiniteFloat();
+    rebellionWar = reader.ReadBool();
+    secessionWar = reader.ReadBool();
+}
+
+bool War::RestoreSides(const WorldRegistry* registry)
+{
+    if (registry != nullptr)
+    {
+        attacker = savedAttackerIndex >= 0 ? registry->GetNationByIndex(savedAttackerIndex) : nullptr;
+        defender = savedDefenderIndex >= 0 ? registry->GetNationByIndex(savedDefenderIndex) : nullptr;
+    }
+    return HasBothSides() && attacker != defender &&
+           (attacker->GetBloc() == nullptr || attacker->GetBloc() != defender->GetBloc());
+}
+
+void War::RestoreAfterLoad()
+{
+    if (link != nullptr)
+    {
+        link->SetWar(this);
+        link->Attach(this);
+    }
+    attackerSide = WarSideRecord::New(this, attacker);
+    defenderSide = WarSideRecord::New(this, defender);
+    attackerSide->SetNextAvailableDay(savedAttackerNextDay);
+    defenderSide->SetNextAvailableDay(savedDefenderNextDay);
+    ApplyHostilities(attacker, defender, true, false);
+    ApplyAllyRelations(attacker, true);
+    ApplyAllyRelations(defender, true);
+}
+
+SCRIPTRT_CLASS(WarSideRecord, "Game.dll", "Game", "WarSideRecord", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(War, "Game.dll", "Game", "War", scriptrt::ManagedObject) {}
+} // namespace Game

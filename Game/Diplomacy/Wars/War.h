@@ -1,0 +1,158 @@
+#pragma once
+
+// One war between two sides. Each side is a nation; a nation in a bloc is represented by its bloc's
+// leader and the whole member list fights on that side. The record keeps the sides, the front that
+// does the fighting, the war's kind flags, the front geography and a side record per side. The war
+// manager creates, registers and ends wars; the front decides them. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class Nation;
+class NationRelations;
+class WarFront;
+class WarManager;
+class WorldRegistry;
+
+// What a war keeps per side between days: the side nation and the first day the side may act again.
+class WarSideRecord : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WarSideRecord)
+public:
+    static WarSideRecord* New(class War* war, Nation* nation);
+
+    class War* GetWar() const { return war; }
+    Nation* GetNation() const { return nation; }
+    int32_t GetNextAvailableDay() const { return nextAvailableDay; }
+    void SetNextAvailableDay(int32_t day) { nextAvailableDay = day; }
+
+private:
+    class War* war = nullptr;
+    Nation* nation = nullptr;
+    int32_t nextAvailableDay = 0;
+};
+
+class War : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(War)
+public:
+    // The largest float: no connected province of the defender side to measure to.
+    static constexpr float kNoDistance = 3.4028235e38f;
+
+    // Flags false, no sides, no front. The manager it reports to (null: the session's).
+    static War* New(WarManager* manager = nullptr);
+
+    // ---- Plain state ----
+    bool IsPlayerInvolved() const { return playerInvolved; }
+    bool AreSidesAdjacent() const { return sidesAdjacent; }
+    bool AreBothSidesMarked() const { return bothSidesMarked; }
+    float GetFrontDistance() const { return frontDistance; }
+    Nation* GetAttacker() const { return attacker; }
+    void SetAttacker(Nation* nation) { attacker = nation; }
+    Nation* GetDefender() const { return defender; }
+    void SetDefender(Nation* nation) { defender = nation; }
+    WarFront* GetLink() const { return link; }
+    bool IsDecided() const { return decided; }
+    bool IsRebellionWar() const { return rebellionWar; }
+    void SetRebellionWar(bool value) { rebellionWar = value; }
+    bool IsSecessionWar() const { return secessionWar; }
+    void SetSecessionWar(bool value) { secessionWar = value; }
+    WarSideRecord* GetAttackerSideRecord() const { return attackerSide; }
+    WarSideRecord* GetDefenderSideRecord() const { return defenderSide; }
+    int32_t GetStartDay() const { return startDay; }
+    void SetStartDay(int32_t day) { startDay = day; }
+    WarManager* GetManager() const;
+    void SetManager(WarManager* value) { manager = value; }
+
+    // ---- Queries ----
+    bool HasBothSides() const;
+    bool Involves(const Nation* nation) const;
+    static bool AreOpponents(const War* war, const Nation* a, const Nation* b);
+    int32_t GetBalanceFor(const Nation* nation) const;
+    WarSideRecord* GetPlayerSideRecord() const;
+    WarSideRecord* GetSideRecordFor(const Nation* nation) const;
+    static Nation* GetBlocLeaderOrSelf(Nation* nation);
+    static bool InGroupOf(const Nation* member, const Nation* side);
+
+    // ---- Sides ----
+    Nation* ResolveSide(Nation* nation);
+    void AssignAttacker(Nation* nation);
+    void AssignDefender(Nation* nation);
+    void ReplaceAttacker(Nation* nation);
+    void ResolveSides();
+
+    // ---- Lifecycle ----
+    // Enemy lists, the two war relation factors, the front geography, the start day, the side records.
+    void Begin();
+    // Ends the war's effects: enemy lists, optionally the relations (with truces or end notices), and
+    // closes the front. Answers the front's close result (0 without a front).
+    int32_t Finish(bool announce, bool restoreRelations);
+    // Out of the war list of every member of both side groups.
+    void Unregister();
+    void AddJoiningNation(Nation* nation);
+    void RemoveLeavingNation(Nation* nation, Nation* leader);
+
+    // ---- Front ----
+    // Opens the front; `fromSide` 1 puts the defender first.
+    WarFront* CreateLink(int32_t fromSide);
+    int32_t CloseLink();
+    void MarkDecided();
+    void UpdateFront();
+
+    // ---- Relations steps ----
+    void ApplyHostilities(Nation* a, Nation* b, bool start, bool announce);
+    void ApplyAllyRelations(Nation* nation, bool start);
+    void PostEndNotification(Nation* x, Nation* y);
+    static void SetEnemyMark(Nation* a, Nation* b, bool add);
+
+    // ---- Saved forms ----
+    // The binary record: the flags and geography, the sides as registry indices, the front's own
+    // record, the side records' next days and two empty option blocks.
+    void WriteTo(BinaryWriter& writer) const;
+    static War* ReadFrom(BinaryReader& reader, WarManager* manager);
+    void WriteSummary(BinaryWriter& writer) const;
+    void ReadSummary(BinaryReader& reader);
+    // Sides found again by index; false when a side is missing or both sides are one nation or one
+    // bloc (a forged record): such a war cannot run.
+    bool RestoreSides(const WorldRegistry* registry);
+    // The front re-attached, side records made, relations applied again: only after RestoreSides held.
+    void RestoreAfterLoad();
+
+private:
+    NationRelations* GetRelations() const;
+    void SetPairFactor(Nation* x, Nation* y, int32_t factor, float amount) const;
+    void ApplyPairItem(Nation* x, Nation* y, int32_t kind) const;
+    void CheckGroupAdjacency();
+    void PushAdjacencyToSide(Nation* nation);
+    void RemoveFromSideRecord(Nation* nation, Nation* side);
+    void JoinSide(Nation* nation, bool attackerSideJoined);
+    void LeaveSide(Nation* nation, bool attackerSideLeft);
+
+    bool playerInvolved = false;
+    bool sidesAdjacent = false;
+    bool bothSidesMarked = false;
+    float frontDistance = 0.0f;
+    Nation* attacker = nullptr;
+    Nation* defender = nullptr;
+    WarFront* link = nullptr;
+    bool decided = false;
+    bool rebellionWar = false;
+    bool secessionWar = false;
+    WarSideRecord* attackerSide = nullptr;
+    WarSideRecord* defenderSide = nullptr;
+    int32_t startDay = 0;
+    bool savedAttackerIsRebel = false;
+    int32_t savedAttackerIndex = -1;
+    bool savedDefenderIsRebel = false;
+    int32_t savedDefenderIndex = -1;
+    int32_t savedAttackerNextDay = 0;
+    int32_t savedDefenderNextDay = 0;
+    WarManager* manager = nullptr;
+};
+} // namespace Game

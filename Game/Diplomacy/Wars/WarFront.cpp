@@ -1,0 +1,1443 @@
+#include "Game/Diplomacy/Wars/WarFront.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace Game
+{
+namespace
+{
+bool FrontNationLive(const Nation* nation)
+{
+    return nation != nullptr && Nation::IsAlive(const_cast<Nation*>(nation)) && !nation->IsRemoved();
+}
+
+bool FrontIsPlayer(const Nation* nation)
+{
+    if (!FrontNationLive(nation))
+        return false;
+    const GameSession* session = GameSession::GetCurrent();
+    return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
+}
+
+int32_t FrontSaturate(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// A host's assigned count is the part of its units free to use: what a front borrows comes out of it.
+int32_t FrontHostAvailable(const Nation* nation, UnitType* type)
+{
+    const NationModuleHost* host = FrontNationLive(nation) ? nation->GetModuleHost() : nullptr;
+    return host != nullptr ? std::max(0, host->GetAssigned(type)) : 0;
+}
+
+int32_t FrontHostOwned(const Nation* nation, UnitType* type)
+{
+    const NationModuleHost* host = FrontNationLive(nation) ? nation->GetModuleHost() : nullptr;
+    return host != nullptr ? host->GetTotal(type) : 0;
+}
+
+// Units taken out of (positive) or given back to (negative) a nation's available stock.
+void FrontHostTake(Nation* nation, UnitType* type, int32_t count)
+{
+    NationModuleHost* host = FrontNationLive(nation) ? nation->GetModuleHost() : nullptr;
+    if (host != nullptr && count != 0)
+        host->AdjustAssigned(type, count == INT32_MIN ? INT32_MAX : -count);
+}
+
+// Lost units were lent, not free: the owned count falls and the free count stays.
+void FrontHostLose(Nation* nation, UnitType* type, int32_t count)
+{
+    NationModuleHost* host = FrontNationLive(nation) ? nation->GetModuleHost() : nullptr;
+    if (host != nullptr && count > 0)
+        host->LoseStock(type, count);
+}
+
+WarManager* FrontManagerOf(const FrontSide* side)
+{
+    const WarFront* front = side != nullptr ? side->GetFront() : nullptr;
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    if (war != nullptr && war->GetManager() != nullptr)
+        return war->GetManager();
+    return WarManager::Current();
+}
+
+int32_t FrontToday(const FrontSide* side)
+{
+    const WarManager* manager = FrontManagerOf(side);
+    return manager != nullptr ? manager->Today() : 0;
+}
+} // namespace
+
+// ---- Assignments ----
+
+void OperationAssignment::Commit(int32_t amount)
+{
+    const int32_t n = std::clamp(amount, 0, entry->GetAvailable());
+    committedTotal += n;
+    committed += n;
+}
+
+void OperationAssignment::Withdraw(int32_t amount)
+{
+    const int32_t n = std::clamp(amount, 0, committed);
+    committedTotal -= n;
+    committed -= n;
+}
+
+void OperationAssignment::TakeLosses(int32_t amount)
+{
+    const int32_t n = std::clamp(amount, 0, committed);
+    if (n == 0)
+        return;
+    committed -= n;
+    entry->Lose(n, true);
+    entry->lossMarker = 1;
+    spent = true;
+}
+
+// ---- Entries ----
+
+ForceEntry* ForceEntry::New(UnitType* type, SideForces* forces)
+{
+    auto* entry = static_cast<ForceEntry*>(scriptrt::ObjectNew(StaticClass()));
+    entry->type = type;
+    entry->forces = forces;
+    return entry;
+}
+
+Nation* ForceEntry::GetController() const
+{
+    return forces != nullptr && forces->side != nullptr ? forces->side->GetEffectiveController() : nullptr;
+}
+
+int32_t ForceEntry::GetReserved() const
+{
+    int64_t reserved = 0;
+    for (const OperationAssignment* assignment : assignments)
+    {
+        const WarOperationDefinition* definition =
+            assignment->operation != nullptr ? assignment->operation->GetDefinition() : nullptr;
+        if (definition == nullptr || !definition->alwaysAvailable)
+            reserved += assignment->committed;
+    }
+    return FrontSaturate(reserved);
+}
+
+int32_t ForceEntry::GetAvailable() const
+{
+    return std::clamp(count - GetReserved(), 0, std::max(0, count));
+}
+
+int32_t ForceEntry::ClampToAvailable(int32_t amount) const
+{
+    return std::clamp(amount, 0, forces->GetAvailableStock(type));
+}
+
+int32_t ForceEntry::GetContribution(const Nation* nation) const
+{
+    for (const ForceContribution* contribution : contributions)
+        if (contribution->nation == nation)
+            return contribution->amount;
+    return 0;
+}
+
+void ForceEntry::AddContribution(Nation* nation, int32_t amount)
+{
+    for (ForceContribution* contribution : contributions)
+    {
+        if (contribution->nation == nation)
+        {
+            contribution->amount = FrontSaturate(static_cast<int64_t>(contribution->amount) + amount);
+            return;
+        }
+    }
+    auto* contribution = static_cast<ForceContribution*>(scriptrt::ObjectNew(ForceContribution::StaticClass()));
+    contribution->nation = nation;
+    contribution->amount = amount;
+    contributions.push_back(contribution);
+}
+
+void ForceEntry::Commit(int32_t amount)
+{
+    const int32_t n = std::abs(ClampToAvailable(amount));
+    Nation* controller = GetController();
+    if (controller == nullptr)
+        return;
+    if (controller->GetBloc() != nullptr)
+    {
+        int32_t remaining = n;
+        for (Nation* member : controller->GetBloc()->GetMembers())
+        {
+            if (remaining <= 0)
+                break;
+            const int32_t v = std::clamp(FrontHostAvailable(member, type), 0, remaining);
+            FrontHostTake(member, type, v);
+            AddContribution(member, v);
+            remaining -= v;
+        }
+    }
+    else
+    {
+        FrontHostTake(controller, type, n);
+        AddContribution(controller, n);
+    }
+    count += n;
+    UpdateKindTotals(n);
+    forces->SetTotal(forces->total + n);
+}
+
+Nation* ForceEntry::LiveLender(ForceContribution* contribution) const
+{
+    if (FrontNationLive(contribution->nation))
+        return contribution->nation;
+    for (const ForceContribution* other : contributions)
+        if (FrontNationLive(other->nation))
+            return other->nation;
+    return nullptr;
+}
+
+void ForceEntry::ReturnToContributors(int32_t amount)
+{
+    Nation* controller = GetController();
+    const Bloc* bloc = controller != nullptr ? controller->GetBloc() : nullptr;
+    int32_t remaining = amount;
+    ForceContribution* keptAside = nullptr;
+    const auto give = [this, &remaining](ForceContribution* contribution)
+    {
+        const int32_t q = std::clamp(contribution->amount, 0, remaining);
+        Nation* lender = LiveLender(contribution);
+        if (lender != contribution->nation && lender != nullptr)
+            contribution->nation = lender;
+        FrontHostTake(lender, type, -q);
+        contribution->amount -= q;
+        remaining -= q;
+    };
+    for (ForceContribution* contribution : contributions)
+    {
+        if (bloc == nullptr)
+        {
+            keptAside = contribution;
+            break;
+        }
+        if (keptAside == nullptr && contribution->nation == bloc->GetLeader())
+        {
+            keptAside = contribution;
+            continue;
+        }
+        if (remaining >= 1)
+            give(contribution);
+    }
+    if (keptAside != nullptr && remaining >= 1)
+        give(keptAside);
+}
+
+void ForceEntry::Withdraw(int32_t amount, bool force)
+{
+    int32_t a = amount;
+    if (!force)
+        a = std::clamp(a, 0, GetAvailable());
+    Nation* controller = GetController();
+    if (controller == nullptr)
+        return;
+    ReturnToContributors(a);
+    count -= a;
+    UpdateKindTotals(-a);
+    forces->SetTotal(forces->total - a);
+}
+
+void ForceEntry::Lose(int32_t amount, bool committedOnly)
+{
+    const int32_t limit = committedOnly ? count : GetAvailable();
+    const int32_t a = std::clamp(amount, 0, std::max(0, limit));
+    count -= a;
+    if (contributions.empty())
+    {
+        FrontHostLose(GetController(), type, a);
+    }
+    else
+    {
+        int32_t lost = 0;
+        for (ForceContribution* contribution : contributions)
+        {
+            if (lost >= a)
+                break;
+            Nation* lender = LiveLender(contribution);
+            if (lender != nullptr)
+                contribution->nation = lender;
+            const int32_t f = std::min(contribution->amount, a - lost);
+            if (f <= 0)
+                continue;
+            FrontHostLose(lender, type, f);
+            contribution->amount -= f;
+            lost += f;
+        }
+    }
+    UpdateKindTotals(-a);
+    forces->SetTotal(forces->total - a);
+}
+
+void ForceEntry::ReleaseNation(Nation* nation)
+{
+    ForceContribution* contribution = nullptr;
+    for (ForceContribution* candidate : contributions)
+        if (candidate->nation == nation)
+            contribution = candidate;
+    if (contribution == nullptr)
+        return;
+    int32_t e = std::clamp(contribution->amount, 0, GetAvailable());
+    int32_t shortfall = contribution->amount - e;
+    for (OperationAssignment* assignment : assignments)
+    {
+        if (shortfall <= 0)
+            break;
+        const int32_t freed = std::min(assignment->committed, shortfall);
+        assignment->Withdraw(freed);
+        shortfall -= freed;
+    }
+    e = std::clamp(contribution->amount, 0, GetAvailable());
+    FrontHostTake(nation, type, -e);
+    count -= e;
+    contribution->amount -= e;
+    UpdateKindTotals(-e);
+    forces->SetTotal(forces->total - e);
+}
+
+void ForceEntry::UpdateKindTotals(int32_t change)
+{
+    if (type == nullptr || !type->core)
+        return;
+    if (type->kind == 1)
+        forces->coreTotalKind1 += change;
+    else if (type->kind == 2)
+        forces->coreTotalKind2 += change;
+}
+
+OperationAssignment* ForceEntry::FindAssignment(const WarOperation* operation, bool create)
+{
+    for (OperationAssignment* assignment : assignments)
+        if (assignment->operation == operation)
+            return assignment;
+    if (!create)
+        return nullptr;
+    auto* assignment = static_cast<OperationAssignment*>(scriptrt::ObjectNew(OperationAssignment::StaticClass()));
+    assignment->entry = this;
+    assignment->operation = const_cast<WarOperation*>(operation);
+    assignments.push_back(assignment);
+    return assignment;
+}
+
+// ---- Side forces ----
+
+SideForces* SideForces::New(FrontSide* side, scriptrt::List<UnitType*>* unitTypes)
+{
+    auto* forces = static_cast<SideForces*>(scriptrt::ObjectNew(StaticClass()));
+    forces->side = side;
+    for (int32_t i = 0; unitTypes != nullptr && i < unitTypes->Count(); ++i)
+        if ((*unitTypes)[i] != nullptr)
+            forces->entries.TryAdd((*unitTypes)[i], ForceEntry::New((*unitTypes)[i], forces));
+    const WarFront* front = side != nullptr ? side->GetFront() : nullptr;
+    forces->rebellionWar = front != nullptr && front->GetWar() != nullptr && front->GetWar()->IsRebellionWar();
+    return forces;
+}
+
+ForceEntry* SideForces::FindEntry(UnitType* type) const
+{
+    ForceEntry* const* entry = entries.Find(type);
+    return entry != nullptr ? *entry : nullptr;
+}
+
+ForceEntry* SideForces::FindEntryByKey(const scriptrt::String* key) const
+{
+    for (const auto& pair : entries)
+        if (pair.first != nullptr && scriptrt::StringEquals(pair.first->key, key))
+            return pair.second;
+    return nullptr;
+}
+
+void SideForces::SetTotal(int32_t value)
+{
+    total = value;
+    TotalChanged.Raise(value);
+}
+
+int32_t SideForces::GetAvailableStock(UnitType* type) const
+{
+    const Nation* controller = side != nullptr ? side->GetEffectiveController() : nullptr;
+    if (controller == nullptr)
+        return 0;
+    if (controller->GetBloc() == nullptr)
+        return FrontHostAvailable(controller, type);
+    int64_t sum = 0;
+    for (const Nation* member : controller->GetBloc()->GetMembers())
+        sum += FrontHostAvailable(member, type);
+    return FrontSaturate(sum);
+}
+
+int32_t SideForces::GetOwnedStock(UnitType* type) const
+{
+    const Nation* controller = side != nullptr ? side->GetEffectiveController() : nullptr;
+    if (controller == nullptr)
+        return 0;
+    if (controller->GetBloc() == nullptr)
+        return FrontHostOwned(controller, type);
+    int64_t sum = 0;
+    for (const Nation* member : controller->GetBloc()->GetMembers())
+        sum += FrontHostOwned(member, type);
+    return FrontSaturate(sum);
+}
+
+bool SideForces::IsAttacking() const
+{
+    const WarFront* front = side->GetFront();
+    if (front == nullptr || front->GetState() == FrontState::Created)
+        return front != nullptr && front->GetFirstSide() == side;
+    return side->role == 0;
+}
+
+bool SideForces::HasForces() const
+{
+    const WarFront* front = side->GetFront();
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    return (front != nullptr && front->GetState() == FrontState::Mobilising) || coreTotalKind2 > 0 ||
+           (war != nullptr && war->AreBothSidesMarked() && coreTotalKind1 > 0);
+}
+
+int32_t SideForces::GetLimit(bool adding, UnitType* type, bool stockMode) const
+{
+    ForceEntry* entry = FindEntry(type);
+    if (entry == nullptr)
+        return 0;
+    const WarFront* front = side->GetFront();
+    if (front == nullptr || front->GetState() == FrontState::Created)
+        return stockMode ? GetAvailableStock(type) : GetOwnedStock(type);
+    const War* war = front->GetWar();
+    bool allowed = true;
+    if (IsAttacking() && !fixed && type->kind == 0 && war != nullptr && !war->AreSidesAdjacent())
+        allowed = HasForces();
+    if (type->kind == UnitType::kWarOnlyKind)
+        allowed = war != nullptr && war->AreBothSidesMarked();
+    const Nation* controller = side->GetEffectiveController();
+    if (controller == nullptr)
+        return 0;
+    if (!controller->IsSpawned())
+    {
+        const Nation* other = side->GetOpponent() != nullptr ? side->GetOpponent()->GetEffectiveController() : nullptr;
+        if (!allowed && (other == nullptr || !other->IsSpawned()))
+            return 0;
+    }
+    return adding ? GetAvailableStock(type) : entry->count;
+}
+
+void SideForces::Add(UnitType* type, int32_t amount, bool force)
+{
+    ForceEntry* entry = FindEntry(type);
+    if (entry == nullptr)
+        return;
+    if (!force && GetLimit(true, type, true) <= 0)
+        return;
+    const WarFront* front = side->GetFront();
+    if (side->role != 1 && front != nullptr && front->GetState() == FrontState::Fighting)
+    {
+        const int32_t a = entry->ClampToAvailable(amount);
+        entry->pending += a;
+        auto* transfer = static_cast<ForceTransfer*>(scriptrt::ObjectNew(ForceTransfer::StaticClass()));
+        transfer->type = type;
+        transfer->amount = a;
+        transfer->startDay = FrontToday(side);
+        transfer->arrivalDay = FrontSaturate(static_cast<int64_t>(transfer->startDay) + front->GetTransferDelay());
+        transfers.push_back(transfer);
+        return;
+    }
+    entry->Commit(amount);
+}
+
+void SideForces::Remove(UnitType* type, int32_t amount)
+{
+    const int32_t a = amount == INT32_MIN ? INT32_MAX : std::abs(amount);
+    ForceEntry* entry = FindEntry(type);
+    if (entry == nullptr || GetLimit(false, type, false) <= 0)
+        return;
+    const WarFront* front = side->GetFront();
+    if (IsAttacking() && front != nullptr && front->GetState() == FrontState::Fighting)
+    {
+        entry->pending -= a;
+        auto* transfer = static_cast<ForceTransfer*>(scriptrt::ObjectNew(ForceTransfer::StaticClass()));
+        transfer->type = type;
+        transfer->amount = -a;
+        transfer->startDay = FrontToday(side);
+        transfer->arrivalDay = FrontSaturate(static_cast<int64_t>(transfer->startDay) + front->GetTransferDelay());
+        transfers.push_back(transfer);
+    }
+    else
+    {
+        entry->Withdraw(a, false);
+    }
+    if (type->core)
+        DropUnsupported();
+}
+
+void SideForces::DropUnsupported()
+{
+    const WarFront* front = side->GetFront();
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    if (!IsAttacking() || war == nullptr || war->AreSidesAdjacent() || HasForces())
+        return;
+    for (const auto& pair : entries)
+        if (pair.first->kind == 0)
+            pair.second->Withdraw(pair.second->count, false);
+}
+
+void SideForces::ProcessTransfers(bool forced)
+{
+    const int32_t today = FrontToday(side);
+    for (size_t i = transfers.size(); i-- > 0;)
+    {
+        ForceTransfer* transfer = transfers[i];
+        if (!forced && today < transfer->arrivalDay)
+            continue;
+        if (ForceEntry* entry = FindEntry(transfer->type))
+        {
+            if (transfer->amount > 0)
+                entry->Commit(transfer->amount);
+            else if (transfer->amount < 0)
+                entry->Withdraw(-transfer->amount, false);
+            entry->pending -= transfer->amount;
+        }
+        transfers.erase(transfers.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void SideForces::ReleaseAll()
+{
+    ProcessTransfers(true);
+    for (const auto& pair : entries)
+        pair.second->Withdraw(pair.second->count, true);
+}
+
+void SideForces::ReleaseNation(Nation* nation)
+{
+    ProcessTransfers(true);
+    for (const auto& pair : entries)
+        pair.second->ReleaseNation(nation);
+}
+
+int32_t SideForces::ApplyLosses(float fraction)
+{
+    int64_t sum = 0;
+    for (const auto& pair : entries)
+    {
+        const double wanted = std::ceil(static_cast<double>(pair.second->count) * static_cast<double>(fraction));
+        const int32_t n = FrontSaturate(static_cast<int64_t>(std::clamp(wanted, -2147483648.0, 2147483647.0)));
+        pair.second->Lose(n, false);
+        sum += n;
+    }
+    return FrontSaturate(sum);
+}
+
+void SideForces::Attrition()
+{
+    for (const auto& pair : entries)
+    {
+        if (pair.first->core && pair.second->GetAvailable() >= 1)
+        {
+            pair.second->Lose(kAttritionStep, false);
+            break;
+        }
+    }
+    if (CanDeploy())
+        AutoDeploy();
+}
+
+bool SideForces::CanDeploy() const
+{
+    if (rebellionWar || fixed)
+        return false;
+    const WarFront* front = side->GetFront();
+    if (front != nullptr && front->GetState() == FrontState::Fighting && front->GetBalanceFor(side) == 0)
+        return false;
+    return autoDeploy && side->role == 0;
+}
+
+bool SideForces::HasUsableCore() const
+{
+    for (const auto& pair : entries)
+        if (pair.first->core && pair.second->GetAvailable() >= 1)
+            return true;
+    return false;
+}
+
+void SideForces::AutoDeploy()
+{
+    for (const auto& pair : entries)
+    {
+        if (!pair.first->core)
+            continue;
+        if (pair.second->count <= 0 && pair.second->pending <= 0)
+            Add(pair.first, 1, false);
+        return;
+    }
+}
+
+void SideForces::WithdrawCore()
+{
+    for (const auto& pair : entries)
+        if (pair.first->core)
+            pair.second->Withdraw(pair.second->GetAvailable(), false);
+}
+
+void SideForces::ManageCore()
+{
+    const WarFront* front = side->GetFront();
+    const int32_t balance = front != nullptr ? front->GetBalanceFor(side) : 0;
+    if ((balance != 0 || rebellionWar || fixed || !autoDeploy) && !CanDeploy())
+    {
+        WithdrawCore();
+        return;
+    }
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    int64_t core = coreTotalKind2;
+    if (war != nullptr && war->AreBothSidesMarked())
+        core += coreTotalKind1;
+    if (core == 0)
+        AutoDeploy();
+}
+
+void SideForces::RefreshAutoDeploy()
+{
+    const WarFront* front = side->GetFront();
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    if (war != nullptr && war->AreSidesAdjacent())
+    {
+        autoDeploy = false;
+        return;
+    }
+    autoDeploy = true;
+    AutoDeploy();
+}
+
+void SideForces::WriteTo(BinaryWriter& writer) const
+{
+    // The first flag is whether the side deploys on its own at all.
+    writer.WriteBool(!rebellionWar && !fixed && autoDeploy);
+    writer.WriteBool(fixed);
+    writer.WriteBool(rebellionWar);
+    writer.WriteInt32(entries.Count());
+    for (const auto& pair : entries)
+    {
+        const ForceEntry* entry = pair.second;
+        writer.WriteText(pair.first->key);
+        writer.WriteInt32(entry->count);
+        writer.WriteInt32(entry->pending);
+        writer.WriteInt32(entry->operationRequirement);
+        writer.WriteInt32(static_cast<int32_t>(entry->contributions.size()));
+        for (const ForceContribution* contribution : entry->contributions)
+        {
+            writer.WriteInt32(contribution->nation != nullptr ? contribution->nation->GetIndex()
+                                                              : contribution->savedIndex);
+            writer.WriteBool(contribution->nation != nullptr ? contribution->nation->IsRebel()
+                                                             : contribution->savedRebel);
+            writer.WriteInt32(contribution->amount);
+        }
+    }
+    writer.WriteInt32(static_cast<int32_t>(transfers.size()));
+    for (const ForceTransfer* transfer : transfers)
+    {
+        writer.WriteText(transfer->type != nullptr ? transfer->type->key : nullptr);
+        writer.WriteInt32(transfer->amount);
+        writer.WriteInt32(transfer->startDay);
+        writer.WriteInt32(transfer->arrivalDay);
+    }
+}
+
+namespace
+{
+int32_t FrontReadCount(BinaryReader& reader, size_t minimumBytes)
+{
+    const int32_t count = reader.ReadInt32();
+    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / minimumBytes)
+    {
+        reader.MarkFailed();
+        return 0;
+    }
+    return count;
+}
+
+Nation* FrontNationByIndex(const WorldRegistry* registry, int32_t index)
+{
+    return registry != nullptr && index >= 0 ? registry->GetNationByIndex(index) : nullptr;
+}
+} // namespace
+
+void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitTypes)
+{
+    autoDeploy = reader.ReadBool();
+    fixed = reader.ReadBool();
+    rebellionWar = reader.ReadBool();
+    for (int32_t i = 0; unitTypes != nullptr && i < unitTypes->Count(); ++i)
+        if ((*unitTypes)[i] != nullptr && !entries.Contains((*unitTypes)[i]))
+            entries.TryAdd((*unitTypes)[i], ForceEntry::New((*unitTypes)[i], this));
+    // An entry: its key, four integers and at least its lenders' count; a lender: index, flag, amount.
+    const int32_t count = FrontReadCount(reader, 17);
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        scriptrt::String* key = reader.ReadText();
+        const int32_t committed = reader.ReadInt32();
+        const int32_t pending = reader.ReadInt32();
+        const int32_t requirement = reader.ReadInt32();
+        ForceEntry* entry = FindEntryByKey(key);
+        const int32_t lenders = FrontReadCount(reader, 9);
+        for (int32_t j = 0; j < lenders && !reader.Failed(); ++j)
+        {
+            const int32_t index = reader.ReadInt32();
+            const bool rebel = reader.ReadBool();
+            const int32_t amount = reader.ReadInt32();
+            if (entry != nullptr)
+            {
+                auto* contribution =
+                    static_cast<ForceContribution*>(scriptrt::ObjectNew(ForceContribution::StaticClass()));
+                contribution->savedIndex = index;
+                contribution->savedRebel = rebel;
+                contribution->amount = amount;
+                entry->contributions.push_back(contribution);
+            }
+        }
+        if (entry != nullptr)
+        {
+            entry->count = committed;
+            entry->pending = pending;
+            entry->operationRequirement = requirement;
+            total = FrontSaturate(static_cast<int64_t>(total) + committed);
+            entry->UpdateKindTotals(committed);
+        }
+    }
+    const int32_t moving = FrontReadCount(reader, 13);
+    for (int32_t i = 0; i < moving && !reader.Failed(); ++i)
+    {
+        scriptrt::String* key = reader.ReadText();
+        auto* transfer = static_cast<ForceTransfer*>(scriptrt::ObjectNew(ForceTransfer::StaticClass()));
+        transfer->amount = reader.ReadInt32();
+        transfer->startDay = reader.ReadInt32();
+        transfer->arrivalDay = reader.ReadInt32();
+        ForceEntry* entry = FindEntryByKey(key);
+        if (entry == nullptr)
+            continue;
+        transfer->type = entry->type; // the entry's pending count was saved with it
+        transfers.push_back(transfer);
+    }
+}
+
+void SideForces::RelinkLenders(const WorldRegistry* registry)
+{
+    for (const auto& pair : entries)
+        for (ForceContribution* contribution : pair.second->contributions)
+            if (contribution->nation == nullptr)
+                contribution->nation =
+                    contribution->savedRebel
+                        ? (registry != nullptr ? registry->FindRebelNationByIndex(contribution->savedIndex) : nullptr)
+                        : FrontNationByIndex(registry, contribution->savedIndex);
+}
+
+// ---- Sides ----
+
+FrontSide* FrontSide::NewEmpty()
+{
+    return static_cast<FrontSide*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+FrontSide* FrontSide::New(Nation* owner, WarFront* front)
+{
+    FrontSide* side = NewEmpty();
+    side->owner = owner;
+    side->front = front;
+    side->ownerIsRebel = owner != nullptr && owner->IsRebel();
+    const WarManager* manager = FrontManagerOf(side);
+    side->forces = SideForces::New(side, manager != nullptr ? manager->GetUnitTypes() : nullptr);
+    side->InitContributions();
+    return side;
+}
+
+Nation* FrontSide::GetEffectiveController() const
+{
+    if (!FrontNationLive(owner))
+        return nullptr;
+    if (owner->GetBloc() == nullptr || FrontIsPlayer(owner))
+        return owner;
+    return owner->GetBloc()->GetLeader();
+}
+
+void FrontSide::NormalizeOwner()
+{
+    if (owner != nullptr && owner->GetBloc() != nullptr && owner->GetBloc()->GetLeader() != owner)
+        owner = owner->GetBloc()->GetLeader();
+}
+
+void FrontSide::InitContributions()
+{
+    if (owner == nullptr)
+        return;
+    contributionScores.Clear();
+    for (Nation* member : owner->GetBlocMemberList())
+        contributionScores.Set(member, 0.0f);
+    NormalizeOwner();
+}
+
+void FrontSide::UpdateContributionScores()
+{
+    const WarManager* manager = FrontManagerOf(this);
+    if (manager == nullptr)
+        return;
+    GameList<Nation*> members;
+    for (const auto& pair : contributionScores)
+        members.push_back(pair.first);
+    for (Nation* member : members)
+    {
+        double score = 0.0;
+        double factor = role == 1 ? manager->defendingFactor : manager->attackingFactor;
+        if (member->GetBloc() != nullptr && member->GetBloc()->GetLeader() != member)
+            factor *= manager->memberFactor;
+        for (const auto& pair : forces->entries)
+            score += static_cast<double>(pair.first->weight) * pair.second->GetContribution(member) * factor;
+        contributionScores.Set(member, static_cast<float>(score));
+    }
+}
+
+float FrontSide::GetContributionScore(const Nation* nation) const
+{
+    const float* score = contributionScores.Find(const_cast<Nation*>(nation));
+    return score != nullptr ? *score : 0.0f;
+}
+
+void FrontSide::AddForces(UnitType* type, int32_t count)
+{
+    forces->Add(type, count, false);
+}
+
+void FrontSide::RemoveForces(UnitType* type, int32_t count)
+{
+    forces->Remove(type, count);
+}
+
+GameList<WarOperationDefinition*>& FrontSide::GetAvailableOperations()
+{
+    availableOperations.clear();
+    const WarManager* manager = FrontManagerOf(this);
+    for (int32_t i = 0; manager != nullptr && manager->operations != nullptr && i < manager->operations->Count(); ++i)
+    {
+        WarOperationDefinition* operation = (*manager->operations)[i];
+        if (operation != nullptr && IsOperationAvailable(operation))
+            availableOperations.push_back(operation);
+    }
+    return availableOperations;
+}
+
+bool FrontSide::IsOperationAvailable(const WarOperationDefinition* operation) const
+{
+    const int32_t b = front != nullptr ? front->GetBalanceFor(this) : 0;
+    const WarManager* manager = FrontManagerOf(this);
+    const double threshold = manager != nullptr ? std::trunc(static_cast<double>(manager->winningThreshold)) : 100.0;
+    const bool canAct =
+        forces->rebellionWar || forces->fixed || !forces->autoDeploy || b < 0 || forces->HasUsableCore();
+    if (operation->alwaysAvailable)
+        return true;
+    if (b >= threshold)
+        return operation->winningThreshold && canAct;
+    if (operation->enemyType)
+    {
+        const ForceEntry* entry =
+            opponent != nullptr ? opponent->forces->FindEntryByKey(operation->enemyTypeKey) : nullptr;
+        return canAct && entry != nullptr && entry->count > 0;
+    }
+    if (operation->enemyCore)
+        return canAct && opponent != nullptr && opponent->forces->HasUsableCore();
+    if (operation->winningThreshold)
+        return false;
+    if (b < 0)
+        return opponent != nullptr &&
+               std::find(opponent->completedOperations.begin(), opponent->completedOperations.end(), operation) !=
+                   opponent->completedOperations.end();
+    return canAct &&
+           std::find(completedOperations.begin(), completedOperations.end(), operation) == completedOperations.end();
+}
+
+float FrontSide::ScoreOperation(const WarOperationDefinition* operation, int32_t mode) const
+{
+    // The computer's evaluation comes with the computer nations; until then an operation is worth its
+    // points.
+    static_cast<void>(mode);
+    return static_cast<float>(operation->points);
+}
+
+WarOperationDefinition* FrontSide::ChooseOperation(float& score, int32_t mode, float threshold)
+{
+    GameList<WarOperationDefinition*>& available = GetAvailableOperations();
+    if (available.empty())
+    {
+        score = 0.0f;
+        return nullptr;
+    }
+    const bool weighted = !FrontIsPlayer(GetEffectiveController());
+    WarOperationDefinition* fallback = nullptr;
+    WarOperationDefinition* best = nullptr;
+    float bestScore = 0.0f;
+    for (size_t i = 0; i < available.size(); ++i)
+    {
+        WarOperationDefinition* operation = available[i];
+        if (operation->alwaysAvailable)
+        {
+            if (fallback == nullptr)
+                fallback = operation;
+            continue;
+        }
+        float value = ScoreOperation(operation, mode);
+        if (weighted)
+            value *= operation->weight;
+        // The first operation is the best so far whatever its score; later ones must beat it.
+        if (i == 0 || value > bestScore)
+        {
+            best = operation;
+            bestScore = value;
+        }
+    }
+    if (bestScore < threshold)
+    {
+        score = std::numeric_limits<float>::max();
+        return fallback;
+    }
+    score = bestScore;
+    return best;
+}
+
+WarOperation* FrontSide::LaunchOperation(WarOperationDefinition* operation)
+{
+    if (front == nullptr || operation == nullptr || activeOperation != nullptr || !IsOperationAvailable(operation))
+        return nullptr;
+    front->StartOperation(operation, this);
+    return activeOperation;
+}
+
+void FrontSide::WriteTo(BinaryWriter& writer) const
+{
+    const Nation* controller = GetEffectiveController();
+    writer.WriteInt32(controller != nullptr ? controller->GetIndex() : -1);
+    writer.WriteBool(controller != nullptr && controller->IsRebel());
+    writer.WriteBool(false); // no side action: rebellions' actions are not part of this game
+    writer.WriteInt32(role);
+    forces->WriteTo(writer);
+    writer.WriteBool(activeOperation != nullptr);
+    if (activeOperation != nullptr)
+        activeOperation->WriteTo(writer);
+    writer.WriteInt32(static_cast<int32_t>(completedOperations.size()));
+    for (const WarOperationDefinition* operation : completedOperations)
+        writer.WriteText(operation->key);
+}
+
+void FrontSide::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
+                         scriptrt::List<UnitType*>* unitTypes)
+{
+    ownerIndex = reader.ReadInt32();
+    ownerIsRebel = reader.ReadBool();
+    static_cast<void>(registry); // the owner comes from the war when the front is attached
+    if (reader.ReadBool())
+        reader.MarkFailed(); // a side action and its cooldown: rebellions' actions are not part of this game
+    role = reader.ReadInt32();
+    if (role != 0 && role != 1)
+        reader.MarkFailed();
+    forces = SideForces::New(this, nullptr);
+    forces->ReadFrom(reader, unitTypes);
+    if (reader.ReadBool() && !reader.Failed())
+    {
+        activeOperation = WarOperation::NewEmpty();
+        activeOperation->ReadFrom(reader, registry, manager);
+    }
+    const int32_t count = FrontReadCount(reader, 1);
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        const scriptrt::String* key = reader.ReadText();
+        if (WarOperationDefinition* operation = manager != nullptr ? manager->FindOperation(key) : nullptr)
+            completedOperations.push_back(operation);
+    }
+    InitContributions();
+}
+
+// ---- Front ----
+
+WarFront* WarFront::NewEmpty()
+{
+    return static_cast<WarFront*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+WarManager* WarFront::GetManager() const
+{
+    if (war != nullptr && war->GetManager() != nullptr)
+        return war->GetManager();
+    return WarManager::Current();
+}
+
+int32_t WarFront::Today() const
+{
+    const WarManager* manager = GetManager();
+    return manager != nullptr ? manager->Today() : 0;
+}
+
+void WarFront::JoinClock()
+{
+    const WarManager* manager = GetManager();
+    if (GameClock* clock = manager != nullptr ? manager->GetClock() : nullptr; VantoEngine::IsAlive(clock))
+        clock->AddToTimeGroup(this, WarManager::kTimeGroupId);
+}
+
+void WarFront::LeaveClock()
+{
+    const WarManager* manager = GetManager();
+    if (GameClock* clock = manager != nullptr ? manager->GetClock() : nullptr; VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(this, WarManager::kTimeGroupId);
+}
+
+WarFront* WarFront::New(War* war, bool defenderFirst)
+{
+    WarFront* front = NewEmpty();
+    front->war = war;
+    front->lastOperationDay = front->Today();
+    front->firstIsAttacker = !defenderFirst;
+    front->firstSide = FrontSide::New(defenderFirst ? war->GetDefender() : war->GetAttacker(), front);
+    front->secondSide = FrontSide::New(defenderFirst ? war->GetAttacker() : war->GetDefender(), front);
+    front->firstSide->SetOpponent(front->secondSide);
+    front->secondSide->SetOpponent(front->firstSide);
+    front->JoinClock();
+    WarManager* manager = front->GetManager();
+    if (manager != nullptr)
+    {
+        front->SetTransferDelay(manager->GetTransferDays(war));
+        front->warCost1 = manager->GetCashCost(war);
+        front->warCost2 = manager->GetActionPointCost(war);
+    }
+    if (!war->IsRebellionWar() && !war->IsSecessionWar())
+    {
+        Nation* attacker = war->GetAttacker();
+        const int32_t costs[2] = {front->warCost1, front->warCost2};
+        NationModule* modules[2] = {nullptr, attacker != nullptr ? attacker->GetPrimaryModule() : nullptr};
+        if (attacker != nullptr && attacker->GetStateSet() != nullptr)
+            modules[0] = attacker->GetStateSet()->GetSlot(6);
+        for (int32_t i = 0; i < 2; ++i)
+            if (IntValueModule* value = IntValueModule::Of(modules[i]))
+                value->SetValue(FrontSaturate(static_cast<int64_t>(value->GetValue()) - costs[i]));
+    }
+    front->PickBattlefield();
+    front->firstSide->GetForces()->RefreshAutoDeploy();
+    front->secondSide->GetForces()->RefreshAutoDeploy();
+    return front;
+}
+
+void WarFront::Start()
+{
+    if (state == FrontState::Mobilising)
+        return;
+    state = FrontState::Mobilising;
+    const int32_t today = Today();
+    mobilisationEndDay = FrontSaturate(static_cast<int64_t>(today) + transferDelay + extraPreparation);
+    startDay = today;
+}
+
+void WarFront::Tick()
+{
+    if (state == FrontState::Mobilising)
+    {
+        lastTickDay = Today();
+        if (lastTickDay >= mobilisationEndDay)
+        {
+            state = FrontState::Fighting;
+            Update(false);
+        }
+    }
+    else if (state == FrontState::Fighting)
+    {
+        Update(false);
+    }
+}
+
+void WarFront::Update(bool resumed)
+{
+    if (firstSide->GetEffectiveController() == nullptr || secondSide->GetEffectiveController() == nullptr)
+        return;
+    firstSide->GetForces()->ProcessTransfers(false);
+    secondSide->GetForces()->ProcessTransfers(false);
+    for (FrontSide* side : {firstSide, secondSide})
+    {
+        WarOperation* operation = side->GetActiveOperation();
+        if (operation == nullptr)
+            continue;
+        if (operation->IsFinished())
+            ClearOperation(operation);
+        else
+            operation->DailyStep();
+    }
+    if (state == FrontState::Closed)
+        return; // an operation ended the front
+    RecomputeBalance();
+    AssignRoles();
+    if (!resumed)
+    {
+        firstSide->GetForces()->ManageCore();
+        secondSide->GetForces()->ManageCore();
+    }
+    PickBattlefield();
+    firstSide->UpdateContributionScores();
+    secondSide->UpdateContributionScores();
+    if (state == FrontState::Fighting)
+    {
+        if (balance >= kBalanceBound)
+        {
+            Conclude(firstSide);
+            Close();
+        }
+        else if (balance <= -kBalanceBound)
+        {
+            Conclude(secondSide);
+            Close();
+        }
+    }
+}
+
+void WarFront::RecomputeBalance()
+{
+    int64_t value = balanceAdjustment;
+    for (const WarOperationDefinition* operation : firstSide->GetCompletedOperations())
+        value += operation->points;
+    for (const WarOperationDefinition* operation : secondSide->GetCompletedOperations())
+        value -= operation->points;
+    const int32_t saturated = FrontSaturate(value);
+    if (saturated != balance)
+        SetBalance(saturated);
+}
+
+void WarFront::SetBalance(int32_t value)
+{
+    const int32_t old = balance;
+    if ((old >= 0) != (value >= 0))
+        notifiedBand = -1;
+    balance = value;
+    Changed.Raise();
+    if (value != old)
+        NotifyBalanceBand();
+}
+
+int32_t WarFront::GetBalanceFor(const FrontSide* side) const
+{
+    int32_t value = 0;
+    if (side == nullptr)
+        value = 0;
+    else if (side == firstSide)
+        value = balance;
+    else if (side == secondSide)
+        value = balance == INT32_MIN ? INT32_MAX : -balance;
+    return std::clamp(value, -kBalanceBound, kBalanceBound);
+}
+
+void WarFront::AssignRoles()
+{
+    firstSide->role = 1;
+    secondSide->role = 1;
+    if (balance > 0)
+        firstSide->role = 0;
+    else if (balance < 0)
+        secondSide->role = 0;
+}
+
+void WarFront::PickBattlefield()
+{
+    Nation* first = firstSide->GetEffectiveController();
+    Nation* second = secondSide->GetEffectiveController();
+    if (first == nullptr || second == nullptr)
+        return;
+    const int32_t counter = battlefieldDays;
+    battlefieldDays = FrontSaturate(static_cast<int64_t>(counter) + 1);
+    if (counter < battlefieldInterval && battlefield != nullptr)
+        return;
+    Nation* target = nullptr;
+    if (balance > 0)
+        target = second;
+    else if (balance < 0)
+        target = first;
+    else
+        target = VantoEngine::Random::get_value() > 0.5f ? first : second;
+    const GameList<Province*>& provinces = target->GetProvinces();
+    battlefield =
+        provinces.empty()
+            ? nullptr
+            : provinces[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(provinces.size())))];
+    const WarManager* manager = GetManager();
+    const int32_t low = manager != nullptr ? manager->randomDaysMin : 4;
+    const int32_t high = manager != nullptr ? manager->randomDaysMax : 7;
+    battlefieldInterval = high > low ? VantoEngine::Random::Range(low, high) : low;
+    battlefieldDays = 0;
+}
+
+int32_t WarFront::GetBalanceBand(int32_t balance, scriptrt::List<int32_t>* thresholds)
+{
+    const int64_t a = std::abs(static_cast<int64_t>(balance));
+    int32_t result = -1;
+    for (int32_t i = 0; thresholds != nullptr && i < thresholds->Count(); ++i)
+        if (a >= (*thresholds)[i])
+            result = i;
+    return result;
+}
+
+void WarFront::NotifyBalanceBand()
+{
+    if (war == nullptr || !war->IsPlayerInvolved())
+        return;
+    const FrontSide* side = nullptr;
+    for (const FrontSide* candidate : {firstSide, secondSide})
+    {
+        const Nation* controller = candidate->GetEffectiveController();
+        if (controller == nullptr)
+            continue;
+        for (const Nation* member : controller->GetBlocMemberList())
+            if (side == nullptr && FrontIsPlayer(member))
+                side = candidate;
+    }
+    if (side == nullptr)
+        return;
+    const WarManager* manager = GetManager();
+    const int32_t band = GetBalanceBand(GetBalanceFor(side), manager != nullptr ? manager->bandThresholds : nullptr);
+    if (band > notifiedBand || band < notifiedBand - 1)
+    {
+        notifiedBand = band;
+        // The message itself is the popup window's; the war screens listen here.
+        BandAnnounced.Raise(band);
+    }
+}
+
+void WarFront::Conclude(FrontSide* winner)
+{
+    RecomputeBalance();
+    LeaveClock();
+    state = FrontState::Concluded;
+    if (war != nullptr)
+        war->MarkDecided();
+    outcomeShown = outcomeShown || (war != nullptr && war->IsPlayerInvolved());
+    static_cast<void>(winner);
+}
+
+void WarFront::Close()
+{
+    if (closing || state == FrontState::Closed)
+        return;
+    closing = true;
+    firstSide->GetForces()->ReleaseAll();
+    secondSide->GetForces()->ReleaseAll();
+    for (FrontSide* side : {firstSide, secondSide})
+    {
+        if (WarOperation* operation = side->GetActiveOperation())
+            operation->Release();
+    }
+    LeaveClock();
+    state = FrontState::Closed;
+    // An ordinary war ends with its front: the truces and relations come back and the war leaves the
+    // running list once.
+    WarManager* manager = GetManager();
+    if (war != nullptr && war->GetLink() == this)
+    {
+        war->Finish(false, true);
+        if (manager != nullptr)
+            manager->EndWar(war);
+    }
+    closing = false;
+}
+
+void WarFront::Reset()
+{
+    firstSide->GetCompletedOperations().clear();
+    secondSide->GetCompletedOperations().clear();
+    SetBalance(0);
+    balanceAdjustment = 0;
+    for (FrontSide* side : {firstSide, secondSide})
+        if (WarOperation* operation = side->GetActiveOperation())
+            operation->Release();
+}
+
+FrontSide* WarFront::GetSideOf(const Nation* nation) const
+{
+    if (nation == nullptr)
+        return nullptr;
+    const Nation* first = firstSide->GetEffectiveController();
+    const Nation* second = secondSide->GetEffectiveController();
+    if (first == nation)
+        return firstSide;
+    if (second == nation)
+        return secondSide;
+    if (first != nullptr && first->GetBloc() != nullptr && first->GetBloc()->HasMember(nation))
+        return firstSide;
+    if (second != nullptr && second->GetBloc() != nullptr && second->GetBloc()->HasMember(nation))
+        return secondSide;
+    return nullptr;
+}
+
+void WarFront::StartOperation(WarOperationDefinition* operation, FrontSide* side)
+{
+    if (side == nullptr || operation == nullptr || side->GetActiveOperation() != nullptr ||
+        firstSide->GetEffectiveController() == nullptr || secondSide == nullptr)
+        return;
+    if (!operation->alwaysAvailable)
+        lastOperationDay = Today();
+    WarOperation::New(operation, this, side);
+}
+
+void WarFront::ClearOperation(WarOperation* operation)
+{
+    if (firstSide->GetActiveOperation() == operation)
+        firstSide->SetActiveOperation(nullptr);
+    else if (secondSide->GetActiveOperation() == operation)
+        secondSide->SetActiveOperation(nullptr);
+}
+
+bool WarFront::CanMakePeace() const
+{
+    const WarManager* manager = GetManager();
+    return balance == 0 &&
+           static_cast<int64_t>(Today()) - lastOperationDay >= (manager != nullptr ? manager->minimumPeaceDays : 0);
+}
+
+bool WarFront::CanAttackerAfford() const
+{
+    Nation* attacker = war != nullptr ? war->GetAttacker() : nullptr;
+    IntValueModule* value = attacker != nullptr ? IntValueModule::Of(attacker->GetPrimaryModule()) : nullptr;
+    return value != nullptr && value->GetValue() >= warCost2;
+}
+
+void WarFront::PutPlayerFirst()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    const Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    const Nation* second = secondSide->GetEffectiveController();
+    if (player == nullptr || second == nullptr)
+        return;
+    const GameList<Nation*>& group = second->GetBlocMemberList();
+    if (std::find(group.begin(), group.end(), player) == group.end())
+        return;
+    std::swap(firstSide, secondSide);
+    RecomputeBalance();
+}
+
+void WarFront::Attach(War* owner)
+{
+    war = owner;
+    if (FrontIsPlayer(owner->GetAttacker()) || firstIsAttacker)
+    {
+        firstSide->SetOwner(owner->GetAttacker());
+        secondSide->SetOwner(owner->GetDefender());
+    }
+    else
+    {
+        firstSide->SetOwner(owner->GetDefender());
+        secondSide->SetOwner(owner->GetAttacker());
+    }
+    firstSide->SetOpponent(secondSide);
+    secondSide->SetOpponent(firstSide);
+    const WarManager* manager = GetManager();
+    const WorldRegistry* registry = manager != nullptr ? manager->GetWorldRegistry() : nullptr;
+    if (battlefield == nullptr && registry != nullptr && savedBattlefieldKey != nullptr &&
+        savedBattlefieldKey->Length() > 0)
+        battlefield = registry->FindProvince(savedBattlefieldKey);
+    for (FrontSide* side : {firstSide, secondSide})
+    {
+        side->SetFront(this);
+        side->InitContributions();
+        side->GetForces()->side = side;
+        side->GetForces()->RelinkLenders(registry);
+        if (WarOperation* operation = side->GetActiveOperation())
+        {
+            operation->SetFront(this);
+            operation->SetLauncher(side);
+            operation->Relink(registry);
+        }
+    }
+    if (state != FrontState::Closed && state != FrontState::Concluded)
+        JoinClock();
+    // Only what the save leaves out is derived again: a load is not a day, so no operation, transfer
+    // or battlefield counter moves (the next tick does that).
+    RecomputeBalance();
+}
+
+void WarFront::WriteTo(BinaryWriter& writer) const
+{
+    writer.WriteInt32(balance);
+    writer.WriteInt32(balanceAdjustment);
+    writer.WriteInt32(static_cast<int32_t>(state));
+    writer.WriteText(battlefield != nullptr && battlefield->GetInfo() != nullptr ? battlefield->GetInfo()->key
+                                                                                 : savedBattlefieldKey);
+    writer.WriteBool(firstIsAttacker);
+    firstSide->WriteTo(writer);
+    secondSide->WriteTo(writer);
+    writer.WriteInt32(transferDelay);
+    writer.WriteInt32(extraPreparation);
+    writer.WriteInt32(mobilisationEndDay);
+    writer.WriteInt32(startDay);
+    writer.WriteInt32(battlefieldInterval);
+    writer.WriteInt32(battlefieldDays);
+    writer.WriteInt32(warCost1);
+    writer.WriteInt32(warCost2);
+    writer.WriteInt32(lastTickDay);
+    writer.WriteBool(outcomeShown);
+    writer.WriteInt32(lastOperationDay);
+}
+
+void WarFront::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
+                        scriptrt::List<UnitType*>* unitTypes)
+{
+    // The balance is recomputed from the completed operations at the first update.
+    reader.ReadInt32();
+    balanceAdjustment = reader.ReadInt32();
+    const int32_t savedState = reader.ReadInt32();
+    if (savedState < 0 || savedState > static_cast<int32_t>(FrontState::Concluded))
+        reader.MarkFailed();
+    state = static_cast<FrontState>(std::clamp(savedState, 0, 4));
+    savedBattlefieldKey = reader.ReadText();
+    firstIsAttacker = reader.ReadBool();
+    firstSide = FrontSide::NewEmpty();
+    firstSide->SetFront(this);
+    firstSide->ReadFrom(reader, registry, manager, unitTypes);
+    secondSide = FrontSide::NewEmpty();
+    secondSide->SetFront(this);
+    secondSide->ReadFrom(reader, registry, manager, unitTypes);
+    SetTransferDelay(reader.ReadInt32());
+    SetExtraPreparation(reader.ReadInt32());
+    mobilisationEndDay = reader.ReadInt32();
+    startDay = reader.ReadInt32();
+    battlefieldInterval = reader.ReadInt32();
+    battlefieldDays = reader.ReadInt32();
+    warCost1 = reader.ReadInt32();
+    warCost2 = reader.ReadInt32();
+    lastTickDay = reader.ReadInt32();
+    outcomeShown = reader.ReadBool();
+    lastOperationDay = reader.ReadInt32();
+}
+
+SCRIPTRT_CLASS(ForceContribution, "Game.dll", "Game", "ForceContribution", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(ForceTransfer, "Game.dll", "Game", "ForceTransfer", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(OperationAssignment, "Game.dll", "Game", "OperationAssignment", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(ForceEntry, "Game.dll", "Game", "ForceEntry", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(SideForces, "Game.dll", "Game", "SideForces", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(FrontSide, "Game.dll", "Game", "FrontSide", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(WarFront, "Game.dll", "Game", "WarFront", scriptrt::ManagedObject) {}
+} // namespace Game

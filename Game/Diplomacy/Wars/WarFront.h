@@ -1,0 +1,322 @@
+#pragma once
+
+// The fighting of one war: two sides, the balance between them (operations won), the battlefield,
+// mobilisation and the reinforcements' travel, and the daily step that concludes the war at the
+// balance bound and closes the front. Each side commits units (SideForces) lent by its bloc's members
+// and runs at most one operation at a time. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/CallbackList.h"
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class FrontSide;
+class Nation;
+class NationModuleHost;
+class Province;
+class SideForces;
+class UnitType;
+class War;
+class WarFront;
+class WarManager;
+class WarOperation;
+class WarOperationDefinition;
+class WorldRegistry;
+
+enum class FrontState : int32_t
+{
+    Created = 0,
+    Mobilising = 1,
+    Fighting = 2,
+    Closed = 3,
+    Concluded = 4,
+};
+
+// Units one nation lent to an entry.
+class ForceContribution : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ForceContribution)
+public:
+    Nation* nation = nullptr;
+    int32_t amount = 0;
+    int32_t savedIndex = -1; // read from a save, resolved when the front is attached
+    bool savedRebel = false; // the saved index is a rebel nation's
+};
+
+// Units on their way to (positive) or from (negative) a side.
+class ForceTransfer : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ForceTransfer)
+public:
+    UnitType* type = nullptr;
+    int32_t amount = 0;
+    int32_t startDay = 0;
+    int32_t arrivalDay = 0;
+};
+
+// Units of one operation's requirement committed from one entry.
+class OperationAssignment : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(OperationAssignment)
+public:
+    class ForceEntry* entry = nullptr;
+    WarOperation* operation = nullptr;
+    int32_t committedTotal = 0;
+    int32_t committed = 0;
+    bool spent = false;
+
+    // Within 0..the entry's available units.
+    void Commit(int32_t amount);
+    void Withdraw(int32_t amount);
+    // Committed units lost: the entry loses them from its lenders.
+    void TakeLosses(int32_t amount);
+};
+
+// The committed units of one unit type on one side.
+class ForceEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ForceEntry)
+public:
+    static ForceEntry* New(UnitType* type, SideForces* forces);
+
+    SideForces* forces = nullptr;
+    UnitType* type = nullptr;
+    int32_t count = 0;
+    int32_t pending = 0;
+    GameList<OperationAssignment*> assignments;
+    GameList<ForceContribution*> contributions;
+    int32_t operationRequirement = 0;
+    int32_t lossMarker = 0;
+
+    void Commit(int32_t amount);
+    void Withdraw(int32_t amount, bool force);
+    void Lose(int32_t amount, bool committedOnly);
+    void ReleaseNation(Nation* nation);
+    int32_t GetReserved() const;
+    int32_t GetAvailable() const;
+    int32_t ClampToAvailable(int32_t amount) const;
+    void AddContribution(Nation* nation, int32_t amount);
+    void ReturnToContributors(int32_t amount);
+    void UpdateKindTotals(int32_t change);
+    Nation* GetController() const;
+    int32_t GetContribution(const Nation* nation) const;
+    OperationAssignment* FindAssignment(const WarOperation* operation, bool create);
+
+private:
+    // A lender no longer in play takes over the nation of another live lender (null when none).
+    Nation* LiveLender(ForceContribution* contribution) const;
+};
+
+class SideForces : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SideForces)
+public:
+    static constexpr int32_t kAttritionStep = 1;
+
+    // One entry per unit type of the session's definitions (or of `unitTypes` when given).
+    static SideForces* New(FrontSide* side, scriptrt::List<UnitType*>* unitTypes);
+
+    FrontSide* side = nullptr;
+    bool fixed = false;
+    int32_t total = 0;
+    int32_t coreTotalKind2 = 0;
+    int32_t coreTotalKind1 = 0;
+    OrderedMap<UnitType*, ForceEntry*> entries;
+    bool autoDeploy = true;
+    bool rebellionWar = false;
+    GameList<ForceTransfer*> transfers;
+    CallbackList<int32_t> TotalChanged;
+
+    void Add(UnitType* type, int32_t amount, bool force);
+    void Remove(UnitType* type, int32_t amount);
+    int32_t GetLimit(bool adding, UnitType* type, bool stockMode) const;
+    void ProcessTransfers(bool forced);
+    void ReleaseAll();
+    void ReleaseNation(Nation* nation);
+    int32_t ApplyLosses(float fraction);
+    void Attrition();
+    void AutoDeploy();
+    void WithdrawCore();
+    void ManageCore();
+    void RefreshAutoDeploy();
+    void DropUnsupported();
+    bool CanDeploy() const;
+    bool HasUsableCore() const;
+    bool HasForces() const;
+    bool IsAttacking() const;
+    ForceEntry* FindEntry(UnitType* type) const;
+    ForceEntry* FindEntryByKey(const scriptrt::String* key) const;
+    void SetTotal(int32_t value);
+    // Stock access of the side's controller: summed over its bloc's members when it has a bloc.
+    int32_t GetAvailableStock(UnitType* type) const;
+    int32_t GetOwnedStock(UnitType* type) const;
+
+    void WriteTo(BinaryWriter& writer) const;
+    // Entries are matched by the unit type's key; unknown keys are read and dropped.
+    void ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitTypes);
+    // The lenders read from a save found again in the loaded world.
+    void RelinkLenders(const WorldRegistry* registry);
+};
+
+class FrontSide : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FrontSide)
+public:
+    static FrontSide* New(Nation* owner, WarFront* front);
+    // Collections only: a side about to be read.
+    static FrontSide* NewEmpty();
+
+    Nation* GetEffectiveController() const;
+    void NormalizeOwner();
+    void InitContributions();
+    void UpdateContributionScores();
+    float GetContributionScore(const Nation* nation) const;
+
+    Nation* GetOwner() const { return owner; }
+    void SetOwner(Nation* nation) { owner = nation; }
+    WarFront* GetFront() const { return front; }
+    void SetFront(WarFront* value) { front = value; }
+    GameList<WarOperationDefinition*>& GetCompletedOperations() { return completedOperations; }
+    bool IsDefending() const { return role == 1; }
+    void SetDefending(bool value) { role = value ? 1 : 0; }
+    FrontSide* GetOpponent() const { return opponent; }
+    void SetOpponent(FrontSide* side) { opponent = side; }
+    SideForces* GetForces() const { return forces; }
+    WarOperation* GetActiveOperation() const { return activeOperation; }
+    void SetActiveOperation(WarOperation* operation) { activeOperation = operation; }
+    int32_t GetOwnerIndex() const { return ownerIndex; }
+    bool IsOwnerRebel() const { return ownerIsRebel; }
+
+    void AddForces(UnitType* type, int32_t count);
+    void RemoveForces(UnitType* type, int32_t count);
+
+    GameList<WarOperationDefinition*>& GetAvailableOperations();
+    bool IsOperationAvailable(const WarOperationDefinition* operation) const;
+    // Any side may launch: the first available operation scoring at least the threshold (always-
+    // available ones as the fallback).
+    WarOperationDefinition* ChooseOperation(float& score, int32_t mode, float threshold);
+    WarOperationDefinition* ChooseBestOperation(float& score) { return ChooseOperation(score, 0, 0.0f); }
+    float ScoreOperation(const WarOperationDefinition* operation, int32_t mode) const;
+    // Starts the operation on this side's front (nothing when one runs or it is not available).
+    WarOperation* LaunchOperation(WarOperationDefinition* operation);
+
+    void WriteTo(BinaryWriter& writer) const;
+    void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
+                  scriptrt::List<UnitType*>* unitTypes);
+
+    int32_t role = 1;
+
+private:
+    Nation* owner = nullptr;
+    WarFront* front = nullptr;
+    GameList<WarOperationDefinition*> completedOperations;
+    FrontSide* opponent = nullptr;
+    SideForces* forces = nullptr;
+    WarOperation* activeOperation = nullptr;
+    OrderedMap<Nation*, float> contributionScores;
+    GameList<WarOperationDefinition*> availableOperations;
+    bool ownerIsRebel = false;
+    int32_t ownerIndex = -1;
+};
+
+class WarFront : public scriptrt::ManagedObject, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WarFront)
+public:
+    static constexpr int32_t kBalanceBound = 100;
+
+    // Sides for the war's two nations (the defender first with `defenderFirst`), the transfer delay
+    // from the front distance, the attacker's costs and the first battlefield.
+    static WarFront* New(War* war, bool defenderFirst);
+    // Transfer delay 1: a front about to be read.
+    static WarFront* NewEmpty();
+
+    CallbackList<> Changed;
+    // Raised with the band each time a balance band is announced to the player.
+    CallbackList<int32_t> BandAnnounced;
+
+    void Tick() override;
+    void Start();
+    void Update(bool resumed);
+    void Conclude(FrontSide* winner);
+    void Close();
+    void Reset();
+    void RecomputeBalance();
+    void SetBalance(int32_t value);
+    int32_t GetBalanceFor(const FrontSide* side) const;
+    void AssignRoles();
+    void PickBattlefield();
+    void NotifyBalanceBand();
+    static int32_t GetBalanceBand(int32_t balance, scriptrt::List<int32_t>* thresholds);
+    FrontSide* GetSideOf(const Nation* nation) const;
+    void StartOperation(WarOperationDefinition* operation, FrontSide* side);
+    void ClearOperation(WarOperation* operation);
+    bool CanMakePeace() const;
+    // The attacker's primary module still holds the second war cost.
+    bool CanAttackerAfford() const;
+    void PutPlayerFirst();
+    // Owners linked again from the war after a load, then one resumed update.
+    void Attach(War* war);
+    // Out of the clock's front group: the front no longer ticks.
+    void LeaveClock();
+
+    War* GetWar() const { return war; }
+    void SetWar(War* value) { war = value; }
+    int32_t GetBalance() const { return balance; }
+    FrontState GetState() const { return state; }
+    Province* GetBattlefield() const { return battlefield; }
+    FrontSide* GetFirstSide() const { return firstSide; }
+    FrontSide* GetSecondSide() const { return secondSide; }
+    int32_t GetTransferDelay() const { return transferDelay; }
+    void SetTransferDelay(int32_t value) { transferDelay = value < 1 ? 1 : value; }
+    int32_t GetExtraPreparation() const { return extraPreparation; }
+    void SetExtraPreparation(int32_t value) { extraPreparation = value < 0 ? 0 : value; }
+    int32_t GetMobilisationEndDay() const { return mobilisationEndDay; }
+    int32_t GetStartDay() const { return startDay; }
+    int32_t GetNotifiedBand() const { return notifiedBand; }
+    void SetNotifiedBand(int32_t value) { notifiedBand = value; }
+    int32_t GetLastOperationDay() const { return lastOperationDay; }
+    bool IsFirstAttacker() const { return firstIsAttacker; }
+    int32_t GetWarCost1() const { return warCost1; }
+    int32_t GetWarCost2() const { return warCost2; }
+
+    void WriteTo(BinaryWriter& writer) const;
+    void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
+                  scriptrt::List<UnitType*>* unitTypes);
+
+private:
+    WarManager* GetManager() const;
+    int32_t Today() const;
+    void JoinClock();
+
+    War* war = nullptr;
+    int32_t balance = 0;
+    int32_t balanceAdjustment = 0;
+    FrontState state = FrontState::Created;
+    Province* battlefield = nullptr;
+    FrontSide* firstSide = nullptr;
+    FrontSide* secondSide = nullptr;
+    int32_t transferDelay = 1;
+    int32_t extraPreparation = 0;
+    int32_t mobilisationEndDay = 0;
+    int32_t startDay = 0;
+    int32_t notifiedBand = -1;
+    int32_t battlefieldInterval = 0;
+    int32_t battlefieldDays = 0;
+    int32_t warCost1 = 0;
+    int32_t warCost2 = 0;
+    int32_t lastTickDay = 0;
+    bool outcomeShown = false;
+    bool firstIsAttacker = true;
+    int32_t lastOperationDay = 0;
+    bool closing = false;
+    scriptrt::String* savedBattlefieldKey = nullptr;
+};
+} // namespace Game

@@ -1,0 +1,735 @@
+#include "Game/Diplomacy/Wars/WarManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+
+namespace Game
+{
+namespace
+{
+bool ManagerNationLive(const Nation* nation)
+{
+    return nation != nullptr && Nation::IsAlive(const_cast<Nation*>(nation)) && !nation->IsRemoved();
+}
+
+bool ManagerIsPlayer(const Nation* nation)
+{
+    if (!ManagerNationLive(nation))
+        return false;
+    const GameSession* session = GameSession::GetCurrent();
+    return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
+}
+
+bool ManagerPair(const AgreementRecord* record, const Nation* a, const Nation* b, int32_t kind)
+{
+    return record->kind == kind &&
+           ((record->first == a && record->second == b) || (record->first == b && record->second == a));
+}
+
+// A count of records that each take at least `minimumBytes`: negative or more than the bytes left
+// fail the read.
+int32_t ManagerReadCount(BinaryReader& reader, size_t minimumBytes)
+{
+    const int32_t count = reader.ReadInt32();
+    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / minimumBytes)
+    {
+        reader.MarkFailed();
+        return 0;
+    }
+    return count;
+}
+} // namespace
+
+// ---- Agreements ----
+
+AgreementRegistry* AgreementRegistry::New()
+{
+    return static_cast<AgreementRegistry*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+void AgreementRegistry::Tick()
+{
+    for (size_t i = records.size(); i-- > 0;)
+    {
+        AgreementRecord* record = records[i];
+        record->daysLeft -= 1;
+        if (record->daysLeft <= 0 || !ManagerNationLive(record->first) || !ManagerNationLive(record->second))
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+AgreementRecord* AgreementRegistry::Find(const Nation* a, const Nation* b, int32_t kind) const
+{
+    for (AgreementRecord* record : records)
+        if (ManagerPair(record, a, b, kind))
+            return record;
+    return nullptr;
+}
+
+AgreementRecord* AgreementRegistry::MakeOrRenew(Nation* a, Nation* b, int32_t kind, int32_t days)
+{
+    if (!ManagerNationLive(a) || !ManagerNationLive(b))
+        return nullptr;
+    AgreementRecord* record = Find(a, b, kind);
+    if (record != nullptr && kind == 0)
+    {
+        record->daysLeft = days;
+        return record;
+    }
+    record = static_cast<AgreementRecord*>(scriptrt::ObjectNew(AgreementRecord::StaticClass()));
+    record->first = a;
+    record->second = b;
+    record->firstIndex = a->GetIndex();
+    record->secondIndex = b->GetIndex();
+    record->kind = kind;
+    record->daysLeft = days;
+    records.push_back(record);
+    return record;
+}
+
+void AgreementRegistry::Remove(const Nation* a, const Nation* b, int32_t kind)
+{
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        if (ManagerPair(records[i], a, b, kind))
+        {
+            records[i]->daysLeft = -1;
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void AgreementRegistry::CopyFrom(const AgreementRegistry& other)
+{
+    records = other.records;
+}
+
+void AgreementRegistry::WriteTo(BinaryWriter& writer) const
+{
+    for (int32_t kind = 0; kind < 2; ++kind)
+    {
+        int32_t count = 0;
+        for (const AgreementRecord* record : records)
+            count += record->kind == kind ? 1 : 0;
+        writer.WriteInt32(count);
+        for (const AgreementRecord* record : records)
+        {
+            if (record->kind != kind)
+                continue;
+            writer.WriteInt32(record->first != nullptr ? record->first->GetIndex() : record->firstIndex);
+            writer.WriteInt32(record->second != nullptr ? record->second->GetIndex() : record->secondIndex);
+            writer.WriteInt32(record->daysLeft);
+        }
+    }
+}
+
+AgreementRegistry* AgreementRegistry::ReadFrom(BinaryReader& reader)
+{
+    AgreementRegistry* registry = New();
+    for (int32_t kind = 0; kind < 2 && !reader.Failed(); ++kind)
+    {
+        const int32_t count = ManagerReadCount(reader, 12);
+        for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+        {
+            auto* record = static_cast<AgreementRecord*>(scriptrt::ObjectNew(AgreementRecord::StaticClass()));
+            record->kind = kind;
+            record->firstIndex = reader.ReadInt32();
+            record->secondIndex = reader.ReadInt32();
+            record->daysLeft = reader.ReadInt32();
+            registry->records.push_back(record);
+        }
+    }
+    return registry;
+}
+
+void AgreementRegistry::Relink(const WorldRegistry* registry)
+{
+    for (size_t i = records.size(); i-- > 0;)
+    {
+        AgreementRecord* record = records[i];
+        record->first = registry != nullptr ? registry->GetNationByIndex(record->firstIndex) : nullptr;
+        record->second = registry != nullptr ? registry->GetNationByIndex(record->secondIndex) : nullptr;
+        if (record->first == nullptr || record->second == nullptr)
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// ---- Save record ----
+
+WarManagerSaveData* WarManagerSaveData::New()
+{
+    auto* data = static_cast<WarManagerSaveData*>(scriptrt::ObjectNew(StaticClass()));
+    data->agreements = AgreementRegistry::New();
+    return data;
+}
+
+void WarManagerSaveData::WriteTo(BinaryWriter& writer) const
+{
+    writer.WriteInt32(static_cast<int32_t>(wars.size()));
+    for (const War* war : wars)
+        war->WriteTo(writer);
+    agreements->WriteTo(writer);
+}
+
+WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManager* manager)
+{
+    WarManagerSaveData* data = New();
+    // A war's record without a front holds 36 bytes: its flags, distance, days and indices.
+    const int32_t count = ManagerReadCount(reader, 36);
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+        data->wars.push_back(War::ReadFrom(reader, manager));
+    data->agreements = AgreementRegistry::ReadFrom(reader);
+    return reader.Failed() ? nullptr : data;
+}
+
+// ---- Manager ----
+
+void WarManager::Awake()
+{
+    if (agreements == nullptr)
+        agreements = AgreementRegistry::New();
+    if (bandThresholds == nullptr)
+        bandThresholds = scriptrt::List<int32_t>::New();
+    if (operations == nullptr)
+        operations = scriptrt::List<WarOperationDefinition*>::New();
+    if (warmongerCurve == nullptr)
+        warmongerCurve = VantoEngine::AnimationCurve::New();
+    if (strengthTiers == nullptr)
+        strengthTiers = scriptrt::List<float>::New();
+}
+
+void WarManager::Start()
+{
+    if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
+        clock->AddToTimeGroup(agreements, kTimeGroupId);
+}
+
+void WarManager::OnDestroy()
+{
+    if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(agreements, kTimeGroupId);
+}
+
+WarManager* WarManager::Current()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WarManager* manager = session != nullptr ? session->GetWarManager() : nullptr;
+    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+}
+
+void WarManager::BindWorld(WorldRegistry* registry, NationRelations* relations, GameClock* clock)
+{
+    if (agreements == nullptr)
+        Awake();
+    if (VantoEngine::IsAlive(boundClock))
+        boundClock->RemoveFromTimeGroup(agreements, kTimeGroupId);
+    boundRegistry = registry;
+    boundRelations = relations;
+    boundClock = clock;
+    if (VantoEngine::IsAlive(clock))
+        clock->AddToTimeGroup(agreements, kTimeGroupId);
+}
+
+WorldRegistry* WarManager::GetWorldRegistry() const
+{
+    if (boundRegistry != nullptr)
+        return boundRegistry;
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetWorldRegistry() : nullptr;
+}
+
+NationRelations* WarManager::GetRelations() const
+{
+    if (boundRelations != nullptr)
+        return boundRelations;
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetRelations() : nullptr;
+}
+
+GameClock* WarManager::GetClock() const
+{
+    if (boundClock != nullptr)
+        return boundClock;
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetClock() : nullptr;
+}
+
+scriptrt::List<UnitType*>* WarManager::GetUnitTypes() const
+{
+    if (boundUnitTypes != nullptr)
+        return boundUnitTypes;
+    const GameSession* session = GameSession::GetCurrent();
+    const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
+    return database != nullptr ? database->unitTypes : nullptr;
+}
+
+int32_t WarManager::Today() const
+{
+    // The day counter is plain data: a clock without a live engine object (a benchmark's) still counts.
+    const GameClock* clock = GetClock();
+    return clock != nullptr ? clock->GetDay() : 0;
+}
+
+// ---- Declaration ----
+
+bool WarManager::CanDeclareWar(Nation* attacker, Nation* target, bool ignoreCause) const
+{
+    const Bloc* bloc = attacker != nullptr ? attacker->GetBloc() : nullptr;
+    if (bloc != nullptr && bloc->HasMember(target))
+        return false;
+    if (bloc != nullptr && bloc->GetLeader() != attacker)
+        return false;
+    const bool relation = MeetsRelationRule(attacker, target);
+    if (ignoreCause)
+        return relation;
+    return relation && (HasListedCause(attacker, target) || MeetsClaimRule(attacker, target));
+}
+
+bool WarManager::MeetsRelationRule(Nation* attacker, Nation* target) const
+{
+    const NationStage* stage = attacker != nullptr ? attacker->GetIndexedRecord() : nullptr;
+    if (stage == nullptr || !stage->relationLimitEnabled)
+        return true;
+    const NationRelations* relations = GetRelations();
+    const float relation = relations != nullptr ? relations->GetRelation(attacker, target) : 0.0f;
+    return std::floor(stage->relationLimit) >= std::floor(relation);
+}
+
+bool WarManager::MeetsClaimRule(Nation* attacker, Nation* target)
+{
+    const NationStage* stage = attacker != nullptr ? attacker->GetIndexedRecord() : nullptr;
+    if (stage != nullptr && stage->claimRule)
+        return HoldsClaimedProvince(attacker, target);
+    return true;
+}
+
+bool WarManager::HoldsClaimedProvince(Nation* attacker, Nation* target)
+{
+    if (attacker == nullptr || target == nullptr || attacker->GetDefinition() == nullptr)
+        return false;
+    for (const Province* province : target->GetProvinces())
+    {
+        const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+        if (info != nullptr && attacker->GetDefinition()->Contains(info->key))
+            return true;
+    }
+    return false;
+}
+
+bool WarManager::HasListedCause(Nation* attacker, Nation* target)
+{
+    // The rule lists that name causes belong to the scenario's rule-list manager, not in this game.
+    static_cast<void>(attacker);
+    static_cast<void>(target);
+    return false;
+}
+
+int32_t WarManager::GetWarmongerPenalty(Nation* target) const
+{
+    if (target == nullptr || warmongerCurve == nullptr)
+        return 0;
+    const IntValueModule* points = IntValueModule::Of(target->GetKind4Module());
+    const float x = points != nullptr ? static_cast<float>(points->Value) : 0.0f;
+    return static_cast<int32_t>(std::lround(warmongerCurve->Evaluate(x)));
+}
+
+int32_t WarManager::GetDeclarationCost(Nation* attacker, Nation* target) const
+{
+    int64_t cost = 0;
+    if (agreements->Find(attacker, target, 0) != nullptr)
+        cost += breakTruceWarmonger;
+    if (agreements->Find(attacker, target, 1) != nullptr)
+        cost += breakPactWarmonger;
+    if (HasListedCause(attacker, target) || HoldsClaimedProvince(attacker, target))
+        cost += warmongerPointsWithCause;
+    else
+        cost += GetWarmongerPenalty(target);
+    return static_cast<int32_t>(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
+}
+
+namespace
+{
+// A product with the largest float saturates instead of overflowing the conversion.
+int32_t ManagerCeilToInt(double value)
+{
+    if (!(value < static_cast<double>(INT32_MAX)))
+        return INT32_MAX;
+    if (value < static_cast<double>(INT32_MIN))
+        return INT32_MIN;
+    return static_cast<int32_t>(std::ceil(value));
+}
+} // namespace
+
+int32_t WarManager::GetCashCost(const War* war) const
+{
+    return ManagerCeilToInt(static_cast<double>(war->GetFrontDistance()) * cashPerDistanceUnit);
+}
+
+int32_t WarManager::GetActionPointCost(const War* war) const
+{
+    return std::min(ManagerCeilToInt(static_cast<double>(war->GetFrontDistance()) * actionPointsPerDistanceUnit),
+                    actionPointCap);
+}
+
+int32_t WarManager::GetTransferDays(const War* war) const
+{
+    const double days = daysPerDistanceUnit > 0.0f
+                            ? static_cast<double>(war->GetFrontDistance()) / static_cast<double>(daysPerDistanceUnit)
+                            : static_cast<double>(INT32_MAX);
+    if (!(days < static_cast<double>(INT32_MAX)))
+        return INT32_MAX;
+    return std::max(1, static_cast<int32_t>(days));
+}
+
+// ---- Starting, finding, ending ----
+
+void WarManager::AssignSide(Nation* nation, War* war, bool isAttacker)
+{
+    Nation* side = nullptr;
+    if (nation != nullptr && nation->GetBloc() != nullptr)
+    {
+        for (Nation* member : nation->GetBloc()->GetMembers())
+            side = war->ResolveSide(member);
+    }
+    else
+    {
+        side = war->ResolveSide(nation);
+    }
+    if (isAttacker)
+        war->SetAttacker(side);
+    else
+        war->SetDefender(side);
+}
+
+bool WarManager::IsDuplicateWar(const War* war) const
+{
+    for (const War* running : wars)
+    {
+        if ((running->GetAttacker() == war->GetAttacker() && running->GetDefender() == war->GetDefender()) ||
+            (running->GetAttacker() == war->GetDefender() && running->GetDefender() == war->GetAttacker()))
+            return true;
+    }
+    return false;
+}
+
+void WarManager::AddWarToSides(Nation* nation, War* war)
+{
+    const GameList<Nation*> group = nation->GetBlocMemberList();
+    for (Nation* member : group)
+    {
+        GameList<War*>& list = member->GetWars();
+        if (std::find(list.begin(), list.end(), war) == list.end())
+            list.push_back(war);
+    }
+}
+
+void WarManager::AddWarToMembers(Nation* nation, War* war)
+{
+    if (nation == nullptr)
+        return;
+    const GameList<Nation*> group = nation->GetBlocMemberList();
+    for (Nation* member : group)
+        member->GetWars().push_back(war);
+}
+
+War* WarManager::StartWar(Nation* attacker, Nation* defender, bool notify, bool free)
+{
+    if (!ManagerNationLive(attacker) || !ManagerNationLive(defender))
+        return nullptr;
+    // Every refusal is tested before anything changes: a refused declaration leaves no trace.
+    if (attacker == defender || (attacker->GetBloc() != nullptr && attacker->GetBloc() == defender->GetBloc()))
+        return nullptr;
+    War* war = War::New(this);
+    if (defender->GetBloc() != nullptr)
+        defender = defender->GetBloc()->GetLeader();
+    AssignSide(attacker, war, true);
+    AssignSide(defender, war, false);
+    if (war->GetAttacker() == nullptr || war->GetDefender() == nullptr || war->GetAttacker() == war->GetDefender() ||
+        IsDuplicateWar(war))
+        return nullptr;
+    const bool rebels = attacker->IsRebel() || defender->IsRebel();
+    const int32_t cost = rebels || free ? 0 : GetDeclarationCost(attacker, defender);
+    wars.push_back(war);
+    AddWarToSides(war->GetAttacker(), war);
+    AddWarToSides(war->GetDefender(), war);
+    war->UpdateFront();
+    if (!rebels)
+    {
+        war->Begin();
+        if (cost != 0)
+        {
+            if (IntValueModule* points = IntValueModule::Of(attacker->GetKind4Module()))
+                points->SetValue(static_cast<int32_t>(
+                    std::clamp<int64_t>(static_cast<int64_t>(points->GetValue()) + cost, INT32_MIN, INT32_MAX)));
+        }
+        // The player defending hears of it at once: the clock stops and the front opens (the popup
+        // that asks first belongs to the panels).
+        if (ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
+            OpenPlayerLink(war);
+    }
+    EndAgreementsBetween(attacker, defender);
+    static_cast<void>(notify);
+    return war;
+}
+
+void WarManager::OpenPlayerLink(War* war)
+{
+    if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
+        clock->Pause();
+    WarFront* front = war->CreateLink(1);
+    if (!ManagerIsPlayer(war->GetDefender()))
+        front->Start();
+}
+
+void WarManager::EndAgreementsBetween(Nation* a, Nation* b)
+{
+    const GameList<Nation*> first = a->GetBlocMemberList();
+    const GameList<Nation*> second = b->GetBlocMemberList();
+    for (Nation* x : first)
+    {
+        for (Nation* y : second)
+        {
+            agreements->Remove(x, y, 0);
+            agreements->Remove(x, y, 1);
+        }
+    }
+}
+
+void WarManager::MakeTruce(Nation* a, Nation* b)
+{
+    agreements->MakeOrRenew(a, b, 0, agreementLengthDays);
+}
+
+War* WarManager::FindWar(const Nation* a, const Nation* b) const
+{
+    if (b == nullptr || a == b)
+        return nullptr;
+    for (War* war : wars)
+        if (War::AreOpponents(war, a, b))
+            return war;
+    return nullptr;
+}
+
+void WarManager::EndWar(War* war)
+{
+    auto found = std::find(wars.begin(), wars.end(), war);
+    if (found == wars.end())
+        return;
+    war->Unregister();
+    wars.erase(std::find(wars.begin(), wars.end(), war));
+    WarEnded.Raise(war);
+}
+
+void WarManager::EndSharedWars(Nation* a, Nation* b)
+{
+    if (a == nullptr || b == nullptr || a->GetWars().empty() || b->GetWars().empty())
+        return;
+    const GameList<War*> own = a->GetWars();
+    for (War* war : own)
+    {
+        Nation* opponent = war->GetAttacker() != a ? war->GetAttacker() : war->GetDefender();
+        const GameList<War*> theirs = b->GetWars();
+        for (War* shared : theirs)
+        {
+            if (shared->GetAttacker() == opponent || shared->GetDefender() == opponent)
+            {
+                shared->Finish(false, false);
+                EndWar(shared);
+                break;
+            }
+        }
+    }
+}
+
+void WarManager::ClearWars()
+{
+    for (size_t i = wars.size(); i-- > 0;)
+    {
+        War* war = wars[i];
+        war->Unregister();
+        // A front of a war no longer running must not go on ticking over the nations.
+        if (WarFront* front = war->GetLink())
+            front->LeaveClock();
+        wars.erase(wars.begin() + static_cast<std::ptrdiff_t>(i));
+        WarEnded.Raise(war);
+    }
+}
+
+void WarManager::AddWar(War* war)
+{
+    wars.push_back(war);
+}
+
+void WarManager::ApplyBlocJoin(Nation* nation)
+{
+    const GameList<War*> running = wars;
+    for (War* war : running)
+        war->AddJoiningNation(nation);
+}
+
+void WarManager::ApplyBlocLeave(Nation* nation, Nation* other)
+{
+    const GameList<War*> running = wars;
+    for (War* war : running)
+        war->RemoveLeavingNation(nation, other);
+}
+
+WarOperationDefinition* WarManager::FindOperation(const scriptrt::String* key) const
+{
+    for (int32_t i = 0; operations != nullptr && i < operations->Count(); ++i)
+        if ((*operations)[i] != nullptr && scriptrt::StringEquals((*operations)[i]->key, key))
+            return (*operations)[i];
+    return nullptr;
+}
+
+// ---- Strength ranking ----
+
+namespace
+{
+int32_t ManagerStrength(Nation* nation)
+{
+    NationModuleHost* host = nation != nullptr ? nation->GetModuleHost() : nullptr;
+    MainStateModule* state = host != nullptr ? host->GetMainState() : nullptr;
+    return state != nullptr ? state->GetValue() : 0;
+}
+} // namespace
+
+int32_t WarManager::CompareByStrength(Nation* a, Nation* b)
+{
+    const int32_t x = ManagerStrength(a);
+    const int32_t y = ManagerStrength(b);
+    return x > y ? -1 : (x < y ? 1 : 0);
+}
+
+void WarManager::RankNationsByStrength(bool force)
+{
+    const WorldRegistry* registry = GetWorldRegistry();
+    const size_t nations = registry != nullptr ? registry->GetNations().size() : 0;
+    if (force || strengthRanking.size() != nations)
+        strengthRanking.clear();
+    if (strengthRanking.empty() && registry != nullptr)
+        strengthRanking = registry->GetNations();
+    // Stable: equal strengths keep the registry's order, so the ranking repeats.
+    std::stable_sort(strengthRanking.begin(), strengthRanking.end(),
+                     [](Nation* a, Nation* b) { return CompareByStrength(a, b) < 0; });
+}
+
+int32_t WarManager::GetStrengthTier(const Nation* nation) const
+{
+    const auto found = std::find(strengthRanking.begin(), strengthRanking.end(), nation);
+    const int64_t place = found != strengthRanking.end() ? found - strengthRanking.begin() : -1;
+    const float r =
+        strengthRanking.empty()
+            ? 0.0f
+            : std::clamp(static_cast<float>(place) / static_cast<float>(strengthRanking.size()), 0.0f, 1.0f);
+    const int32_t count = GetTierCount();
+    for (int32_t j = 0; j < count; ++j)
+        if (r < (*strengthTiers)[j])
+            return count - j;
+    return 1;
+}
+
+// ---- Saved forms ----
+
+WarManagerSaveData* WarManager::CreateSaveData() const
+{
+    WarManagerSaveData* data = WarManagerSaveData::New();
+    data->wars = wars;
+    data->agreements = agreements;
+    return data;
+}
+
+void WarManager::WriteSave(BinaryWriter& writer) const
+{
+    CreateSaveData()->WriteTo(writer);
+}
+
+WarManagerSaveData* WarManager::ReadSaveData(BinaryReader& reader, WarManager* manager)
+{
+    return WarManagerSaveData::ReadFrom(reader, manager);
+}
+
+void WarManager::RestoreFromSave(const WarManagerSaveData& data)
+{
+    ClearWars();
+    WorldRegistry* registry = GetWorldRegistry();
+    for (War* war : data.wars)
+    {
+        war->SetManager(this);
+        // A side no longer in the world, a war of a nation or bloc with itself, or a second war between
+        // the same sides cannot run: it is left out before its front joins the clock.
+        if (!war->RestoreSides(registry) || IsDuplicateWar(war))
+            continue;
+        war->RestoreAfterLoad();
+        AddWarToMembers(war->GetAttacker(), war);
+        AddWarToMembers(war->GetDefender(), war);
+        // The enemy lists are the nations' own saved state; a war restored into a fresh world sets them.
+        for (Nation* member : war->GetAttacker()->GetBlocMemberList())
+            if (std::find(member->GetEnemies().begin(), member->GetEnemies().end(), war->GetDefender()) ==
+                member->GetEnemies().end())
+                member->GetEnemies().push_back(war->GetDefender());
+        for (Nation* member : war->GetDefender()->GetBlocMemberList())
+            if (std::find(member->GetEnemies().begin(), member->GetEnemies().end(), war->GetAttacker()) ==
+                member->GetEnemies().end())
+                member->GetEnemies().push_back(war->GetAttacker());
+        AddWar(war);
+    }
+    data.agreements->Relink(registry);
+    agreements->CopyFrom(*data.agreements);
+}
+
+void WarManager::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(static_cast<int32_t>(wars.size()));
+    for (const War* war : wars)
+    {
+        hash.AddInt(war->GetAttacker() != nullptr ? war->GetAttacker()->GetIndex() : -1);
+        hash.AddInt(war->GetDefender() != nullptr ? war->GetDefender()->GetIndex() : -1);
+        const WarFront* front = war->GetLink();
+        hash.AddInt(front != nullptr ? static_cast<int32_t>(front->GetState()) : -1);
+        hash.AddInt(front != nullptr ? front->GetBalance() : 0);
+    }
+    hash.AddInt(static_cast<int32_t>(agreements->GetRecords().size()));
+}
+
+SCRIPTRT_CLASS(AgreementRecord, "Game.dll", "Game", "AgreementRecord", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(AgreementRegistry, "Game.dll", "Game", "AgreementRegistry", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(WarManagerSaveData, "Game.dll", "Game", "WarManagerSaveData", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBehaviour)
+{
+    c.AddField("alwaysAllowWar", &WarManager::alwaysAllowWar);
+    c.AddField("warmongerDecay", &WarManager::warmongerDecay);
+    c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
+    c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
+    c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);
+    c.AddField("actionPointsPerDistanceUnit", &WarManager::actionPointsPerDistanceUnit);
+    c.AddField("randomDaysMin", &WarManager::randomDaysMin);
+    c.AddField("randomDaysMax", &WarManager::randomDaysMax);
+    c.AddField("agreementLengthDays", &WarManager::agreementLengthDays);
+    c.AddField("breakTruceWarmonger", &WarManager::breakTruceWarmonger);
+    c.AddField("breakPactWarmonger", &WarManager::breakPactWarmonger);
+}
+} // namespace Game

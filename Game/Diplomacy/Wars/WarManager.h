@@ -1,0 +1,207 @@
+#pragma once
+
+// The session's owner of the wars being fought: who may declare war and what it costs in warmonger
+// points, starting, finding and ending wars, bloc changes passed to every war, the timed agreements
+// between nations (truces and pacts), the operation definitions and the settings the fronts read, and
+// the wars' save record. Screens follow FrontOpened and WarEnded. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/CallbackList.h"
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class GameClock;
+class Nation;
+class NationRelations;
+class StateHash;
+class UnitType;
+class War;
+class WarFront;
+class WarOperationDefinition;
+class WorldRegistry;
+
+// A timed agreement between two nations: kind 0 a truce (made when a war ends), kind 1 a pact.
+class AgreementRecord : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(AgreementRecord)
+public:
+    Nation* first = nullptr;
+    Nation* second = nullptr;
+    int32_t firstIndex = -1;
+    int32_t secondIndex = -1;
+    int32_t kind = 0;
+    int32_t daysLeft = 0;
+};
+
+// The agreements in force; the clock's daily group 0 counts them down.
+class AgreementRegistry : public scriptrt::ManagedObject, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(AgreementRegistry)
+public:
+    static AgreementRegistry* New();
+
+    // One day: every record counts down; those run out or with a nation gone leave.
+    void Tick() override;
+    AgreementRecord* Find(const Nation* a, const Nation* b, int32_t kind) const;
+    // Kind 0 renews the days of the pair's record; otherwise (or without one) a new record is appended.
+    // Nothing for a missing or removed nation.
+    AgreementRecord* MakeOrRenew(Nation* a, Nation* b, int32_t kind, int32_t days);
+    void Remove(const Nation* a, const Nation* b, int32_t kind);
+    void CopyFrom(const AgreementRegistry& other);
+    const GameList<AgreementRecord*>& GetRecords() const { return records; }
+
+    // Two lists: the truces, then the pacts; each a count and per record the two nation indices and
+    // the days left.
+    void WriteTo(BinaryWriter& writer) const;
+    static AgreementRegistry* ReadFrom(BinaryReader& reader);
+    // Saved indices to nations; records whose nations are gone are dropped.
+    void Relink(const WorldRegistry* registry);
+
+private:
+    GameList<AgreementRecord*> records;
+};
+
+// The manager's save record: the wars and the agreements.
+class WarManagerSaveData : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WarManagerSaveData)
+public:
+    static WarManagerSaveData* New();
+    GameList<War*> wars;
+    AgreementRegistry* agreements = nullptr;
+
+    void WriteTo(BinaryWriter& writer) const;
+    // Null, with the reader failed, for a record that does not read whole.
+    static WarManagerSaveData* ReadFrom(BinaryReader& reader, WarManager* manager);
+};
+
+class WarManager : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(WarManager)
+public:
+    // The clock group whose ticks drive the agreements and the fronts.
+    static constexpr int32_t kTimeGroupId = 0;
+
+    // ---- Settings (scene data) ----
+    bool alwaysAllowWar = false;
+    int32_t warmongerDecay = 1;
+    int32_t warmongerPointsWithCause = 1;
+    // x: the target's warmonger points, y: the points a declaration without a cause costs.
+    VantoEngine::AnimationCurve* warmongerCurve = nullptr;
+    float daysPerDistanceUnit = 3.0f;
+    float cashPerDistanceUnit = 50.0f;
+    float actionPointsPerDistanceUnit = 3.0f;
+    int32_t actionPointCap = 100;
+    int32_t randomDaysMin = 4;
+    int32_t randomDaysMax = 7;
+    int32_t agreementLengthDays = 30;
+    int32_t breakTruceWarmonger = 2;
+    int32_t breakPactWarmonger = 2;
+    int32_t minimumPeaceDays = 25;
+    float winningThreshold = 100.0f;
+    float defendingFactor = 1.0f;
+    float attackingFactor = 1.0f;
+    float memberFactor = 0.5f;
+    float lossFactor = 0.1f;
+    bool coreWarningFlag = false;
+    // Ascending |balance| thresholds of the bands announced to the player.
+    scriptrt::List<int32_t>* bandThresholds = nullptr;
+    scriptrt::List<WarOperationDefinition*>* operations = nullptr;
+    // Ascending thresholds of a nation's relative place in the strength ranking.
+    scriptrt::List<float>* strengthTiers = nullptr;
+
+    // Raised with the war when its front opens / once when it leaves the running list.
+    CallbackList<War*> FrontOpened;
+    CallbackList<War*> WarEnded;
+
+    void Awake();
+    void Start();
+    void OnDestroy();
+
+    // Tests and the session: the world, relations and clock this manager works on (default: the session's).
+    void BindWorld(WorldRegistry* registry, NationRelations* relations, GameClock* clock);
+    WorldRegistry* GetWorldRegistry() const;
+    // The unit types sides commit (the session's definitions unless bound).
+    void BindUnitTypes(scriptrt::List<UnitType*>* types) { boundUnitTypes = types; }
+    scriptrt::List<UnitType*>* GetUnitTypes() const;
+    NationRelations* GetRelations() const;
+    GameClock* GetClock() const;
+    int32_t Today() const;
+
+    // ---- Declaration ----
+    bool CanDeclareWar(Nation* attacker, Nation* target, bool ignoreCause) const;
+    int32_t GetDeclarationCost(Nation* attacker, Nation* target) const;
+    int32_t GetWarmongerPenalty(Nation* target) const;
+    static bool HasListedCause(Nation* attacker, Nation* target);
+    static bool HoldsClaimedProvince(Nation* attacker, Nation* target);
+    static bool MeetsClaimRule(Nation* attacker, Nation* target);
+    bool MeetsRelationRule(Nation* attacker, Nation* target) const;
+    int32_t GetCashCost(const War* war) const;
+    int32_t GetActionPointCost(const War* war) const;
+    // Days a front of the war mobilises and reinforcements travel: at least 1, saturated.
+    int32_t GetTransferDays(const War* war) const;
+
+    // ---- Starting, finding, ending ----
+    // The new running war, or null for a duplicate (nothing changed then). The front is not opened.
+    War* StartWar(Nation* attacker, Nation* defender, bool notify, bool free);
+    War* FindWar(const Nation* a, const Nation* b) const;
+    void EndWar(War* war);
+    void EndSharedWars(Nation* a, Nation* b);
+    void ClearWars();
+    void AddWar(War* war);
+    void ApplyBlocJoin(Nation* nation);
+    void ApplyBlocLeave(Nation* nation, Nation* other);
+    bool IsDuplicateWar(const War* war) const;
+    void EndAgreementsBetween(Nation* a, Nation* b);
+    static void AssignSide(Nation* nation, War* war, bool isAttacker);
+    static void AddWarToSides(Nation* nation, War* war);
+    static void AddWarToMembers(Nation* nation, War* war);
+    // Pauses the clock and opens the war's front (started unless the player defends).
+    void OpenPlayerLink(War* war);
+    void RaiseFrontOpened(War* war) { FrontOpened.Raise(war); }
+    // A kind-0 agreement between the pair for agreementLengthDays.
+    void MakeTruce(Nation* a, Nation* b);
+    const GameList<War*>& GetWars() const { return wars; }
+    AgreementRegistry* GetAgreements() const { return agreements; }
+    WarOperationDefinition* FindOperation(const scriptrt::String* key) const;
+
+    // ---- Strength ranking ----
+    // All nations by descending main-state value; kept unless forced while it counts every nation.
+    void RankNationsByStrength(bool force);
+    // The length of strengthTiers minus the first tier the nation's relative place is below; 1 when none.
+    int32_t GetStrengthTier(const Nation* nation) const;
+    int32_t GetTierCount() const { return strengthTiers != nullptr ? strengthTiers->Count() : 0; }
+    static int32_t CompareByStrength(Nation* a, Nation* b);
+    const GameList<Nation*>& GetStrengthRanking() const { return strengthRanking; }
+
+    // ---- Saved forms ----
+    WarManagerSaveData* CreateSaveData() const;
+    void WriteSave(BinaryWriter& writer) const;
+    static WarManagerSaveData* ReadSaveData(BinaryReader& reader, WarManager* manager);
+    void RestoreFromSave(const WarManagerSaveData& data);
+    void AddToStateHash(StateHash& hash) const;
+
+    // The current session's manager (null without a session or a manager).
+    static WarManager* Current();
+
+private:
+    WorldRegistry* boundRegistry = nullptr;
+    NationRelations* boundRelations = nullptr;
+    GameClock* boundClock = nullptr;
+    scriptrt::List<UnitType*>* boundUnitTypes = nullptr;
+    AgreementRegistry* agreements = nullptr;
+    GameList<War*> wars;
+    GameList<Nation*> strengthRanking;
+};
+} // namespace Game

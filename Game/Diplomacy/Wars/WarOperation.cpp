@@ -1,0 +1,393 @@
+#include "Game/Diplomacy/Wars/WarOperation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/FloatValueModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace Game
+{
+namespace
+{
+void OperationAddToKind5(Nation* nation, int32_t amount)
+{
+    if (nation == nullptr || amount == 0)
+        return;
+    if (IntValueModule* value = IntValueModule::Of(nation->GetKind5Module()))
+        value->SetValue(static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(value->GetValue()) + amount, INT32_MIN, INT32_MAX)));
+    else if (FloatValueModule* losses = FloatValueModule::Of(nation->GetKind5Module()))
+        losses->SetValue(losses->GetValue() + static_cast<float>(amount));
+}
+} // namespace
+
+OperationRequirement* OperationRequirement::New(const char* itemKey, int32_t amount, int32_t weight)
+{
+    auto* requirement = static_cast<OperationRequirement*>(scriptrt::ObjectNew(StaticClass()));
+    requirement->itemKey = scriptrt::StringNew(itemKey);
+    requirement->amount = amount;
+    requirement->weight = weight;
+    return requirement;
+}
+
+WarOperationDefinition* WarOperationDefinition::New(const char* key, int32_t points)
+{
+    auto* definition = static_cast<WarOperationDefinition*>(scriptrt::ObjectNew(StaticClass()));
+    definition->key = scriptrt::StringNew(key);
+    definition->points = points;
+    definition->launcherRequirements = scriptrt::List<OperationRequirement*>::New();
+    definition->opponentRequirements = scriptrt::List<OperationRequirement*>::New();
+    return definition;
+}
+
+// ---- Contest ----
+
+OperationContest* OperationContest::New(WarOperation* operation)
+{
+    auto* contest = static_cast<OperationContest*>(scriptrt::ObjectNew(StaticClass()));
+    contest->operation = operation;
+    return contest;
+}
+
+void OperationContest::Step()
+{
+    const WarOperationDefinition* definition = operation->GetDefinition();
+    const float ratio = operation->GetStrengthRatio(operation->GetLauncher());
+    const float spread = std::max(0.0f, definition->contestSpread);
+    const float draw = spread > 0.0f ? VantoEngine::Random::Range(-spread, spread) : 0.0f;
+    lastChange = (ratio - 1.0f) * definition->contestRate + draw;
+    total += lastChange;
+    ++turn;
+}
+
+// ---- Operation ----
+
+WarOperation* WarOperation::NewEmpty()
+{
+    return static_cast<WarOperation*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+WarOperation* WarOperation::New(WarOperationDefinition* definition, WarFront* front, FrontSide* launcher)
+{
+    WarOperation* operation = NewEmpty();
+    operation->definition = definition;
+    operation->front = front;
+    operation->launcher = launcher;
+    operation->opponent = launcher->GetOpponent();
+    operation->sideKind = launcher == front->GetFirstSide() ? 0 : 1;
+    operation->endDay = static_cast<int32_t>(std::clamp<int64_t>(
+        static_cast<int64_t>(operation->Today()) + definition->preparationDays, INT32_MIN, INT32_MAX));
+    launcher->SetActiveOperation(operation);
+    operation->Retarget();
+    return operation;
+}
+
+WarManager* WarOperation::GetManager() const
+{
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    if (war != nullptr && war->GetManager() != nullptr)
+        return war->GetManager();
+    return WarManager::Current();
+}
+
+int32_t WarOperation::Today() const
+{
+    const WarManager* manager = GetManager();
+    return manager != nullptr ? manager->Today() : 0;
+}
+
+void WarOperation::SetLauncher(FrontSide* side)
+{
+    launcher = side;
+    opponent = side != nullptr ? side->GetOpponent() : nullptr;
+}
+
+bool WarOperation::IsLauncherFirst() const
+{
+    return front != nullptr && launcher == front->GetFirstSide();
+}
+
+float WarOperation::GetPreparationFraction() const
+{
+    if (started)
+        return 1.0f;
+    if (definition->preparationDays <= 0)
+        return 1.0f;
+    return 1.0f -
+           static_cast<float>(static_cast<int64_t>(endDay) - Today()) / static_cast<float>(definition->preparationDays);
+}
+
+scriptrt::List<OperationRequirement*>* WarOperation::RequirementsOf(const FrontSide* side) const
+{
+    return side == launcher ? definition->launcherRequirements : definition->opponentRequirements;
+}
+
+float WarOperation::GetFulfilment(const FrontSide* side) const
+{
+    scriptrt::List<OperationRequirement*>* requirements = RequirementsOf(side);
+    double sum = 0.0;
+    double total = 0.0;
+    for (int32_t i = 0; side != nullptr && requirements != nullptr && i < requirements->Count(); ++i)
+    {
+        const OperationRequirement* requirement = (*requirements)[i];
+        const double w = requirement->weight != 0 ? requirement->weight : 1;
+        ForceEntry* entry = side->GetForces()->FindEntryByKey(requirement->itemKey);
+        const OperationAssignment* assignment = entry != nullptr ? entry->FindAssignment(this, false) : nullptr;
+        sum += w * (assignment != nullptr ? assignment->committed : 0);
+        total += w * requirement->amount;
+    }
+    return total != 0.0 ? static_cast<float>(sum / total) : 0.0f;
+}
+
+float WarOperation::GetStrengthRatio(const FrontSide* side) const
+{
+    const FrontSide* other = side == launcher ? opponent : launcher;
+    const float b = GetFulfilment(side);
+    const float c = GetFulfilment(other);
+    return std::max(0.0f, c == 0.0f ? b : b / c);
+}
+
+int32_t WarOperation::GetCommittedTotal(const FrontSide* side) const
+{
+    int64_t sum = 0;
+    if (side == nullptr)
+        return 0;
+    for (const auto& pair : side->GetForces()->entries)
+        if (const OperationAssignment* assignment = pair.second->FindAssignment(this, false))
+            sum += assignment->committed;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+}
+
+void WarOperation::CommitRequirements(FrontSide* side)
+{
+    scriptrt::List<OperationRequirement*>* requirements = RequirementsOf(side);
+    for (int32_t i = 0; side != nullptr && requirements != nullptr && i < requirements->Count(); ++i)
+    {
+        const OperationRequirement* requirement = (*requirements)[i];
+        if (ForceEntry* entry = side->GetForces()->FindEntryByKey(requirement->itemKey))
+        {
+            OperationAssignment* assignment = entry->FindAssignment(this, true);
+            assignment->Commit(requirement->amount - assignment->committed);
+            entry->operationRequirement = requirement->amount;
+        }
+    }
+}
+
+void WarOperation::Retarget()
+{
+    const int32_t before = daysSinceRetarget;
+    daysSinceRetarget = before == INT32_MAX ? before : before + 1;
+    if (before < retargetInterval)
+        return;
+    const int32_t balance = front->GetBalance();
+    FrontSide* chosen =
+        balance > 0   ? front->GetSecondSide()
+        : balance < 0 ? front->GetFirstSide()
+                      : (VantoEngine::Random::get_value() > 0.5f ? front->GetFirstSide() : front->GetSecondSide());
+    Nation* controller = chosen->GetEffectiveController();
+    if (controller == nullptr || controller->GetProvinces().empty())
+    {
+        // No province to fight over yet: the counters stand and the next day tries again.
+        daysSinceRetarget = before;
+        return;
+    }
+    const GameList<Province*>& provinces = controller->GetProvinces();
+    targetProvince =
+        provinces[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(provinces.size())))];
+    const WarManager* manager = GetManager();
+    const int32_t low = manager != nullptr ? manager->randomDaysMin : 4;
+    const int32_t high = manager != nullptr ? manager->randomDaysMax : 7;
+    retargetInterval = high > low ? VantoEngine::Random::Range(low, high) : low;
+    daysSinceRetarget = 0;
+}
+
+void WarOperation::Start()
+{
+    if (definition->holdsStacks)
+    {
+        // The launcher's units hold in place: reserved for the operation, no contest.
+        scriptrt::List<OperationRequirement*>* requirements = definition->launcherRequirements;
+        for (int32_t i = 0; requirements != nullptr && i < requirements->Count(); ++i)
+            if (ForceEntry* entry = launcher->GetForces()->FindEntryByKey((*requirements)[i]->itemKey))
+                entry->FindAssignment(this, true)->Commit((*requirements)[i]->weight);
+    }
+    else
+    {
+        contest = OperationContest::New(this);
+    }
+    started = true;
+}
+
+void WarOperation::DailyStep()
+{
+    if (started)
+    {
+        if (!definition->holdsStacks)
+            Retarget();
+    }
+    else if (Today() < endDay)
+    {
+        CommitRequirements(launcher);
+    }
+    else
+    {
+        Start();
+    }
+    if (contest == nullptr || winner != nullptr)
+        return;
+    contest->Step();
+    CommitRequirements(launcher);
+    CommitRequirements(opponent);
+    progress = contest->total;
+    progressRate = contest->lastChange;
+    if (progress >= 100.0f)
+    {
+        Resolve(launcher);
+    }
+    else if (progress <= -100.0f)
+    {
+        Lose(launcher);
+    }
+    else
+    {
+        const int32_t ours = GetCommittedTotal(launcher);
+        const int32_t theirs = GetCommittedTotal(opponent);
+        if (ours != 0 && theirs != 0)
+            return;
+        if (ours > 0)
+            Resolve(launcher);
+        else
+            Resolve(opponent);
+    }
+}
+
+void WarOperation::Resolve(FrontSide* win)
+{
+    FrontSide* loser = win->GetOpponent();
+    if (front->GetBalance() == 0 && loser->GetActiveOperation() != nullptr && loser->GetActiveOperation() != this &&
+        !loser->GetActiveOperation()->GetDefinition()->holdsStacks)
+        loser->GetActiveOperation()->Lose(loser);
+    if (definition->consumesLoserItem)
+    {
+        if (ForceEntry* entry = loser->GetForces()->FindEntryByKey(definition->consumedItemKey))
+            entry->Lose(1, entry->GetAvailable() <= 0);
+    }
+    else if (!definition->holdsStacks)
+    {
+        GameList<WarOperationDefinition*>& lost = loser->GetCompletedOperations();
+        GameList<WarOperationDefinition*>& won = win->GetCompletedOperations();
+        auto found = std::find(lost.begin(), lost.end(), definition);
+        if (found != lost.end())
+            lost.erase(found);
+        else if (std::find(won.begin(), won.end(), definition) == won.end())
+            won.push_back(definition);
+        front->RecomputeBalance();
+    }
+    OperationAddToKind5(loser->GetEffectiveController(), win == front->GetFirstSide()
+                                                             ? definition->loserPenaltyWhenFirstWins
+                                                             : definition->loserPenaltyWhenSecondWins);
+    winner = win;
+    Release();
+    if (definition->endsFront && front->GetState() != FrontState::Closed)
+    {
+        front->Conclude(win);
+        front->Close();
+    }
+}
+
+void WarOperation::Lose(FrontSide* loser)
+{
+    Release();
+    winner = loser->GetOpponent();
+    front->RecomputeBalance();
+}
+
+void WarOperation::Release()
+{
+    for (FrontSide* side : {launcher, opponent})
+    {
+        if (side == nullptr)
+            continue;
+        for (const auto& pair : side->GetForces()->entries)
+        {
+            ForceEntry* entry = pair.second;
+            for (size_t i = entry->assignments.size(); i-- > 0;)
+            {
+                if (entry->assignments[i]->operation == this)
+                {
+                    entry->assignments.erase(entry->assignments.begin() + static_cast<std::ptrdiff_t>(i));
+                    entry->operationRequirement = 0;
+                }
+            }
+        }
+    }
+    front->ClearOperation(this);
+}
+
+void WarOperation::WriteTo(BinaryWriter& writer) const
+{
+    writer.WriteText(definition != nullptr ? definition->key : nullptr);
+    writer.WriteBool(contest != nullptr);
+    if (contest != nullptr)
+    {
+        writer.WriteFloat(contest->total);
+        writer.WriteFloat(contest->lastChange);
+        writer.WriteInt32(contest->turn);
+    }
+    writer.WriteFloat(progress);
+    writer.WriteFloat(progressRate);
+    writer.WriteBool(started);
+    writer.WriteInt32(sideKind);
+    writer.WriteText(targetProvince != nullptr && targetProvince->GetInfo() != nullptr ? targetProvince->GetInfo()->key
+                                                                                       : savedTargetKey);
+    writer.WriteInt32(retargetInterval);
+    writer.WriteInt32(daysSinceRetarget);
+    writer.WriteInt32(endDay);
+}
+
+void WarOperation::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager)
+{
+    const scriptrt::String* key = reader.ReadText();
+    definition = manager != nullptr ? manager->FindOperation(key) : nullptr;
+    if (definition == nullptr)
+        reader.MarkFailed(); // an operation nothing defines cannot run
+    if (reader.ReadBool())
+    {
+        contest = OperationContest::New(this);
+        contest->total = reader.ReadFiniteFloat();
+        contest->lastChange = reader.ReadFiniteFloat();
+        contest->turn = reader.ReadInt32();
+    }
+    progress = reader.ReadFiniteFloat();
+    progressRate = reader.ReadFiniteFloat();
+    started = reader.ReadBool();
+    sideKind = reader.ReadInt32();
+    savedTargetKey = reader.ReadText();
+    static_cast<void>(registry);
+    retargetInterval = reader.ReadInt32();
+    daysSinceRetarget = reader.ReadInt32();
+    endDay = reader.ReadInt32();
+}
+
+void WarOperation::Relink(const WorldRegistry* registry)
+{
+    if (targetProvince == nullptr && registry != nullptr && savedTargetKey != nullptr && savedTargetKey->Length() > 0)
+        targetProvince = registry->FindProvince(savedTargetKey);
+}
+
+SCRIPTRT_CLASS(OperationRequirement, "Game.dll", "Game", "OperationRequirement", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefinition", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(OperationContest, "Game.dll", "Game", "OperationContest", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(WarOperation, "Game.dll", "Game", "WarOperation", scriptrt::ManagedObject) {}
+} // namespace Game

@@ -1,0 +1,143 @@
+#pragma once
+
+// War operations: the definitions the war manager lists, and a running operation that one side of a
+// front launched. An operation prepares for its days, then either holds units in place or runs a
+// contest whose progress decides it: 100 the launcher wins, -100 it loses. A won operation joins the
+// winner's completed list (or leaves the loser's) and the front's balance follows. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+class FrontSide;
+class Province;
+class WarFront;
+class WarManager;
+class WorldRegistry;
+
+// Units of one type an operation asks a side for.
+class OperationRequirement : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(OperationRequirement)
+public:
+    static OperationRequirement* New(const char* itemKey, int32_t amount, int32_t weight);
+    scriptrt::String* itemKey = nullptr;
+    int32_t amount = 0;
+    int32_t weight = 0;
+};
+
+class WarOperationDefinition : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WarOperationDefinition)
+public:
+    static WarOperationDefinition* New(const char* key, int32_t points);
+
+    scriptrt::String* key = nullptr;
+    int32_t points = 0; // toward the balance while completed
+    bool alwaysAvailable = false;
+    bool winningThreshold = false;
+    bool enemyCore = false;
+    bool enemyType = false;
+    scriptrt::String* enemyTypeKey = nullptr;
+    float weight = 1.0f;
+    int32_t preparationDays = 0;
+    bool holdsStacks = false;
+    bool endsFront = false;
+    bool consumesLoserItem = false;
+    scriptrt::String* consumedItemKey = nullptr;
+    int32_t loserPenaltyWhenFirstWins = 0;
+    int32_t loserPenaltyWhenSecondWins = 0;
+    // Progress per day of the contest at equal strength is the random spread only; each point of
+    // strength ratio above or below 1 moves it by this much.
+    float contestRate = 10.0f;
+    float contestSpread = 5.0f;
+    scriptrt::List<OperationRequirement*>* launcherRequirements = nullptr;
+    scriptrt::List<OperationRequirement*>* opponentRequirements = nullptr;
+};
+
+// The fight of a started operation: a running total moved each day by the two sides' committed
+// strength and a draw of the engine's generator.
+class OperationContest : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(OperationContest)
+public:
+    static OperationContest* New(WarOperation* operation);
+    class WarOperation* operation = nullptr;
+    float total = 0.0f;
+    float lastChange = 0.0f;
+    int32_t turn = 0;
+
+    void Step();
+};
+
+class WarOperation : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WarOperation)
+public:
+    // Ends on today + the preparation days; attached to the launcher, a first target picked.
+    static WarOperation* New(WarOperationDefinition* definition, WarFront* front, FrontSide* launcher);
+    static WarOperation* NewEmpty();
+
+    void DailyStep();
+    bool IsFinished() const { return winner != nullptr; }
+    bool IsLauncherFirst() const;
+    float GetPreparationFraction() const;
+    // Committed units over required units of the side's requirement list, weighted; 0 without any.
+    float GetFulfilment(const FrontSide* side) const;
+    float GetStrengthRatio(const FrontSide* side) const;
+    int32_t GetCommittedTotal(const FrontSide* side) const;
+    // Commits up to the requirement's amount of each required type from the side's forces.
+    void CommitRequirements(FrontSide* side);
+    void Resolve(FrontSide* winner);
+    void Lose(FrontSide* loser);
+    void Release();
+
+    WarOperationDefinition* GetDefinition() const { return definition; }
+    WarFront* GetFront() const { return front; }
+    void SetFront(WarFront* value) { front = value; }
+    FrontSide* GetLauncher() const { return launcher; }
+    void SetLauncher(FrontSide* side);
+    FrontSide* GetOpponent() const { return opponent; }
+    FrontSide* GetWinner() const { return winner; }
+    OperationContest* GetContest() const { return contest; }
+    bool IsStarted() const { return started; }
+    float GetProgress() const { return progress; }
+    void SetProgress(float value) { progress = value; }
+    float GetProgressRate() const { return progressRate; }
+    int32_t GetEndDay() const { return endDay; }
+    Province* GetTargetProvince() const { return targetProvince; }
+
+    void WriteTo(BinaryWriter& writer) const;
+    void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager);
+    // The target province read from a save found again in the loaded world.
+    void Relink(const WorldRegistry* registry);
+
+private:
+    void Start();
+    void Retarget();
+    int32_t Today() const;
+    WarManager* GetManager() const;
+    scriptrt::List<OperationRequirement*>* RequirementsOf(const FrontSide* side) const;
+
+    FrontSide* launcher = nullptr;
+    FrontSide* opponent = nullptr;
+    WarOperationDefinition* definition = nullptr;
+    WarFront* front = nullptr;
+    OperationContest* contest = nullptr;
+    FrontSide* winner = nullptr;
+    float progress = 0.0f;
+    float progressRate = 0.0f;
+    bool started = false;
+    int32_t sideKind = 0;
+    Province* targetProvince = nullptr;
+    int32_t endDay = 0;
+    int32_t retargetInterval = 0;
+    int32_t daysSinceRetarget = 0;
+    scriptrt::String* savedTargetKey = nullptr;
+};
+} // namespace Game

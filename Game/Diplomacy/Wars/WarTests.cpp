@@ -1,0 +1,825 @@
+// Wars: declaration and its refusals and costs, the relations a war sets and restores, the front from
+// mobilisation to its close, the units sides borrow from their bloc, operations, and the save record.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace wartests
+{
+using diplomacytestsupport::DiplomacyWorldTest;
+using diplomacytestsupport::Text;
+using Game::FrontState;
+using Game::Nation;
+using Game::RelationFactor;
+using Game::War;
+using Game::WarFront;
+using Game::WarManager;
+
+class WarTest : public DiplomacyWorldTest
+{
+protected:
+    // `count` nations "n0".. in a chain of provinces one unit apart, every view connected to its
+    // capital, relations with war amounts, a bloc manager, a clock whose daily group 0 drives the
+    // fronts, and each nation a host with 20 "infantry" (a core unit of kind 2).
+    void MakeWarWorld(int32_t count)
+    {
+        MakeWorld(count);
+        relations->warEnemiesAmount = -40.0f;
+        relations->warAlliesAmount = 15.0f;
+        relations->Rebuild();
+        blocs = MakeBlocManager();
+        for (Nation* nation : registry->GetNations())
+            for (Game::ProvinceView* view : nation->GetProvinceViews())
+                view->SetLinkedToCapital(true);
+        infantry = (*database->unitTypes)[0];
+        infantry->core = true;
+        infantry->kind = 2;
+        for (Nation* nation : registry->GetNations())
+        {
+            nation->SetModuleHost(Game::NationModuleHost::New(nation, database, nullptr));
+            nation->GetModuleHost()->AddStock(infantry, 20, true);
+        }
+        warClock = MakeWarClock();
+        NovaBehaviour& native = Make(WarManager::StaticClass(), false, "Wars");
+        wars = static_cast<WarManager*>(native.GetInstance());
+        native.GetGameObject().Activate();
+        wars->BindWorld(registry, relations, warClock);
+        wars->BindUnitTypes(database->unitTypes);
+        wars->WarEnded.Add(nullptr, [](scriptrt::ManagedObject*, War*) { ++endedCount; });
+        endedCount = 0;
+    }
+
+    Game::GameClock* MakeWarClock()
+    {
+        NovaBehaviour& native = Make(Game::GameClock::StaticClass(), false, "WarClock");
+        auto* made = static_cast<Game::GameClock*>(native.GetInstance());
+        made->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+        made->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
+        made->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
+        made->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
+        auto* group = static_cast<Game::TimeGroup*>(MakePrefab(Game::TimeGroup::StaticClass(), "Fronts").GetInstance());
+        group->id = WarManager::kTimeGroupId;
+        group->daily = true;
+        made->groupPrefabs->Add(group);
+        native.GetGameObject().Activate();
+        return made;
+    }
+
+    // A bloc led by the first nation with the others as members.
+    Game::Bloc* MakeBloc(std::initializer_list<int32_t> members)
+    {
+        Game::Bloc* bloc = Game::Bloc::New(blocs);
+        bloc->AssignLeader(N(*members.begin()));
+        for (auto it = members.begin() + 1; it != members.end(); ++it)
+            bloc->AddMember(N(*it), true);
+        return bloc;
+    }
+
+    int32_t Available(int32_t nation) const { return N(nation)->GetModuleHost()->GetAssigned(infantry); }
+    int32_t Owned(int32_t nation) const { return N(nation)->GetModuleHost()->GetTotal(infantry); }
+
+    static int32_t Holds(Nation* nation, War* war)
+    {
+        return static_cast<int32_t>(std::count(nation->GetWars().begin(), nation->GetWars().end(), war));
+    }
+
+    static int32_t Warmonger(Nation* nation)
+    {
+        const Game::IntValueModule* points = Game::IntValueModule::Of(nation->GetKind4Module());
+        return points != nullptr ? points->Value : -1;
+    }
+
+    void NextDay() { warClock->AdvanceDay(); }
+
+    // A running war between n0 and n2 whose front is fighting.
+    WarFront* FightingFront(War*& war)
+    {
+        war = wars->StartWar(N(0), N(2), false, true);
+        WarFront* front = war->CreateLink(0);
+        front->Start();
+        while (front->GetState() == FrontState::Mobilising)
+            NextDay();
+        return front;
+    }
+
+    static Game::WarOperationDefinition* Worth(int32_t points)
+    {
+        return Game::WarOperationDefinition::New(("worth" + std::to_string(points)).c_str(), points);
+    }
+
+    Game::BlocManager* blocs = nullptr;
+    Game::GameClock* warClock = nullptr;
+    WarManager* wars = nullptr;
+    Game::UnitType* infantry = nullptr;
+    static inline int32_t endedCount = 0;
+};
+
+// ---- Declaration ----
+
+TEST_F(WarTest, BlocMembersCannotDeclareOnTheirBlocNorWithoutLeadingIt)
+{
+    MakeWarWorld(5);
+    MakeBloc({0, 1, 2});
+    EXPECT_FALSE(wars->CanDeclareWar(N(0), N(1), true)); // its own bloc
+    EXPECT_FALSE(wars->CanDeclareWar(N(1), N(3), true)); // a member that does not lead
+    EXPECT_TRUE(wars->CanDeclareWar(N(0), N(3), true));
+    EXPECT_TRUE(wars->CanDeclareWar(N(3), N(1), true));
+}
+
+TEST_F(WarTest, DeclaringOnABlocMemberFightsItsLeaderAndEveryMemberHoldsTheWarOnce)
+{
+    MakeWarWorld(6);
+    MakeBloc({0, 1});
+    MakeBloc({3, 4, 5});
+    War* war = wars->StartWar(N(0), N(4), true, false);
+    ASSERT_NE(war, nullptr);
+    EXPECT_EQ(war->GetAttacker(), N(0));
+    EXPECT_EQ(war->GetDefender(), N(3));
+    for (int32_t i : {0, 1, 3, 4, 5})
+        EXPECT_EQ(Holds(N(i), war), 1) << i;
+    EXPECT_EQ(Holds(N(2), war), 0);
+    EXPECT_EQ(N(1)->GetEnemies(), Game::GameList<Nation*>{N(3)});
+    EXPECT_EQ(N(5)->GetEnemies(), Game::GameList<Nation*>{N(0)});
+    EXPECT_EQ(wars->FindWar(N(1), N(5)), war);
+    EXPECT_EQ(wars->FindWar(N(1), N(1)), nullptr);
+}
+
+TEST_F(WarTest, ASecondWarBetweenTheSameSidesInEitherOrderChangesNothing)
+{
+    MakeWarWorld(4);
+    MakeBloc({2, 3});
+    War* war = wars->StartWar(N(0), N(2), true, false);
+    ASSERT_NE(war, nullptr);
+    const int32_t points = Warmonger(N(0));
+    for (auto [a, b] : {std::pair{0, 3}, std::pair{2, 0}, std::pair{3, 0}})
+    {
+        EXPECT_EQ(wars->StartWar(N(a), N(b), true, false), nullptr) << a << "," << b;
+        EXPECT_EQ(wars->GetWars().size(), 1u);
+        for (int32_t i : {0, 2, 3})
+        {
+            EXPECT_EQ(N(i)->GetWars().size(), 1u);
+            EXPECT_EQ(N(i)->GetEnemies().size(), 1u);
+        }
+    }
+    EXPECT_EQ(Warmonger(N(0)), points);
+}
+
+TEST_F(WarTest, DeclarationCostFollowsTheAgreementsInForceAndRebelWarsCostNothing)
+{
+    MakeWarWorld(4);
+    // A claim on the target's province is a cause.
+    N(0)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p2")));
+    EXPECT_EQ(wars->GetDeclarationCost(N(0), N(1)), 1);
+    wars->GetAgreements()->MakeOrRenew(N(0), N(1), 0, 30);
+    wars->GetAgreements()->MakeOrRenew(N(1), N(0), 1, 30);
+    EXPECT_EQ(wars->GetDeclarationCost(N(0), N(1)), 5);
+    ASSERT_NE(wars->StartWar(N(0), N(1), true, false), nullptr);
+    EXPECT_EQ(Warmonger(N(0)), 5);
+    // Declaring ends the agreements between the two sides.
+    EXPECT_EQ(wars->GetAgreements()->Find(N(0), N(1), 0), nullptr);
+    EXPECT_EQ(wars->GetAgreements()->Find(N(0), N(1), 1), nullptr);
+
+    N(3)->SetIsRebel(true);
+    ASSERT_NE(wars->StartWar(N(2), N(3), true, false), nullptr);
+    EXPECT_EQ(Warmonger(N(2)), 0);
+}
+
+// ---- Relations ----
+
+TEST_F(WarTest, AWarMakesEveryCrossPairEnemiesAndEachGroupAllies)
+{
+    MakeWarWorld(5);
+    MakeBloc({0, 1});
+    MakeBloc({2, 3});
+    ASSERT_NE(wars->StartWar(N(0), N(2), true, false), nullptr);
+    for (int32_t x : {0, 1})
+        for (int32_t y : {2, 3})
+            EXPECT_EQ(Factor(x, y, RelationFactor::WarEnemies), -40.0f) << x << "," << y;
+    EXPECT_EQ(Factor(0, 1, RelationFactor::WarAllies), 15.0f);
+    EXPECT_EQ(Factor(2, 3, RelationFactor::WarAllies), 15.0f);
+    EXPECT_EQ(Factor(0, 4, RelationFactor::WarEnemies), 0.0f);
+}
+
+TEST_F(WarTest, EndingRestoresRelationsAsAsked)
+{
+    struct Case
+    {
+        bool announce;
+        bool restore;
+        float enemies;
+        float allies;
+        bool truce;
+    };
+    for (const Case& c : {Case{false, true, 0.0f, 0.0f, true}, Case{true, true, 0.0f, 0.0f, false},
+                          Case{false, false, -40.0f, 15.0f, false}})
+    {
+        MakeWarWorld(4);
+        MakeBloc({0, 1});
+        War* war = wars->StartWar(N(0), N(2), true, false);
+        war->Finish(c.announce, c.restore);
+        wars->EndWar(war);
+        EXPECT_EQ(Factor(1, 2, RelationFactor::WarEnemies), c.enemies) << c.announce << c.restore;
+        EXPECT_EQ(Factor(0, 1, RelationFactor::WarAllies), c.allies) << c.announce << c.restore;
+        EXPECT_EQ(wars->GetAgreements()->Find(N(1), N(2), 0) != nullptr, c.truce) << c.announce << c.restore;
+        EXPECT_TRUE(N(1)->GetEnemies().empty());
+        EXPECT_TRUE(N(0)->GetWars().empty());
+        EXPECT_EQ(endedCount, 1);
+        wars->EndWar(war);
+        EXPECT_EQ(endedCount, 1);
+    }
+}
+
+TEST_F(WarTest, AnAllyStillAtWarKeepsItsAllyFactor)
+{
+    MakeWarWorld(5);
+    MakeBloc({0, 1});
+    War* first = wars->StartWar(N(0), N(2), true, false);
+    ASSERT_NE(wars->StartWar(N(0), N(4), true, false), nullptr);
+    first->Finish(false, true);
+    EXPECT_EQ(Factor(0, 1, RelationFactor::WarAllies), 15.0f);
+    EXPECT_EQ(Factor(0, 4, RelationFactor::WarEnemies), -40.0f);
+}
+
+TEST_F(WarTest, ANationJoiningOrLeavingASideTakesOrDropsTheWarRelations)
+{
+    MakeWarWorld(5);
+    Game::Bloc* bloc = MakeBloc({2, 3});
+    War* war = wars->StartWar(N(0), N(2), true, false);
+    bloc->AddMember(N(4), true);
+    wars->ApplyBlocJoin(N(4));
+    EXPECT_EQ(war->GetDefender(), N(2));
+    EXPECT_TRUE(war->Involves(N(4)));
+    EXPECT_EQ(Factor(4, 0, RelationFactor::WarEnemies), -40.0f);
+    EXPECT_EQ(Factor(4, 2, RelationFactor::WarAllies), 15.0f);
+    bloc->RemoveMember(N(4), false);
+    wars->ApplyBlocLeave(N(4), N(2));
+    EXPECT_FALSE(war->Involves(N(4)));
+    EXPECT_EQ(Factor(4, 0, RelationFactor::WarEnemies), 0.0f);
+    EXPECT_EQ(Factor(4, 2, RelationFactor::WarAllies), 0.0f);
+    EXPECT_EQ(wars->FindWar(N(3), N(0)), war);
+}
+
+// ---- Front ----
+
+TEST_F(WarTest, MobilisationLastsTheFrontDistanceInDaysAtLeastOne)
+{
+    MakeWarWorld(2);
+    struct Case
+    {
+        float distance;
+        int32_t days;
+    };
+    for (const Case& c : {Case{2.5f, 1}, Case{10.0f, 3}, Case{0.0f, 1}, Case{War::kNoDistance, INT32_MAX}})
+    {
+        Game::BinaryWriter writer;
+        for (int32_t i = 0; i < 3; ++i)
+            writer.WriteBool(false);
+        writer.WriteFloat(c.distance);
+        writer.WriteBool(false);
+        writer.WriteBool(false);
+        Game::BinaryReader reader(writer.Bytes());
+        War* war = War::New(wars);
+        war->ReadSummary(reader);
+        EXPECT_EQ(wars->GetTransferDays(war), c.days) << c.distance;
+    }
+}
+
+TEST_F(WarTest, AFrontMobilisesFightsConcludesAtTheBoundAndCloses)
+{
+    MakeWarWorld(4);
+    MakeBloc({2, 3});
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    EXPECT_EQ(front->GetState(), FrontState::Created);
+    EXPECT_EQ(front->GetTransferDelay(), 1); // p1 to p3: two units
+    const int32_t today = warClock->GetDay();
+    front->Start();
+    front->Start();
+    EXPECT_EQ(front->GetState(), FrontState::Mobilising);
+    EXPECT_EQ(front->GetMobilisationEndDay(), today + 1);
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Fighting);
+
+    // The second side borrows from its bloc member before the end.
+    const int32_t free = Available(2) + Available(3);
+    front->GetSecondSide()->GetForces()->FindEntry(infantry)->Commit(30);
+    EXPECT_EQ(Available(2) + Available(3), free - 30);
+
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(99));
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Fighting);
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(1));
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_TRUE(war->IsDecided());
+    EXPECT_EQ(endedCount, 1);
+    EXPECT_TRUE(wars->GetWars().empty());
+    EXPECT_EQ(war->GetLink(), nullptr);
+    EXPECT_FALSE(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(front));
+    for (int32_t i : {0, 2, 3})
+    {
+        EXPECT_EQ(Available(i), 20) << i;
+        EXPECT_TRUE(N(i)->GetWars().empty()) << i;
+    }
+    EXPECT_NE(wars->GetAgreements()->Find(N(0), N(3), 0), nullptr);
+    NextDay();
+    EXPECT_EQ(endedCount, 1);
+}
+
+TEST_F(WarTest, TheSecondSideWinsAtMinusTheBound)
+{
+    MakeWarWorld(3);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetSecondSide()->GetCompletedOperations().push_back(Worth(130));
+    front->RecomputeBalance();
+    EXPECT_EQ(front->GetBalance(), -130);
+    EXPECT_EQ(front->GetBalanceFor(front->GetFirstSide()), -100);
+    EXPECT_EQ(front->GetBalanceFor(front->GetSecondSide()), 100);
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(endedCount, 1);
+}
+
+TEST_F(WarTest, BalanceBandsAreAnnouncedOnARiseAFallOfTwoAndAfterASignChange)
+{
+    MakeWarWorld(3);
+    N(0)->SetIsPlayer(true);
+    wars->bandThresholds->Add(10);
+    wars->bandThresholds->Add(30);
+    wars->bandThresholds->Add(60);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    ASSERT_TRUE(war->IsPlayerInvolved());
+    WarFront* front = war->CreateLink(0);
+    std::vector<int32_t> announced;
+    static std::vector<int32_t>* sink = nullptr;
+    sink = &announced;
+    front->BandAnnounced.Add(nullptr, [](scriptrt::ManagedObject*, int32_t band) { sink->push_back(band); });
+    // The player reads the first side here.
+    for (int32_t balance : {10, 35, 15, 65, 5, -12})
+        front->SetBalance(balance);
+    // 10: band 0 (rise); 35: 1 (rise); 15: 0 (a fall of one, silent); 65: 2; 5: -1 (a fall of two from 2);
+    // -12 after the sign change: band 0 again.
+    EXPECT_EQ(announced, (std::vector<int32_t>{0, 1, 2, -1, 0}));
+}
+
+// ---- Forces ----
+
+TEST_F(WarTest, LentUnitsGoBackToTheirLendersAndLossesAreChargedToThem)
+{
+    MakeWarWorld(4);
+    MakeBloc({0, 1});
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::ForceEntry* entry = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    front->GetFirstSide()->GetForces()->ReleaseAll(); // what the side deployed on its own
+    ASSERT_EQ(Available(0), 20);
+    entry->Commit(35); // 20 from the leader, 15 from the member
+    EXPECT_EQ(entry->count, 35);
+    EXPECT_EQ(entry->GetContribution(N(0)), 20);
+    EXPECT_EQ(entry->GetContribution(N(1)), 15);
+    EXPECT_EQ(Available(1), 5);
+    entry->Lose(18, false);
+    EXPECT_EQ(Owned(0), 2); // the first lender carries the losses first
+    EXPECT_EQ(Owned(1), 20);
+    entry->Withdraw(10, false);
+    EXPECT_EQ(Available(1), 15); // the member is paid back before the leader
+    EXPECT_EQ(Available(0), 0);
+    front->GetFirstSide()->GetForces()->ReleaseAll();
+    EXPECT_EQ(Available(0), 2);
+    EXPECT_EQ(Available(1), 20);
+    EXPECT_EQ(entry->count, 0);
+}
+
+TEST_F(WarTest, UnitsSentToAnAttackingSideArriveAfterTheDelay)
+{
+    MakeWarWorld(3);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(20));
+    NextDay(); // the first side leads: it attacks
+    Game::FrontSide* side = front->GetFirstSide();
+    ASSERT_FALSE(side->IsDefending());
+    const int32_t before = side->GetForces()->FindEntry(infantry)->count;
+    side->AddForces(infantry, 5);
+    EXPECT_EQ(side->GetForces()->FindEntry(infantry)->count, before);
+    EXPECT_EQ(side->GetForces()->FindEntry(infantry)->pending, 5);
+    NextDay();
+    EXPECT_EQ(side->GetForces()->FindEntry(infantry)->count, before + 5);
+    EXPECT_EQ(side->GetForces()->FindEntry(infantry)->pending, 0);
+}
+
+// ---- Operations ----
+
+class WarOperationTest : public WarTest
+{
+protected:
+    void SetUp() override
+    {
+        WarTest::SetUp();
+        MakeWarWorld(3);
+        front = FightingFront(war);
+        definition = Game::WarOperationDefinition::New("raid", 10);
+        definition->contestRate = 0.0f;
+        definition->contestSpread = 0.0f;
+        definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+        definition->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+        wars->operations->Add(definition);
+        front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(6);
+        front->GetSecondSide()->GetForces()->FindEntry(infantry)->Commit(6);
+    }
+
+    Game::WarOperation* Launch()
+    {
+        Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
+        while (operation != nullptr && !operation->IsStarted())
+            operation->DailyStep();
+        return operation;
+    }
+
+    War* war = nullptr;
+    WarFront* front = nullptr;
+    Game::WarOperationDefinition* definition = nullptr;
+};
+
+TEST_F(WarOperationTest, ProgressDecidesAtExactlyTheBounds)
+{
+    struct Case
+    {
+        float progress;
+        int32_t balance; // after the day
+        bool finished;
+    };
+    for (const Case& c : {Case{100.0f, 10, true}, Case{-100.0f, 0, true}, Case{99.9f, 0, false}})
+    {
+        Game::WarOperation* operation = Launch();
+        ASSERT_NE(operation, nullptr);
+        operation->GetContest()->total = c.progress;
+        operation->DailyStep();
+        EXPECT_EQ(operation->IsFinished(), c.finished) << c.progress;
+        EXPECT_EQ(front->GetBalance(), c.balance) << c.progress;
+        if (!c.finished)
+            operation->Release();
+        front->Reset();
+    }
+}
+
+TEST_F(WarOperationTest, WithNothingCommittedOnEitherSideTheOpponentWins)
+{
+    definition->launcherRequirements = scriptrt::List<Game::OperationRequirement*>::New();
+    definition->opponentRequirements = scriptrt::List<Game::OperationRequirement*>::New();
+    Game::WarOperation* operation = Launch();
+    operation->DailyStep();
+    EXPECT_EQ(operation->GetWinner(), front->GetSecondSide());
+    EXPECT_EQ(front->GetBalance(), -10);
+    EXPECT_EQ(front->GetFirstSide()->GetActiveOperation(), nullptr);
+}
+
+TEST_F(WarOperationTest, HoldingUnitsNeverContests)
+{
+    definition->holdsStacks = true;
+    Game::WarOperation* operation = Launch();
+    for (int32_t day = 0; day < 5; ++day)
+        operation->DailyStep();
+    EXPECT_EQ(operation->GetContest(), nullptr);
+    EXPECT_FALSE(operation->IsFinished());
+    EXPECT_EQ(front->GetFirstSide()->GetForces()->FindEntry(infantry)->GetReserved(), 1);
+}
+
+TEST_F(WarOperationTest, PreparationRunsFromNoneOnLaunchDayToAllOnTheEndDay)
+{
+    definition->preparationDays = 2;
+    Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->GetPreparationFraction(), 0.0f);
+    EXPECT_EQ(front->GetFirstSide()->LaunchOperation(definition), nullptr); // one at a time
+    warClock->AdvanceDay();
+    warClock->AdvanceDay();
+    EXPECT_EQ(warClock->GetDay(), operation->GetEndDay());
+    EXPECT_EQ(operation->GetPreparationFraction(), 1.0f);
+}
+
+TEST_F(WarOperationTest, SeededContestsRepeat)
+{
+    definition->contestRate = 10.0f;
+    definition->contestSpread = 5.0f;
+    std::vector<float> runs[2];
+    for (std::vector<float>& run : runs)
+    {
+        VantoEngine::Random::InitState(1234);
+        Game::WarOperation* operation = Launch();
+        for (int32_t day = 0; day < 6 && !operation->IsFinished(); ++day)
+        {
+            operation->DailyStep();
+            run.push_back(operation->GetProgress());
+        }
+        operation->Release();
+        front->Reset();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GT(runs[0].size(), 1u);
+}
+
+// ---- Saved record ----
+
+TEST_F(WarTest, SavedWarsLoadAndSaveToTheSameBytes)
+{
+    MakeWarWorld(6);
+    MakeBloc({4, 5});
+    Game::WarOperationDefinition* raid = Game::WarOperationDefinition::New("raid", 10);
+    raid->preparationDays = 3;
+    wars->operations->Add(raid);
+    War* mobilising = wars->StartWar(N(0), N(1), false, true);
+    mobilising->CreateLink(0)->SetExtraPreparation(10);
+    mobilising->GetLink()->Start();
+    War* fighting = wars->StartWar(N(2), N(4), false, true);
+    WarFront* front = fighting->CreateLink(1);
+    front->Start();
+    NextDay();
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(25);
+    front->GetSecondSide()->GetCompletedOperations().push_back(raid);
+    front->RecomputeBalance();
+    front->GetFirstSide()->LaunchOperation(raid);
+    War* concluded = wars->StartWar(N(3), N(0), false, true);
+    concluded->CreateLink(0)->Conclude(concluded->GetLink()->GetFirstSide());
+    wars->GetAgreements()->MakeOrRenew(N(1), N(3), 1, 12);
+
+    Game::BinaryWriter first;
+    wars->WriteSave(first);
+    Game::BinaryReader reader(first.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 3u);
+    Game::BinaryWriter second;
+    wars->WriteSave(second);
+    const std::vector<uint8_t> a(first.Bytes().begin(), first.Bytes().end());
+    const std::vector<uint8_t> b(second.Bytes().begin(), second.Bytes().end());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at "
+                        << (differ.first - a.begin());
+
+    EXPECT_EQ(wars->FindWar(N(5), N(2)), wars->GetWars()[1]);
+    EXPECT_EQ(wars->GetWars()[1]->GetLink()->GetBalance(), -10);
+    EXPECT_EQ(wars->GetWars()[0]->GetLink()->GetState(), FrontState::Mobilising);
+    EXPECT_EQ(wars->GetWars()[1]->GetLink()->GetState(), FrontState::Fighting);
+    EXPECT_EQ(wars->GetWars()[2]->GetLink()->GetState(), FrontState::Concluded);
+    // The restored fronts tick; the ones they replace do not.
+    EXPECT_EQ(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(front), false);
+    EXPECT_TRUE(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(wars->GetWars()[1]->GetLink()));
+}
+
+TEST_F(WarTest, UnitsOnTheirWayAreSavedAndArriveOnceAfterALoad)
+{
+    MakeWarWorld(3);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(20));
+    NextDay(); // the first side leads: what it sends travels
+    Game::ForceEntry* sent = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    const int32_t before = sent->count;
+    front->GetFirstSide()->AddForces(infantry, 5);
+    ASSERT_EQ(sent->pending, 5);
+    wars->operations->Add(front->GetFirstSide()->GetCompletedOperations()[0]);
+    Game::BinaryWriter writer;
+    wars->WriteSave(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    Game::ForceEntry* entry = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetForces()->FindEntry(infantry);
+    EXPECT_EQ(entry->pending, 5);
+    EXPECT_EQ(entry->count, before);
+    NextDay();
+    EXPECT_EQ(entry->pending, 0);
+    EXPECT_EQ(entry->count, before + 5);
+}
+
+TEST_F(WarTest, DamagedWarRecordsFailTheReadWithoutFault)
+{
+    MakeWarWorld(4);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    war->CreateLink(0)->Start();
+    Game::BinaryWriter writer;
+    wars->WriteSave(writer);
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(WarManager::ReadSaveData(reader, wars), nullptr) << cut;
+    }
+    for (size_t at = 0; at < bytes.size(); ++at)
+    {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at] ^= 0xA5;
+        Game::BinaryReader reader(damaged);
+        WarManager::ReadSaveData(reader, wars); // any result, no fault
+    }
+}
+
+// ---- Probes: leaving, closing and losing nations in the middle of a war ----
+
+TEST_F(WarTest, AMemberLeavingItsBlocMidWarGetsItsLentUnitsBack)
+{
+    MakeWarWorld(4);
+    Game::Bloc* bloc = MakeBloc({0, 1});
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::ForceEntry* entry = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    front->GetFirstSide()->GetForces()->ReleaseAll();
+    entry->Commit(35); // 20 from the leader, 15 from the member
+    ASSERT_EQ(Available(1), 5);
+    // As the bloc manager does: the member is out of the bloc before the wars hear of it.
+    bloc->RemoveMember(N(1), false);
+    wars->ApplyBlocLeave(N(1), N(0));
+    EXPECT_FALSE(war->Involves(N(1)));
+    EXPECT_EQ(Available(1), 20);
+    EXPECT_EQ(entry->GetContribution(N(1)), 0);
+    EXPECT_EQ(entry->count, 20);
+    front->GetFirstSide()->GetForces()->ReleaseAll();
+    EXPECT_EQ(Available(0), 20);
+    EXPECT_EQ(Available(1), 20);
+}
+
+TEST_F(WarOperationTest, AFrontClosedWhileAnOperationRunsReleasesItAndEveryUnit)
+{
+    Game::WarOperation* operation = Launch();
+    ASSERT_NE(operation, nullptr);
+    ASSERT_GT(operation->GetCommittedTotal(front->GetFirstSide()), 0);
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(front->GetFirstSide()->GetActiveOperation(), nullptr);
+    EXPECT_EQ(operation->GetCommittedTotal(front->GetFirstSide()), 0);
+    EXPECT_EQ(operation->GetCommittedTotal(front->GetSecondSide()), 0);
+    for (int32_t i : {0, 2})
+        EXPECT_EQ(Available(i), 20) << i;
+    EXPECT_EQ(endedCount, 1);
+    for (int32_t day = 0; day < 3; ++day)
+        NextDay();
+    EXPECT_EQ(endedCount, 1);
+}
+
+TEST_F(WarOperationTest, AnOperationThatEndsTheFrontClosesItOnceMidStep)
+{
+    definition->endsFront = true;
+    Game::WarOperation* operation = Launch();
+    ASSERT_NE(operation, nullptr);
+    // The second side runs its own operation: both are released by the close.
+    Game::WarOperationDefinition* hold = Game::WarOperationDefinition::New("hold", 0);
+    hold->holdsStacks = true;
+    hold->alwaysAvailable = true;
+    wars->operations->Add(hold);
+    ASSERT_NE(front->GetSecondSide()->LaunchOperation(hold), nullptr);
+    operation->GetContest()->total = 100.0f;
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(front->GetSecondSide()->GetActiveOperation(), nullptr);
+    EXPECT_EQ(endedCount, 1);
+    EXPECT_TRUE(wars->GetWars().empty());
+    for (int32_t i : {0, 2})
+        EXPECT_EQ(Available(i), 20) << i;
+}
+
+TEST_F(WarTest, ANationRemovedMidWarStopsItsFrontAndTheWarStillEndsCleanly)
+{
+    MakeWarWorld(4);
+    MakeBloc({0, 1});
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(30);
+    Nation* defender = N(2);
+    registry->RemoveNation(defender);
+    for (int32_t day = 0; day < 3; ++day)
+        NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Fighting);
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(Available(0), 20);
+    EXPECT_EQ(Available(1), 20);
+    EXPECT_TRUE(N(0)->GetEnemies().empty());
+    EXPECT_TRUE(N(1)->GetWars().empty());
+}
+
+TEST_F(WarTest, ForgedSidesInASavedWarAreNotRestoredAndTheirFrontDoesNotTick)
+{
+    struct Case
+    {
+        int32_t attacker;
+        int32_t defender;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0, 77}, Case{-1, 2}, Case{0, 1}})
+    {
+        MakeWarWorld(4);
+        MakeBloc({0, 1});
+        War* war = wars->StartWar(N(0), N(2), false, true);
+        war->CreateLink(0)->Start();
+        Game::BinaryWriter writer;
+        wars->WriteSave(writer);
+        std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+        // The count, then flags (3), distance, flags (3), start day, no secession record, then each side's
+        // rebel flag and index.
+        const size_t attackerAt = 4 + 3 + 4 + 3 + 4 + 1 + 1;
+        const size_t defenderAt = attackerAt + 4 + 1;
+        std::memcpy(bytes.data() + attackerAt, &c.attacker, 4);
+        std::memcpy(bytes.data() + defenderAt, &c.defender, 4);
+        Game::BinaryReader reader(bytes);
+        Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+        ASSERT_NE(data, nullptr);
+        wars->RestoreFromSave(*data);
+        EXPECT_TRUE(wars->GetWars().empty()) << c.attacker << "," << c.defender;
+        EXPECT_EQ(warClock->FindGroup(WarManager::kTimeGroupId)->Contains(data->wars[0]->GetLink()), false)
+            << c.attacker << "," << c.defender;
+        for (Nation* nation : registry->GetNations())
+            EXPECT_EQ(std::count(nation->GetWars().begin(), nation->GetWars().end(), data->wars[0]), 0)
+                << nation->GetIndex();
+        for (int32_t day = 0; day < 3; ++day)
+            NextDay();
+    }
+
+    // A second record naming the same two sides: only the first war runs.
+    MakeWarWorld(4);
+    ASSERT_NE(wars->StartWar(N(0), N(2), false, true), nullptr);
+    ASSERT_NE(wars->StartWar(N(0), N(3), false, true), nullptr);
+    Game::BinaryWriter writer;
+    wars->WriteSave(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    const int32_t two = 2;
+    // The count, the first war (36 bytes), then the second war up to its defender index.
+    std::memcpy(bytes.data() + 4 + 36 + 3 + 4 + 3 + 4 + 1 + 1 + 4 + 1, &two, 4);
+    Game::BinaryReader reader(bytes);
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    EXPECT_EQ(wars->GetWars()[0]->GetDefender(), N(2));
+    EXPECT_EQ(N(0)->GetWars().size(), 1u);
+}
+
+// ---- Strength ranking and the attacker's means ----
+
+TEST_F(WarTest, StrengthTiersFollowTheRelativePlaceInTheRanking)
+{
+    MakeWarWorld(10);
+    wars->strengthTiers->Add(0.1f);
+    wars->strengthTiers->Add(0.5f);
+    // n9 strongest, n0 weakest.
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        Game::MainStateModule* state = Game::MainStateModule::New(Game::MainStateModule::kKind, N(i));
+        state->Value = 10 * i;
+        N(i)->GetModuleHost()->SetMainState(state);
+    }
+    Nation* absent = N(0);
+    wars->RankNationsByStrength(false);
+    ASSERT_EQ(wars->GetStrengthRanking().size(), 10u);
+    EXPECT_EQ(wars->GetStrengthRanking().front(), N(9));
+    EXPECT_EQ(wars->GetStrengthTier(N(9)), 2); // r = 0
+    EXPECT_EQ(wars->GetStrengthTier(N(5)), 1); // r = 0.4
+    EXPECT_EQ(wars->GetStrengthTier(N(0)), 1); // r = 0.9
+    N(0)->GetModuleHost()->GetMainState()->Value = 1000;
+    wars->RankNationsByStrength(false); // the same nations: kept, sorted again
+    EXPECT_EQ(wars->GetStrengthRanking().front(), N(0));
+    registry->RemoveNation(absent);
+    wars->RankNationsByStrength(false); // a nation fewer: made again from the registry
+    EXPECT_EQ(wars->GetStrengthRanking().size(), 9u);
+    EXPECT_EQ(wars->GetStrengthTier(absent), 2); // p = -1, r = 0
+    EXPECT_EQ(wars->GetTierCount(), 2);
+}
+
+TEST_F(WarTest, TheAttackerAffordsTheFrontWhileItsPrimaryValueHoldsTheSecondCost)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::IntValueModule* primary = Game::IntValueModule::Of(N(0)->GetPrimaryModule());
+    ASSERT_NE(primary, nullptr);
+    primary->SetValue(front->GetWarCost2());
+    EXPECT_TRUE(front->CanAttackerAfford());
+    primary->SetValue(front->GetWarCost2() - 1);
+    EXPECT_FALSE(front->CanAttackerAfford());
+}
+} // namespace wartests
