@@ -74,6 +74,13 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ParticleSystem/ShapeModule", "Runtime/ParticleSystem"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/ParticleSystem"},
     {"VantoEngine.ParticleSystem/Particle", "Runtime/ParticleSystem"},
+    {"VantoEngine.Event", "Runtime/IMGUI"},
+    {"VantoEngine.GUIStyle", "Runtime/IMGUI"},
+    {"VantoEngine.GUIStyleState", "Runtime/IMGUI"},
+    {"VantoEngine.GUISettings", "Runtime/IMGUI"},
+    {"VantoEngine.GUI", "Runtime/IMGUI"},
+    {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
+    {"VantoEngine.TextMesh", "Runtime/Text (text meshes)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

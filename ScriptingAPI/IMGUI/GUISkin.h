@@ -9,6 +9,7 @@
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Scenes/Resources.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Delegates.h"
 
 namespace VantoEngine
 {
