@@ -261,17 +261,16 @@ TEST_F(CoreLibraryTest, SubstringInsertAndReplaceCheckTheirArguments)
               RaisedClass([&] { scriptrt::StringInsert(text, 6, scriptrt::StringNew("Z")); }));
     EXPECT_EQ("NullReferenceException",
               RaisedClass([&] { scriptrt::StringInsert(nullptr, 0, scriptrt::StringNew("Z")); }));
-    EXPECT_EQ("he__o", scriptrt::StringToUTF8(scriptrt::StringReplace(text, scriptrt::StringNew("l"),
-                                                                        scriptrt::StringNew("_"))));
+    EXPECT_EQ("he__o", scriptrt::StringToUTF8(
+                           scriptrt::StringReplace(text, scriptrt::StringNew("l"), scriptrt::StringNew("_"))));
     EXPECT_EQ("heo", scriptrt::StringToUTF8(scriptrt::StringReplace(text, scriptrt::StringNew("l"), nullptr)));
     EXPECT_EQ("XX", scriptrt::StringToUTF8(scriptrt::StringReplace(
                         scriptrt::StringNew("aaaa"), scriptrt::StringNew("aa"), scriptrt::StringNew("X"))));
-    EXPECT_EQ("ArgumentException", RaisedClass([&] {
-                  scriptrt::StringReplace(text, scriptrt::StringNew(""), scriptrt::StringNew("X"));
-              }));
-    EXPECT_EQ("NullReferenceException", RaisedClass([&] {
-                  scriptrt::StringReplace(nullptr, scriptrt::StringNew("a"), scriptrt::StringNew("X"));
-              }));
+    EXPECT_EQ("ArgumentException",
+              RaisedClass([&] { scriptrt::StringReplace(text, scriptrt::StringNew(""), scriptrt::StringNew("X")); }));
+    EXPECT_EQ(
+        "NullReferenceException",
+        RaisedClass([&] { scriptrt::StringReplace(nullptr, scriptrt::StringNew("a"), scriptrt::StringNew("X")); }));
 }
 
 TEST_F(CoreLibraryTest, CaseInsensitiveComparisonAndHashAgree)
@@ -281,9 +280,12 @@ TEST_F(CoreLibraryTest, CaseInsensitiveComparisonAndHashAgree)
         const char* a;
         const char* b;
         bool equal;
-    } cases[] = {{"Button", "BUTTON", true},     {"gr\xC3\xBC\xC3\x9F", "GR\xC3\x9C\xC3\x9F", true},
-                 {"\xD0\xB6\xD1\x91", "\xD0\x96\xD0\x81", true}, {"\xCE\xB1\xCF\x82", "\xCE\x91\xCE\xA3", true},
-                 {"\xC4\x85\xC5\xBA", "\xC4\x84\xC5\xB9", true}, {"label", "labels", false},
+    } cases[] = {{"Button", "BUTTON", true},
+                 {"gr\xC3\xBC\xC3\x9F", "GR\xC3\x9C\xC3\x9F", true},
+                 {"\xD0\xB6\xD1\x91", "\xD0\x96\xD0\x81", true},
+                 {"\xCE\xB1\xCF\x82", "\xCE\x91\xCE\xA3", true},
+                 {"\xC4\x85\xC5\xBA", "\xC4\x84\xC5\xB9", true},
+                 {"label", "labels", false},
                  {"a", "b", false}};
     for (const auto& each : cases)
     {
@@ -291,7 +293,9 @@ TEST_F(CoreLibraryTest, CaseInsensitiveComparisonAndHashAgree)
         scriptrt::String* b = scriptrt::StringNew(each.b);
         EXPECT_EQ(each.equal, scriptrt::StringCompareOrdinalIgnoreCase(a, b) == 0) << each.a;
         if (each.equal)
+        {
             EXPECT_EQ(scriptrt::StringGetHashCodeOrdinalIgnoreCase(a), scriptrt::StringGetHashCodeOrdinalIgnoreCase(b));
+        }
     }
     EXPECT_LT(scriptrt::StringCompareOrdinalIgnoreCase(nullptr, scriptrt::StringNew("")), 0);
     EXPECT_LT(scriptrt::StringCompareOrdinalIgnoreCase(scriptrt::StringNew("a"), scriptrt::StringNew("B")), 0);
