@@ -64,8 +64,6 @@ const CommonScriptingEntry kEntries[] = {
      &CommonScriptingClasses::displayRecreateDisplayList},
     {kCommonOptionalMethod, "VantoEngine", "EnumInfo", "CreateEnumInfoFromNativeEnum", nullptr,
      &CommonScriptingClasses::enumInfoCreateEnumInfoFromNativeEnum},
-    {kCommonOptionalMethod, "VantoEngine", "Event", "Internal_MakeMasterEventCurrent", nullptr,
-     &CommonScriptingClasses::eventInternalMakeMasterEventCurrent},
     {kCommonRequiredClass, "VantoEngine.Experimental.Director", "GenericMixerPlayable", nullptr,
      &CommonScriptingClasses::genericMixerPlayable, nullptr},
     {kCommonOptionalClass, "VantoEngine.Experimental.Director", "Playable", nullptr, &CommonScriptingClasses::playable,
@@ -77,9 +75,6 @@ const CommonScriptingEntry kEntries[] = {
      nullptr},
     {kCommonOptionalClass, "VantoEngine", "GradientColorKey", nullptr, &CommonScriptingClasses::gradientColorKey,
      nullptr},
-    {kCommonOptionalMethod, "VantoEngine", "GUISkin", "OnEnable", nullptr, &CommonScriptingClasses::guiSkinOnEnable},
-    {kCommonOptionalMethod, "VantoEngine", "GUIStyle", "InternalOnAfterDeserialize", nullptr,
-     &CommonScriptingClasses::guiStyleInternalOnAfterDeserialize},
     {kCommonOptionalClass, "VantoEngine", "HideInInspector", nullptr, &CommonScriptingClasses::hideInInspector,
      nullptr},
     {kCommonRequiredClass, "VantoEngine", "HostData", nullptr, &CommonScriptingClasses::hostData, nullptr},
@@ -238,7 +233,7 @@ const CommonScriptingEntry kEntries[] = {
     {kCommonRequiredClass, "VantoEngine", "WaitForSeconds", nullptr, &CommonScriptingClasses::waitForSeconds, nullptr},
     {kCommonOptionalClass, "VantoEngine", "WWW", nullptr, &CommonScriptingClasses::www, nullptr},
 };
-static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 132);
+static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 129);
 
 CommonScriptingClasses* s_CommonScriptingClasses = nullptr;
 

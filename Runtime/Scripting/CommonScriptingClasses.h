@@ -48,15 +48,12 @@ struct CommonScriptingClasses
     ScriptingMethod displayFireDisplaysUpdated;
     ScriptingMethod displayRecreateDisplayList;
     ScriptingMethod enumInfoCreateEnumInfoFromNativeEnum;
-    ScriptingMethod eventInternalMakeMasterEventCurrent;
     ScriptingClass* genericMixerPlayable = nullptr;
     ScriptingClass* playable = nullptr;
     ScriptingClass* scriptPlayable = nullptr;
     ScriptingClass* gradient = nullptr;
     ScriptingClass* gradientAlphaKey = nullptr;
     ScriptingClass* gradientColorKey = nullptr;
-    ScriptingMethod guiSkinOnEnable;
-    ScriptingMethod guiStyleInternalOnAfterDeserialize;
     ScriptingClass* hideInInspector = nullptr;
     ScriptingClass* hostData = nullptr;
     ScriptingClass* imageEffectOpaque = nullptr;
