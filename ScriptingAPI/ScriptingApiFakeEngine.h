@@ -70,18 +70,19 @@ struct FakeEngine
                                               // objects, never collected)
     FakeCollectorCall collector;
     FakeMessageCall message;
-    VantoEngine::Vector3 eulerRadians;     // what Internal_ToEulerRad answers
-    VantoEngine::Vector3 fromEulerRadians; // what Internal_FromEulerRad was given
-    float deltaTime = 0.0f;                // what Time::get_deltaTime answers
-    float realtime = 0.0f;                 // what Time::get_realtimeSinceStartup answers
-    std::vector<FakeLogEntry> logs;        // Internal_Log and Internal_LogException, in order
-    int nativeUnhandled = 0;               // calls of NativeUnhandledExceptionHandler
-    std::vector<void*> destroyedBuffers;   // the native pointer each DestroyBuffer saw
-    int32_t initBufferStride = -1;         // the stride InitBuffer was given
-    int32_t setDataElementSize = -1;       // the element size InternalSetData was given
-    void* finalizerFailures = nullptr;     // the native pointer of the last FinalizerFailure
-    int32_t mouseX = 0, mouseY = 0;        // what RelativeMouseAtImpl was given
-    int32_t activeColorSpace = 0;          // what QualitySettings::get_activeColorSpace answers
+    VantoEngine::Vector3 eulerRadians;          // what Internal_ToEulerRad answers
+    VantoEngine::Vector3 fromEulerRadians;      // what Internal_FromEulerRad was given
+    float deltaTime = 0.0f;                     // what Time::get_deltaTime answers
+    float realtime = 0.0f;                      // what Time::get_realtimeSinceStartup answers
+    std::vector<FakeLogEntry> logs;             // Internal_Log and Internal_LogException, in order
+    int nativeUnhandled = 0;                    // calls of NativeUnhandledExceptionHandler
+    std::vector<void*> destroyedBuffers;        // the native pointer each DestroyBuffer saw
+    int32_t initBufferStride = -1;              // the stride InitBuffer was given
+    int32_t setDataElementSize = -1;            // the element size InternalSetData was given
+    void* finalizerFailures = nullptr;          // the native pointer of the last FinalizerFailure
+    int32_t mouseX = 0, mouseY = 0;             // what RelativeMouseAtImpl was given
+    int32_t activeColorSpace = 0;               // what QualitySettings::get_activeColorSpace answers
+    ManagedObject* createdScriptable = nullptr; // the handle Internal_CreateScriptableObject was given
     // Hierarchy natives that several test files answer from their own scenes: each fixture sets the
     // ones it needs. Unset, a transform has no children, a component no transform, and
     // Component::get_gameObject answers `gameObject`.
@@ -268,6 +269,17 @@ inline int32_t QualitySettingsActiveColorSpace()
 {
     return s_FakeEngine.activeColorSpace;
 }
+// Every engine object is called the same.
+inline String* ObjectGetName(VantoEngine::Object*)
+{
+    return scriptrt::StringNew("fake object");
+}
+// The engine binds a native object to the handle: an address that stays valid.
+inline void ScriptableObjectCreate(VantoEngine::Object* self)
+{
+    s_FakeEngine.createdScriptable = self;
+    self->m_NativePtr = &s_FakeEngine;
+}
 
 inline constexpr char kSendMessageUpwards[] = "VantoEngine.Component::SendMessageUpwards";
 inline constexpr char kSendMessage[] = "VantoEngine.Component::SendMessage";
@@ -312,6 +324,8 @@ inline void InstallFakeNatives()
     add("VantoEngine.Display::RelativeMouseAtImpl", &natives::DisplayRelativeMouseAt);
     add("VantoEngine.QualitySettings::get_activeColorSpace", &natives::QualitySettingsActiveColorSpace);
     add("VantoEngine.Texture2D::Internal_Create", &natives::Texture2DCreate);
+    add("VantoEngine.ScriptableObject::Internal_CreateScriptableObject", &natives::ScriptableObjectCreate);
+    add("VantoEngine.Object::get_name", &natives::ObjectGetName);
 }
 
 class ScriptingApiFakeTest : public ::testing::Test

@@ -86,6 +86,13 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.TextGenerator", "Runtime/UI (text generation)"},
     {"VantoEngine.Gizmos", "Runtime/Graphics (gizmos)"},
     {"VantoEngine.GL", "Runtime/Graphics (immediate drawing)"},
+    {"VantoEngine.Event", "Runtime/IMGUI"},
+    {"VantoEngine.GUIStyle", "Runtime/IMGUI"},
+    {"VantoEngine.GUIStyleState", "Runtime/IMGUI"},
+    {"VantoEngine.GUISettings", "Runtime/IMGUI"},
+    {"VantoEngine.GUI", "Runtime/IMGUI"},
+    {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
+    {"VantoEngine.TextMesh", "Runtime/Text (text meshes)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

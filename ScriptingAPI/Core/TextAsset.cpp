@@ -21,9 +21,15 @@ scriptrt::TypedArray<uint8_t>* TextAsset::get_bytes()
     return scriptrt::ArrayAs<uint8_t>(s_TextAssetGetBytes(this));
 }
 
+scriptrt::String* TextAsset::ToString()
+{
+    return get_text();
+}
+
 SCRIPTRT_CLASS(TextAsset, "VantoEngine.dll", "VantoEngine", "TextAsset", Object)
 {
     c.AddMethod<&TextAsset::get_text>("get_text");
     c.AddMethod<&TextAsset::get_bytes>("get_bytes");
+    c.AddMethod<&TextAsset::ToString>("ToString");
 }
 } // namespace VantoEngine

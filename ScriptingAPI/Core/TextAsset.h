@@ -17,5 +17,7 @@ public:
     scriptrt::String* get_text();
     // Every stored byte, zero bytes included.
     scriptrt::TypedArray<uint8_t>* get_bytes();
+    // The text, as get_text gives it.
+    scriptrt::String* ToString();
 };
 } // namespace VantoEngine

@@ -30,6 +30,7 @@ TEST_F(TextAssetApiTest, TextIsDecodedUpToTheFirstZeroAndBytesAreEveryByte)
     scriptrt::TypedArray<uint8_t>* bytes = asset->get_bytes();
     ASSERT_EQ(sizeof(stored) - 1, bytes->Length());
     EXPECT_EQ(0, std::memcmp(stored, bytes->Data(), bytes->Length()));
+    EXPECT_TRUE(scriptrt::StringEquals(asset->get_text(), asset->ToString()));
     DestroyAndFreeObject(native);
 }
 } // namespace textassetapitests

@@ -39,7 +39,6 @@ struct SceneFakeEngine
     VantoEngine::AsyncOperation* loadResult = nullptr;
     VantoEngine::Object* loadedAsset = nullptr;
     ManagedObject* loadType = nullptr;
-    ManagedObject* createdScriptable = nullptr;
     std::vector<std::string> heard;
 };
 SceneFakeEngine s_SceneFakeEngine;
@@ -55,11 +54,6 @@ VantoEngine::Object* SceneFakeResourcesLoad(scriptrt::String*, ManagedObject* ty
 {
     s_SceneFakeEngine.loadType = type;
     return s_SceneFakeEngine.loadedAsset;
-}
-
-void SceneFakeCreateScriptable(ManagedObject* self)
-{
-    s_SceneFakeEngine.createdScriptable = self;
 }
 
 // Released operations, counted apart from the per-test record: the finalisers run inside collections.
@@ -97,7 +91,6 @@ protected:
         { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
         add("VantoEngine.SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal", &SceneFakeLoad);
         add("VantoEngine.Resources::Load", &SceneFakeResourcesLoad);
-        add("VantoEngine.ScriptableObject::Internal_CreateScriptableObject", &SceneFakeCreateScriptable);
         add("VantoEngine.AsyncOperation::InternalDestroy", &SceneFakeInternalDestroy);
         s_SceneFakeEngine = SceneFakeEngine{};
     }
@@ -195,7 +188,7 @@ TEST_F(SceneManagerFakeTest, ResourcesLoadPassesObjectTypeAndTypedLoadCastsItsRe
 TEST_F(SceneManagerFakeTest, ConstructedScriptableObjectAsksTheEngineForItsNativeObject)
 {
     VantoEngine::ScriptableObject* made = VantoEngine::ScriptableObject::New();
-    EXPECT_EQ(made, s_SceneFakeEngine.createdScriptable);
+    EXPECT_EQ(made, scriptingapifakes::s_FakeEngine.createdScriptable);
 }
 
 TEST_F(SceneManagerFakeTest, LoadAssetAsyncChecksNameThenEmptyNameThenType)

@@ -263,4 +263,75 @@ TEST_F(CoreLibraryTest, RootHashOfABoxedValueFollowsItsValueEquality)
     { return *static_cast<int32_t*>(scriptrt::ObjectUnbox(hash->invoker(hash, boxed, nullptr))); };
     EXPECT_EQ(hashOf(first), hashOf(second));
 }
+
+// The class name of what `action` raised, or empty.
+template <class Action> std::string RaisedClass(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const scriptrt::ManagedException& raised)
+    {
+        return scriptrt::ObjectGetClass(raised.Object())->name;
+    }
+    return {};
+}
+
+TEST_F(CoreLibraryTest, SubstringInsertAndReplaceCheckTheirArguments)
+{
+    scriptrt::String* text = scriptrt::StringNew("hello");
+    EXPECT_EQ("ell", scriptrt::StringToUTF8(scriptrt::StringSubstring(text, 1, 3)));
+    EXPECT_EQ("", scriptrt::StringToUTF8(scriptrt::StringSubstring(text, 5, 0)));
+    EXPECT_EQ("ArgumentOutOfRangeException", RaisedClass([&] { scriptrt::StringSubstring(text, 3, 3); }));
+    EXPECT_EQ("ArgumentOutOfRangeException", RaisedClass([&] { scriptrt::StringSubstring(text, -1, 1); }));
+    EXPECT_EQ("heXYllo", scriptrt::StringToUTF8(scriptrt::StringInsert(text, 2, scriptrt::StringNew("XY"))));
+    EXPECT_EQ("helloZ", scriptrt::StringToUTF8(scriptrt::StringInsert(text, 5, scriptrt::StringNew("Z"))));
+    EXPECT_EQ("ArgumentNullException", RaisedClass([&] { scriptrt::StringInsert(text, 0, nullptr); }));
+    EXPECT_EQ("ArgumentOutOfRangeException",
+              RaisedClass([&] { scriptrt::StringInsert(text, 6, scriptrt::StringNew("Z")); }));
+    EXPECT_EQ("NullReferenceException",
+              RaisedClass([&] { scriptrt::StringInsert(nullptr, 0, scriptrt::StringNew("Z")); }));
+    EXPECT_EQ("he__o", scriptrt::StringToUTF8(
+                           scriptrt::StringReplace(text, scriptrt::StringNew("l"), scriptrt::StringNew("_"))));
+    EXPECT_EQ("heo", scriptrt::StringToUTF8(scriptrt::StringReplace(text, scriptrt::StringNew("l"), nullptr)));
+    EXPECT_EQ("XX", scriptrt::StringToUTF8(scriptrt::StringReplace(
+                        scriptrt::StringNew("aaaa"), scriptrt::StringNew("aa"), scriptrt::StringNew("X"))));
+    EXPECT_EQ("ArgumentException",
+              RaisedClass([&] { scriptrt::StringReplace(text, scriptrt::StringNew(""), scriptrt::StringNew("X")); }));
+    EXPECT_EQ(
+        "NullReferenceException",
+        RaisedClass([&] { scriptrt::StringReplace(nullptr, scriptrt::StringNew("a"), scriptrt::StringNew("X")); }));
+}
+
+TEST_F(CoreLibraryTest, CaseInsensitiveComparisonAndHashAgree)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {{"Button", "BUTTON", true},
+                 {"gr\xC3\xBC\xC3\x9F", "GR\xC3\x9C\xC3\x9F", true},
+                 {"\xD0\xB6\xD1\x91", "\xD0\x96\xD0\x81", true},
+                 {"\xCE\xB1\xCF\x82", "\xCE\x91\xCE\xA3", true},
+                 {"\xC4\x85\xC5\xBA", "\xC4\x84\xC5\xB9", true},
+                 {"label", "labels", false},
+                 {"a", "b", false}};
+    for (const auto& each : cases)
+    {
+        scriptrt::String* a = scriptrt::StringNew(each.a);
+        scriptrt::String* b = scriptrt::StringNew(each.b);
+        EXPECT_EQ(each.equal, scriptrt::StringCompareOrdinalIgnoreCase(a, b) == 0) << each.a;
+        if (each.equal)
+        {
+            EXPECT_EQ(scriptrt::StringGetHashCodeOrdinalIgnoreCase(a), scriptrt::StringGetHashCodeOrdinalIgnoreCase(b));
+        }
+    }
+    EXPECT_LT(scriptrt::StringCompareOrdinalIgnoreCase(nullptr, scriptrt::StringNew("")), 0);
+    EXPECT_LT(scriptrt::StringCompareOrdinalIgnoreCase(scriptrt::StringNew("a"), scriptrt::StringNew("B")), 0);
+    EXPECT_EQ(u'\u0178', scriptrt::CharToUpperInvariant(u'\u00FF'));
+    EXPECT_EQ(u'\u0178', scriptrt::CharToUpperInvariant(u'\u0178'));
+    EXPECT_EQ("ArgumentNullException", RaisedClass([] { scriptrt::StringGetHashCodeOrdinalIgnoreCase(nullptr); }));
+}
 } // namespace corelibrarytests

@@ -8,6 +8,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <gc/gc.h>
 
@@ -268,6 +269,134 @@ String* StringConcat(const String* a, const String* b)
     if (joined == nullptr)
         RaiseCoreException("OutOfMemoryException", "Out of memory joining two strings.");
     return joined;
+}
+
+String* StringSubstring(const String* string, int32_t start, int32_t length)
+{
+    if (string == nullptr)
+        RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+    if (start < 0 || length < 0 || start > string->Length() - length)
+        RaiseCoreException("ArgumentOutOfRangeException", "Substring %d+%d of a text of %d units.", start, length,
+                           string->Length());
+    String* part = StringNewUTF16(string->Chars() + start, static_cast<size_t>(length));
+    if (part == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory cutting a string.");
+    return part;
+}
+
+String* StringInsert(const String* string, int32_t index, const String* value)
+{
+    if (string == nullptr)
+        RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+    if (value == nullptr)
+        RaiseCoreException("ArgumentNullException", "Value cannot be null.\nParameter name: value");
+    if (index < 0 || index > string->Length())
+        RaiseCoreException("ArgumentOutOfRangeException", "Insertion at %d into a text of %d units.", index,
+                           string->Length());
+    std::u16string units(string->Chars(), static_cast<size_t>(index));
+    units.append(value->Chars(), static_cast<size_t>(value->Length()));
+    units.append(string->Chars() + index, static_cast<size_t>(string->Length() - index));
+    String* joined = StringNewUTF16(units.data(), units.size());
+    if (joined == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory inserting into a string.");
+    return joined;
+}
+
+String* StringReplace(const String* string, const String* oldValue, const String* newValue)
+{
+    if (string == nullptr)
+        RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+    if (oldValue == nullptr)
+        RaiseCoreException("ArgumentNullException", "Value cannot be null.\nParameter name: oldValue");
+    if (oldValue->Length() == 0)
+        RaiseCoreException("ArgumentException", "String cannot be of zero length.\nParameter name: oldValue");
+    const std::u16string_view text(string->Chars(), static_cast<size_t>(string->Length()));
+    const std::u16string_view from(oldValue->Chars(), static_cast<size_t>(oldValue->Length()));
+    const std::u16string_view to = newValue != nullptr
+                                       ? std::u16string_view(newValue->Chars(), static_cast<size_t>(newValue->Length()))
+                                       : std::u16string_view();
+    std::u16string units;
+    size_t at = 0;
+    for (size_t found = text.find(from); found != std::u16string_view::npos; found = text.find(from, at))
+    {
+        units.append(text.substr(at, found - at));
+        units.append(to);
+        at = found + from.size();
+    }
+    units.append(text.substr(at));
+    String* replaced = StringNewUTF16(units.data(), units.size());
+    if (replaced == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory replacing in a string.");
+    return replaced;
+}
+
+// The simple one-to-one upper-case pairs of Latin, Greek and Cyrillic; other units map to themselves.
+char16_t CharToUpperInvariant(char16_t unit)
+{
+    const auto shifted = [](char16_t c, int delta) { return static_cast<char16_t>(static_cast<int>(c) + delta); };
+    if (unit >= u'a' && unit <= u'z')
+        return shifted(unit, -32);
+    if (unit < 0x80)
+        return unit;
+    if (unit == 0xB5)
+        return 0x39C;
+    if ((unit >= 0xE0 && unit <= 0xFE && unit != 0xF7))
+        return shifted(unit, -32);
+    if (unit == 0xFF)
+        return 0x178;
+    if (unit >= 0x100 && unit <= 0x17F && unit != 0x131 && unit != 0x138 && unit != 0x149 && unit != 0x178 &&
+        unit != 0x17F)
+    {
+        // Pairs sit at (even, odd) up to 0x137 and from 0x14A, at (odd, even) between.
+        const bool oddLower = unit < 0x138 || (unit >= 0x14A && unit <= 0x177);
+        if (oddLower)
+            return (unit & 1) != 0 ? shifted(unit, -1) : unit;
+        return (unit & 1) == 0 ? shifted(unit, -1) : unit;
+    }
+    if (unit >= 0x3B1 && unit <= 0x3CB && unit != 0x3C2)
+        return shifted(unit, -32);
+    if (unit == 0x3C2)
+        return 0x3A3;
+    if (unit >= 0x430 && unit <= 0x44F)
+        return shifted(unit, -32);
+    if (unit >= 0x450 && unit <= 0x45F)
+        return shifted(unit, -80);
+    if (unit >= 0xFF41 && unit <= 0xFF5A)
+        return shifted(unit, -32);
+    return unit;
+}
+
+int32_t StringCompareOrdinalIgnoreCase(const String* a, const String* b)
+{
+    if (a == b)
+        return 0;
+    if (a == nullptr)
+        return -1;
+    if (b == nullptr)
+        return 1;
+    const int32_t common = a->Length() < b->Length() ? a->Length() : b->Length();
+    for (int32_t i = 0; i < common; ++i)
+    {
+        const int ua = CharToUpperInvariant(a->Chars()[i]);
+        const int ub = CharToUpperInvariant(b->Chars()[i]);
+        if (ua != ub)
+            return ua - ub;
+    }
+    return a->Length() - b->Length();
+}
+
+int32_t StringGetHashCodeOrdinalIgnoreCase(const String* string)
+{
+    if (string == nullptr)
+        RaiseCoreException("ArgumentNullException", "Value cannot be null.\nParameter name: obj");
+    // FNV-1a over the upper-cased units; unsigned so that the sum wraps.
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < string->Length(); ++i)
+    {
+        hash ^= CharToUpperInvariant(string->Chars()[i]);
+        hash *= 16777619u;
+    }
+    return static_cast<int32_t>(hash);
 }
 
 // ---- Arrays ---------------------------------------------------------------------------------------

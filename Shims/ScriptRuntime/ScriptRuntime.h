@@ -106,6 +106,21 @@ bool StringEquals(const String* a, const String* b);
 String* StringConcat(const String* a, const String* b);
 // String.GetHashCode: the hash the runtime's dictionaries key strings by; NullReferenceException for null.
 int32_t StringGetHashCode(const String* string);
+// String.Substring(start, length); ArgumentOutOfRangeException when the range leaves the text,
+// NullReferenceException for null.
+String* StringSubstring(const String* string, int32_t start, int32_t length);
+// String.Insert(index, value): ArgumentNullException for a null value, ArgumentOutOfRangeException for
+// an index outside 0 .. length, NullReferenceException for a null string.
+String* StringInsert(const String* string, int32_t index, const String* value);
+// String.Replace(oldValue, newValue), ordinal; a null new value removes. ArgumentNullException for a
+// null old value, ArgumentException for an empty one.
+String* StringReplace(const String* string, const String* oldValue, const String* newValue);
+// Ordinal comparison ignoring case: each UTF-16 unit through the invariant upper case. Nulls sort first.
+int32_t StringCompareOrdinalIgnoreCase(const String* a, const String* b);
+// The hash that goes with it: equal under StringCompareOrdinalIgnoreCase gives equal hashes.
+int32_t StringGetHashCodeOrdinalIgnoreCase(const String* string);
+// The invariant upper case of one UTF-16 unit (letters outside the basic planes' simple pairs stay).
+char16_t CharToUpperInvariant(char16_t unit);
 Array* ArrayNew(Class* elementClass, size_t length);
 // The same, built as the C++ type `construct` makes (TypedArray<T>, through NewArray<T>).
 Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construct);

@@ -1,0 +1,1070 @@
+// The immediate-mode GUI's building blocks over fake natives: the event, styles and their states, the
+// skin's style table, rect offsets, the slider handler and the text editor. The fake style measures
+// nothing itself; it keeps its values and records what it was asked to draw.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/IMGUI/Event.h"
+#include "ScriptingAPI/IMGUI/GUI.h"
+#include "ScriptingAPI/IMGUI/GUIContent.h"
+#include "ScriptingAPI/IMGUI/GUISkin.h"
+#include "ScriptingAPI/IMGUI/GUIStyle.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/IMGUI/SliderHandler.h"
+#include "ScriptingAPI/IMGUI/TextEditor.h"
+#include "ScriptingAPI/ScriptingApiFakeEngine.h"
+
+namespace imguifaketests
+{
+using scriptingapifakes::s_FakeEngine;
+using scriptingapitests::Raised;
+using scriptrt::ManagedObject;
+using scriptrt::String;
+using VantoEngine::Color;
+using VantoEngine::Event;
+using VantoEngine::GUI;
+using VantoEngine::GUIContent;
+using VantoEngine::GUISkin;
+using VantoEngine::GUIStyle;
+using VantoEngine::GUIStyleState;
+using VantoEngine::GUIUtility;
+using VantoEngine::Rect;
+using VantoEngine::RectOffset;
+using VantoEngine::SliderHandler;
+using VantoEngine::SliderState;
+using VantoEngine::TextEditor;
+using VantoEngine::Vector2;
+
+// ---- The fake engine ------------------------------------------------------------------------------
+// Native records live in pools that are never emptied: handles made by one test (the shared empty
+// style, the master event) may still point into them in a later one.
+
+struct FakeOffsets
+{
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+};
+struct FakeState
+{
+    Color textColor;
+};
+struct FakeStyle
+{
+    std::string name;
+    float fixedWidth = 0.0f, fixedHeight = 0.0f, lineHeight = 0.0f;
+    bool wordWrap = false, stretchHeight = false, nullName = false;
+    int32_t imagePosition = 0;
+    FakeState states[GUIStyle::kStateCount];
+    FakeOffsets offsets[4];
+};
+struct FakeEvent
+{
+    int32_t type = 0, keyCode = 0, modifiers = 0, displayIndex = -1, used = 0;
+    char16_t character = 0;
+    Vector2 mouse;
+};
+struct FakeDraw
+{
+    void* style = nullptr;
+    Rect position;
+    int32_t controlID = 0;
+};
+
+std::deque<FakeOffsets> s_OffsetPool;
+std::deque<FakeState> s_StatePool;
+std::deque<FakeStyle> s_StylePool;
+std::deque<FakeEvent> s_EventPool;
+
+// Per-test state; a static object, so its managed references are collector roots.
+struct IMGUIFakeEngine
+{
+    std::vector<void*> freedOffsets, freedStates, freedStyles;
+    std::vector<FakeDraw> draws;
+    std::vector<Color> cursorColors;
+    std::vector<VantoEngine::Internal_DrawWithTextSelectionArguments> selectionDraws;
+    void* nativeEvent = nullptr;
+    float flashOffset = 0.0f, platformFlashSpeed = 0.53f;
+    int32_t guiDepth = 1, hotControl = 0, keyboardControl = 0, repaintRequests = 0;
+    bool changed = false, usePageScrollbars = false;
+    String* copyBuffer = nullptr;
+    GUISkin* defaultSkin = nullptr;
+    int32_t defaultSkinMode = -1;
+};
+IMGUIFakeEngine s_Fake;
+
+FakeStyle& StyleOf(GUIStyle* style)
+{
+    return *static_cast<FakeStyle*>(style->m_Ptr);
+}
+FakeEvent& EventOf(Event* event)
+{
+    return *static_cast<FakeEvent*>(event->m_Ptr);
+}
+FakeOffsets& OffsetsOf(RectOffset* offsets)
+{
+    return *static_cast<FakeOffsets*>(offsets->m_Ptr);
+}
+
+namespace natives
+{
+void EventInit(Event* self, int32_t displayIndex)
+{
+    s_EventPool.emplace_back().displayIndex = displayIndex;
+    self->m_Ptr = &s_EventPool.back();
+}
+void EventCleanup(Event*) {}
+void EventMouse(Event* self, Vector2* out)
+{
+    *out = EventOf(self).mouse;
+}
+void EventSetDisplay(Event* self, int32_t value)
+{
+    EventOf(self).displayIndex = value;
+}
+void EventSetNative(void* native)
+{
+    s_Fake.nativeEvent = native;
+}
+int32_t EventType(Event* self)
+{
+    return EventOf(self).type;
+}
+int32_t EventTypeForControl(Event* self, int32_t)
+{
+    return EventOf(self).type;
+}
+int32_t EventKeyCode(Event* self)
+{
+    return EventOf(self).keyCode;
+}
+int32_t EventModifiers(Event* self)
+{
+    return EventOf(self).modifiers;
+}
+char16_t EventCharacter(Event* self)
+{
+    return EventOf(self).character;
+}
+String* EventCommandName(Event*)
+{
+    return scriptrt::StringNew("Copy");
+}
+void EventUse(Event* self)
+{
+    ++EventOf(self).used;
+}
+
+void OffsetInit(RectOffset* self)
+{
+    self->m_Ptr = &s_OffsetPool.emplace_back();
+}
+void OffsetCleanup(RectOffset* self)
+{
+    s_Fake.freedOffsets.push_back(self->m_Ptr);
+}
+template <int32_t FakeOffsets::*Member> int32_t OffsetGet(RectOffset* self)
+{
+    return OffsetsOf(self).*Member;
+}
+template <int32_t FakeOffsets::*Member> void OffsetSet(RectOffset* self, int32_t value)
+{
+    OffsetsOf(self).*Member = value;
+}
+int32_t OffsetHorizontal(RectOffset* self)
+{
+    return OffsetsOf(self).left + OffsetsOf(self).right;
+}
+int32_t OffsetVertical(RectOffset* self)
+{
+    return OffsetsOf(self).top + OffsetsOf(self).bottom;
+}
+
+void StyleInit(GUIStyle* self)
+{
+    self->m_Ptr = &s_StylePool.emplace_back();
+}
+void StyleInitCopy(GUIStyle* self, GUIStyle* other)
+{
+    self->m_Ptr = &s_StylePool.emplace_back(StyleOf(other));
+}
+void StyleCleanup(GUIStyle* self)
+{
+    s_Fake.freedStyles.push_back(self->m_Ptr);
+}
+String* StyleName(GUIStyle* self)
+{
+    return StyleOf(self).nullName ? nullptr : scriptrt::StringNew(StyleOf(self).name.c_str());
+}
+void StyleSetName(GUIStyle* self, String* value)
+{
+    StyleOf(self).name = scriptrt::StringToUTF8(value);
+}
+template <class T, T FakeStyle::*Member> T StyleGet(GUIStyle* self)
+{
+    return StyleOf(self).*Member;
+}
+template <class T, T FakeStyle::*Member> void StyleSet(GUIStyle* self, T value)
+{
+    StyleOf(self).*Member = value;
+}
+void StyleStatePtr(GUIStyle* self, int32_t index, void** out)
+{
+    *out = &StyleOf(self).states[index];
+}
+void StyleAssignState(GUIStyle* self, int32_t index, void* source)
+{
+    StyleOf(self).states[index] = *static_cast<FakeState*>(source);
+}
+void StyleOffsetPtr(GUIStyle* self, int32_t index, void** out)
+{
+    *out = &StyleOf(self).offsets[index];
+}
+void StyleAssignOffset(GUIStyle* self, int32_t index, void* source)
+{
+    StyleOf(self).offsets[index] = *static_cast<FakeOffsets*>(source);
+}
+float StyleLineHeight(void* style)
+{
+    return static_cast<FakeStyle*>(style)->lineHeight;
+}
+void StyleSetDefaultFont(VantoEngine::Object*) {}
+VantoEngine::Object* StyleFont(GUIStyle*)
+{
+    return nullptr;
+}
+void StyleSetFont(GUIStyle*, VantoEngine::Object*) {}
+void StyleDraw2(void* style, const Rect* position, GUIContent*, int32_t controlID, bool)
+{
+    s_Fake.draws.push_back({style, *position, controlID});
+}
+float StyleFlashOffset()
+{
+    return s_Fake.flashOffset;
+}
+void StyleDrawCursor(void*, const Rect*, GUIContent*, int32_t, const Color* color)
+{
+    s_Fake.cursorColors.push_back(*color);
+}
+void StyleDrawWithSelection(GUIContent*, VantoEngine::Internal_DrawWithTextSelectionArguments* arguments)
+{
+    s_Fake.selectionDraws.push_back(*arguments);
+}
+VantoEngine::Texture* StateBackground(GUIStyleState*)
+{
+    return nullptr;
+}
+void StateInit(GUIStyleState* self)
+{
+    self->m_Ptr = &s_StatePool.emplace_back();
+}
+void StateCleanup(GUIStyleState* self)
+{
+    s_Fake.freedStates.push_back(self->m_Ptr);
+}
+void StateSetTextColor(GUIStyleState* self, const Color* color)
+{
+    static_cast<FakeState*>(self->m_Ptr)->textColor = *color;
+}
+
+float SettingsFlashSpeed()
+{
+    return s_Fake.platformFlashSpeed;
+}
+void GUISetChanged(bool value)
+{
+    s_Fake.changed = value;
+}
+bool GUIUsePageScrollbars()
+{
+    return s_Fake.usePageScrollbars;
+}
+void GUIRepaint()
+{
+    ++s_Fake.repaintRequests;
+}
+int32_t UtilityHot()
+{
+    return s_Fake.hotControl;
+}
+void UtilitySetHot(int32_t value)
+{
+    s_Fake.hotControl = value;
+}
+int32_t UtilityKeyboard()
+{
+    return s_Fake.keyboardControl;
+}
+String* UtilityCopyBuffer()
+{
+    return s_Fake.copyBuffer;
+}
+void UtilitySetCopyBuffer(String* value)
+{
+    s_Fake.copyBuffer = value;
+}
+GUISkin* UtilityDefaultSkin(int32_t mode)
+{
+    s_Fake.defaultSkinMode = mode;
+    return s_Fake.defaultSkin;
+}
+int32_t UtilityDepth()
+{
+    return s_Fake.guiDepth;
+}
+} // namespace natives
+
+void InstallIMGUIFakes()
+{
+    using namespace natives;
+    const auto add = [](const char* name, auto function)
+    { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
+    add("VantoEngine.Event::Init", &EventInit);
+    add("VantoEngine.Event::Cleanup", &EventCleanup);
+    add("VantoEngine.Event::Internal_GetMousePosition", &EventMouse);
+    add("VantoEngine.Event::set_displayIndex", &EventSetDisplay);
+    add("VantoEngine.Event::Internal_SetNativeEvent", &EventSetNative);
+    add("VantoEngine.Event::get_type", &EventType);
+    add("VantoEngine.Event::get_rawType", &EventType);
+    add("VantoEngine.Event::GetTypeForControl", &EventTypeForControl);
+    add("VantoEngine.Event::get_keyCode", &EventKeyCode);
+    add("VantoEngine.Event::get_modifiers", &EventModifiers);
+    add("VantoEngine.Event::get_character", &EventCharacter);
+    add("VantoEngine.Event::get_commandName", &EventCommandName);
+    add("VantoEngine.Event::Internal_Use", &EventUse);
+    add("VantoEngine.RectOffset::Init", &OffsetInit);
+    add("VantoEngine.RectOffset::Cleanup", &OffsetCleanup);
+    add("VantoEngine.RectOffset::get_left", &OffsetGet<&FakeOffsets::left>);
+    add("VantoEngine.RectOffset::set_left", &OffsetSet<&FakeOffsets::left>);
+    add("VantoEngine.RectOffset::get_right", &OffsetGet<&FakeOffsets::right>);
+    add("VantoEngine.RectOffset::set_right", &OffsetSet<&FakeOffsets::right>);
+    add("VantoEngine.RectOffset::get_top", &OffsetGet<&FakeOffsets::top>);
+    add("VantoEngine.RectOffset::set_top", &OffsetSet<&FakeOffsets::top>);
+    add("VantoEngine.RectOffset::get_bottom", &OffsetGet<&FakeOffsets::bottom>);
+    add("VantoEngine.RectOffset::set_bottom", &OffsetSet<&FakeOffsets::bottom>);
+    add("VantoEngine.RectOffset::get_horizontal", &OffsetHorizontal);
+    add("VantoEngine.RectOffset::get_vertical", &OffsetVertical);
+    add("VantoEngine.GUIStyle::Init", &StyleInit);
+    add("VantoEngine.GUIStyle::InitCopy", &StyleInitCopy);
+    add("VantoEngine.GUIStyle::Cleanup", &StyleCleanup);
+    add("VantoEngine.GUIStyle::get_name", &StyleName);
+    add("VantoEngine.GUIStyle::set_name", &StyleSetName);
+    add("VantoEngine.GUIStyle::get_fixedWidth", &StyleGet<float, &FakeStyle::fixedWidth>);
+    add("VantoEngine.GUIStyle::set_fixedWidth", &StyleSet<float, &FakeStyle::fixedWidth>);
+    add("VantoEngine.GUIStyle::get_fixedHeight", &StyleGet<float, &FakeStyle::fixedHeight>);
+    add("VantoEngine.GUIStyle::set_fixedHeight", &StyleSet<float, &FakeStyle::fixedHeight>);
+    add("VantoEngine.GUIStyle::get_wordWrap", &StyleGet<bool, &FakeStyle::wordWrap>);
+    add("VantoEngine.GUIStyle::set_wordWrap", &StyleSet<bool, &FakeStyle::wordWrap>);
+    add("VantoEngine.GUIStyle::get_stretchHeight", &StyleGet<bool, &FakeStyle::stretchHeight>);
+    add("VantoEngine.GUIStyle::set_stretchHeight", &StyleSet<bool, &FakeStyle::stretchHeight>);
+    add("VantoEngine.GUIStyle::get_imagePosition", &StyleGet<int32_t, &FakeStyle::imagePosition>);
+    add("VantoEngine.GUIStyle::set_imagePosition", &StyleSet<int32_t, &FakeStyle::imagePosition>);
+    add("VantoEngine.GUIStyle::INTERNAL_CALL_GetStyleStatePtr", &StyleStatePtr);
+    add("VantoEngine.GUIStyle::AssignStyleState", &StyleAssignState);
+    add("VantoEngine.GUIStyle::INTERNAL_CALL_GetRectOffsetPtr", &StyleOffsetPtr);
+    add("VantoEngine.GUIStyle::AssignRectOffset", &StyleAssignOffset);
+    add("VantoEngine.GUIStyle::Internal_GetLineHeight", &StyleLineHeight);
+    add("VantoEngine.GUIStyle::SetDefaultFont", &StyleSetDefaultFont);
+    add("VantoEngine.GUIStyle::GetFontInternalDuringLoadingThread", &StyleFont);
+    add("VantoEngine.GUIStyle::GetFontInternal", &StyleFont);
+    add("VantoEngine.GUIStyle::SetFontInternal", &StyleSetFont);
+    add("VantoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &StyleDraw2);
+    add("VantoEngine.GUIStyle::Internal_GetCursorFlashOffset", &StyleFlashOffset);
+    add("VantoEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor", &StyleDrawCursor);
+    add("VantoEngine.GUIStyle::Internal_DrawWithTextSelection", &StyleDrawWithSelection);
+    add("VantoEngine.GUIStyleState::Init", &StateInit);
+    add("VantoEngine.GUIStyleState::Cleanup", &StateCleanup);
+    add("VantoEngine.GUIStyleState::GetBackgroundInternal", &StateBackground);
+    add("VantoEngine.GUIStyleState::GetBackgroundInternalFromDeserialization", &StateBackground);
+    add("VantoEngine.GUIStyleState::INTERNAL_set_textColor", &StateSetTextColor);
+    add("VantoEngine.GUISettings::Internal_GetCursorFlashSpeed", &SettingsFlashSpeed);
+    add("VantoEngine.GUI::set_changed", &GUISetChanged);
+    add("VantoEngine.GUI::get_usePageScrollbars", &GUIUsePageScrollbars);
+    add("VantoEngine.GUI::InternalRepaintEditorWindow", &GUIRepaint);
+    add("VantoEngine.GUIUtility::Internal_GetHotControl", &UtilityHot);
+    add("VantoEngine.GUIUtility::Internal_SetHotControl", &UtilitySetHot);
+    add("VantoEngine.GUIUtility::get_keyboardControl", &UtilityKeyboard);
+    add("VantoEngine.GUIUtility::get_systemCopyBuffer", &UtilityCopyBuffer);
+    add("VantoEngine.GUIUtility::set_systemCopyBuffer", &UtilitySetCopyBuffer);
+    add("VantoEngine.GUIUtility::Internal_GetDefaultSkin", &UtilityDefaultSkin);
+    add("VantoEngine.GUIUtility::Internal_GetGUIDepth", &UtilityDepth);
+}
+
+class IMGUIFakeTest : public scriptingapifakes::ScriptingApiFakeTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptingApiFakeTest::SetUp();
+        InstallIMGUIFakes();
+        s_Fake = IMGUIFakeEngine{};
+        GUISkin::ClearStatics();
+        GUIStyle::ClearStaticCache();
+    }
+    void TearDown() override
+    {
+        scriptrt::SetDateTimeNowOverride(nullptr);
+        s_Fake = IMGUIFakeEngine{};
+        ScriptingApiFakeTest::TearDown();
+    }
+
+    // The master event, current, with the given type and mouse position.
+    static Event* CurrentEvent(int32_t type, Vector2 mouse = {})
+    {
+        Event::Internal_MakeMasterEventCurrent(0);
+        Event* event = Event::get_current();
+        EventOf(event) = FakeEvent{};
+        EventOf(event).type = type;
+        EventOf(event).mouse = mouse;
+        return event;
+    }
+    static GUISkin* CurrentSkin()
+    {
+        GUISkin* skin = GUISkin::New();
+        GUI::set_skin(skin);
+        return skin;
+    }
+    static String* S(const char* text) { return scriptrt::StringNew(text); }
+    static std::string U(String* text) { return scriptrt::StringToUTF8(text); }
+};
+
+// ---- Event ----------------------------------------------------------------------------------------
+
+TEST_F(IMGUIFakeTest, EventKindsByType)
+{
+    Event* event = Event::New();
+    for (int32_t type = 0; type <= 14; ++type)
+    {
+        EventOf(event).type = type;
+        EXPECT_EQ(type == 4 || type == 5, event->get_isKey()) << type;
+        EXPECT_EQ(type >= 0 && type <= 3, event->get_isMouse()) << type;
+    }
+}
+
+TEST_F(IMGUIFakeTest, EqualsIgnoresModifierBit0x20Only)
+{
+    Event* a = Event::New();
+    Event* b = Event::New();
+    EventOf(a) = {Event::kKeyDown, 65, 0x01, 0, 0, 0, {}};
+    EventOf(b) = {Event::kKeyDown, 65, 0x21, 0, 0, 0, {}};
+    EXPECT_TRUE(a->Equals(b));
+    EventOf(b).modifiers = 0x00;
+    EXPECT_FALSE(a->Equals(b));
+    EventOf(b).modifiers = 0x01;
+    EventOf(b).keyCode = 66;
+    EXPECT_FALSE(a->Equals(b));
+    // Mouse events compare positions within the vector's tolerance.
+    EventOf(a) = {0, 0, 0, 0, 0, 0, {3.0f, 4.0f}};
+    EventOf(b) = {0, 0, 0, 0, 0, 0, {3.0f, 4.000001f}};
+    EXPECT_TRUE(a->Equals(b));
+    // Two layout passes are only equal to themselves.
+    EventOf(a) = {Event::kLayout, 0, 0, 0, 0, 0, {}};
+    EventOf(b) = {Event::kLayout, 0, 0, 0, 0, 0, {}};
+    EXPECT_FALSE(a->Equals(b));
+    EXPECT_TRUE(a->Equals(a));
+    EXPECT_FALSE(a->Equals(nullptr));
+    EXPECT_FALSE(a->Equals(GUIContent::New()));
+}
+
+TEST_F(IMGUIFakeTest, KeyHashUsesTheLow16BitsOfTheKeyCode)
+{
+    Event* event = Event::New();
+    EventOf(event) = {Event::kKeyDown, 0x10041, 0x2, 0, 0, 0, {}};
+    EXPECT_EQ((0x41 * 37) | 0x2, event->GetHashCode());
+    EventOf(event) = {Event::kLayout, 0, 0x4, 0, 0, 0, {}};
+    EXPECT_EQ(37 | 0x4, event->GetHashCode());
+    // A large mouse hash wraps instead of overflowing.
+    EventOf(event) = {0, 0, 0, 0, 0, 0, {1.0e30f, -7.5f}};
+    const auto expected = static_cast<int32_t>(static_cast<uint32_t>(Vector2{1.0e30f, -7.5f}.GetHashCode()) * 37u);
+    EXPECT_EQ(expected, event->GetHashCode());
+}
+
+TEST_F(IMGUIFakeTest, UseInTheLayoutPassWarnsAndStillUses)
+{
+    Event* event = CurrentEvent(Event::kLayout);
+    event->Use();
+    ASSERT_EQ(1u, s_FakeEngine.logs.size());
+    EXPECT_EQ(2, s_FakeEngine.logs[0].logType);
+    EXPECT_NE(std::string::npos, s_FakeEngine.logs[0].text.find("8"));
+    EXPECT_EQ(1, EventOf(event).used);
+    EventOf(event).type = Event::kMouseDown;
+    event->Use();
+    EXPECT_EQ(1u, s_FakeEngine.logs.size());
+    EXPECT_EQ(2, EventOf(event).used);
+}
+
+TEST_F(IMGUIFakeTest, OneMasterEventServesEveryDisplay)
+{
+    Event::Internal_MakeMasterEventCurrent(0);
+    Event* first = Event::get_current();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(0, EventOf(first).displayIndex);
+    Event::Internal_MakeMasterEventCurrent(1);
+    EXPECT_EQ(first, Event::get_current());
+    EXPECT_EQ(1, EventOf(first).displayIndex);
+    EXPECT_EQ(first->m_Ptr, s_Fake.nativeEvent);
+}
+
+TEST_F(IMGUIFakeTest, EventTextsByKind)
+{
+    Event* event = Event::New();
+    EventOf(event) = {Event::kKeyDown, 65, 1, 0, 0, u'a', {}};
+    EXPECT_NE(std::string::npos, U(event->ToString()).find("97"));
+    EventOf(event).character = 0;
+    EXPECT_NE(std::string::npos, U(event->ToString()).find("65"));
+    EventOf(event) = {0, 0, 0, 0, 0, 0, {1.5f, 2.0f}};
+    EXPECT_NE(std::string::npos, U(event->ToString()).find("1.5"));
+    EventOf(event).type = Event::kExecuteCommand;
+    EXPECT_NE(std::string::npos, U(event->ToString()).find("Copy"));
+    EventOf(event).type = Event::kRepaint;
+    EXPECT_NE(std::string::npos, U(event->ToString()).find("7"));
+}
+
+// ---- GUIStyle -------------------------------------------------------------------------------------
+
+TEST_F(IMGUIFakeTest, ScreenSizeAddsPaddingUnlessFixed)
+{
+    GUIStyle* style = GUIStyle::New();
+    RectOffset* padding = style->get_padding();
+    padding->set_left(2);
+    padding->set_right(2);
+    padding->set_top(2);
+    padding->set_bottom(2);
+    Vector2 size = style->CalcScreenSize({10.2f, 5.0f});
+    EXPECT_EQ(15.0f, size.x);
+    EXPECT_EQ(9.0f, size.y);
+    style->set_fixedWidth(40.0f);
+    size = style->CalcScreenSize({10.2f, 5.0f});
+    EXPECT_EQ(40.0f, size.x);
+    EXPECT_EQ(9.0f, size.y);
+}
+
+TEST_F(IMGUIFakeTest, LineHeightRoundsTiesToEven)
+{
+    GUIStyle* style = GUIStyle::New();
+    const std::pair<float, float> cases[] = {{14.5f, 14.0f}, {15.5f, 16.0f}, {14.4f, 14.0f}, {14.6f, 15.0f}};
+    for (const auto& [native, expected] : cases)
+    {
+        StyleOf(style).lineHeight = native;
+        EXPECT_EQ(expected, style->get_lineHeight()) << native;
+    }
+}
+
+TEST_F(IMGUIFakeTest, HeightDependsOnWidthOnlyForFreeWrappingText)
+{
+    GUIStyle* style = GUIStyle::New();
+    StyleOf(style).wordWrap = true;
+    EXPECT_TRUE(style->get_heightDependsOnWidth());
+    StyleOf(style).imagePosition = 2;
+    EXPECT_FALSE(style->get_heightDependsOnWidth());
+    StyleOf(style).imagePosition = 0;
+    StyleOf(style).fixedHeight = 20.0f;
+    EXPECT_FALSE(style->get_heightDependsOnWidth());
+}
+
+TEST_F(IMGUIFakeTest, StateWrappersAreCachedAndAssignmentCopiesNativeData)
+{
+    GUIStyle* style = GUIStyle::New();
+    GUIStyleState* normal = style->get_normal();
+    EXPECT_EQ(normal, style->get_normal());
+    EXPECT_EQ(style, normal->m_SourceStyle);
+    GUIStyleState* hover = style->get_hover();
+    GUIStyleState* own = GUIStyleState::New();
+    own->set_textColor(Color{0.0f, 1.0f, 0.0f, 1.0f});
+    style->set_hover(own);
+    EXPECT_EQ(hover, style->get_hover());
+    EXPECT_EQ(1.0f, StyleOf(style).states[1].textColor.g);
+    EXPECT_NE(std::string::npos, Raised([&] { style->set_hover(nullptr); }).find("NullReferenceException"));
+    EXPECT_NE(std::string::npos, Raised([&] { style->set_border(nullptr); }).find("NullReferenceException"));
+    // A style's state frees nothing; a state made by script frees its own.
+    hover->Finalize();
+    own->Finalize();
+    ASSERT_EQ(1u, s_Fake.freedStates.size());
+    EXPECT_EQ(own->m_Ptr, s_Fake.freedStates[0]);
+}
+
+TEST_F(IMGUIFakeTest, DeserializationBindsAllEightStates)
+{
+    GUIStyle* style = GUIStyle::New();
+    style->InternalOnAfterDeserialize();
+    EXPECT_EQ(&StyleOf(style).states[0], style->m_Normal->m_Ptr);
+    EXPECT_EQ(&StyleOf(style).states[7], style->m_OnFocused->m_Ptr);
+    EXPECT_EQ(style->m_OnFocused, style->get_onFocused());
+}
+
+TEST_F(IMGUIFakeTest, NullContentLogsAndDrawsNothing)
+{
+    GUIStyle* style = GUIStyle::New();
+    style->Draw(Rect::New(0, 0, 10, 10), nullptr, 3, false);
+    EXPECT_TRUE(s_Fake.draws.empty());
+    ASSERT_EQ(1u, s_FakeEngine.logs.size());
+    EXPECT_EQ(0, s_FakeEngine.logs[0].logType);
+    style->Draw(Rect::New(0, 0, 10, 10), GUIContent::get_none(), 3);
+    ASSERT_EQ(1u, s_Fake.draws.size());
+    EXPECT_EQ(3, s_Fake.draws[0].controlID);
+}
+
+TEST_F(IMGUIFakeTest, CursorBlinksInHalfSecondWindowsAndNeverAtSpeedZero)
+{
+    GUISkin* skin = CurrentSkin();
+    CurrentEvent(Event::kRepaint);
+    GUIStyle* style = GUIStyle::New();
+    skin->get_settings()->m_CursorFlashSpeed = 1.0f;
+    const std::pair<float, bool> times[] = {{0.0f, true},  {0.2f, true}, {0.49f, true}, {0.5f, false},
+                                            {0.7f, false}, {1.3f, true}, {1.6f, false}};
+    for (const auto& [time, visible] : times)
+    {
+        s_FakeEngine.realtime = time;
+        style->DrawCursor(Rect::New(0, 0, 10, 10), GUIContent::get_none(), 1, 0);
+        EXPECT_EQ(visible ? 1.0f : 0.0f, s_Fake.cursorColors.back().a) << time;
+    }
+    skin->get_settings()->m_CursorFlashSpeed = 0.0f;
+    s_FakeEngine.realtime = 0.7f;
+    style->DrawCursor(Rect::New(0, 0, 10, 10), GUIContent::get_none(), 1, 0);
+    EXPECT_EQ(1.0f, s_Fake.cursorColors.back().a);
+    // Outside the repaint event nothing is drawn.
+    const size_t drawn = s_Fake.cursorColors.size();
+    EventOf(Event::get_current()).type = Event::kMouseDown;
+    style->DrawCursor(Rect::New(0, 0, 10, 10), GUIContent::get_none(), 1, 0);
+    EXPECT_EQ(drawn, s_Fake.cursorColors.size());
+}
+
+TEST_F(IMGUIFakeTest, TextSelectionArgumentsCarryTheControlsFlags)
+{
+    GUISkin* skin = CurrentSkin();
+    skin->get_settings()->m_CursorFlashSpeed = 0.0f;
+    CurrentEvent(Event::kMouseDown, {5.0f, 5.0f});
+    s_Fake.hotControl = 4;
+    s_Fake.keyboardControl = 4;
+    GUIStyle* style = GUIStyle::New();
+    style->DrawWithTextSelection(Rect::New(0, 0, 10, 10), GUIContent::get_none(), 4, 1, 3, true);
+    ASSERT_EQ(1u, s_Fake.selectionDraws.size());
+    const auto& args = s_Fake.selectionDraws[0];
+    EXPECT_EQ(style->m_Ptr, args.target);
+    EXPECT_EQ(1, args.firstPos);
+    EXPECT_EQ(3, args.lastPos);
+    EXPECT_EQ(1, args.isHover);
+    EXPECT_EQ(1, args.isActive);
+    EXPECT_EQ(0, args.on);
+    EXPECT_EQ(1, args.hasKeyboardFocus);
+    EXPECT_EQ(1, args.drawSelectionAsComposition);
+    EXPECT_EQ(0.5f, args.selectionColor.r);
+    GUIStyle::showKeyboardFocus = false;
+    style->DrawWithTextSelection(Rect::New(20, 0, 10, 10), GUIContent::get_none(), 4, 1, 3);
+    GUIStyle::showKeyboardFocus = true;
+    EXPECT_EQ(0, s_Fake.selectionDraws[1].hasKeyboardFocus);
+    EXPECT_EQ(0, s_Fake.selectionDraws[1].isHover);
+    EXPECT_EQ(0, s_Fake.selectionDraws[1].drawSelectionAsComposition);
+}
+
+TEST_F(IMGUIFakeTest, NamedStyleWithoutSkinIsTheErrorStyle)
+{
+    GUIStyle* style = GUIStyle::op_Implicit(S("button"));
+    EXPECT_EQ(GUISkin::get_error(), style);
+    ASSERT_EQ(1u, s_FakeEngine.logs.size());
+    EXPECT_EQ(0, s_FakeEngine.logs[0].logType);
+}
+
+// ---- GUIContent, GUISkin, GUISettings ---------------------------------------------------------------
+
+TEST_F(IMGUIFakeTest, TemporaryContentIsSharedAcrossClears)
+{
+    GUIContent* first = GUIContent::Temp(S("one"));
+    GUIContent::ClearStaticCache();
+    EXPECT_EQ(nullptr, first->get_text());
+    GUIContent* second = GUIContent::Temp(S("two"));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ("two", U(second->get_text()));
+    EXPECT_NE(std::string::npos,
+              Raised([] { GUIContent::New(static_cast<GUIContent*>(nullptr)); }).find("NullReferenceException"));
+    GUIContent* copy = GUIContent::New(GUIContent::New(S("t"), nullptr, S("tip")));
+    EXPECT_EQ("tip", U(copy->get_tooltip()));
+}
+
+TEST_F(IMGUIFakeTest, SkinSlotsAreFilledAndNamedByTheirKeys)
+{
+    GUISkin* skin = GUISkin::New();
+    skin->OnEnable();
+    for (int32_t number = 1; number <= GUISkin::kSlotCount; ++number)
+    {
+        GUIStyle* slot = skin->GetSlot(number);
+        ASSERT_NE(nullptr, slot) << number;
+        EXPECT_EQ(GUISkin::SlotKey(number), StyleOf(slot).name);
+        EXPECT_EQ(slot, skin->FindStyle(S(GUISkin::SlotKey(number))));
+    }
+    EXPECT_EQ(skin->get_button(), skin->GetSlot(GUISkin::kButtonSlot));
+}
+
+TEST_F(IMGUIFakeTest, StyleTableIgnoresCaseAndLetsCustomStylesReplaceEntries)
+{
+    GUISkin* skin = GUISkin::New();
+    auto* customs = scriptrt::NewArray<GUIStyle*>(3);
+    GUIStyle* gold = GUIStyle::New();
+    gold->set_name(S("gold"));
+    GUIStyle* button = GUIStyle::New();
+    button->set_name(S("BUTTON"));
+    GUIStyle* laterGold = GUIStyle::New();
+    laterGold->set_name(S("Gold"));
+    (*customs)[0] = gold;
+    (*customs)[1] = button;
+    (*customs)[2] = laterGold;
+    skin->set_customStyles(customs);
+    EXPECT_EQ(laterGold, skin->FindStyle(S("GOLD")));
+    EXPECT_EQ(button, skin->FindStyle(S("button")));
+    EXPECT_NE(button, skin->get_button());
+    EXPECT_EQ(nullptr, skin->FindStyle(S("silver")));
+    EXPECT_NE(nullptr, skin->GetEnumerator());
+}
+
+TEST_F(IMGUIFakeTest, UnknownStyleWarnsAndGivesTheRedStretchingErrorStyle)
+{
+    GUISkin* skin = GUISkin::New();
+    skin->Apply();
+    s_FakeEngine.logs.clear();
+    GUIStyle* found = skin->GetStyle(S("nothing"));
+    EXPECT_EQ(GUISkin::get_error(), found);
+    EXPECT_TRUE(StyleOf(found).stretchHeight);
+    const Color red = StyleOf(found).states[0].textColor;
+    EXPECT_EQ(1.0f, red.r);
+    EXPECT_EQ(0.0f, red.g);
+    EXPECT_EQ(1.0f, red.a);
+    ASSERT_EQ(1u, s_FakeEngine.logs.size());
+    EXPECT_EQ(2, s_FakeEngine.logs[0].logType);
+    EXPECT_NE(std::string::npos, s_FakeEngine.logs[0].text.find("nothing"));
+}
+
+TEST_F(IMGUIFakeTest, CustomStyleWithoutNameFailsTheRebuild)
+{
+    GUISkin* skin = GUISkin::New();
+    auto* customs = scriptrt::NewArray<GUIStyle*>(1);
+    GUIStyle* unnamed = GUIStyle::New();
+    (*customs)[0] = unnamed;
+    skin->m_CustomStyles = customs;
+    StyleOf(unnamed).nullName = true;
+    EXPECT_NE(std::string::npos, Raised([&] { skin->RebuildStyleTable(); }).find("ArgumentNullException"));
+}
+
+TEST_F(IMGUIFakeTest, FlashSpeedBelowZeroAsksThePlatform)
+{
+    GUISkin* skin = GUISkin::New();
+    EXPECT_EQ(-1.0f, skin->get_settings()->m_CursorFlashSpeed);
+    EXPECT_EQ(0.53f, skin->get_settings()->get_cursorFlashSpeed());
+    skin->get_settings()->m_CursorFlashSpeed = 0.0f;
+    EXPECT_EQ(0.0f, skin->get_settings()->get_cursorFlashSpeed());
+    EXPECT_EQ(1.0f, skin->get_settings()->get_cursorColor().a);
+}
+
+TEST_F(IMGUIFakeTest, SkinNeedsAGUIPassAndFallsBackToTheDefault)
+{
+    s_Fake.guiDepth = 0;
+    EXPECT_NE(std::string::npos, Raised([] { GUI::get_skin(); }).find("ArgumentException"));
+    s_Fake.guiDepth = 1;
+    s_Fake.defaultSkin = GUISkin::New();
+    GUIUtility::s_SkinMode = 1;
+    GUI::set_skin(nullptr);
+    GUIUtility::s_SkinMode = 0;
+    EXPECT_EQ(1, s_Fake.defaultSkinMode);
+    EXPECT_EQ(s_Fake.defaultSkin, GUI::get_skin());
+    EXPECT_EQ(s_Fake.defaultSkin, GUISkin::get_current());
+}
+
+TEST_F(IMGUIFakeTest, StateObjectsAreKeptPerControlAndType)
+{
+    ManagedObject* sliderType = VantoEngine::SystemTypeOf<SliderState>();
+    ManagedObject* contentType = VantoEngine::SystemTypeOf<GUIContent>();
+    ManagedObject* first = GUIUtility::GetStateObject(sliderType, 5);
+    EXPECT_EQ(first, GUIUtility::GetStateObject(sliderType, 5));
+    ManagedObject* other = GUIUtility::GetStateObject(contentType, 5);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(GUIContent::StaticClass(), scriptrt::ObjectGetClass(other));
+    ManagedObject* again = GUIUtility::GetStateObject(sliderType, 5);
+    EXPECT_NE(first, again);
+    EXPECT_NE(again, GUIUtility::GetStateObject(sliderType, 6));
+}
+
+// ---- RectOffset -----------------------------------------------------------------------------------
+
+TEST_F(IMGUIFakeTest, BorrowedRectOffsetFreesNothing)
+{
+    GUIStyle* style = GUIStyle::New();
+    RectOffset* margin = style->get_margin();
+    EXPECT_EQ(margin, style->get_margin());
+    EXPECT_EQ(&StyleOf(style).offsets[GUIStyle::kMargin], margin->m_Ptr);
+    EXPECT_EQ(style, margin->m_SourceStyle);
+    margin->Finalize();
+    EXPECT_TRUE(s_Fake.freedOffsets.empty());
+    RectOffset* own = RectOffset::New();
+    own->set_left(1);
+    own->set_right(2);
+    own->set_top(3);
+    own->set_bottom(4);
+    EXPECT_EQ("RectOffset (l:1 r:2 t:3 b:4)", U(own->ToString()));
+    EXPECT_EQ(3, own->get_horizontal());
+    EXPECT_EQ(7, own->get_vertical());
+    style->set_padding(own);
+    EXPECT_EQ(4, StyleOf(style).offsets[GUIStyle::kPadding].bottom);
+    own->Finalize();
+    ASSERT_EQ(1u, s_Fake.freedOffsets.size());
+    EXPECT_EQ(own->m_Ptr, s_Fake.freedOffsets[0]);
+}
+
+// ---- SliderHandler --------------------------------------------------------------------------------
+
+class SliderFakeTest : public IMGUIFakeTest
+{
+protected:
+    void SetUp() override
+    {
+        IMGUIFakeTest::SetUp();
+        trough = GUIStyle::New();
+        thumb = GUIStyle::New();
+        StyleOf(thumb).fixedWidth = 10.0f;
+        scriptrt::SetDateTimeNowOverride(&now);
+    }
+    void Advance(int64_t milliseconds)
+    {
+        now = scriptrt::DateTime::Make(now.Ticks() + milliseconds * 10000, scriptrt::DateTimeKind::Local);
+        scriptrt::SetDateTimeNowOverride(&now);
+    }
+    SliderHandler Make(Rect position, float value, float size, float start, float end)
+    {
+        return SliderHandler::New(position, value, size, start, end, trough, thumb, true, kId);
+    }
+    static constexpr int32_t kId = 42;
+    GUIStyle* trough = nullptr;
+    GUIStyle* thumb = nullptr;
+    scriptrt::DateTime now = scriptrt::DateTime::Make(638000000000000000, scriptrt::DateTimeKind::Local);
+};
+
+TEST_F(SliderFakeTest, PressInTheTroughJumpsThereAndDrags)
+{
+    SliderHandler slider = Make(Rect::New(0, 0, 110, 20), 0.0f, 0.0f, 0.0f, 10.0f);
+    EXPECT_EQ(10.0f, slider.ValuesPerPixel());
+    Event* event = CurrentEvent(Event::kMouseDown, {55.0f, 10.0f});
+    EXPECT_EQ(5.0f, slider.Handle());
+    EXPECT_EQ(kId, s_Fake.hotControl);
+    EXPECT_TRUE(s_Fake.changed);
+    EXPECT_EQ(1, EventOf(event).used);
+    auto* state = VantoEngine::CheckedCast<SliderState>(
+        GUIUtility::GetStateObject(VantoEngine::SystemTypeOf<SliderState>(), kId));
+    EXPECT_TRUE(state->isDragging);
+    EXPECT_EQ(55.0f, state->dragStartPos);
+    EXPECT_EQ(5.0f, state->dragStartValue);
+    slider.currentValue = 5.0f;
+    CurrentEvent(Event::kMouseDrag, {75.0f, 10.0f});
+    EXPECT_EQ(7.0f, slider.Handle());
+    CurrentEvent(Event::kMouseDrag, {500.0f, 10.0f});
+    EXPECT_EQ(10.0f, slider.Handle());
+    CurrentEvent(Event::kMouseUp, {500.0f, 10.0f});
+    EXPECT_EQ(5.0f, slider.Handle());
+    EXPECT_EQ(0, s_Fake.hotControl);
+}
+
+TEST_F(SliderFakeTest, PageStepRepeatsAfter250ThenEvery30Milliseconds)
+{
+    s_Fake.usePageScrollbars = true;
+    SliderHandler slider = Make(Rect::New(0, 0, 110, 20), 0.0f, 2.0f, 0.0f, 10.0f);
+    CurrentEvent(Event::kMouseDown, {80.0f, 10.0f});
+    const float afterPress = slider.Handle();
+    EXPECT_FLOAT_EQ(1.8f, afterPress);
+    EXPECT_EQ(1, GUI::get_scrollTroughSide());
+    slider.currentValue = afterPress;
+    CurrentEvent(Event::kRepaint, {80.0f, 10.0f});
+    Advance(249);
+    EXPECT_EQ(afterPress, slider.Handle());
+    EXPECT_EQ(1, s_Fake.repaintRequests);
+    Advance(1);
+    const float firstRepeat = slider.Handle();
+    EXPECT_FLOAT_EQ(3.6f, firstRepeat);
+    slider.currentValue = firstRepeat;
+    Advance(29);
+    EXPECT_EQ(firstRepeat, slider.Handle());
+    Advance(1);
+    EXPECT_FLOAT_EQ(5.4f, slider.Handle());
+    // Near the end the step stops at the largest value the thumb allows.
+    SliderHandler nearEnd = Make(Rect::New(0, 0, 110, 20), 7.0f, 2.0f, 0.0f, 10.0f);
+    CurrentEvent(Event::kMouseDown, {105.0f, 10.0f});
+    EXPECT_EQ(8.0f, nearEnd.Handle());
+}
+
+TEST_F(SliderFakeTest, ThinThumbIsGrabbedWithinTwelvePixels)
+{
+    StyleOf(thumb).fixedWidth = 4.0f;
+    SliderHandler slider = Make(Rect::New(0, 0, 104, 20), 5.0f, 0.0f, 0.0f, 10.0f);
+    const Rect grab = slider.ThumbSelectionRect();
+    EXPECT_EQ(46.0f, grab.get_x());
+    EXPECT_EQ(12.0f, grab.get_width());
+    CurrentEvent(Event::kMouseDown, {57.0f, 10.0f});
+    EXPECT_EQ(5.0f, slider.Handle());
+    EXPECT_FALSE(s_Fake.changed);
+    auto* state = VantoEngine::CheckedCast<SliderState>(
+        GUIUtility::GetStateObject(VantoEngine::SystemTypeOf<SliderState>(), kId));
+    EXPECT_TRUE(state->isDragging);
+    EXPECT_EQ(5.0f, state->dragStartValue);
+}
+
+TEST_F(SliderFakeTest, BackwardsRangeStepsDownwardAndSpansTheFullHeight)
+{
+    s_Fake.usePageScrollbars = true;
+    RectOffset* padding = trough->get_padding();
+    padding->set_left(2);
+    padding->set_right(2);
+    padding->set_top(2);
+    padding->set_bottom(2);
+    SliderHandler slider = Make(Rect::New(0, 0, 110, 20), 5.0f, 2.0f, 10.0f, 0.0f);
+    const Rect thumbRect = slider.ThumbRect();
+    EXPECT_EQ(0.0f, thumbRect.get_y());
+    EXPECT_EQ(20.0f, thumbRect.get_height());
+    CurrentEvent(Event::kMouseDown, {100.0f, 10.0f});
+    EXPECT_FLOAT_EQ(3.2f, slider.Handle());
+}
+
+TEST_F(SliderFakeTest, EmptyRangeAndMissingStylesIgnoreInput)
+{
+    SliderHandler empty = Make(Rect::New(0, 0, 110, 20), 3.0f, 0.0f, 3.0f, 3.0f);
+    CurrentEvent(Event::kMouseDown, {50.0f, 10.0f});
+    EXPECT_EQ(3.0f, empty.Handle());
+    EXPECT_EQ(0, s_Fake.hotControl);
+    CurrentEvent(Event::kRepaint, {50.0f, 10.0f});
+    empty.Handle();
+    ASSERT_EQ(1u, s_Fake.draws.size()) << "the trough only, no thumb";
+    EXPECT_EQ(trough->m_Ptr, s_Fake.draws[0].style);
+    SliderHandler unstyled =
+        SliderHandler::New(Rect::New(0, 0, 110, 20), 4.0f, 0.0f, 0.0f, 10.0f, nullptr, thumb, true, kId);
+    CurrentEvent(Event::kMouseDown, {50.0f, 10.0f});
+    EXPECT_EQ(4.0f, unstyled.Handle());
+}
+
+// ---- TextEditor -----------------------------------------------------------------------------------
+
+class TextEditorFakeTest : public IMGUIFakeTest
+{
+protected:
+    TextEditor* Editor(const char* text)
+    {
+        TextEditor* editor = TextEditor::New();
+        editor->get_content()->set_text(S(text));
+        return editor;
+    }
+};
+
+TEST_F(TextEditorFakeTest, IndicesAreClampedToTheText)
+{
+    TextEditor* editor = Editor("abcd");
+    EXPECT_EQ(GUIStyle::get_none(), editor->style);
+    EXPECT_EQ(-1, editor->m_AltCursorPosition);
+    editor->set_cursorIndex(-5);
+    EXPECT_EQ(0, editor->get_cursorIndex());
+    EXPECT_FALSE(editor->m_RevealCursor);
+    editor->set_cursorIndex(1000);
+    EXPECT_EQ(4, editor->get_cursorIndex());
+    EXPECT_TRUE(editor->m_RevealCursor);
+    editor->set_selectIndex(1000);
+    EXPECT_EQ(4, editor->get_selectIndex());
+    editor->set_content(nullptr);
+    EXPECT_NE(std::string::npos, Raised([&] { editor->get_text(); }).find("NullReferenceException"));
+}
+
+TEST_F(TextEditorFakeTest, CopyTakesTheSelectionUnlessItIsAPassword)
+{
+    TextEditor* editor = Editor("xyz");
+    editor->SelectAll();
+    editor->Copy();
+    EXPECT_EQ("xyz", U(s_Fake.copyBuffer));
+    s_Fake.copyBuffer = nullptr;
+    editor->isPasswordField = true;
+    editor->Copy();
+    EXPECT_EQ(nullptr, s_Fake.copyBuffer);
+    editor->isPasswordField = false;
+    editor->set_cursorIndex(2);
+    editor->set_selectIndex(2);
+    editor->Copy();
+    EXPECT_EQ(nullptr, s_Fake.copyBuffer);
+}
+
+TEST_F(TextEditorFakeTest, PasteTurnsLineBreaksIntoSpacesOnSingleLines)
+{
+    const std::u16string pasted = u"a\r\nb";
+    struct Case
+    {
+        bool multiline;
+        std::u16string expected;
+    };
+    for (const Case& each : {Case{false, u"a b"}, Case{true, u"a\r\nb"}})
+    {
+        TextEditor* editor = Editor("");
+        editor->multiline = each.multiline;
+        s_Fake.copyBuffer = scriptrt::StringNewUTF16(pasted.data(), pasted.size());
+        EXPECT_TRUE(editor->Paste());
+        String* text = editor->get_text();
+        EXPECT_EQ(each.expected, std::u16string(text->Chars(), static_cast<size_t>(text->Length())));
+        EXPECT_EQ(text->Length(), editor->get_cursorIndex());
+        EXPECT_EQ(text->Length(), editor->get_selectIndex());
+    }
+    const std::u16string mixed = u"1\n2\r3\r\n\n4";
+    String* replaced = TextEditor::ReplaceNewlinesWithSpaces(scriptrt::StringNewUTF16(mixed.data(), mixed.size()));
+    EXPECT_EQ("1 2 3  4", U(replaced));
+}
+
+TEST_F(TextEditorFakeTest, PasteReplacesTheSelection)
+{
+    TextEditor* editor = Editor("hello");
+    editor->set_cursorIndex(1);
+    editor->set_selectIndex(4);
+    s_Fake.copyBuffer = S("EY");
+    EXPECT_TRUE(editor->Paste());
+    EXPECT_EQ("hEYo", U(editor->get_text()));
+    EXPECT_EQ(3, editor->get_cursorIndex());
+}
+
+TEST_F(TextEditorFakeTest, DeleteSelectionRemovesTheRangeEitherWay)
+{
+    TextEditor* editor = Editor("abcde");
+    editor->set_cursorIndex(1);
+    editor->set_selectIndex(3);
+    EXPECT_TRUE(editor->DeleteSelection());
+    EXPECT_EQ("ade", U(editor->get_text()));
+    EXPECT_EQ(1, editor->get_cursorIndex());
+    EXPECT_EQ(1, editor->get_selectIndex());
+    EXPECT_FALSE(editor->DeleteSelection());
+    TextEditor* backwards = Editor("abcde");
+    backwards->set_cursorIndex(3);
+    backwards->set_selectIndex(1);
+    backwards->m_RevealCursor = false;
+    EXPECT_TRUE(backwards->DeleteSelection());
+    EXPECT_EQ("ade", U(backwards->get_text()));
+    EXPECT_EQ(1, backwards->get_cursorIndex());
+    EXPECT_TRUE(backwards->m_RevealCursor);
+}
+
+TEST_F(TextEditorFakeTest, EmptyClipboardPastesNothingAndANullOneRaises)
+{
+    TextEditor* editor = Editor("keep");
+    s_Fake.copyBuffer = S("");
+    EXPECT_FALSE(editor->Paste());
+    EXPECT_EQ("keep", U(editor->get_text()));
+    s_Fake.copyBuffer = nullptr;
+    EXPECT_NE(std::string::npos, Raised([&] { editor->Paste(); }).find("NullReferenceException"));
+    editor->multiline = true;
+    EXPECT_NE(std::string::npos, Raised([&] { editor->Paste(); }).find("ArgumentNullException"));
+    EXPECT_EQ("keep", U(editor->get_text()));
+}
+
+TEST_F(TextEditorFakeTest, FocusSelectsAllOnSingleLinesOnly)
+{
+    TextEditor* single = Editor("abc");
+    single->OnFocus();
+    EXPECT_EQ(0, single->get_cursorIndex());
+    EXPECT_EQ(3, single->get_selectIndex());
+    EXPECT_TRUE(single->m_HasFocus);
+    TextEditor* multi = Editor("abc");
+    multi->multiline = true;
+    multi->set_selectIndex(2);
+    multi->OnFocus();
+    EXPECT_EQ(0, multi->get_selectIndex());
+}
+} // namespace imguifaketests
