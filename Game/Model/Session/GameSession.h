@@ -28,6 +28,7 @@ class GameClock;
 class NotificationManager;
 class NationRelations;
 class NationStageTable;
+class ResolutionManager;
 class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
@@ -77,6 +78,7 @@ public:
     VantoEngine::GameObject* worldCyclePrefab = nullptr;   // with a WorldCycleManager; optional
     VantoEngine::GameObject* relationsPrefab = nullptr;    // with a NationRelations; optional
     VantoEngine::GameObject* itemRegistryPrefab = nullptr; // with an ItemRegistry; optional
+    VantoEngine::GameObject* councilPrefab = nullptr;      // with a ResolutionManager; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -117,6 +119,8 @@ public:
     NationRelations* GetRelations() const { return m_Relations; }
     // The current scenario's bloc manager (null when the scenario has no bloc-manager prefab).
     BlocManager* GetBlocManager() const { return m_BlocManager; }
+    // The council of nations (null when the scene has no council prefab).
+    ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
@@ -203,6 +207,7 @@ private:
     BlocManager* m_BlocManager = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
+    ResolutionManager* m_ResolutionManager = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;
