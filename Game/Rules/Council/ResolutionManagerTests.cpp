@@ -16,6 +16,7 @@
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace resolutionmanagertests
 {
@@ -371,10 +372,12 @@ TEST_F(ResolutionManagerTest, LobbyingPaysPerUndecidedMemberAndWaitsForItsCooldo
     EXPECT_EQ(40, Primary(nations[3]));
     EXPECT_EQ(700, Treasury(nations[3]));
     EXPECT_EQ(100, manager->LobbyCooldown);
+    // Each undecided member won with its own draw of the seeded generator, in member order.
+    gametestsupport::SeedEngineRandom(11);
     for (int i = 0; i < 3; ++i)
     {
-        const float bonus = resolution->GetScoring()->LobbyScore(nations[i]);
-        EXPECT_TRUE(bonus == 0.0f || bonus == 10.0f) << i;
+        const bool won = VantoEngine::Random::Range(0.0f, 1.0f) <= 0.5f;
+        EXPECT_EQ(won ? 10.0f : 0.0f, resolution->GetScoring()->LobbyScore(nations[i])) << i;
     }
     EXPECT_FALSE(resolution->Lobby()); // within the cooldown
     EXPECT_EQ(40, Primary(nations[3]));
