@@ -454,15 +454,71 @@ bool ResolutionManager::CanStartRepeal(const Resolution* resolution) const
                         { return scriptrt::StringEquals(vote.resolution->Key, resolution->Key); });
 }
 
-ResolutionDefinition* ResolutionManager::FindDefinition(const scriptrt::String* key) const
+const GameList<ResolutionDefinition*>& ResolutionManager::GetAvailableDefinitions()
 {
-    if (Definitions == nullptr)
-        return nullptr;
-    for (int32_t i = 0; i < Definitions->Count(); ++i)
-        if (ResolutionDefinition* definition = (*Definitions)[i];
-            definition != nullptr && scriptrt::StringEquals(definition->Key, key))
+    if (m_AvailableBuilt)
+        return m_AvailableDefinitions;
+    m_AvailableBuilt = true;
+    // Scenarios have no alternate mode yet, so every kind is offered.
+    if (Definitions != nullptr)
+        for (int32_t i = 0; i < Definitions->Count(); ++i)
+            m_AvailableDefinitions.push_back((*Definitions)[i]);
+    return m_AvailableDefinitions;
+}
+
+ResolutionDefinition* ResolutionManager::FindDefinition(const scriptrt::String* key)
+{
+    for (ResolutionDefinition* definition : GetAvailableDefinitions())
+        if (definition != nullptr && scriptrt::StringEquals(definition->Key, key))
             return definition;
     return nullptr;
+}
+
+GameList<Resolution*> ResolutionManager::GetSponsored(const Nation* nation, const scriptrt::String* key) const
+{
+    GameList<Resolution*> found;
+    auto matches = [nation, key](const Resolution* resolution)
+    { return resolution->Proposer == nation && (key == nullptr || scriptrt::StringEquals(resolution->Key, key)); };
+    if (nation == nullptr)
+        return found;
+    for (Resolution* resolution : InForce)
+        if (matches(resolution))
+            found.push_back(resolution);
+    for (const OpenVote& vote : OpenVotes)
+        if (matches(vote.resolution))
+            found.push_back(vote.resolution);
+    return found;
+}
+
+GameList<Nation*> ResolutionManager::GetNamedNations(const scriptrt::String* key) const
+{
+    GameList<Nation*> named;
+    for (const OpenVote& vote : OpenVotes)
+        if (scriptrt::StringEquals(vote.resolution->Key, key))
+            named.insert(named.end(), vote.resolution->Candidates.begin(), vote.resolution->Candidates.end());
+    for (const Resolution* resolution : InForce)
+        if (scriptrt::StringEquals(resolution->Key, key))
+            named.insert(named.end(), resolution->Affected.begin(), resolution->Affected.end());
+    return named;
+}
+
+bool ResolutionManager::CanProposeKind(const Nation* nation, ResolutionDefinition* definition,
+                                       int32_t worldNationCount) const
+{
+    if (definition == nullptr)
+        return false;
+    if (definition->ChosenTargets)
+        return static_cast<int32_t>(GetNamedNations(definition->Key).size()) < worldNationCount;
+    return GetSponsored(nation, definition->Key).empty();
+}
+
+GameList<Resolution*> ResolutionManager::GetInForceAffecting(const Nation* nation) const
+{
+    GameList<Resolution*> found;
+    for (Resolution* resolution : InForce)
+        if (resolution->Affects(nation))
+            found.push_back(resolution);
+    return found;
 }
 
 void ResolutionManager::AddToStateHash(StateHash& hash) const

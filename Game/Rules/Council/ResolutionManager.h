@@ -120,7 +120,16 @@ public:
     bool IsKindInForce(const ResolutionDefinition* definition) const;
     bool IsKindInUse(const ResolutionDefinition* definition) const;
     bool CanStartRepeal(const Resolution* resolution) const;
-    ResolutionDefinition* FindDefinition(const scriptrt::String* key) const;
+    // The kinds offered in this game: built once, on first use.
+    const GameList<ResolutionDefinition*>& GetAvailableDefinitions();
+    ResolutionDefinition* FindDefinition(const scriptrt::String* key);
+    // In force first, then the open votes; with a key, of that kind only.
+    GameList<Resolution*> GetSponsored(const Nation* nation, const scriptrt::String* key) const;
+    // The candidates of open votes of the kind, then the affected of its resolutions in force
+    // (duplicates kept).
+    GameList<Nation*> GetNamedNations(const scriptrt::String* key) const;
+    bool CanProposeKind(const Nation* nation, ResolutionDefinition* definition, int32_t worldNationCount) const;
+    GameList<Resolution*> GetInForceAffecting(const Nation* nation) const;
 
     // Members, open votes, cooldowns and the term.
     void AddToStateHash(StateHash& hash) const;
@@ -133,5 +142,7 @@ private:
     int32_t IndexOfOpenVote(const Nation* sponsor) const;
 
     bool m_Joined = false;
+    bool m_AvailableBuilt = false;
+    GameList<ResolutionDefinition*> m_AvailableDefinitions;
 };
 } // namespace Game

@@ -461,3 +461,41 @@ TEST_F(ResolutionManagerTest, TheStateHashFollowsMembersVotesCooldownsAndTheTerm
     EXPECT_NE(voting, hashOf());
 }
 } // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+TEST_F(ResolutionManagerTest, QueriesOfKindsSponsorsAndNamedNations)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    ResolutionDefinition* embargo = ResolutionDefinition::New("embargo");
+    embargo->ChosenTargets = true;
+    manager->Definitions->Add(trade);
+    manager->Definitions->Add(embargo);
+    EXPECT_EQ(embargo, manager->FindDefinition(scriptrt::StringNew("embargo")));
+    manager->Definitions->Add(ResolutionDefinition::New("late"));
+    EXPECT_EQ(2u, manager->GetAvailableDefinitions().size()); // built once
+
+    Resolution* inForce = trade->CreateResolution();
+    inForce->Proposer = nations[0];
+    manager->InForce.push_back(inForce);
+    EXPECT_TRUE(manager->IsKindInForce(trade));
+    EXPECT_FALSE(manager->CanProposeKind(nations[0], trade, 5));
+    EXPECT_TRUE(manager->CanProposeKind(nations[1], trade, 5));
+
+    for (Nation* proposer : {nations[1], nations[2]})
+    {
+        Resolution* vote = embargo->CreateResolution();
+        vote->Proposer = proposer;
+        vote->Candidates.push_back(nations[4]);
+        manager->Propose(vote, false);
+    }
+    EXPECT_EQ(2u, manager->GetNamedNations(scriptrt::StringNew("embargo")).size()); // listed twice
+    EXPECT_TRUE(manager->IsKindInUse(embargo));
+    EXPECT_FALSE(manager->CanStartRepeal(manager->GetOpenVote(nations[1])));
+    EXPECT_EQ(1u, manager->GetSponsored(nations[1], nullptr).size());
+    EXPECT_EQ(0, manager->GetCooldown(nullptr));
+    EXPECT_FALSE(manager->HasOpenVote(nullptr));
+}
+} // namespace resolutionmanagertests
