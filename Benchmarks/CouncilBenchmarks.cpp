@@ -13,6 +13,7 @@
 #include "Benchmarks/GameNationsBenchEngine.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 
@@ -62,6 +63,7 @@ void BM_CouncilDay(benchmark::State& state)
         Game::Resolution* resolution = definition->CreateResolution();
         Game::VoteScoring::SetWeight(resolution->GetScoring()->proposalAttitude, 0, static_cast<float>(i * 3));
         resolution->Proposer = manager->Members[static_cast<size_t>(i)];
+        Game::IntValueModule::Of(resolution->Proposer->GetPrimaryModule())->SetValue(100);
         manager->Propose(resolution, false);
         votes.push_back(resolution);
         keep->Add(resolution);
