@@ -150,7 +150,8 @@ void ResolutionManager::Elect(bool guaranteePlayer)
         std::none_of(Members.begin(), Members.end(), [](const Nation* n) { return n->IsPlayer(); }))
     {
         Nation* player = GetPlayerNation();
-        if (Nation::IsAlive(player))
+        // A player whose nation has left play is not seated: removed nations are never elected.
+        if (Nation::IsAlive(player) && !player->IsRemoved())
         {
             Members.pop_back();
             Members.push_back(player);
@@ -220,9 +221,11 @@ void ResolutionManager::CarryOverVotes()
         Nation* sponsor = resolution->GetSponsor();
         if (IsMember(sponsor))
         {
+            // The duration is restored before the sponsor's yes: on a vote's last day (no days left) the
+            // yes would otherwise be refused and the sponsor would run the new vote without its own support.
             resolution->YesVotes.clear();
-            resolution->AddYesVote(sponsor);
             resolution->VoteDaysLeft = VoteDuration;
+            resolution->AddYesVote(sponsor);
             continue;
         }
         // A dropped repeal vote leaves the resolution in force as a withdrawn one does; a flag left set

@@ -498,4 +498,80 @@ TEST_F(ResolutionManagerTest, QueriesOfKindsSponsorsAndNamedNations)
     EXPECT_EQ(0, manager->GetCooldown(nullptr));
     EXPECT_FALSE(manager->HasOpenVote(nullptr));
 }
+
+// A restart of the term on the last day of a re-elected sponsor's vote (no days left) still gives the
+// restarted vote the sponsor's own yes.
+TEST_F(ResolutionManagerTest, ARestartOnAVotesLastDayKeepsTheSponsorsOwnYes)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    nations[0]->SetIsPlayer(true);
+    manager->OnDay();
+    Resolution* own = NewResolution(nations[0], "own");
+    manager->Propose(own, false);
+    own->VoteDaysLeft = 0; // concludes on the next cycle
+    ResolutionManager::RestartTerm();
+    EXPECT_EQ(own, manager->GetOpenVote(nations[0]));
+    EXPECT_EQ(10, own->VoteDaysLeft);
+    EXPECT_TRUE(own->HasVotedYes(nations[0]));
+    EXPECT_FLOAT_EQ(20.0f, manager->GetSupportPercent(own));
+}
+
+// Removed nations are never elected, not even through the player guarantee.
+TEST_F(ResolutionManagerTest, TheGuaranteeDoesNotSeatARemovedPlayer)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    nations[5]->SetIsPlayer(true);
+    nations[5]->MarkRemoved();
+    ResolutionManager::RestartTermWithPlayer();
+    EXPECT_EQ(std::vector<Nation*>({nations[0], nations[1], nations[2], nations[3], nations[4]}),
+              std::vector<Nation*>(manager->Members.begin(), manager->Members.end()));
+}
+
+// Fewer usable nations than seats give a smaller council whose shares follow its size; the guarantee
+// then replaces the last member only when the player is missing.
+TEST_F(ResolutionManagerTest, FewerUsableNationsThanSeatsGiveASmallerCouncil)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    nations[1]->MarkRemoved();
+    nations[2]->SetIsPlayer(true);
+    manager->OnDay();
+    ASSERT_EQ(std::vector<Nation*>({nations[0], nations[2]}),
+              std::vector<Nation*>(manager->Members.begin(), manager->Members.end()));
+    ResolutionManager::RestartTermWithPlayer();
+    EXPECT_EQ(2u, manager->Members.size());
+    EXPECT_EQ(0, manager->MembershipNotices);
+    Resolution* resolution = NewResolution(nations[0]);
+    manager->Propose(resolution, false);
+    EXPECT_FLOAT_EQ(50.0f, manager->GetSupportPercent(resolution));
+    EXPECT_TRUE(resolution->HasPassed());
+}
+
+// A member leaving play while its own vote is open withdraws it (cooldown, repeal flag cleared) and its
+// yes votes on the other open votes are dropped.
+TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesItsYesVotes)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* repealed = NewResolution(nations[3], "repealed");
+    manager->InForce.push_back(repealed);
+    repealed->RepealSponsor = nations[1];
+    manager->Propose(repealed, true);
+    Resolution* other = NewResolution(nations[2], "other");
+    manager->Propose(other, false);
+    other->AddYesVote(nations[1]);
+    ASSERT_TRUE(manager->HasOpenVote(nations[1]));
+
+    manager->RemoveMember(nations[1]);
+    EXPECT_FALSE(manager->IsMember(nations[1]));
+    EXPECT_FALSE(manager->HasOpenVote(nations[1]));
+    EXPECT_FALSE(repealed->IsRepealVote);
+    EXPECT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(manager->ProposalCooldownDays, manager->GetCooldown(nations[1]));
+    EXPECT_FALSE(other->HasVotedYes(nations[1]));
+    EXPECT_FLOAT_EQ(25.0f, manager->GetSupportPercent(other));
+    for (int day = 0; day < 12; ++day)
+        manager->OnDay();
+    EXPECT_FALSE(manager->HasOpenVote(nations[2]));
+    EXPECT_EQ(1u, manager->InForce.size()); // the other failed with a quarter of the seats
+}
 } // namespace resolutionmanagertests
