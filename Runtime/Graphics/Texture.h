@@ -9,7 +9,7 @@
 #include "Runtime/Objects/NamedObject.h"
 
 class ImageReference;
-class FastPropertyName;
+struct FastPropertyName;
 struct ShaderPassContext;
 class SharedTextureData;
 

@@ -20,6 +20,7 @@
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -212,6 +213,8 @@ std::vector<std::string> GameSession::CheckStart()
     if (VantoEngine::IsAlive(itemRegistryPrefab) &&
         !VantoEngine::IsAlive(itemRegistryPrefab->GetComponent<ItemRegistry>()))
         problems.push_back(self + "itemRegistryPrefab: the prefab has no ItemRegistry");
+    if (VantoEngine::IsAlive(councilPrefab) && !VantoEngine::IsAlive(councilPrefab->GetComponent<ResolutionManager>()))
+        problems.push_back(self + "councilPrefab: the prefab has no ResolutionManager");
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
     if (count == 0)
         problems.push_back(self + "scenarioPrefabs: has no scenario");
@@ -412,6 +415,13 @@ void GameSession::SetUp()
     m_WorldCycle = nullptr;
     if (VantoEngine::IsAlive(worldCyclePrefab))
         m_WorldCycle = InstantiateAdopted(worldCyclePrefab)->GetComponent<WorldCycleManager>();
+    // The council, a fresh copy that joins time group 0 when it starts; its first day elects the
+    // council (a loaded game too, until the council's saved record is read).
+    if (VantoEngine::IsAlive(m_ResolutionManager))
+        VantoEngine::Object::Destroy(m_ResolutionManager->get_gameObject());
+    m_ResolutionManager = nullptr;
+    if (VantoEngine::IsAlive(councilPrefab))
+        m_ResolutionManager = InstantiateAdopted(councilPrefab)->GetComponent<ResolutionManager>();
     // 8. The stage table, a fresh copy of the scene's (checked at the start).
     if (VantoEngine::IsAlive(m_StageTable))
         VantoEngine::Object::Destroy(m_StageTable->get_gameObject());
@@ -682,6 +692,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_WarManager));
     if (VantoEngine::IsAlive(m_WarManager))
         m_WarManager->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_ResolutionManager));
+    if (VantoEngine::IsAlive(m_ResolutionManager))
+        m_ResolutionManager->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);
@@ -738,6 +751,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("worldCyclePrefab", &GameSession::worldCyclePrefab);
     c.AddField("relationsPrefab", &GameSession::relationsPrefab);
     c.AddField("itemRegistryPrefab", &GameSession::itemRegistryPrefab);
+    c.AddField("councilPrefab", &GameSession::councilPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

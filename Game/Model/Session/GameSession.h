@@ -29,6 +29,7 @@ class GameClock;
 class NotificationManager;
 class NationRelations;
 class NationStageTable;
+class ResolutionManager;
 class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
@@ -78,6 +79,7 @@ public:
     VantoEngine::GameObject* worldCyclePrefab = nullptr;   // with a WorldCycleManager; optional
     VantoEngine::GameObject* relationsPrefab = nullptr;    // with a NationRelations; optional
     VantoEngine::GameObject* itemRegistryPrefab = nullptr; // with an ItemRegistry; optional
+    VantoEngine::GameObject* councilPrefab = nullptr;      // with a ResolutionManager; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -120,6 +122,8 @@ public:
     BlocManager* GetBlocManager() const { return m_BlocManager; }
     // The current scenario's war manager (null when the scenario has no war-manager prefab).
     WarManager* GetWarManager() const { return m_WarManager; }
+    // The council of nations (null when the scene has no council prefab).
+    ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
@@ -207,6 +211,7 @@ private:
     WarManager* m_WarManager = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
+    ResolutionManager* m_ResolutionManager = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

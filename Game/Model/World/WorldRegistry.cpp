@@ -24,6 +24,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -40,8 +41,8 @@
 //   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
 //   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
 //     overrides.
-//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership modules' removal steps and the
-//     RuleListManager (no issue yet); 6: the popup and ReturnToMenu (the screens): a warning line
+//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership modules' removal steps; 6: the popup and
+//   ReturnToMenu (the screens): a warning line
 //     meanwhile.
 //   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue yet).
 //   AddRebelNation, AddRebelNationAt, CreateNationFromDefinition, CreateNationFromProvince, transfers
@@ -325,6 +326,8 @@ void WorldRegistry::RemoveNation(Nation* nation)
         if (BlocManager* blocs = session->GetBlocManager(); VantoEngine::IsAlive(blocs))
             blocs->LeaveBloc(nation, nation->GetBloc(), true);
     }
+    if (ResolutionManager* council = ResolutionManager::GetCurrent())
+        council->RemoveMember(nation);
     const bool wasPlayer = nation->IsPlayer();
     const std::string name = Nation::IsAlive(nation) ? scriptrt::StringToUTF8(nation->get_name()) : std::string();
     nation->MarkRemoved();

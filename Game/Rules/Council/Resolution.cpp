@@ -1,0 +1,554 @@
+#include "Game/Rules/Council/Resolution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace Game
+{
+namespace
+{
+constexpr const char* kResolutionInitialText = "Resolution";
+constexpr const char* kResolutionPlaceholder = "-";
+// The reason labels of the score terms, looked up in the text table.
+constexpr const char* kReasonAttitude = "council.reason.attitude";
+constexpr const char* kReasonAffinity = "council.reason.affinity";
+constexpr const char* kReasonRelation = "council.reason.relation";
+constexpr const char* kReasonTargetRelation = "council.reason.targetRelation";
+constexpr const char* kReasonSameBloc = "council.reason.sameBloc";
+constexpr const char* kReasonTarget = "council.reason.target";
+constexpr const char* kReasonLobby = "council.reason.lobby";
+constexpr const char* kReasonItem = "council.reason.item";
+
+float CouncilCeil(float value)
+{
+    return std::ceil(value);
+}
+
+IntValueModule* CouncilTreasuryOf(Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr
+               ? IntValueModule::Of(nation->GetStateSet()->GetTreasury())
+               : nullptr;
+}
+
+IntValueModule* CouncilPrimaryOf(Nation* nation)
+{
+    return nation != nullptr ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
+}
+
+int32_t CouncilValueOf(IntValueModule* module)
+{
+    return module != nullptr ? module->GetValue() : 0;
+}
+
+// A payment is value - cost, left to the module's own bounds.
+void CouncilPay(IntValueModule* module, int32_t cost)
+{
+    if (module != nullptr)
+        module->SetValue(module->GetValue() - cost);
+}
+
+scriptrt::String* CouncilText(const char* key)
+{
+    scriptrt::String* keyText = scriptrt::StringNew(key);
+    TextTable* texts = TextTable::GetInstance();
+    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
+}
+
+scriptrt::String* CouncilResolvedOrPlaceholder(scriptrt::String* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* text = key == nullptr ? nullptr : (VantoEngine::IsAlive(texts) ? texts->Get(key) : key);
+    if (text == nullptr || scriptrt::StringToUTF8(text).empty())
+        return scriptrt::StringNew(kResolutionPlaceholder);
+    return text;
+}
+
+bool CouncilContains(const GameList<Nation*>& list, const Nation* nation)
+{
+    return std::find(list.begin(), list.end(), nation) != list.end();
+}
+
+float CouncilEvaluate(VantoEngine::AnimationCurve* curve, float x)
+{
+    return curve != nullptr ? curve->Evaluate(x) : 0.0f;
+}
+
+float CouncilRelation(const Nation* a, const Nation* b)
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    return VantoEngine::IsAlive(relations) && a != nullptr && b != nullptr ? relations->GetRelation(a, b) : 0.0f;
+}
+
+float CouncilYesThreshold()
+{
+    ResolutionManager* manager = ResolutionManager::GetCurrent();
+    return manager != nullptr ? manager->YesThreshold : 10.0f;
+}
+} // namespace
+
+int32_t NationCategoryOf(const Nation* nation)
+{
+    if (nation == nullptr)
+        return 0;
+    // The stage cached at the end of the last day stands in while no stage table is loaded.
+    const NationStage* record = nation->GetIndexedRecord();
+    if (record == nullptr)
+        record = nation->GetTierRecord();
+    return record != nullptr ? record->category : 0;
+}
+
+// ---- VoteScoring ----
+
+VoteScoring* VoteScoring::New()
+{
+    auto* scoring = static_cast<VoteScoring*>(scriptrt::ObjectNew(StaticClass()));
+    scoring->EnsureLists();
+    scoring->relationCurve = VantoEngine::AnimationCurve::New();
+    scoring->targetRelationCurve = VantoEngine::AnimationCurve::New();
+    return scoring;
+}
+
+void VoteScoring::EnsureLists()
+{
+    for (GameList<CategoryWeight>* list :
+         {&proposalAttitude, &repealAttitude, &affinityForCategory0, &affinityForCategory1, &affinityForCategory2})
+        for (int32_t category = 0; category < kNationCategoryCount; ++category)
+            if (!HasCategory(*list, category))
+                list->push_back({category, 0.0f});
+}
+
+float VoteScoring::GetWeight(const GameList<CategoryWeight>& list, int32_t category)
+{
+    for (const CategoryWeight& entry : list)
+        if (entry.category == category)
+            return entry.weight;
+    return 0.0f;
+}
+
+bool VoteScoring::HasCategory(const GameList<CategoryWeight>& list, int32_t category)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [category](const CategoryWeight& e) { return e.category == category; });
+}
+
+void VoteScoring::SetWeight(GameList<CategoryWeight>& list, int32_t category, float weight)
+{
+    for (CategoryWeight& entry : list)
+        if (entry.category == category)
+        {
+            entry.weight = weight;
+            return;
+        }
+    list.push_back({category, weight});
+}
+
+const GameList<CategoryWeight>& VoteScoring::GetAffinityList(const Nation* voter) const
+{
+    switch (NationCategoryOf(voter))
+    {
+    case 0:
+        return affinityForCategory0;
+    case 1:
+        return affinityForCategory1;
+    case 2:
+        return affinityForCategory2;
+    default:
+        return affinityForOtherCategories;
+    }
+}
+
+float VoteScoring::CategoryScore(const Nation* nation, const GameList<CategoryWeight>& list)
+{
+    return CouncilCeil(GetWeight(list, NationCategoryOf(nation)));
+}
+
+float VoteScoring::RelationScore(const Nation* voter, const Nation* sponsor) const
+{
+    return CouncilCeil(CouncilEvaluate(relationCurve, CouncilRelation(voter, sponsor)));
+}
+
+bool VoteScoring::HasSingleTarget(const Resolution& resolution)
+{
+    return resolution.Candidates.size() == 1 && resolution.ChosenTargets && resolution.LimitTargets &&
+           resolution.MaxTargets == 1;
+}
+
+float VoteScoring::TargetRelationScore(const Nation* voter, const Resolution& resolution) const
+{
+    if (!HasSingleTarget(resolution))
+        return 0.0f;
+    return CouncilCeil(CouncilEvaluate(targetRelationCurve, CouncilRelation(voter, resolution.Candidates[0])));
+}
+
+float VoteScoring::SameBlocScore(const Nation* voter, const Resolution& resolution) const
+{
+    const Bloc* bloc = voter != nullptr ? voter->GetBloc() : nullptr;
+    if (bloc == nullptr || !HasSingleTarget(resolution) || !bloc->HasMember(resolution.Candidates[0]))
+        return 0.0f;
+    return CouncilCeil(sameBlocBonus);
+}
+
+float VoteScoring::TargetScore(const Nation* voter, const Resolution& resolution) const
+{
+    return resolution.ChosenTargets && CouncilContains(resolution.Candidates, voter) ? CouncilCeil(targetBonus) : 0.0f;
+}
+
+float VoteScoring::ItemScore(const Nation* voter) const
+{
+    if (!usesItemFactor || voter == nullptr)
+        return 0.0f;
+    const NationItemModule* items = NationItemModule::Of(voter->GetItemModule());
+    const NationItemEntry* entry = items != nullptr ? items->FindState(itemKey) : nullptr;
+    return entry != nullptr && entry->IsCompleted() ? CouncilCeil(itemBonus) : 0.0f;
+}
+
+const LobbyBonus* VoteScoring::FindLobbyBonus(const Nation* nation) const
+{
+    for (size_t i = 0; i < lobbyNations.size(); ++i)
+        if (lobbyNations[i] == nation)
+            return &lobbyBonuses[i];
+    return nullptr;
+}
+
+float VoteScoring::LobbyScore(const Nation* voter) const
+{
+    const LobbyBonus* bonus = FindLobbyBonus(voter);
+    return bonus != nullptr ? bonus->bonus : 0.0f;
+}
+
+float VoteScoring::Score(const Nation* voter, const Resolution& resolution) const
+{
+    const Nation* sponsor = resolution.GetSponsor();
+    return CategoryScore(voter, resolution.IsRepealVote ? repealAttitude : proposalAttitude) +
+           CategoryScore(sponsor, GetAffinityList(voter)) + RelationScore(voter, sponsor) +
+           TargetRelationScore(voter, resolution) + SameBlocScore(voter, resolution) + TargetScore(voter, resolution) +
+           ItemScore(voter) + LobbyScore(voter);
+}
+
+bool VoteScoring::WillVoteYes(const Nation* voter, const Resolution& resolution) const
+{
+    return Score(voter, resolution) >= CouncilYesThreshold();
+}
+
+void VoteScoring::AddReason(scriptrt::String* label, float value)
+{
+    if (value == 0.0f)
+        return;
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* labelText = VantoEngine::IsAlive(texts) ? texts->Get(label) : label;
+    char number[32];
+    std::snprintf(number, sizeof number, "%+g", static_cast<double>(value));
+    const std::string line = scriptrt::StringToUTF8(labelText) + ": " + number;
+    reasons.push_back(scriptrt::StringNew(line.c_str()));
+}
+
+scriptrt::String* VoteScoring::GetItemReasonLabel(const Nation* voter) const
+{
+    const NationItemModule* items = voter != nullptr ? NationItemModule::Of(voter->GetItemModule()) : nullptr;
+    const NationItemEntry* entry = items != nullptr ? items->FindState(itemKey) : nullptr;
+    if (entry == nullptr)
+        return scriptrt::StringNew(("[" + scriptrt::StringToUTF8(itemKey) + "]").c_str());
+    const std::string format = scriptrt::StringToUTF8(CouncilText(kReasonItem));
+    std::string text = format;
+    if (const size_t at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, scriptrt::StringToUTF8(entry->GetDisplayName()));
+    return scriptrt::StringNew(text.c_str());
+}
+
+float VoteScoring::Explain(const Nation* voter, const Resolution& resolution)
+{
+    reasons.clear();
+    secondReasons.clear();
+    const Nation* sponsor = resolution.GetSponsor();
+    const float terms[] = {CategoryScore(voter, resolution.IsRepealVote ? repealAttitude : proposalAttitude),
+                           CategoryScore(sponsor, GetAffinityList(voter)),
+                           RelationScore(voter, sponsor),
+                           TargetRelationScore(voter, resolution),
+                           SameBlocScore(voter, resolution),
+                           TargetScore(voter, resolution)};
+    const char* labels[] = {kReasonAttitude,       kReasonAffinity, kReasonRelation,
+                            kReasonTargetRelation, kReasonSameBloc, kReasonTarget};
+    float total = 0.0f;
+    for (size_t i = 0; i < 6; ++i)
+    {
+        AddReason(scriptrt::StringNew(labels[i]), terms[i]);
+        total += terms[i];
+    }
+    if (const float lobby = LobbyScore(voter); lobby != 0.0f)
+    {
+        AddReason(scriptrt::StringNew(kReasonLobby), lobby);
+        total += lobby;
+    }
+    if (usesItemFactor)
+    {
+        const float item = ItemScore(voter);
+        AddReason(GetItemReasonLabel(voter), item);
+        total += item;
+    }
+    return total;
+}
+
+void VoteScoring::AddLobbyBonus(Nation* nation)
+{
+    ResolutionManager* manager = ResolutionManager::GetCurrent();
+    const float amount = manager != nullptr ? manager->LobbyBonusAmount : 10.0f;
+    for (size_t i = 0; i < lobbyNations.size(); ++i)
+        if (lobbyNations[i] == nation)
+        {
+            lobbyBonuses[i].step = amount;
+            lobbyBonuses[i].bonus += amount;
+            return;
+        }
+    lobbyNations.push_back(nation);
+    lobbyBonuses.push_back({amount, amount});
+}
+
+// ---- ResolutionDefinition ----
+
+ResolutionDefinition* ResolutionDefinition::New(const char* key)
+{
+    auto* definition = static_cast<ResolutionDefinition*>(scriptrt::ObjectNew(StaticClass()));
+    definition->InitDefinition(key);
+    return definition;
+}
+
+void ResolutionDefinition::InitDefinition(const char* key)
+{
+    Key = scriptrt::StringNew(key != nullptr ? key : kResolutionInitialText);
+    Name = scriptrt::StringNew(key != nullptr ? key : kResolutionInitialText);
+}
+
+ResolutionManager* ResolutionDefinition::GetManager()
+{
+    if (!VantoEngine::IsAlive(Manager))
+        Manager = ResolutionManager::GetCurrent();
+    return Manager;
+}
+
+VoteScoring* ResolutionDefinition::GetScoring()
+{
+    if (Scoring == nullptr)
+        Scoring = VoteScoring::New();
+    return Scoring;
+}
+
+int32_t ResolutionDefinition::GetTreasuryCost()
+{
+    if (OverridesTreasuryCost || CostsResolved)
+        return TreasuryCost;
+    ResolutionManager* manager = GetManager();
+    return manager != nullptr ? manager->DefaultTreasuryCost : 200;
+}
+
+int32_t ResolutionDefinition::GetPrimaryCost()
+{
+    if (OverridesPrimaryCost || CostsResolved)
+        return PrimaryCost;
+    ResolutionManager* manager = GetManager();
+    return manager != nullptr ? manager->DefaultPrimaryCost : 5;
+}
+
+bool ResolutionDefinition::CanAffordPrimary(Nation* nation)
+{
+    return CouncilValueOf(CouncilPrimaryOf(nation)) >= GetPrimaryCost();
+}
+
+bool ResolutionDefinition::CanAffordTreasury(Nation* nation)
+{
+    return CouncilValueOf(CouncilTreasuryOf(nation)) >= GetTreasuryCost();
+}
+
+void ResolutionDefinition::PayProposal(Nation* payer)
+{
+    CouncilPay(CouncilTreasuryOf(payer), GetTreasuryCost());
+    CouncilPay(CouncilPrimaryOf(payer), GetPrimaryCost());
+}
+
+void ResolutionDefinition::ResolveTexts()
+{
+    Name = CouncilResolvedOrPlaceholder(NameKey);
+    Description = CouncilResolvedOrPlaceholder(DescriptionKey);
+}
+
+Resolution* ResolutionDefinition::CreateResolution()
+{
+    Resolution* resolution = Resolution::New();
+    resolution->Key = Key;
+    resolution->Name = Name;
+    resolution->Description = Description;
+    resolution->HasDuration = HasDuration;
+    resolution->LimitTargets = LimitTargets;
+    resolution->MaxTargets = MaxTargets;
+    resolution->DaysLeft = Duration;
+    resolution->ChosenTargets = ChosenTargets;
+    resolution->OverridesPrimaryCost = OverridesPrimaryCost;
+    resolution->PrimaryCost = GetPrimaryCost();
+    resolution->OverridesTreasuryCost = OverridesTreasuryCost;
+    resolution->TreasuryCost = GetTreasuryCost();
+    resolution->IncludesProposer = IncludesProposer;
+    resolution->Scoring = GetScoring();
+    resolution->RequiredSupport = RequiredSupport;
+    resolution->CannotBeRepealed = CannotBeRepealed;
+    resolution->HasMarkingEffect = HasMarkingEffect;
+    resolution->Manager = Manager;
+    resolution->CostsResolved = true;
+    return resolution;
+}
+
+// ---- Resolution ----
+
+Resolution* Resolution::New()
+{
+    auto* resolution = static_cast<Resolution*>(scriptrt::ObjectNew(StaticClass()));
+    resolution->InitDefinition(nullptr);
+    return resolution;
+}
+
+bool Resolution::HasVotedYes(const Nation* nation) const
+{
+    return CouncilContains(YesVotes, nation);
+}
+
+bool Resolution::Affects(const Nation* nation) const
+{
+    return CouncilContains(Affected, nation);
+}
+
+int32_t Resolution::CountUndecided()
+{
+    ResolutionManager* manager = GetManager();
+    const size_t members = manager != nullptr ? manager->Members.size() : 0;
+    return static_cast<int32_t>(members) - static_cast<int32_t>(YesVotes.size());
+}
+
+void Resolution::AddYesVote(Nation* nation)
+{
+    if (VoteDaysLeft < 1 || HasVotedYes(nation))
+        return;
+    YesVotes.push_back(nation);
+}
+
+void Resolution::RemoveYesVote(Nation* nation, bool repeal)
+{
+    if ((repeal && nation == RepealSponsor) || (!repeal && nation == Proposer))
+        return;
+    const auto found = std::find(YesVotes.begin(), YesVotes.end(), nation);
+    if (found != YesVotes.end())
+        YesVotes.erase(found);
+}
+
+bool Resolution::HasPassed()
+{
+    ResolutionManager* manager = GetManager();
+    return manager != nullptr && manager->GetSupportPercent(this) >= RequiredSupport;
+}
+
+bool Resolution::WouldVoteYes(const Nation* voter)
+{
+    return GetScoring()->WillVoteYes(voter, *this);
+}
+
+float Resolution::GetVoteReasons(const Nation* voter)
+{
+    return GetScoring()->Explain(voter, *this);
+}
+
+bool Resolution::CanPlayerLobby()
+{
+    Nation* player = ResolutionManager::GetPlayerNation();
+    if (player == nullptr)
+        return false;
+    // Lobbying that reaches nobody is refused for repeal votes too: its price would be 0 or negative.
+    if (IsRepealVote)
+        return RepealSponsor == player && CountUndecided() > 0;
+    return CountUndecided() > 0 && Proposer == player;
+}
+
+int32_t Resolution::GetLobbyTreasuryCost()
+{
+    ResolutionManager* manager = GetManager();
+    return manager != nullptr ? manager->LobbyTreasuryCostPerVoter * std::max(0, CountUndecided()) : 0;
+}
+
+int32_t Resolution::GetLobbyPrimaryCost()
+{
+    ResolutionManager* manager = GetManager();
+    return manager != nullptr ? manager->LobbyPrimaryCostPerVoter * std::max(0, CountUndecided()) : 0;
+}
+
+bool Resolution::Lobby()
+{
+    ResolutionManager* manager = GetManager();
+    Nation* player = ResolutionManager::GetPlayerNation();
+    if (manager == nullptr || !CanPlayerLobby())
+        return false;
+    const int32_t primaryCost = GetLobbyPrimaryCost();
+    if (CouncilValueOf(CouncilPrimaryOf(player)) < primaryCost)
+        return false;
+    if (manager->LobbyCooldown > 0)
+        return false;
+    manager->LobbyCooldown = manager->LobbyCooldownDays;
+    const int32_t treasuryCost = GetLobbyTreasuryCost();
+    CouncilPay(CouncilPrimaryOf(player), primaryCost);
+    CouncilPay(CouncilTreasuryOf(player), treasuryCost);
+    VoteScoring* scoring = GetScoring();
+    const GameList<Nation*> members = manager->Members;
+    for (Nation* member : members)
+    {
+        if (!Nation::IsAlive(member) || member == player || HasVotedYes(member))
+            continue;
+        if (VantoEngine::Random::Range(0.0f, 1.0f) <= manager->LobbyChance)
+            scoring->AddLobbyBonus(member);
+    }
+    return true;
+}
+
+SCRIPTRT_CLASS(VoteScoring, "Game.dll", "Game", "VoteScoring", scriptrt::ManagedObject)
+{
+    c.AddField("sameBlocBonus", &VoteScoring::sameBlocBonus);
+    c.AddField("targetBonus", &VoteScoring::targetBonus);
+    c.AddField("usesItemFactor", &VoteScoring::usesItemFactor);
+    c.AddField("itemBonus", &VoteScoring::itemBonus);
+}
+
+SCRIPTRT_CLASS(ResolutionDefinition, "Game.dll", "Game", "ResolutionDefinition", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("Key", &ResolutionDefinition::Key);
+    c.AddField("NameKey", &ResolutionDefinition::NameKey);
+    c.AddField("DescriptionKey", &ResolutionDefinition::DescriptionKey);
+    c.AddField("RequiredSupport", &ResolutionDefinition::RequiredSupport);
+    c.AddField("HasDuration", &ResolutionDefinition::HasDuration);
+    c.AddField("Duration", &ResolutionDefinition::Duration);
+    c.AddField("TreasuryCost", &ResolutionDefinition::TreasuryCost);
+    c.AddField("PrimaryCost", &ResolutionDefinition::PrimaryCost);
+    c.AddField("OverridesTreasuryCost", &ResolutionDefinition::OverridesTreasuryCost);
+    c.AddField("CannotBeRepealed", &ResolutionDefinition::CannotBeRepealed);
+    c.AddField("OverridesPrimaryCost", &ResolutionDefinition::OverridesPrimaryCost);
+    c.AddField("ExcludedInAlternateMode", &ResolutionDefinition::ExcludedInAlternateMode);
+    c.AddField("IncludesProposer", &ResolutionDefinition::IncludesProposer);
+    c.AddField("ChosenTargets", &ResolutionDefinition::ChosenTargets);
+    c.AddField("MaxTargets", &ResolutionDefinition::MaxTargets);
+    c.AddField("LimitTargets", &ResolutionDefinition::LimitTargets);
+}
+
+SCRIPTRT_CLASS(Resolution, "Game.dll", "Game", "Resolution", ResolutionDefinition) {}
+} // namespace Game

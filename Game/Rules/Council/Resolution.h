@@ -1,0 +1,184 @@
+#pragma once
+
+// The council's resolutions: a kind as the designer set it up (ResolutionDefinition), one proposed,
+// voted or in-force copy of it (Resolution), and the weights computer-led members score a kind with
+// (VoteScoring), which also keeps the lobbying bonuses won for the kind.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
+namespace Game
+{
+class Nation;
+class Resolution;
+class ResolutionManager;
+
+// A nation's category: the category of its indexed stage record. 0, 1 and 2 have their own affinity
+// lists; every other value shares one.
+enum class NationCategory : int32_t
+{
+    First = 0,
+    Second = 1,
+    Third = 2,
+    Other = 3,
+};
+constexpr int32_t kNationCategoryCount = 4;
+int32_t NationCategoryOf(const Nation* nation);
+
+struct CategoryWeight
+{
+    int32_t category = 0;
+    float weight = 0.0f;
+};
+
+struct LobbyBonus
+{
+    float bonus = 0.0f;
+    float step = 0.0f;
+};
+
+class VoteScoring : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(VoteScoring)
+public:
+    GameList<CategoryWeight> proposalAttitude;
+    GameList<CategoryWeight> repealAttitude;
+    GameList<CategoryWeight> affinityForCategory0;
+    GameList<CategoryWeight> affinityForCategory1;
+    GameList<CategoryWeight> affinityForCategory2;
+    float sameBlocBonus = 5.0f;
+    float targetBonus = 5.0f;
+    GameList<Nation*> lobbyNations; // with lobbyBonuses: the bonus won by each nation, in the order won
+    GameList<LobbyBonus> lobbyBonuses;
+    GameList<scriptrt::String*> reasons;
+    GameList<scriptrt::String*> secondReasons;
+    bool usesItemFactor = false;
+    scriptrt::String* itemKey = nullptr;
+    float itemBonus = 0.0f;
+    VantoEngine::AnimationCurve* relationCurve = nullptr;
+    VantoEngine::AnimationCurve* targetRelationCurve = nullptr;
+    GameList<CategoryWeight> affinityForOtherCategories;
+
+    // The defaults: zero weights for every category in the five lists, empty curves.
+    static VoteScoring* New();
+
+    // Appends a zero entry for every category a list lacks; existing entries stay as they are.
+    void EnsureLists();
+    static float GetWeight(const GameList<CategoryWeight>& list, int32_t category);
+    static bool HasCategory(const GameList<CategoryWeight>& list, int32_t category);
+    static void SetWeight(GameList<CategoryWeight>& list, int32_t category, float weight);
+    const GameList<CategoryWeight>& GetAffinityList(const Nation* voter) const;
+
+    // The terms of a voter's score (whole numbers except the lobby term).
+    static float CategoryScore(const Nation* nation, const GameList<CategoryWeight>& list);
+    float RelationScore(const Nation* voter, const Nation* sponsor) const;
+    float TargetRelationScore(const Nation* voter, const Resolution& resolution) const;
+    float SameBlocScore(const Nation* voter, const Resolution& resolution) const;
+    float TargetScore(const Nation* voter, const Resolution& resolution) const;
+    float ItemScore(const Nation* voter) const;
+    float LobbyScore(const Nation* voter) const;
+    static bool HasSingleTarget(const Resolution& resolution);
+
+    float Score(const Nation* voter, const Resolution& resolution) const;
+    bool WillVoteYes(const Nation* voter, const Resolution& resolution) const;
+    // The score with one reason line per term that is not 0 (into reasons).
+    float Explain(const Nation* voter, const Resolution& resolution);
+    void AddLobbyBonus(Nation* nation);
+    const LobbyBonus* FindLobbyBonus(const Nation* nation) const;
+
+private:
+    void AddReason(scriptrt::String* label, float value);
+    scriptrt::String* GetItemReasonLabel(const Nation* voter) const;
+};
+
+class ResolutionDefinition : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ResolutionDefinition)
+public:
+    scriptrt::String* Key = nullptr;
+    scriptrt::String* Name = nullptr;
+    scriptrt::String* NameKey = nullptr;
+    scriptrt::String* Description = nullptr;
+    scriptrt::String* DescriptionKey = nullptr;
+    float RequiredSupport = 50.0f;
+    bool HasDuration = false;
+    int32_t Duration = 0;
+    int32_t TreasuryCost = 0;
+    int32_t PrimaryCost = 0;
+    bool OverridesTreasuryCost = false;
+    bool CannotBeRepealed = false;
+    bool OverridesPrimaryCost = false;
+    VoteScoring* Scoring = nullptr;
+    bool ExcludedInAlternateMode = false;
+    bool IncludesProposer = true;
+    bool ChosenTargets = false;
+    int32_t MaxTargets = 5;
+    bool LimitTargets = false;
+    bool HasMarkingEffect = false;
+    ResolutionManager* Manager = nullptr; // cache of GetManager
+    // A resolution's costs are copied resolved, so later changes of the manager's defaults leave them.
+    bool CostsResolved = false;
+
+    static ResolutionDefinition* New(const char* key);
+
+    ResolutionManager* GetManager();
+    VoteScoring* GetScoring();
+    int32_t GetTreasuryCost();
+    int32_t GetPrimaryCost();
+    bool CanAffordPrimary(Nation* nation);
+    bool CanAffordTreasury(Nation* nation);
+    // Treasury, then primary value: value - cost each (the treasury is not tested first).
+    void PayProposal(Nation* payer);
+    // Name and description from the text table (a placeholder for an empty text).
+    void ResolveTexts();
+    Resolution* CreateResolution();
+
+protected:
+    void InitDefinition(const char* key);
+};
+
+class Resolution : public ResolutionDefinition
+{
+    SCRIPTRT_MANAGED_CLASS(Resolution)
+public:
+    Nation* Proposer = nullptr;
+    bool IsRepealVote = false;
+    Nation* RepealSponsor = nullptr;
+    int32_t VoteDaysLeft = 0;
+    int32_t DaysLeft = 0;
+    GameList<Nation*> YesVotes;
+    GameList<Nation*> Candidates;
+    GameList<Nation*> Affected;
+
+    static Resolution* New();
+
+    // The member whose vote this is: the repeal sponsor during a repeal vote, else the proposer.
+    Nation* GetSponsor() const { return IsRepealVote ? RepealSponsor : Proposer; }
+    bool IsVoteOpen() const { return VoteDaysLeft > 0; }
+    bool HasVotedYes(const Nation* nation) const;
+    bool Affects(const Nation* nation) const;
+    // Members minus yes votes; below 0 when former members' votes remain.
+    int32_t CountUndecided();
+
+    void AddYesVote(Nation* nation);
+    // A sponsor cannot withdraw its own support.
+    void RemoveYesVote(Nation* nation, bool repeal);
+    bool HasPassed();
+    bool WouldVoteYes(const Nation* voter);
+    float GetVoteReasons(const Nation* voter);
+
+    // Lobbying by the player.
+    bool CanPlayerLobby();
+    int32_t GetLobbyTreasuryCost();
+    int32_t GetLobbyPrimaryCost();
+    // True when the lobbying took place.
+    bool Lobby();
+};
+} // namespace Game

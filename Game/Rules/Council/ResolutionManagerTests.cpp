@@ -1,0 +1,577 @@
+// The council: elections and terms, support and proposals, the daily re-vote and conclusion, the vote
+// scores of computer-led members, lobbying, and what happens to open votes when the council changes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Game/GameTestSupport.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace resolutionmanagertests
+{
+using Game::Nation;
+using Game::Resolution;
+using Game::ResolutionDefinition;
+using Game::ResolutionManager;
+using Game::VoteScoring;
+using Game::WorldCycleManager;
+
+Game::GameList<Nation*> s_CouncilTestNations;
+std::map<Nation*, float> s_CouncilTestEconomy;
+std::map<Nation*, int32_t> s_CouncilTestIndex;
+
+const Game::GameList<Nation*>* CouncilTestNations()
+{
+    return &s_CouncilTestNations;
+}
+
+float CouncilTestEconomy(Nation* nation)
+{
+    return s_CouncilTestEconomy[nation];
+}
+
+int32_t CouncilTestIndex(Nation* nation)
+{
+    return s_CouncilTestIndex[nation];
+}
+
+class ResolutionManagerTest : public gametestsupport::GameEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        GameEngineTest::SetUp();
+        s_CouncilTestNations.clear();
+        s_CouncilTestEconomy.clear();
+        s_CouncilTestIndex.clear();
+        WorldCycleManager::SetRankingInputs({&CouncilTestNations, &CouncilTestEconomy, &CouncilTestIndex});
+        ranking =
+            static_cast<WorldCycleManager*>(MakeBehaviour(WorldCycleManager::StaticClass(), "Cycle").GetInstance());
+        manager =
+            static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Council").GetInstance());
+    }
+
+    void TearDown() override
+    {
+        WorldCycleManager::SetRankingInputs({});
+        s_CouncilTestNations.clear();
+        s_CouncilTestEconomy.clear();
+        s_CouncilTestIndex.clear();
+        GameEngineTest::TearDown();
+    }
+
+    // Nations ranked by the given economies, larger first.
+    std::vector<Nation*> AddNations(int count)
+    {
+        std::vector<Nation*> made;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = "N" + std::to_string(i);
+            Nation* nation = MakeNation(name.c_str());
+            s_CouncilTestIndex[nation] = static_cast<int32_t>(s_CouncilTestNations.size());
+            s_CouncilTestEconomy[nation] = 1000.0f - static_cast<float>(i);
+            s_CouncilTestNations.push_back(nation);
+            SetMoney(nation, 1000, 100);
+            made.push_back(nation);
+        }
+        return made;
+    }
+
+    static void SetMoney(Nation* nation, int32_t treasury, int32_t primary)
+    {
+        Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())->SetValue(treasury);
+        Game::IntValueModule::Of(nation->GetPrimaryModule())->SetValue(primary);
+    }
+    static int32_t Treasury(Nation* nation)
+    {
+        return Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())->GetValue();
+    }
+    static int32_t Primary(Nation* nation) { return Game::IntValueModule::Of(nation->GetPrimaryModule())->GetValue(); }
+
+    Resolution* NewResolution(Nation* proposer, const char* key = "kind", float required = 50.0f)
+    {
+        ResolutionDefinition* definition = ResolutionDefinition::New(key);
+        definition->RequiredSupport = required;
+        Resolution* resolution = definition->CreateResolution();
+        resolution->Proposer = proposer;
+        return resolution;
+    }
+
+    // A scoring under which every computer-led member of category 0 supports new resolutions.
+    static void MakeFriendly(Resolution* resolution)
+    {
+        VoteScoring::SetWeight(resolution->GetScoring()->proposalAttitude, 0, 10.0f);
+    }
+
+    WorldCycleManager* ranking = nullptr;
+    ResolutionManager* manager = nullptr;
+};
+
+TEST_F(ResolutionManagerTest, TheFirstDayElectsTheTopRankedUsableNationsWithoutNotice)
+{
+    std::vector<Nation*> nations = AddNations(8);
+    nations[1]->MarkRemoved();
+    manager->OnDay();
+    EXPECT_EQ(std::vector<Nation*>({nations[0], nations[2], nations[3], nations[4], nations[5]}),
+              std::vector<Nation*>(manager->Members.begin(), manager->Members.end()));
+    EXPECT_EQ(0, manager->MembershipNotices);
+    EXPECT_EQ(0, manager->TermNotices);
+    EXPECT_EQ(100, manager->TermDaysLeft);
+    EXPECT_EQ(100, manager->TermEndDay); // no clock: day 0
+    EXPECT_EQ(5u, manager->Cooldowns.size());
+}
+
+TEST_F(ResolutionManagerTest, TheNextElectionComesOneHundredAndOneDaysLater)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    manager->OnDay();
+    s_CouncilTestEconomy[nations[5]] = 5000.0f; // now first
+    for (int day = 0; day < 100; ++day)
+        manager->OnDay();
+    EXPECT_FALSE(manager->IsMember(nations[5]));
+    EXPECT_EQ(0, manager->TermDaysLeft);
+    manager->OnDay();
+    EXPECT_TRUE(manager->IsMember(nations[5]));
+    EXPECT_FALSE(manager->IsMember(nations[4]));
+    EXPECT_EQ(1, manager->TermNotices);
+    EXPECT_EQ(2, manager->MembershipNotices); // one joined, one left
+}
+
+TEST_F(ResolutionManagerTest, RestartWithThePlayerSixthGivesThePlayerTheLastSeat)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    nations[5]->SetIsPlayer(true);
+    manager->OnDay();
+    ASSERT_FALSE(manager->IsMember(nations[5]));
+    ResolutionManager::RestartTermWithPlayer();
+    ASSERT_EQ(5u, manager->Members.size());
+    EXPECT_EQ(nations[5], manager->Members.back());
+    EXPECT_FALSE(manager->IsMember(nations[4]));
+    EXPECT_EQ(2, manager->MembershipNotices);
+    EXPECT_EQ(1, manager->PlayerJoinedPopups);
+    EXPECT_EQ(100, manager->TermDaysLeft);
+}
+
+TEST_F(ResolutionManagerTest, SupportCountsCurrentMembersOnly)
+{
+    Resolution* resolution = NewResolution(nullptr);
+    EXPECT_EQ(0.0f, manager->GetSupportPercent(resolution)); // empty council
+    std::vector<Nation*> nations = AddNations(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    resolution->VoteDaysLeft = 5;
+    resolution->AddYesVote(nations[0]);
+    resolution->AddYesVote(nations[1]);
+    EXPECT_NEAR(66.67f, manager->GetSupportPercent(resolution), 0.01f);
+    resolution->RequiredSupport = 50.0f;
+    EXPECT_TRUE(resolution->HasPassed());
+    resolution->RequiredSupport = 70.0f;
+    EXPECT_FALSE(resolution->HasPassed());
+    manager->RemoveMember(nations[1]);
+    EXPECT_TRUE(resolution->HasVotedYes(nations[1]));
+    EXPECT_NEAR(50.0f, manager->GetSupportPercent(resolution), 0.01f);
+}
+
+TEST_F(ResolutionManagerTest, FiveSeatsNeedThreeYesVotesForHalf)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nullptr);
+    resolution->VoteDaysLeft = 5;
+    for (int i = 0; i < 2; ++i)
+        resolution->AddYesVote(nations[i]);
+    EXPECT_FALSE(resolution->HasPassed());
+    resolution->AddYesVote(nations[2]);
+    EXPECT_NEAR(60.0f, manager->GetSupportPercent(resolution), 0.01f);
+    EXPECT_TRUE(resolution->HasPassed());
+}
+
+TEST_F(ResolutionManagerTest, ProposingPaysDefaultCostsEvenBelowTheTreasury)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    SetMoney(nations[0], 150, 7);
+    Resolution* resolution = NewResolution(nations[0]);
+    manager->Propose(resolution, false);
+    EXPECT_EQ(0, Treasury(nations[0])); // 150 - 200, held at the module's floor
+    EXPECT_EQ(2, Primary(nations[0]));
+    EXPECT_EQ(resolution, manager->GetOpenVote(nations[0]));
+    EXPECT_EQ(10, resolution->VoteDaysLeft);
+    EXPECT_TRUE(manager->HasNewVote);
+    EXPECT_TRUE(resolution->HasVotedYes(nations[0]));
+
+    SetMoney(nations[1], 1000, 100);
+    Resolution* second = NewResolution(nations[1]);
+    manager->Propose(second, false);
+    EXPECT_EQ(800, Treasury(nations[1]));
+    EXPECT_EQ(95, Primary(nations[1]));
+}
+
+TEST_F(ResolutionManagerTest, RefusedProposalsPayNothingAndOpenNoVote)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    manager->OnDay();
+    struct Case
+    {
+        const char* name;
+        int proposer;
+        int32_t primary;
+    };
+    for (const Case& c : {Case{"primary value below the cost", 0, 4}, Case{"not a member", 5, 100}})
+    {
+        SetMoney(nations[c.proposer], 1000, c.primary);
+        Resolution* resolution = NewResolution(nations[c.proposer]);
+        manager->Propose(resolution, false);
+        EXPECT_EQ(1000, Treasury(nations[c.proposer])) << c.name;
+        EXPECT_EQ(c.primary, Primary(nations[c.proposer])) << c.name;
+        EXPECT_FALSE(manager->HasOpenVote(nations[c.proposer])) << c.name;
+    }
+    // CanPropose false once the term has no room for a whole vote.
+    manager->TermDaysLeft = manager->VoteDuration;
+    EXPECT_FALSE(manager->CanPropose(nations[1]));
+    manager->Propose(NewResolution(nations[1]), false);
+    EXPECT_EQ(1000, Treasury(nations[1]));
+    EXPECT_FALSE(manager->HasNewVote);
+}
+
+TEST_F(ResolutionManagerTest, AVoteOfTenDaysConcludesOnTheEleventhCycle)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[0]);
+    MakeFriendly(resolution);
+    manager->Propose(resolution, false);
+    for (int cycle = 1; cycle <= 10; ++cycle)
+    {
+        manager->OnDay();
+        ASSERT_TRUE(manager->HasOpenVote(nations[0])) << cycle;
+    }
+    manager->OnDay();
+    EXPECT_FALSE(manager->HasOpenVote(nations[0]));
+    ASSERT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(resolution, manager->InForce[0]);
+    EXPECT_EQ(10, manager->GetCooldown(nations[0]));
+}
+
+TEST_F(ResolutionManagerTest, RepealVotesClearTheFlagOnFailureAndRemoveOnPassing)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[0]);
+    manager->InForce.push_back(resolution);
+    // All scores 0: nobody but the sponsor supports the repeal; it fails.
+    resolution->RepealSponsor = nations[1];
+    manager->Propose(resolution, true);
+    ASSERT_TRUE(resolution->IsRepealVote);
+    for (int cycle = 0; cycle < 11; ++cycle)
+        manager->OnDay();
+    EXPECT_FALSE(resolution->IsRepealVote);
+    EXPECT_EQ(1u, manager->InForce.size());
+
+    VoteScoring::SetWeight(resolution->GetScoring()->repealAttitude, 0, 10.0f);
+    resolution->RepealSponsor = nations[2];
+    manager->Propose(resolution, true);
+    for (int cycle = 0; cycle < 11; ++cycle)
+        manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty());
+}
+
+TEST_F(ResolutionManagerTest, WithdrawingARepealLeavesTheResolutionInForce)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[0]);
+    manager->InForce.push_back(resolution);
+    resolution->RepealSponsor = nations[1];
+    manager->Propose(resolution, true);
+    manager->Withdraw(nations[1], resolution);
+    EXPECT_FALSE(manager->HasOpenVote(nations[1]));
+    EXPECT_FALSE(resolution->IsRepealVote);
+    EXPECT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(10, manager->GetCooldown(nations[1]));
+}
+
+TEST_F(ResolutionManagerTest, ScoresFollowTheListsTheCurvesAndTheBlocRule)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    Resolution* resolution = NewResolution(nations[0]);
+    VoteScoring* scoring = resolution->GetScoring();
+    EXPECT_EQ(0.0f, scoring->Score(nations[1], *resolution));
+    EXPECT_FALSE(scoring->WillVoteYes(nations[1], *resolution));
+
+    // Weights round up: 2.3 counts 3, -2.7 counts -2.
+    VoteScoring::SetWeight(scoring->proposalAttitude, 0, 2.3f);
+    EXPECT_EQ(3.0f, scoring->Score(nations[1], *resolution));
+    VoteScoring::SetWeight(scoring->proposalAttitude, 0, -2.7f);
+    EXPECT_EQ(-2.0f, scoring->Score(nations[1], *resolution));
+    VoteScoring::SetWeight(scoring->proposalAttitude, 0, 0.0f);
+
+    // A voter of another category reads the (empty) shared affinity list.
+    Game::NationStage* stage = Game::NationStage::New(1);
+    stage->category = 5;
+    nations[1]->SetIndexedRecord(stage);
+    VoteScoring::SetWeight(scoring->affinityForCategory0, 0, 4.0f);
+    EXPECT_EQ(0.0f, scoring->Score(nations[1], *resolution));
+    EXPECT_EQ(4.0f, scoring->Score(nations[2], *resolution));
+
+    // Being a chosen target adds the target bonus, with reasons for the non-zero terms only.
+    resolution->ChosenTargets = true;
+    resolution->Candidates.push_back(nations[2]);
+    EXPECT_EQ(9.0f, scoring->Explain(nations[2], *resolution));
+    EXPECT_EQ(2u, scoring->reasons.size());
+    EXPECT_FALSE(VoteScoring::HasSingleTarget(*resolution));
+    resolution->LimitTargets = true;
+    resolution->MaxTargets = 1;
+    EXPECT_TRUE(VoteScoring::HasSingleTarget(*resolution));
+    resolution->Candidates.push_back(nations[1]);
+    EXPECT_FALSE(VoteScoring::HasSingleTarget(*resolution));
+}
+
+TEST_F(ResolutionManagerTest, MembersDropTheirYesBelowTheThresholdButSponsorsAndThePlayerKeepTheirs)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    nations[4]->SetIsPlayer(true);
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[0]);
+    MakeFriendly(resolution);
+    manager->Propose(resolution, false);
+    resolution->AddYesVote(nations[4]); // the player's own vote
+    EXPECT_EQ(5u, resolution->YesVotes.size());
+    VoteScoring::SetWeight(resolution->GetScoring()->proposalAttitude, 0, 0.0f);
+    manager->OnDay();
+    EXPECT_EQ(std::vector<Nation*>({nations[0], nations[4]}),
+              std::vector<Nation*>(resolution->YesVotes.begin(), resolution->YesVotes.end()));
+}
+
+TEST_F(ResolutionManagerTest, LobbyingPaysPerUndecidedMemberAndWaitsForItsCooldown)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    nations[3]->SetIsPlayer(true);
+    manager->SeatCount = 4;
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[3]);
+    manager->Propose(resolution, false);
+    ASSERT_TRUE(manager->HasOpenVote(nations[3]));
+    SetMoney(nations[3], 1000, 100);
+    ASSERT_EQ(3, resolution->CountUndecided());
+    EXPECT_EQ(60, resolution->GetLobbyPrimaryCost());
+    EXPECT_EQ(300, resolution->GetLobbyTreasuryCost());
+    gametestsupport::SeedEngineRandom(11);
+    EXPECT_TRUE(resolution->Lobby());
+    EXPECT_EQ(40, Primary(nations[3]));
+    EXPECT_EQ(700, Treasury(nations[3]));
+    EXPECT_EQ(100, manager->LobbyCooldown);
+    // Each undecided member won with its own draw of the seeded generator, in member order.
+    gametestsupport::SeedEngineRandom(11);
+    for (int i = 0; i < 3; ++i)
+    {
+        const bool won = VantoEngine::Random::Range(0.0f, 1.0f) <= 0.5f;
+        EXPECT_EQ(won ? 10.0f : 0.0f, resolution->GetScoring()->LobbyScore(nations[i])) << i;
+    }
+    EXPECT_FALSE(resolution->Lobby()); // within the cooldown
+    EXPECT_EQ(40, Primary(nations[3]));
+
+    // A second success for the same kind: bonus 20, step 10.
+    resolution->GetScoring()->AddLobbyBonus(nations[0]);
+    resolution->GetScoring()->AddLobbyBonus(nations[0]);
+    const Game::LobbyBonus* bonus = resolution->GetScoring()->FindLobbyBonus(nations[0]);
+    ASSERT_NE(nullptr, bonus);
+    EXPECT_LE(20.0f, bonus->bonus);
+    EXPECT_EQ(10.0f, bonus->step);
+}
+
+TEST_F(ResolutionManagerTest, LobbyingARepealEveryoneSupportsIsRefusedAndNeverPaysThePlayer)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    nations[2]->SetIsPlayer(true);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[0]);
+    manager->InForce.push_back(resolution);
+    VoteScoring::SetWeight(resolution->GetScoring()->repealAttitude, 0, 10.0f);
+    resolution->RepealSponsor = nations[2];
+    manager->Propose(resolution, true);
+    ASSERT_EQ(0, resolution->CountUndecided());
+    // A former member's yes vote would take the count below zero.
+    Nation* former = MakeNation("Former");
+    resolution->YesVotes.push_back(former);
+    EXPECT_EQ(-1, resolution->CountUndecided());
+    EXPECT_EQ(0, resolution->GetLobbyPrimaryCost());
+    EXPECT_EQ(0, resolution->GetLobbyTreasuryCost());
+    SetMoney(nations[2], 500, 50);
+    EXPECT_FALSE(resolution->CanPlayerLobby());
+    EXPECT_FALSE(resolution->Lobby());
+    EXPECT_EQ(500, Treasury(nations[2]));
+    EXPECT_EQ(50, Primary(nations[2]));
+    EXPECT_EQ(0, manager->LobbyCooldown);
+}
+
+TEST_F(ResolutionManagerTest, ElectionsRestartVotesOfReElectedSponsorsAndDropTheOthers)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    manager->OnDay();
+    Resolution* own = NewResolution(nations[0], "own");
+    manager->Propose(own, false);
+    own->VoteDaysLeft = 3;
+    Resolution* repealed = NewResolution(nations[1], "repealed");
+    manager->InForce.push_back(repealed);
+    repealed->RepealSponsor = nations[4];
+    manager->Propose(repealed, true);
+    ASSERT_TRUE(repealed->IsRepealVote);
+
+    s_CouncilTestEconomy[nations[5]] = 5000.0f; // nations[4] loses its seat
+    ResolutionManager::RestartTerm();
+    EXPECT_FALSE(manager->IsMember(nations[4]));
+    EXPECT_EQ(own, manager->GetOpenVote(nations[0]));
+    EXPECT_EQ(10, own->VoteDaysLeft);
+    EXPECT_EQ(std::vector<Nation*>({nations[0]}), std::vector<Nation*>(own->YesVotes.begin(), own->YesVotes.end()));
+    EXPECT_FALSE(manager->HasOpenVote(nations[4]));
+    EXPECT_FALSE(repealed->IsRepealVote);
+    EXPECT_EQ(1u, manager->InForce.size());
+}
+
+TEST_F(ResolutionManagerTest, TheStateHashFollowsMembersVotesCooldownsAndTheTerm)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    auto hashOf = [this]()
+    {
+        Game::StateHash hash;
+        manager->AddToStateHash(hash);
+        return hash.Value();
+    };
+    const auto empty = hashOf();
+    manager->OnDay();
+    const auto elected = hashOf();
+    EXPECT_NE(empty, elected);
+    manager->Propose(NewResolution(nations[0]), false);
+    const auto voting = hashOf();
+    EXPECT_NE(elected, voting);
+    manager->StartCooldown(nations[1]);
+    EXPECT_NE(voting, hashOf());
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+TEST_F(ResolutionManagerTest, QueriesOfKindsSponsorsAndNamedNations)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    ResolutionDefinition* embargo = ResolutionDefinition::New("embargo");
+    embargo->ChosenTargets = true;
+    manager->Definitions->Add(trade);
+    manager->Definitions->Add(embargo);
+    EXPECT_EQ(embargo, manager->FindDefinition(scriptrt::StringNew("embargo")));
+    manager->Definitions->Add(ResolutionDefinition::New("late"));
+    EXPECT_EQ(2u, manager->GetAvailableDefinitions().size()); // built once
+
+    Resolution* inForce = trade->CreateResolution();
+    inForce->Proposer = nations[0];
+    manager->InForce.push_back(inForce);
+    EXPECT_TRUE(manager->IsKindInForce(trade));
+    EXPECT_FALSE(manager->CanProposeKind(nations[0], trade, 5));
+    EXPECT_TRUE(manager->CanProposeKind(nations[1], trade, 5));
+
+    for (Nation* proposer : {nations[1], nations[2]})
+    {
+        Resolution* vote = embargo->CreateResolution();
+        vote->Proposer = proposer;
+        vote->Candidates.push_back(nations[4]);
+        manager->Propose(vote, false);
+    }
+    EXPECT_EQ(2u, manager->GetNamedNations(scriptrt::StringNew("embargo")).size()); // listed twice
+    EXPECT_TRUE(manager->IsKindInUse(embargo));
+    EXPECT_FALSE(manager->CanStartRepeal(manager->GetOpenVote(nations[1])));
+    EXPECT_EQ(1u, manager->GetSponsored(nations[1], nullptr).size());
+    EXPECT_EQ(0, manager->GetCooldown(nullptr));
+    EXPECT_FALSE(manager->HasOpenVote(nullptr));
+}
+
+// A restart of the term on the last day of a re-elected sponsor's vote (no days left) still gives the
+// restarted vote the sponsor's own yes.
+TEST_F(ResolutionManagerTest, ARestartOnAVotesLastDayKeepsTheSponsorsOwnYes)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    nations[0]->SetIsPlayer(true);
+    manager->OnDay();
+    Resolution* own = NewResolution(nations[0], "own");
+    manager->Propose(own, false);
+    own->VoteDaysLeft = 0; // concludes on the next cycle
+    ResolutionManager::RestartTerm();
+    EXPECT_EQ(own, manager->GetOpenVote(nations[0]));
+    EXPECT_EQ(10, own->VoteDaysLeft);
+    EXPECT_TRUE(own->HasVotedYes(nations[0]));
+    EXPECT_FLOAT_EQ(20.0f, manager->GetSupportPercent(own));
+}
+
+// Removed nations are never elected, not even through the player guarantee.
+TEST_F(ResolutionManagerTest, TheGuaranteeDoesNotSeatARemovedPlayer)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    nations[5]->SetIsPlayer(true);
+    nations[5]->MarkRemoved();
+    ResolutionManager::RestartTermWithPlayer();
+    EXPECT_EQ(std::vector<Nation*>({nations[0], nations[1], nations[2], nations[3], nations[4]}),
+              std::vector<Nation*>(manager->Members.begin(), manager->Members.end()));
+}
+
+// Fewer usable nations than seats give a smaller council whose shares follow its size; the guarantee
+// then replaces the last member only when the player is missing.
+TEST_F(ResolutionManagerTest, FewerUsableNationsThanSeatsGiveASmallerCouncil)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    nations[1]->MarkRemoved();
+    nations[2]->SetIsPlayer(true);
+    manager->OnDay();
+    ASSERT_EQ(std::vector<Nation*>({nations[0], nations[2]}),
+              std::vector<Nation*>(manager->Members.begin(), manager->Members.end()));
+    ResolutionManager::RestartTermWithPlayer();
+    EXPECT_EQ(2u, manager->Members.size());
+    EXPECT_EQ(0, manager->MembershipNotices);
+    Resolution* resolution = NewResolution(nations[0]);
+    manager->Propose(resolution, false);
+    EXPECT_FLOAT_EQ(50.0f, manager->GetSupportPercent(resolution));
+    EXPECT_TRUE(resolution->HasPassed());
+}
+
+// A member leaving play while its own vote is open withdraws it (cooldown, repeal flag cleared) and its
+// yes votes on the other open votes are dropped.
+TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesItsYesVotes)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* repealed = NewResolution(nations[3], "repealed");
+    manager->InForce.push_back(repealed);
+    repealed->RepealSponsor = nations[1];
+    manager->Propose(repealed, true);
+    Resolution* other = NewResolution(nations[2], "other");
+    manager->Propose(other, false);
+    other->AddYesVote(nations[1]);
+    ASSERT_TRUE(manager->HasOpenVote(nations[1]));
+
+    manager->RemoveMember(nations[1]);
+    EXPECT_FALSE(manager->IsMember(nations[1]));
+    EXPECT_FALSE(manager->HasOpenVote(nations[1]));
+    EXPECT_FALSE(repealed->IsRepealVote);
+    EXPECT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(manager->ProposalCooldownDays, manager->GetCooldown(nations[1]));
+    EXPECT_FALSE(other->HasVotedYes(nations[1]));
+    EXPECT_FLOAT_EQ(25.0f, manager->GetSupportPercent(other));
+    for (int day = 0; day < 12; ++day)
+        manager->OnDay();
+    EXPECT_FALSE(manager->HasOpenVote(nations[2]));
+    EXPECT_EQ(1u, manager->InForce.size()); // the other failed with a quarter of the seats
+}
+} // namespace resolutionmanagertests
