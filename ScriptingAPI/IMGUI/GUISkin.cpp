@@ -113,7 +113,7 @@ void GUISkin::ClearStatics()
     s_Error = nullptr;
 }
 
-void GUISkin::set_font(Object* value)
+void GUISkin::set_font(Font* value)
 {
     m_Font = value;
     if (Object::op_Equality(s_Current, this))

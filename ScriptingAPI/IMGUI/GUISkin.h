@@ -8,6 +8,7 @@
 #include "ScriptingAPI/IMGUI/GUIStyle.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Scenes/Resources.h"
+#include "ScriptingAPI/Text/Font.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 
@@ -46,8 +47,8 @@ public:
     void OnEnable();
     static void ClearStatics();
 
-    Object* get_font() { return m_Font; }
-    void set_font(Object* value);
+    Font* get_font() { return m_Font; }
+    void set_font(Font* value);
     // Slot `number` (1 .. 20); the setter rebuilds the table.
     GUIStyle* GetSlot(int32_t number);
     void SetSlot(int32_t number, GUIStyle* value);
@@ -110,7 +111,7 @@ public:
     // The table key a slot is entered under.
     static const char* SlotKey(int32_t number);
 
-    Object* m_Font = nullptr;
+    Font* m_Font = nullptr;
     GUIStyle* m_Slots[kSlotCount] = {};
     scriptrt::TypedArray<GUIStyle*>* m_CustomStyles = nullptr;
     GUISettings* m_Settings = nullptr;

@@ -77,11 +77,11 @@ const Binding::InternalCall<void(GUIStyle*, int32_t, void*)>
     s_GUIStyleAssignRectOffset("VantoEngine.GUIStyle::AssignRectOffset(System.Int32,System.IntPtr)");
 const Binding::InternalCall<float(void*)>
     s_GUIStyleGetLineHeight("VantoEngine.GUIStyle::Internal_GetLineHeight(System.IntPtr)");
-const Binding::InternalCall<void(GUIStyle*, Object*)>
+const Binding::InternalCall<void(GUIStyle*, Font*)>
     s_GUIStyleSetFontInternal("VantoEngine.GUIStyle::SetFontInternal(VantoEngine.Font)");
-const Binding::InternalCall<Object*(GUIStyle*)>
+const Binding::InternalCall<Font*(GUIStyle*)>
     s_GUIStyleGetFontDuringLoading("VantoEngine.GUIStyle::GetFontInternalDuringLoadingThread()");
-const Binding::InternalCall<Object*(GUIStyle*)> s_GUIStyleGetFontInternal("VantoEngine.GUIStyle::GetFontInternal()");
+const Binding::InternalCall<Font*(GUIStyle*)> s_GUIStyleGetFontInternal("VantoEngine.GUIStyle::GetFontInternal()");
 const Binding::InternalCall<void(GUIContent*, Internal_DrawArguments*)> s_GUIStyleInternalDraw(
     "VantoEngine.GUIStyle::Internal_Draw(VantoEngine.GUIContent,VantoEngine.Internal_DrawArguments&)");
 const Binding::InternalCall<void(void*, const Rect*, GUIContent*, int32_t, bool)> s_GUIStyleInternalDraw2(
@@ -100,7 +100,7 @@ const Binding::InternalCall<void(void*, const Rect*, GUIContent*, int32_t, const
 const Binding::InternalCall<void(GUIContent*, Internal_DrawWithTextSelectionArguments*)>
     s_GUIStyleDrawWithTextSelection("VantoEngine.GUIStyle::Internal_DrawWithTextSelection(VantoEngine.GUIContent,"
                                     "VantoEngine.Internal_DrawWithTextSelectionArguments&)");
-const Binding::InternalCall<void(Object*)>
+const Binding::InternalCall<void(Font*)>
     s_GUIStyleSetDefaultFont("VantoEngine.GUIStyle::SetDefaultFont(VantoEngine.Font)");
 const Binding::InternalCall<void(void*, const Rect*, GUIContent*, int32_t, Vector2*)> s_GUIStyleCursorPixelPosition(
     "VantoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition(System.IntPtr,VantoEngine.Rect&,"
@@ -440,12 +440,12 @@ void GUIStyle::set_richText(bool value)
     s_GUIStyleSetRichText(this, value);
 }
 
-Object* GUIStyle::get_font()
+Font* GUIStyle::get_font()
 {
     return s_GUIStyleGetFontInternal(this);
 }
 
-void GUIStyle::set_font(Object* value)
+void GUIStyle::set_font(Font* value)
 {
     s_GUIStyleSetFontInternal(this, value);
     m_FontInternal = value;
@@ -466,7 +466,7 @@ void GUIStyle::SetMouseTooltip(String* tooltip, Rect screenRect)
     s_GUIStyleSetMouseTooltip(this, tooltip, &screenRect);
 }
 
-void GUIStyle::SetDefaultFont(Object* font)
+void GUIStyle::SetDefaultFont(Font* font)
 {
     s_GUIStyleSetDefaultFont(font);
 }

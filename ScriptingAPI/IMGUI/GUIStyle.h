@@ -14,6 +14,7 @@
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/Math/Vector2.h"
+#include "ScriptingAPI/Text/Font.h"
 
 namespace VantoEngine
 {
@@ -147,13 +148,13 @@ public:
     bool get_richText();
     void set_richText(bool value);
     // The font (a VantoEngine.Font).
-    Object* get_font();
-    void set_font(Object* value);
+    Font* get_font();
+    void set_font(Font* value);
     float get_lineHeight();
     bool get_heightDependsOnWidth();
 
     void SetMouseTooltip(scriptrt::String* tooltip, Rect screenRect);
-    static void SetDefaultFont(Object* font);
+    static void SetDefaultFont(Font* font);
     static void Internal_DrawPrefixLabel(void* target, Rect position, GUIContent* content, int32_t controlID, bool on);
 
     static void Internal_Draw(void* target, GUIContent* content, Rect position, bool isHover, bool isActive, bool on,
@@ -199,7 +200,7 @@ public:
     RectOffset* m_Padding = nullptr;
     RectOffset* m_Margin = nullptr;
     RectOffset* m_Overflow = nullptr;
-    Object* m_FontInternal = nullptr;
+    Font* m_FontInternal = nullptr;
 
     static bool showKeyboardFocus;
 

@@ -232,12 +232,12 @@ float StyleLineHeight(void* style)
 {
     return static_cast<FakeStyle*>(style)->lineHeight;
 }
-void StyleSetDefaultFont(VantoEngine::Object*) {}
-VantoEngine::Object* StyleFont(GUIStyle*)
+void StyleSetDefaultFont(VantoEngine::Font*) {}
+VantoEngine::Font* StyleFont(GUIStyle*)
 {
     return nullptr;
 }
-void StyleSetFont(GUIStyle*, VantoEngine::Object*) {}
+void StyleSetFont(GUIStyle*, VantoEngine::Font*) {}
 void StyleDraw2(void* style, const Rect* position, GUIContent*, int32_t controlID, bool)
 {
     s_Fake.draws.push_back({style, *position, controlID});
@@ -1039,6 +1039,46 @@ TEST_F(TextEditorFakeTest, DeleteSelectionRemovesTheRangeEitherWay)
     EXPECT_EQ("ade", U(backwards->get_text()));
     EXPECT_EQ(1, backwards->get_cursorIndex());
     EXPECT_TRUE(backwards->m_RevealCursor);
+}
+
+// The text replaced under a selection: every edit raises the range error and leaves the text whole.
+TEST_F(TextEditorFakeTest, SelectionPastTheEndOfAReplacedTextRaises)
+{
+    TextEditor* editor = Editor("abcdef");
+    editor->SelectAll();
+    editor->get_content()->set_text(S("ab"));
+    EXPECT_NE(std::string::npos, Raised([&] { editor->DeleteSelection(); }).find("ArgumentOutOfRangeException"));
+    EXPECT_NE(std::string::npos, Raised([&] { editor->Copy(); }).find("ArgumentOutOfRangeException"));
+    EXPECT_NE(std::string::npos, Raised([&] { editor->ReplaceSelection(S("x")); }).find("ArgumentOutOfRangeException"));
+    EXPECT_EQ("ab", U(editor->get_text()));
+    editor->set_selectIndex(editor->get_selectIndex()); // a store clamps again and the edit works
+    editor->set_cursorIndex(0);
+    EXPECT_TRUE(editor->DeleteSelection());
+    EXPECT_EQ("", U(editor->get_text()));
+}
+
+// Empty texts and surrogate pairs: indices count UTF-16 units, the pair is cut like any two units.
+TEST_F(TextEditorFakeTest, EmptyTextAndSurrogatePairsCountUnits)
+{
+    TextEditor* empty = Editor("");
+    empty->OnFocus();
+    EXPECT_EQ(0, empty->get_selectIndex());
+    EXPECT_FALSE(empty->DeleteSelection());
+    empty->Copy();
+    EXPECT_EQ(nullptr, s_Fake.copyBuffer);
+    TextEditor* editor = TextEditor::New();
+    const char16_t units[] = {u'a', 0xD83D, 0xDE00, u'b'};
+    editor->get_content()->set_text(scriptrt::StringNewUTF16(units, 4));
+    editor->set_cursorIndex(1000);
+    EXPECT_EQ(4, editor->get_cursorIndex());
+    editor->set_cursorIndex(1);
+    editor->set_selectIndex(3);
+    editor->Copy();
+    ASSERT_NE(nullptr, s_Fake.copyBuffer);
+    ASSERT_EQ(2, s_Fake.copyBuffer->Length());
+    EXPECT_EQ(0xD83D, s_Fake.copyBuffer->Chars()[0]);
+    EXPECT_TRUE(editor->DeleteSelection());
+    EXPECT_EQ("ab", U(editor->get_text()));
 }
 
 TEST_F(TextEditorFakeTest, EmptyClipboardPastesNothingAndANullOneRaises)

@@ -12,14 +12,6 @@ namespace
 {
     scriptrt::RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
 }
-
-scriptrt::String* Units(const char16_t* units, size_t count)
-{
-    scriptrt::String* made = scriptrt::StringNewUTF16(units, count);
-    if (made == nullptr)
-        scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory editing a text.");
-    return made;
-}
 } // namespace
 
 TextEditor* TextEditor::New()
@@ -112,22 +104,17 @@ bool TextEditor::DeleteSelection()
     scriptrt::String* text = get_text();
     if (text == nullptr)
         RaiseNoContent();
-    const char16_t* units = text->Chars();
-    const auto length = static_cast<size_t>(text->Length());
+    // Cut through the runtime's substring: a selection left past the end after the text was replaced
+    // raises its range error instead of reading past the text.
+    const int32_t from = m_CursorIndex < m_SelectIndex ? m_CursorIndex : m_SelectIndex;
+    const int32_t to = m_CursorIndex < m_SelectIndex ? m_SelectIndex : m_CursorIndex;
+    scriptrt::String* before = scriptrt::StringSubstring(text, 0, from);
+    scriptrt::String* after = scriptrt::StringSubstring(text, to, text->Length() - to);
+    SetText(scriptrt::StringConcat(before, after));
     if (m_CursorIndex < m_SelectIndex)
-    {
-        const auto from = static_cast<size_t>(m_CursorIndex);
-        const auto to = static_cast<size_t>(m_SelectIndex);
-        SetText(scriptrt::StringConcat(Units(units, from), Units(units + to, length - to)));
         set_selectIndex(m_CursorIndex);
-    }
     else
-    {
-        const auto from = static_cast<size_t>(m_SelectIndex);
-        const auto to = static_cast<size_t>(m_CursorIndex);
-        SetText(scriptrt::StringConcat(Units(units, from), Units(units + to, length - to)));
         set_cursorIndex(m_SelectIndex);
-    }
     ClearCursorPos();
     return true;
 }

@@ -10,8 +10,8 @@ namespace
 const Binding::InternalCall<scriptrt::String*(TextMesh*)> s_TextMeshGetText("VantoEngine.TextMesh::get_text()");
 const Binding::InternalCall<void(TextMesh*, scriptrt::String*)>
     s_TextMeshSetText("VantoEngine.TextMesh::set_text(System.String)");
-const Binding::InternalCall<Object*(TextMesh*)> s_TextMeshGetFont("VantoEngine.TextMesh::get_font()");
-const Binding::InternalCall<void(TextMesh*, Object*)>
+const Binding::InternalCall<Font*(TextMesh*)> s_TextMeshGetFont("VantoEngine.TextMesh::get_font()");
+const Binding::InternalCall<void(TextMesh*, Font*)>
     s_TextMeshSetFont("VantoEngine.TextMesh::set_font(VantoEngine.Font)");
 const Binding::InternalCall<void(TextMesh*, int32_t)>
     s_TextMeshSetFontSize("VantoEngine.TextMesh::set_fontSize(System.Int32)");
@@ -31,11 +31,11 @@ void TextMesh::set_text(scriptrt::String* value)
 {
     s_TextMeshSetText(this, value);
 }
-Object* TextMesh::get_font()
+Font* TextMesh::get_font()
 {
     return s_TextMeshGetFont(this);
 }
-void TextMesh::set_font(Object* value)
+void TextMesh::set_font(Font* value)
 {
     s_TextMeshSetFont(this, value);
 }

@@ -6,6 +6,7 @@
 
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Text/Font.h"
 
 namespace VantoEngine
 {
@@ -16,8 +17,8 @@ public:
     scriptrt::String* get_text();
     void set_text(scriptrt::String* value);
     // The font (a VantoEngine.Font).
-    Object* get_font();
-    void set_font(Object* value);
+    Font* get_font();
+    void set_font(Font* value);
     void set_fontSize(int32_t value);
     void set_anchor(int32_t value); // a VantoEngine.TextAnchor
     Color get_color();
