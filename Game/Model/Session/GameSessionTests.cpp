@@ -1327,6 +1327,12 @@ TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
     EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
 }
 
+std::vector<uint8_t> SessionTestReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
 {
     TemporaryFolder folder;
@@ -1340,13 +1346,16 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
     const std::string backup = folder.GetPath() + "/backup_autosave.sav";
     Game::GameClock* clock = session->GetClock();
     std::vector<int32_t> savedOnMonths;
+    // A save is told by the file's bytes (each holds its game date): two saves may share a time stamp,
+    // whose resolution is the kernel's tick.
+    std::vector<uint8_t> last;
     for (int32_t day = 0; day < 400 && savedOnMonths.size() < 2; ++day)
     {
-        const bool before = std::filesystem::exists(autosave);
-        const auto stamp = before ? std::filesystem::last_write_time(autosave) : std::filesystem::file_time_type{};
         PlayDays(1);
-        if (std::filesystem::exists(autosave) && (!before || std::filesystem::last_write_time(autosave) != stamp))
+        std::vector<uint8_t> now = SessionTestReadFile(autosave);
+        if (!now.empty() && now != last)
         {
+            last = std::move(now);
             EXPECT_TRUE(clock->HasMonthChanged()) << "on the first day of a month only";
             savedOnMonths.push_back(clock->GetMonthCount());
         }
@@ -1389,12 +1398,6 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ("the save \"broken\" is refused: record 2 (WorldRegistry) cannot be read", refused.message);
     EXPECT_EQ(hash, HashOf(*session));
-}
-
-std::vector<uint8_t> SessionTestReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // The backup holds the last good auto-save: a broken auto-save file is not copied over it.
