@@ -939,6 +939,16 @@ TEST_F(SliderFakeTest, EmptyRangeAndMissingStylesIgnoreInput)
     EXPECT_EQ(4.0f, unstyled.Handle());
 }
 
+// A NaN value draws a thumb nowhere; a press in the trough of a plain slider gives a real value again.
+TEST_F(SliderFakeTest, NotANumberValueRecoversOnATroughPress)
+{
+    SliderHandler slider = Make(Rect::New(0, 0, 110, 20), std::nanf(""), 0.0f, 0.0f, 10.0f);
+    CurrentEvent(Event::kMouseDown, {55.0f, 10.0f});
+    const float value = slider.Handle();
+    EXPECT_TRUE(value >= 0.0f && value <= 10.0f) << value;
+    EXPECT_EQ(kId, s_Fake.hotControl);
+}
+
 // ---- TextEditor -----------------------------------------------------------------------------------
 
 class TextEditorFakeTest : public IMGUIFakeTest
