@@ -14,6 +14,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Ranking/RankingTestInputs.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -26,49 +27,20 @@ using Game::ResolutionDefinition;
 using Game::ResolutionManager;
 using Game::VoteScoring;
 using Game::WorldCycleManager;
-
-Game::GameList<Nation*> s_CouncilTestNations;
-std::map<Nation*, float> s_CouncilTestEconomy;
-std::map<Nation*, int32_t> s_CouncilTestIndex;
-
-const Game::GameList<Nation*>* CouncilTestNations()
-{
-    return &s_CouncilTestNations;
-}
-
-float CouncilTestEconomy(Nation* nation)
-{
-    return s_CouncilTestEconomy[nation];
-}
-
-int32_t CouncilTestIndex(Nation* nation)
-{
-    return s_CouncilTestIndex[nation];
-}
+using Ranking = gametestsupport::RankingTestInputs;
 
 class ResolutionManagerTest : public gametestsupport::GameEngineTest
 {
 protected:
+    Ranking m_RankingInputs;
+
     void SetUp() override
     {
         GameEngineTest::SetUp();
-        s_CouncilTestNations.clear();
-        s_CouncilTestEconomy.clear();
-        s_CouncilTestIndex.clear();
-        WorldCycleManager::SetRankingInputs({&CouncilTestNations, &CouncilTestEconomy, &CouncilTestIndex});
         ranking =
             static_cast<WorldCycleManager*>(MakeBehaviour(WorldCycleManager::StaticClass(), "Cycle").GetInstance());
         manager =
             static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Council").GetInstance());
-    }
-
-    void TearDown() override
-    {
-        WorldCycleManager::SetRankingInputs({});
-        s_CouncilTestNations.clear();
-        s_CouncilTestEconomy.clear();
-        s_CouncilTestIndex.clear();
-        GameEngineTest::TearDown();
     }
 
     // Nations ranked by the given economies, larger first.
@@ -79,9 +51,7 @@ protected:
         {
             const std::string name = "N" + std::to_string(i);
             Nation* nation = MakeNation(name.c_str());
-            s_CouncilTestIndex[nation] = static_cast<int32_t>(s_CouncilTestNations.size());
-            s_CouncilTestEconomy[nation] = 1000.0f - static_cast<float>(i);
-            s_CouncilTestNations.push_back(nation);
+            Ranking::Add(nation, 1000.0f - static_cast<float>(i));
             SetMoney(nation, 1000, 100);
             made.push_back(nation);
         }
@@ -136,7 +106,7 @@ TEST_F(ResolutionManagerTest, TheNextElectionComesOneHundredAndOneDaysLater)
 {
     std::vector<Nation*> nations = AddNations(6);
     manager->OnDay();
-    s_CouncilTestEconomy[nations[5]] = 5000.0f; // now first
+    Ranking::economies[nations[5]] = 5000.0f; // now first
     for (int day = 0; day < 100; ++day)
         manager->OnDay();
     EXPECT_FALSE(manager->IsMember(nations[5]));
@@ -430,7 +400,7 @@ TEST_F(ResolutionManagerTest, ElectionsRestartVotesOfReElectedSponsorsAndDropThe
     manager->Propose(repealed, true);
     ASSERT_TRUE(repealed->IsRepealVote);
 
-    s_CouncilTestEconomy[nations[5]] = 5000.0f; // nations[4] loses its seat
+    Ranking::economies[nations[5]] = 5000.0f; // nations[4] loses its seat
     ResolutionManager::RestartTerm();
     EXPECT_FALSE(manager->IsMember(nations[4]));
     EXPECT_EQ(own, manager->GetOpenVote(nations[0]));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Game/GameTestSupport.h"
+#include "Game/Rules/Ranking/RankingTestInputs.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 
@@ -17,47 +18,13 @@ namespace worldcyclemanagertests
 {
 using Game::Nation;
 using Game::WorldCycleManager;
+using Ranking = gametestsupport::RankingTestInputs;
 using gametestsupport::RaisedBy;
-
-Game::GameList<Nation*> s_WorldCycleTestNations;
-std::map<Nation*, float> s_WorldCycleTestEconomy;
-std::map<Nation*, int32_t> s_WorldCycleTestIndex;
-
-const Game::GameList<Nation*>* WorldCycleTestNations()
-{
-    return &s_WorldCycleTestNations;
-}
-
-float WorldCycleTestEconomy(Nation* nation)
-{
-    return s_WorldCycleTestEconomy[nation];
-}
-
-int32_t WorldCycleTestIndex(Nation* nation)
-{
-    return s_WorldCycleTestIndex[nation];
-}
 
 class WorldCycleManagerTest : public gametestsupport::GameEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        GameEngineTest::SetUp();
-        s_WorldCycleTestNations.clear();
-        s_WorldCycleTestEconomy.clear();
-        s_WorldCycleTestIndex.clear();
-        WorldCycleManager::SetRankingInputs({&WorldCycleTestNations, &WorldCycleTestEconomy, &WorldCycleTestIndex});
-    }
-
-    void TearDown() override
-    {
-        WorldCycleManager::SetRankingInputs({});
-        s_WorldCycleTestNations.clear();
-        s_WorldCycleTestEconomy.clear();
-        s_WorldCycleTestIndex.clear();
-        GameEngineTest::TearDown();
-    }
+    Ranking m_RankingInputs;
 
     WorldCycleManager* MakeManager()
     {
@@ -67,9 +34,7 @@ protected:
     Nation* AddNation(const char* name, float economy)
     {
         Nation* nation = MakeNation(name);
-        s_WorldCycleTestIndex[nation] = static_cast<int32_t>(s_WorldCycleTestNations.size());
-        s_WorldCycleTestEconomy[nation] = economy;
-        s_WorldCycleTestNations.push_back(nation);
+        Ranking::Add(nation, economy);
         return nation;
     }
 
@@ -109,7 +74,7 @@ TEST_F(WorldCycleManagerTest, TheRankingPutsLargerEconomiesFirstTiesByIndexAndDe
     Nation* large = AddNation("Large", 90.0f);
     Nation* tiedEarly = AddNation("Tied early", 50.0f);
     Nation* unknown = AddNation("Not a number", std::numeric_limits<float>::quiet_NaN());
-    s_WorldCycleTestIndex[tiedEarly] = -1; // a lower index than the tie's other nation
+    Ranking::index[tiedEarly] = -1; // a lower index than the tie's other nation
     VantoEngine::Object::DestroyImmediate(dead->get_gameObject());
 
     manager->RebuildRanking(true);
@@ -172,7 +137,7 @@ TEST_F(WorldCycleManagerTest, RatioCurvesAndEntries)
     EXPECT_EQ((*manager->entries)[1], manager->GetNeighbourEntry(0, false));
     EXPECT_EQ((*manager->entries)[1], manager->GetNeighbourEntry(2, true));
 
-    s_WorldCycleTestEconomy[nullptr] = 123.0f;
+    Ranking::economies[nullptr] = 123.0f;
     EXPECT_EQ(13, manager->GetScaledEconomicValue(nullptr)) << "123 x 0.1 rounded up";
 }
 
