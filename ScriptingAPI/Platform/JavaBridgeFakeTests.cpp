@@ -509,7 +509,10 @@ TEST_F(JavaBridgeFakeTest, TypedCallsResolveTheResultDescriptorAndCallOnlyMapped
 TEST_F(JavaBridgeFakeTest, IntPtrIsAnUnmappedPrimitiveLikeTheUnsignedIntegers)
 {
     JavaObjectHandle* handle = Handle(0xAB);
+    // The reflection helper's one-time set-up finds its classes and methods on first use, which may be here.
+    handle->Call<int32_t>(Text("warm"), scriptrt::NewArray<ManagedObject*>(0));
     s_Java.calls.clear();
+    s_Java.lookups.clear();
     EXPECT_EQ(nullptr, handle->Call<void*>(Text("pointer"), nullptr));
     EXPECT_EQ(0, handle->CallStatic<scriptrt::IntPtr>(Text("pointer"), nullptr).value);
     EXPECT_EQ(nullptr, handle->Get<void*>(Text("field")));
