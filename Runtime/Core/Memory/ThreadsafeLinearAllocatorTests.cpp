@@ -380,15 +380,23 @@ TEST(ThreadsafeLinearAllocatorRuns, BlocksFreedOnOtherThreadsAndLeftByExitedThre
     std::vector<std::vector<std::atomic<char*>>> handoffs(kPairs);
     for (auto& handoff : handoffs)
         handoff = std::vector<std::atomic<char*>>(kBlocks);
+    // A producer stays at most this many blocks ahead of its consumer: a consumer starved by a
+    // loaded machine would otherwise let its producer fill every block, and the rest would
+    // rightly go to the overflow label.
+    constexpr int kMaxLead = 256;
+    std::vector<std::atomic<int>> consumed(kPairs);
     std::atomic<int> corrupted{0};
     for (int pair = 0; pair < kPairs; ++pair)
     {
         auto& handoff = handoffs[static_cast<size_t>(pair)];
+        auto& done = consumed[static_cast<size_t>(pair)];
         threads.emplace_back(
-            [&allocator, &handoff, pair]
+            [&allocator, &handoff, &done, pair]
             {
                 for (int i = 0; i < kBlocks; ++i)
                 {
+                    while (i - done.load(std::memory_order_acquire) > kMaxLead)
+                        std::this_thread::yield();
                     // Some of its own, freed at once, between the ones handed over.
                     void* own = allocator.Allocate(40, 16);
                     auto* p = static_cast<char*>(allocator.Allocate(16 + static_cast<size_t>(i % 200), 16));
@@ -398,7 +406,7 @@ TEST(ThreadsafeLinearAllocatorRuns, BlocksFreedOnOtherThreadsAndLeftByExitedThre
                 }
             });
         threads.emplace_back(
-            [&allocator, &handoff, &corrupted, pair]
+            [&allocator, &handoff, &done, &corrupted, pair]
             {
                 for (int i = 0; i < kBlocks; ++i)
                 {
@@ -408,6 +416,7 @@ TEST(ThreadsafeLinearAllocatorRuns, BlocksFreedOnOtherThreadsAndLeftByExitedThre
                     if (p[0] != pair + 1 || p[15] != pair + 1)
                         ++corrupted;
                     allocator.Deallocate(p);
+                    done.store(i + 1, std::memory_order_release);
                 }
             });
     }
