@@ -73,11 +73,6 @@ void UnregisterCanvasModule()
     DestroyCanvasManager();
 }
 
-void RunCanvasUpdateForCameraRender()
-{
-    CanvasWillRender();
-}
-
 const TypeRecord* CanvasRenderer::GetType() const
 {
     return &TypeOf::CanvasRenderer;

@@ -6,7 +6,4 @@ namespace UI
 // batch-release callback; the class registration of Canvas runs it at start-up.
 void RegisterCanvasModule();
 void UnregisterCanvasModule();
-// The canvas update a script's explicit camera render runs before the camera draws: camera
-// alignment, "SendWillRenderCanvases", then the geometry stage.
-void RunCanvasUpdateForCameraRender();
 } // namespace UI

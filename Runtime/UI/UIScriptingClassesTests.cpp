@@ -94,12 +94,12 @@ class UIScriptingClassesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        LogCapture missing; // the rest of the engine assembly is not there
         scriptrt::Initialize();
         RegisterAllInternalCalls();
         ScriptingImage* engine = scriptrt::OpenAssembly("VantoEngine.dll");
         ASSERT_NE(engine, nullptr);
         SetLoadedScriptingImages(&engine, 1);
-        LogCapture missing; // the rest of the engine assembly is not there
         // Tables an earlier test built against another domain go, as at a reload.
         InvokeScriptingBeforeUnloadCallbacks();
         CommonScriptingClasses::Create();
@@ -107,6 +107,7 @@ protected:
     }
     void TearDown() override
     {
+        LogCapture quiet;
         // What a domain unload does: every table goes.
         InvokeScriptingBeforeUnloadCallbacks();
         CommonScriptingClasses::Destroy();
