@@ -14,6 +14,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Platform/ScreenManager.h"
@@ -272,6 +273,41 @@ TEST_F(CanvasTest, DisabledNestedCanvasLeavesItsParentButStillOwnsItsRenderers)
 
     nested.SetEnabled(true);
     EXPECT_TRUE(root.HasChildCanvas(nested));
+}
+
+TEST_F(CanvasTest, StoredLayoutNamesItsFieldsInOrderAndReadsBack)
+{
+    Canvas& source = MakeCanvas("Source", UI::kScreenSpaceCamera);
+    source.SetPlaneDistance(42.0f);
+    source.SetStoredPixelPerfect(true);
+    source.SetStoredTargetDisplay(3);
+
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(source, tree, 0);
+    EXPECT_STREQ("Base", tree.Root().GetName());
+    EXPECT_STREQ("Canvas", tree.Root().GetType());
+    std::vector<std::string> fields;
+    for (TypeTreeIterator child = tree.Root().FirstChild(); !child.IsNull(); child = child.Next())
+        fields.push_back(std::string(child.GetName()) + ":" + child.GetType());
+    const std::vector<std::string> tail = {"m_RenderMode:int",
+                                           "m_Camera:PPtr<Camera>",
+                                           "m_PlaneDistance:float",
+                                           "m_PixelPerfect:bool",
+                                           "m_ReceivesEvents:bool",
+                                           "m_OverrideSorting:bool",
+                                           "m_OverridePixelPerfect:bool",
+                                           "m_SortingBucketNormalizedSize:float",
+                                           "m_SortingLayerID:int",
+                                           "m_SortingOrder:SInt16",
+                                           "m_TargetDisplay:SInt8"};
+    ASSERT_GE(fields.size(), tail.size());
+    EXPECT_EQ(tail, std::vector<std::string>(fields.end() - static_cast<std::ptrdiff_t>(tail.size()), fields.end()));
+
+    Canvas& target = MakeCanvas("Target", UI::kScreenSpaceOverlay);
+    ASSERT_TRUE(SafeReadObject(source, target));
+    EXPECT_EQ(UI::kScreenSpaceCamera, target.GetStoredRenderMode());
+    EXPECT_EQ(42.0f, target.GetPlaneDistance());
+    EXPECT_EQ(3, target.GetTargetDisplay());
 }
 
 TEST_F(CanvasTest, FrameSlotsLayOutThenUpdateInListOrder)
