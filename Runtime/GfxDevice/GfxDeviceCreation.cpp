@@ -30,6 +30,8 @@ constinit int s_RenderingApi = 0;
 constinit GraphicsJobsQuery s_GraphicsJobsQuery = nullptr;
 constinit CallbackArray<> s_GfxDeviceDestroyed;
 constinit CallbackArray<> s_GfxDeviceRenderTargetsReload;
+constinit CallbackArray<> s_GfxDeviceReleaseResources;
+std::atomic<bool> s_GfxDeviceReleaseRequested{false};
 
 GfxDevice* CreateNullDeviceForGLES(GfxDeviceRenderer)
 {
@@ -272,6 +274,22 @@ CallbackArray<>& GetGfxDeviceDestroyedCallbacks()
 CallbackArray<>& GetGfxDeviceRenderTargetsReloadCallbacks()
 {
     return s_GfxDeviceRenderTargetsReload;
+}
+
+CallbackArray<>& GetGfxDeviceReleaseResourcesCallbacks()
+{
+    return s_GfxDeviceReleaseResources;
+}
+
+void RequestGfxDeviceResourceRelease()
+{
+    s_GfxDeviceReleaseRequested.store(true, std::memory_order_release);
+}
+
+void RunGfxDeviceFrameEndCallbacks()
+{
+    if (s_GfxDeviceReleaseRequested.exchange(false, std::memory_order_acq_rel))
+        s_GfxDeviceReleaseResources.Invoke();
 }
 
 void DestroyGfxDevice()

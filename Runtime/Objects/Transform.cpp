@@ -827,6 +827,21 @@ void Transform::Translate(const Vector3f& worldTarget, const Vector3f& localPoin
 
 // ---- Structure
 
+namespace
+{
+const RectTransformHooks* s_RectTransformHooks = nullptr;
+}
+
+void SetRectTransformHooks(const RectTransformHooks* hooks)
+{
+    s_RectTransformHooks = hooks;
+}
+
+const RectTransformHooks* GetRectTransformHooks()
+{
+    return s_RectTransformHooks;
+}
+
 bool Transform::SetParent(Transform* parent, uint32_t options)
 {
     Transform* old = m_Father;
@@ -863,6 +878,13 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
             worldRotationAndScale = GetWorldRotationAndScale(*m_Hierarchy, m_NodeIndex);
         }
     }
+    // A rect transform keeps its world position and its size, not its local values.
+    const RectTransformHooks* rectHooks =
+        keepWorldPose && GetType() == &TypeOf::RectTransform ? s_RectTransformHooks : nullptr;
+    Vector3f rectWorld;
+    float rectSize[2] = {0.0f, 0.0f};
+    if (rectHooks != nullptr)
+        rectHooks->getWorldPoseForReparent(*this, rectWorld, rectSize);
 
     if (old != nullptr)
         EraseChild(old->m_Children, this);
@@ -935,6 +957,8 @@ bool Transform::SetParent(Transform* parent, uint32_t options)
         if (keepWorldPose)
             static_cast<void>(CalculateLocalTRSForNewParent(*m_Hierarchy, m_NodeIndex, worldPosition, worldRotation,
                                                             worldRotationAndScale));
+        if (rectHooks != nullptr)
+            rectHooks->setWorldPoseAfterReparent(*this, rectWorld, rectSize, true);
 
         TransformChangeDispatch::QueueHierarchy(*m_Hierarchy);
         UpdateSceneRootsAfterReparent(old, parent);
@@ -1169,6 +1193,9 @@ void MergeTransformHierarchy(Transform& from, Transform& to, bool copy)
         to.SetLocalPositionWithoutNotification(position);
         to.SetLocalRotationWithoutNotification(rotation);
         to.SetLocalScaleWithoutNotification(scale);
+        if (s_RectTransformHooks != nullptr && to.GetType() == &TypeOf::RectTransform &&
+            from.GetType() != &TypeOf::RectTransform)
+            s_RectTransformHooks->setAnchoredPositionRaw(to, position.x, position.y);
     }
 }
 

@@ -218,6 +218,20 @@ private:
     VantoScene* m_Scene = nullptr;
 };
 
+// What the rect transform (a higher area) does when the structure code moves or replaces one. Its
+// class fills the slot at initialisation and clears it at cleanup; null while it is absent.
+struct RectTransformHooks
+{
+    // Before a transform whose class is exactly RectTransform leaves its parent with the world pose kept.
+    void (*getWorldPoseForReparent)(Transform& transform, Vector3f& world, float size[2]);
+    // After it joined the new parent.
+    void (*setWorldPoseAfterReparent)(Transform& transform, const Vector3f& world, const float size[2], bool notify);
+    // A plain transform replaced by a rect transform: the old local x and y become its anchored position.
+    void (*setAnchoredPositionRaw)(Transform& transform, float x, float y);
+};
+void SetRectTransformHooks(const RectTransformHooks* hooks);
+const RectTransformHooks* GetRectTransformHooks();
+
 // Lets `to` take the place of `from` when one transform component replaces another on a game
 // object: `to` joins `from`'s scene and takes its place under its parent, adopts its children
 // and, with `copy`, its local values.

@@ -291,6 +291,8 @@ void RenderFrame()
 void PresentFrame()
 {
     GfxDevice* device = GetUncheckedGfxDevice();
+    if (device != nullptr)
+        RunGfxDeviceFrameEndCallbacks();
     if (!IsRenderingEnabled() || IsBatchMode() || device == nullptr)
         return;
     device->EndFrame();

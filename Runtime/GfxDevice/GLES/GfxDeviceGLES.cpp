@@ -792,6 +792,8 @@ void GfxDeviceGLES::ReloadResources()
     m_Contexts->ResetAll();
     m_Contexts->MakeContextCurrent(kGLESCurrentContextMarker);
     InvalidateState();
+    // Rebuildable resources made in the lost context go at the main thread's next frame end.
+    RequestGfxDeviceResourceRelease();
     // Render textures lost their framebuffers with the context; they are made again when next used.
     // Behind a threaded client this runs on the worker, which must not touch the main thread's textures.
     if (GetUncheckedGfxDevice() == this)
