@@ -33,7 +33,7 @@ endif()
 
 # vanto_use_precompiled_header(<target> <provider>)
 function(vanto_use_precompiled_header target provider)
-  if(TARGET ${provider})
+  if(VANTO_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TARGET ${provider})
     target_precompile_headers(${target} REUSE_FROM ${provider})
   endif()
 endfunction()
