@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
@@ -33,8 +34,7 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 9: CheckPeriodEvent (the
-//     ScenarioEventManager's period events, issue 96); 11: RebellionManager::CheckNation when the
+//   ProcessDay 11: RebellionManager::CheckNation when the
 //     cooldown is over (no issue yet; the cooldown counts down); 10: the player's nation panel (the
 //     screens); 12: the notice of a bloc partner's tier change (blocs, issue 94); 13: each province's
 //     derived values (Province::UpdateDerivedValues, not built); 15: the wars with a vanished side
@@ -125,6 +125,8 @@ void Nation::ProcessDay()
     }
     // 8.
     Checked::Ref(moduleHost, "the nation's module host").ProcessDay();
+    // 9.
+    CheckPeriodEvent();
     // 10. A new stage period.
     if (tierPeriodEndMonth == clock.GetMonthCount())
     {
@@ -221,6 +223,21 @@ void Nation::RecomputeTier()
     // The message box comes with the screens; until then the change is reported.
     GameLog::Info(std::string("Nation: ") + Keys::kTierChangedTitleKey + ": the player's nation is at stage " +
                   std::to_string(tierIndex) + " on day " + std::to_string(clock->GetDay()));
+}
+
+void Nation::CheckPeriodEvent()
+{
+    if (periodEventFired)
+        return;
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    GameClock* clock = TimeGroup::GetClock();
+    if (events == nullptr || clock == nullptr)
+        return;
+    if (clock->DaysUntilMonth(tierPeriodEndMonth) < events->daysBeforeElections)
+    {
+        events->RunPeriodEvent(this);
+        periodEventFired = true;
+    }
 }
 
 void Nation::ResetComponents(int32_t type)
