@@ -3,7 +3,6 @@
 #include "Game/Diplomacy/Events/EventTargetSelector.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -32,7 +31,7 @@ RunningEvent* RunningEvent::New()
     return running;
 }
 
-void RunningEvent::CopyFromSaved(const RunningEvent& loaded)
+void RunningEvent::CopyFromSaved(const RunningEvent& loaded, const WorldRegistry* registry)
 {
     definition = loaded.definition != nullptr ? loaded.definition->Clone() : nullptr;
     optionIndex = loaded.optionIndex;
@@ -42,8 +41,6 @@ void RunningEvent::CopyFromSaved(const RunningEvent& loaded)
     twoNations = loaded.twoNations;
     firstNation = loaded.firstNation;
     secondNation = loaded.secondNation;
-    GameSession* session = GameSession::GetCurrent();
-    WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
     nation = registry != nullptr ? registry->GetNationByIndex(loaded.nationIndex) : nullptr;
     nationIndex = loaded.nationIndex;
     targets = scriptrt::List<EventTarget*>::New();

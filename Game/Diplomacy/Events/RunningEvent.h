@@ -16,6 +16,7 @@ class ActionState;
 class EventTarget;
 class Nation;
 class ScenarioEventDefinition;
+class WorldRegistry;
 
 class PendingEventStart : public scriptrt::ManagedObject
 {
@@ -61,9 +62,9 @@ public:
     Nation* firstNation = nullptr;
     Nation* secondNation = nullptr;
 
-    // From a loaded record: a clone of its definition, its days and flags, its nation by index and a
-    // new list of its targets.
-    void CopyFromSaved(const RunningEvent& loaded);
+    // From a loaded record: a clone of its definition, its days and flags, its nation by index in
+    // `registry` and a new list of its targets.
+    void CopyFromSaved(const RunningEvent& loaded, const WorldRegistry* registry);
     // Each action state takes the value of every saved value that matches it (the last match wins).
     void RestoreActionValues(const RunningEvent& loaded);
 };

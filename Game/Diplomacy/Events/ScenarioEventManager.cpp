@@ -79,6 +79,22 @@ ScenarioEventManager* ScenarioEventManager::GetCurrent()
     return VantoEngine::IsAlive(manager) ? manager : nullptr;
 }
 
+void ScenarioEventManager::BindWorld(WorldRegistry* registry, Nation* player)
+{
+    m_BoundRegistry = registry;
+    m_BoundPlayer = player;
+}
+
+WorldRegistry* ScenarioEventManager::GetRegistry() const
+{
+    return m_BoundRegistry != nullptr ? m_BoundRegistry : EventManagerRegistry();
+}
+
+Nation* ScenarioEventManager::GetPlayerNation() const
+{
+    return m_BoundRegistry != nullptr ? m_BoundPlayer : EventManagerPlayer();
+}
+
 int32_t ScenarioEventManager::Today()
 {
     GameClock* clock = TimeGroup::GetClock();
@@ -231,10 +247,12 @@ bool ScenarioEventManager::CheckDefinitionFor(Nation* nation, ScenarioEventDefin
 }
 
 bool ScenarioEventManager::PickTargetNation(ScenarioEventDefinition* definition, const Nation* excluded,
-                                            GameList<Nation*>& scratch)
+                                            GameList<Nation*>& scratch, const WorldRegistry* registry)
 {
     scratch.clear();
-    if (WorldRegistry* registry = EventManagerRegistry())
+    if (registry == nullptr)
+        registry = EventManagerRegistry();
+    if (registry != nullptr)
     {
         // By index: a condition's query could change the list under the walk.
         const GameList<Nation*>& nations = registry->GetNations();
@@ -261,15 +279,15 @@ bool ScenarioEventManager::PickTargetNation(ScenarioEventDefinition* definition,
 
 bool ScenarioEventManager::CanStartNow(ScenarioEventDefinition* definition)
 {
-    Nation* player = EventManagerPlayer();
+    Nation* player = GetPlayerNation();
     switch (definition->targetMode)
     {
     case ScenarioEventDefinition::kTargetPlayer:
         return CheckDefinitionFor(player, definition);
     case ScenarioEventDefinition::kTargetComputer:
-        return PickTargetNation(definition, player, m_Scratch);
+        return PickTargetNation(definition, player, m_Scratch, GetRegistry());
     case ScenarioEventDefinition::kTargetAny:
-        return PickTargetNation(definition, nullptr, m_Scratch);
+        return PickTargetNation(definition, nullptr, m_Scratch, GetRegistry());
     default:
         return false;
     }
@@ -291,10 +309,10 @@ void ScenarioEventManager::TriggerEvent(scriptrt::String* key, scriptrt::String*
 {
     Nation* nation = nullptr;
     if (nationName != nullptr)
-        if (WorldRegistry* registry = EventManagerRegistry())
+        if (WorldRegistry* registry = GetRegistry())
             nation = registry->FindNationByName(nationName);
     if (nation == nullptr)
-        nation = EventManagerPlayer();
+        nation = GetPlayerNation();
     ScenarioEventDefinition* definition = FindDefinition(key);
     if (definition == nullptr)
     {
@@ -379,7 +397,7 @@ void ScenarioEventManager::QueueEvent(ScenarioEventDefinition* definition, int32
 
 bool ScenarioEventManager::StartChainEventForPlayer(ScenarioEventDefinition* definition)
 {
-    Nation* player = EventManagerPlayer();
+    Nation* player = GetPlayerNation();
     definition->nation = player;
     definition->FindTargets(player);
     if (definition->LacksTargets())
@@ -407,7 +425,7 @@ void ScenarioEventManager::ApplyAllOptions(scriptrt::String* key, Nation* nation
             definition = (*ownEvents)[i];
     if (definition == nullptr)
         return;
-    Nation* player = EventManagerPlayer();
+    Nation* player = GetPlayerNation();
     definition->nation = player;
     definition->FindTargets(player);
     definition->ApplyConditions(nation);

@@ -76,6 +76,10 @@ public:
 
     // The session's manager; null without one.
     static ScenarioEventManager* GetCurrent();
+    // A world and player of its own (tests, benchmarks, tools); without them the session's are used.
+    void BindWorld(WorldRegistry* registry, Nation* player);
+    WorldRegistry* GetRegistry() const;
+    Nation* GetPlayerNation() const;
 
     // Registers every definition and joins the clock's time group (a missing driver raises the
     // runtime's null-reference error: the session's start check refuses such a scene first).
@@ -141,8 +145,9 @@ public:
     bool IsDefinitionUsed(const scriptrt::String* key) const;
     bool CanStartNow(ScenarioEventDefinition* definition);
     static bool CheckDefinitionFor(Nation* nation, ScenarioEventDefinition* definition);
+    // Candidates from `registry`, or the session's when null.
     static bool PickTargetNation(ScenarioEventDefinition* definition, const Nation* excluded,
-                                 GameList<Nation*>& scratch);
+                                 GameList<Nation*>& scratch, const WorldRegistry* registry = nullptr);
 
     // Saving: the runtime state as record 10 of a save file.
     ScenarioEventSaveState* CaptureSaveState() const;
@@ -200,6 +205,8 @@ private:
     GameList<PoolBSearch*> m_Searches;
     int32_t m_NextId = 0;
     int32_t m_PopupCount = 0;
+    WorldRegistry* m_BoundRegistry = nullptr;
+    Nation* m_BoundPlayer = nullptr;
     bool m_Joined = false;
 
     friend class ScenarioEventSaveState;

@@ -10,7 +10,6 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -354,8 +353,7 @@ ScenarioEventSaveState* ScenarioEventManager::ReadSaveState(BinaryReader& reader
 
 void ScenarioEventManager::RestoreSaveState(const ScenarioEventSaveState& state)
 {
-    GameSession* session = GameSession::GetCurrent();
-    const WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    const WorldRegistry* registry = GetRegistry();
     // Unknown keys are skipped: the scenario no longer has those events.
     const auto restore =
         [this](const GameList<SavedEventDefinition>& from, GameList<ScenarioEventDefinition*>& into, bool report)
@@ -416,7 +414,7 @@ void ScenarioEventManager::RestoreSaveState(const ScenarioEventSaveState& state)
         loaded->targets = EventSaveResolveTargets(registry, saved.targets);
         loaded->savedActionValues = saved.actionValues;
         RunningEvent* running = RunningEvent::New();
-        running->CopyFromSaved(*loaded);
+        running->CopyFromSaved(*loaded, registry);
         if (running->definition == nullptr)
             continue;
         m_RunningEvents.push_back(running);

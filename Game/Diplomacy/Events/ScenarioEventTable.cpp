@@ -45,7 +45,7 @@ void ScenarioEventTable::LoadTexts()
 
 void ScenarioEventTable::Trigger(ScenarioEventManager& manager, Nation* nation, int32_t maximum)
 {
-    const bool isPlayer = IsPlayerNation(nation);
+    const bool isPlayer = nation != nullptr && nation == manager.GetPlayerNation();
     int32_t started = 0;
     for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
     {
