@@ -29,6 +29,8 @@ int32_t ScenarioEventManager::TimeGroupId = 0;
 
 namespace
 {
+ScenarioEventManager* s_EventManagerLastAwoken = nullptr;
+
 std::string EventManagerUtf8(const scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
@@ -55,6 +57,7 @@ bool EventManagerSameKey(const ScenarioEventDefinition* definition, const script
 
 void ScenarioEventManager::Awake()
 {
+    s_EventManagerLastAwoken = this;
     if (ownEvents == nullptr)
         ownEvents = scriptrt::List<ScenarioEventDefinition*>::New();
     if (additionalEventPrefabs == nullptr)
@@ -67,6 +70,8 @@ void ScenarioEventManager::Awake()
 
 void ScenarioEventManager::OnDestroy()
 {
+    if (s_EventManagerLastAwoken == this)
+        s_EventManagerLastAwoken = nullptr;
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, TimeGroupId);
     m_Joined = false;
@@ -74,9 +79,12 @@ void ScenarioEventManager::OnDestroy()
 
 ScenarioEventManager* ScenarioEventManager::GetCurrent()
 {
-    GameSession* session = GameSession::GetCurrent();
-    ScenarioEventManager* manager = session != nullptr ? session->GetEventManager() : nullptr;
-    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+    if (GameSession* session = GameSession::GetCurrent())
+    {
+        ScenarioEventManager* manager = session->GetEventManager();
+        return VantoEngine::IsAlive(manager) ? manager : nullptr;
+    }
+    return VantoEngine::IsAlive(s_EventManagerLastAwoken) ? s_EventManagerLastAwoken : nullptr;
 }
 
 void ScenarioEventManager::BindWorld(WorldRegistry* registry, Nation* player)

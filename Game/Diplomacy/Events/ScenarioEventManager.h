@@ -74,7 +74,8 @@ public:
     void OnDestroy();
     void Tick() override { ProcessDay(); }
 
-    // The session's manager; null without one.
+    // The running session's manager (null when it has none); without a session, the last one awoken
+    // that still lives.
     static ScenarioEventManager* GetCurrent();
     // A world and player of its own (tests, benchmarks, tools); without them the session's are used.
     void BindWorld(WorldRegistry* registry, Nation* player);
