@@ -21,6 +21,7 @@
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -625,6 +626,35 @@ TEST_F(BeforeElectionsTest, TheNationsStageKindSelectsTheTable)
     // No stage table: no indexed record, no table.
     manager->TriggerBeforeElections(b);
     EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
+// ---- Events other managers build ----
+
+TEST_F(ScenarioEventTest, TheWorldCycleManagerBuildsAOneStageEventForTheNationFromItsTemplate)
+{
+    auto* cycle = static_cast<Game::WorldCycleManager*>(
+        MakeBehaviour(Game::WorldCycleManager::StaticClass(), "Cycle").GetInstance());
+    EXPECT_EQ(nullptr, cycle->CreateNationEvent(b)) << "no template, no event";
+    auto* eventTemplate =
+        static_cast<Game::NationEventTemplate*>(scriptrt::ObjectNew(Game::NationEventTemplate::StaticClass()));
+    eventTemplate->titleKey = Text("ratio.title");
+    eventTemplate->stageTitleKey = Text("ratio.stage");
+    eventTemplate->stageValue = 12;
+    eventTemplate->actions = scriptrt::List<NationActionDefinition*>::New();
+    eventTemplate->actions->Add(AddAction(2));
+    cycle->eventTemplate = eventTemplate;
+    ScenarioEventDefinition* event = cycle->CreateNationEvent(b);
+    ASSERT_NE(nullptr, event);
+    EXPECT_EQ(b, event->nation);
+    EXPECT_FALSE(event->repeats);
+    EXPECT_EQ("ratio.title", nationtestsupport::Utf8(event->title)) << "without a text table a text is its key";
+    ASSERT_EQ(1, event->GetStageCount());
+    EXPECT_EQ(12, event->GetStage(0)->stageValue2);
+    EXPECT_EQ(b, event->GetStage(0)->firstNation);
+    EXPECT_EQ(eventTemplate->actions, event->GetStage(0)->actions) << "the template's actions, shared";
+    manager->ChooseOption(event, 0, b, true);
+    RunDay(1);
+    EXPECT_EQ(2, Value(b));
 }
 
 // ---- Saving ----

@@ -43,7 +43,6 @@
 //     (NationEntryScheduler, no issue yet) are 0.
 //   RecomputeTier 4: the message box and the achievements (the screens, the AchievementManager): a
 //     log line meanwhile.
-//   ResetComponents: the stage's first and second events (NationStageTable's events, issue 96).
 //   AddToFourthFigures (provinces have no fourth figure yet).
 // The module steps themselves (daily, monthly, refresh, reset, rates, income and expenses) go through
 // NationModule's hooks, which the placeholder modules answer with nothing until the classes of issues
@@ -252,8 +251,14 @@ void Nation::ResetComponents(int32_t type)
             Checked::Ref(module14, "module 14").ResetComponent();
         if (type != 4)
             Checked::Ref(module15, "module 15").ResetComponent();
+        if (type != 0)
+            NationStageTable::RunKindOneEvent(this);
     }
-    else if (kind != NationStage::kAdvanceSecondEvent || type != 1)
+    else if (kind == NationStage::kAdvanceSecondEvent && type == 1)
+    {
+        NationStageTable::RunKindTwoEvent(this);
+    }
+    else
     {
         for (NationModule* component : {module13, module14, module15})
             Checked::Ref(component, "a component module").ResetComponent();
