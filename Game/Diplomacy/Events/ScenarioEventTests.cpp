@@ -18,7 +18,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Modules/ModuleRecords.h"
+#include "Game/Modules/ModuleKind.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
