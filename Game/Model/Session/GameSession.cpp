@@ -48,13 +48,13 @@
 //     the notification manager's report sound), 19 DebugOptions.
 //   SetUp 2 ItemRegistry, 4 NationObjectManager, 9 WarManager,
 //     10 RebellionManager, 12 PanelEntryBuilder,
-//     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
+//     13 ProvinceCampaign list, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
-//   ApplyScenarioChange: display and ladder registration, relations reset, bloc refresh, scenario
-//     events, scheduler reset, debug options.
+//   ApplyScenarioChange: display and ladder registration, relations reset, bloc refresh, scheduler
+//     reset, debug options.
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
 //     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
-//     music, ranking, start events).
+//     music, ranking).
 //   PrepareForScene: the menu's settings routine, the save-game manager's load (its new-game reset is
 //     the world registry's new game here), the map-mode and music routines, the music selection.
 //   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (registry and
