@@ -863,6 +863,73 @@ void WriteDiplomacySeeds()
     appendApplied(state);
     state.push_back(0);
     Seed("item_record", "completed_item_state", state);
+
+    // The event target (first byte even: the events' saved state, odd: a stage): nothing saved; one
+    // pool entry, a pending start for nation 1 with one target and a running event with one action
+    // value; a stage with one action on each side.
+    std::vector<uint8_t> noEvents = {0};
+    for (int i = 0; i < 9; ++i)
+        AppendSeedInt(noEvents, 0);
+    Seed("event_record", "no_events", noEvents);
+    std::vector<uint8_t> events = {0};
+    AppendSeedInt(events, 1);
+    AppendSeedText(events, "event.harvest");
+    AppendSeedInt(events, 4);
+    events.push_back(1);
+    for (int i = 0; i < 4; ++i)
+        AppendSeedInt(events, 0);
+    AppendSeedInt(events, 0); // queue
+    AppendSeedInt(events, 1); // pending
+    AppendSeedText(events, "event.harvest");
+    AppendSeedInt(events, 1);
+    AppendSeedInt(events, 3);
+    AppendSeedInt(events, 1);
+    events.push_back(1);
+    AppendSeedInt(events, 2);
+    AppendSeedInt(events, 0); // one-shot definitions
+    AppendSeedInt(events, 1); // running events
+    AppendSeedText(events, "event.harvest");
+    for (int32_t value : {0, 11, 31})
+        AppendSeedInt(events, value);
+    events.push_back(1);
+    AppendSeedInt(events, 1);
+    events.push_back(0);
+    AppendSeedInt(events, 0);
+    AppendSeedInt(events, 1);
+    AppendSeedFloat(events, 50.0f);
+    AppendSeedInt(events, 1);
+    AppendSeedInt(events, -1);
+    AppendSeedInt(events, 6);
+    AppendSeedText(events, "");
+    Seed("event_record", "running_event", events);
+    std::vector<uint8_t> stage = {1};
+    for (int32_t value : {0, 1, 2, 20})
+        AppendSeedInt(stage, value);
+    AppendSeedText(stage, "");
+    AppendSeedText(stage, "event.harvest.stage0");
+    for (int side = 0; side < 2; ++side)
+    {
+        AppendSeedInt(stage, 1);
+        // An action adding 50 to the cash, reversed at the end.
+        for (int32_t value : {6, 0})
+            AppendSeedInt(stage, value);
+        AppendSeedText(stage, "Value");
+        AppendSeedInt(stage, 0);
+        AppendSeedFloat(stage, 50.0f);
+        AppendSeedFloat(stage, 50.0f);
+        AppendSeedText(stage, "");
+        stage.push_back(0);
+        AppendSeedText(stage, "");
+        stage.push_back(0);
+        stage.push_back(side == 1 ? 1 : 0);
+        for (int32_t value : {1, 0, 0})
+            AppendSeedInt(stage, value);
+        stage.push_back(0);
+        AppendSeedFloat(stage, 0.0f);
+        AppendSeedFloat(stage, 1.0f);
+        AppendSeedInt(stage, 0);
+    }
+    Seed("event_record", "two_sided_stage", stage);
 }
 
 // The save-file target: a whole saved game of a scenario without nations (header, clock, registry,

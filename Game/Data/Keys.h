@@ -228,4 +228,25 @@ constexpr const char* kItemUnknownExclusiveText = "names an unknown exclusive ke
 constexpr const char* kItemEmptyNodeKeyText = "an item node has an empty key";
 constexpr const char* kItemCategoryTooLargeText = "holds 500 item nodes or more";
 constexpr const char* kItemCategoryPlaceholderName = "(unnamed category)";
+// Scenario events. The key of a definition that names none; the source-tag prefix of the actions a
+// stage runs (followed by the event's key); the separator of an action's preview label (key, stage, count).
+constexpr const char* kEventDefaultKey = "event.unnamed";
+constexpr const char* kEventSourcePrefix = "event:";
+constexpr const char* kEventActionLabelSeparator = ".";
+// The manager's two shared text keys (panels look them up).
+constexpr const char* kEventSharedTextKey1 = "events.sharedText1";
+constexpr const char* kEventSharedTextKey2 = "events.sharedText2";
+// Manager messages, each followed by the key (and for a duplicate by the prefab's name).
+constexpr const char* kEventDuplicateKeyWarning = "ScenarioEventManager: the event key is already registered: ";
+constexpr const char* kEventDuplicateKeyPrefabText = " (prefab ";
+constexpr const char* kEventUnknownKeyWarning = "ScenarioEventManager: no event has the key ";
+constexpr const char* kEventUnknownKeyMessage = "ScenarioEventManager: cannot start unknown event ";
+constexpr const char* kEventCannotStartMessage = "ScenarioEventManager: the event cannot start now: ";
+constexpr const char* kEventNoTargetsMessage = "ScenarioEventManager: the event found no targets: ";
+constexpr const char* kEventNoTargetsWarning = "ScenarioEventManager: the triggered event found no targets: ";
+constexpr const char* kEventNoStagesError = "ScenarioEventManager: the event has no stages: ";
+constexpr const char* kEventTableNoStagesWarning = "ScenarioEventTable: the before-elections event has no stages: ";
+constexpr const char* kEventUnknownChainKeyError = "ScenarioEventManager: a saved chain event names no event: ";
+// Session start check: a scene event manager needs its scenario driver.
+constexpr const char* kEventNoDriverProblem = "eventManagerPrefab: the ScenarioEventManager has no scenario driver";
 } // namespace Game::Keys

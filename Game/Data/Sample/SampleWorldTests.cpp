@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
@@ -217,6 +218,24 @@ TEST_F(SampleWorldTest, AStageTableWithTwoStagesRefusesTheStart)
     EXPECT_NE(std::string::npos,
               played.out.find("NationStageTable \"Stage Table\": stages: needs at least 3 stages, has 2\n"))
         << played.out;
+    EXPECT_NE(std::string::npos,
+              played.out.find("GameSession \"Session\": the start is refused (1 problem in the scene data)"));
+}
+} // namespace sampleworldtests
+
+namespace sampleworldtests
+{
+TEST_F(SampleWorldTest, AnEventManagerWithoutItsScenarioDriverRefusesTheStart)
+{
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const std::string driver = "\"scenarioDriver\": {\n         \"gameObject\": \"Events\",\n         \"component\": "
+                               "\"Game.ScenarioEventDriver\"\n        },\n";
+    const size_t at = description.find(driver);
+    ASSERT_NE(std::string::npos, at);
+    description.erase(at, driver.size());
+    const SampleRun played = WriteAndPlay(WriteDescription(description));
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_NE(std::string::npos, played.out.find(Game::Keys::kEventNoDriverProblem)) << played.out;
     EXPECT_NE(std::string::npos,
               played.out.find("GameSession \"Session\": the start is refused (1 problem in the scene data)"));
 }

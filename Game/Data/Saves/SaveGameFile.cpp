@@ -7,6 +7,8 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventSaveState.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -38,9 +40,16 @@ constexpr EmptyRecordShape kEmptyBeforeWars[] = {
 };
 
 constexpr EmptyRecordShape kEmptyBefore[] = {
-    {7, "NationScheduleManager", "iihhcc"},    {8, "TwinListManager", "bcch"},   {9, "PendingItemLists", "cc"},
-    {10, "ScenarioEventManager", "ccccccccc"}, {11, "SessionFactorHolder", "f"}, {12, "FlagListStore", "bc"},
-    {13, "NotificationManager", "c"},          {14, "ProvinceManager", "c"},
+    {7, "NationScheduleManager", "iihhcc"},
+    {8, "TwinListManager", "bcch"},
+    {9, "PendingItemLists", "cc"},
+};
+
+constexpr EmptyRecordShape kEmptyAfterEvents[] = {
+    {11, "SessionFactorHolder", "f"},
+    {12, "FlagListStore", "bc"},
+    {13, "NotificationManager", "c"},
+    {14, "ProvinceManager", "c"},
 };
 
 void SaveWriteEmpty(BinaryWriter& writer, const EmptyRecordShape& record)
@@ -239,8 +248,16 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
         wars->WriteSave(writer);
     else
         WarManagerSaveData::New()->WriteTo(writer);
-    // 7.-14.
+    // 7.-9.
     for (const EmptyRecordShape& record : kEmptyBefore)
+        SaveWriteEmpty(writer, record);
+    // 10.
+    if (ScenarioEventManager* events = session.GetEventManager(); VantoEngine::IsAlive(events))
+        events->WriteSaveState(writer);
+    else
+        ScenarioEventSaveState::New()->WriteTo(writer);
+    // 11.-14.
+    for (const EmptyRecordShape& record : kEmptyAfterEvents)
         SaveWriteEmpty(writer, record);
     // 16. (15, the missions, is never written.)
     if (NationRelations* relations = session.GetRelations(); VantoEngine::IsAlive(relations))
@@ -321,16 +338,15 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     if (reader.Failed() || contents->wars == nullptr)
         return fail(SaveRecordName(6, "WarManager"));
     for (const EmptyRecordShape& record : kEmptyBefore)
-    {
-        const bool empty = SaveReadEmpty(reader, record);
-        if (reader.Failed())
-            return fail(SaveRecordName(record.number, record.owner));
-        if (!empty)
-        {
-            result.error = SaveRecordName(record.number, record.owner) + " holds entries this game cannot read";
+        if (!readEmpty(record))
             return result;
-        }
-    }
+    // 10: keys and nation indices, found again when the record is applied.
+    contents->events = ScenarioEventManager::ReadSaveState(reader);
+    if (reader.Failed() || contents->events == nullptr)
+        return fail(SaveRecordName(10, "ScenarioEventManager"));
+    for (const EmptyRecordShape& record : kEmptyAfterEvents)
+        if (!readEmpty(record))
+            return result;
     // 16: a fixed size per relation record, and the manager's integer after them.
     const size_t before = reader.Remaining();
     NationRelationsData* relations = NationRelationsData::New();
@@ -365,6 +381,10 @@ void Apply(GameSession& session, const SaveFileContents& contents)
     // The wars last: their sides are the loaded nations and their relation factors go over the loaded ones.
     if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars) && contents.wars != nullptr)
         wars->RestoreFromSave(*contents.wars);
+    // The events after the nations: the running events' actions are filed again on the loaded nations.
+    if (ScenarioEventManager* events = session.GetEventManager();
+        VantoEngine::IsAlive(events) && contents.events != nullptr)
+        events->RestoreSaveState(*contents.events);
 }
 } // namespace SaveGameFile
 

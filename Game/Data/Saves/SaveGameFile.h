@@ -21,6 +21,7 @@ class BinaryWriter;
 class BlocManagerSaveData;
 class GameSession;
 class NationRelationsData;
+class ScenarioEventSaveState;
 class WarManagerSaveData;
 class WorldIndex;
 class WorldSaveRecord;
@@ -83,6 +84,7 @@ public:
     BlocManagerSaveData* blocs = nullptr;
     NationRelationsData* relations = nullptr;
     WarManagerSaveData* wars = nullptr;
+    ScenarioEventSaveState* events = nullptr;
 };
 
 struct SaveParseResult

@@ -12,6 +12,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Base/Pair.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -205,5 +206,21 @@ TEST(GameStateHash, EqualWalksHashEquallyAndEveryValueCounts)
     EXPECT_NE(walk(1, 0.0f, "a"), walk(1, -0.0f, "a"));
     // Every NaN is one value.
     EXPECT_EQ(walk(1, std::nanf("1"), "a"), walk(1, -std::nanf("2"), "a"));
+}
+} // namespace gamebasetests
+
+namespace gamebasetests
+{
+TEST(GamePair, DefaultsAndBothValues)
+{
+    const Game::Pair<int32_t, float> none;
+    EXPECT_EQ(0, none.first);
+    EXPECT_EQ(0.0f, none.second);
+    const Game::Pair<int32_t, float> both(3, 0.5f);
+    EXPECT_EQ(3, both.first);
+    EXPECT_EQ(0.5f, both.second);
+    EXPECT_EQ(both, (Game::Pair<int32_t, float>(3, 0.5f)));
+    const Game::Pair<scriptrt::ManagedObject*, int32_t> reference;
+    EXPECT_EQ(nullptr, reference.first);
 }
 } // namespace gamebasetests

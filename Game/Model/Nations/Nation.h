@@ -309,6 +309,9 @@ public:
     // for a type other than 0 the stage's first event is due); under kind 2 with type 1 the second
     // event is due; otherwise all three are reset. Then the tier, and the period no longer started.
     void ResetComponents(int32_t type);
+    // Once per stage period, when fewer days than the event manager's threshold remain to the period's
+    // end: the manager's end-of-period (before-elections) events for this nation.
+    void CheckPeriodEvent();
     void RefreshComponents();
     // The player's nation only: while no goals are active, the scenario's ending decides.
     void CheckGoals();

@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
@@ -33,8 +34,7 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 9: CheckPeriodEvent (the
-//     ScenarioEventManager's period events, issue 96); 11: RebellionManager::CheckNation when the
+//   ProcessDay 11: RebellionManager::CheckNation when the
 //     cooldown is over (no issue yet; the cooldown counts down); 10: the player's nation panel (the
 //     screens); 12: the notice of a bloc partner's tier change (blocs, issue 94); 13: each province's
 //     derived values (Province::UpdateDerivedValues, not built); 15: the wars with a vanished side
@@ -43,7 +43,6 @@
 //     (NationEntryScheduler, no issue yet) are 0.
 //   RecomputeTier 4: the message box and the achievements (the screens, the AchievementManager): a
 //     log line meanwhile.
-//   ResetComponents: the stage's first and second events (NationStageTable's events, issue 96).
 //   AddToFourthFigures (provinces have no fourth figure yet).
 // The module steps themselves (daily, monthly, refresh, reset, rates, income and expenses) go through
 // NationModule's hooks, which the placeholder modules answer with nothing until the classes of issues
@@ -125,6 +124,8 @@ void Nation::ProcessDay()
     }
     // 8.
     Checked::Ref(moduleHost, "the nation's module host").ProcessDay();
+    // 9.
+    CheckPeriodEvent();
     // 10. A new stage period.
     if (tierPeriodEndMonth == clock.GetMonthCount())
     {
@@ -223,6 +224,21 @@ void Nation::RecomputeTier()
                   std::to_string(tierIndex) + " on day " + std::to_string(clock->GetDay()));
 }
 
+void Nation::CheckPeriodEvent()
+{
+    if (periodEventFired)
+        return;
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    GameClock* clock = TimeGroup::GetClock();
+    if (events == nullptr || clock == nullptr)
+        return;
+    if (clock->DaysUntilMonth(tierPeriodEndMonth) < events->daysBeforeElections)
+    {
+        events->RunPeriodEvent(this);
+        periodEventFired = true;
+    }
+}
+
 void Nation::ResetComponents(int32_t type)
 {
     const NationStage* stage = GetIndexedRecord();
@@ -235,8 +251,14 @@ void Nation::ResetComponents(int32_t type)
             Checked::Ref(module14, "module 14").ResetComponent();
         if (type != 4)
             Checked::Ref(module15, "module 15").ResetComponent();
+        if (type != 0)
+            NationStageTable::RunKindOneEvent(this);
     }
-    else if (kind != NationStage::kAdvanceSecondEvent || type != 1)
+    else if (kind == NationStage::kAdvanceSecondEvent && type == 1)
+    {
+        NationStageTable::RunKindTwoEvent(this);
+    }
+    else
     {
         for (NationModule* component : {module13, module14, module15})
             Checked::Ref(component, "a component module").ResetComponent();

@@ -6,6 +6,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
@@ -26,10 +28,9 @@
 //   the level rules (CanRaiseLevel, CanLowerLevel, MeetsLevelEntry, RequestLevelChange,
 //     GetNextLevelItem, the checked SetLevel with its achievement and notice) need the world cycle
 //     manager's level entries, BudgetModule, CapabilityModule and the ItemRegistry;
-//   TriggerRatioEvent (the world cycle manager's ratio event, the ScenarioEventManager) on the day
-//     CheckRatio answers true; GetUpkeep (the kind-22 NationScriptModule's rates);
-//   AddStandardFunds (no caller yet), the funds sound (FloatSettings);
-//   WriteTo / ReadFrom and the snapshot exchange (NationTemplate, with the modules' saved fields).
+//   the ratio event's notice for a computer nation (the notification screens); GetUpkeep (the kind-22
+//   NationScriptModule's rates); AddStandardFunds (no caller yet), the funds sound (FloatSettings); WriteTo / ReadFrom
+//   and the snapshot exchange (NationTemplate, with the modules' saved fields).
 
 namespace Game
 {
@@ -195,7 +196,29 @@ void NationStateSet::DailyUpdate()
         if (kind10Module != nullptr)
             kind10Module->OnMonth();
     }
-    CheckRatio();
+    if (CheckRatio())
+        TriggerRatioEvent();
+}
+
+void NationStateSet::TriggerRatioEvent()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WorldCycleManager* cycle = session != nullptr ? session->GetWorldCycle() : nullptr;
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    if (!VantoEngine::IsAlive(cycle) || events == nullptr || !Nation::IsAlive(owner))
+        return;
+    ScenarioEventDefinition* event = cycle->CreateNationEvent(owner);
+    if (event == nullptr)
+        return;
+    if (owner->IsPlayer())
+    {
+        events->ShowEvent(event, owner);
+        return;
+    }
+    if (event->GetStageCount() == 0)
+        return;
+    // The notice of a computer nation's ratio event comes with the notification screens.
+    events->ChooseOption(event, 0, owner, true);
 }
 
 void NationStateSet::ApplyMonthlyBalance()

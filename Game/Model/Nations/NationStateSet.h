@@ -103,6 +103,9 @@ public:
     // ratio crossed above the threshold today (yesterday's ratio at or below it): the day the ratio
     // event is due. Nothing for an owner without provinces or removed from play.
     bool CheckRatio();
+    // The world cycle manager's ratio event for the owner: shown to the player, or its first stage
+    // chosen at once for a computer nation. Nothing without the manager, its template or the events.
+    void TriggerRatioEvent();
     // The session's own set steps with time group 0: its daily step.
     void Tick() override { DailyUpdate(); }
 

@@ -7,6 +7,8 @@
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
@@ -46,13 +48,13 @@
 //     the notification manager's report sound), 19 DebugOptions.
 //   SetUp 2 ItemRegistry, 4 NationObjectManager, 9 WarManager,
 //     10 RebellionManager, 12 PanelEntryBuilder,
-//     13 ProvinceCampaign list, 14 ScenarioEventManager, 15 GoalManager, 16 BlocScoring,
+//     13 ProvinceCampaign list, 15 GoalManager, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
-//   ApplyScenarioChange: display and ladder registration, relations reset, bloc refresh, scenario
-//     events, scheduler reset, debug options.
+//   ApplyScenarioChange: display and ladder registration, relations reset, bloc refresh, scheduler
+//     reset, debug options.
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
 //     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
-//     music, ranking, start events).
+//     music, ranking).
 //   PrepareForScene: the menu's settings routine, the save-game manager's load (its new-game reset is
 //     the world registry's new game here), the map-mode and music routines, the music selection.
 //   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (registry and
@@ -215,6 +217,14 @@ std::vector<std::string> GameSession::CheckStart()
         problems.push_back(self + "itemRegistryPrefab: the prefab has no ItemRegistry");
     if (VantoEngine::IsAlive(councilPrefab) && !VantoEngine::IsAlive(councilPrefab->GetComponent<ResolutionManager>()))
         problems.push_back(self + "councilPrefab: the prefab has no ResolutionManager");
+    if (VantoEngine::IsAlive(eventManagerPrefab))
+    {
+        ScenarioEventManager* events = eventManagerPrefab->GetComponent<ScenarioEventManager>();
+        if (!VantoEngine::IsAlive(events))
+            problems.push_back(self + "eventManagerPrefab: the prefab has no ScenarioEventManager");
+        else if (!VantoEngine::IsAlive(events->scenarioDriver))
+            problems.push_back(self + Keys::kEventNoDriverProblem);
+    }
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
     if (count == 0)
         problems.push_back(self + "scenarioPrefabs: has no scenario");
@@ -422,6 +432,15 @@ void GameSession::SetUp()
     m_ResolutionManager = nullptr;
     if (VantoEngine::IsAlive(councilPrefab))
         m_ResolutionManager = InstantiateAdopted(councilPrefab)->GetComponent<ResolutionManager>();
+    // The scenario events, a fresh copy: its definitions registered, then a member of time group 0.
+    if (VantoEngine::IsAlive(m_EventManager))
+        VantoEngine::Object::Destroy(m_EventManager->get_gameObject());
+    m_EventManager = nullptr;
+    if (VantoEngine::IsAlive(eventManagerPrefab))
+    {
+        m_EventManager = InstantiateAdopted(eventManagerPrefab)->GetComponent<ScenarioEventManager>();
+        m_EventManager->Initialize();
+    }
     // 8. The stage table, a fresh copy of the scene's (checked at the start).
     if (VantoEngine::IsAlive(m_StageTable))
         VantoEngine::Object::Destroy(m_StageTable->get_gameObject());
@@ -438,7 +457,6 @@ void GameSession::SetUp()
 
 void GameSession::StartPlay(bool loaded)
 {
-    static_cast<void>(loaded);
     // 1.
     ScenarioDefinition& scenario = Checked::Ref(GetCurrentScenario(), "the current scenario");
     if (!scriptrt::StringEquals(m_RequestedScenarioKey, scenario.GetKey()))
@@ -452,6 +470,9 @@ void GameSession::StartPlay(bool loaded)
         VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
         return;
     }
+    // A new game's scripted starts (a loaded game has its events from the save).
+    if (!loaded && VantoEngine::IsAlive(m_EventManager))
+        m_EventManager->StartAutoStartEvents();
     // 16.
     Checked::Ref(clock, "the clock").Start();
     // 18.
@@ -695,6 +716,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_ResolutionManager));
     if (VantoEngine::IsAlive(m_ResolutionManager))
         m_ResolutionManager->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_EventManager));
+    if (VantoEngine::IsAlive(m_EventManager))
+        m_EventManager->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);
@@ -752,6 +776,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("relationsPrefab", &GameSession::relationsPrefab);
     c.AddField("itemRegistryPrefab", &GameSession::itemRegistryPrefab);
     c.AddField("councilPrefab", &GameSession::councilPrefab);
+    c.AddField("eventManagerPrefab", &GameSession::eventManagerPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

@@ -30,6 +30,7 @@ class NotificationManager;
 class NationRelations;
 class NationStageTable;
 class ResolutionManager;
+class ScenarioEventManager;
 class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
@@ -80,6 +81,7 @@ public:
     VantoEngine::GameObject* relationsPrefab = nullptr;    // with a NationRelations; optional
     VantoEngine::GameObject* itemRegistryPrefab = nullptr; // with an ItemRegistry; optional
     VantoEngine::GameObject* councilPrefab = nullptr;      // with a ResolutionManager; optional
+    VantoEngine::GameObject* eventManagerPrefab = nullptr; // with a ScenarioEventManager; optional
 
     // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
     void Awake();
@@ -124,6 +126,8 @@ public:
     WarManager* GetWarManager() const { return m_WarManager; }
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
+    // The scenario events (null when the scene has no event manager prefab).
+    ScenarioEventManager* GetEventManager() const { return m_EventManager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
@@ -212,6 +216,7 @@ private:
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;
+    ScenarioEventManager* m_EventManager = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

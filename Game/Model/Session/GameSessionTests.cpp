@@ -23,6 +23,9 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -43,8 +46,10 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -1147,6 +1152,8 @@ protected:
         scenario->blocManagerPrefab =
             Instance<Game::BlocManager>(MakePrefab(Game::BlocManager::StaticClass(), "Bloc Prefab"))->get_gameObject();
         scenario->blocSetups->Add(Game::ScenarioBlocSetup::New("pact", "Pact", "n1", {"n0", "n1"}));
+        if (m_WithEvents)
+            AddEventManager(*session);
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -1207,8 +1214,73 @@ protected:
         return hash.Value();
     }
 
+    // Scenario events: every other day an event for a computer nation, resolved at once, whose stage
+    // adds 1 to the nation's debt for 25 days; one for the player waits in its popup; a start is pending.
+    void AddEventManager(GameSession& session)
+    {
+        auto* driver =
+            Instance<Game::ScenarioEventDriver>(MakePrefab(Game::ScenarioEventDriver::StaticClass(), "Driver"));
+        auto* events =
+            Instance<Game::ScenarioEventManager>(MakePrefab(Game::ScenarioEventManager::StaticClass(), "Events"));
+        events->scenarioDriver = driver;
+        events->poolChance = 100;
+        events->poolPeriod = 2;
+        events->poolCChance = 0;
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            Game::ScenarioEventDefinition* definition = Game::ScenarioEventDefinition::New();
+            definition->eventKey = StringNew(("event" + std::to_string(i)).c_str());
+            definition->targetMode =
+                i == 2 ? Game::ScenarioEventDefinition::kTargetPlayer : Game::ScenarioEventDefinition::kTargetComputer;
+            definition->resolveForComputer = true;
+            definition->repeatInterval = 3;
+            definition->intervalDays = 4;
+            definition->oneShot = i == 2;
+            Game::EventStage* stage = Game::EventStage::New();
+            stage->stageValue1 = 1;
+            stage->stageValue2 = 25;
+            Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+            action->kind = 7;
+            action->operation = Game::kModifierAdd;
+            action->amount = 1.0f;
+            action->tracking = Game::NationActionDefinition::kTrackingReversed;
+            action->key = StringNew("Value");
+            stage->actions->Add(action);
+            definition->AddStage(stage);
+            events->ownEvents->Add(definition);
+        }
+        session.eventManagerPrefab = events->get_gameObject();
+    }
+
+    bool m_WithEvents = false;
     std::optional<Game::DayDriver> m_Driver;
 };
+
+TEST_F(SaveGameSessionTest, SaveLoadSaveIsByteIdenticalWithEventsRunningPendingAndCountingDown)
+{
+    m_WithEvents = true;
+    GameSession* session = PlayNewGame(30);
+    Game::ScenarioEventManager* events = session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    events->StartEventByKey(StringNew("event0"), 5, false);
+    EXPECT_FALSE(events->GetRunningEvents().empty());
+    EXPECT_FALSE(events->GetPendingStarts().empty());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    Game::StateHash before;
+    events->AddToStateHash(before);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    events = session->GetEventManager();
+    Game::StateHash after;
+    events->AddToStateHash(after);
+    EXPECT_EQ(before.Value(), after.Value());
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
+    PlayDays(30); // the loaded events run on
+}
 
 TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfterHandOversAndALostNation)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Session/GameSession.h"
@@ -51,6 +52,10 @@ void DayDriver::AdvanceDay()
     // not a call on a dead clock.
     if (!VantoEngine::IsAlive(m_Clock))
         Checked::RaiseNullReference("the driven clock");
+    // A run has no player at the popup: a player event left open since an earlier day is answered with
+    // its first stage before the next day begins, so the run does not stall on it.
+    if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
+        events->AnswerStalledEvent(m_Clock->GetDay() + 1);
     m_Clock->AdvanceDay();
     for (IntervalTicks& entry : m_Intervals)
     {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
@@ -327,9 +329,44 @@ void ResolutionManager::ConcludeVote(Resolution* resolution)
         {
             InForce.push_back(resolution);
         }
-        return;
     }
-    resolution->IsRepealVote = false;
+    else
+    {
+        resolution->IsRepealVote = false;
+    }
+    TriggerVoteEvents(resolution);
+}
+
+void ResolutionManager::TriggerVoteEvents(Resolution* resolution)
+{
+    Nation* sponsor = resolution->GetSponsor();
+    GameList<Nation*> supporters;
+    GameList<Nation*> opponents;
+    for (Nation* member : Members)
+    {
+        if (member == sponsor)
+            continue;
+        const bool yes =
+            std::find(resolution->YesVotes.begin(), resolution->YesVotes.end(), member) != resolution->YesVotes.end();
+        (yes ? supporters : opponents).push_back(member);
+    }
+    TriggerVoteEvent(sponsor, SupportersEventName, supporters);
+    TriggerVoteEvent(sponsor, OpponentsEventName, opponents);
+}
+
+void ResolutionManager::TriggerVoteEvent(Nation* nation, scriptrt::String* eventKey, const GameList<Nation*>& entries)
+{
+    if (entries.empty() || eventKey == nullptr)
+        return;
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    ScenarioEventDefinition* definition = events != nullptr ? events->LookupDefinition(eventKey) : nullptr;
+    if (definition == nullptr || definition->GetStageCount() == 0)
+        return;
+    ScenarioEventDefinition* copy = definition->Clone();
+    copy->targets = scriptrt::List<EventTarget*>::New();
+    for (Nation* entry : entries)
+        copy->targets->Add(EventTarget::New(entry));
+    events->ChooseOption(copy, 0, nation, true);
 }
 
 void ResolutionManager::Withdraw(Nation* nation, Resolution* resolution)
@@ -572,6 +609,8 @@ SCRIPTRT_CLASS(ResolutionManager, "Game.dll", "Game", "ResolutionManager", Vanto
     c.AddField("Definitions", &ResolutionManager::Definitions);
     c.AddMethod<&ResolutionManager::Awake>("Awake");
     c.AddMethod<&ResolutionManager::Start>("Start");
+    c.AddField("SupportersEventName", &ResolutionManager::SupportersEventName);
+    c.AddField("OpponentsEventName", &ResolutionManager::OpponentsEventName);
     c.AddMethod<&ResolutionManager::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -58,6 +58,10 @@ public:
     scriptrt::String* JoinedTitleKey = nullptr;
     scriptrt::String* LeftTitleKey = nullptr;
     scriptrt::List<ResolutionDefinition*>* Definitions = nullptr;
+    // Scenario events started for a concluded vote's sponsor, aimed at the members that voted with it
+    // and at those that voted against (empty or unknown keys start nothing).
+    scriptrt::String* SupportersEventName = nullptr;
+    scriptrt::String* OpponentsEventName = nullptr;
 
     // State.
     int32_t TermDaysLeft = 0;
@@ -104,6 +108,9 @@ public:
     void UpdateVotes(Resolution* resolution);
     void TickOpenVotes();
     void ConcludeVote(Resolution* resolution);
+    // The members other than the sponsor, split by their vote, each get the matching event.
+    void TriggerVoteEvents(Resolution* resolution);
+    static void TriggerVoteEvent(Nation* nation, scriptrt::String* eventKey, const GameList<Nation*>& entries);
     void Withdraw(Nation* nation, Resolution* resolution);
     void StartCooldown(Nation* nation);
     void RemoveOpenVotes(const GameList<Nation*>& sponsors);

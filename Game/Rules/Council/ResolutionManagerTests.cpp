@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Events/EventTargetSelector.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
@@ -543,5 +548,41 @@ TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesIt
         manager->OnDay();
     EXPECT_FALSE(manager->HasOpenVote(nations[2]));
     EXPECT_EQ(1u, manager->InForce.size()); // the other failed with a quarter of the seats
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+TEST_F(ResolutionManagerTest, AConcludedVoteStartsTheSupportersAndOpponentsEventsForItsSponsor)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    auto* driver = static_cast<Game::ScenarioEventDriver*>(
+        MakeBehaviour(Game::ScenarioEventDriver::StaticClass(), "Driver").GetInstance());
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        MakeBehaviour(Game::ScenarioEventManager::StaticClass(), "Events").GetInstance());
+    events->scenarioDriver = driver;
+    events->poolChance = 0;
+    events->poolCChance = 0;
+    Game::ScenarioEventDefinition* supporters = Game::ScenarioEventDefinition::New();
+    supporters->eventKey = scriptrt::StringNew("vote.supporters");
+    supporters->AddStage(Game::EventStage::New());
+    events->ownEvents->Add(supporters);
+    events->Initialize();
+    manager->SupportersEventName = scriptrt::StringNew("vote.supporters");
+    manager->OpponentsEventName = scriptrt::StringNew("vote.unknown"); // no definition: nothing
+    Resolution* resolution = NewResolution(nations[0]);
+    resolution->VoteDaysLeft = 1;
+    resolution->AddYesVote(nations[0]);
+    resolution->AddYesVote(nations[2]);
+    resolution->AddYesVote(nations[3]);
+    manager->ConcludeVote(resolution);
+    ASSERT_EQ(1u, events->GetRunningEvents().size());
+    Game::RunningEvent* running = events->GetRunningEvents()[0];
+    EXPECT_EQ(nations[0], running->nation);
+    ASSERT_EQ(2, running->targets->Count());
+    EXPECT_EQ(nations[2], (*running->targets)[0]->nation);
+    EXPECT_EQ(nations[3], (*running->targets)[1]->nation);
+    EXPECT_NE(supporters, running->definition) << "a copy runs";
 }
 } // namespace resolutionmanagertests

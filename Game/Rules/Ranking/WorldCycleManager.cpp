@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
@@ -12,6 +13,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -353,8 +355,49 @@ SCRIPTRT_CLASS(EconomicTierRecord, "Game.dll", "Game", "EconomicTierRecord", scr
     c.AddField("capabilityBase", &EconomicTierRecord::capabilityBase);
 }
 
+ScenarioEventDefinition* WorldCycleManager::CreateNationEvent(Nation* nation) const
+{
+    if (eventTemplate == nullptr)
+        return nullptr;
+    ScenarioEventDefinition* event = ScenarioEventDefinition::New();
+    event->title = eventTemplate->title;
+    event->titleKey = eventTemplate->titleKey;
+    event->body = eventTemplate->body;
+    event->bodyKey = eventTemplate->bodyKey;
+    event->extra = eventTemplate->firstReference;
+    event->nation = nation;
+    event->image = eventTemplate->secondReference;
+    event->repeats = false;
+    EventStage* stage = EventStage::New();
+    stage->stageTitle = eventTemplate->stageTitle;
+    stage->stageTitleKey = eventTemplate->stageTitleKey;
+    stage->stageValue2 = eventTemplate->stageValue;
+    if (eventTemplate->actions != nullptr)
+        stage->actions = eventTemplate->actions;
+    stage->firstNation = nation;
+    event->AddStage(stage);
+    event->PrepareTexts();
+    return event;
+}
+
+SCRIPTRT_CLASS(NationEventTemplate, "Game.dll", "Game", "NationEventTemplate", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("title", &NationEventTemplate::title);
+    c.AddField("titleKey", &NationEventTemplate::titleKey);
+    c.AddField("body", &NationEventTemplate::body);
+    c.AddField("bodyKey", &NationEventTemplate::bodyKey);
+    c.AddField("firstReference", &NationEventTemplate::firstReference);
+    c.AddField("secondReference", &NationEventTemplate::secondReference);
+    c.AddField("stageTitle", &NationEventTemplate::stageTitle);
+    c.AddField("stageTitleKey", &NationEventTemplate::stageTitleKey);
+    c.AddField("stageValue", &NationEventTemplate::stageValue);
+    c.AddField("actions", &NationEventTemplate::actions);
+}
+
 SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", VantoEngine::NovaBehaviour)
 {
+    c.AddField("eventTemplate", &WorldCycleManager::eventTemplate);
     c.AddField("tuningInt1", &WorldCycleManager::tuningInt1);
     c.AddField("tuningInt2", &WorldCycleManager::tuningInt2);
     c.AddField("tuningFloat1", &WorldCycleManager::tuningFloat1);

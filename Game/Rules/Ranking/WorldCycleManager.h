@@ -21,6 +21,8 @@ class AnimationCurve;
 namespace Game
 {
 class Nation;
+class NationActionDefinition;
+class ScenarioEventDefinition;
 class StateHash;
 
 // An entry other rules find by key or id. The entries are the nation levels in level order: a state
@@ -64,6 +66,24 @@ struct NationRankingInputs
     const GameList<Nation*>* (*nations)() = nullptr;
     float (*economicValue)(Nation* nation) = nullptr;
     int32_t (*nationIndex)(Nation* nation) = nullptr;
+};
+
+// The designer's template of the per-nation (ratio) event: its texts, two references, the texts and
+// value of its one stage and the stage's actions (shared by every event built from it).
+class NationEventTemplate : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NationEventTemplate)
+public:
+    scriptrt::String* title = nullptr;
+    scriptrt::String* titleKey = nullptr;
+    scriptrt::String* body = nullptr;
+    scriptrt::String* bodyKey = nullptr;
+    scriptrt::ManagedObject* firstReference = nullptr;
+    scriptrt::ManagedObject* secondReference = nullptr;
+    scriptrt::String* stageTitle = nullptr;
+    scriptrt::String* stageTitleKey = nullptr;
+    int32_t stageValue = 0;
+    scriptrt::List<NationActionDefinition*>* actions = nullptr;
 };
 
 class WorldCycleManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -121,12 +141,17 @@ public:
     float incomeCurveFactor = 1.0f;
     VantoEngine::AnimationCurve* incomeCurve = nullptr;
     float rateLimit = 1.0f; // the largest size of the first growth part of a nation's rate module (curve5)
+    NationEventTemplate* eventTemplate = nullptr; // the ratio event; none: no ratio event
 
     // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and
     // computes the cycle value; OnDestroy leaves the group.
     void Awake();
     void Start();
     void OnDestroy();
+
+    // A new event for the nation from the template (one stage with the template's actions), or null
+    // without a template.
+    ScenarioEventDefinition* CreateNationEvent(Nation* nation) const;
 
     // The problems of the scene data, each naming the manager and the field (empty when sound).
     void CheckSceneData(std::vector<std::string>& problems) const;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -196,6 +199,44 @@ SCRIPTRT_CLASS(StageIdEntry, "Game.dll", "Game", "StageIdEntry", scriptrt::Manag
     c.AddField("titleKey", &StageIdEntry::titleKey);
 }
 
+namespace
+{
+void StageTableRunEvent(Nation* nation, ScenarioEventDefinition* event, bool enabled)
+{
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    if (!enabled || event == nullptr || events == nullptr || nation == nullptr)
+        return;
+    ScenarioEventDefinition* copy = event->Clone();
+    copy->nation = nation;
+    copy->FindTargets(nation);
+    if (!copy->HasTargets())
+        return;
+    if (nation->IsPlayer())
+    {
+        events->ShowEvent(copy, nation);
+        return;
+    }
+    EventTarget* first = (*copy->targets)[0];
+    copy->targets = scriptrt::List<EventTarget*>::New();
+    copy->targets->Add(first);
+    events->ChooseOption(copy, 0, nation, true);
+}
+} // namespace
+
+void NationStageTable::RunKindOneEvent(Nation* nation)
+{
+    const NationStage* stage = nation != nullptr ? nation->GetIndexedRecord() : nullptr;
+    if (stage != nullptr)
+        StageTableRunEvent(nation, stage->secondEvent, stage->secondEventEnabled);
+}
+
+void NationStageTable::RunKindTwoEvent(Nation* nation)
+{
+    const NationStage* stage = nation != nullptr ? nation->GetIndexedRecord() : nullptr;
+    if (stage != nullptr)
+        StageTableRunEvent(nation, stage->firstEvent, stage->firstEventEnabled);
+}
+
 SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::ManagedObject)
 {
     c.Serializable();
@@ -207,6 +248,8 @@ SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::Managed
     c.AddField("advanceKind", &NationStage::advanceKind);
     c.AddField("secondEventEnabled", &NationStage::secondEventEnabled);
     c.AddField("firstEventEnabled", &NationStage::firstEventEnabled);
+    c.AddField("firstEvent", &NationStage::firstEvent);
+    c.AddField("secondEvent", &NationStage::secondEvent);
     c.AddField("threshold", &NationStage::threshold);
     c.AddField("periodMonths", &NationStage::periodMonths);
     c.AddField("relationValue", &NationStage::relationValue);

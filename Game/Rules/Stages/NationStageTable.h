@@ -17,6 +17,8 @@ class AnimationCurve;
 
 namespace Game
 {
+class Nation;
+class ScenarioEventDefinition;
 // One row of a threshold table: values above `threshold` reach `level`.
 class ThresholdEntry : public scriptrt::ManagedObject
 {
@@ -67,6 +69,8 @@ public:
     int32_t advanceKind = kAdvanceFirstEvent;
     bool secondEventEnabled = false;
     bool firstEventEnabled = false;
+    ScenarioEventDefinition* firstEvent = nullptr;  // optional
+    ScenarioEventDefinition* secondEvent = nullptr; // optional
     // A nation's component total at or above it reaches this stage (entries 1 and 2 are read).
     float threshold = 0.0f;
     // The months of a stage period of a nation at this stage.
@@ -92,6 +96,12 @@ class NationStageTable : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(NationStageTable)
 public:
+    // The stage events a component reset starts for the nation (kind one: the stage's second event,
+    // kind two: its first), when the stage enables it and the event finds targets: a computer nation
+    // gets its first stage at once against the first target, the player's nation gets the event shown.
+    static void RunKindOneEvent(Nation* nation);
+    static void RunKindTwoEvent(Nation* nation);
+
     static constexpr int32_t kCurveCount = 8;
     // The nation level maximum: level L is evaluated at L / 20.
     static constexpr int32_t kNationLevelMaximum = 20;

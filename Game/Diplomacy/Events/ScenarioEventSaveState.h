@@ -1,0 +1,77 @@
+#pragma once
+
+// The saved form of the event manager's runtime state (save record 10): the three random pools, the
+// two chain-event lists, the start queue, the pending starts, the used flags of the one-shot
+// definitions and the running events. Definitions are saved by key and found again in the loaded
+// scenario's key table, so a save restores only events the scenario still registers; an unknown key
+// never stops a load and keeps the stream aligned. Reading changes nothing: keys and nation indices
+// wait in the state until RestoreSaveState finds them in the loaded scenario and registry.
+
+#include <cstdint>
+
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+
+// A definition of a saved list by key, with the countdown and used flag it had.
+struct SavedEventDefinition
+{
+    scriptrt::String* key = nullptr;
+    int32_t countdown = 0;
+    bool used = false;
+};
+
+// A start as saved: nations by index (-1: none).
+struct SavedEventStart
+{
+    scriptrt::String* key = nullptr;
+    int32_t nationIndex = -1;
+    int32_t delay = 0;
+    GameList<int32_t> targets;
+};
+
+struct SavedRunningEvent
+{
+    scriptrt::String* key = nullptr;
+    int32_t optionIndex = -1;
+    int32_t effectDay = 0;
+    int32_t endDay = 0;
+    bool applied = false;
+    int32_t nationIndex = -1;
+    bool twoNations = false;
+    int32_t firstNationIndex = -1;
+    int32_t secondNationIndex = -1;
+    GameList<int32_t> targets;
+    GameList<SavedActionValue> actionValues;
+};
+
+class ScenarioEventSaveState : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioEventSaveState)
+public:
+    static ScenarioEventSaveState* New();
+
+    // Bounds a reader applies before it allocates (beside the bytes left).
+    static constexpr int32_t kMaxEntries = 1 << 20;
+
+    GameList<SavedEventDefinition> poolA;
+    GameList<SavedEventDefinition> poolB;
+    GameList<SavedEventDefinition> poolC;
+    GameList<SavedEventDefinition> directChainEvents;
+    GameList<SavedEventDefinition> randomChainEvents;
+    GameList<SavedRunningEvent> runningEvents;
+    GameList<SavedEventStart> queuedStarts;
+    GameList<SavedEventStart> pendingStarts;
+    GameList<SavedEventDefinition> oneShotDefinitions;
+
+    void WriteTo(BinaryWriter& writer) const;
+    // Null (the reader marked failed) for bytes that are not a record. Keys and nation indices are
+    // kept as read: the restore finds them in the scenario and registry the load has set up.
+    static ScenarioEventSaveState* ReadFrom(BinaryReader& reader);
+};
+} // namespace Game

@@ -1,0 +1,722 @@
+// Scenario events: definitions and their stages, the manager's starting paths and its day, running
+// events that apply and undo exactly, the random pools, the before-elections tables and the saved state.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventSaveState.h"
+#include "Game/Diplomacy/Events/ScenarioEventTable.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/NationTestSupport.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/FloatValueModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleKind.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace scenarioeventtests
+{
+using Game::EventStage;
+using Game::GameList;
+using Game::NationActionDefinition;
+using Game::ScenarioEventDefinition;
+using Game::ScenarioEventManager;
+using nationtestsupport::Text;
+
+constexpr int32_t kEventIntKind = 7;   // an integer value module on every nation
+constexpr int32_t kEventFloatKind = 5; // a float value module on every nation
+
+int32_t s_OverrideCalls = 0;
+bool CountingFalse(ScenarioEventDefinition*, Game::Nation*)
+{
+    ++s_OverrideCalls;
+    return false;
+}
+bool AlwaysTrue(ScenarioEventDefinition*, Game::Nation*)
+{
+    return true;
+}
+bool AlwaysFalse(ScenarioEventDefinition*, Game::Nation*)
+{
+    return false;
+}
+
+class ScenarioEventTest : public nationtestsupport::NationWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        NationWorldTest::SetUp();
+        s_OverrideCalls = 0;
+        BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
+        MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}, {"c", {"p3"}, ""}});
+        for (Game::Nation* nation : registry->GetNations())
+            nation->RebuildProvincesFromMap();
+        a = NationOf("a");
+        b = NationOf("b");
+        c = NationOf("c");
+        a->SetIsPlayer(true);
+        clock = MakeClock();
+        driver = static_cast<Game::ScenarioEventDriver*>(
+            MakeBehaviour(Game::ScenarioEventDriver::StaticClass(), "Driver").GetInstance());
+        manager = MakeManager();
+    }
+
+    // Random starts off unless a test turns them on.
+    ScenarioEventManager* MakeManager()
+    {
+        auto* made = static_cast<ScenarioEventManager*>(
+            MakeBehaviour(ScenarioEventManager::StaticClass(), "Events").GetInstance());
+        made->scenarioDriver = driver;
+        made->BindWorld(registry, a);
+        made->poolChance = 0;
+        made->poolCChance = 0;
+        return made;
+    }
+
+    void SetDay(int32_t day)
+    {
+        Game::ClockSaveRecord record = clock->CreateSaveRecord();
+        record.day = day;
+        clock->ApplySaveRecord(&record);
+    }
+
+    // The manager's day `day`.
+    void RunDay(int32_t day)
+    {
+        SetDay(day);
+        manager->ProcessDay();
+    }
+
+    static NationActionDefinition* AddAction(int32_t amount)
+    {
+        NationActionDefinition* action = NationActionDefinition::New();
+        action->kind = kEventIntKind;
+        action->operation = Game::kModifierAdd;
+        action->amount = static_cast<float>(amount);
+        action->tracking = NationActionDefinition::kTrackingReversed;
+        action->key = Text("Value");
+        return action;
+    }
+
+    // A definition with one stage per amount (each stage adds its amount to module 7), delays in days.
+    static ScenarioEventDefinition* Event(const char* key, std::vector<int32_t> amounts = {3}, int32_t delay = 1,
+                                          int32_t duration = 2)
+    {
+        ScenarioEventDefinition* definition = ScenarioEventDefinition::New();
+        definition->eventKey = Text(key);
+        definition->poolBMember = false;
+        for (int32_t amount : amounts)
+        {
+            EventStage* stage = EventStage::New();
+            stage->stageValue1 = delay;
+            stage->stageValue2 = duration;
+            stage->actions->Add(AddAction(amount));
+            definition->AddStage(stage);
+        }
+        return definition;
+    }
+
+    void Register(std::initializer_list<ScenarioEventDefinition*> definitions)
+    {
+        for (ScenarioEventDefinition* definition : definitions)
+            manager->ownEvents->Add(definition);
+        manager->Initialize();
+    }
+
+    static int32_t Value(Game::Nation* nation)
+    {
+        return Game::IntValueModule::Of(nation->GetModuleOfKind(kEventIntKind))->GetValue();
+    }
+
+    static Game::ModuleCondition* FloatIs(float threshold, int32_t connector)
+    {
+        Game::ModuleCondition* condition = Game::ModuleCondition::New();
+        condition->moduleKind = kEventFloatKind;
+        condition->memberName = Text("Value");
+        condition->comparison = 0;
+        condition->threshold = threshold;
+        condition->connector = connector;
+        return condition;
+    }
+
+    std::vector<uint8_t> SaveBytes() const
+    {
+        Game::BinaryWriter writer;
+        manager->WriteSaveState(writer);
+        const auto bytes = writer.Bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+
+    Game::Nation* a = nullptr;
+    Game::Nation* b = nullptr;
+    Game::Nation* c = nullptr;
+    Game::GameClock* clock = nullptr;
+    ScenarioEventManager* manager = nullptr;
+    Game::ScenarioEventDriver* driver = nullptr;
+};
+
+// ---- Definitions and stages ----
+
+TEST_F(ScenarioEventTest, ConditionsJoinInListOrderWithTheEarlierRecordsMode)
+{
+    Game::FloatValueModule::Of(a->GetModuleOfKind(kEventFloatKind))->SetValue(5.0f);
+    struct Case
+    {
+        const char* name;
+        int32_t firstConnector;
+        bool expected;
+    };
+    for (const Case& test : {Case{"true (and), false", 0, false}, Case{"true (or), false", 1, true}})
+    {
+        SCOPED_TRACE(test.name);
+        ScenarioEventDefinition* definition = Event("e");
+        definition->conditions->Add(FloatIs(5.0f, test.firstConnector));
+        definition->conditions->Add(FloatIs(6.0f, 0));
+        EXPECT_EQ(test.expected, definition->CheckConditions(a));
+    }
+    EXPECT_TRUE(Event("none")->CheckConditions(a)) << "no conditions and no override";
+    ScenarioEventDefinition* overridden = ScenarioEventDefinition::New(&AlwaysFalse);
+    EXPECT_FALSE(overridden->CheckConditions(a));
+}
+
+TEST_F(ScenarioEventTest, ScheduleNextCountsANegativeCountdownAsZero)
+{
+    ScenarioEventDefinition* definition = Event("e");
+    definition->nextDay = -5;
+    definition->intervalDays = 30;
+    definition->ScheduleNext();
+    EXPECT_EQ(30, definition->nextDay);
+    definition->ScheduleNext();
+    EXPECT_EQ(60, definition->nextDay);
+}
+
+TEST_F(ScenarioEventTest, APreviewRunChangesNothingAndCountsEveryAction)
+{
+    ScenarioEventDefinition* definition = Event("e", {4});
+    definition->GetStage(0)->actions->Add(AddAction(5));
+    auto* labels = scriptrt::List<scriptrt::String*>::New();
+    definition->RunStage(0, a, nullptr, false, 0, true, labels);
+    EXPECT_EQ(0, Value(a));
+    ASSERT_EQ(2, labels->Count());
+    EXPECT_EQ("e.0.0", nationtestsupport::Utf8((*labels)[0]));
+    EXPECT_EQ("e.0.1", nationtestsupport::Utf8((*labels)[1]));
+    definition->RunStage(0, a, nullptr, false, 0, false);
+    EXPECT_EQ(9, Value(a));
+}
+
+TEST_F(ScenarioEventTest, AStageIndexOutsideTheListDoesNothing)
+{
+    ScenarioEventDefinition* definition = Event("e", {4, 6});
+    for (int32_t index : {-1, 2})
+    {
+        definition->RunStage(index, a, nullptr, false, 0, false);
+        auto* states = scriptrt::List<Game::ActionState*>::New();
+        definition->ApplyOption(index, a, states, false, 0, false);
+        EXPECT_EQ(0, states->Count()) << index;
+    }
+    EXPECT_EQ(0, Value(a));
+    EXPECT_EQ(nullptr, definition->GetStage(2));
+}
+
+TEST_F(ScenarioEventTest, CloneCopiesStagesAndActionsAsSeparateObjects)
+{
+    ScenarioEventDefinition* definition = Event("e", {4, 6});
+    definition->serial = 7;
+    ScenarioEventDefinition* copy = definition->Clone();
+    EXPECT_EQ(7, copy->serial);
+    EXPECT_TRUE(scriptrt::StringEquals(definition->eventKey, copy->eventKey));
+    ASSERT_EQ(2, copy->GetStageCount());
+    EXPECT_NE(definition->stages, copy->stages);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(definition->GetStage(i), copy->GetStage(i));
+        EXPECT_NE(definition->GetStage(i)->actions, copy->GetStage(i)->actions);
+        EXPECT_NE((*definition->GetStage(i)->actions)[0], (*copy->GetStage(i)->actions)[0]);
+        EXPECT_EQ((*definition->GetStage(i)->actions)[0]->amount, (*copy->GetStage(i)->actions)[0]->amount);
+    }
+    EXPECT_NE(definition->conditions, copy->conditions);
+}
+
+TEST_F(ScenarioEventTest, AStageRecordRoundTripsAndAForgedCountFailsTheReader)
+{
+    EventStage* stage = EventStage::New();
+    stage->firstNation = a;
+    stage->secondNation = b;
+    stage->stageValue1 = 3;
+    stage->stageValue2 = 9;
+    stage->stageTitleKey = Text("title");
+    stage->actions->Add(AddAction(2));
+    stage->secondActions->Add(AddAction(5));
+    Game::BinaryWriter writer;
+    ASSERT_TRUE(stage->WriteTo(writer, *registry));
+    const auto bytes = writer.Bytes();
+    Game::BinaryReader reader(bytes);
+    EventStage* read = EventStage::ReadFrom(reader, registry);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(0u, reader.Remaining());
+    EXPECT_EQ(a, read->firstNation);
+    EXPECT_EQ(b, read->secondNation);
+    EXPECT_EQ(9, read->stageValue2);
+    ASSERT_EQ(1, read->secondActions->Count());
+    EXPECT_EQ(5.0f, (*read->secondActions)[0]->amount);
+
+    std::vector<uint8_t> forged(bytes.begin(), bytes.end());
+    // The first list's count sits after the two indices, two values and two texts.
+    const size_t countAt = 16 + 1 + 1 + 5;
+    forged[countAt] = 0xff;
+    forged[countAt + 1] = 0xff;
+    Game::BinaryReader forgedReader(forged);
+    EXPECT_EQ(nullptr, EventStage::ReadFrom(forgedReader, registry));
+    EXPECT_TRUE(forgedReader.Failed());
+
+    EventStage* unset = EventStage::New();
+    Game::BinaryWriter refused;
+    EXPECT_FALSE(unset->WriteTo(refused, *registry));
+}
+
+// ---- The manager ----
+
+TEST_F(ScenarioEventTest, AStartByKeyNowIsShownOnTheDayAndWithDelayOneOnTheNextDay)
+{
+    ScenarioEventDefinition* now = Event("now");
+    ScenarioEventDefinition* later = Event("later");
+    Register({now, later});
+    SetDay(5);
+    manager->StartEventByKey(Text("now"), 0, true);
+    manager->StartEventByKey(Text("later"), 1, true);
+    ASSERT_EQ(1u, manager->GetStartQueue().size());
+    ASSERT_EQ(1u, manager->GetPendingStarts().size());
+    EXPECT_NE(now, manager->GetStartQueue()[0]->definition) << "a clone starts, the template stays";
+    RunDay(6);
+    ASSERT_NE(nullptr, manager->GetCurrentEvent());
+    EXPECT_TRUE(scriptrt::StringEquals(Text("now"), manager->GetCurrentEvent()->eventKey));
+    EXPECT_TRUE(now->used);
+    EXPECT_EQ(1u, manager->GetStartQueue().size()) << "the delayed start became due and waits its turn";
+    EXPECT_TRUE(manager->GetPendingStarts().empty());
+    RunDay(7);
+    EXPECT_TRUE(scriptrt::StringEquals(Text("later"), manager->GetCurrentEvent()->eventKey));
+    EXPECT_EQ(2, manager->GetPopupCount());
+    EXPECT_EQ(2, driver->processedDays);
+}
+
+TEST_F(ScenarioEventTest, SeveralDueStartsAreShownOnePerDayInQueueOrder)
+{
+    ScenarioEventDefinition* first = Event("first");
+    ScenarioEventDefinition* second = Event("second");
+    first->resolveWithoutPopup = true;
+    second->resolveWithoutPopup = true;
+    Register({first, second});
+    manager->StartEventByKey(Text("first"), -3, false);
+    manager->StartEventByKey(Text("second"), 0, false);
+    EXPECT_EQ(0, manager->GetStartQueue()[0]->delay) << "a negative delay queues with 0";
+    RunDay(1);
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_TRUE(scriptrt::StringEquals(Text("first"), manager->GetRunningEvents()[0]->definition->eventKey));
+    RunDay(2);
+    ASSERT_EQ(2u, manager->GetRunningEvents().size());
+    EXPECT_TRUE(scriptrt::StringEquals(Text("second"), manager->GetRunningEvents()[1]->definition->eventKey));
+}
+
+TEST_F(ScenarioEventTest, ASecondDefinitionWithAKnownKeyKeepsItsPoolPlaceButLookupsGiveTheFirst)
+{
+    ScenarioEventDefinition* first = Event("same");
+    ScenarioEventDefinition* second = Event("same");
+    Register({first, second});
+    EXPECT_EQ(first, manager->FindDefinition(Text("same")));
+    EXPECT_EQ(first, manager->LookupDefinition(Text("same")));
+    ASSERT_EQ(2u, manager->GetPoolA().size());
+    EXPECT_EQ(second, manager->GetPoolA()[1]);
+    EXPECT_EQ(1, second->id);
+    EXPECT_EQ(nullptr, manager->LookupDefinition(Text("unknown")));
+    EXPECT_FALSE(manager->IsDefinitionUsed(Text("unknown")));
+}
+
+TEST_F(ScenarioEventTest, AnsweringAnEventOtherThanTheCurrentOneWithoutForceChangesNothing)
+{
+    ScenarioEventDefinition* shown = Event("shown");
+    Register({shown});
+    manager->TriggerEvent(Text("shown"), nullptr, 0, true);
+    ScenarioEventDefinition* current = manager->GetCurrentEvent();
+    ASSERT_NE(nullptr, current);
+    manager->ChooseOption(Event("other"), 0, a, false);
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+    EXPECT_EQ(current, manager->GetCurrentEvent());
+    manager->ChooseOption(current, 0, a, false);
+    EXPECT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_EQ(nullptr, manager->GetCurrentEvent());
+}
+
+TEST_F(ScenarioEventTest, AComputerTargetResolvesAtOnceAndThePlayersIsQueuedForThePopup)
+{
+    ScenarioEventDefinition* definition = Event("e");
+    definition->resolveForComputer = true;
+    Register({definition});
+    manager->TriggerEvent(Text("e"), Text("b"), 0, true);
+    EXPECT_EQ(nullptr, manager->GetCurrentEvent());
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_EQ(b, manager->GetRunningEvents()[0]->nation);
+    manager->TriggerEvent(Text("e"), Text("no such nation"), 0, true);
+    ASSERT_NE(nullptr, manager->GetCurrentEvent()) << "an unknown name targets the player";
+    EXPECT_EQ(a, manager->GetCurrentNation());
+    EXPECT_EQ(1, manager->GetPopupCount());
+    EXPECT_EQ(1u, manager->GetRunningEvents().size());
+    // Headless, the driver's rule answers it with stage 0 once a day has passed.
+    manager->AnswerStalledEvent(clock->GetDay());
+    EXPECT_NE(nullptr, manager->GetCurrentEvent());
+    manager->AnswerStalledEvent(clock->GetDay() + 1);
+    EXPECT_EQ(nullptr, manager->GetCurrentEvent());
+    EXPECT_EQ(2u, manager->GetRunningEvents().size());
+}
+
+TEST_F(ScenarioEventTest, TargetModesChooseThePlayerAComputerNationOrAny)
+{
+    ScenarioEventDefinition* definition = Event("e");
+    definition->conditionOverride = &AlwaysTrue;
+    definition->targetMode = ScenarioEventDefinition::kTargetPlayer;
+    EXPECT_TRUE(manager->CanStartNow(definition));
+    EXPECT_EQ(a, definition->nation);
+    definition->targetMode = ScenarioEventDefinition::kTargetComputer;
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_TRUE(manager->CanStartNow(definition));
+        EXPECT_NE(a, definition->nation);
+    }
+    definition->targetMode = 7;
+    EXPECT_FALSE(manager->CanStartNow(definition));
+    definition->targetMode = ScenarioEventDefinition::kTargetAny;
+    definition->conditionOverride = &AlwaysFalse;
+    EXPECT_FALSE(manager->CanStartNow(definition));
+    EXPECT_EQ(nullptr, definition->nation);
+}
+
+// ---- Running events ----
+
+TEST_F(ScenarioEventTest, ActionsTakeEffectOnTheEffectDayAndAreUndoneExactlyOnTheEndDay)
+{
+    ScenarioEventDefinition* definition = Event("e", {3}, 2, 3);
+    definition->resolveWithoutPopup = true;
+    Register({definition});
+    Game::IntValueModule::Of(a->GetModuleOfKind(kEventIntKind))->SetValue(10);
+    SetDay(10);
+    manager->StartEventByKey(Text("e"), 0, false);
+    RunDay(11); // shown and resolved: effect day 13, end day 16
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_EQ(13, manager->GetRunningEvents()[0]->effectDay);
+    EXPECT_EQ(16, manager->GetRunningEvents()[0]->endDay);
+    RunDay(12);
+    EXPECT_EQ(10, Value(a));
+    RunDay(13);
+    EXPECT_EQ(13, Value(a));
+    Game::IntValueModule::Of(a->GetModuleOfKind(kEventIntKind))->SetValue(20); // changed meanwhile
+    RunDay(15);
+    EXPECT_EQ(20, Value(a));
+    RunDay(16);
+    EXPECT_EQ(17, Value(a)) << "exactly the 3 the stage added comes out";
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
+TEST_F(ScenarioEventTest, RemovingTheFirstRecordStillHandlesTheNewFirstOneThatDay)
+{
+    ScenarioEventDefinition* definition = Event("e", {3}, 1, 1);
+    Register({definition});
+    SetDay(0);
+    manager->ChooseOption(definition->Clone(), 0, a, true); // effect 1, end 2
+    RunDay(1);
+    SetDay(1);
+    manager->ChooseOption(definition->Clone(), 0, b, true); // effect 2, end 3
+    RunDay(2);
+    EXPECT_EQ(0, Value(a)) << "the first ended on day 2";
+    EXPECT_EQ(3, Value(b)) << "the record that moved up took effect on the same day";
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+}
+
+TEST_F(ScenarioEventTest, ARunningEventWhoseEndDayHasPassedEndsOnTheNextDay)
+{
+    ScenarioEventDefinition* definition = Event("e", {4}, 1, 1);
+    Register({definition});
+    SetDay(0);
+    manager->ChooseOption(definition->Clone(), 0, a, true);
+    RunDay(1);
+    EXPECT_EQ(4, Value(a));
+    RunDay(5); // day 2 never ran (a loaded record whose end day lies before today)
+    EXPECT_EQ(0, Value(a));
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
+// ---- Pools ----
+
+TEST_F(ScenarioEventTest, PoolsAAndBAreNeverHandledOnDayZero)
+{
+    ScenarioEventDefinition* definition = Event("e");
+    definition->nextDay = 0;
+    manager->poolChance = 100;
+    manager->poolPeriod = 0;
+    Register({definition});
+    definition->nextDay = 2;
+    RunDay(0);
+    EXPECT_EQ(2, definition->nextDay) << "not counted down";
+    EXPECT_TRUE(manager->GetStartQueue().empty());
+    RunDay(1);
+    EXPECT_EQ(1, definition->nextDay) << "period 0: every other day";
+}
+
+TEST_F(ScenarioEventTest, PoolCWithPeriodZeroCountsDownEveryDayAndNeverRolls)
+{
+    ScenarioEventDefinition* definition = Event("c");
+    definition->poolCMember = true;
+    definition->conditionOverride = &CountingFalse;
+    manager->poolCChance = 100;
+    manager->poolCPeriod = 0;
+    manager->poolChance = 0;
+    Register({definition});
+    definition->nextDay = 3;
+    for (int32_t day = 0; day < 5; ++day)
+        RunDay(day);
+    EXPECT_EQ(0, definition->nextDay);
+    EXPECT_EQ(0, s_OverrideCalls) << "never tried";
+    manager->poolCPeriod = 2;
+    definition->nextDay = 3;
+    RunDay(6);
+    EXPECT_EQ(3, definition->nextDay) << "a roll day is not a counting day";
+    RunDay(7);
+    EXPECT_EQ(2, definition->nextDay);
+}
+
+TEST_F(ScenarioEventTest, NEntriesGetAtMostNAttemptsAndAFailingDefinitionStillResetsItsCountdown)
+{
+    GameList<ScenarioEventDefinition*> pool;
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        ScenarioEventDefinition* definition = Event(("e" + std::to_string(i)).c_str());
+        definition->conditionOverride = &CountingFalse;
+        definition->repeatInterval = 0;
+        pool.push_back(definition);
+    }
+    EXPECT_EQ(nullptr, manager->StartRandomFromPool(pool));
+    EXPECT_EQ(5, s_OverrideCalls);
+
+    ScenarioEventDefinition* failing = Event("failing");
+    failing->conditionOverride = &AlwaysFalse;
+    failing->repeatInterval = 4;
+    failing->intervalDays = 10;
+    bool started = true;
+    manager->TryStartPoolEvent(failing, pool, started);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(4, failing->nextDay) << "reset to the repeat interval, no cooldown added";
+    manager->TryStartPoolEvent(failing, pool, started);
+    EXPECT_EQ(4, failing->nextDay) << "not tried again while counting down";
+    ScenarioEventManager::CountDownPool(pool);
+}
+
+TEST_F(ScenarioEventTest, AOneShotDefinitionLeavesItsPoolWhenItStarts)
+{
+    GameList<ScenarioEventDefinition*> pool;
+    ScenarioEventDefinition* once = Event("once");
+    once->oneShot = true;
+    once->repeatInterval = 2;
+    once->intervalDays = 5;
+    pool.push_back(once);
+    ScenarioEventDefinition* started = manager->StartRandomFromPool(pool);
+    EXPECT_EQ(once, started);
+    EXPECT_TRUE(pool.empty());
+    EXPECT_EQ(7, once->nextDay) << "the repeat interval, then the cooldown";
+    ASSERT_EQ(1u, manager->GetStartQueue().size());
+    EXPECT_NE(once, manager->GetStartQueue()[0]->definition);
+}
+
+TEST_F(ScenarioEventTest, PoolBSearchFinishesBeforeTheNextDayAndSeededRollsRepeat)
+{
+    const auto run = [this](int32_t seed)
+    {
+        std::vector<std::string> shown;
+        manager = MakeManager();
+        for (int32_t i = 0; i < 12; ++i)
+        {
+            ScenarioEventDefinition* definition = Event(("b" + std::to_string(i)).c_str());
+            definition->poolBMember = true;
+            definition->resolveWithoutPopup = true;
+            definition->repeatInterval = 3;
+            definition->conditionOverride = i % 3 == 0 ? &AlwaysTrue : &AlwaysFalse;
+            manager->GetPoolB().push_back(definition);
+        }
+        manager->poolChance = 100;
+        manager->poolPeriod = 1;
+        manager->poolBBatchSize = 4;
+        VantoEngine::Random::InitState(seed);
+        for (int32_t day = 1; day <= 20; ++day)
+        {
+            RunDay(day);
+            for (Game::RunningEvent* running : manager->GetRunningEvents())
+                shown.push_back(nationtestsupport::Utf8(running->definition->eventKey));
+            manager->GetRunningEvents().clear();
+        }
+        return shown;
+    };
+    const std::vector<std::string> first = run(11);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, run(11));
+}
+
+// ---- Before elections ----
+
+class BeforeElectionsTest : public ScenarioEventTest
+{
+protected:
+    Game::ScenarioEventTable* MakeTable(std::initializer_list<std::pair<float, int32_t>> entries)
+    {
+        auto* table = static_cast<Game::ScenarioEventTable*>(
+            MakeBehaviour(Game::ScenarioEventTable::StaticClass(), "Table").GetInstance());
+        int32_t n = 0;
+        for (const auto& [probability, mode] : entries)
+        {
+            Game::ScenarioEventTableEntry* entry = Game::ScenarioEventTableEntry::New();
+            entry->probability = probability;
+            entry->definition = Event(("t" + std::to_string(n++)).c_str());
+            entry->definition->targetMode = mode;
+            table->entries->Add(entry);
+        }
+        return table;
+    }
+};
+
+TEST_F(BeforeElectionsTest, TheProbabilityDecidesAndThePlayerGetsAtMostTwoEventsThreeDaysApart)
+{
+    Game::ScenarioEventTable* table = MakeTable({{0.0f, 0}, {1.0f, 0}, {1.0f, 2}, {1.0f, 0}});
+    SetDay(4);
+    table->Trigger(*manager, a, manager->beforeElectionsEventCount);
+    ASSERT_EQ(1u, manager->GetStartQueue().size());
+    EXPECT_TRUE(scriptrt::StringEquals(Text("t1"), manager->GetStartQueue()[0]->definition->eventKey));
+    ASSERT_EQ(1u, manager->GetPendingStarts().size());
+    EXPECT_EQ(3, manager->GetPendingStarts()[0]->delay);
+    EXPECT_TRUE(scriptrt::StringEquals(Text("t2"), manager->GetPendingStarts()[0]->definition->eventKey));
+}
+
+TEST_F(BeforeElectionsTest, TargetModesSelectTheEntriesForThePlayerAndForComputerNations)
+{
+    Game::ScenarioEventTable* table = MakeTable({{1.0f, 0}, {1.0f, 1}, {1.0f, 2}});
+    table->Trigger(*manager, b, 0);
+    EXPECT_TRUE(manager->GetRunningEvents().empty()) << "maximum 0 ends after the first entry that passed";
+    table->Trigger(*manager, b, 1);
+    ASSERT_EQ(2u, manager->GetRunningEvents().size()) << "computer nations never count towards the maximum";
+    EXPECT_TRUE(scriptrt::StringEquals(Text("t1"), manager->GetRunningEvents()[0]->definition->eventKey));
+    EXPECT_TRUE(scriptrt::StringEquals(Text("t2"), manager->GetRunningEvents()[1]->definition->eventKey));
+    EXPECT_TRUE(manager->GetStartQueue().empty());
+    table->Trigger(*manager, a, 5);
+    ASSERT_EQ(1u, manager->GetStartQueue().size());
+    ASSERT_EQ(1u, manager->GetPendingStarts().size());
+    EXPECT_TRUE(scriptrt::StringEquals(Text("t2"), manager->GetPendingStarts()[0]->definition->eventKey));
+}
+
+TEST_F(BeforeElectionsTest, TheNationsStageKindSelectsTheTable)
+{
+    manager->beforeElectionsTable0 = MakeTable({{1.0f, 1}});
+    Register({});
+    // No stage table: no indexed record, no table.
+    manager->TriggerBeforeElections(b);
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
+// ---- Events other managers build ----
+
+TEST_F(ScenarioEventTest, TheWorldCycleManagerBuildsAOneStageEventForTheNationFromItsTemplate)
+{
+    auto* cycle = static_cast<Game::WorldCycleManager*>(
+        MakeBehaviour(Game::WorldCycleManager::StaticClass(), "Cycle").GetInstance());
+    EXPECT_EQ(nullptr, cycle->CreateNationEvent(b)) << "no template, no event";
+    auto* eventTemplate =
+        static_cast<Game::NationEventTemplate*>(scriptrt::ObjectNew(Game::NationEventTemplate::StaticClass()));
+    eventTemplate->titleKey = Text("ratio.title");
+    eventTemplate->stageTitleKey = Text("ratio.stage");
+    eventTemplate->stageValue = 12;
+    eventTemplate->actions = scriptrt::List<NationActionDefinition*>::New();
+    eventTemplate->actions->Add(AddAction(2));
+    cycle->eventTemplate = eventTemplate;
+    ScenarioEventDefinition* event = cycle->CreateNationEvent(b);
+    ASSERT_NE(nullptr, event);
+    EXPECT_EQ(b, event->nation);
+    EXPECT_FALSE(event->repeats);
+    EXPECT_EQ("ratio.title", nationtestsupport::Utf8(event->title)) << "without a text table a text is its key";
+    ASSERT_EQ(1, event->GetStageCount());
+    EXPECT_EQ(12, event->GetStage(0)->stageValue2);
+    EXPECT_EQ(b, event->GetStage(0)->firstNation);
+    EXPECT_EQ(eventTemplate->actions, event->GetStage(0)->actions) << "the template's actions, shared";
+    manager->ChooseOption(event, 0, b, true);
+    RunDay(1);
+    EXPECT_EQ(2, Value(b));
+}
+
+// ---- Saving ----
+
+TEST_F(ScenarioEventTest, SaveLoadSaveIsByteIdenticalWithEventsRunningAndRestoresTheirActions)
+{
+    ScenarioEventDefinition* running = Event("running", {3}, 1, 10);
+    running->resolveWithoutPopup = true;
+    ScenarioEventDefinition* pending = Event("pending");
+    ScenarioEventDefinition* pooled = Event("pooled");
+    pooled->poolBMember = true;
+    pooled->oneShot = true;
+    Register({running, pending, pooled});
+    pooled->nextDay = 6;
+    manager->StartEventByKey(Text("running"), 0, false);
+    RunDay(1);
+    RunDay(2); // applied
+    manager->StartEventByKey(Text("pending"), 4, false);
+    manager->TriggerEvent(Text("pending"), Text("b"), 0, false);
+    EXPECT_EQ(3, Value(a));
+    const int32_t countdown = pooled->nextDay;
+    const std::vector<uint8_t> first = SaveBytes();
+
+    Game::BinaryReader reader(first);
+    Game::ScenarioEventSaveState* state = ScenarioEventManager::ReadSaveState(reader);
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(0u, reader.Remaining());
+    manager->GetRunningEvents().clear();
+    manager->GetPoolB().clear();
+    pooled->nextDay = 0;
+    manager->RestoreSaveState(*state);
+    EXPECT_EQ(countdown, pooled->nextDay);
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_EQ(1, manager->GetRunningEvents()[0]->actionStates->Count()) << "the stage's action filed again";
+    EXPECT_EQ(3, Value(a)) << "a restore does not write the amount twice";
+    EXPECT_EQ(first, SaveBytes());
+
+    RunDay(12); // the end day
+    EXPECT_EQ(0, Value(a));
+}
+
+TEST_F(ScenarioEventTest, ASavedKeyTheScenarioNoLongerHasLoadsAndTheStreamStaysAligned)
+{
+    ScenarioEventDefinition* kept = Event("kept");
+    Register({kept});
+    Game::ScenarioEventSaveState* state = Game::ScenarioEventSaveState::New();
+    state->poolA.push_back({Text("gone"), 4, true});
+    state->poolA.push_back({Text("kept"), 2, true});
+    Game::BinaryWriter writer;
+    state->WriteTo(writer);
+    const auto bytes = writer.Bytes();
+    Game::BinaryReader reader(bytes);
+    Game::ScenarioEventSaveState* read = ScenarioEventManager::ReadSaveState(reader);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(0u, reader.Remaining());
+    manager->RestoreSaveState(*read);
+    ASSERT_EQ(1u, manager->GetPoolA().size());
+    EXPECT_EQ(kept, manager->GetPoolA()[0]);
+    EXPECT_EQ(2, kept->nextDay);
+
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 3);
+    Game::BinaryReader short_(truncated);
+    EXPECT_EQ(nullptr, ScenarioEventManager::ReadSaveState(short_));
+}
+} // namespace scenarioeventtests
