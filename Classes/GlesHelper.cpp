@@ -455,6 +455,18 @@ void PresentGLES(VantoDisplaySurfaceGLES* surface)
     osshim::PresentRenderbuffer(surface->layer);
 }
 
+void CaptureScreenshotFromLastFrameGLES(VantoDisplaySurfaceGLES* surface)
+{
+    if (surface == nullptr || surface->context == nullptr || !IsScreenshotCapturePending())
+        return;
+    EAGLContextScope scope(surface);
+    const uint32_t shown = surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer;
+    BindFramebuffer(kBindRead, shown);
+    BindFramebuffer(kBindDraw, shown);
+    CaptureScreenshotNow();
+    NotifyCurrentContextGLES();
+}
+
 void SetFrameResolvedHandler(void (*handler)())
 {
     s_FrameResolvedHandler = handler;

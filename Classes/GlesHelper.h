@@ -112,6 +112,9 @@ void StartFrameRenderingGLES(VantoDisplaySurfaceGLES* surface);
 void EndFrameRenderingGLES(VantoDisplaySurfaceGLES* surface);
 void PreparePresentGLES(VantoDisplaySurfaceGLES* surface);
 void PresentGLES(VantoDisplaySurfaceGLES* surface);
+// Serves a pending screenshot from the frame last presented (still in the target or screen
+// framebuffer): for a request made after the last frame of a run.
+void CaptureScreenshotFromLastFrameGLES(VantoDisplaySurfaceGLES* surface);
 
 // The render delegate's "frame resolved", called while presenting; the controller installs it.
 void SetFrameResolvedHandler(void (*handler)());

@@ -18,6 +18,20 @@ namespace
 {
 using RunResult = ProgramRun;
 
+// The output without the OpenGL ES device's start-up report (driver, extensions, context handle), which
+// differs between machines and runs.
+std::string WithoutDeviceReport(const std::string& output)
+{
+    std::string result = output;
+    const size_t begin = result.find("Renderer: ");
+    const size_t created = result.find("OPENGL LOG: Creating", begin == std::string::npos ? 0 : begin);
+    if (begin == std::string::npos || created == std::string::npos)
+        return result;
+    const size_t end = result.find('\n', created);
+    result.erase(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+    return result;
+}
+
 class HeadlessPlayerTest : public testing::Test
 {
 protected:
@@ -73,9 +87,10 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
     EXPECT_EQ(0, played.exitCode) << played.err;
     // Launched and activated before the engine prints its version, a blank and the build's 12-digit
     // lower-case hexadecimal revision; terminated after the frames.
-    EXPECT_TRUE(std::regex_search(
-        played.out, std::regex("^\n-> applicationDidFinishLaunching\\(\\)\n-> applicationDidBecomeActive\\(\\)\n"
-                               "Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
+    EXPECT_TRUE(
+        std::regex_search(WithoutDeviceReport(played.out),
+                          std::regex("^\n-> applicationDidFinishLaunching\\(\\)\n-> applicationDidBecomeActive\\(\\)\n"
+                                     "Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("counted 12\n-> applicationWillTerminate()\n")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n"))
@@ -126,7 +141,7 @@ TEST_F(HeadlessPlayerTest, BundleGivenByARelativePathStarts)
 // The console output without the lines that carry measured times.
 std::string WithoutTimings(const std::string& output)
 {
-    return std::regex_replace(output, std::regex("[^\n]*[0-9.]+ ms[^\n]*\n"), "");
+    return std::regex_replace(WithoutDeviceReport(output), std::regex("[^\n]*[0-9.]+ ms[^\n]*\n"), "");
 }
 
 TEST_F(HeadlessPlayerTest, DataPackedIntoAnArchiveRunsAsTheLooseFilesDo)
@@ -325,7 +340,7 @@ TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
         ASSERT_EQ(0, written.exitCode) << written.err;
         const RunResult played = Play("3");
         EXPECT_EQ(1, played.exitCode);
-        std::string output = played.out;
+        std::string output = WithoutDeviceReport(played.out);
         // The shell probes its output with one newline and traces its lifecycle first; only the graphics
         // step prints the version line before its checks.
         for (const char* line : {"\n", "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n"})
@@ -359,7 +374,7 @@ TEST_F(HeadlessPlayerTest, NumbersOutOfRangeAreRefusedWithTheUsageLine)
         const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), options[0], options[1]});
         EXPECT_EQ(2, played.exitCode);
         EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] "
-                  "[--job-workers N] [-- GAME OPTIONS]\n",
+                  "[--job-workers N] [--screenshot FILE] [--screen-size WxH] [-- GAME OPTIONS]\n",
                   played.err);
         EXPECT_EQ("", played.out);
     }

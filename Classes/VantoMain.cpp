@@ -22,7 +22,9 @@
 #include <cstring>
 #include <string>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineBridge.h"
+#include "Classes/GlesHelper.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/ShellEnvironment.h"
@@ -252,6 +254,13 @@ int main(int argc, char** argv)
                (controller.GetFramesRun() > 0 && !controller.IsEngineReady()); // unloaded
     };
 
+    // A request placed after the last frame (the window's loop ends on it) is served from that frame,
+    // while its context still exists.
+    const auto serveLateScreenshot = [&controller]
+    {
+        if (IsScreenshotRequested() && controller.GetMainDisplay() != nullptr)
+            CaptureScreenshotFromLastFrameGLES(controller.GetMainDisplay()->GetSurfaceGLES());
+    };
     if (options.window)
     {
         WindowFrontEnd window(controller, mainQueue);
@@ -265,6 +274,8 @@ int main(int argc, char** argv)
         }
         window.Run(bundle, stop);
         afterFrame();
+        serveLateScreenshot();
+        WaitForScreenshotWriter();
     }
     else
     {
@@ -275,6 +286,7 @@ int main(int argc, char** argv)
         else
             while (!stop())
                 headless.Step();
+        serveLateScreenshot();
     }
 
     std::printf("vanto: ran %ld frames; the time manager counted %ld\n", controller.GetFramesRun(), counted);

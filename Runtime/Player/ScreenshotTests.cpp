@@ -147,7 +147,7 @@ TEST_F(ScreenshotTest, FactorTwoInterleavesFourTilesAndRestoresTheBiases)
     VANTO_REQUIRE_GLES_DEVICE(device);
     auto* mipmapped = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
     auto* plain = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
-    ASSERT_TRUE(mipmapped->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, -1));
+    ASSERT_TRUE(mipmapped->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 4));
     ASSERT_TRUE(plain->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 1));
     ASSERT_TRUE(mipmapped->HasMipMap());
     ASSERT_FALSE(plain->HasMipMap());
