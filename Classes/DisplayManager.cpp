@@ -252,9 +252,12 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
         CreateSystemSurfaceGLES(surface);
     if (targetRebuilt)
         CreateTargetSurfaceGLES(surface);
-    if (samplesChanged || depthChanged || sizeChanged || renderSizeChanged)
+    const bool depthRebuilt = samplesChanged || depthChanged || sizeChanged || renderSizeChanged;
+    if (depthRebuilt)
         CreateDepthBufferGLES(surface);
-    if (systemRebuilt || targetRebuilt)
+    // A new depth buffer (or none) needs new engine surfaces too: the old depth surface names a
+    // renderbuffer that is gone, or none where one now exists.
+    if (systemRebuilt || targetRebuilt || depthRebuilt)
         CreateEngineBuffersGLES(surface);
 }
 
