@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Classes/DisplayManager.h"
@@ -78,7 +79,7 @@ struct Options
     bool seeded = false;
     uint32_t seed = 0;
     int jobWorkers = -1; // -1: the job system's default
-    const char* screenshot = nullptr;
+    std::string screenshot; // absolute: the player leaves its working folder for the data folder
     int screenWidth = 1024;
     int screenHeight = 768;
 };
@@ -141,7 +142,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.jobWorkers = static_cast<int>(workers);
         }
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
-            options.screenshot = argv[++i];
+        {
+            std::error_code error;
+            options.screenshot = std::filesystem::absolute(argv[++i], error).string();
+            if (error)
+                return false;
+        }
         else if (std::strcmp(argv[i], "--screen-size") == 0 && i + 1 < argc)
         {
             if (!ParseScreenSize(argv[++i], options.screenWidth, options.screenHeight))
@@ -220,11 +226,11 @@ int main(int argc, char** argv)
     {
         s_SteppedClock += options.step;
         // The request is served when the next frame is presented: the last one asked for.
-        if (options.screenshot != nullptr && !screenshotRequested &&
+        if (!options.screenshot.empty() && !screenshotRequested &&
             (options.frames == 0 || controller.GetFramesRun() >= options.frames - 1))
         {
             screenshotRequested = true;
-            RequestScreenshot(options.screenshot, 1);
+            RequestScreenshot(options.screenshot.c_str(), 1);
         }
         if (const TimeManager* time = GetTimeManagerPtr())
             counted = static_cast<long>(time->GetFrameCount());
