@@ -78,7 +78,7 @@ struct Options
     double step = 0.0; // 0: real time
     bool seeded = false;
     uint32_t seed = 0;
-    int jobWorkers = -1; // -1: the job system's default
+    int jobWorkers = -1;    // -1: the job system's default
     std::string screenshot; // absolute: the player leaves its working folder for the data folder
     int screenWidth = 1024;
     int screenHeight = 768;
