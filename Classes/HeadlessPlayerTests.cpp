@@ -425,6 +425,10 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
         {R"({"tags": ["a", 1]})", "\"tags\" must be an array of strings"},
         {R"({"showSplashScreen": 1})", "\"showSplashScreen\" must be true or false"},
         {deep.c_str(), "game objects are nested too deeply"},
+        {R"({"gameObjects": [{"camera": {"backgroundColor": [0, 2, 0]}}]})",
+         "\"backgroundColor\" channels must lie in 0..1"},
+        {R"({"gameObjects": [{"camera": {"backgroundColor": [0, 1]}}]})",
+         "\"backgroundColor\" must be an array of three numbers"},
     };
     for (const Case& c : cases)
     {
