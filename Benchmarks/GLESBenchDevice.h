@@ -27,7 +27,7 @@ inline GfxDevice* CreateDevice(osshim::GLContext* context)
 {
     g_DeviceContext = context;
     GLESShellOperations shell;
-    shell.initRenderingContext = [](int) { return !osshim::GLContext::SetCurrent(g_DeviceContext); };
+    shell.initRenderingContext = [](int) { return osshim::GLContext::SetCurrent(g_DeviceContext); };
     shell.makeMainContextCurrent = [] { return osshim::GLContext::SetCurrent(g_DeviceContext); };
     SetGLESShellOperations(shell);
     RegisterGfxDeviceGLES();

@@ -1,12 +1,15 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/EngineBridge.h"
+#include "Classes/GlesHelper.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Platform/FrameRateNotification.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Player/EngineEntryPoints.h"
+#include "Runtime/Player/GLESContextGlue.h"
 #include "Runtime/Player/PlayerPause.h"
+#include "Shims/OS/GLContext.h"
 
 namespace
 {
@@ -74,6 +77,33 @@ void OnUnload()
         s_Controller->UnloadVantoView();
 }
 
+void* ShellSelectedContext()
+{
+    return GetSelectedEAGLContext();
+}
+
+void ShellInitMainDisplayRendering()
+{
+    if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
+        main->InitRendering();
+}
+
+void* ShellMainDisplayContext()
+{
+    return GetMainEAGLContext();
+}
+
+bool ShellMakeCurrent(void* context)
+{
+    return osshim::GLContext::SetCurrent(static_cast<osshim::GLContext*>(context));
+}
+
+void ShellPresent(const VantoFrameStats& stats)
+{
+    if (s_Controller != nullptr)
+        s_Controller->CallbackPresent(stats);
+}
+
 void OnFrameRateChange(int framesPerSecond)
 {
     if (s_Controller != nullptr)
@@ -96,7 +126,20 @@ void RouteEngineCallbacks(VantoAppController* controller)
         callbacks.gfxInited = &OnGfxInited;
         callbacks.quit = &OnQuit;
         callbacks.unload = &OnUnload;
+        callbacks.destroyDisplayBuffers = &DestroyEngineBuffersAllDisplays;
     }
     SetShellCallbacks(callbacks);
+    // The OpenGL ES device adopts the shell's contexts and presents through the controller.
+    GLESContextShellHooks hooks;
+    if (controller != nullptr)
+    {
+        hooks.getShellContext = &ShellSelectedContext;
+        hooks.initMainDisplayRendering = &ShellInitMainDisplayRendering;
+        hooks.getMainDisplayContext = &ShellMainDisplayContext;
+        hooks.makeCurrent = &ShellMakeCurrent;
+        hooks.present = &ShellPresent;
+        InstallGLESContextGlue();
+    }
+    SetGLESContextShellHooks(hooks);
     SetFrameRateChangeHandler(controller != nullptr ? &OnFrameRateChange : nullptr);
 }

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,6 +21,20 @@
 namespace
 {
 using RunResult = ProgramRun;
+
+// The output without the OpenGL ES device's start-up report (driver, extensions, context handle), which
+// differs between machines and runs.
+std::string WithoutDeviceReport(const std::string& output)
+{
+    std::string result = output;
+    const size_t begin = result.find("Renderer: ");
+    const size_t created = result.find("OPENGL LOG: Creating", begin == std::string::npos ? 0 : begin);
+    if (begin == std::string::npos || created == std::string::npos)
+        return result;
+    const size_t end = result.find('\n', created);
+    result.erase(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+    return result;
+}
 
 class HeadlessPlayerTest : public testing::Test
 {
@@ -73,9 +91,10 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
     EXPECT_EQ(0, played.exitCode) << played.err;
     // Launched and activated before the engine prints its version, a blank and the build's 12-digit
     // lower-case hexadecimal revision; terminated after the frames.
-    EXPECT_TRUE(std::regex_search(
-        played.out, std::regex("^\n-> applicationDidFinishLaunching\\(\\)\n-> applicationDidBecomeActive\\(\\)\n"
-                               "Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
+    EXPECT_TRUE(
+        std::regex_search(WithoutDeviceReport(played.out),
+                          std::regex("^\n-> applicationDidFinishLaunching\\(\\)\n-> applicationDidBecomeActive\\(\\)\n"
+                                     "Initialize engine version: 5\\.6\\.1f1 \\([0-9a-f]{12}\\)\n")))
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("counted 12\n-> applicationWillTerminate()\n")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n"))
@@ -126,7 +145,7 @@ TEST_F(HeadlessPlayerTest, BundleGivenByARelativePathStarts)
 // The console output without the lines that carry measured times.
 std::string WithoutTimings(const std::string& output)
 {
-    return std::regex_replace(output, std::regex("[^\n]*[0-9.]+ ms[^\n]*\n"), "");
+    return std::regex_replace(WithoutDeviceReport(output), std::regex("[^\n]*[0-9.]+ ms[^\n]*\n"), "");
 }
 
 TEST_F(HeadlessPlayerTest, DataPackedIntoAnArchiveRunsAsTheLooseFilesDo)
@@ -325,7 +344,7 @@ TEST_F(HeadlessPlayerTest, EachDamageStopsTheStartWithItsMessageAndExitCodeOne)
         ASSERT_EQ(0, written.exitCode) << written.err;
         const RunResult played = Play("3");
         EXPECT_EQ(1, played.exitCode);
-        std::string output = played.out;
+        std::string output = WithoutDeviceReport(played.out);
         // The shell probes its output with one newline and traces its lifecycle first; only the graphics
         // step prints the version line before its checks.
         for (const char* line : {"\n", "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n"})
@@ -359,7 +378,7 @@ TEST_F(HeadlessPlayerTest, NumbersOutOfRangeAreRefusedWithTheUsageLine)
         const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), options[0], options[1]});
         EXPECT_EQ(2, played.exitCode);
         EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] "
-                  "[--job-workers N] [-- GAME OPTIONS]\n",
+                  "[--job-workers N] [--screenshot FILE] [--screen-size WxH] [-- GAME OPTIONS]\n",
                   played.err);
         EXPECT_EQ("", played.out);
     }
@@ -406,6 +425,10 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
         {R"({"tags": ["a", 1]})", "\"tags\" must be an array of strings"},
         {R"({"showSplashScreen": 1})", "\"showSplashScreen\" must be true or false"},
         {deep.c_str(), "game objects are nested too deeply"},
+        {R"({"gameObjects": [{"camera": {"backgroundColor": [0, 2, 0]}}]})",
+         "\"backgroundColor\" channels must lie in 0..1"},
+        {R"({"gameObjects": [{"camera": {"backgroundColor": [0, 1]}}]})",
+         "\"backgroundColor\" must be an array of three numbers"},
     };
     for (const Case& c : cases)
     {
@@ -415,5 +438,102 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
         EXPECT_EQ(1, written.exitCode);
         EXPECT_NE(std::string::npos, written.err.find(c.reason)) << written.err;
     }
+}
+} // namespace
+
+namespace
+{
+// The pixels of a PNG file as RGB triples, top row first (the reference decoder, not the engine's).
+bool ReadPlayerScreenshot(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels)
+{
+    const std::string bytes = ReadWholeFile(path);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (bytes.empty() || png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0)
+        return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    pixels.clear();
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+    return true;
+}
+
+class PlayerScreenshotTest : public HeadlessPlayerTest
+{
+protected:
+    // A scene whose one camera clears to (0.2, 0.4, 0.6): 51, 102, 153 in bytes.
+    RunResult WriteClearingBundle()
+    {
+        const std::string description = WriteDescription(R"({
+          "showSplashScreen": false,
+          "scene": "Assets/Scenes/Clear.vanto",
+          "gameObjects": [ { "name": "Camera", "position": [0, 1, -10],
+                             "camera": { "backgroundColor": [0.2, 0.4, 0.6] } } ]
+        })");
+        return Run({VANTO_DATA_PROGRAM, description, Bundle()});
+    }
+};
+
+constexpr uint32_t kClearedBackground = 51u << 16 | 102u << 8 | 153u;
+
+TEST_F(PlayerScreenshotTest, TheLastHeadlessFrameIsWrittenAtTheScreenSize)
+{
+    ASSERT_EQ(0, WriteClearingBundle().exitCode);
+    const std::string shot = m_Folder.GetPath() + "/out.png";
+    const RunResult played =
+        Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "3", "--screenshot", shot, "--screen-size", "64x48"});
+    ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadPlayerScreenshot(shot, width, height, pixels));
+    EXPECT_EQ(64, width);
+    EXPECT_EQ(48, height);
+    EXPECT_EQ(std::vector<uint32_t>(64 * 48, kClearedBackground), pixels);
+}
+
+TEST_F(PlayerScreenshotTest, ScreenSizesOutOfRangeAreRefused)
+{
+    for (const char* size : {"0x48", "64x", "x48", "64x48x2", "16385x2", "-4x4"})
+    {
+        const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--screen-size", size});
+        EXPECT_EQ(2, played.exitCode) << size;
+    }
+}
+
+// The window runs for real on a virtual screen and shows what the headless screen shows.
+TEST_F(PlayerScreenshotTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreen)
+{
+    const bool ci = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+    const char* xvfb = "/usr/bin/xvfb-run";
+    if (access(xvfb, X_OK) != 0)
+    {
+        if (ci)
+            FAIL() << "xvfb-run is missing (scripts/install-deps installs it)";
+        GTEST_SKIP() << "no xvfb-run";
+    }
+    ASSERT_EQ(0, WriteClearingBundle().exitCode);
+    const std::string windowShot = m_Folder.GetPath() + "/window.png";
+    const std::string headlessShot = m_Folder.GetPath() + "/headless.png";
+    const RunResult windowed = Run({xvfb, "-a", "-s", "-screen 0 1280x1024x24", VANTO_PLAYER_PROGRAM, Bundle(),
+                                    "--window", "--frames", "3", "--screenshot", windowShot});
+    ASSERT_EQ(0, windowed.exitCode) << windowed.out << windowed.err;
+    const RunResult headless = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "3", "--screenshot", headlessShot});
+    ASSERT_EQ(0, headless.exitCode) << headless.err;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> inWindow;
+    std::vector<uint32_t> offscreen;
+    ASSERT_TRUE(ReadPlayerScreenshot(windowShot, width, height, inWindow));
+    EXPECT_EQ(1024, width);
+    EXPECT_EQ(768, height);
+    ASSERT_TRUE(ReadPlayerScreenshot(headlessShot, width, height, offscreen));
+    EXPECT_EQ(offscreen, inWindow);
+    EXPECT_EQ(kClearedBackground, inWindow.front());
 }
 } // namespace

@@ -25,6 +25,7 @@ VantoAppController::VantoAppController(EngineBridge& engine, MainThreadQueue& ma
 
 VantoAppController::~VantoAppController()
 {
+    ForgetRenderingHooks();
     HideActivityIndicator();
     HideSplashScreen();
     if (m_OwnsKeyboard)

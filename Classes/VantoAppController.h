@@ -11,6 +11,7 @@
 #include "Classes/MainThreadQueue.h"
 
 class DisplayConnection;
+struct VantoFrameStats;
 class EngineBridge;
 class RenderDelegate;
 class VantoView;
@@ -89,6 +90,11 @@ public:
     // Also tells the render delegate that the main display is ready.
     void CallbackGfxInited();
     void CallbackFramerateChange(int framesPerSecond);
+    // The engine presents a rendered frame: every display presents, unless the frame is the shell's own
+    // or the application is inactive.
+    void CallbackPresent(const VantoFrameStats& stats);
+    // The controller stops hearing of resolved frames (destruction).
+    void ForgetRenderingHooks();
     // The window front end reports its size here; answers the corrected orientation.
     int ReportScreenSize(int width, int height, int orientation);
     // A view's pixel size and orientation for the engine, without turning the interface.

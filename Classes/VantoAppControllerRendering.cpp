@@ -1,10 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineBridge.h"
+#include "Classes/GlesHelper.h"
 #include "Classes/UI/RenderPluginDelegate.h"
+#include "Classes/UI/VantoView.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/Platform/DeviceInfo.h"
+#include "Runtime/Player/GLESContextGlue.h"
 
 namespace
 {
@@ -12,11 +16,29 @@ constexpr int kApiOpenGLES2 = 2;
 constexpr int kApiOpenGLES3 = 3;
 constexpr int kApiMetal = 4;
 
-// The phone-only GPU API does not exist here. OpenGL ES contexts are not made yet: the engine's null
-// graphics device stands in for them, so an OpenGL ES entry is taken as it comes.
+VantoAppController* s_PresentingController = nullptr;
+
+// The phone-only GPU API does not exist here. An OpenGL ES version is usable when a context of it can be
+// made; the context is kept, and every display's context shares its objects.
 bool TryRenderingAPI(int api)
 {
-    return api == kApiOpenGLES2 || api == kApiOpenGLES3;
+    if (api != kApiOpenGLES2 && api != kApiOpenGLES3)
+        return false;
+    osshim::GLContext* context = CreateSharedEAGLContext(nullptr, api);
+    if (context == nullptr)
+        return false;
+    KeepSelectedEAGLContext(context);
+    SetCurrentEAGLContext(context);
+    return true;
+}
+
+void ControllerFrameResolved()
+{
+    if (s_PresentingController == nullptr)
+        return;
+    const std::shared_ptr<RenderDelegate> delegate = s_PresentingController->GetRenderDelegate();
+    if (delegate != nullptr && delegate->RespondsTo(RenderDelegateEvent::kFrameResolved))
+        delegate->OnFrameResolved();
 }
 } // namespace
 
@@ -39,10 +61,34 @@ int VantoAppController::SelectRenderingAPI()
 
 void VantoAppController::CallbackGfxInited()
 {
+    if (m_RenderingAPI == kApiOpenGLES2 || m_RenderingAPI == kApiOpenGLES3)
+        InitRenderingGLES(m_RenderingAPI);
     m_GfxInited = true;
-    // The shell keeps no display surface record of its own yet.
+    s_PresentingController = this;
+    SetFrameResolvedHandler(&ControllerFrameResolved);
+    VantoDisplaySurfaceBase* surface = m_MainDisplay != nullptr ? m_MainDisplay->GetSurface() : nullptr;
     if (m_RenderDelegate != nullptr)
-        m_RenderDelegate->MainDisplayInited(nullptr);
+        m_RenderDelegate->MainDisplayInited(surface);
+    if (m_VantoView != nullptr)
+        m_VantoView->RecreateGLESSurface();
+    if (m_MainDisplay != nullptr && m_MainDisplay->GetSurface() != nullptr)
+        m_MainDisplay->GetSurface()->allowScreenshot = 1;
+}
+
+void VantoAppController::CallbackPresent(const VantoFrameStats&)
+{
+    if (m_ExtraFrameInProgress || m_AppInactive)
+        return;
+    if (DisplayManager* displays = DisplayManager::Existing())
+        displays->Present();
+}
+
+void VantoAppController::ForgetRenderingHooks()
+{
+    if (s_PresentingController != this)
+        return;
+    s_PresentingController = nullptr;
+    SetFrameResolvedHandler(nullptr);
 }
 
 void VantoAppController::CreateDisplayLink()
@@ -79,6 +125,8 @@ void VantoAppController::RepaintDisplayLink()
 void VantoAppController::Repaint()
 {
     CheckOrientationRequest();
+    if (m_VantoView != nullptr)
+        m_VantoView->RecreateGLESSurfaceIfNeeded();
     m_Engine.ShowPendingKeyboardEntry();
     if (m_Engine.IsEnginePaused())
         return;
@@ -96,10 +144,10 @@ void VantoAppController::RunExtraFrame()
 void VantoAppController::RunOneFrame()
 {
     ++m_FramesRun;
+    // The main display's context is current for the frame; the one found is put back afterwards.
+    EAGLContextScope scope(m_MainDisplay != nullptr ? m_MainDisplay->GetSurface() : nullptr);
     m_Engine.ProcessFrameInput();
     m_Engine.RunEngineFrame();
-    if (m_RenderDelegate != nullptr && m_RenderDelegate->RespondsTo(RenderDelegateEvent::kFrameResolved))
-        m_RenderDelegate->OnFrameResolved();
 }
 
 int VantoAppController::ReportScreenSize(int width, int height, int orientation)

@@ -20,6 +20,7 @@
 #include "Classes/UI/ViewControllerListener.h"
 #include "Classes/VantoAppController.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Player/GLESContextGlue.h"
 #include "Shims/OS/Bundle.h"
 #include "Shims/OS/NotificationCenter.h"
 #include "Testing/LogCapture.h"
@@ -376,7 +377,8 @@ TEST_F(ViewHandlingTest, TheSplashAndIndicatorLiveFromLaunchUntilTheGameViewCome
     EXPECT_EQ(app.GetWindow()->GetRootViewController(), app.GetRootViewController());
     EXPECT_EQ(app.GetRootView()->GetSuperview(), app.GetWindow());
     EXPECT_EQ(app.GetWindow()->GetSubviews().back(), app.GetRootView());
-    EXPECT_EQ(app.GetVantoView()->GetSurfaceRecreationCount(), 1);
+    // Built when the graphics are ready, and again as the game view comes up.
+    EXPECT_EQ(app.GetVantoView()->GetSurfaceRecreationCount(), 2);
     EXPECT_TRUE(app.IsEngineReady());
     EXPECT_TRUE(osshim::AreViewAnimationsEnabled());
     EXPECT_EQ((std::vector<std::string>{"RunEngineFrame", "RunEngineFrame"}), m_Engine.calls);
@@ -432,6 +434,11 @@ TEST_F(ViewHandlingTest, TheRenderDelegateHearsTheDisplayFramesAndLifecycle)
     VantoAppController& app = Launch();
     app.SetRenderDelegate(plugin);
     app.StartVanto();
+    // Frames are resolved while they are presented: the engine's present reaches every display.
+    EXPECT_EQ(plugin->frames, 0);
+    VantoFrameStats stats{};
+    app.CallbackPresent(stats);
+    app.CallbackPresent(stats);
     EXPECT_EQ(plugin->frames, 2);
     app.DidBecomeActive();
     app.WillResignActive();
@@ -486,9 +493,12 @@ TEST_F(ViewHandlingTest, RebuildingTheMainSurfaceTellsTheRenderDelegateBeforeAnd
     EXPECT_EQ(app.GetVantoView()->GetSurfaceRecreationCount(), 0);
     EXPECT_TRUE(m_Engine.calls.empty());
 
-    // Showing the game view rebuilds it before the engine is ready: no frame of its own.
+    // The graphics becoming ready builds it, and showing the game view rebuilds it before the engine is
+    // ready: no frame of their own. The plug-in's smaller size differs from what the engine wants, so the
+    // repaint rebuilds it once more, now with a frame that fills the new buffers.
     app.StartVanto();
-    EXPECT_EQ((std::vector<std::string>{"before 640x1136", "after", "RunEngineFrame", "RunEngineFrame"}),
+    EXPECT_EQ((std::vector<std::string>{"before 640x1136", "after", "before 640x1136", "after", "RunEngineFrame",
+                                        "before 640x1136", "after", "RunEngineFrame", "RunEngineFrame"}),
               m_Engine.calls);
 
     // A rebuild of a running engine fills the new buffers with a frame that is not presented.
@@ -497,7 +507,7 @@ TEST_F(ViewHandlingTest, RebuildingTheMainSurfaceTellsTheRenderDelegateBeforeAnd
     app.GetVantoView()->RecreateGLESSurface();
     EXPECT_EQ((std::vector<std::string>{"before 640x1136", "after", "RunEngineFrame"}), m_Engine.calls);
     EXPECT_EQ((std::vector<bool>{true}), m_Engine.extraFrames);
-    EXPECT_EQ(app.GetVantoView()->GetSurfaceRecreationCount(), 2);
+    EXPECT_EQ(app.GetVantoView()->GetSurfaceRecreationCount(), 4);
     app.SetRenderDelegate(nullptr);
 }
 

@@ -1,7 +1,7 @@
 // vanto: the application shell. Starts the engine on a bundle folder and drives its frames, headless
 // (the default) or in a window.
 //   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] [--job-workers N]
-//         [-- GAME OPTIONS]
+//         [--screenshot FILE] [--screen-size WxH] [-- GAME OPTIONS]
 // Without a folder the executable's own folder is the bundle (its data in "Data" beside it).
 // N frames are run (0, the default: until the game asks to quit, the window closes or the process is
 // interrupted). With --step the engine's clock advances by exactly SECONDS per frame instead of
@@ -9,8 +9,9 @@
 // back to back unless --paced; --seed seeds the engine's generator before the first scene, so that a run's draws
 // repeat (without it the generator is seeded from the clock); window frames follow the display link. --job-workers
 // sets the job system's worker threads (default: one fewer than the processors). The arguments after "--" are the
-// game's: the shell passes them by and the game reads them from the runtime's command line. Nothing is drawn yet:
-// the graphics device is the null device.
+// game's: the shell passes them by and the game reads them from the runtime's command line. Frames are drawn on
+// the OpenGL ES device. --screenshot writes the last frame (the first when N is 0) as a PNG file, waited for
+// before the program ends; --screen-size sets the headless screen's pixels (default 1024x768).
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -19,9 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineBridge.h"
+#include "Classes/GlesHelper.h"
 #include "Classes/HeadlessFrontEnd.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/ShellEnvironment.h"
@@ -32,12 +36,16 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Player/CameraClearRender.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/OS/Views.h"
 
 namespace
 {
@@ -58,7 +66,7 @@ void OnInterrupt(int)
 void PrintUsage()
 {
     std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] "
-                         "[--job-workers N] [-- GAME OPTIONS]\n");
+                         "[--job-workers N] [--screenshot FILE] [--screen-size WxH] [-- GAME OPTIONS]\n");
 }
 
 struct Options
@@ -70,8 +78,28 @@ struct Options
     double step = 0.0; // 0: real time
     bool seeded = false;
     uint32_t seed = 0;
-    int jobWorkers = -1; // -1: the job system's default
+    int jobWorkers = -1;    // -1: the job system's default
+    std::string screenshot; // absolute: the player leaves its working folder for the data folder
+    int screenWidth = 1024;
+    int screenHeight = 768;
 };
+
+// "WxH" with both sides 1..16384.
+bool ParseScreenSize(const char* text, int& width, int& height)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long w = std::strtol(text, &end, 10);
+    if (end == text || *end != 'x' || errno == ERANGE || w < 1 || w > 16384)
+        return false;
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || errno == ERANGE || h < 1 || h > 16384)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -113,6 +141,18 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
             options.jobWorkers = static_cast<int>(workers);
         }
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+        {
+            std::error_code error;
+            options.screenshot = std::filesystem::absolute(argv[++i], error).string();
+            if (error)
+                return false;
+        }
+        else if (std::strcmp(argv[i], "--screen-size") == 0 && i + 1 < argc)
+        {
+            if (!ParseScreenSize(argv[++i], options.screenWidth, options.screenHeight))
+                return false;
+        }
         else if (std::strcmp(argv[i], "--") == 0)
             break;
         else if (std::strcmp(argv[i], "--window") == 0)
@@ -146,6 +186,16 @@ int main(int argc, char** argv)
     if (options.step > 0.0)
         SetTimeSinceStartupSource(&SteppedClock);
     InitPlatformRuntime(argc, argv);
+    // Frames are drawn on the OpenGL ES device.
+    RegisterGfxDeviceGLES();
+    InstallCameraClearRender();
+    if (!options.window)
+    {
+        osshim::Screen screen = osshim::GetMainScreen();
+        screen.bounds = {0.0, 0.0, static_cast<double>(options.screenWidth), static_cast<double>(options.screenHeight)};
+        screen.scale = 1.0;
+        osshim::SetMainScreen(screen);
+    }
     // Made before the engine's start-up, which keeps a queue it finds.
     if (options.jobWorkers > 0)
         CreateWorkerJobQueue("Vanto Job System", "Worker Thread", options.jobWorkers);
@@ -171,9 +221,17 @@ int main(int argc, char** argv)
     long counted = 0;
     bool reportedFirstFrame = false;
     bool reportedScene = false;
+    bool screenshotRequested = false;
     const auto afterFrame = [&]
     {
         s_SteppedClock += options.step;
+        // The request is served when the next frame is presented: the last one asked for.
+        if (!options.screenshot.empty() && !screenshotRequested &&
+            (options.frames == 0 || controller.GetFramesRun() >= options.frames - 1))
+        {
+            screenshotRequested = true;
+            RequestScreenshot(options.screenshot.c_str(), 1);
+        }
         if (const TimeManager* time = GetTimeManagerPtr())
             counted = static_cast<long>(time->GetFrameCount());
         if (controller.GetFramesRun() == 0)
@@ -202,6 +260,13 @@ int main(int argc, char** argv)
                (controller.GetFramesRun() > 0 && !controller.IsEngineReady()); // unloaded
     };
 
+    // A request placed after the last frame (the window's loop ends on it) is served from that frame,
+    // while its context still exists.
+    const auto serveLateScreenshot = [&controller]
+    {
+        if (IsScreenshotRequested() && controller.GetMainDisplay() != nullptr)
+            CaptureScreenshotFromLastFrameGLES(controller.GetMainDisplay()->GetSurfaceGLES());
+    };
     if (options.window)
     {
         WindowFrontEnd window(controller, mainQueue);
@@ -215,6 +280,8 @@ int main(int argc, char** argv)
         }
         window.Run(bundle, stop);
         afterFrame();
+        serveLateScreenshot();
+        WaitForScreenshotWriter();
     }
     else
     {
@@ -225,12 +292,14 @@ int main(int argc, char** argv)
         else
             while (!stop())
                 headless.Step();
+        serveLateScreenshot();
     }
 
     std::printf("vanto: ran %ld frames; the time manager counted %ld\n", controller.GetFramesRun(), counted);
     std::fflush(stdout);
     if (!quit)
         controller.WillTerminate();
+    WaitForScreenshotWriter();
     RouteEngineCallbacks(nullptr);
     EngineCoreShutdown();
     return 0;

@@ -3,16 +3,97 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "Classes/MainThreadQueue.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowInput.h"
+#include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/Platform/PlatformQueries.h"
+#include "Runtime/Player/DisplaySurfaceGlue.h"
+#include "Shims/OS/GLContext.h"
 #include "Shims/OS/Views.h"
 
 namespace
 {
 WindowFrontEnd::EventHook s_InputHook = nullptr;
+SDL_Window* s_GLWindow = nullptr;
+GLuint s_PresentFramebuffer = 0;
+
+const GLESEntryPoints& WindowGL()
+{
+    static const GLESEntryPoints table = []
+    {
+        GLESEntryPoints entries{};
+        const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
+        ForEachGLESEntryPoint(entries,
+                              [&lookup](const char* name, auto& entry) {
+                                  entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+                                      lookup.symbol(name, lookup.userData));
+                              });
+        return entries;
+    }();
+    return table;
+}
+
+// The window's contexts: OpenGL ES contexts of SDL on the window's EGL surface, sharing with the one
+// given by being made while it is current.
+void* CreateWindowGLContext(int api, void* share)
+{
+    if (s_GLWindow == nullptr)
+        return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, api);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, share != nullptr ? 1 : 0);
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    if (share != nullptr)
+        SDL_GL_MakeCurrent(s_GLWindow, static_cast<SDL_GLContext>(share));
+    SDL_GLContext context = SDL_GL_CreateContext(s_GLWindow);
+    // Creation makes the new context current; the caller decides what is current.
+    SDL_GL_MakeCurrent(s_GLWindow, previous);
+    return context;
+}
+
+bool MakeWindowGLContextCurrent(void* context)
+{
+    return s_GLWindow != nullptr && SDL_GL_MakeCurrent(s_GLWindow, static_cast<SDL_GLContext>(context)) == 0;
+}
+
+void DestroyWindowGLContext(void* context)
+{
+    // Once the window is gone its contexts went with the video subsystem.
+    if (s_GLWindow == nullptr)
+        return;
+    if (SDL_GL_GetCurrentContext() == context && s_GLWindow != nullptr)
+        SDL_GL_MakeCurrent(s_GLWindow, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+}
+
+const osshim::GLContextBackend kWindowGLBackend{&CreateWindowGLContext, &MakeWindowGLContextCurrent,
+                                                &DestroyWindowGLContext};
+
+// Shows the layer's renderbuffer: copied to the window's framebuffer, then the buffers are swapped.
+bool PresentToWindow(uint32_t renderbuffer, int32_t width, int32_t height)
+{
+    const GLESEntryPoints& gl = WindowGL();
+    if (s_GLWindow == nullptr || gl.glBlitFramebuffer == nullptr)
+        return false;
+    if (s_PresentFramebuffer == 0)
+        gl.glGenFramebuffers(1, &s_PresentFramebuffer);
+    if (!BindFramebufferGLES(1, s_PresentFramebuffer))
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, s_PresentFramebuffer);
+    gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    if (!BindFramebufferGLES(0, 0))
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(s_GLWindow, &windowWidth, &windowHeight);
+    gl.glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(s_GLWindow);
+    NotifyCurrentContextGLES();
+    return true;
+}
 
 SDL_Window* AsWindow(void* window)
 {
@@ -51,14 +132,20 @@ WindowFrontEnd::~WindowFrontEnd()
 
 bool WindowFrontEnd::Open(const char* title, int width, int height, std::string& error)
 {
+    // The OpenGL ES context comes through EGL on the window, also on X11.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
         return false;
     }
     m_VideoOpen = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (window == nullptr)
     {
         error = SDL_GetError();
@@ -67,6 +154,9 @@ bool WindowFrontEnd::Open(const char* title, int width, int height, std::string&
     }
     m_Window = window;
     m_CloseRequested = false;
+    s_GLWindow = window;
+    osshim::SetGLContextBackend(&kWindowGLBackend);
+    osshim::SetGLLayerPresenter(&PresentToWindow);
     // SDL keeps the screen awake by default; with a window the desktop's screen saver follows the
     // engine's idle timer instead.
     SetScreenSleepHook(&ApplyScreenSaver);
@@ -179,6 +269,10 @@ void WindowFrontEnd::Close()
     DisconnectScreens();
     if (m_Window != nullptr)
     {
+        osshim::SetGLLayerPresenter(nullptr);
+        osshim::SetGLContextBackend(nullptr);
+        s_GLWindow = nullptr;
+        s_PresentFramebuffer = 0;
         SetScreenSleepHook(nullptr);
         DisconnectWindowInput();
         SDL_DestroyWindow(AsWindow(m_Window));

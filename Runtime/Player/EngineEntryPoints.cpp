@@ -1,4 +1,5 @@
 #include "Runtime/Player/EngineEntryPoints.h"
+#include "Runtime/Player/Screenshot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -318,9 +319,13 @@ void ShutdownEngine()
         s_FirstSceneOperation = nullptr;
     }
     GetEngineSplashScreen() = EngineSplashScreen();
+    // A screenshot still being written is finished before anything goes.
+    WaitForScreenshotWriter();
     static_cast<void>(PlayerCleanup(true));
     CleanupRenderTexturePool();
     RenderTexture::CleanupSurfaceMap();
+    if (s_Shell.destroyDisplayBuffers != nullptr)
+        s_Shell.destroyDisplayBuffers();
     DestroyGfxDevice();
 }
 

@@ -24,6 +24,8 @@ struct ShellCallbacks
     void (*gfxInited)() = nullptr;
     void (*quit)() = nullptr;
     void (*unload)() = nullptr;
+    // The displays' engine surfaces go before the graphics device does.
+    void (*destroyDisplayBuffers)() = nullptr;
 };
 void SetShellCallbacks(const ShellCallbacks& callbacks);
 

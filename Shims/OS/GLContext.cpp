@@ -20,6 +20,29 @@ struct GLContextDisplay
 };
 
 thread_local GLContext* t_GLContextCurrent = nullptr;
+const GLContextBackend* s_GLContextBackend = nullptr;
+GLLayerPresenter s_GLLayerPresenter = nullptr;
+long s_GLLayerPresents = 0;
+
+constexpr unsigned kGLRenderbufferTarget = 0x8D41;  // GL_RENDERBUFFER
+constexpr unsigned kGLRenderbufferBinding = 0x8CA7; // GL_RENDERBUFFER_BINDING
+constexpr unsigned kGLRGBA8 = 0x8058;
+
+bool LoadGLLibrary(std::string& error)
+{
+    static void* s_Library = dlopen("libGLESv2.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (s_Library == nullptr)
+        error = std::string("libGLESv2.so.2 cannot be loaded: ") + dlerror();
+    return s_Library != nullptr;
+}
+
+template <typename Function> Function GLFunction(const char* name)
+{
+    std::string error;
+    if (!LoadGLLibrary(error))
+        return nullptr;
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
 thread_local std::string t_GLContextError;
 
 std::string GLContextEGLError(const char* what)
@@ -38,11 +61,8 @@ const GLContextDisplay& GetGLContextDisplay()
     std::call_once(s_Once,
                    []
                    {
-                       if (dlopen("libGLESv2.so.2", RTLD_NOW | RTLD_GLOBAL) == nullptr)
-                       {
-                           s_Display.error = std::string("libGLESv2.so.2 cannot be loaded: ") + dlerror();
+                       if (!LoadGLLibrary(s_Display.error))
                            return;
-                       }
                        EGLDisplay display =
                            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
                        if (display == EGL_NO_DISPLAY)
@@ -90,9 +110,39 @@ const GLContextDisplay& GetGLContextDisplay()
 }
 } // namespace
 
+void SetGLContextBackend(const GLContextBackend* backend)
+{
+    s_GLContextBackend = backend;
+}
+
 std::unique_ptr<GLContext> GLContext::Create(int api, const GLContext* shareGroup)
 {
     t_GLContextError.clear();
+    if (s_GLContextBackend != nullptr && (shareGroup == nullptr || shareGroup->m_Backend == s_GLContextBackend))
+    {
+        std::string error;
+        if (api != 2 && api != 3)
+        {
+            t_GLContextError = "only OpenGL ES API 2 and 3 exist";
+            return nullptr;
+        }
+        if (!LoadGLLibrary(error))
+        {
+            t_GLContextError = error;
+            return nullptr;
+        }
+        void* context = s_GLContextBackend->create(api, shareGroup != nullptr ? shareGroup->m_Context : nullptr);
+        if (context == nullptr)
+        {
+            t_GLContextError = "the window gave no OpenGL ES context";
+            return nullptr;
+        }
+        std::unique_ptr<GLContext> result(new GLContext());
+        result->m_API = api;
+        result->m_Backend = s_GLContextBackend;
+        result->m_Context = context;
+        return result;
+    }
     const GLContextDisplay& display = GetGLContextDisplay();
     if (display.display == EGL_NO_DISPLAY)
     {
@@ -130,9 +180,14 @@ std::unique_ptr<GLContext> GLContext::Create(int api, const GLContext* shareGrou
 
 GLContext::~GLContext()
 {
-    const GLContextDisplay& display = GetGLContextDisplay();
     if (t_GLContextCurrent == this)
         SetCurrent(nullptr);
+    if (m_Backend != nullptr)
+    {
+        m_Backend->destroy(m_Context);
+        return;
+    }
+    const GLContextDisplay& display = GetGLContextDisplay();
     if (m_Surface != nullptr)
         eglDestroySurface(display.display, m_Surface);
     // A context still current on another thread is destroyed by EGL once released there.
@@ -142,6 +197,20 @@ GLContext::~GLContext()
 bool GLContext::SetCurrent(GLContext* context)
 {
     t_GLContextError.clear();
+    // A window's context is made current (or released) by its own backend.
+    const GLContextBackend* backend = context != nullptr              ? context->m_Backend
+                                      : t_GLContextCurrent != nullptr ? t_GLContextCurrent->m_Backend
+                                                                      : nullptr;
+    if (backend != nullptr)
+    {
+        if (!backend->makeCurrent(context != nullptr ? context->m_Context : nullptr))
+        {
+            t_GLContextError = "the window's context could not be made current";
+            return false;
+        }
+        t_GLContextCurrent = context;
+        return true;
+    }
     const GLContextDisplay& display = GetGLContextDisplay();
     if (display.display == EGL_NO_DISPLAY)
     {
@@ -178,6 +247,44 @@ uint64_t GetCurrentNativeGLContext()
 void* GetGLExtensionProcAddress(const char* name)
 {
     return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+bool RenderbufferStorageFromLayer(const GLLayer* layer)
+{
+    using Storage = void (*)(unsigned, unsigned, int, int);
+    static const auto storage = GLFunction<Storage>("glRenderbufferStorage");
+    if (storage == nullptr || GetCurrentNativeGLContext() == kNoNativeGLContext)
+        return false;
+    if (layer == nullptr)
+    {
+        storage(kGLRenderbufferTarget, kGLRGBA8, 0, 0);
+        return true;
+    }
+    storage(kGLRenderbufferTarget, kGLRGBA8, layer->drawableWidth, layer->drawableHeight);
+    return true;
+}
+
+void SetGLLayerPresenter(GLLayerPresenter presenter)
+{
+    s_GLLayerPresenter = presenter;
+}
+
+bool PresentRenderbuffer(const GLLayer* layer)
+{
+    ++s_GLLayerPresents;
+    if (layer == nullptr || s_GLLayerPresenter == nullptr)
+        return layer != nullptr;
+    using GetIntegerv = void (*)(unsigned, int*);
+    static const auto getIntegerv = GLFunction<GetIntegerv>("glGetIntegerv");
+    int renderbuffer = 0;
+    if (getIntegerv != nullptr)
+        getIntegerv(kGLRenderbufferBinding, &renderbuffer);
+    return s_GLLayerPresenter(static_cast<uint32_t>(renderbuffer), layer->drawableWidth, layer->drawableHeight);
+}
+
+long GetPresentedRenderbufferCount()
+{
+    return s_GLLayerPresents;
 }
 
 std::string LastGLContextError()

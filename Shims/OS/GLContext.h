@@ -10,6 +10,40 @@
 // (a 1×1 pbuffer when the display cannot do without one). A context is current on one thread at a time.
 namespace osshim
 {
+// Where contexts come from instead of the surfaceless display: the window front end makes them on its
+// window (SDL over EGL). Each function gets and gives the native EGL context.
+struct GLContextBackend
+{
+    void* (*create)(int api, void* shareContext) = nullptr;
+    // Null: no context current.
+    bool (*makeCurrent)(void* context) = nullptr;
+    void (*destroy)(void* context) = nullptr;
+};
+// Contexts made afterwards come from the backend (null: the surfaceless display again).
+void SetGLContextBackend(const GLContextBackend* backend);
+
+// The stand-in of the OpenGL ES layer a rendering view draws into: its drawable's pixel size and the
+// drawable properties the shell sets. Headless, its storage is an RGBA8 renderbuffer of that size and
+// presenting shows nothing; in a window, the presenter shows it.
+struct GLLayer
+{
+    int32_t drawableWidth = 0;
+    int32_t drawableHeight = 0;
+    bool opaque = false;
+    bool retainedBacking = true;
+    uint32_t colorFormat = 0x8058;
+};
+// Gives the renderbuffer bound to GL_RENDERBUFFER the layer's storage; a null layer gives the storage
+// back (the renderbuffer becomes empty). False without a current context or GL library.
+bool RenderbufferStorageFromLayer(const GLLayer* layer);
+// Shows the renderbuffer bound to GL_RENDERBUFFER (of the layer's size) on the screen.
+using GLLayerPresenter = bool (*)(uint32_t renderbuffer, int32_t width, int32_t height);
+// Null: presenting shows nothing (headless).
+void SetGLLayerPresenter(GLLayerPresenter presenter);
+bool PresentRenderbuffer(const GLLayer* layer);
+// Times PresentRenderbuffer was called (tests).
+long GetPresentedRenderbufferCount();
+
 // The engine's handle of "no current context".
 inline constexpr uint64_t kNoNativeGLContext = 0xdeaddeaddeaddeadull;
 
@@ -34,6 +68,7 @@ private:
     GLContext() = default;
 
     int m_API = 0;
+    const GLContextBackend* m_Backend = nullptr;
     void* m_Context = nullptr; // EGLContext
     void* m_Surface = nullptr; // EGLSurface of the pbuffer fallback, else none
 };

@@ -21,8 +21,7 @@ bool TestShellMakeCurrent()
 bool TestShellInit(int)
 {
     ++s_InitCalls;
-    TestShellMakeCurrent();
-    return false;
+    return TestShellMakeCurrent();
 }
 
 void TestShellPresent()

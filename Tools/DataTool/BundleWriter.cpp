@@ -332,6 +332,19 @@ bool ReadCamera(const rapidjson::Value& entry, std::optional<BundleWriter::Camer
     out = BundleWriter::CameraDescription{};
     BundleWriter::CameraDescription& camera = *out;
     const rapidjson::Value& value = member->value;
+    if (value.HasMember("backgroundColor"))
+    {
+        float color[3] = {};
+        if (!ReadVector(value, "backgroundColor", color, error))
+            return false;
+        for (float channel : color)
+            if (!(channel >= 0.0f && channel <= 1.0f))
+            {
+                error = "\"backgroundColor\" channels must lie in 0..1";
+                return false;
+            }
+        camera.backgroundColor = std::array<float, 3>{color[0], color[1], color[2]};
+    }
     return ReadFloat(value, "depth", camera.depth, error) &&
            ReadFloat(value, "fieldOfView", camera.fieldOfView, error) &&
            ReadFloat(value, "nearClipPlane", camera.nearClipPlane, error) &&
@@ -525,6 +538,12 @@ struct SceneWriter
         camera->SetFar(description.farClipPlane);
         camera->SetOrthographic(description.orthographic);
         camera->SetOrthographicSize(description.orthographicSize);
+        if (description.backgroundColor)
+        {
+            const std::array<float, 3>& color = *description.backgroundColor;
+            camera->SetBackgroundColor(ColorRGBAf(color[0], color[1], color[2], 0.0f));
+            camera->SetClearFlags(Camera::kClearSolidColor);
+        }
         return true;
     }
 

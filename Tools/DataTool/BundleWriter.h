@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ public:
         float farClipPlane = 1000.0f;
         bool orthographic = false;
         float orthographicSize = 5.0f;
+        // Given: the camera clears to this colour (linear 0..1 RGB, alpha 0) instead of the skybox.
+        std::optional<std::array<float, 3>> backgroundColor;
     };
 
     struct GameObjectDescription

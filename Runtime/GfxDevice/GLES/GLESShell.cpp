@@ -21,7 +21,7 @@ GLESShellOperations SetGLESShellOperations(const GLESShellOperations& operations
 bool InitRenderingContextGLES(int api)
 {
     const GLESShellOperations& shell = ShellOperationsGLES();
-    return shell.initRenderingContext != nullptr && shell.initRenderingContext(api);
+    return shell.initRenderingContext == nullptr || shell.initRenderingContext(api);
 }
 
 bool MakeMainContextCurrentGLES()

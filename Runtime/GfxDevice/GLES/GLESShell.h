@@ -7,7 +7,7 @@
 struct GLESShellOperations
 {
     // Initialises the main display's rendering for GL API 2 or 3 and makes its context current;
-    // answers whether the shell already held a rendering context.
+    // answers whether the shell already held a rendering context (without one the device cannot start).
     bool (*initRenderingContext)(int api) = nullptr;
     bool (*makeMainContextCurrent)() = nullptr;
     void (*presentFrame)() = nullptr;

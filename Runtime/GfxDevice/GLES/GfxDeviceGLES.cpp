@@ -159,7 +159,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
 bool GfxDeviceGLES::InitBackend(int level)
 {
     s_GLESContextLevel = level;
-    InitRenderingContextGLES(level == 1 ? 2 : 3);
+    if (!InitRenderingContextGLES(level == 1 ? 2 : 3))
+        return false;
     gGLESDeviceState = &m_State;
     m_Renderer = level == 1 ? kGfxRendererOpenGLES20 : (level <= 4 ? kGfxRendererOpenGLES3x : kGfxRendererOpenGLCore);
     m_Contexts = std::make_unique<ContextTableGLES>(*this, m_Api);

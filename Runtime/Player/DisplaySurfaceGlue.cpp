@@ -1,0 +1,262 @@
+#include "Runtime/Player/DisplaySurfaceGlue.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/FrameBufferGLES.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/Screenshot.h"
+#include "Runtime/Settings/PlayerSettings.h"
+
+namespace
+{
+// The texture identifier under which the display copy samples its source.
+TextureID s_DisplayCopyTexture = 0;
+
+GfxDeviceGLES* DisplayGlueDevice()
+{
+    GfxDevice* device = GetUncheckedRealGfxDevice();
+    if (device == nullptr)
+        return nullptr;
+    const int renderer = device->GetRenderer();
+    if (renderer != kGfxRendererOpenGLES20 && renderer != kGfxRendererOpenGLES3x && renderer != kGfxRendererOpenGLCore)
+        return nullptr;
+    return static_cast<GfxDeviceGLES*>(device);
+}
+
+void FillDisplaySurface(RenderSurfaceGLES& surface, bool color, const DisplaySurfaceDesc& desc)
+{
+    surface.width = desc.width;
+    surface.height = desc.height;
+    surface.depth = 1;
+    surface.samples = std::max(desc.samples, 1);
+    surface.dimension = 2;
+    surface.isColor = color ? 1 : 0;
+    surface.isBackBuffer = 0;
+    surface.contentsState = 0;
+    surface.storeAction = 0;
+}
+
+// The identifier's record goes; the GL texture stays with the shell.
+void ForgetDisplayTexture(RenderSurfaceGLES& surface)
+{
+    if (surface.textureID != 0)
+    {
+        ForgetTextureGLES(surface.textureID);
+        surface.textureID = 0;
+    }
+}
+} // namespace
+
+bool IsScreenshotCapturePending()
+{
+    return IsScreenshotRequested();
+}
+
+void CaptureScreenshotNow()
+{
+    UpdateCaptureScreenshot();
+}
+
+bool GetDisableDepthAndStencilBuffers()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->disableDepthAndStencilBuffers;
+}
+
+int GetMainDisplaySampleCount(int requested)
+{
+    int count = requested;
+    if (const QualitySettings* quality = GetQualitySettingsPtr())
+        count = quality->GetCurrent().antiAliasing;
+    return std::clamp(count, 0, 4);
+}
+
+bool IsMainDisplaySRGB()
+{
+    return GetActiveColorSpace() == 1;
+}
+
+RenderSurfaceBase* CreateRenderSurfaceGLES(RenderSurfaceBase* surface, bool color, uint32_t glName, bool isTexture,
+                                           uint32_t internalFormat, const DisplaySurfaceDesc& desc)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device == nullptr)
+        return nullptr;
+    if (surface == nullptr)
+        surface = device->AllocRenderSurface(color);
+    RenderSurfaceGLES& gles = *AsGLES(surface);
+    FillDisplaySurface(gles, color, desc);
+    gles.flags = 0;
+    gles.formatIndex = device->GetApi().translate.GetFormatIndexForInternalFormat(internalFormat);
+    gles.stencilBuffer = 0;
+    if (isTexture)
+    {
+        if (gles.textureID == 0)
+            gles.textureID = device->AllocTextureID();
+        TextureGLES record;
+        record.name = glName;
+        record.dimension = 2;
+        record.formatIndex = gles.formatIndex;
+        record.width = desc.width;
+        record.height = desc.height;
+        SetTextureRecordGLES(gles.textureID, record);
+        gles.buffer = 0;
+    }
+    else
+    {
+        ForgetDisplayTexture(gles);
+        gles.buffer = glName;
+    }
+    return surface;
+}
+
+RenderSurfaceBase* CreateOrResetDummySurface(RenderSurfaceBase* surface, bool color, const DisplaySurfaceDesc& desc)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (surface == nullptr)
+    {
+        if (device == nullptr)
+            return nullptr;
+        surface = device->AllocRenderSurface(color);
+    }
+    RenderSurfaceGLES& gles = *AsGLES(surface);
+    ForgetDisplayTexture(gles);
+    gles.buffer = 0;
+    gles.stencilBuffer = 0;
+    gles.formatIndex = 0;
+    FillDisplaySurface(gles, color, desc);
+    gles.samples = 1;
+    gles.flags = kSurfaceNoStorage;
+    return surface;
+}
+
+void DestroyRenderSurface(RenderSurfaceBase* surface)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (surface == nullptr || device == nullptr)
+        return;
+    // The GL objects are the shell's: the record is emptied before the device destroys it, so the
+    // device deletes no name and no framebuffer of the shell.
+    RenderSurfaceGLES& gles = *AsGLES(surface);
+    ForgetDisplayTexture(gles);
+    gles.buffer = 0;
+    gles.stencilBuffer = 0;
+    gles.sharedCount = nullptr;
+    gles.isBackBuffer = 0;
+    device->DestroyRenderSurface(surface);
+}
+
+void RegisterFramebufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device == nullptr)
+        return;
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, color, depth);
+    device->GetFrameBuffer().RegisterFramebuffer(setup, framebuffer, GetCurrentGLESNativeContext());
+}
+
+void ApplyMainSurfaceToEngine(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device == nullptr || color == nullptr || depth == nullptr)
+        return;
+    device->SetBackBufferSurfaces(color, depth);
+    device->InvalidateState();
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetScreenSize(color->width, color->height);
+}
+
+void DetachCamerasFromSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (GfxDeviceGLES* device = DisplayGlueDevice())
+        device->GetApi().gl.glFinish();
+    dynamic_array<Object*> cameras(kMemDefault);
+    Object::FindObjectsOfType(&TypeOf::Camera, cameras, false);
+    for (Object* object : cameras)
+    {
+        auto* camera = static_cast<Camera*>(object);
+        Texture* target = camera->GetTargetTexture();
+        if (target == nullptr || !target->IsDerivedFrom(&TypeOf::RenderTexture))
+            continue;
+        const auto* texture = static_cast<const RenderTexture*>(target);
+        const RenderSurfaceBase* targetColor = texture->GetColorSurface();
+        const RenderSurfaceBase* targetDepth = texture->GetDepthSurface();
+        if ((color != nullptr && targetColor == color) || (depth != nullptr && targetDepth == depth))
+            camera->SetTargetTexture(nullptr);
+    }
+}
+
+void SetRenderTargetToSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device == nullptr || color == nullptr)
+        return;
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, color, depth);
+    device->SetRenderTargets(setup);
+}
+
+void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* systemColor,
+                                RenderSurfaceBase* systemDepth)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device == nullptr || source == nullptr || systemColor == nullptr)
+        return;
+    const TextureGLES* sourceTexture = QueryTextureGLES(source->textureID);
+    if (sourceTexture == nullptr)
+        return;
+    // The display's own identifier samples the source's GL texture.
+    if (s_DisplayCopyTexture == 0)
+        s_DisplayCopyTexture = device->AllocTextureID();
+    SetTextureRecordGLES(s_DisplayCopyTexture, *sourceTexture);
+
+    SetRenderTargetToSurfaces(systemColor, systemDepth);
+    FrameBufferGLES& framebuffer = device->GetFrameBuffer();
+    framebuffer.PrepareForRendering();
+    BlitProgramGLES& blitter = framebuffer.Blitter();
+    if (blitter.program == 0 && !CreateBlitProgram(device->GetApi(), *device, blitter, kBlitOutputOpaque, false))
+        return;
+    BlitTextureRect(device->GetApi(), *device, blitter, source->width, source->height, s_DisplayCopyTexture, 0, 0,
+                    source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
+}
+
+bool BindFramebufferGLES(int target, uint32_t framebuffer)
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device == nullptr)
+        return false;
+    device->GetApi().BindFramebuffer(target, GLESHandle{framebuffer, GetCurrentGLESNativeContext()});
+    return true;
+}
+
+void NotifyCurrentContextGLES()
+{
+    if (GfxDeviceGLES* device = DisplayGlueDevice())
+        device->GetFrameBuffer().Invalidate();
+}
+
+bool HasGLExtension(const char* name)
+{
+    const GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device == nullptr || name == nullptr)
+        return false;
+    const auto* extensions =
+        reinterpret_cast<const char*>(const_cast<GfxDeviceGLES*>(device)->GetApi().gl.glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr)
+        return false;
+    const std::string list = std::string(" ") + extensions + " ";
+    return list.find(std::string(" ") + name + " ") != std::string::npos;
+}
