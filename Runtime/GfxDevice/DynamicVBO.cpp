@@ -64,7 +64,7 @@ void SetDynamicVBODefaultStreamsFunc(DynamicVBODefaultStreamsFunc func)
     s_DefaultStreamsFunc = func;
 }
 
-DynamicVBO::DynamicVBO() : m_QuadIndices(kMemTempAlloc), m_OffMainThread(!IsMainThread())
+DynamicVBO::DynamicVBO() : m_QuadIndices(kMemTempAlloc), m_OffMainThread(!CurrentThread::IsMainThread())
 {
 }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/RenderManager.h"
 
+#include "Runtime/Objects/RegisteredTypes.h"
+
 #include <algorithm>
 #include <utility>
 
