@@ -382,6 +382,7 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
     if (m_CachedMesh == nullptr)
         return -1;
     UploadIfPending(m_CachedMesh);
+    UploadIfPending(m_CachedAdditionalMesh);
     RenderNodeCullEntry entry;
     entry.renderer = this;
     entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());

@@ -559,6 +559,8 @@ void Renderer::InitializeClass()
     handler.RegisterMessageCallback(&TypeOf::Renderer, kOnTransformChanged, &RendererOnTransformChanged,
                                     &TypeOf::Int);
     handler.RegisterMessageCallback(&TypeOf::Renderer, kOnLayersChanged, &RendererOnLayersChanged, nullptr);
+    // Registered once even when the class is initialised again.
+    GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&HideIdentityTransformBeforeSceneObjectsGo);
     GetEngineCallbacks().beforeObjectsDestroyed.Register(&HideIdentityTransformBeforeSceneObjectsGo);
 }
 
