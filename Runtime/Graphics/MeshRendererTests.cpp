@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Testing/LogCapture.h"
+#include "Tools/Serialize/RendererWriter.h"
 
 namespace
 {
@@ -349,5 +350,53 @@ TEST_F(MeshRendererTest, DrawProceduralChecksCapabilitiesAndCountsVertices)
     Graphics::DrawProceduralIndirect(kPrimitiveTriangles, 0, 0);
     EXPECT_EQ(1u, log.CountOf("Graphics.DrawProcedural with invalid buffer"));
     EXPECT_EQ(2, device.nullDraws);
+}
+} // namespace
+
+namespace
+{
+// The tools' writers produce exactly the bytes the components write, and the components read them back.
+TEST_F(MeshRendererTest, WrittenRecordsMatchTheComponentsStreamForm)
+{
+    MeshRendererRecord record;
+    record.renderer.castShadows = 2;
+    record.renderer.receiveShadows = 0;
+    record.renderer.lightmapIndex = 7;
+    record.renderer.lightmapTilingOffset[2] = 0.5f;
+    record.renderer.staticBatchSubMeshCount = 0;
+    record.renderer.sortingOrder = -3;
+    dynamic_array<uint8_t> written(kMemTest);
+    WriteMeshRenderer(record, false, written);
+
+    MeshRenderer* stored = VANTO_NEW(MeshRenderer, kMemTest)(kMemTest);
+    Object::AssignNewInstanceID(stored);
+    stored->SetCastShadows(2);
+    stored->SetReceiveShadows(false);
+    stored->SetLightmapIndex(0, 7);
+    stored->SetLightmapST(0, Vector4f(1, 1, 0.5f, 0));
+    stored->SetSortingOrder(-3);
+    const dynamic_array<uint8_t> expected = WriteObjectBytes(*stored);
+    ASSERT_EQ(expected.size(), written.size());
+    EXPECT_EQ(0, std::memcmp(expected.data(), written.data(), written.size()));
+
+    MeshRenderer* read = VANTO_NEW(MeshRenderer, kMemTest)(kMemTest);
+    Object::AssignNewInstanceID(read);
+    ReadObjectBytes(*read, written);
+    EXPECT_EQ(2, read->GetCastShadows());
+    EXPECT_FALSE(read->GetReceiveShadows());
+    EXPECT_EQ(7, read->GetLightmapIndex(0));
+    EXPECT_EQ(-3, read->GetSortingOrder());
+    DestroyAndFreeObject(stored);
+    DestroyAndFreeObject(read);
+
+    MeshFilterRecord filter;
+    dynamic_array<uint8_t> filterBytes(kMemTest);
+    WriteMeshFilter(filter, false, filterBytes);
+    MeshFilter* emptyFilter = VANTO_NEW(MeshFilter, kMemTest)(kMemTest);
+    Object::AssignNewInstanceID(emptyFilter);
+    const dynamic_array<uint8_t> filterExpected = WriteObjectBytes(*emptyFilter);
+    ASSERT_EQ(filterExpected.size(), filterBytes.size());
+    EXPECT_EQ(0, std::memcmp(filterExpected.data(), filterBytes.data(), filterBytes.size()));
+    DestroyAndFreeObject(emptyFilter);
 }
 } // namespace
