@@ -11,7 +11,9 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 
@@ -23,8 +25,25 @@ constexpr int kHullStage = 4;
 constexpr int kDomainStage = 5;
 constexpr uint32_t kDynamicVertexStride = 24;
 
-constinit uint32_t s_DynamicGeometryChannels = 0;
+// Dynamic geometry vertices: position (3 floats), colour (4 bytes), first UV set (2 floats): 24 bytes.
+constexpr uint32_t kDynamicGeometryChannels = (1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
+                                              (1u << kVertexChannelTexCoord0);
+constinit uint32_t s_DynamicGeometryChannels = kDynamicGeometryChannels;
 constinit VertexFormat* s_DynamicGeometryFormat = nullptr;
+
+VertexFormat& DynamicGeometryFormat()
+{
+    if (s_DynamicGeometryFormat == nullptr)
+    {
+        ChannelInfoArray layout{};
+        layout[kVertexChannelPosition] = {0, 0, kElementFloat32, 3};
+        layout[kVertexChannelColor] = {0, 12, kElementUNorm8, 4};
+        layout[kVertexChannelTexCoord0] = {0, 16, kElementFloat32, 2};
+        s_DynamicGeometryFormat = &GetVertexFormatCache().GetOrCreate(layout);
+        s_DynamicGeometryChannels = kDynamicGeometryChannels;
+    }
+    return *s_DynamicGeometryFormat;
+}
 
 uint32_t RequestedMask(const uint32_t* channels)
 {
@@ -39,9 +58,7 @@ DynamicVBOChunkRange DynamicNodeRange(const RenderNode& node)
 
 VertexDeclaration* DynamicGeometryDeclaration(GfxDevice& device, const uint32_t* channels)
 {
-    return s_DynamicGeometryFormat != nullptr
-               ? s_DynamicGeometryFormat->GetVertexDeclaration(device, RequestedMask(channels))
-               : nullptr;
+    return DynamicGeometryFormat().GetVertexDeclaration(device, RequestedMask(channels));
 }
 } // namespace
 

@@ -19,7 +19,7 @@ struct RendererRecord
     uint16_t lightmapIndexDynamic = 0xFFFF;
     float lightmapTilingOffset[4] = {1, 1, 0, 0};
     float lightmapTilingOffsetDynamic[4] = {1, 1, 0, 0};
-    dynamic_array<SerializedReference> materials;
+    dynamic_array<SerializedReference> materials{kMemDefault};
     uint16_t staticBatchFirstSubMesh = 0;
     uint16_t staticBatchSubMeshCount = 0;
     SerializedReference staticBatchRoot;
