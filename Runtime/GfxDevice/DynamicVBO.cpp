@@ -64,9 +64,7 @@ void SetDynamicVBODefaultStreamsFunc(DynamicVBODefaultStreamsFunc func)
     s_DefaultStreamsFunc = func;
 }
 
-DynamicVBO::DynamicVBO() : m_QuadIndices(kMemTempAlloc), m_OffMainThread(!CurrentThread::IsMainThread())
-{
-}
+DynamicVBO::DynamicVBO() : m_QuadIndices(kMemTempAlloc), m_OffMainThread(!CurrentThread::IsMainThread()) {}
 
 DynamicVBO::~DynamicVBO() = default;
 
@@ -280,9 +278,7 @@ void DynamicVBO::DrawRecord(const DynamicVBOChunkHandle&, const uint32_t*, uint3
 {
 }
 
-void DynamicVBO::EndChunk(const DynamicVBOChunkHandle&, uint32_t, uint32_t)
-{
-}
+void DynamicVBO::EndChunk(const DynamicVBOChunkHandle&, uint32_t, uint32_t) {}
 
 GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, int usage, uint32_t minVertexBytes, uint32_t minIndexBytes)
     : m_Device(device), m_Usage(usage), m_VertexBuffers(kMemDefault), m_IndexBuffers(kMemDefault),

@@ -63,7 +63,8 @@ public:
                 owned.reset();
     }
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration*, const DrawBuffersExtra*) override
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration*,
+                     const DrawBuffersExtra*) override
     {
         VBOTestDraw draw;
         draw.indexBuffer = indexBuffer;

@@ -16,8 +16,6 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/SharedMaterialData.h"
 
 namespace
 {
@@ -29,42 +27,13 @@ CallbackArray<BaseRenderer* const*, int, Camera*, const Matrix4x4f&>& WillRender
     return s_Callbacks[std::min<uint32_t>(kind, kRendererKindCount - 1)];
 }
 
-// The shared data of a slot's material, or of the blank material for an empty or missing slot.
+constinit RendererMaterialFunctions s_MaterialFunctions;
+
 RenderNodeMaterial AcquireNodeMaterial(int32_t materialID, bool readyOnly, bool& ok)
 {
-    ok = true;
-    Object* object = nullptr;
-    if (materialID != 0)
-        object = readyOnly ? FindObjectInRegistry(materialID) : ResolvePPtr(materialID);
-    Material* material = dynamic_cast<Material*>(object);
-    if (material == nullptr && materialID != 0 && readyOnly)
-    {
-        // Not in memory yet: the main thread loads it.
-        ok = false;
-        return {};
-    }
-    if (material != nullptr)
-    {
-        SharedMaterialData* data = readyOnly ? material->TryAcquireSharedData() : material->AcquireSharedData();
-        if (data == nullptr)
-        {
-            ok = false;
-            return {};
-        }
-        return {data, material->GetCustomRenderQueue()};
-    }
-    Material* blank = Material::GetEmptySlotMaterial();
-    if (blank == nullptr && !readyOnly)
-    {
-        Material::CreateEmptySlotMaterial();
-        blank = Material::GetEmptySlotMaterial();
-    }
-    if (blank == nullptr)
-        return {nullptr, -1};
-    SharedMaterialData* data = readyOnly ? blank->TryAcquireSharedData() : blank->AcquireSharedData();
-    if (data == nullptr && readyOnly)
-        ok = false;
-    return {data, -1};
+    RenderNodeMaterial entry;
+    ok = s_MaterialFunctions.acquire == nullptr || s_MaterialFunctions.acquire(materialID, readyOnly, entry);
+    return entry;
 }
 
 bool FillMaterials(BaseRenderer& renderer, PageAllocatorBuffer& scratch, RenderNode& node, bool readyOnly)
@@ -88,8 +57,7 @@ bool FillMaterials(BaseRenderer& renderer, PageAllocatorBuffer& scratch, RenderN
         if (!ok)
         {
             for (int j = 0; j < i; ++j)
-                if (entries[j].sharedData != nullptr)
-                    entries[j].sharedData->Release();
+                ReleaseRenderNodeMaterial(entries[j].sharedData);
             node.materialCount = 0;
             return false;
         }
@@ -99,6 +67,22 @@ bool FillMaterials(BaseRenderer& renderer, PageAllocatorBuffer& scratch, RenderN
     return true;
 }
 } // namespace
+
+void SetRendererMaterialFunctions(const RendererMaterialFunctions& functions)
+{
+    s_MaterialFunctions = functions;
+}
+
+const RendererMaterialFunctions& GetRendererMaterialFunctions()
+{
+    return s_MaterialFunctions;
+}
+
+void ReleaseRenderNodeMaterial(SharedMaterialData* data)
+{
+    if (data != nullptr && s_MaterialFunctions.release != nullptr)
+        s_MaterialFunctions.release(data);
+}
 
 void* ReservePageBufferBytes(PageAllocatorBuffer& buffer, uint32_t bytes)
 {
@@ -256,9 +240,8 @@ void BaseRenderer::FillNodeCommonData(BaseRenderer& renderer, RenderNode& node, 
 void BaseRenderer::FillNodeProbeData(BaseRenderer& renderer, RenderNode& node)
 {
     // Reflection-probe anchor: the sample bounds move to the anchor; no probe is fixed without a manager.
-    Transform* anchor = renderer.m_ProbeAnchor != 0
-                            ? dynamic_cast<Transform*>(FindObjectInRegistry(renderer.m_ProbeAnchor))
-                            : nullptr;
+    Transform* anchor =
+        renderer.m_ProbeAnchor != 0 ? dynamic_cast<Transform*>(FindObjectInRegistry(renderer.m_ProbeAnchor)) : nullptr;
     node.reflectionProbeSampleBounds = renderer.m_WorldAABB;
     if (anchor != nullptr)
         node.reflectionProbeSampleBounds.m_Center = anchor->GetPosition();
@@ -315,9 +298,7 @@ struct RenderNodeQueue::Impl
     PageAllocatorBuffer scratch;
 };
 
-RenderNodeQueue::RenderNodeQueue() : m_Impl(VANTO_NEW(Impl, kMemRenderer)())
-{
-}
+RenderNodeQueue::RenderNodeQueue() : m_Impl(VANTO_NEW(Impl, kMemRenderer)()) {}
 
 RenderNodeQueue::~RenderNodeQueue()
 {
@@ -376,8 +357,7 @@ void ReleaseNode(RenderNode* nodes, int index)
     if (node.settings.propertyBlock != nullptr)
         node.settings.propertyBlock->Release();
     for (int m = 0; m < node.materialCount && node.materials != nullptr; ++m)
-        if (node.materials[m].sharedData != nullptr)
-            node.materials[m].sharedData->Release();
+        ReleaseRenderNodeMaterial(node.materials[m].sharedData);
 }
 } // namespace
 

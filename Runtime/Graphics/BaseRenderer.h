@@ -103,7 +103,10 @@ public:
 
     // which: 0 static, 1 dynamic. -1 is "none"; beyond 65535 is refused with an error and stored as none.
     void SetLightmapIndex(int which, int value);
-    int GetLightmapIndex(int which) const { return which == 0 ? m_Settings.lightmapIndex : m_Settings.dynamicLightmapIndex; }
+    int GetLightmapIndex(int which) const
+    {
+        return which == 0 ? m_Settings.lightmapIndex : m_Settings.dynamicLightmapIndex;
+    }
     void SetLightmapST(int which, const Vector4f& scaleOffset);
     const Vector4f& GetLightmapST(int which) const
     {
@@ -119,8 +122,14 @@ public:
     int GetMotionVectors() const { return static_cast<int>((m_Settings.flags >> kMotionVectorsShift) & 3u); }
     void SetMotionVectors(int mode) { SetFlagField(kMotionVectorsShift, 3u, static_cast<uint32_t>(mode)); }
     bool IsVisibleFlagSet() const { return (m_Settings.flags & kVisibleBit) != 0; }
-    int GetReflectionProbeUsage() const { return static_cast<int>((m_Settings.flags >> kReflectionProbeUsageShift) & 3u); }
-    void SetReflectionProbeUsage(int mode) { SetFlagField(kReflectionProbeUsageShift, 3u, static_cast<uint32_t>(mode)); }
+    int GetReflectionProbeUsage() const
+    {
+        return static_cast<int>((m_Settings.flags >> kReflectionProbeUsageShift) & 3u);
+    }
+    void SetReflectionProbeUsage(int mode)
+    {
+        SetFlagField(kReflectionProbeUsageShift, 3u, static_cast<uint32_t>(mode));
+    }
     int GetLightProbeUsage() const { return static_cast<int>((m_Settings.flags >> kLightProbeUsageShift) & 3u); }
     void SetLightProbeUsage(int mode) { SetFlagField(kLightProbeUsageShift, 3u, static_cast<uint32_t>(mode)); }
     void SetFixedLightProbe(int probeIndex);
@@ -280,6 +289,22 @@ private:
 
 // The render loops hand a node's world matrix to the device with this before drawing it.
 void SetWorldMatrixAndTypeOnDevice(const Matrix4x4f& matrix, int transformType);
+
+// What renderers need of materials, which live in a higher area: that area fills these in when it starts.
+struct RendererMaterialFunctions
+{
+    // The slot material's shared data (a reference added) and custom queue; the blank material's data and -1
+    // for 0 or an identifier that is no material. With `readyOnly` (worker threads) only a material already in
+    // memory and built counts: false then for any other.
+    bool (*acquire)(int32_t materialID, bool readyOnly, RenderNodeMaterial& out) = nullptr;
+    void (*release)(SharedMaterialData* data) = nullptr;
+    // The owner's own instance of the material (of the default "Standard" material for 0); its identifier,
+    // 0 when none can be made. The material itself when it already belongs to the owner.
+    int32_t (*createInstance)(int32_t materialID, const class Object& owner, uint32_t flags) = nullptr;
+};
+void SetRendererMaterialFunctions(const RendererMaterialFunctions& functions);
+const RendererMaterialFunctions& GetRendererMaterialFunctions();
+void ReleaseRenderNodeMaterial(SharedMaterialData* data);
 
 // Raw bytes reserved at the end of a page buffer, beginning a new page (at least 32768 bytes) when they
 // do not fit.

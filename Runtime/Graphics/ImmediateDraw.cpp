@@ -10,8 +10,8 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
@@ -26,8 +26,8 @@ constexpr int kDomainStage = 5;
 constexpr uint32_t kDynamicVertexStride = 24;
 
 // Dynamic geometry vertices: position (3 floats), colour (4 bytes), first UV set (2 floats): 24 bytes.
-constexpr uint32_t kDynamicGeometryChannels = (1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
-                                              (1u << kVertexChannelTexCoord0);
+constexpr uint32_t kDynamicGeometryChannels =
+    (1u << kVertexChannelPosition) | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
 constinit uint32_t s_DynamicGeometryChannels = kDynamicGeometryChannels;
 constinit VertexFormat* s_DynamicGeometryFormat = nullptr;
 
@@ -84,8 +84,7 @@ void DrawMeshNowAt(const uint32_t* channels, Mesh& mesh, const Vector3f& positio
     DrawMeshNowWithType(channels, mesh, matrix, subMesh, kTransformNoScale);
 }
 
-void DrawMeshNowWithType(const uint32_t* channels, Mesh& mesh, const Matrix4x4f& matrix, int subMesh,
-                         int transformType)
+void DrawMeshNowWithType(const uint32_t* channels, Mesh& mesh, const Matrix4x4f& matrix, int subMesh, int transformType)
 {
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f kept = device.GetWorldMatrix();
@@ -223,8 +222,7 @@ void DrawDynamicRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_
                                       DynamicGeometryDeclaration(device, channels), &range, 1);
 }
 
-void DrawDynamicRenderNodesBatched(const RenderNode* nodes, const int* nodeIndices, int count,
-                                   const uint32_t* channels)
+void DrawDynamicRenderNodesBatched(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels)
 {
     if (count <= 0)
         return;

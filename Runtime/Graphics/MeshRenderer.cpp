@@ -30,9 +30,8 @@ static_assert(sizeof(SharedMeshHandles) <= kMeshNodeDataBytes);
 
 MeshRenderer* RendererOf(GameObject* gameObject)
 {
-    return gameObject != nullptr
-               ? static_cast<MeshRenderer*>(gameObject->QueryComponentByType(&TypeOf::MeshRenderer))
-               : nullptr;
+    return gameObject != nullptr ? static_cast<MeshRenderer*>(gameObject->QueryComponentByType(&TypeOf::MeshRenderer))
+                                 : nullptr;
 }
 
 Mesh* ResolveMesh(int32_t id)
@@ -77,11 +76,10 @@ void SharedMeshHandles::Acquire(SharedMeshHandles& handles, Mesh& mesh, Mesh* ad
 
 void SharedMeshHandles::Release(SharedMeshHandles& handles)
 {
-    for (ThreadSharedObject** shared :
-         {reinterpret_cast<ThreadSharedObject**>(&handles.meshData),
-          reinterpret_cast<ThreadSharedObject**>(&handles.renderingData),
-          reinterpret_cast<ThreadSharedObject**>(&handles.additionalMeshData),
-          reinterpret_cast<ThreadSharedObject**>(&handles.additionalRenderingData)})
+    for (ThreadSharedObject** shared : {reinterpret_cast<ThreadSharedObject**>(&handles.meshData),
+                                        reinterpret_cast<ThreadSharedObject**>(&handles.renderingData),
+                                        reinterpret_cast<ThreadSharedObject**>(&handles.additionalMeshData),
+                                        reinterpret_cast<ThreadSharedObject**>(&handles.additionalRenderingData)})
     {
         if (*shared != nullptr)
             (*shared)->Release();
@@ -161,9 +159,7 @@ bool GetSubMeshDrawRange(const SharedMeshHandles& handles, uint32_t requestedCha
 
 // ---- MeshFilter ----
 
-MeshFilter::MeshFilter(MemLabelIdentifier label) : Component(label)
-{
-}
+MeshFilter::MeshFilter(MemLabelIdentifier label) : Component(label) {}
 
 const TypeRecord* MeshFilter::GetType() const
 {

@@ -95,8 +95,8 @@ public:
         uint32_t lodMask = 0;
         uint8_t flags = 0; // bit 2: skip
     };
-    static int PrepareRenderNodes(const PrepareEntry* entries, int count, RenderNodeQueue& queue,
-                                  uint32_t contextFlags, dynamic_array<int>* deferred, bool onJob);
+    static int PrepareRenderNodes(const PrepareEntry* entries, int count, RenderNodeQueue& queue, uint32_t contextFlags,
+                                  dynamic_array<int>* deferred, bool onJob);
 
     static void InitializeClass();
 

@@ -17,12 +17,13 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectEventList.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Shaders/Material.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 
 // The two global renderer lists: each renderer is on at most one. Plain doubly linked lists with the
 // renderer's own links; the front of the pending list is where renderers are queued.
@@ -77,6 +78,12 @@ struct RendererListAccess
 namespace
 {
 constinit Transform* s_IdentityTransform = nullptr;
+
+// Names the stored type of material references; materials themselves live in a higher area.
+struct RendererMaterialClass
+{
+    static const char* GetClassStringStatic() { return "Material"; }
+};
 constexpr uint32_t kTransferFlagOne = 1;
 constexpr uint32_t kLightmapMetaFlags = 0x800001;
 
@@ -145,8 +152,9 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
     m_Enabled = enabled ? 1 : 0;
     TransferFlagField(transfer, *this, static_cast<uint32_t>(GetCastShadows()), "m_CastShadows", 2,
                       [](BaseRenderer& r, uint32_t v) { r.SetCastShadows(static_cast<int>(v)); });
-    TransferFlagField(transfer, *this, GetReceiveShadows() ? 1u : 0u, "m_ReceiveShadows", 1,
-                      [](BaseRenderer& r, uint32_t v) { r.SetReceiveShadows(v != 0); }, 0x100);
+    TransferFlagField(
+        transfer, *this, GetReceiveShadows() ? 1u : 0u, "m_ReceiveShadows", 1,
+        [](BaseRenderer& r, uint32_t v) { r.SetReceiveShadows(v != 0); }, 0x100);
     TransferFlagField(transfer, *this, static_cast<uint32_t>(GetMotionVectors()), "m_MotionVectors", 2,
                       [](BaseRenderer& r, uint32_t v) { r.SetMotionVectors(static_cast<int>(v)); });
     TransferFlagField(transfer, *this, static_cast<uint32_t>(GetLightProbeUsage()), "m_LightProbeUsage", 2,
@@ -158,10 +166,10 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
     transfer.Transfer(m_Settings.dynamicLightmapIndex, "m_LightmapIndexDynamic", kLightmapMetaFlags);
     transfer.Transfer(m_Settings.lightmapST, "m_LightmapTilingOffset", kLightmapMetaFlags);
     transfer.Transfer(m_Settings.dynamicLightmapST, "m_LightmapTilingOffsetDynamic", kLightmapMetaFlags);
-    dynamic_array<PPtr<Material>> materials(kMemTempAlloc);
+    dynamic_array<PPtr<RendererMaterialClass>> materials(kMemTempAlloc);
     materials.reserve(m_Materials.size());
     for (int32_t id : m_Materials)
-        materials.push_back(PPtr<Material>(id));
+        materials.push_back(PPtr<RendererMaterialClass>(id));
     transfer.TransferSTLStyleArray(materials, "m_Materials", 0);
     m_Materials.resize_uninitialized(materials.size());
     for (size_t i = 0; i < materials.size(); ++i)
@@ -192,9 +200,10 @@ void Renderer::AwakeFromLoad(int32_t awakeMode)
     if ((awakeMode & (1 | 4 | 8)) != 0)
     {
         const TagManager* tags = GetTagManager();
-        m_SortingLayerValue = tags != nullptr ? static_cast<int16_t>(tags->GetSortingLayerValueFromUniqueID(
-                                                    static_cast<uint32_t>(m_SortingLayerID)))
-                                              : 0;
+        m_SortingLayerValue =
+            tags != nullptr
+                ? static_cast<int16_t>(tags->GetSortingLayerValueFromUniqueID(static_cast<uint32_t>(m_SortingLayerID)))
+                : 0;
     }
     GameObject* gameObject = GetGameObjectPtr();
     SetInGlobalRendererList(gameObject != nullptr && gameObject->IsActive());
@@ -363,23 +372,21 @@ void Renderer::SetMaterialCount(int count)
     SetDirty();
 }
 
-Material* Renderer::GetMaterialInstance(int index, uint32_t flags)
+Object* Renderer::GetMaterialInstance(int index, uint32_t flags)
 {
-    Material* instance = nullptr;
-    if (index < GetMaterialCount())
-    {
-        Material* material = dynamic_cast<Material*>(ResolvePPtr(m_Materials[static_cast<size_t>(index)]));
-        instance = Material::CreateInstance(material, *this, flags);
-        if (instance == material)
-            return instance;
-    }
-    else
-        instance = Material::CreateInstance(Material::GetDefaultMaterial(), *this, flags);
-    if (instance == nullptr)
+    const RendererMaterialFunctions& materials = GetRendererMaterialFunctions();
+    if (materials.createInstance == nullptr)
         return nullptr;
+    // Beyond the slots: an instance of the default material fills the new slot.
+    const int32_t source = index < GetMaterialCount() ? m_Materials[static_cast<size_t>(index)] : 0;
+    const int32_t instance = materials.createInstance(source, *this, flags);
+    if (instance == 0)
+        return nullptr;
+    if (index < GetMaterialCount() && instance == source)
+        return FindObjectInRegistry(instance);
     SetMaterialCount(std::max(GetMaterialCount(), index + 1));
-    m_Materials[static_cast<size_t>(index)] = instance->GetInstanceID();
-    return instance;
+    m_Materials[static_cast<size_t>(index)] = instance;
+    return FindObjectInRegistry(instance);
 }
 
 ShaderPropertySheet& Renderer::GetPropertySheetForWrite()
@@ -556,8 +563,7 @@ Transform* Renderer::GetIdentityTransform()
 void Renderer::InitializeClass()
 {
     MessageHandler& handler = GetMessageHandler();
-    handler.RegisterMessageCallback(&TypeOf::Renderer, kOnTransformChanged, &RendererOnTransformChanged,
-                                    &TypeOf::Int);
+    handler.RegisterMessageCallback(&TypeOf::Renderer, kOnTransformChanged, &RendererOnTransformChanged, &TypeOf::Int);
     handler.RegisterMessageCallback(&TypeOf::Renderer, kOnLayersChanged, &RendererOnLayersChanged, nullptr);
     // Registered once even when the class is initialised again.
     GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&HideIdentityTransformBeforeSceneObjectsGo);

@@ -6,7 +6,6 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Objects/Component.h"
 
-class Material;
 class Transform;
 class ShaderPropertySheet;
 
@@ -60,7 +59,8 @@ public:
     void SetMaterialCount(int count);
     void SetMaterial(int32_t materialID, int index) { m_Materials[static_cast<size_t>(index)] = materialID; }
     const dynamic_array<int32_t>& GetMaterials() const { return m_Materials; }
-    Material* GetMaterialInstance(int index, uint32_t flags = 0);
+    // The renderer's own copy of the slot's material, made on first use (a "Standard" instance beyond the slots).
+    Object* GetMaterialInstance(int index, uint32_t flags = 0);
 
     // Property overrides.
     ShaderPropertySheet& GetPropertySheetForWrite();

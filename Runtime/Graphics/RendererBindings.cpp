@@ -1,20 +1,11 @@
-// The natives of VantoEngine.Renderer, VantoEngine.MeshFilter and the immediate mesh and procedural draws
-// of VantoEngine.Graphics. Every renderer and filter native resolves its component first.
+// The natives of VantoEngine.Renderer and VantoEngine.MeshFilter. Every native resolves its component first.
 
 #include "Runtime/Core/Math/AABB.h"
-#include "Runtime/Core/Math/Matrix4x4f.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
-#include "Runtime/Graphics/Camera.h"
-#include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
-#include "Runtime/Shaders/ComputeBuffer.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/MaterialBindings.h"
 
 namespace
 {
@@ -154,55 +145,16 @@ void MeshFilter_set_mesh(ScriptingObject* self, ScriptingObject* mesh)
     RequireNativeObject<MeshFilter>(self)->SetSharedMeshID(mesh != nullptr ? ScriptingObjectToInstanceID(mesh) : 0);
 }
 
-void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(ScriptingObject* meshObject, const Matrix4x4f* matrix,
-                                                  int32_t subMesh)
-{
-    Mesh* mesh = RequireNativeObject<Mesh>(meshObject);
-    const uint32_t* channels = GetLastSetPassChannels();
-    if (channels == nullptr)
-    {
-        ErrorString("DrawMesh requires material.SetPass before!");
-        return;
+#define RENDERER_CALL(name)                                                                                            \
+    {                                                                                                                  \
+#name, reinterpret_cast < const void*>(&Renderer_##name)                                                       \
     }
-    // The draw uses the current camera's view for its duration.
-    GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f keptView = device.GetViewMatrix();
-    RenderManager* manager = GetRenderManagerPtr();
-    if (Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr)
-        device.SetViewMatrix(camera->GetWorldToCameraMatrix());
-    Graphics::DrawMeshNow(channels, *mesh, *matrix, subMesh);
-    device.SetViewMatrix(keptView);
-}
-
-void Graphics_DrawProceduralIndirect(int32_t topology, ScriptingObject* buffer, int32_t offset)
-{
-    if (buffer == nullptr)
-    {
-        ErrorString("Graphics.DrawProceduralIndirect with null buffer");
-        return;
-    }
-    const auto* native = static_cast<ComputeBuffer*>(GetScriptingWrapperPointer(buffer));
-    Graphics::DrawProceduralIndirect(topology, native != nullptr ? static_cast<int32_t>(native->GetBufferID()) : 0,
-                                     static_cast<uint32_t>(offset));
-}
-
-#define RENDERER_CALL(name) {#name, reinterpret_cast<const void*>(&Renderer_##name)}
 const InternalCallEntry kRendererCalls[] = {
-    RENDERER_CALL(get_enabled),
-    RENDERER_CALL(set_enabled),
-    RENDERER_CALL(set_shadowCastingMode),
-    RENDERER_CALL(set_receiveShadows),
-    RENDERER_CALL(get_material),
-    RENDERER_CALL(set_material),
-    RENDERER_CALL(get_sharedMaterial),
-    RENDERER_CALL(set_sharedMaterial),
-    RENDERER_CALL(get_materials),
-    RENDERER_CALL(set_sharedMaterials),
-    RENDERER_CALL(INTERNAL_get_bounds),
-    RENDERER_CALL(SetPropertyBlock),
-    RENDERER_CALL(get_sortingLayerID),
-    RENDERER_CALL(set_sortingLayerID),
-    RENDERER_CALL(get_sortingOrder),
+    RENDERER_CALL(get_enabled),         RENDERER_CALL(set_enabled),         RENDERER_CALL(set_shadowCastingMode),
+    RENDERER_CALL(set_receiveShadows),  RENDERER_CALL(get_material),        RENDERER_CALL(set_material),
+    RENDERER_CALL(get_sharedMaterial),  RENDERER_CALL(set_sharedMaterial),  RENDERER_CALL(get_materials),
+    RENDERER_CALL(set_sharedMaterials), RENDERER_CALL(INTERNAL_get_bounds), RENDERER_CALL(SetPropertyBlock),
+    RENDERER_CALL(get_sortingLayerID),  RENDERER_CALL(set_sortingLayerID),  RENDERER_CALL(get_sortingOrder),
     RENDERER_CALL(set_sortingOrder),
 };
 #undef RENDERER_CALL
@@ -216,9 +168,4 @@ const InternalCallEntry kMeshFilterCalls[] = {
 };
 const InternalCallRegistrar s_MeshFilterCalls("VantoEngine.MeshFilter", kMeshFilterCalls);
 
-const InternalCallEntry kGraphicsDrawCalls[] = {
-    {"INTERNAL_CALL_Internal_DrawMeshNow2", reinterpret_cast<const void*>(&Graphics_INTERNAL_CALL_Internal_DrawMeshNow2)},
-    {"DrawProceduralIndirect", reinterpret_cast<const void*>(&Graphics_DrawProceduralIndirect)},
-};
-const InternalCallRegistrar s_GraphicsDrawCalls("VantoEngine.Graphics", kGraphicsDrawCalls);
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(RendererSceneTest, PreviousMatricesFollowTheWorldMatrix)
 {
     Fill(1);
     scene.UpdatePreviousMatrices();
-    EXPECT_EQ(0, std::memcmp(&renderers[0]->GetWorldMatrix(), &renderers[0]->GetPreviousWorldMatrix(),
-                             sizeof(Matrix4x4f)));
+    EXPECT_EQ(
+        0, std::memcmp(&renderers[0]->GetWorldMatrix(), &renderers[0]->GetPreviousWorldMatrix(), sizeof(Matrix4x4f)));
 }
 } // namespace

@@ -263,13 +263,13 @@ TEST_F(RendererComponentTest, AnEmptySlotUsesTheBlankMaterial)
 TEST_F(RendererComponentTest, TheMaterialAccessorMakesAnInstanceForAnEmptyRenderer)
 {
     CountingRenderer& renderer = Attach();
-    Material* instance = renderer.GetMaterialInstance(0, 1);
+    auto* instance = dynamic_cast<Material*>(renderer.GetMaterialInstance(0, 1));
     ASSERT_NE(nullptr, instance);
     EXPECT_EQ(1, renderer.GetMaterialCount());
     EXPECT_EQ(instance->GetInstanceID(), renderer.GetMaterial(0));
     EXPECT_EQ(renderer.GetInstanceID(), instance->GetOwnerInstanceID());
     // Asked again, its own instance comes back.
-    EXPECT_EQ(instance, renderer.GetMaterialInstance(0, 1));
+    EXPECT_EQ(static_cast<Object*>(instance), renderer.GetMaterialInstance(0, 1));
     DestroyAndFreeObject(instance);
 }
 } // namespace
