@@ -115,6 +115,15 @@ void BM_DynamicVBOFillAndDraw(benchmark::State& state)
     const uint32_t count = VertexCountFor(bytes);
     DynamicVBO& vbo = *bench.device->GetDynamicVBO();
     DynamicVBOChunkHandle handle;
+    // The first draw sets up the device's state for this layout; it is not part of the figure.
+    if (vbo.GetChunk(kStride, count, 0, kPrimitiveTriangles, handle))
+    {
+        std::memcpy(handle.vertexPointer, vertices.data(), size_t(count) * kStride);
+        vbo.ReleaseChunk(handle, count, 0);
+        vbo.DrawChunk(handle, kChannels, 1, bench.declaration, nullptr, 0);
+    }
+    bench.device->EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+    bench.device->Finish();
     for (auto _ : state)
     {
         if (!vbo.GetChunk(kStride, count, 0, kPrimitiveTriangles, handle))
