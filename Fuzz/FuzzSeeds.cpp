@@ -45,6 +45,7 @@
 #include "Runtime/Shaders/SerializedSubProgram.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
+#include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
 #include "Tools/ShaderBaker/ShaderAssetWriter.h"
@@ -318,6 +319,17 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
             Seed("stream_reader", "class_" + std::to_string(classID) + (bigEndian ? "_big" : "_little"), input);
         }
     }
+    // A mesh renderer with materials and a static batch range, as the tools write it.
+    MeshRendererRecord renderer;
+    renderer.renderer.materials.push_back({0, 5});
+    renderer.renderer.materials.push_back({1, 6});
+    renderer.renderer.staticBatchSubMeshCount = 2;
+    renderer.renderer.sortingOrder = -7;
+    dynamic_array<uint8_t> stored(kMemTempAlloc);
+    WriteMeshRenderer(renderer, false, stored);
+    std::vector<uint8_t> input = {23, 0, 0};
+    input.insert(input.end(), stored.begin(), stored.end());
+    Seed("stream_reader", "mesh_renderer_materials", input);
 }
 
 void WriteJSONSeeds()

@@ -423,7 +423,7 @@ void GfxDevice::PresentToScreen(const int*)
 void GfxDevice::EndDynamicVBOFrame(unsigned frameStamp)
 {
     if (m_DynamicVBO != nullptr)
-        m_DynamicVBO->EndFrame(frameStamp);
+        m_DynamicVBO->BeginRenderFrame(frameStamp);
 }
 
 bool GfxDevice::RestoreDevice()

@@ -250,7 +250,7 @@ TEST(GfxDeviceBaseState, BufferListsKeepLiveBuffersByKind)
 class BaseStateDynamicVBO final : public DynamicVBO
 {
 public:
-    void EndFrame(unsigned frameStamp) override { lastStamp = frameStamp; }
+    void BeginRenderFrame(uint32_t frame) override { lastStamp = frame; }
     unsigned lastStamp = 0;
 };
 

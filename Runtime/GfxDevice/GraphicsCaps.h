@@ -87,6 +87,7 @@ struct GraphicsCaps
     bool hasSRGBReadWrite = false;
     bool hasMultisampling = false;
     bool hasInstancing = false;
+    bool hasNativeQuad = false; // quads drawn by the device itself; else the dynamic VBO makes triangles
     bool hasHalfFloatVertices = false;
     bool hasTimerQuery = false;
     bool hasStereo = false;

@@ -8,10 +8,9 @@
 
 namespace
 {
+// Keeps no records: every chunk fails, so nothing is written or drawn.
 class NullDynamicVBO final : public DynamicVBO
 {
-public:
-    void EndFrame(unsigned) override {}
 };
 
 template <typename State> void DeleteNullDeviceStates(dynamic_array<State*>& states)

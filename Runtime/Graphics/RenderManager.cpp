@@ -1,11 +1,15 @@
 #include "Runtime/Graphics/RenderManager.h"
 
+#include "Runtime/Objects/RegisteredTypes.h"
+
 #include <algorithm>
 #include <utility>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -120,7 +124,14 @@ Camera* RenderManager::CullAndRender(Camera& camera)
 {
     const int32_t instanceID = camera.GetInstanceID();
     SetCurrentCamera(&camera);
+    RendererScene& scene = GetRendererScene();
+    scene.BeforeCameraRender();
+    // Renderers enabled since the last camera enter the scene before it is read.
+    Renderer::ProcessPendingRenderers(false);
     CullResults results;
+    // While the camera culls and renders, the scene refuses additions and defers removals: its jobs and
+    // the render loops read it.
+    scene.BeginRendering(true);
     if (IsCameraActiveAndEnabled(camera))
         camera.Cull(results);
     // The cull runs scripts, which may have destroyed the camera.
@@ -130,6 +141,7 @@ Camera* RenderManager::CullAndRender(Camera& camera)
         culled->UpdateVelocity();
         culled->Render(results, kRenderManagerLoopRenderFlags);
     }
+    scene.BeginRendering(false);
     return ResolveRenderManagerCamera(instanceID);
 }
 

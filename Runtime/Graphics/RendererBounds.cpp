@@ -29,7 +29,7 @@ bool HasExtent(const AABB& box)
 
 bool GetRendererWorldAABB(GameObject& gameObject, AABB& out)
 {
-    const Renderer* renderer = QueryRefreshedRenderer(gameObject);
+    Renderer* renderer = QueryRefreshedRenderer(gameObject);
     if (renderer == nullptr || !HasExtent(renderer->GetWorldAABB()))
     {
         out = AABB::zero;
@@ -48,7 +48,7 @@ AABB GetRendererWorldAABB(GameObject& gameObject)
 
 bool GetRendererLocalAABB(GameObject& gameObject, AABB& out)
 {
-    const Renderer* renderer = QueryRefreshedRenderer(gameObject);
+    Renderer* renderer = QueryRefreshedRenderer(gameObject);
     if (renderer == nullptr || !HasExtent(renderer->GetLocalAABB()))
     {
         out = AABB::zero;

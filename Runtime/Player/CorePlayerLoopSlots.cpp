@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/BackgroundWorker.h"
@@ -270,6 +271,8 @@ void RenderFrame()
             return;
         }
     }
+    RendererScene& scene = GetRendererScene();
+    scene.UpdatePreviousMatrices();
     RenderManager* renderManager = GetRenderManagerPtr();
     if (renderManager != nullptr)
         renderManager->RenderTextureTargetCameras();
@@ -284,6 +287,8 @@ void RenderFrame()
     if (PlayerLoopDisplayFunction overlays = GetPlayerLoopSlots().canvasRenderOverlays)
         overlays(kRenderingDisplay);
     RenderDisplayGUI(*device, kRenderingDisplay);
+    // Renderers no camera saw this frame hear so now; removals deferred while rendering apply after.
+    scene.EndFrameVisibility();
     EndGfxDeviceRenderFrame(*device);
     ActivateBackBuffer(*device);
 }

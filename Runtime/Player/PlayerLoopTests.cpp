@@ -369,6 +369,7 @@ protected:
     {
         PlayerLoopCoreSlotsTest::SetUp();
         PlayerLoopRecordingModules::calls.clear();
+        m_PublishedRenderingFrame = GetIRenderingFrame();
         SetIRenderingFrame(&modules);
         SetIScriptWebRequests(&modules);
         GetPlayerLoopSlots().textRenderingFrameHook = &PlayerLoopRecordTextRendering;
@@ -376,10 +377,11 @@ protected:
     void TearDown() override
     {
         SetBatchMode(false);
-        SetIRenderingFrame(nullptr);
+        SetIRenderingFrame(m_PublishedRenderingFrame);
         SetIScriptWebRequests(nullptr);
         PlayerLoopCoreSlotsTest::TearDown();
     }
+    IRenderingFrame* m_PublishedRenderingFrame = nullptr;
 
     PlayerLoopRecordingModules modules;
 };
@@ -450,11 +452,14 @@ TEST_F(PlayerLoopModuleSlotsTest, RegisteredModulesAreCalledFromTheirSlotsWhenTh
 
 TEST_F(PlayerLoopCoreSlotsTest, FramesRunWithoutTheOptionalModules)
 {
-    ASSERT_EQ(GetIRenderingFrame(), nullptr);
+    // The graphics area publishes its rendering frame at start-up; this test runs the frame without it.
+    IRenderingFrame* const published = GetIRenderingFrame();
+    SetIRenderingFrame(nullptr);
     ASSERT_EQ(GetIScriptWebRequests(), nullptr);
     Frame(0.02);
     Frame(0.02);
     EXPECT_FALSE(device.IsInsideFrame());
+    SetIRenderingFrame(published);
 }
 
 TEST_F(PlayerLoopCoreSlotsTest, EveryFrameHandsTheUploadSettingsToTheDevice)

@@ -44,25 +44,6 @@ const char* const kGLESClampedLevelNames[kGLESLevelCount] = {
     " <OpenGL 4.5 (no extensions)>",
 };
 
-// The dynamic vertex buffer of this device: its buffer mode and the capacities it was made with.
-class DynamicVBOGLES : public DynamicVBO
-{
-public:
-    DynamicVBOGLES(int mode, uint32_t vertexCapacity, uint32_t indexCapacity)
-        : m_Mode(mode), m_VertexCapacity(vertexCapacity), m_IndexCapacity(indexCapacity)
-    {
-    }
-    void EndFrame(unsigned) override {}
-    int Mode() const { return m_Mode; }
-    uint32_t VertexCapacity() const { return m_VertexCapacity; }
-    uint32_t IndexCapacity() const { return m_IndexCapacity; }
-
-private:
-    int m_Mode;
-    uint32_t m_VertexCapacity;
-    uint32_t m_IndexCapacity;
-};
-
 bool ReferencesSurface(const RenderTargetSetup& setup, const RenderSurfaceBase* surface)
 {
     for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
@@ -846,8 +827,8 @@ void GfxDeviceGLES::SetStereoTarget(int eye)
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
 {
     if (GetGraphicsCaps().glesDynamicVBOPrealloc)
-        return VANTO_NEW(DynamicVBOGLES, kMemGfxDevice)(2, 1048576, 65536);
-    return VANTO_NEW(DynamicVBOGLES, kMemGfxDevice)(1, 0, 0);
+        return VANTO_NEW(GenericDynamicVBO, kMemGfxDevice)(*this, 2, 1048576, 65536);
+    return VANTO_NEW(GenericDynamicVBO, kMemGfxDevice)(*this, 1, 0, 0);
 }
 
 void GfxDeviceGLES::UpdateConstantBuffer(int bufferId, size_t size, const void* data)

@@ -38,8 +38,48 @@ const TypeRecord* Mesh::GetType() const
     return &TypeOf::Mesh;
 }
 
+void Mesh::AddUser(MeshUserNode& node)
+{
+    RemoveUser(node);
+    node.mesh = this;
+    node.prev = nullptr;
+    node.next = m_Users;
+    if (m_Users != nullptr)
+        m_Users->prev = &node;
+    m_Users = &node;
+}
+
+void Mesh::RemoveUser(MeshUserNode& node)
+{
+    if (node.mesh == nullptr)
+        return;
+    if (node.prev != nullptr)
+        node.prev->next = node.next;
+    else
+        node.mesh->m_Users = node.next;
+    if (node.next != nullptr)
+        node.next->prev = node.prev;
+    node.next = node.prev = nullptr;
+    node.mesh = nullptr;
+}
+
+void Mesh::NotifyUsers(int event)
+{
+    // A user may unlink itself while told: the successor is read first.
+    for (MeshUserNode* node = m_Users; node != nullptr;)
+    {
+        MeshUserNode* next = node->next;
+        if (node->notify != nullptr)
+            node->notify(node->owner, event);
+        node = next;
+    }
+}
+
 void Mesh::CleanupBeforeDestroy()
 {
+    NotifyUsers(MeshUserNode::kDeleted);
+    while (m_Users != nullptr)
+        RemoveUser(*m_Users);
     ReleaseDeviceBuffers();
     m_Shared->Release();
     m_Shared = nullptr;
@@ -305,6 +345,7 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indices)
         m_Flags |= kVerticesDirty;
     if (indices)
         m_Flags |= kIndicesDirty;
+    NotifyUsers(MeshUserNode::kModified);
 }
 
 void Mesh::ConvertUnsupportedChannelFormats()

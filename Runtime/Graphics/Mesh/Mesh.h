@@ -28,6 +28,25 @@ struct MeshDrawBuffers
     VertexDeclaration* declaration = nullptr;
 };
 
+// A link on a mesh's list of users (renderers drawing it): the mesh calls `notify` when its bounds or
+// contents change and when it goes, so users drop or refresh what they cached of it.
+struct MeshUserNode
+{
+    enum Event
+    {
+        kModified = 0,
+        kBoundsModified = 1,
+        kDeleted = 2,
+    };
+    MeshUserNode* next = nullptr;
+    MeshUserNode* prev = nullptr;
+    class Mesh* mesh = nullptr;
+    Object* owner = nullptr;
+    void (*notify)(Object* owner, int event) = nullptr;
+
+    bool IsLinked() const { return mesh != nullptr; }
+};
+
 // The engine's geometry asset: vertex channels and one 16-bit index buffer split into sub-meshes, held in a
 // reference-counted record that pending draws may share; device buffers in a second one. Main thread only;
 // every writer copies a record that someone else holds before changing it.
@@ -55,6 +74,7 @@ public:
     static constexpr uint32_t kMaxVertexCount = 65535;
 
     explicit Mesh(MemLabelIdentifier label);
+    static const char* GetClassStringStatic() { return "Mesh"; }
     ~Mesh() override;
     const TypeRecord* GetType() const override;
     VANTO_DECLARE_TRANSFERS;
@@ -137,6 +157,12 @@ public:
     uint32_t GetPrimitiveCount() const;
     DrawBuffersRange MakeDrawRange(uint32_t subMesh, bool tessellation) const;
     void SwapIndexBytes();
+
+    // Users: linked at the head; unlinking clears the node.
+    void AddUser(MeshUserNode& node);
+    static void RemoveUser(MeshUserNode& node);
+    void NotifyUsers(int event);
+    bool HasUsers() const { return m_Users != nullptr; }
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
     // None, or one entry per vertex: other counts are refused.
     bool SetSkin(const BoneInfluence* influences, uint32_t count);
@@ -201,6 +227,7 @@ private:
     bool m_KeepIndices = false;
     uint32_t m_Flags = kVerticesDirty | kIndicesDirty;
     AABB m_LocalAABB = AABB::zero;
+    MeshUserNode* m_Users = nullptr;
 };
 
 // Whole-mesh upload and draw helpers shared with the benchmarks: the index list a device receives, the

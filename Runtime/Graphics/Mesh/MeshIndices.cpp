@@ -273,11 +273,13 @@ void Mesh::SetSubMeshCount(uint32_t count, bool recalculateBounds)
 void Mesh::SetBounds(const AABB& bounds)
 {
     m_LocalAABB = bounds;
+    NotifyUsers(MeshUserNode::kBoundsModified);
 }
 
 void Mesh::RecalculateBounds()
 {
     ComputeBounds();
+    NotifyUsers(MeshUserNode::kBoundsModified);
 }
 
 void Mesh::RecalculateSubMeshBoundsAndNotify(uint32_t subMesh)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -159,3 +160,23 @@ void AddDefaultStreamsForMissingChannels(GfxDevice& device, MeshDrawBuffers& buf
         added[kind] = true;
     }
 }
+
+namespace
+{
+// The dynamic VBO lives below this area; it reaches the default streams through this hook.
+int AddDefaultStreamsForDynamicVBO(GfxDevice& device, VertexStreamSource* streams, int streamCount,
+                                   uint32_t vertexCount, uint32_t required, uint32_t available)
+{
+    MeshDrawBuffers buffers;
+    buffers.streamCount = std::min(streamCount, kMaxVertexStreams);
+    for (int i = 0; i < buffers.streamCount; ++i)
+        buffers.streams[i] = streams[i];
+    AddDefaultStreamsForMissingChannels(device, buffers, vertexCount, required, available);
+    for (int i = 0; i < buffers.streamCount; ++i)
+        streams[i] = buffers.streams[i];
+    return buffers.streamCount;
+}
+
+const bool s_DynamicVBODefaultStreamsRegistered =
+    (SetDynamicVBODefaultStreamsFunc(&AddDefaultStreamsForDynamicVBO), true);
+} // namespace

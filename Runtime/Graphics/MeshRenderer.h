@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Objects/Component.h"
+
+class SharedMeshData;
+class SharedMeshRenderingData;
+class RenderNodeQueue;
+
+// One mesh draw as the device's buffer draw takes it.
+using MeshDrawRange = DrawBuffersRange;
+
+// A render node's draw data: references that keep a mesh's shared records alive while the frame is drawn.
+struct SharedMeshHandles
+{
+    SharedMeshData* meshData = nullptr;
+    SharedMeshData* additionalMeshData = nullptr;
+    SharedMeshRenderingData* renderingData = nullptr;
+    SharedMeshRenderingData* additionalRenderingData = nullptr;
+    int32_t rendererInstanceID = 0;
+
+    static void Acquire(SharedMeshHandles& handles, Mesh& mesh, Mesh* additional, int32_t rendererInstanceID);
+    static void Release(SharedMeshHandles& handles);
+};
+
+// The draw set-up every mesh draw goes through. False (output cleared) without a vertex format or vertices.
+bool SetupMeshDrawBuffers(const SharedMeshHandles& handles, uint32_t requestedChannels, MeshDrawBuffers& out,
+                          bool keepIndexBuffer);
+// Also picks the sub-mesh's range; materials beyond the sub-mesh count draw the last sub-mesh. A mesh without
+// sub-meshes draws nothing.
+bool GetSubMeshDrawRange(const SharedMeshHandles& handles, uint32_t requestedChannels, int subMesh,
+                         MeshDrawBuffers& out, MeshDrawRange& range, bool keepIndexBuffer);
+
+// Names the mesh its game object shows; the renderer of the same game object draws it.
+class MeshFilter final : public Vanto::Component
+{
+public:
+    explicit MeshFilter(MemLabelIdentifier label);
+    const TypeRecord* GetType() const override;
+    static const char* GetClassStringStatic() { return "MeshFilter"; }
+    VANTO_DECLARE_TRANSFERS;
+
+    void AwakeFromLoad(int32_t awakeMode) override;
+    // The game object is being destroyed: its renderer forgets the mesh first.
+    void WillDestroyComponent() override;
+
+    void SetSharedMeshID(int32_t meshID);
+    int32_t GetSharedMeshID() const { return m_Mesh; }
+    void AssignMeshToRenderer();
+
+    static void InitializeClass();
+
+private:
+    int32_t m_Mesh = 0;
+};
+
+// Draws its filter's mesh, one sub-mesh per material, optionally with a second mesh's extra vertex streams.
+class MeshRenderer final : public Renderer
+{
+public:
+    explicit MeshRenderer(MemLabelIdentifier label);
+    ~MeshRenderer() override;
+    const TypeRecord* GetType() const override;
+    static const char* GetClassStringStatic() { return "MeshRenderer"; }
+    VANTO_DECLARE_TRANSFERS;
+
+    void AwakeFromLoad(int32_t awakeMode) override;
+    void CleanupBeforeDestroy() override;
+    void UpdateLocalAABB() override;
+    int FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry) override;
+
+    // Outside culling (a command buffer drawing this renderer): the node index, -1 without a mesh.
+    int AddAsRenderNode(RenderNodeQueue& queue);
+    int32_t GetStaticBatchMeshInstanceID() const;
+
+    void SetSharedMeshID(int32_t meshID);
+    int32_t GetSharedMeshID() const { return m_MeshID; }
+    void SetAdditionalVertexStreamsID(int32_t meshID);
+    int32_t GetAdditionalVertexStreamsID() const { return m_AdditionalVertexStreams; }
+    Mesh* GetCachedMesh() const { return m_CachedMesh; }
+    Mesh* GetCachedAdditionalMesh() const { return m_CachedAdditionalMesh; }
+    void UpdateCachedMeshes();
+
+    // Node preparation over a slice of visible renderers (all of kind 1 first; stops at another kind).
+    // contextFlags bit 1: fill light-probe data; bit 2: a shadow-caster pass. Entries whose materials are not
+    // ready (job form) are appended to `deferred`.
+    struct PrepareEntry
+    {
+        BaseRenderer* renderer = nullptr;
+        uint16_t lodGroupIndex = 0;
+        uint32_t lodMask = 0;
+        uint8_t flags = 0; // bit 2: skip
+    };
+    static int PrepareRenderNodes(const PrepareEntry* entries, int count, RenderNodeQueue& queue, uint32_t contextFlags,
+                                  dynamic_array<int>* deferred, bool onJob);
+
+    static void InitializeClass();
+
+private:
+    static void OnMeshEvent(Object* owner, int event);
+    void FillMeshNodeData(RenderNodeQueue& queue, int nodeIndex);
+
+    Mesh* m_CachedMesh = nullptr;
+    Mesh* m_CachedAdditionalMesh = nullptr;
+    MeshUserNode m_MeshUser;
+    MeshUserNode m_AdditionalMeshUser;
+    int32_t m_MeshID = 0;
+    int32_t m_AdditionalVertexStreams = 0;
+};

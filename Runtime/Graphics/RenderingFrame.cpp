@@ -1,0 +1,52 @@
+// The graphics area's side of the frame loop's rendering slots: pending renderer changes, the renderer
+// scene's dirty bounds and the temporary render-texture pool. Published when the engine initialises.
+
+#include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Interfaces/IRenderingFrame.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererScene.h"
+
+namespace
+{
+class GraphicsRenderingFrame final : public IRenderingFrame
+{
+public:
+    // Nodes live in per-camera queues that the cameras clear; there is no frame-wide queue to tend.
+    void UpdateRenderNodeQueue() override {}
+    void ClearRenderNodeQueue() override {}
+    void CollectTemporaryRenderTextures(int unusedFrames) override
+    {
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->GarbageCollect(unusedFrames);
+    }
+    void UpdateProceduralMaterials() override {}
+    void UpdateSceneRenderers() override
+    {
+        Renderer::ProcessPendingRenderers(true);
+        GetRendererScene().UpdateDirtyBounds();
+    }
+    void UpdateSpriteRenderers() override {}
+    void BatchModeCameraUpdate() override {}
+    void UpdateCaptureScreenshot() override {}
+    void ReloadAllShaders() override {}
+};
+
+GraphicsRenderingFrame s_RenderingFrame;
+
+void PublishRenderingFrame(void*)
+{
+    if (GetIRenderingFrame() == nullptr)
+        SetIRenderingFrame(&s_RenderingFrame);
+}
+
+void WithdrawRenderingFrame(void*)
+{
+    if (GetIRenderingFrame() == &s_RenderingFrame)
+        SetIRenderingFrame(nullptr);
+    CleanupRendererScene();
+}
+
+const InitCleanupRegistrar s_RenderingFrameRegistrar(&PublishRenderingFrame, &WithdrawRenderingFrame, 0);
+} // namespace

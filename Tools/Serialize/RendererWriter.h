@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Tools/Serialize/Texture2DWriter.h"
+
+// The renderer fields every renderer kind stores, as tools describe them.
+struct RendererRecord
+{
+    SerializedReference gameObject;
+    bool enabled = true;
+    uint8_t castShadows = 1;
+    uint8_t receiveShadows = 1;
+    uint8_t motionVectors = 1;
+    uint8_t lightProbeUsage = 1;
+    uint8_t reflectionProbeUsage = 1;
+    uint16_t lightmapIndex = 0xFFFF;
+    uint16_t lightmapIndexDynamic = 0xFFFF;
+    float lightmapTilingOffset[4] = {1, 1, 0, 0};
+    float lightmapTilingOffsetDynamic[4] = {1, 1, 0, 0};
+    dynamic_array<SerializedReference> materials{kMemDefault};
+    uint16_t staticBatchFirstSubMesh = 0;
+    uint16_t staticBatchSubMeshCount = 0;
+    SerializedReference staticBatchRoot;
+    SerializedReference probeAnchor;
+    SerializedReference lightProbeVolumeOverride;
+    int32_t sortingLayerID = 0;
+    int16_t sortingOrder = 0;
+};
+
+struct MeshRendererRecord
+{
+    RendererRecord renderer;
+    SerializedReference additionalVertexStreams;
+};
+
+struct MeshFilterRecord
+{
+    SerializedReference gameObject;
+    SerializedReference mesh;
+};
+
+// Append the stored object data in the stream form the components read, big-endian when asked.
+void WriteMeshFilter(const MeshFilterRecord& filter, bool bigEndian, dynamic_array<uint8_t>& out);
+void WriteMeshRenderer(const MeshRendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out);
