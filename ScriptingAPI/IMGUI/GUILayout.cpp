@@ -31,8 +31,7 @@ scriptrt::ManagedObject* OptionIntBox(int32_t value)
 
 void BeginGroup(GUIContent* content, GUIStyle* style, GUILayoutOptions* options, bool vertical)
 {
-    GUILayoutGroup* group =
-        GUILayoutUtility::BeginLayoutGroup(style, options, SystemTypeOf<GUILayoutGroup>());
+    GUILayoutGroup* group = GUILayoutUtility::BeginLayoutGroup(style, options, SystemTypeOf<GUILayoutGroup>());
     group->isVertical = vertical;
     if (style != GUIStyle::get_none() || content != GUIContent::get_none())
         GUI::Box(group->rect, content, style);

@@ -208,11 +208,10 @@ std::string GUILayoutEntry::Describe()
     std::string styleName = "<no style>";
     if (m_Style != nullptr)
         styleName = scriptrt::StringToUTF8(m_Style->get_name());
-    return IndentPrefix() + "[" + styleName + " " + scriptrt::ObjectGetClass(this)->name + " x " +
-           Number(rect.m_XMin) + "-" + Number(rect.get_xMax()) + ", y " + Number(rect.m_YMin) + "-" +
-           Number(rect.get_yMax()) + "] w " + Number(minWidth) + "-" + Number(maxWidth) +
-           (stretchWidth != 0 ? "+" : "") + ", h " + Number(minHeight) + "-" + Number(maxHeight) +
-           (stretchHeight != 0 ? "+" : "");
+    return IndentPrefix() + "[" + styleName + " " + scriptrt::ObjectGetClass(this)->name + " x " + Number(rect.m_XMin) +
+           "-" + Number(rect.get_xMax()) + ", y " + Number(rect.m_YMin) + "-" + Number(rect.get_yMax()) + "] w " +
+           Number(minWidth) + "-" + Number(maxWidth) + (stretchWidth != 0 ? "+" : "") + ", h " + Number(minHeight) +
+           "-" + Number(maxHeight) + (stretchHeight != 0 ? "+" : "");
 }
 
 scriptrt::String* GUILayoutEntry::ToString()

@@ -22,10 +22,9 @@ class GUILayoutOption final : public scriptrt::ManagedObject
 public:
     // Kinds; the value's box type is fixed by the kind. 8 to 12 have no effect anywhere.
     static constexpr int32_t kFixedWidth = 0, kFixedHeight = 1, kMinWidth = 2, kMaxWidth = 3, kMinHeight = 4,
-                             kMaxHeight = 5;         // boxed float
+                             kMaxHeight = 5;                        // boxed float
     static constexpr int32_t kStretchWidth = 6, kStretchHeight = 7; // boxed int
-    static constexpr int32_t kAlignStart = 8, kAlignMiddle = 9, kAlignEnd = 10, kAlignJustify = 11,
-                             kEqualSize = 12;
+    static constexpr int32_t kAlignStart = 8, kAlignMiddle = 9, kAlignEnd = 10, kAlignJustify = 11, kEqualSize = 12;
     static constexpr int32_t kSpacing = 13; // boxed int, groups only
 
     static GUILayoutOption* New(int32_t type, scriptrt::ManagedObject* value);

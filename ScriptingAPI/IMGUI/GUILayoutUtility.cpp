@@ -207,8 +207,8 @@ GUILayoutGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayoutOpt
     else
     {
         GUILayoutEntry* next = TopLevel()->GetNext();
-        if (next == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(next),
-                                                            GUILayoutGroup::StaticClass(), false))
+        if (next == nullptr ||
+            !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(next), GUILayoutGroup::StaticClass(), false))
             scriptrt::RaiseCoreException("ArgumentException",
                                          "GUILayout: a control was found where a layout group was recorded "
                                          "(more groups than in the layout event?) during event %d",

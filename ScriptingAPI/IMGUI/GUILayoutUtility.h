@@ -27,9 +27,9 @@ public:
         static LayoutCache* New();
         void Construct();
 
-        GUILayoutGroup* topLevel = nullptr; // receives new entries: the innermost open group
+        GUILayoutGroup* topLevel = nullptr;      // receives new entries: the innermost open group
         scriptrt::Stack* layoutGroups = nullptr; // the open groups, outermost at the bottom
-        GUILayoutGroup* windows = nullptr; // children laid out one by one as free-standing groups
+        GUILayoutGroup* windows = nullptr;       // children laid out one by one as free-standing groups
     };
 
     // The cache of a behaviour (by instance id) or of a window (by window id), made on first use;

@@ -39,7 +39,6 @@ using VantoEngine::Rect;
 using VantoEngine::RectOffset;
 using VantoEngine::Vector2;
 
-
 struct FakeOffsets
 {
     int32_t left = 0, right = 0, top = 0, bottom = 0;

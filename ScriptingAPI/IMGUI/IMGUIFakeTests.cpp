@@ -15,10 +15,10 @@
 #include "ScriptingAPI/IMGUI/GUIContent.h"
 #include "ScriptingAPI/IMGUI/GUISkin.h"
 #include "ScriptingAPI/IMGUI/GUIStyle.h"
+#include "ScriptingAPI/IMGUI/IMGUIFakeEngine.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/IMGUI/SliderHandler.h"
 #include "ScriptingAPI/IMGUI/TextEditor.h"
-#include "ScriptingAPI/IMGUI/IMGUIFakeEngine.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
 
 namespace imguifaketests
@@ -42,7 +42,6 @@ using VantoEngine::SliderHandler;
 using VantoEngine::SliderState;
 using VantoEngine::TextEditor;
 using VantoEngine::Vector2;
-
 
 // ---- Event ----------------------------------------------------------------------------------------
 

@@ -20,13 +20,13 @@ class SendMouseEvents final : public scriptrt::ManagedObject
 public:
     // The messages, sent without argument and without requiring a receiver. The game's behaviours
     // implement methods of these names.
-    static constexpr const char* kMouseDownMessage = "OnMouseDown";           // pressed over it this frame
-    static constexpr const char* kMouseDragMessage = "OnMouseDrag";           // each held frame after a press on it
+    static constexpr const char* kMouseDownMessage = "OnMouseDown";             // pressed over it this frame
+    static constexpr const char* kMouseDragMessage = "OnMouseDrag";             // each held frame after a press on it
     static constexpr const char* kMouseUpAsButtonMessage = "OnMouseUpAsButton"; // released over what was pressed
-    static constexpr const char* kMouseUpMessage = "OnMouseUp";               // released, wherever the pointer is
-    static constexpr const char* kMouseEnterMessage = "OnMouseEnter";         // the hit differs from last frame's
-    static constexpr const char* kMouseOverMessage = "OnMouseOver";           // every frame over it
-    static constexpr const char* kMouseExitMessage = "OnMouseExit";           // last frame's hit, now left
+    static constexpr const char* kMouseUpMessage = "OnMouseUp";                 // released, wherever the pointer is
+    static constexpr const char* kMouseEnterMessage = "OnMouseEnter";           // the hit differs from last frame's
+    static constexpr const char* kMouseOverMessage = "OnMouseOver";             // every frame over it
+    static constexpr const char* kMouseExitMessage = "OnMouseExit";             // last frame's hit, now left
 
     // The slots of each hit array: the three kinds of target.
     static constexpr int32_t kGUIElementSlot = 0, kColliderSlot = 1, kCollider2DSlot = 2, kSlotCount = 3;
