@@ -234,6 +234,8 @@ template <void (*Body)(int32_t, GUIContent*, GUIStyle*), int32_t UseLayout> void
             Body(count, content, style);
             GUIUtility::EndGUI(UseLayout);
         }
+        // The frame's memory maintenance: the margins of the groups the last tree dropped are released.
+        scriptrt::RunPendingFinalizers();
     }
     if (s_GUIBenchLabels - before != static_cast<int64_t>(state.iterations()) * 2 * count)
         state.SkipWithError("a label was not drawn in each event");

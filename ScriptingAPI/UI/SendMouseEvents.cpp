@@ -86,7 +86,7 @@ void SendMouseEvents::DoSendMouseEvents(int32_t skipRTCameras)
         for (size_t index = 0; index < s_Cameras->Length(); ++index)
         {
             Camera* camera = (*s_Cameras)[index];
-            if (camera == nullptr || (skipRTCameras != 0 && IsAlive(camera->get_targetTexture())))
+            if (!IsAlive(camera) || (skipRTCameras != 0 && IsAlive(camera->get_targetTexture())))
                 continue;
             if (!ContainsPointer(camera->get_pixelRect(), pointer))
                 continue;

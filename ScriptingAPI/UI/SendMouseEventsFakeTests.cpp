@@ -284,6 +284,15 @@ TEST_F(SendMouseEventsFakeTest, ACameraRenderingIntoATextureIsIgnored)
     EXPECT_EQ(s_Scene.messages, (Messages{"cube:OnMouseEnter", "cube:OnMouseOver"}));
 }
 
+TEST_F(SendMouseEventsFakeTest, ADestroyedCameraIsSkipped)
+{
+    FakeCamera& camera = AddCamera();
+    camera.hit3D = 0;
+    s_Scene.cameras[0]->m_NativePtr = nullptr;
+    EXPECT_EQ(Frame(false, false), Messages{});
+    EXPECT_EQ(0, camera.raycasts);
+}
+
 TEST_F(SendMouseEventsFakeTest, EventMaskZeroStillHitsGUIElementsButNoColliders)
 {
     FakeCamera& camera = AddCamera();
