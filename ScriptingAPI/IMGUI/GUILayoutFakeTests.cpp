@@ -414,6 +414,11 @@ TEST_F(GUILayoutFakeTest, TreesAreKeptPerBehaviourAndPerWindow)
     EXPECT_EQ(70.0f, second->At(0)->rect.m_Width);
     EXPECT_NE(first, GUILayoutUtility::SelectCache(31, true)->topLevel);
     EXPECT_EQ(first, GUILayoutUtility::SelectCache(31, false)->topLevel);
+    // The debugging description lists the children, indented, and leaves the indent as it was.
+    const std::string text = U(first->ToString());
+    EXPECT_NE(std::string::npos, text.find("GUILayoutGroup"));
+    EXPECT_NE(std::string::npos, text.find("\n    ["));
+    EXPECT_EQ(0, GUILayoutEntry::indent);
 }
 
 TEST_F(GUILayoutFakeTest, PlacingEventsMustAskForWhatTheLayoutEventRecorded)
