@@ -42,9 +42,7 @@ struct PendingCommonClass
     const char* className; // "Namespace.Class"; its method entries are covered too
     const char* owner;
 };
-inline const std::vector<PendingCommonClass> kPendingCommonClasses = {
-    {"VantoEngine.SendMouseEvents", "the mouse-event messages"},
-};
+inline const std::vector<PendingCommonClass> kPendingCommonClasses = {};
 
 // The required entries the current table left empty: "Namespace.Class" or "Namespace.Class::Method".
 inline std::vector<std::string> UnresolvedRequiredCommonEntries()

@@ -14,6 +14,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -94,6 +96,16 @@ struct FakeEngine
     void (*texture2DCreate)(VantoEngine::Texture2D*, int32_t, int32_t, VantoEngine::TextureFormat, bool, bool,
                             void*) = nullptr;
     int32_t texturesCreated = 0;
+    // Texture::Internal_GetWidth and Internal_GetHeight.
+    int32_t textureWidth = 0, textureHeight = 0;
+    // Graphics::DrawTexture: the record's address and a copy of it, per call.
+    const VantoEngine::InternalDrawTextureArguments* drawTextureAddress = nullptr;
+    std::vector<VantoEngine::InternalDrawTextureArguments> drawnTextures;
+    // Camera raycasts and ScreenPointToRay, answered by the fixture that sets them. Unset, the
+    // raycasts hit nothing and the ray starts at the screen point.
+    GameObject* (*cameraRaycast)(VantoEngine::Camera*, const VantoEngine::Ray*, float, int32_t, int32_t) = nullptr;
+    GameObject* (*cameraRaycast2D)(VantoEngine::Camera*, const VantoEngine::Ray*, float, int32_t) = nullptr;
+    void (*cameraScreenPointToRay)(VantoEngine::Camera*, const VantoEngine::Vector3*, VantoEngine::Ray*) = nullptr;
 };
 
 inline FakeEngine s_FakeEngine;
@@ -281,6 +293,41 @@ inline void ScriptableObjectCreate(VantoEngine::Object* self)
     self->m_NativePtr = &s_FakeEngine;
 }
 
+inline int32_t TextureGetWidth(VantoEngine::Texture*)
+{
+    return s_FakeEngine.textureWidth;
+}
+inline int32_t TextureGetHeight(VantoEngine::Texture*)
+{
+    return s_FakeEngine.textureHeight;
+}
+inline void GraphicsDrawTexture(const VantoEngine::InternalDrawTextureArguments* arguments)
+{
+    s_FakeEngine.drawTextureAddress = arguments;
+    s_FakeEngine.drawnTextures.push_back(*arguments);
+}
+inline GameObject* CameraRaycastTry(VantoEngine::Camera* camera, const VantoEngine::Ray* ray, float distance,
+                                    int32_t layerMask, int32_t triggerInteraction)
+{
+    return s_FakeEngine.cameraRaycast != nullptr
+               ? s_FakeEngine.cameraRaycast(camera, ray, distance, layerMask, triggerInteraction)
+               : nullptr;
+}
+inline GameObject* CameraRaycastTry2D(VantoEngine::Camera* camera, const VantoEngine::Ray* ray, float distance,
+                                      int32_t layerMask)
+{
+    return s_FakeEngine.cameraRaycast2D != nullptr ? s_FakeEngine.cameraRaycast2D(camera, ray, distance, layerMask)
+                                                   : nullptr;
+}
+inline void CameraScreenPointToRay(VantoEngine::Camera* camera, const VantoEngine::Vector3* position,
+                                   VantoEngine::Ray* result)
+{
+    if (s_FakeEngine.cameraScreenPointToRay != nullptr)
+        s_FakeEngine.cameraScreenPointToRay(camera, position, result);
+    else
+        result->m_Origin = *position;
+}
+
 inline constexpr char kSendMessageUpwards[] = "VantoEngine.Component::SendMessageUpwards";
 inline constexpr char kSendMessage[] = "VantoEngine.Component::SendMessage";
 inline constexpr char kBroadcastMessage[] = "VantoEngine.Component::BroadcastMessage";
@@ -326,6 +373,12 @@ inline void InstallFakeNatives()
     add("VantoEngine.Texture2D::Internal_Create", &natives::Texture2DCreate);
     add("VantoEngine.ScriptableObject::Internal_CreateScriptableObject", &natives::ScriptableObjectCreate);
     add("VantoEngine.Object::get_name", &natives::ObjectGetName);
+    add("VantoEngine.Texture::Internal_GetWidth", &natives::TextureGetWidth);
+    add("VantoEngine.Texture::Internal_GetHeight", &natives::TextureGetHeight);
+    add("VantoEngine.Graphics::DrawTexture", &natives::GraphicsDrawTexture);
+    add("VantoEngine.Camera::INTERNAL_CALL_RaycastTry", &natives::CameraRaycastTry);
+    add("VantoEngine.Camera::INTERNAL_CALL_RaycastTry2D", &natives::CameraRaycastTry2D);
+    add("VantoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &natives::CameraScreenPointToRay);
 }
 
 class ScriptingApiFakeTest : public ::testing::Test

@@ -98,6 +98,11 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GUISettings", "Runtime/IMGUI"},
     {"VantoEngine.GUI", "Runtime/IMGUI"},
     {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
+    {"VantoEngine.GUILayoutUtility", "Runtime/IMGUI"},
+    {"VantoEngine.GUIElement", "Runtime/Graphics (GUI elements)"},
+    {"VantoEngine.GUILayer", "Runtime/Graphics (GUI elements)"},
+    {"VantoEngine.GUIText", "Runtime/Graphics (GUI elements)"},
+    {"VantoEngine.GUITexture", "Runtime/Graphics (GUI elements)"},
     {"VantoEngine.TextMesh", "Runtime/Text (text meshes)"},
 };
 

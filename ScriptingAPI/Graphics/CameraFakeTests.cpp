@@ -98,12 +98,13 @@ protected:
         ScriptingApiFakeTest::SetUp();
         const auto add = [](const char* name, auto function)
         { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
-        add("VantoEngine.Camera::INTERNAL_CALL_RaycastTry", &FakeCameraRaycastTry);
-        add("VantoEngine.Camera::INTERNAL_CALL_RaycastTry2D", &FakeCameraRaycastTry2D);
         add("VantoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint", &FakeCameraWorldToScreenPoint);
-        add("VantoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &FakeCameraScreenPointToRay);
         add("VantoEngine.Camera::INTERNAL_set_backgroundColor", &FakeCameraSetBackgroundColor);
         s_CameraFake = CameraFakeState{};
+        // Shared with the pointer-message tests: the engine's forwarders reach this file's fakes.
+        scriptingapifakes::s_FakeEngine.cameraRaycast = &FakeCameraRaycastTry;
+        scriptingapifakes::s_FakeEngine.cameraRaycast2D = &FakeCameraRaycastTry2D;
+        scriptingapifakes::s_FakeEngine.cameraScreenPointToRay = &FakeCameraScreenPointToRay;
         ClearCallbacks();
     }
     void TearDown() override

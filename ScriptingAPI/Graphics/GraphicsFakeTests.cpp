@@ -26,7 +26,6 @@ using VantoEngine::RenderTexture;
 using VantoEngine::Texture;
 
 std::vector<std::string> s_GraphicsFakeCalls;
-const InternalDrawTextureArguments* s_GraphicsFakeDrawArguments = nullptr;
 
 void GraphicsFakeBlitMaterial(Texture*, RenderTexture*, Material*, int32_t pass, bool flag)
 {
@@ -53,10 +52,6 @@ void GraphicsFakeDrawMeshNow(Mesh*, const Matrix4x4* matrix, int32_t materialInd
     s_GraphicsFakeCalls.push_back("DrawMeshNow(" + std::to_string(materialIndex) + "," +
                                   std::to_string(static_cast<int>(matrix->m03)) + ")");
 }
-void GraphicsFakeDrawTexture(const InternalDrawTextureArguments* arguments)
-{
-    s_GraphicsFakeDrawArguments = arguments;
-}
 
 class GraphicsFakeTest : public scriptingapifakes::ScriptingApiFakeTest
 {
@@ -71,10 +66,8 @@ protected:
         add("VantoEngine.Graphics::Internal_SetRTSimple", &GraphicsFakeSetRTSimple);
         add("VantoEngine.Graphics::Internal_SetRandomWriteTargetBuffer", &GraphicsFakeSetRandomWriteTarget);
         add("VantoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2", &GraphicsFakeDrawMeshNow);
-        add("VantoEngine.Graphics::DrawTexture", &GraphicsFakeDrawTexture);
         rendertexturefakes::InstallRenderTextureBufferFakes();
         s_GraphicsFakeCalls.clear();
-        s_GraphicsFakeDrawArguments = nullptr;
     }
     void TearDown() override
     {
@@ -102,7 +95,7 @@ TEST_F(GraphicsFakeTest, ShortFormsPassTheirDefaults)
 
     InternalDrawTextureArguments arguments{};
     Graphics::DrawTexture(&arguments);
-    EXPECT_EQ(&arguments, s_GraphicsFakeDrawArguments); // by reference, not a copy
+    EXPECT_EQ(&arguments, scriptingapifakes::s_FakeEngine.drawTextureAddress); // by reference, not a copy
 }
 
 TEST_F(GraphicsFakeTest, ANullOrDestroyedRenderTextureSelectsTheScreen)

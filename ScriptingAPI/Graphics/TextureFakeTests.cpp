@@ -72,14 +72,6 @@ void FakeTexture2DCreate(Texture2D*, int32_t width, int32_t height, TextureForma
 {
     TextureFakeNote("Internal_Create", width, height, format, mipmap, linear, native);
 }
-int32_t FakeTextureGetWidth(Texture*)
-{
-    return s_TextureFake.width;
-}
-int32_t FakeTextureGetHeight(Texture*)
-{
-    return s_TextureFake.height;
-}
 void FakeTextureGetTexelSize(Texture*, VantoEngine::Vector2* size)
 {
     size->x = 0.25f; // y left as the caller made it
@@ -177,8 +169,6 @@ protected:
         { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
         // Shared with other fake tests that make textures: it forwards to this file's fake.
         scriptingapifakes::s_FakeEngine.texture2DCreate = &FakeTexture2DCreate;
-        add("VantoEngine.Texture::Internal_GetWidth", &FakeTextureGetWidth);
-        add("VantoEngine.Texture::Internal_GetHeight", &FakeTextureGetHeight);
         add("VantoEngine.Texture::INTERNAL_get_texelSize", &FakeTextureGetTexelSize);
         add("VantoEngine.Texture2D::INTERNAL_CALL_SetPixel", &FakeTexture2DSetPixel);
         add("VantoEngine.Texture2D::INTERNAL_CALL_GetPixel", &FakeTexture2DGetPixel);
@@ -262,14 +252,14 @@ TEST_F(TextureFakeTest, WholeLevelFormsAddressTheMipLevelsBlock)
     TakeCalls();
     for (const MipCase& mip : cases)
     {
-        s_TextureFake.width = mip.width;
-        s_TextureFake.height = mip.height;
+        s_FakeEngine.textureWidth = mip.width;
+        s_FakeEngine.textureHeight = mip.height;
         texture->GetPixels(mip.level);
         EXPECT_EQ(TakeCalls(), Calls{mip.getPixels}) << mip.width << "x" << mip.height << " level " << mip.level;
     }
 
-    s_TextureFake.width = 16;
-    s_TextureFake.height = 4;
+    s_FakeEngine.textureWidth = 16;
+    s_FakeEngine.textureHeight = 4;
     texture->GetPixels();
     texture->SetPixels(nullptr);
     texture->SetPixels(nullptr, 3);

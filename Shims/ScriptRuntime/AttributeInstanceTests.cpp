@@ -78,6 +78,34 @@ SCRIPTRT_CLASS(AttributeDerived, kAttributeInstanceAssembly, "Attributes", "Attr
     c.Attribute(MarkedMore::StaticClass());
 }
 
+// Methods: a virtual one with an attribute, its override with another, a private helper of the base
+// that a derived class's lookup must not find, and a static method that no instance lookup finds.
+class MethodBase : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(MethodBase)
+public:
+    virtual void Draw() {}
+    void Hidden() {}
+    static void Shared() {}
+};
+class MethodDerived final : public MethodBase
+{
+    SCRIPTRT_MANAGED_CLASS(MethodDerived)
+public:
+    void Draw() override {}
+};
+constexpr uint32_t kAttributeVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
+SCRIPTRT_CLASS(MethodBase, kAttributeInstanceAssembly, "Attributes", "MethodBase", ManagedObject)
+{
+    c.AddMethod<&MethodBase::Draw>("Draw", kAttributeVirtual).attributes.push_back(Marked::StaticClass());
+    c.AddMethod<&MethodBase::Hidden>("Hidden", 0x1); // private
+    c.AddMethod<&MethodBase::Shared>("Shared");
+}
+SCRIPTRT_CLASS(MethodDerived, kAttributeInstanceAssembly, "Attributes", "MethodDerived", MethodBase)
+{
+    c.AddMethod<&MethodDerived::Draw>("Draw", kAttributeVirtual).attributes.push_back(Other::StaticClass());
+}
+
 std::vector<ManagedObject*> Found(scriptrt::Class* klass, const scriptrt::Class* attribute, bool inherit)
 {
     scriptrt::Array* found = scriptrt::ClassGetCustomAttributes(klass, attribute, inherit);
@@ -151,5 +179,29 @@ TEST(AttributeInstanceTest, RacingFirstLookupsShareOneInstance)
         EXPECT_EQ(kept[0], scriptrt::GCHandleGetTarget(handle));
         scriptrt::GCHandleFree(handle);
     }
+}
+} // namespace attributeinstancetests
+
+namespace attributeinstancetests
+{
+TEST(AttributeInstanceTest, MethodAttributesFollowTheOverriddenMethods)
+{
+    scriptrt::Initialize();
+    const scriptrt::Method* draw = scriptrt::ClassGetInstanceMethod(MethodDerived::StaticClass(), "Draw");
+    ASSERT_NE(nullptr, draw);
+    EXPECT_EQ(MethodDerived::StaticClass(), draw->klass);
+    scriptrt::Array* own = scriptrt::MethodGetCustomAttributes(draw, nullptr, false);
+    ASSERT_EQ(1u, own->Length());
+    EXPECT_EQ(Other::StaticClass(), scriptrt::ObjectGetClass(own->At<ManagedObject*>(0)));
+    scriptrt::Array* inherited = scriptrt::MethodGetCustomAttributes(draw, nullptr, true);
+    ASSERT_EQ(2u, inherited->Length());
+    EXPECT_EQ(Marked::StaticClass(), scriptrt::ObjectGetClass(inherited->At<ManagedObject*>(1)));
+    EXPECT_EQ(1u, scriptrt::MethodGetCustomAttributes(draw, Marked::StaticClass(), true)->Length());
+
+    // Instance methods only; a base class's private one stays with the base.
+    EXPECT_EQ(nullptr, scriptrt::ClassGetInstanceMethod(MethodDerived::StaticClass(), "Hidden"));
+    EXPECT_NE(nullptr, scriptrt::ClassGetInstanceMethod(MethodBase::StaticClass(), "Hidden"));
+    EXPECT_EQ(nullptr, scriptrt::ClassGetInstanceMethod(MethodBase::StaticClass(), "Shared"));
+    EXPECT_EQ(nullptr, scriptrt::ClassGetInstanceMethod(MethodBase::StaticClass(), "Missing"));
 }
 } // namespace attributeinstancetests

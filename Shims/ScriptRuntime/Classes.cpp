@@ -582,6 +582,58 @@ bool FieldHasAttribute(const Field* field, const Class* attribute)
     return field != nullptr && attribute != nullptr && HasClass(field->attributes, attribute);
 }
 
+namespace
+{
+constexpr uint32_t kMethodAccessMask = 0x7;
+constexpr uint32_t kMethodAccessPrivate = 0x1;
+
+bool SameParameters(const Method& a, const Method& b)
+{
+    if (a.parameters.size() != b.parameters.size())
+        return false;
+    for (size_t i = 0; i < a.parameters.size(); ++i)
+        if (a.parameters[i]->klass != b.parameters[i]->klass || a.parameters[i]->code != b.parameters[i]->code)
+            return false;
+    return true;
+}
+
+// The virtual method of a base class of `method`'s class that `method` overrides, nearest first.
+const Method* OverriddenMethod(const Method& method)
+{
+    for (const Class* base = method.klass->parent; base != nullptr; base = base->parent)
+        for (const Method* candidate : base->methods)
+            if ((candidate->flags & kMethodVirtual) != 0 && !candidate->IsStatic() && candidate->name == method.name &&
+                SameParameters(*candidate, method))
+                return candidate;
+    return nullptr;
+}
+} // namespace
+
+Array* MethodGetCustomAttributes(const Method* method, const Class* attribute, bool inherit)
+{
+    std::vector<ManagedObject*> found;
+    for (const Method* current = method; current != nullptr;
+         current = inherit && (current->flags & kMethodVirtual) != 0 ? OverriddenMethod(*current) : nullptr)
+        // The uses are mutable records (their instance handle); the method itself is not changed.
+        for (AttributeUse& use : const_cast<Method*>(current)->attributes)
+            if (attribute == nullptr || ClassHasParent(use.klass, attribute))
+                found.push_back(AttributeInstance(use));
+    Array* result = ArrayNew(CoreClass("System", "Object"), found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        result->At<ManagedObject*>(i) = found[i]; // each kept by its use's handle
+    return result;
+}
+
+Method* ClassGetInstanceMethod(const Class* klass, const char* name)
+{
+    for (const Class* current = klass; current != nullptr; current = current->parent)
+        for (Method* method : current->methods)
+            if (!method->IsStatic() && method->name == name &&
+                (current == klass || (method->flags & kMethodAccessMask) != kMethodAccessPrivate))
+                return method;
+    return nullptr;
+}
+
 uint32_t ClassArrayElementSize(const Class* klass)
 {
     switch (klass->kind)

@@ -432,6 +432,11 @@ void RegisterCoreLibrary()
     Class* missingMember = RegisterException("MissingMemberException", system);
     RegisterException("MissingMethodException", missingMember);
     RegisterException("MissingFieldException", missingMember);
+    // Reflection's invoke wraps what the called method raised in this, as its inner exception.
+    Class* application = RegisterException("ApplicationException", exception);
+    Register("System.Reflection", "TargetInvocationException", application, ClassKind::Object,
+             application->instanceSize, application->construct, true)
+        ->flags |= kTypeSerializable;
 
     // Interfaces.
     RegisterInterface("System", "IDisposable",

@@ -334,4 +334,19 @@ TEST_F(CoreLibraryTest, CaseInsensitiveComparisonAndHashAgree)
     EXPECT_EQ(u'\u0178', scriptrt::CharToUpperInvariant(u'\u0178'));
     EXPECT_EQ("ArgumentNullException", RaisedClass([] { scriptrt::StringGetHashCodeOrdinalIgnoreCase(nullptr); }));
 }
+TEST_F(CoreLibraryTest, TargetInvocationExceptionsWrapTheirCause)
+{
+    ManagedObject* cause = scriptrt::ExceptionFromNameMessage(scriptrt::GetCoreLibraryImage(), "System",
+                                                              "InvalidOperationException", "inner");
+    auto* wrapper = static_cast<scriptrt::Exception*>(scriptrt::NewTargetInvocationException(cause));
+    ASSERT_NE(nullptr, wrapper);
+    const scriptrt::Class* klass = scriptrt::ObjectGetClass(wrapper);
+    EXPECT_EQ("System.Reflection", klass->nameSpace);
+    EXPECT_EQ("TargetInvocationException", klass->name);
+    EXPECT_TRUE(scriptrt::ClassIsSubclassOf(klass, scriptrt::Exception::StaticClass(), false));
+    EXPECT_EQ(cause, wrapper->innerException);
+    // Only an exception is kept as the cause.
+    auto* empty = static_cast<scriptrt::Exception*>(scriptrt::NewTargetInvocationException(scriptrt::StringNew("x")));
+    EXPECT_EQ(nullptr, empty->innerException);
+}
 } // namespace corelibrarytests

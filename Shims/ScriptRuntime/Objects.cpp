@@ -555,6 +555,16 @@ ManagedObject* ArgumentNullException(const char* parameterName)
     return exception;
 }
 
+ManagedObject* NewTargetInvocationException(ManagedObject* inner)
+{
+    auto* exception = static_cast<Exception*>(
+        ExceptionFromNameMessage(GetCoreLibraryImage(), "System.Reflection", "TargetInvocationException",
+                                 "Exception has been thrown by the target of an invocation."));
+    if (exception != nullptr && inner != nullptr && ClassHasParent(ClassOfObject(inner), Exception::StaticClass()))
+        exception->innerException = static_cast<Exception*>(inner);
+    return exception;
+}
+
 ManagedObject* NewObjectDisposedException(const char* objectName)
 {
     const std::string name = objectName != nullptr ? objectName : "";

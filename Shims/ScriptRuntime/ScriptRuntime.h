@@ -75,6 +75,13 @@ Method* ClassGetMethodFromName(const Class* klass, const char* name, int argumen
 // implementations of interface methods (by name, or "Interface.Full.Name.Method"); others as given.
 const Method* ObjectGetVirtualMethod(const ManagedObject* object, const Method* method);
 bool MethodHasAttribute(const Method* method, const Class* attribute);
+// The attribute instances `method` declares of `attribute` or a class derived from it (null: all), in
+// declaration order; with `inherit`, a virtual method's are followed by those of the base methods it
+// overrides (same name and parameter types), nearest first. An object array, empty when there are none.
+Array* MethodGetCustomAttributes(const Method* method, const Class* attribute, bool inherit);
+// The instance method named `name` of `klass` or, unless private there, of a base class (nearest
+// first): what reflection finds with the instance, public and non-public binding flags. Null if none.
+Method* ClassGetInstanceMethod(const Class* klass, const char* name);
 bool FieldHasAttribute(const Field* field, const Class* attribute);
 // "Namespace.Outer/Inner", constructed generics as "Name[Args]", arrays with "[]"; malloc'd copy
 // that the caller releases with FreeText.
@@ -197,6 +204,8 @@ void ThreadDetach(Thread* thread);    // the calling thread's own record only
 ManagedObject* ExceptionFromNameMessage(const Image* image, const char* nameSpace, const char* name,
                                         const char* message);
 ManagedObject* ArgumentNullException(const char* parameterName);
+// System.Reflection.TargetInvocationException wrapping `inner` (kept only when it is an exception).
+ManagedObject* NewTargetInvocationException(ManagedObject* inner);
 // "Cannot access a disposed object." with the object's name.
 ManagedObject* NewObjectDisposedException(const char* objectName);
 // Throws up to the nearest RuntimeInvoke; native frames in between must be exception-safe.
