@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
@@ -481,5 +484,49 @@ TEST_F(CanvasDestroyedMidLayoutTest, ChildWhoseMessageDestroysItselfOrItsParent)
         }
         DestroyGameObjectHierarchy(root.GetGameObject());
     }
+}
+} // namespace
+
+namespace
+{
+std::vector<std::string>& ReleasedCanvases()
+{
+    static std::vector<std::string> s_Released;
+    return s_Released;
+}
+
+void RecordBatchRelease(Canvas& canvas)
+{
+    ReleasedCanvases().push_back(canvas.GetGameObject().GetName());
+}
+
+TEST_F(CanvasTest, DeviceReleaseRequestReachesEveryLoadedCanvasOnceAtFrameEnd)
+{
+    UI::CanvasGeometryHooks hooks;
+    hooks.updateCanvas = &RecordCanvasUpdate;
+    hooks.releaseBatchData = &RecordBatchRelease;
+    UI::SetCanvasGeometryHooks(hooks);
+    ReleasedCanvases().clear();
+    RunGfxDeviceFrameEndCallbacks(); // nothing left over from elsewhere
+
+    Canvas& shown = MakeCanvas("Shown", UI::kScreenSpaceOverlay);
+    Canvas& hidden = MakeCanvas("Hidden", UI::kScreenSpaceOverlay);
+    hidden.SetEnabled(false);
+    GetPlayerLoopSlots().canvasBeforeRenderA();
+    ASSERT_FALSE(shown.NeedsRebuild());
+
+    // Requested from another thread (a lost context is handled on the device's worker); runs on this one.
+    std::thread requester(&RequestGfxDeviceResourceRelease);
+    requester.join();
+    EXPECT_TRUE(ReleasedCanvases().empty()) << "nothing runs before the frame ends";
+    RunGfxDeviceFrameEndCallbacks();
+    std::vector<std::string> released = ReleasedCanvases();
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ((std::vector<std::string>{"Hidden", "Shown"}), released);
+    EXPECT_TRUE(shown.NeedsRebuild());
+
+    ReleasedCanvases().clear();
+    RunGfxDeviceFrameEndCallbacks();
+    EXPECT_TRUE(ReleasedCanvases().empty()) << "one request, one release";
 }
 } // namespace
