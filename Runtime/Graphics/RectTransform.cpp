@@ -16,6 +16,7 @@
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
@@ -122,6 +123,11 @@ private:
 };
 
 RectTransformPropertyBinding* s_PropertyBinding = nullptr;
+
+bool RectStillRegistered(const Object& object, int32_t instanceID)
+{
+    return instanceID == 0 || FindObjectInRegistry(instanceID) == &object;
+}
 } // namespace
 
 bool CompareApproximatelyUlps(const Vector2f& a, const Vector2f& b)
@@ -300,10 +306,22 @@ void RectTransform::UpdateRectTransform(bool notify)
         MarkHierarchyChanged(kRectLayoutPositionFlags);
     if (!result.rectChanged)
         return;
+    // A child's receivers may destroy the child, or this transform with its whole hierarchy.
+    const int32_t instanceID = GetInstanceID();
     const size_t count = GetChildrenCount();
-    for (size_t i = 0; i < count && i < GetChildrenCount(); ++i)
-        if (RectTransform* child = AsRectTransform(&GetChild(i)))
-            child->UpdateRectTransform(notify);
+    size_t index = 0;
+    for (size_t visited = 0; visited < count && index < GetChildrenCount(); ++visited)
+    {
+        Transform* child = &GetChild(index);
+        if (RectTransform* rect = AsRectTransform(child))
+        {
+            rect->UpdateRectTransform(notify);
+            if (!RectStillRegistered(*this, instanceID))
+                return;
+        }
+        if (index < GetChildrenCount() && &GetChild(index) == child)
+            ++index;
+    }
     if (notify && GetGameObjectPtr() != nullptr)
         SendMessageAny(kOnRectTransformDimensionsChange, MessageData());
 }

@@ -307,6 +307,7 @@ TEST_F(RectTransformTest, AnimationBindingAnimatesOnlyTheLocalZ)
     EXPECT_FALSE(binding.MatchAttribute("m_LocalPosition.z", true, generic));
     ASSERT_TRUE(binding.MatchAttribute("m_LocalPosition.z", false, generic));
     EXPECT_EQ(CRC32("m_LocalPosition.z", 17), generic.attribute);
+    EXPECT_EQ(0x79354c53u, generic.attribute) << "the standard CRC-32 of the name";
     int32_t index = 0;
     EXPECT_EQ(100002, binding.BindCurve(nullptr, generic, index));
     GenericBinding other = generic;

@@ -68,6 +68,12 @@ void CanvasOnHierarchyChanged(Object* receiver, int, const MessageData&)
     static_cast<Canvas*>(receiver)->OnCanvasHierarchyChanged();
 }
 
+// Receivers of the layout's messages may destroy what sent them.
+bool CanvasStillRegistered(const Object* object, int32_t instanceID)
+{
+    return instanceID == 0 || FindObjectInRegistry(instanceID) == object;
+}
+
 bool NearlyEqual(const Vector3f& a, const Vector3f& b)
 {
     return a == b;
@@ -266,8 +272,10 @@ void Canvas::SetScaleFactor(float value)
     if (value == root.m_ScaleFactor)
         return;
     root.m_ScaleFactor = value;
+    const int32_t rootID = root.GetInstanceID();
     UpdateCanvasRectTransform(root, true);
-    SendToHierarchy(root, kOnRectTransformDimensionsChange);
+    if (CanvasStillRegistered(&root, rootID))
+        SendToHierarchy(root, kOnRectTransformDimensionsChange);
 }
 
 void Canvas::SetReferencePixelsPerUnit(float value)
@@ -302,8 +310,10 @@ void Canvas::SetWorldCamera(int32_t cameraInstanceID)
     root.m_Camera = cameraInstanceID;
     if (root.m_RenderMode == kScreenSpaceCamera)
     {
+        const int32_t rootID = root.GetInstanceID();
         UpdateCanvasRectTransform(root, true);
-        SendToHierarchy(root, kOnRectTransformDimensionsChange);
+        if (CanvasStillRegistered(&root, rootID))
+            SendToHierarchy(root, kOnRectTransformDimensionsChange);
     }
 }
 
@@ -399,6 +409,9 @@ void Canvas::UpdateCanvasRectTransform(Canvas& canvas, bool alignToCamera)
 {
     RectTransform* rect = canvas.GetRectTransform();
     const int32_t stored = canvas.m_RenderMode;
+    const int32_t canvasID = canvas.GetInstanceID();
+    const int32_t rectID = rect != nullptr ? rect->GetInstanceID() : 0;
+    const auto alive = [&] { return CanvasStillRegistered(&canvas, canvasID) && CanvasStillRegistered(rect, rectID); };
     if (canvas.m_Parent == nullptr && (stored == kScreenSpaceOverlay || stored == kScreenSpaceCamera) &&
         rect != nullptr)
     {
@@ -414,8 +427,14 @@ void Canvas::UpdateCanvasRectTransform(Canvas& canvas, bool alignToCamera)
             }
         }
         rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+        if (!alive())
+            return;
         rect->SetAnchorMax(Vector2f(0.0f, 0.0f));
+        if (!alive())
+            return;
         rect->SetPivot(Vector2f(0.5f, 0.5f));
+        if (!alive())
+            return;
 
         const RenderMode mode = canvas.GetRenderMode();
         float width = 0.0f;
@@ -449,6 +468,8 @@ void Canvas::UpdateCanvasRectTransform(Canvas& canvas, bool alignToCamera)
             }
         }
         rect->SetSizeDelta(Vector2f(width / canvas.m_ScaleFactor, height / canvas.m_ScaleFactor));
+        if (!alive())
+            return;
 
         const Vector3f uniform(scale, scale, scale);
         if (mode == kScreenSpaceCamera)
@@ -464,6 +485,8 @@ void Canvas::UpdateCanvasRectTransform(Canvas& canvas, bool alignToCamera)
         else
         {
             rect->SetAnchoredPosition(Vector2f(width * 0.5f, height * 0.5f));
+            if (!alive())
+                return;
             const Vector3f world(width * 0.5f, height * 0.5f, 0.0f);
             const Quaternionf identity(0.0f, 0.0f, 0.0f, 1.0f);
             if (!(rect->GetLocalScale() == uniform))
@@ -491,10 +514,24 @@ void Canvas::UpdateCanvasRectTransform(Canvas& canvas, bool alignToCamera)
         if (mask != 0)
             rect->MarkHierarchyChanged(mask);
     }
-    dynamic_array<Canvas*> children(kMemTempAlloc);
-    children.assign(canvas.m_ChildCanvases.begin(), canvas.m_ChildCanvases.end());
-    for (Canvas* child : children)
-        UpdateCanvasRectTransform(*child, true);
+    if (!alive())
+        return;
+    // A child's layout may destroy a later child.
+    struct Listed
+    {
+        Canvas* canvas;
+        int32_t instanceID;
+    };
+    dynamic_array<Listed> children(kMemTempAlloc);
+    for (Canvas* child : canvas.m_ChildCanvases)
+        children.push_back({child, child->GetInstanceID()});
+    for (const Listed& listed : children)
+        if (Canvas* child = listed.canvas; CanvasStillRegistered(child, listed.instanceID))
+        {
+            UpdateCanvasRectTransform(*child, true);
+            if (!CanvasStillRegistered(&canvas, canvasID))
+                return;
+        }
 }
 
 // ---- Nesting
@@ -600,6 +637,31 @@ void Canvas::RemoveFromManager()
 
 void Canvas::CleanupBeforeDestroy()
 {
+    // Nested canvases keep a parent that is disabled, or whose component alone goes, until they
+    // look again; this one is off its game object by now, so they find the next canvas up.
+    dynamic_array<Canvas*> nested(kMemTempAlloc);
+    nested.assign(m_ChildCanvases.begin(), m_ChildCanvases.end());
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager != nullptr)
+        for (Canvas* listed : manager->GetCanvases())
+            if (listed->m_Parent == this)
+                nested.push_back(listed);
+    for (Canvas* child : nested)
+    {
+        if (child->m_Parent != this)
+            continue;
+        child->UpdateParentCanvas();
+        if (child->m_Parent == this)
+        {
+            RemoveChildCanvas(*child);
+            child->m_Parent = nullptr;
+            if (manager != nullptr)
+                manager->OrderedInsert(*child);
+            child->RecomputeWorldToCanvas();
+            child->FlagForRecollectionAndRebuild();
+        }
+    }
+    m_ChildCanvases.clear();
     if (s_GeometryHooks.releaseElementData != nullptr)
         s_GeometryHooks.releaseElementData(*this);
     if (s_GeometryHooks.releaseBatchData != nullptr)
@@ -620,7 +682,10 @@ void Canvas::AwakeFromLoad(int32_t awakeMode)
     FlagForRecollectionAndRebuild();
     if ((awakeMode & (0x1 | 0x4)) != 0 && IsAddedToManager())
     {
+        const int32_t instanceID = GetInstanceID();
         UpdateCanvasRectTransform(*this, true);
+        if (!CanvasStillRegistered(this, instanceID))
+            return;
         SendToHierarchy(*this, kOnRectTransformDimensionsChange);
     }
     if ((awakeMode & (0x1 | 0x4 | 0x8)) != 0)

@@ -86,7 +86,7 @@ void CanvasManager::WillRenderCanvases()
     canvases.assign(m_Canvases.begin(), m_Canvases.end());
     for (Canvas* canvas : canvases)
     {
-        if (!canvas->IsRootCanvas() || canvas->GetRenderMode() != kScreenSpaceCamera)
+        if (!Contains(*canvas) || !canvas->IsRootCanvas() || canvas->GetRenderMode() != kScreenSpaceCamera)
             continue;
         const int32_t mask = Canvas::UpdateCameraAlignment(*canvas);
         if (mask != 0)

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -52,6 +57,7 @@ protected:
         RectTransform::InitializeClass();
         Camera::InitializeClass();
         Canvas::InitializeClass();
+        RegisterTestHandlers(handler);
         handler.ResolveCallbacks();
         m_Screen.SetScreenSize(800, 600);
         SetScreenManager(&m_Screen);
@@ -72,6 +78,8 @@ protected:
         SetScreenManager(nullptr);
         GetMessageHandler().Cleanup();
     }
+
+    virtual void RegisterTestHandlers(MessageHandler&) {}
 
     GameObject& Track(GameObject& gameObject)
     {
@@ -329,5 +337,196 @@ TEST_F(CanvasTest, FrameSlotsLayOutThenUpdateInListOrder)
     EXPECT_EQ(Vector2f(640.0f, 480.0f), second.GetRectTransform()->GetSizeDelta());
     slots.canvasBeforeRenderA();
     EXPECT_EQ((std::vector<std::string>{"update:First", "update:Second"}), CanvasEvents());
+}
+} // namespace
+
+namespace
+{
+// Destroying a parent canvas alone (its game object stays) must not leave nested canvases holding it.
+TEST_F(CanvasTest, DestroyingAParentCanvasReHomesItsNestedCanvases)
+{
+    for (const bool disableFirst : {false, true})
+    {
+        SCOPED_TRACE(disableFirst ? "parent disabled before it is destroyed" : "enabled parent destroyed");
+        Canvas& root = MakeCanvas("Root", UI::kScreenSpaceOverlay);
+        Canvas& middle = MakeCanvas("Middle", UI::kScreenSpaceOverlay, root.GetRectTransform());
+        Canvas& nested = MakeCanvas("Nested", UI::kScreenSpaceOverlay, middle.GetRectTransform());
+        Canvas& overriding = MakeCanvas("Overriding", UI::kScreenSpaceOverlay, middle.GetRectTransform());
+        overriding.SetOverrideSorting(true);
+        ASSERT_EQ(&middle, nested.GetParentCanvas());
+        ASSERT_EQ(&middle, overriding.GetParentCanvas());
+        if (disableFirst)
+            middle.SetEnabled(false);
+        const Canvas* gone = &middle;
+        DestroyObjectWithChecks(&middle);
+
+        EXPECT_EQ(&root, nested.GetParentCanvas());
+        EXPECT_EQ(&root, overriding.GetParentCanvas());
+        EXPECT_TRUE(root.HasChildCanvas(nested));
+        EXPECT_TRUE(UI::GetCanvasManagerPtr()->Contains(overriding));
+        for (const Canvas* listed : UI::GetCanvasManagerPtr()->GetCanvases())
+            EXPECT_NE(gone, listed);
+        for (const Canvas* child : root.GetChildCanvases())
+            EXPECT_NE(gone, child);
+        // The frame's steps walk the parents and child lists.
+        GetPlayerLoopSlots().frame[kUpdateCanvasRectTransforms]();
+        GetPlayerLoopSlots().canvasBeforeRenderA();
+        EXPECT_EQ(&root, &nested.GetRootCanvas());
+        DestroyGameObjectHierarchy(root.GetGameObject());
+    }
+}
+} // namespace
+
+namespace
+{
+// A receiver of the layout's messages that destroys a game object (its own, or its parent's), as a
+// script may.
+int32_t s_DestroyTrigger = 0;
+int32_t s_DestroyTarget = 0;
+
+void DestroyOnDimensionsChange(Object* receiver, int, const MessageData&)
+{
+    GameObject* gameObject = static_cast<UI::CanvasGroup*>(receiver)->GetGameObjectPtr();
+    if (gameObject == nullptr || gameObject->GetInstanceID() != s_DestroyTrigger)
+        return;
+    s_DestroyTrigger = 0;
+    if (auto* target = static_cast<GameObject*>(FindObjectInRegistry(s_DestroyTarget)))
+        DestroyGameObjectHierarchy(*target);
+}
+
+class CanvasDestroyedMidLayoutTest : public CanvasTest
+{
+protected:
+    void RegisterTestHandlers(MessageHandler& handler) override
+    {
+        handler.RegisterMessageCallback(&TypeOf::CanvasGroup, kOnRectTransformDimensionsChange,
+                                        &DestroyOnDimensionsChange, nullptr);
+    }
+    void TearDown() override
+    {
+        s_DestroyTrigger = 0;
+        s_DestroyTarget = 0;
+        CanvasTest::TearDown();
+    }
+    static void DestroyWhenReached(GameObject& trigger, GameObject& target)
+    {
+        EXPECT_NE(nullptr, AddComponent(trigger, 225, nullptr, nullptr));
+        s_DestroyTrigger = trigger.GetInstanceID();
+        s_DestroyTarget = target.GetInstanceID();
+    }
+    static RectTransform& Stretched(GameObject& gameObject, Transform& parent)
+    {
+        EXPECT_TRUE(gameObject.QueryTransform()->SetParent(&parent, kLocalPositionStays));
+        auto& rect = static_cast<RectTransform&>(*gameObject.QueryTransform());
+        rect.SetAnchorMin(Vector2f(0.0f, 0.0f));
+        rect.SetAnchorMax(Vector2f(1.0f, 1.0f));
+        rect.SetSizeDelta(Vector2f(0.0f, 0.0f));
+        return rect;
+    }
+};
+
+TEST_F(CanvasDestroyedMidLayoutTest, LayoutGoesOnWhenAMessageDestroysACanvas)
+{
+    Canvas& doomed = MakeCanvas("Doomed", UI::kScreenSpaceOverlay);
+    Canvas& nested = MakeCanvas("Nested", UI::kScreenSpaceOverlay, doomed.GetRectTransform());
+    static_cast<void>(nested);
+    Canvas& other = MakeCanvas("Other", UI::kScreenSpaceOverlay);
+    other.SetSortingOrder(5);
+    const int32_t doomedID = doomed.GetInstanceID();
+    DestroyWhenReached(doomed.GetGameObject(), doomed.GetGameObject());
+
+    m_Screen.SetScreenSize(1024, 768);
+    GetPlayerLoopSlots().frame[kUpdateCanvasRectTransforms]();
+    EXPECT_EQ(nullptr, FindObjectInRegistry(doomedID));
+    EXPECT_EQ(Vector2f(1024.0f, 768.0f), other.GetRectTransform()->GetSizeDelta());
+    EXPECT_EQ(std::vector<std::string>{"Other"}, ListedNames());
+}
+
+TEST_F(CanvasDestroyedMidLayoutTest, ScaleFactorStopsWhenAMessageDestroysTheRoot)
+{
+    Canvas& doomed = MakeCanvas("Doomed", UI::kScreenSpaceOverlay);
+    GameObject& element = Track(CreateGameObject("Element", {"RectTransform"}));
+    Stretched(element, *doomed.GetRectTransform());
+    DestroyWhenReached(element, doomed.GetGameObject());
+    doomed.SetScaleFactor(2.0f);
+    EXPECT_TRUE(ListedNames().empty());
+}
+
+TEST_F(CanvasDestroyedMidLayoutTest, ChildWhoseMessageDestroysItselfOrItsParent)
+{
+    for (const bool parentGoes : {false, true})
+    {
+        SCOPED_TRACE(parentGoes ? "the first child destroys its parent" : "the first child destroys itself");
+        Canvas& root = MakeCanvas("Root", UI::kScreenSpaceOverlay);
+        GameObject& panel = Track(CreateGameObject("Panel", {"RectTransform"}));
+        RectTransform& panelRect = Stretched(panel, *root.GetRectTransform());
+        std::vector<GameObject*> children;
+        for (const char* name : {"First", "Second", "Third"})
+        {
+            GameObject& child = Track(CreateGameObject(name, {"RectTransform"}));
+            Stretched(child, panelRect);
+            children.push_back(&child);
+        }
+        const int32_t panelID = panel.GetInstanceID();
+        const int32_t secondID = children[1]->GetInstanceID();
+        DestroyWhenReached(*children[0], parentGoes ? panel : *children[0]);
+        m_Screen.SetScreenSize(parentGoes ? 1024 : 1280, 768);
+        GetPlayerLoopSlots().frame[kUpdateCanvasRectTransforms]();
+        EXPECT_EQ(Vector2f(parentGoes ? 1024.0f : 1280.0f, 768.0f), root.GetRectTransform()->GetSizeDelta());
+        if (parentGoes)
+            EXPECT_EQ(nullptr, FindObjectInRegistry(panelID));
+        else
+        {
+            // The sibling that moved into the destroyed child's place is still laid out.
+            ASSERT_EQ(children[1], FindObjectInRegistry(secondID));
+            EXPECT_EQ(1280.0f, static_cast<RectTransform&>(*children[1]->QueryTransform()).GetRect().width);
+            EXPECT_EQ(1280.0f, static_cast<RectTransform&>(*children[2]->QueryTransform()).GetRect().width);
+        }
+        DestroyGameObjectHierarchy(root.GetGameObject());
+    }
+}
+} // namespace
+
+namespace
+{
+std::vector<std::string>& ReleasedCanvases()
+{
+    static std::vector<std::string> s_Released;
+    return s_Released;
+}
+
+void RecordBatchRelease(Canvas& canvas)
+{
+    ReleasedCanvases().push_back(canvas.GetGameObject().GetName());
+}
+
+TEST_F(CanvasTest, DeviceReleaseRequestReachesEveryLoadedCanvasOnceAtFrameEnd)
+{
+    UI::CanvasGeometryHooks hooks;
+    hooks.updateCanvas = &RecordCanvasUpdate;
+    hooks.releaseBatchData = &RecordBatchRelease;
+    UI::SetCanvasGeometryHooks(hooks);
+    ReleasedCanvases().clear();
+    RunGfxDeviceFrameEndCallbacks(); // nothing left over from elsewhere
+
+    Canvas& shown = MakeCanvas("Shown", UI::kScreenSpaceOverlay);
+    Canvas& hidden = MakeCanvas("Hidden", UI::kScreenSpaceOverlay);
+    hidden.SetEnabled(false);
+    GetPlayerLoopSlots().canvasBeforeRenderA();
+    ASSERT_FALSE(shown.NeedsRebuild());
+
+    // Requested from another thread (a lost context is handled on the device's worker); runs on this one.
+    std::thread requester(&RequestGfxDeviceResourceRelease);
+    requester.join();
+    EXPECT_TRUE(ReleasedCanvases().empty()) << "nothing runs before the frame ends";
+    RunGfxDeviceFrameEndCallbacks();
+    std::vector<std::string> released = ReleasedCanvases();
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ((std::vector<std::string>{"Hidden", "Shown"}), released);
+    EXPECT_TRUE(shown.NeedsRebuild());
+
+    ReleasedCanvases().clear();
+    RunGfxDeviceFrameEndCallbacks();
+    EXPECT_TRUE(ReleasedCanvases().empty()) << "one request, one release";
 }
 } // namespace
