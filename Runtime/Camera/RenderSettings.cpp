@@ -335,7 +335,8 @@ void RenderSettings::InitializeClass()
     RegisterAllowNameConversion("RenderSettings", "m_Ambient", "m_AmbientLight");
     RegisterAllowNameConversion("RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     CreateLightManager();
-    GetSceneCallbacks().activeSceneChanged.Register(&ApplyActiveRenderSettings);
+    if (!GetSceneCallbacks().activeSceneChanged.Contains(&ApplyActiveRenderSettings))
+        GetSceneCallbacks().activeSceneChanged.Register(&ApplyActiveRenderSettings);
 }
 
 void RenderSettings::PostInitializeClass()
