@@ -2,9 +2,7 @@
 
 #include "Runtime/Core/Memory/MemLabel.h"
 
-FlareManager::FlareManager() : m_Flares(kMemRenderer)
-{
-}
+FlareManager::FlareManager() : m_Flares(kMemRenderer) {}
 
 int32_t FlareManager::AddFlare()
 {

@@ -66,7 +66,8 @@ int FindMatrixSlot(const char* name)
 
 const ForwardLightParams& GetForwardLightParams()
 {
-    static const ForwardLightParams s_Params = [] {
+    static const ForwardLightParams s_Params = []
+    {
         ForwardLightParams params{};
         char name[64];
         for (int i = 0; i < 8; ++i)
@@ -261,9 +262,8 @@ size_t AssignForwardLights(dynamic_array<uint8_t>& blocks, const ForwardLightCan
         candidates = kept.data();
         candidateCount = static_cast<int>(kept.size());
     }
-    auto lightOf = [&activeLights](const ForwardLightCandidate& candidate) -> const ActiveLight& {
-        return activeLights.lights[static_cast<size_t>(candidate.activeLightIndex)];
-    };
+    auto lightOf = [&activeLights](const ForwardLightCandidate& candidate) -> const ActiveLight&
+    { return activeLights.lights[static_cast<size_t>(candidate.activeLightIndex)]; };
 
     ForwardLightBlock block;
     dynamic_array<const ActiveLight*> pixelLights(kMemTempAlloc);
@@ -445,7 +445,7 @@ void SetupForwardAddLight(GfxDevice& device, const ActiveLight& light, ShaderPas
 {
     const SharedLightData& data = *light.lightData;
     const Vector4f position = data.m_Type == kLightDirectional ? Vector4f(-data.GetForwardAxis(), 0.0f)
-                                                                : Vector4f(data.GetWorldPosition(), 1.0f);
+                                                               : Vector4f(data.GetWorldPosition(), 1.0f);
     SetVectorSlot(device, GetForwardLightParams().worldSpaceLightPos0, position);
     SetupLight(device, light, pass, defaultSpotCookie, defaultPointCookie, fade);
 }
@@ -508,8 +508,7 @@ void SetupVertexLitLights(GfxDevice& device, int count, const ActiveLight* const
         pass.keywords.Enable(kKeywordPoint);
 }
 
-void SetLightScissorRect(GfxDevice& device, const ActiveLight& light, bool stereo, const Rectf& viewport,
-                         bool noOffset)
+void SetLightScissorRect(GfxDevice& device, const ActiveLight& light, bool stereo, const Rectf& viewport, bool noOffset)
 {
     const int eye = stereo ? std::clamp(device.GetStereoEyeIndex(), 0, 1) : 0;
     const float* rect = light.screenRects[eye];

@@ -25,10 +25,10 @@ struct ForwardLightCandidate
 
 enum ForwardLightFlags : uint8_t
 {
-    kForwardLightLightmapped = 1,     // the object's static lightmap index is below 0xFFFE
-    kForwardLightVertexLit = 2,       // drawn with the vertex-lit pass
-    kForwardLightUsesProbes = 4,      // ambient from light probes
-    kForwardLightNoAdditivePass = 8,  // the shader has no pass for additional pixel lights
+    kForwardLightLightmapped = 1,    // the object's static lightmap index is below 0xFFFE
+    kForwardLightVertexLit = 2,      // drawn with the vertex-lit pass
+    kForwardLightUsesProbes = 4,     // ambient from light probes
+    kForwardLightNoAdditivePass = 8, // the shader has no pass for additional pixel lights
     kForwardLightShaderTakesNoLights = 16,
 };
 

@@ -56,7 +56,8 @@ public:
     {
         const ShaderLab::IntShader& form = *m_Shader->GetIntShader();
         ShaderLab::Pass& pass = *form.subShaders[form.activeSubShader]->passes[index];
-        const uint32_t key = ShaderLab::ComputeStateKey(pass.GetState().GetStateProperties(), &sheet, &context.properties);
+        const uint32_t key =
+            ShaderLab::ComputeStateKey(pass.GetState().GetStateProperties(), &sheet, &context.properties);
         pass.GetState().PrepareStateObjects(key, &sheet, &context.properties);
         ShaderLab::SubProgram* chosen[ShaderLab::kProgramKindCount] = {};
         pass.Apply(key, &sheet, context, m_Shader->GetInstanceID(), chosen);
@@ -142,8 +143,8 @@ TEST_P(ForwardLightsPixelTest, TheDiffuseShaderSeesTheLightAndAmbientConstants)
 
         // The light shines along its forward axis; the shader lights with the direction back to it.
         const float angle = 60.0f * 0.017453292f;
-        Light& sun = MakeLight("Sun", kLightDirectional, Vector3f(0, 0, 0),
-                               Vector3f(0.0f, -std::sin(angle), -std::cos(angle)));
+        Light& sun =
+            MakeLight("Sun", kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.0f, -std::sin(angle), -std::cos(angle)));
         sun.SetColor(ColorRGBAf(0.8f, 0.6f, 0.4f, 1.0f));
         Light& fill = MakeLight("Fill", kLightDirectional, Vector3f(0, 0, 0), Vector3f(-0.6f, 0.0f, -0.8f));
         fill.SetColor(ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f));

@@ -167,7 +167,8 @@ TEST_F(ForwardLightsTest, AVertexLitObjectTakesTheFirstEightOfTenCandidates)
     for (int i = 0; i < 10; ++i)
         Add({kLightPoint, kLightRenderModeAuto, false, false, i == 3});
     m_Probes.ambient.m_Coefficients[0] = 1.0f;
-    const ForwardLightBlock& block = Assign(Candidates({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}), kForwardLightVertexLit, 4, true);
+    const ForwardLightBlock& block =
+        Assign(Candidates({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}), kForwardLightVertexLit, 4, true);
     EXPECT_EQ(0, block.pixelCount);
     ASSERT_EQ(8, block.vertexCount);
     for (int i = 0; i < 8; ++i)
@@ -272,11 +273,10 @@ TEST(ForwardLightMathTest, FoldingAPointLightMatchesANumericProjection)
                 projection[k] += lobe * basis[k] * weight;
         }
     }
-    const double normalisation[9] = {std::sqrt(1.0 / (4.0 * pi)),   std::sqrt(3.0 / (4.0 * pi)),
-                                     std::sqrt(3.0 / (4.0 * pi)),   std::sqrt(3.0 / (4.0 * pi)),
-                                     std::sqrt(15.0 / (4.0 * pi)),  std::sqrt(15.0 / (4.0 * pi)),
-                                     std::sqrt(5.0 / (16.0 * pi)),  std::sqrt(15.0 / (4.0 * pi)),
-                                     std::sqrt(15.0 / (16.0 * pi))};
+    const double normalisation[9] = {
+        std::sqrt(1.0 / (4.0 * pi)),  std::sqrt(3.0 / (4.0 * pi)),  std::sqrt(3.0 / (4.0 * pi)),
+        std::sqrt(3.0 / (4.0 * pi)),  std::sqrt(15.0 / (4.0 * pi)), std::sqrt(15.0 / (4.0 * pi)),
+        std::sqrt(5.0 / (16.0 * pi)), std::sqrt(15.0 / (4.0 * pi)), std::sqrt(15.0 / (16.0 * pi))};
     for (int channel = 0; channel < 3; ++channel)
     {
         const double colour = light->m_LinearColor[channel] * attenuation;
@@ -303,7 +303,8 @@ TEST_F(ForwardLightsTest, BaseAndAddPassConstantsReachTheDevice)
     const ForwardLightBlock& block = Assign(Candidates({10, 5}), 0, 0);
     ASSERT_EQ(1, block.vertexCount);
     SetupForwardBaseLights(device, block, pass, nullptr, nullptr);
-    auto vector = [&device](const char* name) {
+    auto vector = [&device](const char* name)
+    {
         int index = -1;
         for (int i = 0; i < kBuiltinVectorCount; ++i)
             if (std::string(GetBuiltinVectorParamName(i)) == name)

@@ -2,9 +2,7 @@
 
 #include "Runtime/Core/Memory/MemLabel.h"
 
-HaloManager::HaloManager() : m_Halos(kMemRenderer)
-{
-}
+HaloManager::HaloManager() : m_Halos(kMemRenderer) {}
 
 int32_t HaloManager::AddHalo()
 {

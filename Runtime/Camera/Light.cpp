@@ -64,19 +64,16 @@ float ComputeAreaLightRange(float intensity, const Vector2f& areaSize)
     return std::sqrt(intensity / 0.005f - 1.0f) * (std::max(areaSize.x, areaSize.y) * 0.5f);
 }
 
-SharedLightData::SharedLightData(MemLabelIdentifier label) : ThreadSharedObject(label)
-{
-}
+SharedLightData::SharedLightData(MemLabelIdentifier label) : ThreadSharedObject(label) {}
 
 SharedLightData::SharedLightData(MemLabelIdentifier label, const SharedLightData& source)
-    : ThreadSharedObject(label), m_Owner(source.m_Owner), m_Color(source.m_Color),
-      m_CullingMask(source.m_CullingMask), m_Type(source.m_Type), m_Intensity(source.m_Intensity),
-      m_Range(source.m_Range), m_AreaSize(source.m_AreaSize), m_SpotAngle(source.m_SpotAngle),
-      m_CookieSize(source.m_CookieSize), m_CotanHalfSpotAngle(source.m_CotanHalfSpotAngle),
-      m_InvCosHalfSpotAngle(source.m_InvCosHalfSpotAngle), m_RenderMode(source.m_RenderMode),
-      m_Lightmapping(source.m_Lightmapping), m_HasCookie(source.m_HasCookie), m_DrawHalo(source.m_DrawHalo),
-      m_BakedIndex(source.m_BakedIndex), m_Cookie(source.m_Cookie), m_Shadows(source.m_Shadows),
-      m_RenderConstants(source.m_RenderConstants), m_LinearColor(source.m_LinearColor),
+    : ThreadSharedObject(label), m_Owner(source.m_Owner), m_Color(source.m_Color), m_CullingMask(source.m_CullingMask),
+      m_Type(source.m_Type), m_Intensity(source.m_Intensity), m_Range(source.m_Range), m_AreaSize(source.m_AreaSize),
+      m_SpotAngle(source.m_SpotAngle), m_CookieSize(source.m_CookieSize),
+      m_CotanHalfSpotAngle(source.m_CotanHalfSpotAngle), m_InvCosHalfSpotAngle(source.m_InvCosHalfSpotAngle),
+      m_RenderMode(source.m_RenderMode), m_Lightmapping(source.m_Lightmapping), m_HasCookie(source.m_HasCookie),
+      m_DrawHalo(source.m_DrawHalo), m_BakedIndex(source.m_BakedIndex), m_Cookie(source.m_Cookie),
+      m_Shadows(source.m_Shadows), m_RenderConstants(source.m_RenderConstants), m_LinearColor(source.m_LinearColor),
       m_AreaRange(source.m_AreaRange), m_LightToWorld(source.m_LightToWorld), m_WorldToLight(source.m_WorldToLight)
 {
 }

@@ -66,7 +66,10 @@ float RenderSettings_get_fogEndDistance()
     return settings != nullptr ? settings->GetLinearFogEnd() : 0.0f;
 }
 
-#define LIGHT_CALL(name) {#name, reinterpret_cast<const void*>(&Light_##name)}
+#define LIGHT_CALL(name)                                                                                               \
+    {                                                                                                                  \
+#name, reinterpret_cast < const void*>(&Light_##name)                                                          \
+    }
 const InternalCallEntry kLightCalls[] = {
     LIGHT_CALL(INTERNAL_get_color), LIGHT_CALL(INTERNAL_set_color), LIGHT_CALL(get_intensity),
     LIGHT_CALL(set_intensity),      LIGHT_CALL(set_shadows),
@@ -74,7 +77,10 @@ const InternalCallEntry kLightCalls[] = {
 const InternalCallRegistrar s_LightCalls("VantoEngine.Light", kLightCalls);
 #undef LIGHT_CALL
 
-#define RENDER_SETTINGS_CALL(name) {#name, reinterpret_cast<const void*>(&RenderSettings_##name)}
+#define RENDER_SETTINGS_CALL(name)                                                                                     \
+    {                                                                                                                  \
+#name, reinterpret_cast < const void*>(&RenderSettings_##name)                                                 \
+    }
 const InternalCallEntry kRenderSettingsCalls[] = {
     RENDER_SETTINGS_CALL(get_fogMode),
     RENDER_SETTINGS_CALL(get_fogDensity),

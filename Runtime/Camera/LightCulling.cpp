@@ -356,10 +356,9 @@ void FillLocalActiveLight(ActiveLight& active, const LocalLightCandidate& light,
         const float reach = r + input.cullingSphereRadius;
         const bool spheresMeet = SqrMagnitude(c - input.cullingSphereCenter) <= reach * reach;
         const Vector3f boxCenter(active.boundsCenter[0], active.boundsCenter[1], active.boundsCenter[2]);
-        const bool boxMeets =
-            Magnitude(boxCenter - input.cullingSphereCenter) < input.cullingSphereRadius ||
-            BoxMeetsSphere(active.boundsCenter, active.boundsExtents, input.cullingSphereCenter,
-                           input.cullingSphereRadius);
+        const bool boxMeets = Magnitude(boxCenter - input.cullingSphereCenter) < input.cullingSphereRadius ||
+                              BoxMeetsSphere(active.boundsCenter, active.boundsExtents, input.cullingSphereCenter,
+                                             input.cullingSphereRadius);
         active.shadowsVisible = spheresMeet && boxMeets;
     }
     // Its direct light is in the lightmaps unless its shadows still need drawing.
@@ -377,9 +376,7 @@ AdditionalLightsCallbackArray& GetAdditionalLightsCallbacks()
     return s_AdditionalLightsCallbacks;
 }
 
-ActiveLights::ActiveLights() : lights(kMemTempJobAlloc), shadowedLights(kMemTempJobAlloc)
-{
-}
+ActiveLights::ActiveLights() : lights(kMemTempJobAlloc), shadowedLights(kMemTempJobAlloc) {}
 
 ActiveLights::~ActiveLights()
 {
@@ -479,7 +476,8 @@ void CullLights(LightManager& manager, const LightCullingInput& input, ActiveLig
 
     // Directional lights: the main one first.
     const int main = FindMainLight(directional.data(), static_cast<int>(directional.size()));
-    auto appendDirectional = [&out](SharedLightData& data) {
+    auto appendDirectional = [&out](SharedLightData& data)
+    {
         ActiveLight& active = out.Append(data);
         FillCommon(active, data);
         active.shadowSlot = -1;

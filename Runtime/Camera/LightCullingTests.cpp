@@ -74,8 +74,8 @@ ExpectedLight BruteForceLight(const SharedLightData& data, const LightCullingInp
         return {ExpectedLight::kDropped, 0.0f};
     if (data.m_Type == kLightDirectional)
         return {ExpectedLight::kVisible, 1.0f};
-    const float radius = data.m_Type == kLightSpot ? data.m_Range / std::cos(data.m_SpotAngle * 0.5f * 0.017453292f)
-                                                   : data.m_Range;
+    const float radius =
+        data.m_Type == kLightSpot ? data.m_Range / std::cos(data.m_SpotAngle * 0.5f * 0.017453292f) : data.m_Range;
     float outside = 0.0f;
     for (int i = 0; i < input.cullingPlaneCount; ++i)
     {
@@ -102,7 +102,8 @@ TEST_P(LightCullingTest, RandomLightSetsMatchABruteForceLoop)
         for (int i = 0; i < count; ++i)
         {
             const int32_t type = static_cast<int32_t>(random() % 4);
-            Light& light = MakeLight("Random", type, Vector3f(coordinate(random), coordinate(random), -unit(random) * 90));
+            Light& light =
+                MakeLight("Random", type, Vector3f(coordinate(random), coordinate(random), -unit(random) * 90));
             light.SetRange(1.0f + unit(random) * 20.0f);
             light.SetSpotAngle(10.0f + unit(random) * 120.0f);
             light.SetIntensity(unit(random) < 0.1f ? 0.0005f : unit(random) * 3.0f);
@@ -130,7 +131,9 @@ TEST_P(LightCullingTest, RandomLightSetsMatchABruteForceLoop)
         for (size_t i = 0; i < directional.size(); ++i)
         {
             const SharedLightData& d = *directional[i];
-            const float score = d.m_RenderMode == 2 ? -2.0f : d.m_Intensity * (0.3f * d.m_Color.r + 0.59f * d.m_Color.g + 0.11f * d.m_Color.b);
+            const float score = d.m_RenderMode == 2
+                                    ? -2.0f
+                                    : d.m_Intensity * (0.3f * d.m_Color.r + 0.59f * d.m_Color.g + 0.11f * d.m_Color.b);
             if (score > bestScore)
             {
                 bestScore = score;
@@ -181,7 +184,8 @@ TEST_P(LightCullingTest, RandomLightSetsMatchABruteForceLoop)
                                             active.offScreenSpotCount + active.offScreenPointCount);
         // Groups in order: on-screen spot, on-screen point, off-screen spot, off-screen point.
         size_t index = active.directionalCount;
-        auto expectGroup = [&](uint64_t groupCount, int32_t type, bool offScreen) {
+        auto expectGroup = [&](uint64_t groupCount, int32_t type, bool offScreen)
+        {
             for (uint64_t i = 0; i < groupCount; ++i, ++index)
             {
                 EXPECT_EQ(type, active.lights[index].type);

@@ -58,14 +58,16 @@ TEST_F(LightTest, TheRenderThreadKeepsItsRecordWhileTheLightChanges)
     held->AddRef();
     std::atomic<bool> started{false};
     std::atomic<int> mismatches{0};
-    std::thread reader([&] {
-        started = true;
-        for (int i = 0; i < 20000; ++i)
+    std::thread reader(
+        [&]
         {
-            if (!(held->m_Color == ColorRGBAf(1, 1, 1, 1)) || held->m_Intensity != 1.0f)
-                ++mismatches;
-        }
-    });
+            started = true;
+            for (int i = 0; i < 20000; ++i)
+            {
+                if (!(held->m_Color == ColorRGBAf(1, 1, 1, 1)) || held->m_Intensity != 1.0f)
+                    ++mismatches;
+            }
+        });
     while (!started)
         std::this_thread::yield();
     for (int i = 0; i < 200; ++i)

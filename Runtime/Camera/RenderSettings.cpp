@@ -114,9 +114,7 @@ bool ResolvesTo(int32_t instanceID)
 }
 } // namespace
 
-RenderSettings::RenderSettings(MemLabelIdentifier label) : LevelGameManager(label)
-{
-}
+RenderSettings::RenderSettings(MemLabelIdentifier label) : LevelGameManager(label) {}
 
 const TypeRecord* RenderSettings::GetType() const
 {
@@ -380,8 +378,7 @@ template <class TransferFunction> void RenderSettings::Transfer(TransferFunction
     TransferReference<RenderSettingsCubemapClass>(transfer, m_CustomReflection, "m_CustomReflection");
     StoredSphericalHarmonics probe{m_AmbientProbe};
     transfer.Transfer(probe, "m_AmbientProbe");
-    TransferReference<RenderSettingsCubemapClass>(transfer, m_GeneratedSkyboxReflection,
-                                                  "m_GeneratedSkyboxReflection");
+    TransferReference<RenderSettingsCubemapClass>(transfer, m_GeneratedSkyboxReflection, "m_GeneratedSkyboxReflection");
     TransferReference<Light>(transfer, m_Sun, "m_Sun");
     transfer.Transfer(m_IndirectSpecularColor, "m_IndirectSpecularColor");
 }
@@ -392,7 +389,7 @@ RenderSettings* GetRenderSettingsPtr()
 {
     Object* manager = GetManagerByIndex(ManagerContext::kRenderSettings);
     return manager != nullptr && manager->GetType() == &TypeOf::RenderSettings ? static_cast<RenderSettings*>(manager)
-                                                                                : nullptr;
+                                                                               : nullptr;
 }
 
 void RefreshLightHalosAndFlares(int which)

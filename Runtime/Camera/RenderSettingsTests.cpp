@@ -157,7 +157,8 @@ TEST_F(RenderSettingsTest, SkyboxModeWithoutASkyboxGivesAFlatAmbientFromTheSky)
     const SphericalHarmonicsL2& flat = m_Settings.GetAmbientProbeForRendering();
     for (int channel = 0; channel < 3; ++channel)
     {
-        EXPECT_NEAR(GammaToLinearSpace(m_Settings.m_AmbientSkyColor[channel]), skybox.GetCoefficient(channel, 0), 1e-6f);
+        EXPECT_NEAR(GammaToLinearSpace(m_Settings.m_AmbientSkyColor[channel]), skybox.GetCoefficient(channel, 0),
+                    1e-6f);
         for (int i = 1; i < 9; ++i)
             EXPECT_NEAR(0.0f, skybox.GetCoefficient(channel, i), 1e-7f);
     }
