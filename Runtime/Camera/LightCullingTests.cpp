@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/CameraProjection.h"
 
@@ -302,5 +303,25 @@ TEST(LightCullingMathTest, DistanceOutsidePlanesTakesTheClosestPlaneBehind)
     EXPECT_EQ(0.0f, DistanceOutsidePlanes(Vector3f(1, 1, 1), planes, 3));
     EXPECT_EQ(2.0f, DistanceOutsidePlanes(Vector3f(-2, -5, 1), planes, 3));
     EXPECT_EQ(0.0f, DistanceOutsidePlanes(Vector3f(-2, -5, 1), planes, 0));
+}
+} // namespace
+
+namespace
+{
+TEST(ShadowMapCacheTest, TheFirstEntryOfALightStaysUntilTheRenderEnds)
+{
+    ShadowMapCache cache;
+    CachedShadowMap first;
+    first.values[0] = Vector4f(1, 0, 0, 0);
+    CachedShadowMap second;
+    second.values[0] = Vector4f(2, 0, 0, 0);
+    EXPECT_EQ(nullptr, cache.Find(7));
+    EXPECT_TRUE(cache.Insert(7, first));
+    EXPECT_FALSE(cache.Insert(7, second));
+    ASSERT_NE(nullptr, cache.Find(7));
+    EXPECT_EQ(1.0f, cache.Find(7)->values[0].x);
+    cache.ReleaseAll();
+    EXPECT_EQ(0u, cache.Size());
+    EXPECT_EQ(nullptr, cache.Find(7));
 }
 } // namespace
