@@ -194,6 +194,10 @@ public:
     {
         m_BuiltinVectors[index] = value;
     }
+    void SetBuiltinMatrix(int index, const Matrix4x4f& value)
+    {
+        m_BuiltinMatrices[index] = value;
+    }
     bool GetInvertProjectionMatrix() const
     {
         return m_InvertProjectionMatrix;

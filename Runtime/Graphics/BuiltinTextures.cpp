@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
+#include "Runtime/Graphics/LightAttenuation.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DArray.h"
@@ -78,16 +79,6 @@ void FillBuiltinHalo(BuiltinTextures&, uint8_t* pixel, int x, int y, int width, 
     const float dx = (static_cast<float>(x - halfWidth) + 0.5f) / static_cast<float>(halfWidth);
     const float dy = (static_cast<float>(y - halfHeight) + 0.5f) / static_cast<float>(halfHeight);
     *pixel = static_cast<uint8_t>(std::floor((1.0f - std::min(dx * dx + dy * dy, 1.0f)) * 255.0f + 0.5f));
-}
-
-float LightAttenuation(float distance)
-{
-    const float near = 0.64000005f;
-    const float falloff = 0.35999995f;
-    if (distance > 1.0f)
-        return 0.0f;
-    const float attenuation = 1.0f / (1.0f + 25.0f * distance);
-    return distance < near ? attenuation : attenuation * (1.0f - (distance - near) / falloff);
 }
 
 float BuiltinAttenuationAt(int x, int width)

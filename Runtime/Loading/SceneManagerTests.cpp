@@ -146,9 +146,16 @@ protected:
                 DestroyObjectWithChecks(object);
         }
         RuntimeSceneManager& manager = GetRuntimeSceneManager();
+        // Dropping scenes from the lists leaves the active scene's level managers installed; the next test
+        // expects an empty table.
         manager.SetActiveScene(nullptr);
         manager.UnloadAllScenes();
         manager.ClearDontDestroyOnLoadObjects();
+        for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
+        {
+            if (Object* levelManager = GetManagerByIndex(slot))
+                DestroyAndFreeObject(levelManager);
+        }
         for (const std::string& file : m_Files)
         {
             GetPersistentManager().UnloadStream(file, true);

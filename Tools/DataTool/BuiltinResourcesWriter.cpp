@@ -1,5 +1,7 @@
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -7,12 +9,14 @@
 
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Tools/Serialize/Texture2DWriter.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
 #include "Tools/ShaderBaker/ShaderBaker.h"
 
@@ -43,6 +47,31 @@ const struct
     {10210, PrimitiveMeshKind::Quad, "Quad"},
 };
 
+// The default spot-light cookie "Soft.psd" at the identifier the built-in resource table gives it: a white
+// disc whose alpha falls off smoothly to 0 at its rim, clamped at the edges.
+constexpr int64_t kSoftCookieID = 10001;
+constexpr int kSoftCookieSize = 64;
+
+std::vector<uint8_t> MakeSoftCookiePixels()
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(kSoftCookieSize * kSoftCookieSize * 4));
+    const float half = kSoftCookieSize * 0.5f;
+    for (int y = 0; y < kSoftCookieSize; ++y)
+    {
+        for (int x = 0; x < kSoftCookieSize; ++x)
+        {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            const auto alpha = static_cast<uint8_t>(std::floor(t * t * (3.0f - 2.0f * t) * 255.0f + 0.5f));
+            uint8_t* pixel = &pixels[static_cast<size_t>((y * kSoftCookieSize + x) * 4)];
+            pixel[0] = pixel[1] = pixel[2] = alpha;
+            pixel[3] = alpha;
+        }
+    }
+    return pixels;
+}
+
 uint32_t AddTypeOf(SerializedFileWriter& writer, Object& prototype, const TypeRecord& record, TypeTree& tree)
 {
     GenerateTypeTree(prototype, tree, 0);
@@ -64,6 +93,9 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
     Mesh meshPrototype(kMemGeometry);
     const uint32_t shaderType = AddTypeOf(writer, shaderPrototype, TypeOf::Shader, shaderTree);
     const uint32_t meshType = AddTypeOf(writer, meshPrototype, TypeOf::Mesh, meshTree);
+    TypeTree textureTree(kMemTypeTree);
+    Texture2D texturePrototype(kMemTexture);
+    const uint32_t textureType = AddTypeOf(writer, texturePrototype, TypeOf::Texture2D, textureTree);
 
     // Objects are stored in path identifier order.
     std::map<int64_t, std::pair<uint32_t, std::vector<uint8_t>>> objects;
@@ -75,6 +107,18 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteMesh(mesh, false, bytes);
         objects[entry.localIdentifier] = {meshType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    }
+    {
+        const std::vector<uint8_t> pixels = MakeSoftCookiePixels();
+        Texture2DRecord cookie;
+        cookie.name = "Soft";
+        cookie.width = cookie.height = kSoftCookieSize;
+        cookie.wrapMode = 1;
+        cookie.colorSpace = 0;
+        cookie.pixels = pixels.data();
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteTexture2D(cookie, false, bytes);
+        objects[kSoftCookieID] = {textureType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
     }
     int64_t nextFree = kFirstFreeBuiltinShaderID;
     for (const AuthoredShader& authored : GetAuthoredShaders())

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Testing/GLES/GLESTestDevice.h"
+#include "Tools/ShaderBaker/AuthoredShaders.h"
+#include "Tools/ShaderBaker/ShaderBaker.h"
+
+namespace
+{
+// The authored diffuse shader, baked, read and awoken on the current device.
+class LitDiffuseShader
+{
+public:
+    LitDiffuseShader()
+    {
+        const AuthoredShader* diffuse = nullptr;
+        for (const AuthoredShader& authored : GetAuthoredShaders())
+            if (std::strcmp(authored.fileName, "Diffuse") == 0)
+                diffuse = &authored;
+        EXPECT_NE(nullptr, diffuse);
+        BakedShader baked;
+        std::string error;
+        EXPECT_TRUE(BakeShader(diffuse->description, diffuse->glsl, baked, error)) << error;
+        m_Shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+        struct Reading
+        {
+            Shader& target;
+            void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+        } reading{*m_Shader};
+        EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
+        m_Shader->AfterDataRead();
+        m_Shader->AwakeFromLoad(0);
+    }
+    ~LitDiffuseShader() { DestroyAndFreeObject(m_Shader); }
+    LitDiffuseShader(const LitDiffuseShader&) = delete;
+    LitDiffuseShader& operator=(const LitDiffuseShader&) = delete;
+
+    bool IsSupported() const { return m_Shader->IsSupported(); }
+    void Apply(int index, const ShaderPropertySheet& sheet, ShaderPassContext& context)
+    {
+        const ShaderLab::IntShader& form = *m_Shader->GetIntShader();
+        ShaderLab::Pass& pass = *form.subShaders[form.activeSubShader]->passes[index];
+        const uint32_t key =
+            ShaderLab::ComputeStateKey(pass.GetState().GetStateProperties(), &sheet, &context.properties);
+        pass.GetState().PrepareStateObjects(key, &sheet, &context.properties);
+        ShaderLab::SubProgram* chosen[ShaderLab::kProgramKindCount] = {};
+        pass.Apply(key, &sheet, context, m_Shader->GetInstanceID(), chosen);
+    }
+
+private:
+    Shader* m_Shader;
+};
+
+// A full-target quad in clip space facing +z.
+class LitQuad
+{
+public:
+    explicit LitQuad(GfxDeviceGLES& gfx) : m_Gfx(gfx)
+    {
+        struct Vertex
+        {
+            float x, y, z;
+            float u, v;
+            float nx, ny, nz;
+        };
+        const Vertex vertices[] = {{-1, -1, 0, 0, 0, 0, 0, 1}, {1, 1, 0, 1, 1, 0, 0, 1},  {1, -1, 0, 1, 0, 0, 0, 1},
+                                   {-1, -1, 0, 0, 0, 0, 0, 1}, {-1, 1, 0, 0, 1, 0, 0, 1}, {1, 1, 0, 1, 1, 0, 0, 1}};
+        m_Buffer = gfx.CreateVertexBuffer();
+        gfx.UpdateBuffer(m_Buffer, 0, 0, sizeof vertices, vertices, false);
+        ChannelInfoArray layout{};
+        layout[kVertexChannelPosition] = {0, 0, 0, 3};
+        layout[kVertexChannelTexCoord0] = {0, 12, 0, 2};
+        layout[kVertexChannelNormal] = {0, 20, 0, 3};
+        m_Declaration = gfx.GetVertexDeclaration(layout);
+        m_Stream = {m_Buffer, sizeof(Vertex)};
+        m_Range.vertexCount = 6;
+    }
+    ~LitQuad() { m_Gfx.DeleteBuffer(m_Buffer); }
+    LitQuad(const LitQuad&) = delete;
+    LitQuad& operator=(const LitQuad&) = delete;
+    void Draw() { m_Gfx.DrawBuffers(nullptr, &m_Stream, 1, &m_Range, 1, m_Declaration, nullptr); }
+
+private:
+    GfxDeviceGLES& m_Gfx;
+    GfxBuffer* m_Buffer;
+    VertexDeclaration* m_Declaration;
+    VertexStreamSource m_Stream;
+    DrawBuffersRange m_Range;
+};
+
+bool LitPixelNear(uint32_t actual, const float expected[3])
+{
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        const int a = static_cast<int>((actual >> (8 * channel)) & 0xFF);
+        const int e = static_cast<int>(std::floor(std::min(expected[channel], 1.0f) * 255.0f + 0.5f));
+        if (a - e > 1 || e - a > 1)
+            return false;
+    }
+    return true;
+}
+
+class ForwardLightsPixelTest : public LightTestBase, public ::testing::WithParamInterface<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, ForwardLightsPixelTest, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Api" + std::to_string(info.param); });
+
+// One directional light at 60° to the quad's normal and a flat ambient, set through the light culling, the
+// forward assignment and the render settings: albedo × (ambient + colour × cos 60°) at the centre; a second
+// light drawn in the add pass adds albedo × its colour × its cosine.
+TEST_P(ForwardLightsPixelTest, TheDiffuseShaderSeesTheLightAndAmbientConstants)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    GfxDeviceTestSwap swap;
+    swap.Install(gfx);
+    gfx.SetProjectionMatrix(Matrix4x4f::identity);
+    gfx.SetViewMatrix(Matrix4x4f::identity);
+    gfx.SetWorldMatrix(Matrix4x4f::identity);
+    {
+        ScopedLightColorSpace gamma(0);
+        LitDiffuseShader diffuse;
+        ASSERT_TRUE(diffuse.IsSupported());
+
+        // The light shines along its forward axis; the shader lights with the direction back to it.
+        const float angle = 60.0f * 0.017453292f;
+        Light& sun =
+            MakeLight("Sun", kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.0f, -std::sin(angle), -std::cos(angle)));
+        sun.SetColor(ColorRGBAf(0.8f, 0.6f, 0.4f, 1.0f));
+        Light& fill = MakeLight("Fill", kLightDirectional, Vector3f(0, 0, 0), Vector3f(-0.6f, 0.0f, -0.8f));
+        fill.SetColor(ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f));
+        fill.SetIntensity(0.5f);
+
+        RenderSettings settings(kMemTest);
+        settings.Reset();
+        settings.m_AmbientMode = kAmbientFlat;
+        settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.3f, 0.4f, 1.0f);
+        settings.PushAmbientVectors();
+
+        LightCullingInput input;
+        ActiveLights active;
+        CullLights(GetLightManager(), input, active);
+        ASSERT_TRUE(active.hasMainLight);
+        ASSERT_EQ(&sun.GetLightData(), active.lights[0].lightData);
+        const ForwardLightCandidate candidates[] = {{0, 1.0f}, {1, 0.5f}};
+        ForwardLightSettings assignment;
+        assignment.pixelLightLimit = 4;
+        dynamic_array<uint8_t> blocks(kMemTest);
+        ForwardLightObject object;
+        const size_t offset = AssignForwardLights(blocks, candidates, 2, active, object, false, assignment);
+        const ForwardLightBlock& block = GetForwardLightBlock(blocks, offset);
+        ASSERT_EQ(1, block.pixelCount);
+
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        const TextureID texture = gfx.AllocTextureID();
+        gfx.UploadTexture2D(texture, kTexDim2D, white, sizeof white, 1, 1, 4, 1, 0, 0, 0);
+        gfx.SetTextureParams(texture, kTexDim2D, 0, 1, 0, false, false, 0.0f, 1);
+        sheet.SetTextureProperty(FastPropertyName("_MainTex"), static_cast<int32_t>(texture), kTexDim2D, 0);
+        sheet.SetVector(FastPropertyName("_MainTex_ST"), {1, 1, 0, 0}, 0);
+        const float albedo[3] = {1.0f, 0.8f, 0.5f};
+        sheet.SetVector(FastPropertyName("_Color"), {albedo[0], albedo[1], albedo[2], 1}, 0);
+
+        ShaderPassContext context;
+        const ColorRGBAf black{0, 0, 0, 1};
+        gfx.Clear(7, &black, 1.0f, 0);
+        SetupForwardBaseLights(gfx, block, context, nullptr, nullptr);
+        diffuse.Apply(0, sheet, context);
+        LitQuad quad(gfx);
+        quad.Draw();
+        const float sky[3] = {0.2f, 0.3f, 0.4f};
+        const float sunColour[3] = {0.8f, 0.6f, 0.4f};
+        float expected[3];
+        for (int c = 0; c < 3; ++c)
+            expected[c] = albedo[c] * (sky[c] * 0.5f + sunColour[c] * 0.5f);
+        const uint32_t base = device.ReadPixel(32, 32);
+        EXPECT_TRUE(LitPixelNear(base, expected)) << std::hex << base;
+
+        SetupForwardAddLight(gfx, *block.GetPixelLight(0), context, nullptr, nullptr, 1.0f);
+        diffuse.Apply(1, sheet, context);
+        quad.Draw();
+        const float fillColour[3] = {0.05f, 0.1f, 0.15f};
+        for (int c = 0; c < 3; ++c)
+            expected[c] += albedo[c] * fillColour[c] * 0.8f;
+        const uint32_t added = device.ReadPixel(32, 32);
+        EXPECT_TRUE(LitPixelNear(added, expected)) << std::hex << added;
+        gfx.DeleteTexture(texture);
+    }
+    for (GameObject* gameObject : m_Created)
+        DestroyGameObjectHierarchy(*gameObject);
+    m_Created.clear();
+    m_CreatedIDs.clear();
+    swap.Restore();
+}
+} // namespace
