@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -456,6 +457,21 @@ TEST_F(ScenarioEventTest, ARunningEventWhoseEndDayHasPassedEndsOnTheNextDay)
     RunDay(5); // day 2 never ran (a loaded record whose end day lies before today)
     EXPECT_EQ(0, Value(a));
     EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
+// A designer's "for good" duration (the largest day count) must not wrap the end day into the past.
+TEST_F(ScenarioEventTest, AStageOfTheLongestDurationKeepsRunning)
+{
+    ScenarioEventDefinition* definition = Event("e", {3}, 1, INT32_MAX);
+    Register({definition});
+    SetDay(1);
+    manager->ChooseOption(definition->Clone(), 0, a, true);
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_GT(manager->GetRunningEvents()[0]->endDay, manager->GetRunningEvents()[0]->effectDay);
+    RunDay(2);
+    RunDay(3);
+    EXPECT_EQ(3, Value(a));
+    EXPECT_EQ(1u, manager->GetRunningEvents().size());
 }
 
 // ---- Pools ----
