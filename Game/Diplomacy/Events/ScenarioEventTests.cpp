@@ -23,6 +23,7 @@
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -645,6 +646,33 @@ TEST_F(BeforeElectionsTest, TheNationsStageKindSelectsTheTable)
     // No stage table: no indexed record, no table.
     manager->TriggerBeforeElections(b);
     EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
+// The nation's day asks for its before-elections events once when its election comes near, from the
+// table of its stage's kind.
+TEST_F(BeforeElectionsTest, ANationNearItsElectionRollsItsKindsTableOnce)
+{
+    auto* stages =
+        static_cast<Game::NationStageTable*>(MakePrefab(Game::NationStageTable::StaticClass(), "Stages").GetInstance());
+    Game::NationStage* stage = Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent);
+    stage->category = 1;
+    stages->stages->Add(stage);
+    Game::SetSessionlessModuleWorld({stages, nullptr, registry, a});
+    struct Reset
+    {
+        ~Reset() { Game::SetSessionlessModuleWorld({}); }
+    } reset;
+    manager->beforeElectionsTable1 = MakeTable({{1.0f, 1}});
+    Register({});
+    b->SetTierPeriodEndMonth(clock->GetMonthCount() + 12);
+    b->CheckPeriodEvent();
+    EXPECT_TRUE(manager->GetRunningEvents().empty()) << "the election is far";
+    b->SetTierPeriodEndMonth(clock->GetMonthCount());
+    b->CheckPeriodEvent();
+    b->CheckPeriodEvent();
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_EQ(b, manager->GetRunningEvents()[0]->nation);
+    EXPECT_TRUE(b->IsPeriodEventFired());
 }
 
 // ---- Events other managers build ----
