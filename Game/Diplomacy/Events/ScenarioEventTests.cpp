@@ -28,6 +28,8 @@
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace scenarioeventtests
@@ -473,6 +475,30 @@ TEST_F(ScenarioEventTest, AStageOfTheLongestDurationKeepsRunning)
     RunDay(3);
     EXPECT_EQ(3, Value(a));
     EXPECT_EQ(1u, manager->GetRunningEvents().size());
+}
+
+// A nation that leaves play while its events run: the walk neither applies to nor ends on a dead object.
+TEST_F(ScenarioEventTest, ANationDestroyedWhileItsEventsRunIsHandledWithoutItsObject)
+{
+    ScenarioEventDefinition* definition = Event("e", {3}, 1, 2);
+    Register({definition});
+    SetDay(0);
+    manager->ChooseOption(definition->Clone(), 0, b, true); // effect 1, end 3
+    manager->ChooseOption(definition->Clone(), 0, c, true);
+    RunDay(1);
+    EXPECT_EQ(3, Value(b));
+    VantoEngine::Object::DestroyImmediate(b->get_gameObject()); // after its effect
+    VantoEngine::Object::DestroyImmediate(c->get_gameObject()); // before its end
+    RunDay(2);
+    RunDay(3);
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+    SetDay(3);
+    manager->ChooseOption(definition->Clone(), 0, a, true);
+    VantoEngine::Object::DestroyImmediate(a->get_gameObject()); // before its effect
+    RunDay(4);
+    RunDay(5);
+    RunDay(6);
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
 }
 
 // ---- Pools ----
