@@ -1,6 +1,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -46,6 +47,13 @@ WorldRegistry* EventManagerRegistry()
 {
     GameSession* session = GameSession::GetCurrent();
     return session != nullptr ? session->GetWorldRegistry() : nullptr;
+}
+
+// A day `days` after `day`, held at the last day there is: a designer's longest duration means "for
+// good", not a day in the past.
+int32_t EventManagerDayAfter(int32_t day, int32_t days)
+{
+    return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(day) + days, INT32_MAX));
 }
 
 bool EventManagerSameKey(const ScenarioEventDefinition* definition, const scriptrt::String* key)
@@ -522,8 +530,9 @@ void ScenarioEventManager::ChooseOption(ScenarioEventDefinition* definition, int
     running->definition = definition;
     running->optionIndex = stage != nullptr ? optionIndex : -1;
     running->nation = nation;
-    running->effectDay = today + std::max(1, stage != nullptr ? stage->GetDelayDays() : 0);
-    running->endDay = running->effectDay + std::max(1, stage != nullptr ? stage->GetDurationDays() : 0);
+    running->effectDay = EventManagerDayAfter(today, std::max(1, stage != nullptr ? stage->GetDelayDays() : 0));
+    running->endDay =
+        EventManagerDayAfter(running->effectDay, std::max(1, stage != nullptr ? stage->GetDurationDays() : 0));
     running->applied = false;
     running->targets = definition->targets;
     if (stage != nullptr)

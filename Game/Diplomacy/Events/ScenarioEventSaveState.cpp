@@ -268,7 +268,8 @@ ScenarioEventSaveState* ScenarioEventSaveState::ReadFrom(BinaryReader& reader)
         entry.used = reader.ReadBool();
         state->oneShotDefinitions.push_back(entry);
     }
-    if (reader.Failed() || !EventSaveReadCount(reader, count, 30))
+    // A running event's least form: a one-byte key, four integers, two flags and two empty lists.
+    if (reader.Failed() || !EventSaveReadCount(reader, count, 27))
         return nullptr;
     for (int32_t i = 0; i < count; ++i)
     {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,13 @@
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace scenarioeventtests
@@ -455,6 +462,45 @@ TEST_F(ScenarioEventTest, ARunningEventWhoseEndDayHasPassedEndsOnTheNextDay)
     EXPECT_TRUE(manager->GetRunningEvents().empty());
 }
 
+// A designer's "for good" duration (the largest day count) must not wrap the end day into the past.
+TEST_F(ScenarioEventTest, AStageOfTheLongestDurationKeepsRunning)
+{
+    ScenarioEventDefinition* definition = Event("e", {3}, 1, INT32_MAX);
+    Register({definition});
+    SetDay(1);
+    manager->ChooseOption(definition->Clone(), 0, a, true);
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_GT(manager->GetRunningEvents()[0]->endDay, manager->GetRunningEvents()[0]->effectDay);
+    RunDay(2);
+    RunDay(3);
+    EXPECT_EQ(3, Value(a));
+    EXPECT_EQ(1u, manager->GetRunningEvents().size());
+}
+
+// A nation that leaves play while its events run: the walk neither applies to nor ends on a dead object.
+TEST_F(ScenarioEventTest, ANationDestroyedWhileItsEventsRunIsHandledWithoutItsObject)
+{
+    ScenarioEventDefinition* definition = Event("e", {3}, 1, 2);
+    Register({definition});
+    SetDay(0);
+    manager->ChooseOption(definition->Clone(), 0, b, true); // effect 1, end 3
+    manager->ChooseOption(definition->Clone(), 0, c, true);
+    RunDay(1);
+    EXPECT_EQ(3, Value(b));
+    VantoEngine::Object::DestroyImmediate(b->get_gameObject()); // after its effect
+    VantoEngine::Object::DestroyImmediate(c->get_gameObject()); // before its end
+    RunDay(2);
+    RunDay(3);
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+    SetDay(3);
+    manager->ChooseOption(definition->Clone(), 0, a, true);
+    VantoEngine::Object::DestroyImmediate(a->get_gameObject()); // before its effect
+    RunDay(4);
+    RunDay(5);
+    RunDay(6);
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
 // ---- Pools ----
 
 TEST_F(ScenarioEventTest, PoolsAAndBAreNeverHandledOnDayZero)
@@ -628,6 +674,33 @@ TEST_F(BeforeElectionsTest, TheNationsStageKindSelectsTheTable)
     EXPECT_TRUE(manager->GetRunningEvents().empty());
 }
 
+// The nation's day asks for its before-elections events once when its election comes near, from the
+// table of its stage's kind.
+TEST_F(BeforeElectionsTest, ANationNearItsElectionRollsItsKindsTableOnce)
+{
+    auto* stages =
+        static_cast<Game::NationStageTable*>(MakePrefab(Game::NationStageTable::StaticClass(), "Stages").GetInstance());
+    Game::NationStage* stage = Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent);
+    stage->category = 1;
+    stages->stages->Add(stage);
+    Game::SetSessionlessModuleWorld({stages, nullptr, registry, a});
+    struct Reset
+    {
+        ~Reset() { Game::SetSessionlessModuleWorld({}); }
+    } reset;
+    manager->beforeElectionsTable1 = MakeTable({{1.0f, 1}});
+    Register({});
+    b->SetTierPeriodEndMonth(clock->GetMonthCount() + 12);
+    b->CheckPeriodEvent();
+    EXPECT_TRUE(manager->GetRunningEvents().empty()) << "the election is far";
+    b->SetTierPeriodEndMonth(clock->GetMonthCount());
+    b->CheckPeriodEvent();
+    b->CheckPeriodEvent();
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    EXPECT_EQ(b, manager->GetRunningEvents()[0]->nation);
+    EXPECT_TRUE(b->IsPeriodEventFired());
+}
+
 // ---- Events other managers build ----
 
 TEST_F(ScenarioEventTest, TheWorldCycleManagerBuildsAOneStageEventForTheNationFromItsTemplate)
@@ -718,5 +791,213 @@ TEST_F(ScenarioEventTest, ASavedKeyTheScenarioNoLongerHasLoadsAndTheStreamStaysA
     std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 3);
     Game::BinaryReader short_(truncated);
     EXPECT_EQ(nullptr, ScenarioEventManager::ReadSaveState(short_));
+}
+
+// ---- Outside bytes ----
+
+// Every list of the saved state holds an entry; the running event has two sides, targets and values.
+std::vector<uint8_t> FullSavedStateBytes()
+{
+    Game::ScenarioEventSaveState* state = Game::ScenarioEventSaveState::New();
+    for (GameList<Game::SavedEventDefinition>* list :
+         {&state->poolA, &state->poolB, &state->poolC, &state->directChainEvents, &state->randomChainEvents})
+        list->push_back({Text("pooled"), 3, true});
+    Game::SavedEventStart start;
+    start.key = Text("start");
+    start.nationIndex = 1;
+    start.delay = 2;
+    start.targets.push_back(0);
+    state->queuedStarts.push_back(start);
+    state->pendingStarts.push_back(start);
+    state->oneShotDefinitions.push_back({Text("once"), 0, true});
+    Game::SavedRunningEvent running;
+    running.key = Text("running");
+    running.effectDay = 4;
+    running.endDay = 9;
+    running.applied = true;
+    running.nationIndex = 0;
+    running.twoNations = true;
+    running.firstNationIndex = 1;
+    running.secondNationIndex = 2;
+    running.targets.push_back(2);
+    running.actionValues.push_back(Game::SavedActionValue{2.5f, kEventIntKind, Text("Value"), 0, 1});
+    state->runningEvents.push_back(running);
+    Game::BinaryWriter writer;
+    state->WriteTo(writer);
+    const auto bytes = writer.Bytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+Game::ScenarioEventSaveState* ReadSavedState(std::span<const uint8_t> bytes, bool& failed)
+{
+    Game::BinaryReader reader(bytes);
+    Game::ScenarioEventSaveState* state = ScenarioEventManager::ReadSaveState(reader);
+    failed = reader.Failed();
+    return state;
+}
+
+void PutInt(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+TEST_F(ScenarioEventTest, TheSavedStateReaderRefusesEmptyCutShortAndHugeInputs)
+{
+    const std::vector<uint8_t> full = FullSavedStateBytes();
+    bool failed = false;
+    ASSERT_NE(nullptr, ReadSavedState(full, failed));
+    EXPECT_FALSE(failed);
+
+    for (size_t length = 0; length < full.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(nullptr, ReadSavedState(std::span<const uint8_t>(full.data(), length), failed));
+        EXPECT_TRUE(failed);
+    }
+
+    // The nine lists of an empty state, each count in turn forged: past the entries' bound, negative,
+    // or more entries than the bytes left could hold.
+    std::vector<uint8_t> empty(9 * 4, 0);
+    empty.resize(empty.size() + 64, 0);
+    for (size_t list = 0; list < 9; ++list)
+        for (uint32_t count : {0x7fffffffu, 0xffffffffu, 0x80000000u,
+                               static_cast<uint32_t>(Game::ScenarioEventSaveState::kMaxEntries + 1), 1000u})
+        {
+            SCOPED_TRACE(testing::Message() << "list " << list << " count " << count);
+            std::vector<uint8_t> forged = empty;
+            PutInt(forged, list * 4, count);
+            EXPECT_EQ(nullptr, ReadSavedState(forged, failed));
+            EXPECT_TRUE(failed);
+        }
+
+    // A key whose length prefix claims four gigabytes.
+    std::vector<uint8_t> hugeKey(4, 0);
+    PutInt(hugeKey, 0, 1);
+    for (uint8_t byte : {0xff, 0xff, 0xff, 0xff, 0x0f})
+        hugeKey.push_back(byte);
+    hugeKey.resize(hugeKey.size() + 64, 0);
+    EXPECT_EQ(nullptr, ReadSavedState(hugeKey, failed));
+    EXPECT_TRUE(failed);
+}
+
+// A running event takes at least 27 bytes (a one-byte key): a bound of 30 refused such saves.
+TEST_F(ScenarioEventTest, SavedRunningEventsWithShortKeysReadBack)
+{
+    Game::ScenarioEventSaveState* state = Game::ScenarioEventSaveState::New();
+    for (int32_t day = 1; day <= 3; ++day)
+    {
+        Game::SavedRunningEvent running;
+        running.key = Text("k");
+        running.effectDay = day;
+        running.endDay = day + 1;
+        state->runningEvents.push_back(running);
+    }
+    Game::BinaryWriter writer;
+    state->WriteTo(writer);
+    bool failed = true;
+    Game::ScenarioEventSaveState* read = ReadSavedState(writer.Bytes(), failed);
+    ASSERT_NE(nullptr, read);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(3u, read->runningEvents.size());
+    EXPECT_EQ(3, read->runningEvents[2].effectDay);
+}
+
+std::vector<uint8_t> StageBytes(const Game::WorldRegistry& registry, Game::Nation* first, Game::Nation* second)
+{
+    EventStage* stage = EventStage::New();
+    stage->firstNation = first;
+    stage->secondNation = second;
+    stage->stageTitleKey = Text("title");
+    for (auto* list : {stage->actions, stage->secondActions})
+    {
+        NationActionDefinition* action = NationActionDefinition::New();
+        action->kind = kEventIntKind;
+        action->key = Text("Value");
+        list->Add(action);
+    }
+    Game::BinaryWriter writer;
+    EXPECT_TRUE(stage->WriteTo(writer, registry));
+    const auto bytes = writer.Bytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST_F(ScenarioEventTest, TheStageReaderRefusesEmptyCutShortAndHugeInputs)
+{
+    const std::vector<uint8_t> full = StageBytes(*registry, a, b);
+    {
+        Game::BinaryReader reader(full);
+        ASSERT_NE(nullptr, EventStage::ReadFrom(reader, registry));
+    }
+    for (size_t length = 0; length < full.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        Game::BinaryReader reader(std::span<const uint8_t>(full.data(), length));
+        EXPECT_EQ(nullptr, EventStage::ReadFrom(reader, registry));
+        EXPECT_TRUE(reader.Failed());
+    }
+    // Two indices, two values and two empty texts, then the first list's count.
+    std::vector<uint8_t> empty(16 + 2 + 8, 0);
+    empty.resize(empty.size() + 256, 0);
+    for (size_t at : {size_t{18}, size_t{22}})
+        for (uint32_t count : {0x7fffffffu, 0xffffffffu, static_cast<uint32_t>(EventStage::kMaxActions + 1), 1000u})
+        {
+            SCOPED_TRACE(testing::Message() << "at " << at << " count " << count);
+            std::vector<uint8_t> forged = empty;
+            PutInt(forged, at, count);
+            Game::BinaryReader reader(forged);
+            EXPECT_EQ(nullptr, EventStage::ReadFrom(reader, registry));
+            EXPECT_TRUE(reader.Failed());
+        }
+    // Nation indices that name no nation read as none.
+    std::vector<uint8_t> strangers = full;
+    PutInt(strangers, 0, 0x7fffffffu);
+    PutInt(strangers, 4, 0xffffffffu);
+    Game::BinaryReader reader(strangers);
+    EventStage* read = EventStage::ReadFrom(reader, registry);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(nullptr, read->firstNation);
+    EXPECT_EQ(nullptr, read->secondNation);
+}
+
+// The fuzz target's property over scrambled valid records: each read either fails or yields no more
+// entries than the bytes it was given.
+TEST_F(ScenarioEventTest, ScrambledEventRecordsFailOrReadWithinTheirBytes)
+{
+    std::mt19937 random(96);
+    const std::vector<uint8_t> sources[] = {FullSavedStateBytes(), StageBytes(*registry, a, b)};
+    for (size_t source = 0; source < 2; ++source)
+        for (int round = 0; round < 2000; ++round)
+        {
+            std::vector<uint8_t> bytes = sources[source];
+            const int flips = 1 + static_cast<int>(random() % 4);
+            for (int f = 0; f < flips; ++f)
+                bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+            if (random() % 4 == 0)
+                bytes.resize(random() % bytes.size());
+            Game::BinaryReader reader(bytes);
+            if (source == 0)
+            {
+                Game::ScenarioEventSaveState* state = ScenarioEventManager::ReadSaveState(reader);
+                if (state == nullptr)
+                {
+                    EXPECT_TRUE(reader.Failed());
+                    continue;
+                }
+                const size_t entries = state->poolA.size() + state->poolB.size() + state->poolC.size() +
+                                       state->directChainEvents.size() + state->randomChainEvents.size() +
+                                       state->queuedStarts.size() + state->pendingStarts.size() +
+                                       state->oneShotDefinitions.size() + state->runningEvents.size();
+                EXPECT_LE(entries, bytes.size());
+            }
+            else if (EventStage* stage = EventStage::ReadFrom(reader, registry))
+            {
+                EXPECT_LE(static_cast<size_t>(stage->actions->Count() + stage->secondActions->Count()), bytes.size());
+            }
+            else
+            {
+                EXPECT_TRUE(reader.Failed());
+            }
+        }
 }
 } // namespace scenarioeventtests
