@@ -216,6 +216,30 @@ TEST_F(GUILayoutFakeTest, RowSharesFreeSpaceByStretchAndNeverShrinksBelowMinimum
     }
 }
 
+// Stretch weights and margins come from callers: sums past the int range wrap (here to a negative count,
+// which shares nothing out) instead of overflowing.
+TEST_F(GUILayoutFakeTest, HugeStretchWeightsAndMarginsWrap)
+{
+    constexpr int32_t kHuge = 0x7FFFFFFF;
+    GUILayoutEntry* a = Fixed(50.0f, 50.0f, 0);
+    GUILayoutEntry* b = Fixed(50.0f, 50.0f, 0);
+    a->ApplyOptions(Options({IntOption(6, kHuge), IntOption(7, kHuge)}));
+    b->ApplyOptions(Options({IntOption(6, kHuge), IntOption(7, kHuge)}));
+    GUILayoutGroup* row = Row({a, b});
+    row->CalcWidth();
+    EXPECT_EQ(-2, row->stretchableCountX);
+    row->SetHorizontal(0.0f, 300.0f);
+    EXPECT_EQ(50.0f, b->rect.m_XMin);
+    EXPECT_EQ(50.0f, b->rect.m_Width);
+    row->CalcHeight();
+    EXPECT_EQ(-2, row->stretchableCountY);
+
+    GUILayoutGroup* column = GUILayoutGroup::New();
+    column->Add(Fixed(10.0f, 10.0f, 0, Margined(kHuge, kHuge)));
+    column->CalcWidth(); // the child's margins, added and taken off again, wrap alike
+    EXPECT_EQ(10.0f, column->childMinWidth);
+}
+
 TEST_F(GUILayoutFakeTest, ChildHalfWayBetweenItsRangeRoundsToEven)
 {
     struct Case

@@ -49,6 +49,13 @@ RectOffset* ScrollbarStyleMargin(GUIStyle* scrollbar)
     return scrollbar->get_margin();
 }
 
+// Stretch weights and margins are caller-given ints: their sums wrap as the scripting runtime's unchecked
+// integer arithmetic does instead of overflowing.
+int32_t WrappingSum(int32_t lhs, int32_t rhs)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(lhs) + static_cast<uint32_t>(rhs));
+}
+
 // A child placed across the group: its full room when it stretches, else clamped to its range.
 float Fit(const GUILayoutEntry* child, float room, bool horizontal)
 {
@@ -174,10 +181,10 @@ void GUILayoutGroup::CalcWidth()
                 childMaxWidth = Mathf::Max(child->maxWidth + horizontal, childMaxWidth);
                 first = false;
             }
-            stretchableCountX += child->stretchWidth;
+            stretchableCountX = WrappingSum(stretchableCountX, child->stretchWidth);
         }
-        childMinWidth -= static_cast<float>(leftMargin + rightMargin);
-        childMaxWidth -= static_cast<float>(leftMargin + rightMargin);
+        childMinWidth -= static_cast<float>(WrappingSum(leftMargin, rightMargin));
+        childMaxWidth -= static_cast<float>(WrappingSum(leftMargin, rightMargin));
     }
     else
     {
@@ -201,7 +208,7 @@ void GUILayoutGroup::CalcWidth()
                 childMinWidth += child->minWidth;
                 childMaxWidth += child->maxWidth;
             }
-            stretchableCountX += child->stretchWidth;
+            stretchableCountX = WrappingSum(stretchableCountX, child->stretchWidth);
         }
         childMinWidth -= spacing;
         childMaxWidth -= spacing;
@@ -223,7 +230,7 @@ void GUILayoutGroup::CalcWidth()
     minWidth = Mathf::Max(minWidth, childMinWidth + leftPadding + rightPadding);
     if (maxWidth == 0.0f)
     {
-        stretchWidth += stretchableCountX + (m_Style->get_stretchWidth() ? 1 : 0);
+        stretchWidth = WrappingSum(stretchWidth, WrappingSum(stretchableCountX, m_Style->get_stretchWidth() ? 1 : 0));
         maxWidth = childMaxWidth + leftPadding + rightPadding;
     }
     else
@@ -349,7 +356,7 @@ void GUILayoutGroup::CalcHeight()
                 childMinHeight += child->minHeight;
                 childMaxHeight += child->maxHeight;
             }
-            stretchableCountY += child->stretchHeight;
+            stretchableCountY = WrappingSum(stretchableCountY, child->stretchHeight);
         }
         childMinHeight -= spacing;
         childMaxHeight -= spacing;
@@ -380,7 +387,7 @@ void GUILayoutGroup::CalcHeight()
                 childMaxHeight = Mathf::Max(child->maxHeight, childMaxHeight);
                 first = false;
             }
-            stretchableCountY += child->stretchHeight;
+            stretchableCountY = WrappingSum(stretchableCountY, child->stretchHeight);
         }
     }
 
@@ -398,7 +405,8 @@ void GUILayoutGroup::CalcHeight()
     minHeight = Mathf::Max(minHeight, childMinHeight + topPadding + bottomPadding);
     if (maxHeight == 0.0f)
     {
-        stretchHeight += stretchableCountY + (m_Style->get_stretchHeight() ? 1 : 0);
+        stretchHeight =
+            WrappingSum(stretchHeight, WrappingSum(stretchableCountY, m_Style->get_stretchHeight() ? 1 : 0));
         maxHeight = childMaxHeight + topPadding + bottomPadding;
     }
     else
