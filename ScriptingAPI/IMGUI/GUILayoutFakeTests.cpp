@@ -472,3 +472,29 @@ TEST_F(GUILayoutFakeTest, AnUnsizedTopLevelGroupTakesItsComputedMaximum)
     EXPECT_EQ(90.0f, forced->rect.m_Width);
 }
 } // namespace guilayoutfaketests
+
+namespace guilayoutfaketests
+{
+// A null entry put into a tree by hand: the placing event's request raises instead of reading through it.
+TEST_F(GUILayoutFakeTest, ANullEntryInTheTreeRaisesWhenPlaced)
+{
+    for (int32_t form = 0; form < 2; ++form)
+    {
+        BeginPass(Event::kLayout, 31);
+        GUILayoutUtility::get_current()->topLevel->Add(nullptr);
+        EXPECT_EQ("NullReferenceException", RaisedKind([] { GUIUtility::EndGUI(1); }));
+        BeginPass(Event::kRepaint, 31);
+        EXPECT_EQ("NullReferenceException", RaisedKind(
+                                                [form]
+                                                {
+                                                    if (form == 0)
+                                                        GUILayoutUtility::GetRect(GUIContent::get_none(), Sized(5, 5),
+                                                                                  nullptr);
+                                                    else
+                                                        GUILayoutUtility::GetRect(5.0f, 5.0f, Sized(5, 5), nullptr);
+                                                }))
+            << form;
+        GUIUtility::EndGUI(1);
+    }
+}
+} // namespace guilayoutfaketests

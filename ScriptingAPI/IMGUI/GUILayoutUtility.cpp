@@ -29,6 +29,15 @@ GUILayoutGroup* TopLevel()
     return topLevel;
 }
 
+// The rectangle of the next recorded entry; a null entry someone added by hand raises.
+Rect NextRect()
+{
+    GUILayoutEntry* next = TopLevel()->GetNext();
+    if (next == nullptr)
+        RaiseNullReference();
+    return next->rect;
+}
+
 // The screen in GUI points.
 Vector2 ScreenPoints()
 {
@@ -266,7 +275,7 @@ Rect GUILayoutUtility::DoGetRect(GUIContent* content, GUIStyle* style, GUILayout
     }
     if (eventType == kSecondBuildingEvent)
         return kDummyRect;
-    return TopLevel()->GetNext()->rect;
+    return NextRect();
 }
 
 Rect GUILayoutUtility::GetRect(float width, float height, GUIStyle* style, GUILayoutOptions* options)
@@ -285,7 +294,7 @@ Rect GUILayoutUtility::DoGetRect(float minWidth, float maxWidth, float minHeight
     }
     if (eventType == kSecondBuildingEvent)
         return kDummyRect;
-    return TopLevel()->GetNext()->rect;
+    return NextRect();
 }
 
 GUIStyle* GUILayoutUtility::get_spaceStyle()
