@@ -498,3 +498,29 @@ TEST_F(GUILayoutFakeTest, ANullEntryInTheTreeRaisesWhenPlaced)
     }
 }
 } // namespace guilayoutfaketests
+
+namespace guilayoutfaketests
+{
+// The children list is a public field: a script that clears it gets null references, not a crash.
+TEST_F(GUILayoutFakeTest, AGroupWhoseChildrenListWasClearedRaises)
+{
+    using Call = void (*)(GUILayoutGroup*);
+    const Call calls[] = {
+        [](GUILayoutGroup* g) { g->CalcWidth(); },
+        [](GUILayoutGroup* g) { g->CalcHeight(); },
+        [](GUILayoutGroup* g) { g->SetHorizontal(0.0f, 10.0f); },
+        [](GUILayoutGroup* g) { g->SetVertical(0.0f, 10.0f); },
+        [](GUILayoutGroup* g) { g->GetNext(); },
+        [](GUILayoutGroup* g) { g->Add(Fixed(1.0f, 1.0f, 0)); },
+        [](GUILayoutGroup* g) { g->ToString(); },
+    };
+    for (const Call call : calls)
+        for (const bool vertical : {true, false})
+        {
+            GUILayoutGroup* group = GUILayoutGroup::New();
+            group->isVertical = vertical;
+            group->entries = nullptr;
+            EXPECT_EQ("NullReferenceException", RaisedKind([&] { call(group); })) << (&call - calls) << vertical;
+        }
+}
+} // namespace guilayoutfaketests
