@@ -524,3 +524,23 @@ TEST_F(GUILayoutFakeTest, AGroupWhoseChildrenListWasClearedRaises)
         }
 }
 } // namespace guilayoutfaketests
+
+namespace guilayoutfaketests
+{
+// The stack of open groups is a public field of a cache: cleared by a script, it raises where it is used.
+TEST_F(GUILayoutFakeTest, ACacheWhoseGroupStackWasClearedRaises)
+{
+    GUILayoutUtility::SelectCache(41, false)->layoutGroups = nullptr;
+    CurrentEvent(Event::kLayout);
+    EXPECT_EQ("NullReferenceException", RaisedKind([] { GUIUtility::BeginGUI(0, 41, 1); }));
+
+    GUILayoutUtility::SelectCache(42, false)->layoutGroups = nullptr;
+    BeginPass(Event::kRepaint, 42);
+    EXPECT_EQ("NullReferenceException", RaisedKind([] { GUILayout::EndHorizontal(); }));
+    CurrentEvent(Event::kLayout);
+    GUILayoutUtility::get_current()->topLevel = GUILayoutGroup::New();
+    EXPECT_EQ("NullReferenceException", RaisedKind([] { GUILayout::BeginVertical(nullptr); }));
+    for (const int32_t id : {41, 42}) // the caches outlive the test
+        GUILayoutUtility::SelectCache(id, false)->layoutGroups = scriptrt::Stack::New();
+}
+} // namespace guilayoutfaketests
