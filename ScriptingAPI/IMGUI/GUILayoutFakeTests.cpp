@@ -522,6 +522,13 @@ TEST_F(GUILayoutFakeTest, AGroupWhoseChildrenListWasClearedRaises)
             group->entries = nullptr;
             EXPECT_EQ("NullReferenceException", RaisedKind([&] { call(group); })) << (&call - calls) << vertical;
         }
+    // A child whose description raises leaves the shared indent as it was.
+    GUILayoutGroup* broken = GUILayoutGroup::New();
+    broken->entries = nullptr;
+    GUILayoutGroup* parent = GUILayoutGroup::New();
+    parent->Add(broken);
+    EXPECT_EQ("NullReferenceException", RaisedKind([&] { parent->ToString(); }));
+    EXPECT_EQ(0, GUILayoutEntry::indent);
 }
 } // namespace guilayoutfaketests
 

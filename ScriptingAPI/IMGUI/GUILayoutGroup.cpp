@@ -508,13 +508,18 @@ std::string GUILayoutGroup::DescribeTree()
 {
     std::string text = Describe() + " | child min height " + std::to_string(childMinHeight) + " {\n";
     const std::string outer = IndentPrefix();
-    indent += 4;
-    for (int32_t i = 0; i < Entries()->Count(); ++i)
+    scriptrt::List<GUILayoutEntry*>* children = Entries();
+    // A child's description may raise: the shared indent is lowered again either way.
+    struct IndentScope
     {
-        GUILayoutEntry* child = (*Entries())[i];
+        IndentScope() { indent += 4; }
+        ~IndentScope() { indent -= 4; }
+    } scope;
+    for (int32_t i = 0; i < children->Count(); ++i)
+    {
+        GUILayoutEntry* child = (*children)[i];
         text += (child != nullptr ? scriptrt::StringToUTF8(child->ToString()) : std::string("<null>")) + "\n";
     }
-    indent -= 4;
     return text + outer + "}";
 }
 
