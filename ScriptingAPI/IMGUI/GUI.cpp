@@ -89,6 +89,8 @@ void GUI::DoSetSkin(GUISkin* newSkin)
     if (!IsAlive(newSkin))
         newSkin = GUIUtility::GetDefaultSkin();
     s_Skin = newSkin;
+    if (newSkin == nullptr) // an engine without a built-in skin
+        RaiseNullReference();
     newSkin->MakeCurrent();
 }
 

@@ -216,6 +216,30 @@ TEST_F(GUILayoutFakeTest, RowSharesFreeSpaceByStretchAndNeverShrinksBelowMinimum
     }
 }
 
+// Stretch weights and margins come from callers: sums past the int range wrap (here to a negative count,
+// which shares nothing out) instead of overflowing.
+TEST_F(GUILayoutFakeTest, HugeStretchWeightsAndMarginsWrap)
+{
+    constexpr int32_t kHuge = 0x7FFFFFFF;
+    GUILayoutEntry* a = Fixed(50.0f, 50.0f, 0);
+    GUILayoutEntry* b = Fixed(50.0f, 50.0f, 0);
+    a->ApplyOptions(Options({IntOption(6, kHuge), IntOption(7, kHuge)}));
+    b->ApplyOptions(Options({IntOption(6, kHuge), IntOption(7, kHuge)}));
+    GUILayoutGroup* row = Row({a, b});
+    row->CalcWidth();
+    EXPECT_EQ(-2, row->stretchableCountX);
+    row->SetHorizontal(0.0f, 300.0f);
+    EXPECT_EQ(50.0f, b->rect.m_XMin);
+    EXPECT_EQ(50.0f, b->rect.m_Width);
+    row->CalcHeight();
+    EXPECT_EQ(-2, row->stretchableCountY);
+
+    GUILayoutGroup* column = GUILayoutGroup::New();
+    column->Add(Fixed(10.0f, 10.0f, 0, Margined(kHuge, kHuge)));
+    column->CalcWidth(); // the child's margins, added and taken off again, wrap alike
+    EXPECT_EQ(10.0f, column->childMinWidth);
+}
+
 TEST_F(GUILayoutFakeTest, ChildHalfWayBetweenItsRangeRoundsToEven)
 {
     struct Case
@@ -446,5 +470,84 @@ TEST_F(GUILayoutFakeTest, AnUnsizedTopLevelGroupTakesItsComputedMaximum)
     forced->ApplyOptions(Options({GUILayout::Width(90.0f)}));
     GUILayoutUtility::LayoutTopLevelGroup(forced);
     EXPECT_EQ(90.0f, forced->rect.m_Width);
+}
+} // namespace guilayoutfaketests
+
+namespace guilayoutfaketests
+{
+// A null entry put into a tree by hand: the placing event's request raises instead of reading through it.
+TEST_F(GUILayoutFakeTest, ANullEntryInTheTreeRaisesWhenPlaced)
+{
+    for (int32_t form = 0; form < 2; ++form)
+    {
+        BeginPass(Event::kLayout, 31);
+        GUILayoutUtility::get_current()->topLevel->Add(nullptr);
+        EXPECT_EQ("NullReferenceException", RaisedKind([] { GUIUtility::EndGUI(1); }));
+        BeginPass(Event::kRepaint, 31);
+        EXPECT_EQ("NullReferenceException", RaisedKind(
+                                                [form]
+                                                {
+                                                    if (form == 0)
+                                                        GUILayoutUtility::GetRect(GUIContent::get_none(), Sized(5, 5),
+                                                                                  nullptr);
+                                                    else
+                                                        GUILayoutUtility::GetRect(5.0f, 5.0f, Sized(5, 5), nullptr);
+                                                }))
+            << form;
+        GUIUtility::EndGUI(1);
+    }
+}
+} // namespace guilayoutfaketests
+
+namespace guilayoutfaketests
+{
+// The children list is a public field: a script that clears it gets null references, not a crash.
+TEST_F(GUILayoutFakeTest, AGroupWhoseChildrenListWasClearedRaises)
+{
+    using Call = void (*)(GUILayoutGroup*);
+    const Call calls[] = {
+        [](GUILayoutGroup* g) { g->CalcWidth(); },
+        [](GUILayoutGroup* g) { g->CalcHeight(); },
+        [](GUILayoutGroup* g) { g->SetHorizontal(0.0f, 10.0f); },
+        [](GUILayoutGroup* g) { g->SetVertical(0.0f, 10.0f); },
+        [](GUILayoutGroup* g) { g->GetNext(); },
+        [](GUILayoutGroup* g) { g->Add(Fixed(1.0f, 1.0f, 0)); },
+        [](GUILayoutGroup* g) { g->ToString(); },
+    };
+    for (const Call call : calls)
+        for (const bool vertical : {true, false})
+        {
+            GUILayoutGroup* group = GUILayoutGroup::New();
+            group->isVertical = vertical;
+            group->entries = nullptr;
+            EXPECT_EQ("NullReferenceException", RaisedKind([&] { call(group); })) << (&call - calls) << vertical;
+        }
+    // A child whose description raises leaves the shared indent as it was.
+    GUILayoutGroup* broken = GUILayoutGroup::New();
+    broken->entries = nullptr;
+    GUILayoutGroup* parent = GUILayoutGroup::New();
+    parent->Add(broken);
+    EXPECT_EQ("NullReferenceException", RaisedKind([&] { parent->ToString(); }));
+    EXPECT_EQ(0, GUILayoutEntry::indent);
+}
+} // namespace guilayoutfaketests
+
+namespace guilayoutfaketests
+{
+// The stack of open groups is a public field of a cache: cleared by a script, it raises where it is used.
+TEST_F(GUILayoutFakeTest, ACacheWhoseGroupStackWasClearedRaises)
+{
+    GUILayoutUtility::SelectCache(41, false)->layoutGroups = nullptr;
+    CurrentEvent(Event::kLayout);
+    EXPECT_EQ("NullReferenceException", RaisedKind([] { GUIUtility::BeginGUI(0, 41, 1); }));
+
+    GUILayoutUtility::SelectCache(42, false)->layoutGroups = nullptr;
+    BeginPass(Event::kRepaint, 42);
+    EXPECT_EQ("NullReferenceException", RaisedKind([] { GUILayout::EndHorizontal(); }));
+    CurrentEvent(Event::kLayout);
+    GUILayoutUtility::get_current()->topLevel = GUILayoutGroup::New();
+    EXPECT_EQ("NullReferenceException", RaisedKind([] { GUILayout::BeginVertical(nullptr); }));
+    for (const int32_t id : {41, 42}) // the caches outlive the test
+        GUILayoutUtility::SelectCache(id, false)->layoutGroups = scriptrt::Stack::New();
 }
 } // namespace guilayoutfaketests

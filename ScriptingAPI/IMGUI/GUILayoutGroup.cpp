@@ -49,6 +49,13 @@ RectOffset* ScrollbarStyleMargin(GUIStyle* scrollbar)
     return scrollbar->get_margin();
 }
 
+// Stretch weights and margins are caller-given ints: their sums wrap as the scripting runtime's unchecked
+// integer arithmetic does instead of overflowing.
+int32_t WrappingSum(int32_t lhs, int32_t rhs)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(lhs) + static_cast<uint32_t>(rhs));
+}
+
 // A child placed across the group: its full room when it stretches, else clamped to its range.
 float Fit(const GUILayoutEntry* child, float room, bool horizontal)
 {
@@ -82,20 +89,27 @@ void GUILayoutGroup::Construct()
     GUILayoutEntry::Construct(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_none());
 }
 
+scriptrt::List<GUILayoutEntry*>* GUILayoutGroup::Entries() const
+{
+    if (entries == nullptr)
+        RaiseNullReference();
+    return entries;
+}
+
 void GUILayoutGroup::Add(GUILayoutEntry* entry)
 {
-    entries->Add(entry);
+    Entries()->Add(entry);
 }
 
 GUILayoutEntry* GUILayoutGroup::GetNext()
 {
-    if (cursor < entries->Count())
-        return (*entries)[cursor++];
+    if (cursor < Entries()->Count())
+        return (*Entries())[cursor++];
     Event* current = Event::get_current();
     const int32_t rawType = current != nullptr ? current->get_rawType() : -1;
     scriptrt::RaiseCoreException("ArgumentException",
                                  "Getting control %d's position in a group with only %d controls when doing event %d",
-                                 cursor, entries->Count(), rawType);
+                                 cursor, Entries()->Count(), rawType);
 }
 
 void GUILayoutGroup::ApplyStyleSettings(GUIStyle* style)
@@ -140,7 +154,7 @@ void GUILayoutGroup::ApplyOptions(GUILayoutOptions* options)
 void GUILayoutGroup::CalcWidth()
 {
     RectOffset* padding = Padding(m_Style);
-    const int32_t count = entries->Count();
+    const int32_t count = Entries()->Count();
     if (count == 0)
     {
         maxWidth = minWidth = static_cast<float>(padding->get_horizontal());
@@ -154,7 +168,7 @@ void GUILayoutGroup::CalcWidth()
         bool first = true;
         for (int32_t i = 0; i < count; ++i)
         {
-            GUILayoutEntry* child = Child(entries, i);
+            GUILayoutEntry* child = Child(Entries(), i);
             child->CalcWidth();
             RectOffset* margin = MarginOf(child);
             if (!IsSpace(child))
@@ -174,10 +188,10 @@ void GUILayoutGroup::CalcWidth()
                 childMaxWidth = Mathf::Max(child->maxWidth + horizontal, childMaxWidth);
                 first = false;
             }
-            stretchableCountX += child->stretchWidth;
+            stretchableCountX = WrappingSum(stretchableCountX, child->stretchWidth);
         }
-        childMinWidth -= static_cast<float>(leftMargin + rightMargin);
-        childMaxWidth -= static_cast<float>(leftMargin + rightMargin);
+        childMinWidth -= static_cast<float>(WrappingSum(leftMargin, rightMargin));
+        childMaxWidth -= static_cast<float>(WrappingSum(leftMargin, rightMargin));
     }
     else
     {
@@ -185,7 +199,7 @@ void GUILayoutGroup::CalcWidth()
         bool first = true;
         for (int32_t i = 0; i < count; ++i)
         {
-            GUILayoutEntry* child = Child(entries, i);
+            GUILayoutEntry* child = Child(Entries(), i);
             child->CalcWidth();
             RectOffset* margin = MarginOf(child);
             if (!IsSpace(child))
@@ -201,11 +215,11 @@ void GUILayoutGroup::CalcWidth()
                 childMinWidth += child->minWidth;
                 childMaxWidth += child->maxWidth;
             }
-            stretchableCountX += child->stretchWidth;
+            stretchableCountX = WrappingSum(stretchableCountX, child->stretchWidth);
         }
         childMinWidth -= spacing;
         childMaxWidth -= spacing;
-        leftMargin = MarginOf(Child(entries, 0))->get_left();
+        leftMargin = MarginOf(Child(Entries(), 0))->get_left();
         rightMargin = lastMargin;
     }
 
@@ -223,7 +237,7 @@ void GUILayoutGroup::CalcWidth()
     minWidth = Mathf::Max(minWidth, childMinWidth + leftPadding + rightPadding);
     if (maxWidth == 0.0f)
     {
-        stretchWidth += stretchableCountX + (m_Style->get_stretchWidth() ? 1 : 0);
+        stretchWidth = WrappingSum(stretchWidth, WrappingSum(stretchableCountX, m_Style->get_stretchWidth() ? 1 : 0));
         maxWidth = childMaxWidth + leftPadding + rightPadding;
     }
     else
@@ -245,7 +259,7 @@ void GUILayoutGroup::SetHorizontal(float x, float width)
     if (resetCoords)
         x = 0.0f;
     RectOffset* padding = Padding(m_Style);
-    const int32_t count = entries->Count();
+    const int32_t count = Entries()->Count();
     const bool styled = m_Style != GUIStyle::get_none();
     if (isVertical)
     {
@@ -253,7 +267,7 @@ void GUILayoutGroup::SetHorizontal(float x, float width)
         {
             for (int32_t i = 0; i < count; ++i)
             {
-                GUILayoutEntry* child = Child(entries, i);
+                GUILayoutEntry* child = Child(Entries(), i);
                 RectOffset* margin = MarginOf(child);
                 const auto left = static_cast<float>(Mathf::Max(margin->get_left(), padding->get_left()));
                 const auto right = static_cast<float>(Mathf::Max(margin->get_right(), padding->get_right()));
@@ -267,7 +281,7 @@ void GUILayoutGroup::SetHorizontal(float x, float width)
             const float room = width + static_cast<float>(own->get_horizontal());
             for (int32_t i = 0; i < count; ++i)
             {
-                GUILayoutEntry* child = Child(entries, i);
+                GUILayoutEntry* child = Child(Entries(), i);
                 RectOffset* margin = MarginOf(child);
                 child->SetHorizontal(base + static_cast<float>(margin->get_left()),
                                      Fit(child, room - static_cast<float>(margin->get_horizontal()), true));
@@ -282,8 +296,8 @@ void GUILayoutGroup::SetHorizontal(float x, float width)
         auto right = static_cast<float>(padding->get_right());
         if (count != 0)
         {
-            left = Mathf::Max(left, static_cast<float>(MarginOf(Child(entries, 0))->get_left()));
-            right = Mathf::Max(right, static_cast<float>(MarginOf(Child(entries, count - 1))->get_right()));
+            left = Mathf::Max(left, static_cast<float>(MarginOf(Child(Entries(), 0))->get_left()));
+            right = Mathf::Max(right, static_cast<float>(MarginOf(Child(Entries(), count - 1))->get_right()));
         }
         x += left;
         width -= right + left;
@@ -299,7 +313,7 @@ void GUILayoutGroup::SetHorizontal(float x, float width)
     bool first = true;
     for (int32_t i = 0; i < count; ++i)
     {
-        GUILayoutEntry* child = Child(entries, i);
+        GUILayoutEntry* child = Child(Entries(), i);
         const float w =
             Mathf::Lerp(child->minWidth, child->maxWidth, t) + extra * static_cast<float>(child->stretchWidth);
         if (!IsSpace(child))
@@ -318,7 +332,7 @@ void GUILayoutGroup::SetHorizontal(float x, float width)
 void GUILayoutGroup::CalcHeight()
 {
     RectOffset* padding = Padding(m_Style);
-    const int32_t count = entries->Count();
+    const int32_t count = Entries()->Count();
     if (count == 0)
     {
         maxHeight = minHeight = static_cast<float>(padding->get_vertical());
@@ -333,7 +347,7 @@ void GUILayoutGroup::CalcHeight()
         bool first = true;
         for (int32_t i = 0; i < count; ++i)
         {
-            GUILayoutEntry* child = Child(entries, i);
+            GUILayoutEntry* child = Child(Entries(), i);
             child->CalcHeight();
             RectOffset* margin = MarginOf(child);
             if (!IsSpace(child))
@@ -349,11 +363,11 @@ void GUILayoutGroup::CalcHeight()
                 childMinHeight += child->minHeight;
                 childMaxHeight += child->maxHeight;
             }
-            stretchableCountY += child->stretchHeight;
+            stretchableCountY = WrappingSum(stretchableCountY, child->stretchHeight);
         }
         childMinHeight -= spacing;
         childMaxHeight -= spacing;
-        topMargin = MarginOf(Child(entries, 0))->get_top();
+        topMargin = MarginOf(Child(Entries(), 0))->get_top();
         bottomMargin = lastMargin;
     }
     else
@@ -361,7 +375,7 @@ void GUILayoutGroup::CalcHeight()
         bool first = true;
         for (int32_t i = 0; i < count; ++i)
         {
-            GUILayoutEntry* child = Child(entries, i);
+            GUILayoutEntry* child = Child(Entries(), i);
             child->CalcHeight();
             RectOffset* margin = MarginOf(child);
             if (!IsSpace(child))
@@ -380,7 +394,7 @@ void GUILayoutGroup::CalcHeight()
                 childMaxHeight = Mathf::Max(child->maxHeight, childMaxHeight);
                 first = false;
             }
-            stretchableCountY += child->stretchHeight;
+            stretchableCountY = WrappingSum(stretchableCountY, child->stretchHeight);
         }
     }
 
@@ -398,7 +412,8 @@ void GUILayoutGroup::CalcHeight()
     minHeight = Mathf::Max(minHeight, childMinHeight + topPadding + bottomPadding);
     if (maxHeight == 0.0f)
     {
-        stretchHeight += stretchableCountY + (m_Style->get_stretchHeight() ? 1 : 0);
+        stretchHeight =
+            WrappingSum(stretchHeight, WrappingSum(stretchableCountY, m_Style->get_stretchHeight() ? 1 : 0));
         maxHeight = childMaxHeight + topPadding + bottomPadding;
     }
     else
@@ -417,7 +432,7 @@ void GUILayoutGroup::CalcHeight()
 void GUILayoutGroup::SetVertical(float y, float height)
 {
     GUILayoutEntry::SetVertical(y, height);
-    const int32_t count = entries->Count();
+    const int32_t count = Entries()->Count();
     if (count == 0)
         return;
     RectOffset* padding = Padding(m_Style);
@@ -430,7 +445,7 @@ void GUILayoutGroup::SetVertical(float y, float height)
         {
             for (int32_t i = 0; i < count; ++i)
             {
-                GUILayoutEntry* child = Child(entries, i);
+                GUILayoutEntry* child = Child(Entries(), i);
                 RectOffset* margin = MarginOf(child);
                 const auto top = static_cast<float>(Mathf::Max(margin->get_top(), padding->get_top()));
                 const auto bottom = static_cast<float>(Mathf::Max(margin->get_bottom(), padding->get_bottom()));
@@ -444,7 +459,7 @@ void GUILayoutGroup::SetVertical(float y, float height)
             const float room = height + static_cast<float>(own->get_vertical());
             for (int32_t i = 0; i < count; ++i)
             {
-                GUILayoutEntry* child = Child(entries, i);
+                GUILayoutEntry* child = Child(Entries(), i);
                 RectOffset* margin = MarginOf(child);
                 child->SetVertical(base + static_cast<float>(margin->get_top()),
                                    Fit(child, room - static_cast<float>(margin->get_vertical()), false));
@@ -457,8 +472,8 @@ void GUILayoutGroup::SetVertical(float y, float height)
     {
         auto top = static_cast<float>(padding->get_top());
         auto bottom = static_cast<float>(padding->get_bottom());
-        top = Mathf::Max(top, static_cast<float>(MarginOf(Child(entries, 0))->get_top()));
-        bottom = Mathf::Max(bottom, static_cast<float>(MarginOf(Child(entries, count - 1))->get_bottom()));
+        top = Mathf::Max(top, static_cast<float>(MarginOf(Child(Entries(), 0))->get_top()));
+        bottom = Mathf::Max(bottom, static_cast<float>(MarginOf(Child(Entries(), count - 1))->get_bottom()));
         y += top;
         height -= bottom + top;
     }
@@ -473,7 +488,7 @@ void GUILayoutGroup::SetVertical(float y, float height)
     bool first = true;
     for (int32_t i = 0; i < count; ++i)
     {
-        GUILayoutEntry* child = Child(entries, i);
+        GUILayoutEntry* child = Child(Entries(), i);
         const float h =
             Mathf::Lerp(child->minHeight, child->maxHeight, t) + extra * static_cast<float>(child->stretchHeight);
         if (!IsSpace(child))
@@ -493,13 +508,18 @@ std::string GUILayoutGroup::DescribeTree()
 {
     std::string text = Describe() + " | child min height " + std::to_string(childMinHeight) + " {\n";
     const std::string outer = IndentPrefix();
-    indent += 4;
-    for (int32_t i = 0; i < entries->Count(); ++i)
+    scriptrt::List<GUILayoutEntry*>* children = Entries();
+    // A child's description may raise: the shared indent is lowered again either way.
+    struct IndentScope
     {
-        GUILayoutEntry* child = (*entries)[i];
+        IndentScope() { indent += 4; }
+        ~IndentScope() { indent -= 4; }
+    } scope;
+    for (int32_t i = 0; i < children->Count(); ++i)
+    {
+        GUILayoutEntry* child = (*children)[i];
         text += (child != nullptr ? scriptrt::StringToUTF8(child->ToString()) : std::string("<null>")) + "\n";
     }
-    indent -= 4;
     return text + outer + "}";
 }
 

@@ -26,8 +26,10 @@ public:
     void ResetCursor() { cursor = 0; }
     // The next child; ArgumentException when a placing event asks for more than were recorded.
     GUILayoutEntry* GetNext();
-    int32_t Count() const { return entries->Count(); }
-    GUILayoutEntry* At(int32_t index) { return (*entries)[index]; }
+    int32_t Count() const { return Entries()->Count(); }
+    GUILayoutEntry* At(int32_t index) { return (*Entries())[index]; }
+    // The children list; a null one (the field is public) raises a null reference.
+    scriptrt::List<GUILayoutEntry*>* Entries() const;
 
     RectOffset* get_margin() override { return ownMargin; }
     void ApplyStyleSettings(GUIStyle* style) override;

@@ -29,6 +29,23 @@ GUILayoutGroup* TopLevel()
     return topLevel;
 }
 
+// The rectangle of the next recorded entry; a null entry someone added by hand raises.
+Rect NextRect()
+{
+    GUILayoutEntry* next = TopLevel()->GetNext();
+    if (next == nullptr)
+        RaiseNullReference();
+    return next->rect;
+}
+
+// A cache's stack of open groups; a null one (the field is public) raises.
+scriptrt::Stack* OpenGroups(LayoutCache* cache)
+{
+    if (cache->layoutGroups == nullptr)
+        RaiseNullReference();
+    return cache->layoutGroups;
+}
+
 // The screen in GUI points.
 Vector2 ScreenPoints()
 {
@@ -42,8 +59,8 @@ void StartTree(LayoutCache* cache, GUILayoutGroup* topLevel)
 {
     LayoutCache* current = GUILayoutUtility::get_current();
     cache->topLevel = current->topLevel = topLevel;
-    cache->layoutGroups->Clear();
-    cache->layoutGroups->Push(topLevel);
+    OpenGroups(cache)->Clear();
+    OpenGroups(cache)->Push(topLevel);
     cache->windows = current->windows = GUILayoutGroup::New();
 }
 } // namespace
@@ -216,7 +233,7 @@ GUILayoutGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayoutOpt
         group = static_cast<GUILayoutGroup*>(next);
         group->ResetCursor();
     }
-    current->layoutGroups->Push(group);
+    OpenGroups(current)->Push(group);
     current->topLevel = group;
     return group;
 }
@@ -225,9 +242,9 @@ void GUILayoutUtility::EndLayoutGroup()
 {
     GUIUtility::CurrentEventType();
     LayoutCache* current = get_current();
-    current->layoutGroups->Pop();
-    current->topLevel =
-        current->layoutGroups->Count() > 0 ? static_cast<GUILayoutGroup*>(current->layoutGroups->Peek()) : nullptr;
+    scriptrt::Stack* groups = OpenGroups(current);
+    groups->Pop();
+    current->topLevel = groups->Count() > 0 ? static_cast<GUILayoutGroup*>(groups->Peek()) : nullptr;
 }
 
 Rect GUILayoutUtility::GetRect(GUIContent* content, GUIStyle* style, GUILayoutOptions* options)
@@ -266,7 +283,7 @@ Rect GUILayoutUtility::DoGetRect(GUIContent* content, GUIStyle* style, GUILayout
     }
     if (eventType == kSecondBuildingEvent)
         return kDummyRect;
-    return TopLevel()->GetNext()->rect;
+    return NextRect();
 }
 
 Rect GUILayoutUtility::GetRect(float width, float height, GUIStyle* style, GUILayoutOptions* options)
@@ -285,7 +302,7 @@ Rect GUILayoutUtility::DoGetRect(float minWidth, float maxWidth, float minHeight
     }
     if (eventType == kSecondBuildingEvent)
         return kDummyRect;
-    return TopLevel()->GetNext()->rect;
+    return NextRect();
 }
 
 GUIStyle* GUILayoutUtility::get_spaceStyle()

@@ -351,3 +351,59 @@ TEST_F(GUIPassFakeTest, AWindowForcedTo300By200InALayoutEventGetsThatSize)
               RaisedKind([&] { GUI::CallWindowDelegate(nullptr, 12, windowSkin, 0, 0.0f, 0.0f, GUIStyle::New()); }));
 }
 } // namespace guipassfaketests
+
+namespace guipassfaketests
+{
+// A window function that opens a row and then abandons the pass, as GUI code does to exit.
+void ExitingWindowBody(int32_t)
+{
+    GUILayout::BeginHorizontal(nullptr);
+    scriptrt::Raise(
+        scriptrt::NewTargetInvocationException(scriptrt::NewTargetInvocationException(GUIExitException::New())));
+}
+
+TEST_F(GUIPassFakeTest, AWindowAbandoningThePassMidLayoutThroughTwoWrappersEndsIt)
+{
+    CurrentEvent(Event::kLayout);
+    GUIUtility::BeginGUI(0, 5, 1);
+    GUIStyle* style = Sized(40.0f, 20.0f);
+    GUILayoutUtility::GetRect(GUIContent::Temp(S("a")), style, nullptr);
+    auto* body = static_cast<GUI::WindowFunction*>(
+        scriptrt::DelegateFromFunction<&ExitingWindowBody>(GUI::WindowFunction::StaticClass()));
+    ManagedObject* raised = nullptr;
+    try
+    {
+        GUI::CallWindowDelegate(body, 3, GUISkin::New(), 1, 300.0f, 200.0f, GUIStyle::New());
+    }
+    catch (const scriptrt::ManagedException& exception)
+    {
+        raised = exception.Object();
+    }
+    ASSERT_NE(nullptr, raised);
+    EXPECT_TRUE(GUIUtility::EndGUIFromException(raised));
+    EXPECT_EQ(1, s_Fake.exits);
+
+    // The next frame works normally.
+    for (int32_t type : {Event::kLayout, Event::kRepaint})
+    {
+        CurrentEvent(type);
+        GUIUtility::BeginGUI(0, 5, 1);
+        GUILayoutUtility::GetRect(GUIContent::Temp(S("a")), style, nullptr);
+        GUIUtility::EndGUI(1);
+    }
+    EXPECT_EQ(40.0f, GUILayoutUtility::SelectCache(5, false)->topLevel->At(0)->rect.m_Width);
+}
+} // namespace guipassfaketests
+
+namespace guipassfaketests
+{
+// An engine without a built-in skin: selecting the default raises instead of reaching through nothing.
+TEST_F(GUIPassFakeTest, NoDefaultSkinRaisesANullReference)
+{
+    GUI::s_Skin = GUISkin::New();
+    s_Fake.defaultSkin = nullptr;
+    CurrentEvent(Event::kLayout);
+    EXPECT_EQ("NullReferenceException", RaisedKind([] { GUIUtility::BeginGUI(0, 4, 0); }));
+    EXPECT_EQ(nullptr, GUI::s_Skin);
+}
+} // namespace guipassfaketests

@@ -27,6 +27,14 @@ bool ContainsPointer(const Rect& rect, const Vector3& p)
 {
     return p.x >= rect.get_xMin() && p.x < rect.get_xMax() && p.y >= rect.get_yMin() && p.y < rect.get_yMax();
 }
+
+// A handler may destroy its own object (or the one pressed) while this frame's messages are still going
+// out: the rest of them stop silently instead of failing the whole dispatch on a dead object.
+void SendTo(HitInfo& hit, const char* name)
+{
+    if (IsAlive(hit.target))
+        hit.SendMessage(MessageName(name));
+}
 } // namespace
 
 bool SendMouseEvents::s_MouseUsed = false;
@@ -143,19 +151,19 @@ void SendMouseEvents::SendEvents(int32_t slot, HitInfo hit)
         if (HitInfo::op_Implicit(hit))
         {
             pressed = hit;
-            pressed.SendMessage(MessageName(kMouseDownMessage));
+            SendTo(pressed, kMouseDownMessage);
         }
     }
     else if (held)
     {
         if (HitInfo::op_Implicit(pressed))
-            pressed.SendMessage(MessageName(kMouseDragMessage));
+            SendTo(pressed, kMouseDragMessage);
     }
     else if (HitInfo::op_Implicit(pressed))
     {
         if (HitInfo::Compare(hit, pressed))
-            pressed.SendMessage(MessageName(kMouseUpAsButtonMessage));
-        pressed.SendMessage(MessageName(kMouseUpMessage));
+            SendTo(pressed, kMouseUpAsButtonMessage);
+        SendTo(pressed, kMouseUpMessage);
         pressed = HitInfo{};
     }
 
@@ -163,16 +171,16 @@ void SendMouseEvents::SendEvents(int32_t slot, HitInfo hit)
     if (!HitInfo::Compare(hit, last))
     {
         if (HitInfo::op_Implicit(last))
-            last.SendMessage(MessageName(kMouseExitMessage));
+            SendTo(last, kMouseExitMessage);
         if (HitInfo::op_Implicit(hit))
         {
-            hit.SendMessage(MessageName(kMouseEnterMessage));
-            hit.SendMessage(MessageName(kMouseOverMessage));
+            SendTo(hit, kMouseEnterMessage);
+            SendTo(hit, kMouseOverMessage);
         }
     }
     else if (HitInfo::op_Implicit(hit))
     {
-        hit.SendMessage(MessageName(kMouseOverMessage));
+        SendTo(hit, kMouseOverMessage);
     }
     last = hit;
 }

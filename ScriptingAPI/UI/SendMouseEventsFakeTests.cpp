@@ -61,6 +61,7 @@ struct PointerScene
     VantoEngine::RenderTexture* texture = nullptr;
     std::vector<std::string> messages;
     bool everyMessageOptional = true;
+    std::string destroyOn; // "object:message" whose handler destroys its own object
 };
 PointerScene s_Scene;
 
@@ -174,11 +175,15 @@ GameObject* ElementGameObject(VantoEngine::Component* component)
 }
 void SendMessage(GameObject* self, String* name, ManagedObject*, SendMessageOptions options)
 {
+    if (self->m_NativePtr == nullptr) // as the engine does for a destroyed object
+        VantoEngine::RaiseNullReference();
     const int32_t index = IndexOf(self);
     s_Scene.messages.push_back(std::string(index >= 0 ? kObjectNames[index] : "?") + ":" +
                                scriptrt::StringToUTF8(name));
     if (options != SendMessageOptions::DontRequireReceiver)
         s_Scene.everyMessageOptional = false;
+    if (s_Scene.messages.back() == s_Scene.destroyOn)
+        self->m_NativePtr = nullptr;
 }
 } // namespace natives
 
@@ -291,6 +296,26 @@ TEST_F(SendMouseEventsFakeTest, ADestroyedCameraIsSkipped)
     s_Scene.cameras[0]->m_NativePtr = nullptr;
     EXPECT_EQ(Frame(false, false), Messages{});
     EXPECT_EQ(0, camera.raycasts);
+}
+
+// A handler that destroys its own object stops that object's remaining messages of the frame; the other
+// slots are still dispatched.
+TEST_F(SendMouseEventsFakeTest, AHandlerDestroyingItsObjectEndsOnlyThatObjectsMessages)
+{
+    FakeCamera& camera = AddCamera();
+    camera.hit3D = 0;
+    camera.hit2D = 3;
+    s_Scene.destroyOn = "cube:OnMouseEnter";
+    EXPECT_EQ(Frame(false, false), (Messages{"cube:OnMouseEnter", "sprite:OnMouseEnter", "sprite:OnMouseOver"}));
+    EXPECT_EQ(Frame(false, false), (Messages{"sprite:OnMouseOver"}));
+
+    ResetDispatch();
+    s_Scene.objects[0] = Handle<GameObject>(&s_Scene);
+    s_Scene.destroyOn = "cube:OnMouseUpAsButton";
+    Frame(true, true);
+    EXPECT_EQ(Frame(false, false), (Messages{"cube:OnMouseUpAsButton", "sprite:OnMouseUpAsButton", "sprite:OnMouseUp",
+                                             "sprite:OnMouseOver"}));
+    EXPECT_EQ(Frame(false, false), (Messages{"sprite:OnMouseOver"}));
 }
 
 TEST_F(SendMouseEventsFakeTest, EventMaskZeroStillHitsGUIElementsButNoColliders)
