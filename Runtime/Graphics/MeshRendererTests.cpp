@@ -224,6 +224,28 @@ TEST_F(MeshRendererTest, NodesKeepTheMeshDataAliveAfterTheMeshGoes)
     EXPECT_EQ(1, data->GetRefCount());
 }
 
+// Probe: a render callback destroys the mesh while this frame's node still holds its records; the node is
+// drawn afterwards and must not hand the device a buffer the mesh already deleted.
+TEST_F(MeshRendererTest, ANodeDrawnAfterItsMeshWasDestroyedDrawsNoDeletedBuffer)
+{
+    Mesh& mesh = MakeMesh(1);
+    filter->SetSharedMeshID(mesh.GetInstanceID());
+    renderer->SetMaterialCount(1);
+    RenderNodeQueue queue;
+    ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
+    const int deletesBefore = device.deletes;
+    meshes.clear();
+    DestroyAndFreeObject(&mesh);
+    ASSERT_GT(device.deletes, deletesBefore);
+    device.draws.clear();
+    queue.GetNode(0).drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
+    for (const RecordedDraw& draw : device.draws)
+        EXPECT_TRUE(draw.indexBuffer == nullptr || device.contents.count(draw.indexBuffer) == 1)
+            << "drawn from a deleted index buffer";
+    EXPECT_TRUE(device.draws.empty());
+    queue.Clear();
+}
+
 TEST_F(MeshRendererTest, AMeshWithVerticesButNoSubMeshDrawsNothing)
 {
     Mesh& mesh = MakeMesh(0);
