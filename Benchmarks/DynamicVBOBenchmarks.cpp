@@ -123,6 +123,7 @@ void BM_DynamicVBOFillAndDraw(benchmark::State& state)
         vbo.DrawChunk(handle, kChannels, 1, bench.declaration, nullptr, 0);
     }
     bench.device->EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+    bench.device->EndFrame();
     bench.device->Finish();
     for (auto _ : state)
     {
@@ -134,8 +135,11 @@ void BM_DynamicVBOFillAndDraw(benchmark::State& state)
         std::memcpy(handle.vertexPointer, vertices.data(), size_t(count) * kStride);
         vbo.ReleaseChunk(handle, count, 0);
         vbo.DrawChunk(handle, kChannels, 1, bench.declaration, nullptr, 0);
-        // One chunk a frame, as a per-frame geometry user sees it.
+        // One chunk a frame, as a per-frame geometry user sees it. The device's frame ends too, as the frame
+        // renderer ends it: without that the buffer pool never learns the GPU finished a store, and every fill
+        // takes a fresh one.
         bench.device->EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        bench.device->EndFrame();
     }
     bench.device->Finish();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(count) * kStride);
@@ -159,7 +163,11 @@ void BM_StaticMeshDraw(benchmark::State& state)
     DrawBuffersRange range;
     range.vertexCount = count;
     for (auto _ : state)
+    {
         bench.device->DrawBuffers(nullptr, &stream, 1, &range, 1, bench.declaration, nullptr);
+        // The same frame end as the dynamic case, so the two differ only in the fill.
+        bench.device->EndFrame();
+    }
     bench.device->Finish();
     bench.device->DeleteBuffer(buffer);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(count) * kStride);

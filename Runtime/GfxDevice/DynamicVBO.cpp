@@ -153,6 +153,10 @@ bool DynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexC
     }
     if (failed)
     {
+        // Closed with counts 0 in the record too: the handle stays valid this frame, and a caller that redraws
+        // valid handles must draw nothing rather than an indexed range without its index buffer.
+        record->vertexCount = 0;
+        record->indexCount = 0;
         EndChunk(handle, 0, 0);
         handle.vertexPointer = nullptr;
         handle.indexPointer = nullptr;

@@ -51,7 +51,7 @@ public:
     void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override
     {
         auto* b = static_cast<VBOTestBuffer*>(buffer);
-        if (failWrites || offset + size > b->bytes.size())
+        if (failWrites || (failIndexWrites && b->kind == kGfxBufferIndex) || offset + size > b->bytes.size())
             return nullptr;
         return b->bytes.data() + offset;
     }
@@ -81,6 +81,7 @@ public:
 
     std::vector<VBOTestDraw> draws;
     bool failWrites = false;
+    bool failIndexWrites = false;
 
 private:
     GfxBuffer* Make(GfxBufferKind kind)
@@ -280,6 +281,21 @@ TEST_F(DynamicVBOTest, EmptyOrFailedChunksDrawNothing)
     EXPECT_FALSE(buffer.GetLastChunkResult());
     EXPECT_EQ(nullptr, failed.vertexPointer);
     EXPECT_EQ(nullptr, failed.indexPointer);
+}
+
+// Probe: vertex space was found but index space was not. The handle still names this frame's chunk, so a
+// caller that redraws valid handles instead of refilling them must get no draw (no indexed draw without
+// an index buffer).
+TEST_F(DynamicVBOTest, AChunkThatFailedHalfWayDrawsNothingThroughItsStillValidHandle)
+{
+    GenericDynamicVBO& buffer = Make(2, kMiB, 65536);
+    device.failIndexWrites = true;
+    DynamicVBOChunkHandle failed;
+    EXPECT_FALSE(buffer.GetChunk(12, 3, 3, kPrimitiveTriangles, failed));
+    device.failIndexWrites = false;
+    ASSERT_TRUE(buffer.IsHandleValid(failed));
+    buffer.DrawChunk(failed, kChannels, 1, nullptr, nullptr, 0);
+    EXPECT_TRUE(device.draws.empty());
 }
 
 TEST_F(DynamicVBOTest, ManyRangesDrawTheSameAsFew)

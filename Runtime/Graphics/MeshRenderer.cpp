@@ -201,6 +201,15 @@ void MeshFilter::SetSharedMeshID(int32_t meshID)
         gameObject->SendMessageAny(kOnMeshFilterChanged, MessageData());
 }
 
+Mesh* MeshFilter::GetInstantiatedMesh()
+{
+    Mesh* mesh = InstantiateMeshForOwner(PPtr<Mesh>(m_Mesh).Resolve(), *this);
+    const int32_t id = mesh != nullptr ? mesh->GetInstanceID() : 0;
+    if (id != m_Mesh)
+        SetSharedMeshID(id);
+    return mesh;
+}
+
 void MeshFilter::AssignMeshToRenderer()
 {
     GameObject* gameObject = GetGameObjectPtr();

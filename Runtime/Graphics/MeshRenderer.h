@@ -50,6 +50,8 @@ public:
 
     void SetSharedMeshID(int32_t meshID);
     int32_t GetSharedMeshID() const { return m_Mesh; }
+    // MeshFilter.mesh: this filter's private mesh, made on first ask and then kept as the filter's mesh.
+    Mesh* GetInstantiatedMesh();
     void AssignMeshToRenderer();
 
     static void InitializeClass();

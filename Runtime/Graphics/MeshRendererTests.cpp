@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
@@ -222,6 +223,92 @@ TEST_F(MeshRendererTest, NodesKeepTheMeshDataAliveAfterTheMeshGoes)
     EXPECT_EQ(mesh.GetInstanceID(), queue.GetNode(0).meshID);
     queue.Clear();
     EXPECT_EQ(1, data->GetRefCount());
+}
+
+// Probe: a render callback destroys the mesh while this frame's node still holds its records; the node is
+// drawn afterwards and must not hand the device a buffer the mesh already deleted.
+TEST_F(MeshRendererTest, ANodeDrawnAfterItsMeshWasDestroyedDrawsNoDeletedBuffer)
+{
+    Mesh& mesh = MakeMesh(1);
+    filter->SetSharedMeshID(mesh.GetInstanceID());
+    renderer->SetMaterialCount(1);
+    RenderNodeQueue queue;
+    ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
+    const int deletesBefore = device.deletes;
+    meshes.clear();
+    DestroyAndFreeObject(&mesh);
+    ASSERT_GT(device.deletes, deletesBefore);
+    device.draws.clear();
+    queue.GetNode(0).drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
+    for (const RecordedDraw& draw : device.draws)
+        EXPECT_TRUE(draw.indexBuffer == nullptr || device.contents.count(draw.indexBuffer) == 1)
+            << "drawn from a deleted index buffer";
+    EXPECT_TRUE(device.draws.empty());
+    queue.Clear();
+}
+
+TEST_F(MeshRendererTest, TheFiltersMeshAccessorMakesOnePrivateCopyAndHandsItToTheRenderer)
+{
+    Mesh& shared = MakeMesh(2);
+    shared.SetName("rock");
+    filter->SetSharedMeshID(shared.GetInstanceID());
+    Mesh* copy = filter->GetInstantiatedMesh();
+    ASSERT_NE(nullptr, copy);
+    meshes.push_back(copy);
+    EXPECT_NE(&shared, copy);
+    EXPECT_STREQ("rock Instance", copy->GetName());
+    EXPECT_EQ(filter->GetInstanceID(), copy->GetInstantiationOwner());
+    EXPECT_EQ(6u, copy->GetVertexCount());
+    EXPECT_EQ(2u, copy->GetSubMeshCount());
+    EXPECT_EQ(copy->GetInstanceID(), filter->GetSharedMeshID());
+    EXPECT_EQ(copy, renderer->GetCachedMesh());
+    // Asked again, the filter keeps its copy; the shared mesh is untouched.
+    EXPECT_EQ(copy, filter->GetInstantiatedMesh());
+    EXPECT_STREQ("rock", shared.GetName());
+    EXPECT_EQ(0, shared.GetInstantiationOwner());
+}
+
+TEST_F(MeshRendererTest, TheFiltersMeshAccessorWithoutAMeshMakesAnEmptyOneNamedAfterTheFilter)
+{
+    Mesh* made = filter->GetInstantiatedMesh();
+    ASSERT_NE(nullptr, made);
+    meshes.push_back(made);
+    EXPECT_STREQ(filter->GetName(), made->GetName());
+    EXPECT_EQ(0u, made->GetVertexCount());
+    EXPECT_EQ(filter->GetInstanceID(), made->GetInstantiationOwner());
+    EXPECT_EQ(made->GetInstanceID(), filter->GetSharedMeshID());
+    EXPECT_EQ(made, filter->GetInstantiatedMesh());
+}
+
+// Probe: the renderer's game object is destroyed while the frame's node (held by the render jobs) is still
+// queued; the node draws from what it holds and gives every reference back when the queue is cleared.
+TEST_F(MeshRendererTest, ANodeOutlivesItsDestroyedRendererAndReleasesWhatItHolds)
+{
+    Mesh& mesh = MakeMesh(1);
+    filter->SetSharedMeshID(mesh.GetInstanceID());
+    renderer->SetMaterialCount(1);
+    ShaderPropertySheet sheet(kMemShader);
+    sheet.SetFloat(FastPropertyName("_Glow"), 0, 2.0f);
+    renderer->CopyPropertyBlock(sheet);
+    ShaderPropertySheet* block = renderer->GetPropertyBlock();
+    block->AddRef();
+    RenderNodeQueue queue;
+    ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
+    EXPECT_EQ(3, block->GetRefCount());
+    SharedMeshData* data = static_cast<const SharedMeshHandles*>(queue.GetNode(0).customData)->meshData;
+    DestroyGameObjectHierarchy(*gameObject);
+    gameObject = nullptr;
+    renderer = nullptr;
+    EXPECT_EQ(2, block->GetRefCount());
+    device.draws.clear();
+    queue.GetNode(0).drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
+    ASSERT_EQ(1u, device.draws.size());
+    EXPECT_EQ(1, device.contents.count(device.draws[0].indexBuffer));
+    EXPECT_EQ(2, data->GetRefCount());
+    queue.Clear();
+    EXPECT_EQ(1, block->GetRefCount());
+    EXPECT_EQ(1, data->GetRefCount());
+    block->Release();
 }
 
 TEST_F(MeshRendererTest, AMeshWithVerticesButNoSubMeshDrawsNothing)

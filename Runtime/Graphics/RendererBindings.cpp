@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -136,8 +137,8 @@ void MeshFilter_set_sharedMesh(ScriptingObject* self, ScriptingObject* mesh)
 
 ScriptingObject* MeshFilter_get_mesh(ScriptingObject* self)
 {
-    // The per-filter private copy is not made here: the shared mesh is handed out.
-    return InstanceIDToScriptingObject(RequireNativeObject<MeshFilter>(self)->GetSharedMeshID());
+    Mesh* mesh = RequireNativeObject<MeshFilter>(self)->GetInstantiatedMesh();
+    return mesh != nullptr ? InstanceIDToScriptingObject(mesh->GetInstanceID()) : nullptr;
 }
 
 void MeshFilter_set_mesh(ScriptingObject* self, ScriptingObject* mesh)

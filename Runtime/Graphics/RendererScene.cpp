@@ -188,11 +188,18 @@ void RendererScene::NotifyVisible(const int* staticIndices, int staticCount, con
     const int count = GetEntryCount();
     for (int i = 0; i < count; ++i)
     {
-        if (m_Visibility[i] != kVisibleNow || m_Entries[i].renderer == nullptr)
+        // A handler earlier in this loop may have removed (or destroyed) the renderer: its entry still points
+        // at it until the removal is applied.
+        if (m_Visibility[i] != kVisibleNow || !IsNotifiable(m_Entries[i]))
             continue;
         m_Entries[i].renderer->RendererBecameVisible();
         m_Visibility[i] |= kNotifiedThisFrame;
     }
+}
+
+bool RendererScene::IsNotifiable(const RendererSceneEntry& entry)
+{
+    return entry.renderer != nullptr && (entry.flags & RendererSceneEntry::kRemovalPending) == 0;
 }
 
 void RendererScene::EndFrameVisibility()
@@ -202,7 +209,7 @@ void RendererScene::EndFrameVisibility()
         const int count = GetEntryCount();
         for (int i = 0; i < count; ++i)
         {
-            if (m_Visibility[i] == kVisibleLastFrame && m_Entries[i].renderer != nullptr)
+            if (m_Visibility[i] == kVisibleLastFrame && IsNotifiable(m_Entries[i]))
                 m_Entries[i].renderer->RendererBecameInvisible();
         }
         for (int i = 0; i < GetEntryCount(); ++i)

@@ -95,6 +95,7 @@ public:
                                      int dynamicCount);
 
 private:
+    static bool IsNotifiable(const RendererSceneEntry& entry);
     void RemoveAt(int handle);
     void SwapEntries(int a, int b);
     void RebuildStaticPart();

@@ -21,6 +21,7 @@ public:
     {
         BaseRenderer::RendererBecameVisible();
         ++visibleCalls;
+        callsAfterDestroy += destroyed ? 1 : 0;
         if (onVisible)
             onVisible();
     }
@@ -28,6 +29,7 @@ public:
     {
         BaseRenderer::RendererBecameInvisible();
         ++invisibleCalls;
+        callsAfterDestroy += destroyed ? 1 : 0;
         if (onInvisible)
             onInvisible();
     }
@@ -39,6 +41,9 @@ public:
     int tag;
     int visibleCalls = 0;
     int invisibleCalls = 0;
+    // Set by a test that stands for the renderer being destroyed: no call may reach it afterwards.
+    bool destroyed = false;
+    int callsAfterDestroy = 0;
     std::function<void()> onVisible;
     std::function<void()> onInvisible;
 };
@@ -152,6 +157,37 @@ TEST_F(RendererSceneTest, ACallbackThatRemovesItsRendererIsSafe)
     scene.EndFrameVisibility();
     ASSERT_EQ(1, scene.GetEntryCount());
     EXPECT_EQ(1, TagAt(0));
+}
+
+// Probe: a notification handler destroys another renderer (its component goes, so it leaves the scene)
+// while the same notification loop has yet to reach it; the dead renderer must hear nothing more.
+TEST_F(RendererSceneTest, ARendererDestroyedByAnotherOnesNotificationHearsNothingMore)
+{
+    Fill(3);
+    auto destroy = [&](int victim)
+    {
+        scene.RemoveRenderer(victim);
+        renderers[victim]->destroyed = true;
+    };
+    renderers[0]->onVisible = [&] { destroy(1); };
+    See({0, 1, 2});
+    EXPECT_EQ(0, renderers[1]->callsAfterDestroy);
+    EXPECT_EQ(1, renderers[2]->visibleCalls);
+    scene.EndFrameVisibility();
+    ASSERT_EQ(2, scene.GetEntryCount());
+
+    // Both remaining renderers leave sight together; the first one's handler destroys the other.
+    renderers[0]->onInvisible = [&] { destroy(1); };
+    renderers[0]->onVisible = nullptr;
+    // Handle 1 now holds renderer 2.
+    ASSERT_EQ(2, TagAt(1));
+    renderers[2]->onInvisible = nullptr;
+    std::swap(renderers[1], renderers[2]);
+    See({});
+    scene.EndFrameVisibility();
+    EXPECT_EQ(1, renderers[0]->invisibleCalls);
+    EXPECT_EQ(0, renderers[1]->callsAfterDestroy);
+    EXPECT_EQ(1, scene.GetEntryCount());
 }
 
 TEST_F(RendererSceneTest, BadHandlesAreReported)

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormatConversion.h"
+#include "Runtime/ObjectUtility/ObjectCloning.h"
 #include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 
 namespace
@@ -423,3 +426,35 @@ SharedMeshRenderingData* Mesh::AcquireSharedRenderingData()
 }
 
 VANTO_REGISTER_CLASS(Mesh, Mesh);
+
+Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner)
+{
+    const int32_t ownerID = owner.GetInstanceID();
+    if (mesh != nullptr && mesh->GetInstantiationOwner() == ownerID)
+        return mesh;
+    if (!IsWorldPlaying())
+        ErrorStringObject("Instantiating mesh due to calling MeshFilter.mesh during edit mode. This will leak meshes. "
+                          "Please use MeshFilter.sharedMesh instead.",
+                          ownerID);
+    if (mesh != nullptr && mesh->GetVertexData().GetDataPtr() != nullptr)
+    {
+        auto* copy = static_cast<Mesh*>(CloneObject(*mesh));
+        if (copy == nullptr)
+            return nullptr;
+        EngineString name(mesh->GetName());
+        name += " Instance";
+        copy->SetName(name.c_str());
+        copy->SetInstantiationOwner(ownerID);
+        return copy;
+    }
+    // Nothing to copy: an empty mesh, or one whose vertices live on the device only, becomes the owner's.
+    Mesh* target = mesh;
+    if (target == nullptr)
+        target = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemBaseObject)(kMemBaseObject)));
+    target->Reset();
+    target->SetName(owner.GetName());
+    target->SetInstantiationOwner(ownerID);
+    constexpr int kScriptCreationAwakeMode = 4;
+    target->AwakeFromLoad(kScriptCreationAwakeMode);
+    return target;
+}

@@ -163,6 +163,9 @@ public:
     static void RemoveUser(MeshUserNode& node);
     void NotifyUsers(int event);
     bool HasUsers() const { return m_Users != nullptr; }
+    // The object this mesh was made private for by InstantiateMeshForOwner; 0 for any other mesh.
+    int32_t GetInstantiationOwner() const { return m_InstantiationOwner; }
+    void SetInstantiationOwner(int32_t owner) { m_InstantiationOwner = owner; }
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
     // None, or one entry per vertex: other counts are refused.
     bool SetSkin(const BoneInfluence* influences, uint32_t count);
@@ -228,7 +231,13 @@ private:
     uint32_t m_Flags = kVerticesDirty | kIndicesDirty;
     AABB m_LocalAABB = AABB::zero;
     MeshUserNode* m_Users = nullptr;
+    int32_t m_InstantiationOwner = 0;
 };
+
+// The owner's private mesh (what MeshFilter.mesh hands out): `mesh` itself when it already is the owner's,
+// else a copy named "<name> Instance" when `mesh` has CPU vertices, else a reset mesh named after the owner
+// (a new one when `mesh` is null). Outside play mode the copy is reported as a leak.
+Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner);
 
 // Whole-mesh upload and draw helpers shared with the benchmarks: the index list a device receives, the
 // authored indices followed by a triangle-list copy of every strip and quad sub-mesh, whose copy position

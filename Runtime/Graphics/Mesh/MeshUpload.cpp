@@ -163,7 +163,8 @@ bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool 
 
 void Mesh::ReleaseDeviceBuffers()
 {
-    UnshareRenderingData();
+    // No copy first: render nodes of this frame may still hold the record, and must find the buffers gone
+    // rather than keep pointers to deleted ones.
     if (IsGfxDeviceCreated())
     {
         GfxDevice& device = GetGfxDevice();
