@@ -506,6 +506,23 @@ TEST_F(PlayerScreenshotTest, ScreenSizesOutOfRangeAreRefused)
     }
 }
 
+// The run fails, naming the file, when the picture cannot be stored; the frames themselves still ran.
+TEST_F(PlayerScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    ASSERT_EQ(0, WriteClearingBundle().exitCode);
+    for (const std::string& shot : {m_Folder.GetPath() + "/missing/out.png", m_Folder.GetPath()})
+    {
+        SCOPED_TRACE(shot);
+        const RunResult played =
+            Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "2", "--screenshot", shot, "--screen-size", "16x8"});
+        EXPECT_EQ(1, played.exitCode) << played.out << played.err;
+        EXPECT_NE(std::string::npos, played.out.find("Failed to store screen shot")) << played.out;
+        EXPECT_NE(std::string::npos, played.err.find("vanto: the screenshot " + shot + " was not written\n"))
+            << played.err;
+        EXPECT_NE(std::string::npos, played.out.find("vanto: ran 2 frames")) << played.out;
+    }
+}
+
 // The window runs for real on a virtual screen and shows what the headless screen shows.
 TEST_F(PlayerScreenshotTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreen)
 {

@@ -11,7 +11,9 @@
 // sets the job system's worker threads (default: one fewer than the processors). The arguments after "--" are the
 // game's: the shell passes them by and the game reads them from the runtime's command line. Frames are drawn on
 // the OpenGL ES device. --screenshot writes the last frame (the first when N is 0) as a PNG file, waited for
-// before the program ends; --screen-size sets the headless screen's pixels (default 1024x768).
+// before the program ends (a file that
+// could not be written ends the run with exit code 1); --screen-size sets the headless screen's pixels (default
+// 1024x768).
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -300,7 +302,15 @@ int main(int argc, char** argv)
     if (!quit)
         controller.WillTerminate();
     WaitForScreenshotWriter();
+    // A run asked for a file must not end as a success without it (unwritable path, failed capture,
+    // no frame ever shown).
+    int exitCode = 0;
+    if (!options.screenshot.empty() && GetStoredScreenshotCount() == 0)
+    {
+        std::fprintf(stderr, "vanto: the screenshot %s was not written\n", options.screenshot.c_str());
+        exitCode = 1;
+    }
     RouteEngineCallbacks(nullptr);
     EngineCoreShutdown();
-    return 0;
+    return exitCode;
 }

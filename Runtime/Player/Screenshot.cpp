@@ -1,5 +1,6 @@
 #include "Runtime/Player/Screenshot.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,8 @@ std::unique_ptr<ScreenshotJob>& ScreenshotWriterJob()
     return *job;
 }
 
+std::atomic<int> s_StoredScreenshots{0};
+
 bool WriteScreenshotBytes(const std::string& path, const dynamic_array<uint8_t>& bytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -82,6 +85,8 @@ void* ScreenshotWriterEntry(void* userData)
     dynamic_array<uint8_t> png(kMemDefault);
     if (!EncodeImageToPNG(rgb, png) || !WriteScreenshotBytes(job->path, png))
         ErrorString("Failed to store screen shot");
+    else
+        s_StoredScreenshots.fetch_add(1, std::memory_order_release);
     job->image.reset();
     return nullptr;
 }
@@ -276,4 +281,9 @@ void WaitForScreenshotWriter()
     if (ScreenshotWriterJob() != nullptr)
         writer.WaitForExit(false);
     ScreenshotWriterJob().reset();
+}
+
+int GetStoredScreenshotCount()
+{
+    return s_StoredScreenshots.load(std::memory_order_acquire);
 }
