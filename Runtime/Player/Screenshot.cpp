@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -220,6 +221,9 @@ void CaptureSuperSized(GfxDevice& device, int n, int width, int height, Image& l
     device.SetSRGBWrite(sRGBWrite);
 }
 
+constexpr int64_t kMaxSuperSizedSide = 32768;
+constexpr int64_t kMaxSuperSizedPixels = int64_t{1} << 28; // 1 GiB of RGBA
+
 int ScreenshotPixels(float value)
 {
     return static_cast<int>(std::lround(value));
@@ -264,7 +268,18 @@ void UpdateCaptureScreenshot()
     }
     else
     {
-        job->image = std::make_unique<Image>(width * n, height * n, kTexFormatRGBA32);
+        // A factor whose image cannot be held (its sides overflow, or it needs gigabytes) is a failed
+        // capture, not a crash in the allocator.
+        const int64_t largeWidth = static_cast<int64_t>(width) * n;
+        const int64_t largeHeight = static_cast<int64_t>(height) * n;
+        if (largeWidth > kMaxSuperSizedSide || largeHeight > kMaxSuperSizedSide ||
+            largeWidth * largeHeight > kMaxSuperSizedPixels)
+        {
+            ErrorString("Failed to capture screen shot");
+            return;
+        }
+        job->image =
+            std::make_unique<Image>(static_cast<int>(largeWidth), static_cast<int>(largeHeight), kTexFormatRGBA32);
         if (width > 0 && height > 0)
             CaptureSuperSized(*device, n, width, height, *job->image);
     }
