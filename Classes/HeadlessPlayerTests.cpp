@@ -499,9 +499,10 @@ TEST_F(PlayerScreenshotTest, TheLastHeadlessFrameIsWrittenAtTheScreenSize)
 
 TEST_F(PlayerScreenshotTest, ScreenSizesOutOfRangeAreRefused)
 {
-    for (const char* size : {"0x48", "64x", "x48", "64x48x2", "16385x2", "-4x4"})
+    for (const char* size : {"0x48", "0x0", "64x", "x48", "64x48x2", "16385x2", "-4x4", " 64x48", "64x+48", "64x 48",
+                             "99999999999999999999x1", "abc", ""})
     {
-        const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--screen-size", size});
+        const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "1", "--screen-size", size});
         EXPECT_EQ(2, played.exitCode) << size;
     }
 }

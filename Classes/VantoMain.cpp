@@ -15,6 +15,7 @@
 // could not be written ends the run with exit code 1); --screen-size sets the headless screen's pixels (default
 // 1024x768).
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -86,15 +87,19 @@ struct Options
     int screenHeight = 768;
 };
 
-// "WxH" with both sides 1..16384.
+// "WxH" with both sides 1..16384, in plain digits (no sign or blank, which strtol would let by).
 bool ParseScreenSize(const char* text, int& width, int& height)
 {
     char* end = nullptr;
     errno = 0;
+    if (std::isdigit(static_cast<unsigned char>(text[0])) == 0)
+        return false;
     const long w = std::strtol(text, &end, 10);
     if (end == text || *end != 'x' || errno == ERANGE || w < 1 || w > 16384)
         return false;
     const char* rest = end + 1;
+    if (std::isdigit(static_cast<unsigned char>(rest[0])) == 0)
+        return false;
     const long h = std::strtol(rest, &end, 10);
     if (end == rest || *end != '\0' || errno == ERANGE || h < 1 || h > 16384)
         return false;
