@@ -499,10 +499,28 @@ TEST_F(PlayerScreenshotTest, TheLastHeadlessFrameIsWrittenAtTheScreenSize)
 
 TEST_F(PlayerScreenshotTest, ScreenSizesOutOfRangeAreRefused)
 {
-    for (const char* size : {"0x48", "64x", "x48", "64x48x2", "16385x2", "-4x4"})
+    for (const char* size : {"0x48", "0x0", "64x", "x48", "64x48x2", "16385x2", "-4x4", " 64x48", "64x+48", "64x 48",
+                             "99999999999999999999x1", "abc", ""})
     {
-        const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--screen-size", size});
+        const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "1", "--screen-size", size});
         EXPECT_EQ(2, played.exitCode) << size;
+    }
+}
+
+// The run fails, naming the file, when the picture cannot be stored; the frames themselves still ran.
+TEST_F(PlayerScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    ASSERT_EQ(0, WriteClearingBundle().exitCode);
+    for (const std::string& shot : {m_Folder.GetPath() + "/missing/out.png", m_Folder.GetPath()})
+    {
+        SCOPED_TRACE(shot);
+        const RunResult played =
+            Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "2", "--screenshot", shot, "--screen-size", "16x8"});
+        EXPECT_EQ(1, played.exitCode) << played.out << played.err;
+        EXPECT_NE(std::string::npos, played.out.find("Failed to store screen shot")) << played.out;
+        EXPECT_NE(std::string::npos, played.err.find("vanto: the screenshot " + shot + " was not written\n"))
+            << played.err;
+        EXPECT_NE(std::string::npos, played.out.find("vanto: ran 2 frames")) << played.out;
     }
 }
 

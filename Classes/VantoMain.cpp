@@ -11,8 +11,11 @@
 // sets the job system's worker threads (default: one fewer than the processors). The arguments after "--" are the
 // game's: the shell passes them by and the game reads them from the runtime's command line. Frames are drawn on
 // the OpenGL ES device. --screenshot writes the last frame (the first when N is 0) as a PNG file, waited for
-// before the program ends; --screen-size sets the headless screen's pixels (default 1024x768).
+// before the program ends (a file that
+// could not be written ends the run with exit code 1); --screen-size sets the headless screen's pixels (default
+// 1024x768).
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -84,15 +87,19 @@ struct Options
     int screenHeight = 768;
 };
 
-// "WxH" with both sides 1..16384.
+// "WxH" with both sides 1..16384, in plain digits (no sign or blank, which strtol would let by).
 bool ParseScreenSize(const char* text, int& width, int& height)
 {
     char* end = nullptr;
     errno = 0;
+    if (std::isdigit(static_cast<unsigned char>(text[0])) == 0)
+        return false;
     const long w = std::strtol(text, &end, 10);
     if (end == text || *end != 'x' || errno == ERANGE || w < 1 || w > 16384)
         return false;
     const char* rest = end + 1;
+    if (std::isdigit(static_cast<unsigned char>(rest[0])) == 0)
+        return false;
     const long h = std::strtol(rest, &end, 10);
     if (end == rest || *end != '\0' || errno == ERANGE || h < 1 || h > 16384)
         return false;
@@ -300,7 +307,15 @@ int main(int argc, char** argv)
     if (!quit)
         controller.WillTerminate();
     WaitForScreenshotWriter();
+    // A run asked for a file must not end as a success without it (unwritable path, failed capture,
+    // no frame ever shown).
+    int exitCode = 0;
+    if (!options.screenshot.empty() && GetStoredScreenshotCount() == 0)
+    {
+        std::fprintf(stderr, "vanto: the screenshot %s was not written\n", options.screenshot.c_str());
+        exitCode = 1;
+    }
     RouteEngineCallbacks(nullptr);
     EngineCoreShutdown();
-    return 0;
+    return exitCode;
 }

@@ -1,6 +1,8 @@
 #include "Runtime/Player/Screenshot.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -65,6 +67,8 @@ std::unique_ptr<ScreenshotJob>& ScreenshotWriterJob()
     return *job;
 }
 
+std::atomic<int> s_StoredScreenshots{0};
+
 bool WriteScreenshotBytes(const std::string& path, const dynamic_array<uint8_t>& bytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -82,6 +86,8 @@ void* ScreenshotWriterEntry(void* userData)
     dynamic_array<uint8_t> png(kMemDefault);
     if (!EncodeImageToPNG(rgb, png) || !WriteScreenshotBytes(job->path, png))
         ErrorString("Failed to store screen shot");
+    else
+        s_StoredScreenshots.fetch_add(1, std::memory_order_release);
     job->image.reset();
     return nullptr;
 }
@@ -215,6 +221,9 @@ void CaptureSuperSized(GfxDevice& device, int n, int width, int height, Image& l
     device.SetSRGBWrite(sRGBWrite);
 }
 
+constexpr int64_t kMaxSuperSizedSide = 32768;
+constexpr int64_t kMaxSuperSizedPixels = int64_t{1} << 28; // 1 GiB of RGBA
+
 int ScreenshotPixels(float value)
 {
     return static_cast<int>(std::lround(value));
@@ -259,7 +268,18 @@ void UpdateCaptureScreenshot()
     }
     else
     {
-        job->image = std::make_unique<Image>(width * n, height * n, kTexFormatRGBA32);
+        // A factor whose image cannot be held (its sides overflow, or it needs gigabytes) is a failed
+        // capture, not a crash in the allocator.
+        const int64_t largeWidth = static_cast<int64_t>(width) * n;
+        const int64_t largeHeight = static_cast<int64_t>(height) * n;
+        if (largeWidth > kMaxSuperSizedSide || largeHeight > kMaxSuperSizedSide ||
+            largeWidth * largeHeight > kMaxSuperSizedPixels)
+        {
+            ErrorString("Failed to capture screen shot");
+            return;
+        }
+        job->image =
+            std::make_unique<Image>(static_cast<int>(largeWidth), static_cast<int>(largeHeight), kTexFormatRGBA32);
         if (width > 0 && height > 0)
             CaptureSuperSized(*device, n, width, height, *job->image);
     }
@@ -276,4 +296,9 @@ void WaitForScreenshotWriter()
     if (ScreenshotWriterJob() != nullptr)
         writer.WaitForExit(false);
     ScreenshotWriterJob().reset();
+}
+
+int GetStoredScreenshotCount()
+{
+    return s_StoredScreenshots.load(std::memory_order_acquire);
 }

@@ -14,3 +14,6 @@ bool IsScreenshotRequested();
 void UpdateCaptureScreenshot();
 // Returns once the writer has finished its job (engine shutdown; tests).
 void WaitForScreenshotWriter();
+// Files the writer has stored since the program started; a caller that must know its file exists
+// compares it before and after waiting for the writer.
+int GetStoredScreenshotCount();

@@ -235,3 +235,27 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(1u, log.CountOf("Failed to store screen shot"));
 }
 } // namespace
+
+namespace
+{
+// A factor whose image could never be held is refused like a failed capture; no tile is rendered.
+TEST_F(ScreenshotTest, AFactorTooLargeForAnImageIsAFailedCapture)
+{
+    GLESTestDevice device(3, 16, 8);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GetPlayerLoopSlots().canvasBeforeRenderA = &ClearScreenshotTile;
+    for (const int factor : {1 << 28, 1 << 20, 100000})
+    {
+        SCOPED_TRACE(factor);
+        LogCapture log;
+        const std::string path = Path("huge.png");
+        RequestScreenshot(path.c_str(), factor);
+        UpdateCaptureScreenshot();
+        WaitForScreenshotWriter();
+        EXPECT_EQ(1u, log.CountOf("Failed to capture screen shot"));
+        EXPECT_FALSE(IsScreenshotRequested());
+        EXPECT_FALSE(std::ifstream(path).good());
+    }
+    EXPECT_EQ(0, s_ScreenshotTile);
+}
+} // namespace

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The suite's run of scripts/play on an already built build folder ($1): three frames of the sample with
+# --screenshot, headless and in the window on a virtual screen (xvfb-run), must give the same pixels.
+# The files are named relative to a scratch folder, where they must appear. Without xvfb-run the check is
+# skipped (exit 77) with its reason, except under CI=true, where it fails.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/../../.." && pwd)"
+build="$(cd "$1" && pwd)"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+
+VANTO_PLAY_BUILD="$build" "$repo/scripts/play" --headless --frames 3 --screenshot headless.png
+[ -f headless.png ] || { echo "PlayScreenshotCheck: headless.png was not written in $scratch" >&2; exit 1; }
+
+if ! command -v xvfb-run > /dev/null; then
+  if [ "${CI:-}" = "true" ]; then
+    echo "PlayScreenshotCheck: xvfb-run is missing (scripts/install-deps installs it)" >&2
+    exit 1
+  fi
+  echo "PlayScreenshotCheck: skipped, xvfb-run is missing: the window cannot be shown" >&2
+  exit 77
+fi
+VANTO_PLAY_BUILD="$build" xvfb-run -a -s "-screen 0 1280x1024x24" "$repo/scripts/play" --frames 3 \
+  --screenshot window.png
+[ -f window.png ] || { echo "PlayScreenshotCheck: window.png was not written in $scratch" >&2; exit 1; }
+# Both files come from the same encoder, so equal pixels give equal bytes.
+if ! cmp -s headless.png window.png; then
+  echo "PlayScreenshotCheck: the window's pixels differ from the headless ones" >&2
+  exit 1
+fi
+echo "PlayScreenshotCheck: the window and the headless screen show the same pixels"
