@@ -565,7 +565,9 @@ void ScenarioEventManager::ProcessRunningEvents(int32_t day)
         }
         if (!running->applied)
         {
-            if (running->effectDay == day)
+            // At or after the effect day: a loaded record whose effect day lies before today takes
+            // effect now instead of waiting for a day that never comes again.
+            if (day >= running->effectDay)
             {
                 definition->targets = running->targets;
                 definition->ApplyOption(running->optionIndex, running->nation, running->actionStates, false, 0, false);

@@ -462,6 +462,20 @@ TEST_F(ScenarioEventTest, ARunningEventWhoseEndDayHasPassedEndsOnTheNextDay)
     EXPECT_TRUE(manager->GetRunningEvents().empty());
 }
 
+TEST_F(ScenarioEventTest, ARunningEventWhoseEffectDayHasPassedTakesEffectOnTheNextDay)
+{
+    ScenarioEventDefinition* definition = Event("e", {4}, 2, 5);
+    Register({definition});
+    SetDay(0);
+    manager->ChooseOption(definition->Clone(), 0, a, true); // effect 2, end 7
+    RunDay(4); // days 1 to 3 never ran (a loaded record whose effect day lies before today)
+    EXPECT_EQ(4, Value(a));
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    RunDay(7);
+    EXPECT_EQ(0, Value(a));
+    EXPECT_TRUE(manager->GetRunningEvents().empty());
+}
+
 // A designer's "for good" duration (the largest day count) must not wrap the end day into the past.
 TEST_F(ScenarioEventTest, AStageOfTheLongestDurationKeepsRunning)
 {
