@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "Runtime/Camera/FlareManager.h"
@@ -216,6 +217,50 @@ TEST_F(LightTest, ConsistencyClampsEveryLimit)
     EXPECT_EQ(0.0f, checked.m_Shadows.m_Bias);
     EXPECT_EQ(3.0f, checked.m_Shadows.m_NormalBias);
     EXPECT_EQ(0.0f, checked.m_Shadows.m_NearPlane);
+}
+
+TEST_F(LightTest, CorruptNonFiniteValuesLoadAsDefaultsAndScriptNaNsAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    LightRecord record;
+    record.type = kLightSpot;
+    record.color = ColorRGBAf(nan, 0.5f, inf, 1.0f);
+    record.intensity = nan;
+    record.range = nan;
+    record.spotAngle = nan;
+    record.cookieSize = inf;
+    record.areaSize = Vector2f(nan, -inf);
+    record.shadows.m_Strength = nan;
+    record.shadows.m_NearPlane = nan;
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteLight(record, false, bytes);
+    Light& light = MakeLight("Corrupt", kLightPoint);
+    ReadObjectBytes(light, bytes);
+    light.CheckConsistency();
+    light.Refresh();
+    const SharedLightData& data = light.GetLightData();
+    EXPECT_EQ(ColorRGBAf(1.0f, 0.5f, 1.0f, 1.0f), data.m_Color);
+    EXPECT_EQ(1.0f, data.m_Intensity);
+    EXPECT_EQ(10.0f, data.m_Range);
+    EXPECT_EQ(30.0f, data.m_SpotAngle);
+    EXPECT_EQ(10.0f, data.m_CookieSize);
+    EXPECT_EQ(Vector2f(1.0f, 1.0f), data.m_AreaSize);
+    EXPECT_EQ(1.0f, data.m_Shadows.m_Strength);
+    EXPECT_EQ(0.2f, data.m_Shadows.m_NearPlane);
+    EXPECT_TRUE(std::isfinite(data.m_RenderConstants.attenuationFactor));
+    EXPECT_TRUE(std::isfinite(data.m_CotanHalfSpotAngle));
+
+    light.SetIntensity(nan);
+    EXPECT_EQ(0.0f, light.GetIntensity());
+    light.SetRange(nan);
+    EXPECT_EQ(0.0f, light.GetLightData().m_Range);
+    light.SetSpotAngle(nan);
+    EXPECT_EQ(30.0f, light.GetLightData().m_SpotAngle);
+    light.SetCookieSize(nan);
+    EXPECT_EQ(0.0f, light.GetLightData().m_CookieSize);
+    light.SetAreaSize(Vector2f(nan, 2.0f));
+    EXPECT_EQ(Vector2f(0.0f, 2.0f), light.GetLightData().m_AreaSize);
 }
 
 TEST_F(LightTest, SettingsRoundTripThroughStreamAndTypeTree)
