@@ -516,7 +516,7 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
             m_LightData->m_Cookie = cookie.GetInstanceID();
         }
     }
-    else
+    else if constexpr (kIsReadingTransfer<TransferFunction>)
         data.m_Cookie = cookie.GetInstanceID();
     SharedLightData& current = *m_LightData;
 
@@ -541,13 +541,15 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
         if (transfer.IsWriteBack())
             m_Flare = flare.GetInstanceID();
     }
-    else
+    else if constexpr (kIsReadingTransfer<TransferFunction>)
         m_Flare = flare.GetInstanceID();
     transfer.Transfer(current.m_RenderMode, "m_RenderMode");
     BitField cullingMask;
     cullingMask.m_Bits = current.m_CullingMask;
     transfer.Transfer(cullingMask, "m_CullingMask");
-    current.m_CullingMask = cullingMask.m_Bits;
+    // Writing kinds leave a record that render threads may be reading untouched.
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+        current.m_CullingMask = cullingMask.m_Bits;
     transfer.Transfer(current.m_Lightmapping, "m_Lightmapping");
     transfer.Transfer(current.m_AreaSize, "m_AreaSize", 0x200000);
     transfer.Transfer(m_BounceIntensity, "m_BounceIntensity");

@@ -85,6 +85,34 @@ TEST_F(LightTest, TheRenderThreadKeepsItsRecordWhileTheLightChanges)
     held->Release();
 }
 
+TEST_F(LightTest, ARecordHeldByARenderThreadOutlivesItsLight)
+{
+    Light& light = MakeLight("Doomed", kLightSpot);
+    light.SetRange(7.0f);
+    SharedLightData* held = &light.GetLightData();
+    held->AddRef();
+    std::atomic<bool> destroyed{false};
+    std::atomic<int> mismatches{0};
+    std::thread reader(
+        [&]
+        {
+            while (!destroyed)
+                if (held->m_Range != 7.0f || held->m_Type != kLightSpot)
+                    ++mismatches;
+            if (held->m_Range != 7.0f)
+                ++mismatches;
+        });
+    // Serialising the light reads its record without writing it, while the thread reads.
+    WriteObjectBytes(light);
+    DestroyGameObjectHierarchy(light.GetGameObject());
+    EXPECT_EQ(0u, GetLightManager().CountLights());
+    EXPECT_EQ(1, held->GetRefCount());
+    destroyed = true;
+    reader.join();
+    EXPECT_EQ(0, mismatches.load());
+    held->Release();
+}
+
 TEST_F(LightTest, IntensityIsClampedToZeroToEight)
 {
     Light& light = MakeLight("Clamp", kLightPoint);
