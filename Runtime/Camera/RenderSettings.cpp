@@ -175,6 +175,9 @@ void RenderSettings::CheckConsistency()
     for (ColorRGBAf* color : {&m_FogColor, &m_AmbientSkyColor, &m_AmbientEquatorColor, &m_AmbientGroundColor})
         for (float* channel : {&color->r, &color->g, &color->b, &color->a})
             finiteOr(*channel, 0.0f);
+    for (int channel = 0; channel < 3; ++channel)
+        for (int index = 0; index < SphericalHarmonicsL2::kCoefficientCount; ++index)
+            finiteOr(m_AmbientProbe.GetCoefficient(channel, index), 0.0f);
     m_FogDensity = std::clamp(m_FogDensity, 0.0f, 1.0f);
     m_HaloStrength = std::clamp(m_HaloStrength, 0.0f, 1.0f);
     m_DefaultReflectionResolution = std::max(m_DefaultReflectionResolution, 2);

@@ -142,6 +142,8 @@ TEST_F(RenderSettingsTest, NonFiniteStoredValuesLoadAsDefaultsAndKeepFogFinite)
     record.flareStrength = -inf;
     record.fogColor = ColorRGBAf(nan, 0.5f, 0.5f, 1.0f);
     record.ambientSkyColor = ColorRGBAf(0.25f, inf, 0.25f, 1.0f);
+    record.ambientProbe[0] = 0.5f;
+    record.ambientProbe[9] = nan;
     dynamic_array<uint8_t> bytes(kMemTest);
     WriteRenderSettings(record, false, bytes);
     RenderSettings read(kMemTest);
@@ -156,6 +158,8 @@ TEST_F(RenderSettingsTest, NonFiniteStoredValuesLoadAsDefaultsAndKeepFogFinite)
     EXPECT_EQ(1.0f, read.m_FlareStrength);
     EXPECT_EQ(ColorRGBAf(0.0f, 0.5f, 0.5f, 1.0f), read.m_FogColor);
     EXPECT_EQ(ColorRGBAf(0.25f, 0.0f, 0.25f, 1.0f), read.m_AmbientSkyColor);
+    EXPECT_EQ(0.5f, read.m_AmbientProbe.GetCoefficient(0, 0));
+    EXPECT_EQ(0.0f, read.m_AmbientProbe.GetCoefficient(1, 0));
     read.PushFog();
     const Vector4f params = DeviceVector("vanto_FogParams");
     for (const float value : {params.x, params.y, params.z, params.w})
