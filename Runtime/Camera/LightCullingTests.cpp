@@ -274,6 +274,22 @@ TEST_P(LightCullingTest, BakedAreaAndDarkLightsAreNeverActive)
     EXPECT_FALSE(active.lights[0].offScreen);
 }
 
+TEST_P(LightCullingTest, ZeroIntensityAndZeroRangeLightsAreNeverActive)
+{
+    LightCullCamera camera;
+    const Vector3f inView(0.0f, 0.0f, -10.0f);
+    const Vector3f down(0.0f, 0.0f, -1.0f);
+    MakeLight("DarkSun", kLightDirectional, inView, down).SetIntensity(0.0f);
+    MakeLight("DarkPoint", kLightPoint, inView).SetIntensity(0.0f);
+    MakeLight("NoReachPoint", kLightPoint, inView).SetRange(0.0f);
+    MakeLight("NoReachSpot", kLightSpot, inView, down).SetRange(0.0f);
+    MakeLight("DarkArea", kLightArea, inView).SetIntensity(0.0f);
+    ActiveLights active;
+    CullLights(GetLightManager(), camera.input, active);
+    EXPECT_TRUE(active.lights.empty());
+    EXPECT_FALSE(active.hasMainLight);
+}
+
 TEST_P(LightCullingTest, NoLightsLeaveTheResultEmpty)
 {
     LightCullCamera camera;
