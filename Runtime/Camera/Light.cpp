@@ -47,6 +47,17 @@ struct LightFlareClass
     static const char* GetClassStringStatic() { return "Flare"; }
 };
 
+// Corrupt data and script values can be NaN, which std::clamp and std::max pass through.
+float ClampFinite(float value, float low, float high, float fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+float AtLeastFinite(float value, float low, float fallback)
+{
+    return std::isfinite(value) ? std::max(value, low) : fallback;
+}
+
 void LightOnTransformChanged(Object* receiver, int, const MessageData&)
 {
     static_cast<Light*>(receiver)->TransformChanged();
@@ -121,15 +132,19 @@ void SharedLightData::CheckConsistency()
     m_Type = std::clamp(m_Type, static_cast<int32_t>(kLightSpot), static_cast<int32_t>(kLightArea));
     if (m_Lightmapping != 1 && m_Lightmapping != 2 && m_Lightmapping != 4)
         m_Lightmapping = 4;
-    m_Range = std::max(m_Range, 0.0f);
-    m_AreaSize.x = std::max(m_AreaSize.x, 0.0f);
-    m_AreaSize.y = std::max(m_AreaSize.y, 0.0f);
-    m_CookieSize = std::max(m_CookieSize, 0.0f);
-    m_SpotAngle = std::clamp(m_SpotAngle, 1.0f, 179.0f);
-    m_Shadows.m_Strength = std::clamp(m_Shadows.m_Strength, 0.0f, 1.0f);
-    m_Shadows.m_Bias = std::clamp(m_Shadows.m_Bias, 0.0f, 10.0f);
-    m_Shadows.m_NormalBias = std::clamp(m_Shadows.m_NormalBias, 0.0f, 3.0f);
-    m_Shadows.m_NearPlane = std::clamp(m_Shadows.m_NearPlane, std::min(m_Range * 0.01f, 0.1f), 10.0f);
+    // Values that are not finite take their defaults.
+    for (float* channel : {&m_Color.r, &m_Color.g, &m_Color.b, &m_Color.a})
+        *channel = std::isfinite(*channel) ? *channel : 1.0f;
+    m_Intensity = std::isfinite(m_Intensity) ? m_Intensity : 1.0f;
+    m_Range = AtLeastFinite(m_Range, 0.0f, 10.0f);
+    m_AreaSize.x = AtLeastFinite(m_AreaSize.x, 0.0f, 1.0f);
+    m_AreaSize.y = AtLeastFinite(m_AreaSize.y, 0.0f, 1.0f);
+    m_CookieSize = AtLeastFinite(m_CookieSize, 0.0f, 10.0f);
+    m_SpotAngle = ClampFinite(m_SpotAngle, 1.0f, 179.0f, 30.0f);
+    m_Shadows.m_Strength = ClampFinite(m_Shadows.m_Strength, 0.0f, 1.0f, 1.0f);
+    m_Shadows.m_Bias = ClampFinite(m_Shadows.m_Bias, 0.0f, 10.0f, 0.05f);
+    m_Shadows.m_NormalBias = ClampFinite(m_Shadows.m_NormalBias, 0.0f, 3.0f, 0.4f);
+    m_Shadows.m_NearPlane = ClampFinite(m_Shadows.m_NearPlane, std::min(m_Range * 0.01f, 0.1f), 10.0f, 0.2f);
 }
 
 void SharedLightData::Precalc()
@@ -318,7 +333,7 @@ void Light::SetColor(const ColorRGBAf& color)
 
 void Light::SetIntensity(float intensity)
 {
-    intensity = std::clamp(intensity, 0.0f, 8.0f);
+    intensity = ClampFinite(intensity, 0.0f, 8.0f, 0.0f);
     UnshareLightData();
     m_LightData->m_Intensity = intensity;
     Refresh();
@@ -340,28 +355,28 @@ void Light::SetType(int32_t type)
 void Light::SetRange(float range)
 {
     UnshareLightData();
-    m_LightData->m_Range = std::max(range, 0.0f);
+    m_LightData->m_Range = AtLeastFinite(range, 0.0f, 0.0f);
     Refresh();
 }
 
 void Light::SetSpotAngle(float degrees)
 {
     UnshareLightData();
-    m_LightData->m_SpotAngle = std::clamp(degrees, 1.0f, 179.0f);
+    m_LightData->m_SpotAngle = ClampFinite(degrees, 1.0f, 179.0f, 30.0f);
     Refresh();
 }
 
 void Light::SetCookieSize(float size)
 {
     UnshareLightData();
-    m_LightData->m_CookieSize = std::max(size, 0.0f);
+    m_LightData->m_CookieSize = AtLeastFinite(size, 0.0f, 0.0f);
     Refresh();
 }
 
 void Light::SetAreaSize(const Vector2f& size)
 {
     UnshareLightData();
-    m_LightData->m_AreaSize = Vector2f(std::max(size.x, 0.0f), std::max(size.y, 0.0f));
+    m_LightData->m_AreaSize = Vector2f(AtLeastFinite(size.x, 0.0f, 0.0f), AtLeastFinite(size.y, 0.0f, 0.0f));
     Refresh();
 }
 
@@ -501,7 +516,7 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
             m_LightData->m_Cookie = cookie.GetInstanceID();
         }
     }
-    else
+    else if constexpr (kIsReadingTransfer<TransferFunction>)
         data.m_Cookie = cookie.GetInstanceID();
     SharedLightData& current = *m_LightData;
 
@@ -526,13 +541,15 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
         if (transfer.IsWriteBack())
             m_Flare = flare.GetInstanceID();
     }
-    else
+    else if constexpr (kIsReadingTransfer<TransferFunction>)
         m_Flare = flare.GetInstanceID();
     transfer.Transfer(current.m_RenderMode, "m_RenderMode");
     BitField cullingMask;
     cullingMask.m_Bits = current.m_CullingMask;
     transfer.Transfer(cullingMask, "m_CullingMask");
-    current.m_CullingMask = cullingMask.m_Bits;
+    // Writing kinds leave a record that render threads may be reading untouched.
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+        current.m_CullingMask = cullingMask.m_Bits;
     transfer.Transfer(current.m_Lightmapping, "m_Lightmapping");
     transfer.Transfer(current.m_AreaSize, "m_AreaSize", 0x200000);
     transfer.Transfer(m_BounceIntensity, "m_BounceIntensity");

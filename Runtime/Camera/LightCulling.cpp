@@ -465,6 +465,7 @@ void CullLights(LightManager& manager, const LightCullingInput& input, ActiveLig
         case kLightPoint:
         {
             const float radius = data.m_Type == kLightSpot ? data.m_Range * data.m_InvCosHalfSpotAngle : data.m_Range;
+            data.AddRef();
             local.push_back({&data, data.GetWorldPosition(), radius});
             break;
         }
@@ -473,6 +474,17 @@ void CullLights(LightManager& manager, const LightCullingInput& input, ActiveLig
             break;
         }
     }
+
+    // The additional-light callbacks may change or destroy lights before every gathered one is appended.
+    struct GatheredLightReferences
+    {
+        dynamic_array<LocalLightCandidate>& lights;
+        ~GatheredLightReferences()
+        {
+            for (LocalLightCandidate& light : lights)
+                light.data->Release();
+        }
+    } gatheredReferences{local};
 
     // Directional lights: the main one first.
     const int main = FindMainLight(directional.data(), static_cast<int>(directional.size()));

@@ -274,6 +274,22 @@ TEST_P(LightCullingTest, BakedAreaAndDarkLightsAreNeverActive)
     EXPECT_FALSE(active.lights[0].offScreen);
 }
 
+TEST_P(LightCullingTest, ZeroIntensityAndZeroRangeLightsAreNeverActive)
+{
+    LightCullCamera camera;
+    const Vector3f inView(0.0f, 0.0f, -10.0f);
+    const Vector3f down(0.0f, 0.0f, -1.0f);
+    MakeLight("DarkSun", kLightDirectional, inView, down).SetIntensity(0.0f);
+    MakeLight("DarkPoint", kLightPoint, inView).SetIntensity(0.0f);
+    MakeLight("NoReachPoint", kLightPoint, inView).SetRange(0.0f);
+    MakeLight("NoReachSpot", kLightSpot, inView, down).SetRange(0.0f);
+    MakeLight("DarkArea", kLightArea, inView).SetIntensity(0.0f);
+    ActiveLights active;
+    CullLights(GetLightManager(), camera.input, active);
+    EXPECT_TRUE(active.lights.empty());
+    EXPECT_FALSE(active.hasMainLight);
+}
+
 TEST_P(LightCullingTest, NoLightsLeaveTheResultEmpty)
 {
     LightCullCamera camera;
@@ -294,6 +310,44 @@ TEST_P(LightCullingTest, AnActiveLightKeepsTheSettingsItWasCulledWith)
     EXPECT_EQ(ColorRGBAf(1, 1, 1, 1), active.lights[0].lightData->m_Color);
     EXPECT_GT(active.lights[0].screenRects[0][2], 0.0f);
     EXPECT_TRUE(active.lights[0].litOnScreen);
+}
+
+// Destroys the point light while the culling calls back for spot lights, before point lights are appended.
+struct DestroyDuringCullingProbe
+{
+    GameObject* victim = nullptr;
+    int32_t refCountSeen = 0;
+
+    static void OnLights(void* userData, const LightCullView&, ActiveLights&, uint64_t&, int32_t type)
+    {
+        DestroyDuringCullingProbe& probe = *static_cast<DestroyDuringCullingProbe*>(userData);
+        if (type != kLightSpot || probe.victim == nullptr)
+            return;
+        Light& light = *static_cast<Light*>(probe.victim->QueryComponentByType(&TypeOf::Light));
+        probe.refCountSeen = light.GetLightData().GetRefCount();
+        DestroyGameObjectHierarchy(*probe.victim);
+        probe.victim = nullptr;
+    }
+};
+
+TEST_P(LightCullingTest, ALightDestroyedByACallbackDuringCullingKeepsItsRecordForTheCull)
+{
+    LightCullCamera camera;
+    MakeLight("Spot", kLightSpot, Vector3f(0.0f, 0.0f, -10.0f), Vector3f(0.0f, 0.0f, -1.0f));
+    Light& point = MakeLight("Point", kLightPoint, Vector3f(1.0f, 0.0f, -10.0f));
+    point.SetRange(4.0f);
+    DestroyDuringCullingProbe probe;
+    probe.victim = &point.GetGameObject();
+    GetAdditionalLightsCallbacks().Register(nullptr, &DestroyDuringCullingProbe::OnLights, &probe);
+    ActiveLights active;
+    CullLights(GetLightManager(), camera.input, active);
+    GetAdditionalLightsCallbacks().Unregister(&DestroyDuringCullingProbe::OnLights, &probe);
+    EXPECT_EQ(2, probe.refCountSeen) << "the cull holds every gathered record";
+    ASSERT_EQ(1u, active.onScreenPointCount);
+    ASSERT_EQ(2u, active.lights.size());
+    EXPECT_EQ(4.0f, active.lights[1].lightData->m_Range);
+    EXPECT_EQ(1, active.lights[1].lightData->GetRefCount()) << "only the active light holds it now";
+    EXPECT_EQ(0u, GetLightManager().CountLights() - 1u);
 }
 
 TEST(LightCullingMathTest, DistanceOutsidePlanesTakesTheClosestPlaneBehind)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "Runtime/Camera/FlareManager.h"
@@ -81,6 +82,34 @@ TEST_F(LightTest, TheRenderThreadKeepsItsRecordWhileTheLightChanges)
     EXPECT_EQ(1, light.GetLightData().GetRefCount());
     EXPECT_EQ(1, held->GetRefCount()) << "the light let go of the record the thread holds";
     EXPECT_EQ(0.5f, light.GetColor().r);
+    held->Release();
+}
+
+TEST_F(LightTest, ARecordHeldByARenderThreadOutlivesItsLight)
+{
+    Light& light = MakeLight("Doomed", kLightSpot);
+    light.SetRange(7.0f);
+    SharedLightData* held = &light.GetLightData();
+    held->AddRef();
+    std::atomic<bool> destroyed{false};
+    std::atomic<int> mismatches{0};
+    std::thread reader(
+        [&]
+        {
+            while (!destroyed)
+                if (held->m_Range != 7.0f || held->m_Type != kLightSpot)
+                    ++mismatches;
+            if (held->m_Range != 7.0f)
+                ++mismatches;
+        });
+    // Serialising the light reads its record without writing it, while the thread reads.
+    WriteObjectBytes(light);
+    DestroyGameObjectHierarchy(light.GetGameObject());
+    EXPECT_EQ(0u, GetLightManager().CountLights());
+    EXPECT_EQ(1, held->GetRefCount());
+    destroyed = true;
+    reader.join();
+    EXPECT_EQ(0, mismatches.load());
     held->Release();
 }
 
@@ -216,6 +245,50 @@ TEST_F(LightTest, ConsistencyClampsEveryLimit)
     EXPECT_EQ(0.0f, checked.m_Shadows.m_Bias);
     EXPECT_EQ(3.0f, checked.m_Shadows.m_NormalBias);
     EXPECT_EQ(0.0f, checked.m_Shadows.m_NearPlane);
+}
+
+TEST_F(LightTest, CorruptNonFiniteValuesLoadAsDefaultsAndScriptNaNsAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    LightRecord record;
+    record.type = kLightSpot;
+    record.color = ColorRGBAf(nan, 0.5f, inf, 1.0f);
+    record.intensity = nan;
+    record.range = nan;
+    record.spotAngle = nan;
+    record.cookieSize = inf;
+    record.areaSize = Vector2f(nan, -inf);
+    record.shadows.m_Strength = nan;
+    record.shadows.m_NearPlane = nan;
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteLight(record, false, bytes);
+    Light& light = MakeLight("Corrupt", kLightPoint);
+    ReadObjectBytes(light, bytes);
+    light.CheckConsistency();
+    light.Refresh();
+    const SharedLightData& data = light.GetLightData();
+    EXPECT_EQ(ColorRGBAf(1.0f, 0.5f, 1.0f, 1.0f), data.m_Color);
+    EXPECT_EQ(1.0f, data.m_Intensity);
+    EXPECT_EQ(10.0f, data.m_Range);
+    EXPECT_EQ(30.0f, data.m_SpotAngle);
+    EXPECT_EQ(10.0f, data.m_CookieSize);
+    EXPECT_EQ(Vector2f(1.0f, 1.0f), data.m_AreaSize);
+    EXPECT_EQ(1.0f, data.m_Shadows.m_Strength);
+    EXPECT_EQ(0.2f, data.m_Shadows.m_NearPlane);
+    EXPECT_TRUE(std::isfinite(data.m_RenderConstants.attenuationFactor));
+    EXPECT_TRUE(std::isfinite(data.m_CotanHalfSpotAngle));
+
+    light.SetIntensity(nan);
+    EXPECT_EQ(0.0f, light.GetIntensity());
+    light.SetRange(nan);
+    EXPECT_EQ(0.0f, light.GetLightData().m_Range);
+    light.SetSpotAngle(nan);
+    EXPECT_EQ(30.0f, light.GetLightData().m_SpotAngle);
+    light.SetCookieSize(nan);
+    EXPECT_EQ(0.0f, light.GetLightData().m_CookieSize);
+    light.SetAreaSize(Vector2f(nan, 2.0f));
+    EXPECT_EQ(Vector2f(0.0f, 2.0f), light.GetLightData().m_AreaSize);
 }
 
 TEST_F(LightTest, SettingsRoundTripThroughStreamAndTypeTree)

@@ -157,6 +157,27 @@ void RenderSettings::Reset()
 void RenderSettings::CheckConsistency()
 {
     LevelGameManager::CheckConsistency();
+    // Corrupt data can hold NaN or infinities, which the clamps pass through and fog and ambient would
+    // spread over every pixel: such values take their defaults.
+    const auto finiteOr = [](float& value, float fallback)
+    {
+        if (!std::isfinite(value))
+            value = fallback;
+    };
+    finiteOr(m_FogDensity, 0.01f);
+    finiteOr(m_LinearFogStart, 0.0f);
+    finiteOr(m_LinearFogEnd, 300.0f);
+    finiteOr(m_AmbientIntensity, 1.0f);
+    finiteOr(m_HaloStrength, 0.5f);
+    finiteOr(m_FlareStrength, 1.0f);
+    finiteOr(m_FlareFadeSpeed, 3.0f);
+    finiteOr(m_ReflectionIntensity, 1.0f);
+    for (ColorRGBAf* color : {&m_FogColor, &m_AmbientSkyColor, &m_AmbientEquatorColor, &m_AmbientGroundColor})
+        for (float* channel : {&color->r, &color->g, &color->b, &color->a})
+            finiteOr(*channel, 0.0f);
+    for (int channel = 0; channel < 3; ++channel)
+        for (int index = 0; index < SphericalHarmonicsL2::kCoefficientCount; ++index)
+            finiteOr(m_AmbientProbe.GetCoefficient(channel, index), 0.0f);
     m_FogDensity = std::clamp(m_FogDensity, 0.0f, 1.0f);
     m_HaloStrength = std::clamp(m_HaloStrength, 0.0f, 1.0f);
     m_DefaultReflectionResolution = std::max(m_DefaultReflectionResolution, 2);

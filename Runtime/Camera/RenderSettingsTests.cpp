@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "Runtime/Camera/ColorSpaceConversion.h"
@@ -123,6 +125,45 @@ TEST_F(RenderSettingsTest, LoadingClampsTheStoredValues)
         EXPECT_EQ(1.0f, read.m_FogDensity);
         EXPECT_EQ(0.0f, read.m_HaloStrength);
     }
+}
+
+TEST_F(RenderSettingsTest, NonFiniteStoredValuesLoadAsDefaultsAndKeepFogFinite)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    RenderSettingsRecord record;
+    record.fog = true;
+    record.fogMode = kFogLinear;
+    record.fogDensity = nan;
+    record.linearFogStart = nan;
+    record.linearFogEnd = inf;
+    record.haloStrength = nan;
+    record.ambientIntensity = nan;
+    record.flareStrength = -inf;
+    record.fogColor = ColorRGBAf(nan, 0.5f, 0.5f, 1.0f);
+    record.ambientSkyColor = ColorRGBAf(0.25f, inf, 0.25f, 1.0f);
+    record.ambientProbe[0] = 0.5f;
+    record.ambientProbe[9] = nan;
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteRenderSettings(record, false, bytes);
+    RenderSettings read(kMemTest);
+    read.Reset();
+    ReadObjectBytes(read, bytes);
+    read.CheckConsistency();
+    EXPECT_EQ(0.01f, read.m_FogDensity);
+    EXPECT_EQ(0.0f, read.m_LinearFogStart);
+    EXPECT_EQ(300.0f, read.m_LinearFogEnd);
+    EXPECT_EQ(0.5f, read.m_HaloStrength);
+    EXPECT_EQ(1.0f, read.m_AmbientIntensity);
+    EXPECT_EQ(1.0f, read.m_FlareStrength);
+    EXPECT_EQ(ColorRGBAf(0.0f, 0.5f, 0.5f, 1.0f), read.m_FogColor);
+    EXPECT_EQ(ColorRGBAf(0.25f, 0.0f, 0.25f, 1.0f), read.m_AmbientSkyColor);
+    EXPECT_EQ(0.5f, read.m_AmbientProbe.GetCoefficient(0, 0));
+    EXPECT_EQ(0.0f, read.m_AmbientProbe.GetCoefficient(1, 0));
+    read.PushFog();
+    const Vector4f params = DeviceVector("vanto_FogParams");
+    for (const float value : {params.x, params.y, params.z, params.w})
+        EXPECT_TRUE(std::isfinite(value));
 }
 
 TEST_F(RenderSettingsTest, SettingsRoundTripThroughStreamAndTypeTree)
