@@ -97,6 +97,13 @@ template <typename TransferFunction> void CharacterInfo::Transfer(TransferFuncti
     }
 }
 
+template void CharacterInfo::Transfer(StreamWriter&);
+template void CharacterInfo::Transfer(StreamReader&);
+template void CharacterInfo::Transfer(SwappedStreamReader&);
+template void CharacterInfo::Transfer(TypeTreeGenerator&);
+template void CharacterInfo::Transfer(TypeTreeSafeReader&);
+template void CharacterInfo::Transfer(ReferenceRemapper&);
+
 FontImpl::FontImpl(MemLabelIdentifier label, Font& owner)
     : m_CharacterRects(label), m_FontData(label), m_Owner(&owner), m_FaceCache(VANTO_NEW(FontFaceCache, kMemFont)())
 {

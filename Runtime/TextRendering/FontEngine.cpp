@@ -188,6 +188,8 @@ void FontFaceCache::Clear()
 
 void InitializeFontEngine()
 {
+    if (s_LibraryReady)
+        return;
     if (s_FallbackFamilies == nullptr)
         s_FallbackFamilies = VANTO_NEW(FontNames, kMemFont)();
     FT_MemoryRec_ hooks{};
@@ -195,7 +197,7 @@ void InitializeFontEngine()
     hooks.alloc = &FreeTypeAlloc;
     hooks.free = &FreeTypeFree;
     hooks.realloc = &FreeTypeRealloc;
-    if (!s_LibraryReady && CreateFreeTypeLibrary(s_Library, hooks) != 0)
+    if (CreateFreeTypeLibrary(s_Library, hooks) != 0)
     {
         s_Library = nullptr;
         ErrorString("Could not initialize FreeType");
