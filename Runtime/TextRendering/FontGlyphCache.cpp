@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextFormat.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace TextRendering
@@ -114,6 +116,8 @@ void SetTextMeshRebuildHook(TextMeshRebuildHook hook)
 
 void RebuildAllTextMeshes()
 {
+    if (ITextRendering* module = GetITextRendering())
+        module->FlushGeneratorCache();
     if (s_TextMeshRebuildHook != nullptr)
         s_TextMeshRebuildHook();
 }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
 #include "Runtime/TextRendering/TextFormat.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Testing/LogCapture.h"
 
 namespace TextRendering
@@ -26,6 +30,11 @@ const CharacterInfo* Find(const Font& font, uint32_t character, int32_t size, in
             return &info;
     }
     return nullptr;
+}
+int s_GeneratorFlushes = 0;
+void CountGeneratorFlush()
+{
+    ++s_GeneratorFlushes;
 }
 } // namespace
 
@@ -282,5 +291,31 @@ TEST_F(FontGlyphCacheTest, ResettingAllDynamicFontsDropsTheirGlyphs)
     EXPECT_TRUE(font.GetImpl().m_CharacterRects.empty());
     ASSERT_TRUE(Cache(font, u"abc"));
     EXPECT_EQ(3u, font.GetImpl().GetCharacterLookup().size());
+}
+
+TEST_F(FontGlyphCacheTest, TheRunningModuleAnswersThroughItsSlotAndResetsFontsWhenTheDeviceReloads)
+{
+    ASSERT_EQ(nullptr, GetITextRendering());
+    TextRenderingModule::Initialize();
+    ITextRendering* module = GetITextRendering();
+    ASSERT_NE(nullptr, module);
+    SetGeneratorCacheFlush(&CountGeneratorFlush);
+    Font& font = MakeDynamicFont(16);
+    s_GeneratorFlushes = 0;
+    const std::u16string text = u"ab";
+    EXPECT_EQ(2, module->GetCharacterCountFitting(font, text.data(), 2, 16, 0, 100000));
+    ASSERT_EQ(2u, font.GetImpl().GetCharacterLookup().size());
+    // The device re-created its textures: the glyphs are gone and the generators flushed.
+    GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
+    EXPECT_TRUE(font.GetImpl().GetCharacterLookup().empty());
+    EXPECT_EQ(1, s_GeneratorFlushes);
+    GetGfxDeviceDestroyedCallbacks().Invoke();
+    EXPECT_EQ(2, s_GeneratorFlushes);
+
+    TextRenderingModule::Cleanup();
+    EXPECT_EQ(nullptr, GetITextRendering());
+    EXPECT_EQ(3, s_GeneratorFlushes);
+    GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
+    SetGeneratorCacheFlush(nullptr);
 }
 } // namespace TextRendering

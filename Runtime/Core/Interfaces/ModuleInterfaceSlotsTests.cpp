@@ -19,12 +19,14 @@ TEST(ModuleInterfaceSlots, SlotsWithoutProviderStayNull)
 
 TEST(ModuleInterfaceSlots, TextRenderingSlotIsEmptyUntilStoredAndClearedByNull)
 {
-    ASSERT_EQ(GetITextRendering(), nullptr);
+    // A test that started the modules may have left the real module in the slot: it is put back after.
+    TextRendering::ITextRendering* const running = GetITextRendering();
     alignas(16) char module[16];
     SetITextRendering(FakeModule<TextRendering::ITextRendering>(module));
     EXPECT_EQ(GetITextRendering(), FakeModule<TextRendering::ITextRendering>(module));
     SetITextRendering(nullptr);
     EXPECT_EQ(GetITextRendering(), nullptr);
+    SetITextRendering(running);
 }
 
 TEST(ModuleInterfaceSlots, VRDeviceSlotHoldsTheLastStoredDevice)
