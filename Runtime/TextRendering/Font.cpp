@@ -355,6 +355,10 @@ template <class TransferFunction> void Font::Transfer(TransferFunction& transfer
     }
     transfer.Transfer(impl.m_PixelScale, "m_PixelScale", 1);
     transfer.Align();
+    // Faces opened from memory read the old font data in place: they go before it is replaced, and
+    // loading opens them again over the new data.
+    if constexpr (kReading)
+        impl.GetFaceCache().Clear();
     transfer.TransferSTLStyleArray(impl.m_FontData, "m_FontData", 1);
     transfer.Align();
     transfer.Transfer(impl.m_Ascent, "m_Ascent", 1);

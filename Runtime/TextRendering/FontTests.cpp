@@ -1,5 +1,7 @@
 #include "Runtime/TextRendering/Font.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include "Runtime/Graphics/Texture.h"
@@ -233,6 +235,26 @@ TEST_F(FontAssetTest, StaticFontsRoundTripAndDynamicFontsSaveNoGlyphs)
     ReadFont(dynamicRead, dynamicBytes);
     EXPECT_TRUE(dynamicRead.GetImpl().IsDynamic());
     EXPECT_TRUE(dynamicRead.GetImpl().m_CharacterRects.empty());
+}
+
+TEST_F(FontAssetTest, ReadingAFontAgainDropsTheFacesOpenedOverItsOldFontData)
+{
+    // Faces opened from memory read the font data in place: a new read replaces that data.
+    Font& font = MakeDynamicFont(16, nullptr, kDejaVuSansBoldPath);
+    Font& source = MakeDynamicFont(16, nullptr, kDejaVuSansPath);
+    ReadFont(font, WriteFont(source));
+    font.AwakeFromLoad(2);
+
+    FontImpl& impl = font.GetImpl();
+    FontFaceCache& cache = impl.GetFaceCache();
+    FT_Face regular = nullptr;
+    ASSERT_TRUE(cache.Find({"DejaVu Sans", 0}, regular));
+    ASSERT_NE(nullptr, regular);
+    EXPECT_EQ(0, regular->style_flags & FT_STYLE_FLAG_BOLD);
+    EXPECT_EQ(reinterpret_cast<const FT_Byte*>(impl.m_FontData.data()), regular->stream->base);
+    FT_Face bold = nullptr;
+    EXPECT_FALSE(cache.Find({"DejaVu Sans", 1}, bold));
+    EXPECT_TRUE(impl.CacheFontForText(u"Ag", 2, 16, 0, nullptr, 1.0f));
 }
 
 TEST_F(FontAssetTest, Version3GridFontsTileTheTextureTopRowFirst)

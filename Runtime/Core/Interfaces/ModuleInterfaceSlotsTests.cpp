@@ -19,14 +19,12 @@ TEST(ModuleInterfaceSlots, SlotsWithoutProviderStayNull)
 
 TEST(ModuleInterfaceSlots, TextRenderingSlotIsEmptyUntilStoredAndClearedByNull)
 {
-    // A test that started the modules may have left the real module in the slot: it is put back after.
-    TextRendering::ITextRendering* const running = GetITextRendering();
+    ASSERT_EQ(GetITextRendering(), nullptr);
     alignas(16) char module[16];
     SetITextRendering(FakeModule<TextRendering::ITextRendering>(module));
     EXPECT_EQ(GetITextRendering(), FakeModule<TextRendering::ITextRendering>(module));
     SetITextRendering(nullptr);
     EXPECT_EQ(GetITextRendering(), nullptr);
-    SetITextRendering(running);
 }
 
 TEST(ModuleInterfaceSlots, VRDeviceSlotHoldsTheLastStoredDevice)
