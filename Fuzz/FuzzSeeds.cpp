@@ -530,6 +530,30 @@ void WriteTextureDecodeSeeds()
 
 // The image-file target: PNGs with and without alpha and JPEGs of two qualities, written by the engine's
 // encoders, and one input that is neither.
+// The font files the fonts of a device carry: the default font's face, a bold one, and cut copies.
+void WriteFontFaceSeeds()
+{
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+    {
+        const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+        std::vector<uint8_t> bytes;
+        if (FILE* handle = std::fopen(path.c_str(), "rb"))
+        {
+            uint8_t buffer[65536];
+            size_t read = 0;
+            while ((read = std::fread(buffer, 1, sizeof(buffer), handle)) > 0)
+                bytes.insert(bytes.end(), buffer, buffer + read);
+            std::fclose(handle);
+        }
+        if (bytes.empty())
+            continue;
+        Seed("font_face", file, bytes);
+        Seed("font_face", std::string("cut_") + file,
+             std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 3));
+    }
+    Seed("font_face", "not_a_font", {0, 1, 0, 0, 0, 9, 0x80, 0, 3, 0});
+}
+
 void WriteImageFileSeeds()
 {
     std::vector<uint8_t> pixels(24 * 16 * 4);
@@ -1034,6 +1058,7 @@ int main(int argc, char** argv)
     WriteImageFileSeeds();
     WriteTextureLayoutSeeds();
     WriteShaderBlobSeeds();
+    WriteFontFaceSeeds();
     WriteDiplomacySeeds();
     WriteSaveFileSeeds();
     if (s_Failed)

@@ -56,6 +56,9 @@ struct GraphicsCaps
 
     // Textures and render targets.
     int32_t maxTextureSize = 0;
+    // Dynamic font glyphs are written into the CPU image and uploaded once per request, instead of one
+    // sub-image upload per glyph.
+    bool usesCPUFontTextureUpdates = false;
     int32_t maxCubeMapSize = 0;
     int32_t maxRenderTextureSize = 0;
     int32_t maxTextureArraySlices = 0;

@@ -20,6 +20,7 @@ class Texture : public NamedObject
 {
 public:
     explicit Texture(MemLabelIdentifier label);
+    static const char* GetClassStringStatic() { return "Texture"; }
     const TypeRecord* GetType() const override;
 
     // Frees the device id on the real device and forgets it in the registry.

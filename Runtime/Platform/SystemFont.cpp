@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Runtime/Platform/ShellPaths.h"
 #include "Shims/OS/FontDescriptors.h"
 
 namespace
@@ -41,4 +43,25 @@ SystemFontInfo DescribeFontDescriptor(const osshim::FontDescriptor& descriptor)
         info.italic = (*descriptor.symbolicTraits & osshim::kFontItalicTrait) != 0;
     }
     return info;
+}
+
+const char* const* GetPlatformFallbackFontNames()
+{
+    static const std::vector<const char*>* const s_Names = []
+    {
+        auto* names = new std::vector<const char*>();
+        for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"})
+        {
+            if (!FindSystemFont(family, false, false).filePath.empty())
+                names->push_back(family);
+        }
+        for (const char* const* shell = GetFallbackFontNames(); *shell != nullptr; ++shell)
+        {
+            if (!FindSystemFont(*shell, false, false).filePath.empty())
+                names->push_back(*shell);
+        }
+        names->push_back(nullptr);
+        return names;
+    }();
+    return s_Names->data();
 }

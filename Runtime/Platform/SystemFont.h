@@ -28,3 +28,7 @@ SystemFontInfo DescribeFontDescriptor(const osshim::FontDescriptor& descriptor);
 
 // Longest file path a lookup hands back, in bytes.
 inline constexpr size_t kMaxSystemFontPathLength = 255;
+
+// The installed families text falls back to, DejaVu first, then those of the shell's fallback list that
+// are installed; a null entry ends it. Built on the first call.
+const char* const* GetPlatformFallbackFontNames();

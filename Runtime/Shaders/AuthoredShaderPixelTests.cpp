@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
 #include "Tools/ShaderBaker/ShaderBaker.h"
@@ -409,6 +411,89 @@ TEST_P(AuthoredShaderPixels, EachClearPassClearsExactlyItsBuffers)
         EXPECT_EQ((n & 4) != 0 ? afterDepth : AuthoredPixel(255, 255, 255), device.ReadPixel(32, 32))
             << "pass " << n << ": stencil";
     }
+}
+
+// A glyph cached by a dynamic font, drawn with the font shader over its uv rectangle: every pixel shows the
+// glyph's coverage times the colour (nearest sampling, blended over black).
+TEST_P(AuthoredShaderPixels, TheFontShaderDrawsACachedGlyphsCoverageTimesTheColour)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    AuthoredPixelShader fontShader("Font");
+    ASSERT_TRUE(fontShader.IsSupported());
+    TextRendering::InitializeFontEngine();
+
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    texture->Reset();
+    texture->SetFilterMode(0);
+    auto* font = static_cast<TextRendering::Font*>(
+        Object::AssignNewInstanceID(VANTO_NEW(TextRendering::Font, kMemTest)(kMemTest)));
+    font->m_FontSize = 40;
+    font->m_Texture = PPtr<Texture>(texture->GetInstanceID());
+    TextRendering::FontImpl& impl = font->GetImpl();
+    impl.m_ConvertCase = TextRendering::kDynamicFontConvertCase;
+    impl.m_FontNames.assign({"DejaVu Sans"});
+    font->AwakeFromLoad(2);
+    const std::u16string text = u"R";
+    ASSERT_TRUE(impl.CacheFontForText(text.data(), 1, 40, 0, nullptr, 1.0f));
+
+    // The coverage as FreeType gives it, at the place the cache put it (the padding round it is empty).
+    TextRendering::RenderedGlyph glyph;
+    const uint8_t* bitmap = TextRendering::RenderGlyph(impl, glyph, 'R', 40, 1.0f, 0);
+    ASSERT_NE(nullptr, bitmap);
+    Rectf vert, uv;
+    bool flipped = true;
+    impl.GetCharacterRenderInfo('R', 40, 0, vert, uv, flipped);
+    ASSERT_FALSE(flipped);
+    const float side = 256.0f;
+    ASSERT_EQ(256, texture->GetDataWidth());
+    const int glyphX = static_cast<int>(std::lround(uv.x * side)) + 1;
+    const int glyphY = static_cast<int>(std::lround((uv.y + uv.height) * side)) + 1;
+    auto coverage = [&](int tx, int ty) -> int
+    {
+        const int column = tx - glyphX, row = ty - glyphY;
+        if (column < 0 || row < 0 || column >= glyph.width || row >= glyph.rows)
+            return 0;
+        return bitmap[row * glyph.pitch + column];
+    };
+
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetTextureProperty(FastPropertyName("_MainTex"), static_cast<int32_t>(texture->GetTextureID()), kTexDim2D, 0);
+    sheet.SetVector(FastPropertyName("_MainTex_ST"), {uv.width, uv.height, uv.x, uv.y}, 0);
+    sheet.SetVector(FastPropertyName("_Color"), {1.0f, 0.5f, 0.25f, 1.0f}, 0);
+    const ColorRGBAf black{0, 0, 0, 1};
+    gfx.Clear(7, &black, 1.0f, 0);
+    ShaderPassContext context;
+    fontShader.Apply(0, &sheet, context);
+    AuthoredQuad quad(gfx, -1, -1, 1, 1, 0);
+    quad.Draw();
+
+    int checked = 0, inked = 0;
+    for (int py = 1; py < 63; ++py)
+        for (int px = 1; px < 63; ++px)
+        {
+            const float u = (uv.x + (px + 0.5f) / 64.0f * uv.width) * side;
+            const float v = (uv.y + (py + 0.5f) / 64.0f * uv.height) * side;
+            // Centres close to a texel edge could land on either texel.
+            if (std::fabs(u - std::round(u)) < 0.1f || std::fabs(v - std::round(v)) < 0.1f)
+                continue;
+            const int value = coverage(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
+            const uint32_t pixel = device.ReadPixel(px, py);
+            const int expected[3] = {value, static_cast<int>(std::lround(value * 0.5f)),
+                                     static_cast<int>(std::lround(value * 0.25f))};
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(expected[channel], static_cast<int>((pixel >> (8 * channel)) & 0xFF), 1)
+                    << px << "," << py << " channel " << channel;
+            ++checked;
+            inked += value > 128;
+        }
+    EXPECT_GT(checked, 1000);
+    EXPECT_GT(inked, 100);
+
+    DestroyAndFreeObject(font);
+    DestroyAndFreeObject(texture);
 }
 } // namespace
 } // namespace ShaderLab

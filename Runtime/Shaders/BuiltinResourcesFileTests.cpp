@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
 
@@ -87,5 +90,51 @@ TEST(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
     persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
     persistent.SetPathRemap("library/vanto default resources", "");
     persistent.SetPathRemap("resources/vanto_builtin_extra", "");
+}
+
+// The default font: dynamic, over the embedded DejaVu Sans, drawing with its material's font shader into
+// its own 8-bit alpha texture.
+TEST(BuiltinResourcesFile, TheDefaultFontIsADynamicFontWithItsMaterialAndTexture)
+{
+    EnsureAllTypesInitialized();
+    TextRendering::InitializeFontEngine();
+    ShaderTestDevice device(kGfxRendererNull);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("builtinfont"));
+    ASSERT_TRUE(std::filesystem::create_directory(folder.GetPath() + "/Data"));
+    std::vector<BuiltinShaderEntry> shaders;
+    std::string error;
+    ASSERT_TRUE(WriteBuiltinResources(folder.GetPath() + "/Data/vanto default resources", shaders, error)) << error;
+    InstallBuiltinPathRemaps(EngineString(folder.GetPath().c_str()));
+    BuiltinResourceManager resources;
+    resources.InitializeResources();
+
+    auto* font = dynamic_cast<TextRendering::Font*>(resources.GetResource(&TypeOf::Font, "Arial.ttf"));
+    ASSERT_NE(nullptr, font);
+    EXPECT_STREQ("Arial", font->GetName());
+    TextRendering::FontImpl& impl = font->GetImpl();
+    EXPECT_TRUE(impl.IsDynamic());
+    ASSERT_FALSE(impl.m_FontNames.empty());
+    EXPECT_EQ("DejaVu Sans", impl.m_FontNames.front());
+    EXPECT_EQ(16, font->m_FontSize);
+    EXPECT_GT(font->GetAscent(), 0.0f);
+    auto* material = dynamic_cast<Material*>(resources.GetResource(&TypeOf::Material, "Arial.ttf"));
+    ASSERT_NE(nullptr, material);
+    EXPECT_EQ(material->GetInstanceID(), font->GetDefaultMaterial().GetInstanceID());
+    ASSERT_NE(nullptr, material->GetShader());
+    EXPECT_STREQ("Font", material->GetShader()->GetName());
+    auto* texture = dynamic_cast<Texture2D*>(resources.GetResource(&TypeOf::Texture2D, "Arial.ttf"));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(texture->GetInstanceID(), font->GetTexture());
+    EXPECT_EQ(1, texture->GetTextureFormat());
+
+    const std::u16string text = u"Hello";
+    EXPECT_TRUE(impl.CacheFontForText(text.data(), 5, 0, 0, nullptr, 1.0f));
+    EXPECT_GT(impl.GetCharacterAdvance('H', 0, 0), 0.0f);
+
+    resources.DestroyAllResources();
+    GetPersistentManager().UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
+    GetPersistentManager().SetPathRemap("library/vanto default resources", "");
+    GetPersistentManager().SetPathRemap("resources/vanto_builtin_extra", "");
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -13,7 +15,11 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Tools/Serialize/FontWriter.h"
+#include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/Serialize/Texture2DWriter.h"
@@ -31,7 +37,27 @@ const std::map<std::string, int64_t> kFixedBuiltinShaderIDs = {
     {"Internal-ErrorShader", 17},
     {"Internal-Clear", 68},
     {"Internal-Colored", 69},
+    {"Font", 10101},
 };
+
+// The default font: a dynamic font over DejaVu Sans, kept as it is (the family name stays DejaVu Sans;
+// "Arial.ttf" is only the resource key), with its material and glyph texture.
+constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int64_t kDefaultFontMaterialID = 10100;
+constexpr int64_t kDefaultFontShaderID = 10101;
+constexpr int64_t kDefaultFontID = 10102;
+constexpr int64_t kDefaultFontTextureID = 10103;
+constexpr int32_t kDefaultFontSize = 16;
+constexpr int32_t kDefaultFontTextureSide = 256;
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+}
 // Authored files baked a second time under another name.
 const std::map<std::string, const char*> kBuiltinShaderAliases = {{"Diffuse", "Standard"}};
 
@@ -93,8 +119,14 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
     Mesh meshPrototype(kMemGeometry);
     const uint32_t shaderType = AddTypeOf(writer, shaderPrototype, TypeOf::Shader, shaderTree);
     const uint32_t meshType = AddTypeOf(writer, meshPrototype, TypeOf::Mesh, meshTree);
+    TypeTree fontTree(kMemTypeTree);
+    TypeTree materialTree(kMemTypeTree);
     TypeTree textureTree(kMemTypeTree);
+    TextRendering::Font fontPrototype(kMemFont);
+    Material materialPrototype(kMemShader);
     Texture2D texturePrototype(kMemTexture);
+    const uint32_t fontType = AddTypeOf(writer, fontPrototype, TypeOf::Font, fontTree);
+    const uint32_t materialType = AddTypeOf(writer, materialPrototype, TypeOf::Material, materialTree);
     const uint32_t textureType = AddTypeOf(writer, texturePrototype, TypeOf::Texture2D, textureTree);
 
     // Objects are stored in path identifier order.
@@ -120,6 +152,45 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
         WriteTexture2D(cookie, false, bytes);
         objects[kSoftCookieID] = {textureType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
     }
+
+    FontRecord font;
+    font.name = "Arial";
+    font.fontSize = kDefaultFontSize;
+    font.defaultMaterial = {0, kDefaultFontMaterialID};
+    font.texture = {0, kDefaultFontTextureID};
+    font.fontNames = {"DejaVu Sans"};
+    if (!ReadWholeFile(kDefaultFontFile, font.fontData))
+    {
+        error = std::string("cannot read the default font ") + kDefaultFontFile;
+        return false;
+    }
+    dynamic_array<uint8_t> fontBytes(kMemTempAlloc);
+    WriteDynamicFont(font, false, fontBytes);
+    objects[kDefaultFontID] = {fontType, std::vector<uint8_t>(fontBytes.begin(), fontBytes.end())};
+
+    const std::vector<uint8_t> clear(static_cast<size_t>(kDefaultFontTextureSide) * kDefaultFontTextureSide, 0);
+    Texture2DRecord texture;
+    texture.name = "Font Texture";
+    texture.width = kDefaultFontTextureSide;
+    texture.height = kDefaultFontTextureSide;
+    texture.format = 1; // 8-bit alpha
+    texture.filterMode = 1;
+    texture.wrapMode = 1;
+    texture.colorSpace = 0;
+    texture.pixels = clear.data();
+    dynamic_array<uint8_t> textureBytes(kMemTempAlloc);
+    WriteTexture2D(texture, false, textureBytes);
+    objects[kDefaultFontTextureID] = {textureType, std::vector<uint8_t>(textureBytes.begin(), textureBytes.end())};
+
+    MaterialRecord material;
+    material.name = "Font Material";
+    material.shader = {0, kDefaultFontShaderID};
+    material.texEnvs["_MainTex"].texture = {0, kDefaultFontTextureID};
+    material.colors["_Color"] = {1.0f, 1.0f, 1.0f, 1.0f};
+    dynamic_array<uint8_t> materialBytes(kMemTempAlloc);
+    WriteMaterial(material, false, materialBytes);
+    objects[kDefaultFontMaterialID] = {materialType, std::vector<uint8_t>(materialBytes.begin(), materialBytes.end())};
+
     int64_t nextFree = kFirstFreeBuiltinShaderID;
     for (const AuthoredShader& authored : GetAuthoredShaders())
     {

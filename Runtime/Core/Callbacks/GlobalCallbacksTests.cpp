@@ -121,6 +121,9 @@ TEST_F(FreshGlobalCallbacksTest, StartUpRunsTheModuleRegistrationsOnceIntoTheSam
     EXPECT_EQ(registry.registered.GetCount(), registered);
     registry.initialized.Invoke();
     EXPECT_EQ(s_ModuleInitializeCalls, 1);
+    // Every linked module started here (interface slots, device hooks): stopped again, so no later test
+    // finds them running.
+    registry.cleanup.Invoke();
 }
 
 TEST_F(FreshGlobalCallbacksTest, CleanUpWithoutStartUpCreatesInitialisesAndCleansUp)
