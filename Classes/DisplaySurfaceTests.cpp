@@ -52,22 +52,6 @@ void DisplaySurfacePresent(const VantoFrameStats&)
     ++s_DisplaySurfacePresents;
 }
 
-const GLESEntryPoints& DisplaySurfaceGL()
-{
-    static const GLESEntryPoints table = []
-    {
-        GLESEntryPoints entries{};
-        const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
-        ForEachGLESEntryPoint(entries,
-                              [&lookup](const char* name, auto& entry) {
-                                  entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
-                                      lookup.symbol(name, lookup.userData));
-                              });
-        return entries;
-    }();
-    return table;
-}
-
 uint32_t PackDisplayColor(int r, int g, int b)
 {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | 255u << 24;
@@ -163,7 +147,7 @@ protected:
 
     uint32_t ScreenPixel(int x, int y)
     {
-        const GLESEntryPoints& gl = DisplaySurfaceGL();
+        const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, Surface().systemFramebuffer);
         uint8_t pixel[4] = {};
         gl.glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

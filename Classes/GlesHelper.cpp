@@ -28,30 +28,13 @@ int s_GlesApi = 0;
 void (*s_FrameResolvedHandler)() = nullptr;
 void (*s_DiscardFramebufferEXT)(GLenum, GLsizei, const GLenum*) = nullptr;
 
-// The shell's GL entry points, by name over the process (the context stand-in loaded the library).
-const GLESEntryPoints& ShellGL()
-{
-    static const GLESEntryPoints table = []
-    {
-        GLESEntryPoints entries{};
-        const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
-        ForEachGLESEntryPoint(entries,
-                              [&lookup](const char* name, auto& entry) {
-                                  entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
-                                      lookup.symbol(name, lookup.userData));
-                              });
-        return entries;
-    }();
-    return table;
-}
-
 // Drops the depth and stencil (and optionally colour) contents of the framebuffer bound to `target`.
 void DiscardAttachments(GLenum target, bool color)
 {
     const GLenum attachments[3] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT, GL_COLOR_ATTACHMENT0};
     const GLsizei count = color ? 3 : 2;
-    if (s_GlesApi == apiOpenGLES3 && ShellGL().glInvalidateFramebuffer != nullptr)
-        ShellGL().glInvalidateFramebuffer(target, count, attachments);
+    if (s_GlesApi == apiOpenGLES3 && GetProcessGLESEntryPoints().glInvalidateFramebuffer != nullptr)
+        GetProcessGLESEntryPoints().glInvalidateFramebuffer(target, count, attachments);
     else if (discardSupported && s_DiscardFramebufferEXT != nullptr)
         s_DiscardFramebufferEXT(target, count, attachments);
 }
@@ -61,7 +44,8 @@ void DiscardAttachments(GLenum target, bool color)
 void BindFramebuffer(int target, uint32_t framebuffer)
 {
     if (!BindFramebufferGLES(target, framebuffer))
-        ShellGL().glBindFramebuffer(target == kBindRead ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER, framebuffer);
+        GetProcessGLESEntryPoints().glBindFramebuffer(target == kBindRead ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER,
+                                                      framebuffer);
 }
 
 bool IsMultisampled(const VantoDisplaySurfaceGLES* surface)
@@ -83,14 +67,14 @@ DisplaySurfaceDesc ScreenDesc(const VantoDisplaySurfaceGLES* surface)
 void DeleteFramebuffer(uint32_t& name)
 {
     if (name != 0)
-        ShellGL().glDeleteFramebuffers(1, &name);
+        GetProcessGLESEntryPoints().glDeleteFramebuffers(1, &name);
     name = 0;
 }
 
 void DeleteRenderbuffer(uint32_t& name)
 {
     if (name != 0)
-        ShellGL().glDeleteRenderbuffers(1, &name);
+        GetProcessGLESEntryPoints().glDeleteRenderbuffers(1, &name);
     name = 0;
 }
 } // namespace
@@ -192,7 +176,7 @@ void CreateSystemSurfaceGLES(VantoDisplaySurfaceGLES* surface)
     DestroySystemSurfaceGLES(surface);
     ++GetSurfaceBuildCounts().system;
     EAGLContextScope scope(surface);
-    const GLESEntryPoints& gl = ShellGL();
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     surface->layer->opaque = true;
     surface->layer->retainedBacking = false;
     surface->layer->colorFormat = kColorFormatRGBA8;
@@ -212,7 +196,7 @@ void DestroySystemSurfaceGLES(VantoDisplaySurfaceGLES* surface)
     if (surface->systemFramebuffer == 0 && surface->systemColorRenderbuffer == 0)
         return;
     EAGLContextScope scope(surface);
-    const GLESEntryPoints& gl = ShellGL();
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
     BindFramebuffer(kBindDraw, 0);
     if (surface->systemColorRenderbuffer != 0)
@@ -234,7 +218,7 @@ void CreateTargetSurfaceGLES(VantoDisplaySurfaceGLES* surface)
     DestroyTargetSurfaceGLES(surface);
     ++GetSurfaceBuildCounts().target;
     EAGLContextScope scope(surface);
-    const GLESEntryPoints& gl = ShellGL();
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     const GLsizei width = static_cast<GLsizei>(surface->targetWidth);
     const GLsizei height = static_cast<GLsizei>(surface->targetHeight);
     if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
@@ -274,7 +258,7 @@ void CreateTargetSurfaceGLES(VantoDisplaySurfaceGLES* surface)
 void DestroyTargetSurfaceGLES(VantoDisplaySurfaceGLES* surface)
 {
     EAGLContextScope scope(surface);
-    const GLESEntryPoints& gl = ShellGL();
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     if (surface->targetTexture != 0 && surface->videoTexture == nullptr)
         gl.glDeleteTextures(1, &surface->targetTexture);
     surface->targetTexture = 0;
@@ -296,7 +280,7 @@ void CreateDepthBufferGLES(VantoDisplaySurfaceGLES* surface)
         return;
     ++GetSurfaceBuildCounts().depth;
     EAGLContextScope scope(surface);
-    const GLESEntryPoints& gl = ShellGL();
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     surface->depthFormat = packedDepthStencilSupported ? kDepthFormatD24S8 : kDepthFormatD24;
     gl.glGenRenderbuffers(1, &surface->depthRenderbuffer);
     gl.glBindRenderbuffer(GL_RENDERBUFFER, surface->depthRenderbuffer);
@@ -393,7 +377,7 @@ void EndFrameRenderingGLES(VantoDisplaySurfaceGLES*) {}
 
 void PreparePresentGLES(VantoDisplaySurfaceGLES* surface)
 {
-    const GLESEntryPoints& gl = ShellGL();
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     const uint32_t shown = surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer;
     {
         EAGLContextScope scope(surface);
@@ -451,7 +435,7 @@ void PresentGLES(VantoDisplaySurfaceGLES* surface)
     if (surface->context == nullptr || surface->systemColorRenderbuffer == 0)
         return;
     EAGLContextScope scope(surface);
-    ShellGL().glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+    GetProcessGLESEntryPoints().glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
     osshim::PresentRenderbuffer(surface->layer);
 }
 

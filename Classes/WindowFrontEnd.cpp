@@ -20,22 +20,6 @@ WindowFrontEnd::EventHook s_InputHook = nullptr;
 SDL_Window* s_GLWindow = nullptr;
 GLuint s_PresentFramebuffer = 0;
 
-const GLESEntryPoints& WindowGL()
-{
-    static const GLESEntryPoints table = []
-    {
-        GLESEntryPoints entries{};
-        const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
-        ForEachGLESEntryPoint(entries,
-                              [&lookup](const char* name, auto& entry) {
-                                  entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
-                                      lookup.symbol(name, lookup.userData));
-                              });
-        return entries;
-    }();
-    return table;
-}
-
 // The window's contexts: OpenGL ES contexts of SDL on the window's EGL surface, sharing with the one
 // given by being made while it is current.
 void* CreateWindowGLContext(int api, void* share)
@@ -76,7 +60,7 @@ const osshim::GLContextBackend kWindowGLBackend{&CreateWindowGLContext, &MakeWin
 // Shows the layer's renderbuffer: copied to the window's framebuffer, then the buffers are swapped.
 bool PresentToWindow(uint32_t renderbuffer, int32_t width, int32_t height)
 {
-    const GLESEntryPoints& gl = WindowGL();
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     if (s_GLWindow == nullptr || gl.glBlitFramebuffer == nullptr)
         return false;
     if (s_PresentFramebuffer == 0)

@@ -1,51 +1,10 @@
 #include "Tools/Serialize/MaterialWriter.h"
 
-#include <cstring>
-
-namespace
-{
-class MaterialStream
-{
-public:
-    MaterialStream(bool bigEndian, dynamic_array<uint8_t>& out) : m_BigEndian(bigEndian), m_Out(out) {}
-
-    void Word(uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_Out.push_back(static_cast<uint8_t>(value >> (m_BigEndian ? 24 - 8 * i : 8 * i)));
-    }
-    void Int(int32_t value) { Word(static_cast<uint32_t>(value)); }
-    void Float(float value)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, 4);
-        Word(bits);
-    }
-    void Reference(const SerializedReference& reference)
-    {
-        Int(reference.fileID);
-        const auto bits = static_cast<uint64_t>(reference.pathID);
-        Word(m_BigEndian ? static_cast<uint32_t>(bits >> 32) : static_cast<uint32_t>(bits));
-        Word(m_BigEndian ? static_cast<uint32_t>(bits) : static_cast<uint32_t>(bits >> 32));
-    }
-    void String(const EngineString& text)
-    {
-        Int(static_cast<int32_t>(text.size()));
-        for (const char c : text)
-            m_Out.push_back(static_cast<uint8_t>(c));
-        while (m_Out.size() % 4 != 0)
-            m_Out.push_back(0);
-    }
-
-private:
-    bool m_BigEndian;
-    dynamic_array<uint8_t>& m_Out;
-};
-} // namespace
+#include "Tools/Serialize/SerializeStream.h"
 
 void WriteMaterial(const MaterialRecord& material, bool bigEndian, dynamic_array<uint8_t>& out)
 {
-    MaterialStream stream(bigEndian, out);
+    SerializeStream stream(bigEndian, out);
     stream.String(material.name);
     stream.Reference(material.shader);
     stream.String(material.shaderKeywords);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
@@ -38,6 +39,15 @@ public:
         Word(m_BigEndian ? static_cast<uint32_t>(bits >> 32) : static_cast<uint32_t>(bits));
         Word(m_BigEndian ? static_cast<uint32_t>(bits) : static_cast<uint32_t>(bits >> 32));
     }
+    // A length, the bytes, then padding to a 4-byte boundary: how byte arrays and texts are stored.
+    void Bytes(const uint8_t* data, size_t size)
+    {
+        Int(static_cast<int32_t>(size));
+        for (size_t i = 0; i < size; ++i)
+            m_Out.push_back(data[i]);
+        Align();
+    }
+    void String(const EngineString& text) { Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
     void Color(float r, float g, float b, float a)
     {
         Float(r);

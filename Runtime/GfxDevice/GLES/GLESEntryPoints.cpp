@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <type_traits>
 
 #include "Shims/OS/GLContext.h"
 
@@ -28,4 +29,20 @@ GLESSymbolLookup GetProcessGLESSymbolLookup()
     lookup.symbol = &GLESProcessSymbol;
     lookup.extension = &GLESDriverExtension;
     return lookup;
+}
+
+const GLESEntryPoints& GetProcessGLESEntryPoints()
+{
+    static const GLESEntryPoints table = []
+    {
+        GLESEntryPoints entries{};
+        const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
+        ForEachGLESEntryPoint(entries,
+                              [&lookup](const char* name, auto& entry) {
+                                  entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+                                      lookup.symbol(name, lookup.userData));
+                              });
+        return entries;
+    }();
+    return table;
 }

@@ -256,3 +256,7 @@ struct GLESSymbolLookup
 
 // dlsym over the running process (opened once) and the driver's extension lookup.
 GLESSymbolLookup GetProcessGLESSymbolLookup();
+
+// Every entry point resolved by name in the process image, once: for code outside the device (the
+// shell's surfaces and window) that calls GL on a context it made itself.
+const GLESEntryPoints& GetProcessGLESEntryPoints();
