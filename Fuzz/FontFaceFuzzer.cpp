@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <sanitizer/lsan_interface.h>
+
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Platform/SystemFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontEngine.h"
 
@@ -21,6 +24,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeEngineForFuzzing();
     TextRendering::InitializeFontEngine();
+    // The inputs' faces are missing from the system, so the first one asks fontconfig, which keeps its
+    // configuration in blocks the leak checker cannot follow: it is built here, outside the checks.
+    __lsan_disable();
+    static_cast<void>(FindSystemFont("Vanto Fuzz Face", false, false));
+    static_cast<void>(GetPlatformFallbackFontNames());
+    __lsan_enable();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/TextRendering/FontEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -445,9 +446,10 @@ const uint8_t* RenderGlyph(FontImpl& font, RenderedGlyph& out, uint32_t characte
             const float factor = 1.0f / static_cast<float>(s_ConversionBitmap.num_grays - 1) * 255.0f;
             const size_t bytes =
                 static_cast<size_t>(s_ConversionBitmap.rows) * static_cast<size_t>(std::abs(s_ConversionBitmap.pitch));
+            // A broken font can leave levels above its grey count: they saturate instead of wrapping.
             for (size_t i = 0; i < bytes; ++i)
                 s_ConversionBitmap.buffer[i] =
-                    static_cast<uint8_t>(factor * static_cast<float>(s_ConversionBitmap.buffer[i]));
+                    static_cast<uint8_t>(std::min(255.0f, factor * static_cast<float>(s_ConversionBitmap.buffer[i])));
         }
         bitmap = &s_ConversionBitmap;
     }
