@@ -739,6 +739,15 @@ TEST_F(ScriptRuntime, WrapperLivesAsLongAsItsEngineObject)
 {
     if (!CollectionEnabled())
         GTEST_SKIP() << "no collection in this build";
+    // Garbage that earlier tests left may take more than one collection to be finalized: it goes
+    // first, so that the count below is this test's alone.
+    for (int settle = 0; settle < 10; ++settle)
+    {
+        testgame::g_Finalized = 0;
+        CollectFull();
+        if (testgame::g_Finalized.load() == 0)
+            break;
+    }
     constexpr int kObjects = 100;
     NativeObject* natives[kObjects];
     for (NativeObject*& native : natives)
