@@ -71,7 +71,7 @@
     X(60, GetVertexDeclaration, VertexDeclaration*, (const ChannelInfoArray& layout), (layout), , NOOP) \
     X(61, DrawBuffers, void, (GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration, const DrawBuffersExtra* extra), (indexBuffer, streams, streamCount, ranges, rangeCount, declaration, extra), , NOOP) \
     X(62, ScheduleGeometryJobs, void, (GeometryJobFunc jobFunction, const GeometryJobInstruction* instructions, int count), (jobFunction, instructions, count), , NOOP) \
-    X(63, ScheduleDynamicVBOGeometryJobs, void, (GeometryJobFunc jobFunction, DynamicVBOCombineFunc combineFunction, void* jobData, int count, int topology, DynamicVBOChunkHandle* chunk), (jobFunction, combineFunction, jobData, count, topology, chunk), , NOOP) \
+    X(63, ScheduleDynamicVBOGeometryJobs, void, (DynamicVBOGeometryJobFunc jobFunction, DynamicVBOCombineFunc combineFunction, void* jobData, int count, int topology, DynamicVBOChunkHandle* chunk), (jobFunction, combineFunction, jobData, count, topology, chunk), , NOOP) \
     X(64, EndGeometryJob, void, (unsigned jobHandle), (jobHandle), , NOOP) \
     X(65, EndGeometryJobFrame, void, (), (), , NOOP) \
     X(66, SyncPendingJobs, void, (), (), , BASE) \
