@@ -142,9 +142,14 @@ void GfxDevice::ScheduleGeometryJobs(GeometryJobFunc jobFunction, const Geometry
         if (output == nullptr)
             continue;
         const uint32_t index = instruction.handle & HandleAllocator::kIndexMask;
-        // A job still on this entry is finished first, so that its buffers are never left mapped.
+        // A job still on this entry is finished first, so that its buffers are never left mapped; it may be
+        // waiting in this very batch, which therefore starts before the wait.
         if (index < m_GeometryJobs.size())
+        {
+            if (batch.has_value() && m_GeometryJobs[index].fence.group != nullptr)
+                batch->KickJobs();
             FinishGeometryJobEntry(index);
+        }
         GeometryJobEntry& entry = GeometryJobEntryAt(index);
 
         void* vertexData = nullptr;

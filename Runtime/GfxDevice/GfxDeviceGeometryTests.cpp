@@ -427,6 +427,31 @@ TEST_F(GfxDeviceGeometry, AnUnmappedRangeReachesTheJobAsNullAndIsNeverEnded)
     device.DeleteBuffer(vertices);
 }
 
+TEST_F(GfxDeviceGeometry, AHandleScheduledTwiceFinishesItsFirstJobBeforeTheSecond)
+{
+    ScopedJobQueue queue(2);
+    GeometryMemoryDevice device;
+    GfxBuffer* vertices = device.CreateVertexBuffer();
+    device.UpdateBuffer(vertices, 0, 0, 64, nullptr, false);
+    std::atomic<int> runs{0};
+    FillJob jobs[2];
+    const uint32_t handle = device.AllocateGeometryJobHandle();
+    GeometryJobInstruction instructions[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        jobs[i].value = uint32_t(10 * (i + 1));
+        jobs[i].runs = &runs;
+        instructions[i] = {handle, &jobs[i].output, vertices, uint32_t(32 * i), 32, nullptr, 0, 0};
+    }
+    // The same entry twice in one call: the first job is waited for and unmapped, never left mapped.
+    device.ScheduleGeometryJobs(FillGeometryJob, instructions, 2);
+    EXPECT_EQ(1u, device.endWrites.size());
+    device.EndGeometryJob(handle);
+    EXPECT_EQ(2, runs.load());
+    EXPECT_EQ(2u, device.endWrites.size());
+    device.DeleteBuffer(vertices);
+}
+
 TEST_F(GfxDeviceGeometry, AJobWaitsForItsDependencyAndTheFrameEndFinishesOpenJobs)
 {
     ScopedJobQueue queue(2);
