@@ -90,6 +90,7 @@ struct BatchBench
         declaration = device->GetVertexDeclaration(layout);
         device->SetProjectionMatrix(Matrix4x4f::identity);
         device->SetViewMatrix(Matrix4x4f::identity);
+        device->BeginFrame();
     }
 
     void Bind()
@@ -100,11 +101,15 @@ struct BatchBench
         device->SetShadersThreadable(stage, params, data);
     }
 
-    // What the frame loop does between frames: the dynamic vertex buffer starts over.
+    // What the frame loop does between frames: the device ends its frame, so buffers the finished frame drew
+    // from go back to the pool instead of counting as in flight for ever (which made every frame's dynamic
+    // buffer a fresh allocation), and the dynamic vertex buffer starts over.
     void EndFrame()
     {
         device->Finish();
+        device->EndFrame();
         device->EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        device->BeginFrame();
     }
 };
 
