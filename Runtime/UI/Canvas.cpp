@@ -21,6 +21,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 namespace UI
 {
@@ -72,6 +73,20 @@ void CanvasOnHierarchyChanged(Object* receiver, int, const MessageData&)
 bool CanvasStillRegistered(const Object* object, int32_t instanceID)
 {
     return instanceID == 0 || FindObjectInRegistry(instanceID) == object;
+}
+
+// Renderers of this canvas only: the walk does not enter nested canvases.
+void MarkRenderersCanvasMoved(Transform& transform, bool isCanvasNode)
+{
+    GameObject* gameObject = transform.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    if (!isCanvasNode && gameObject->QueryComponentByType(&TypeOf::Canvas) != nullptr)
+        return;
+    if (auto* renderer = static_cast<CanvasRenderer*>(gameObject->QueryComponentByType(&TypeOf::CanvasRenderer)))
+        renderer->SetCanvasMoved();
+    for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
+        MarkRenderersCanvasMoved(transform.GetChild(i), false);
 }
 
 bool NearlyEqual(const Vector3f& a, const Vector3f& b)
@@ -586,9 +601,15 @@ void Canvas::OnTransformChanged(int32_t mask)
         UpdateParentCanvas();
     if ((mask & kSiblingOrderChanged) != 0 && m_Parent != nullptr)
         m_Parent->FlagForRecollection();
-    // The renderers' canvas-moved marks belong to the geometry stage, which sees the rebuild flag.
+    if (GameObject* gameObject = GetGameObjectPtr())
+        if (Transform* transform = gameObject->QueryTransform())
+            MarkRenderersCanvasMoved(*transform, true);
     RecomputeWorldToCanvas();
-    FlagForRecollectionAndRebuild();
+    // Elements live in the root's space: a moving root keeps its batches, a nested canvas moving inside
+    // its root changes its renderers' geometry there.
+    MarkBoundsDirty();
+    if (m_Parent != nullptr)
+        FlagForRebuild();
 }
 
 void Canvas::OnCanvasHierarchyChanged()
