@@ -100,7 +100,10 @@ void SetCanvasGeometryHooks(const CanvasGeometryHooks& hooks)
     s_GeometryHooks = hooks;
 }
 
-Canvas::Canvas(MemLabelIdentifier label) : Behaviour(label), m_ChildCanvases(kMemDefault) {}
+Canvas::Canvas(MemLabelIdentifier label) : Behaviour(label), m_ChildCanvases(kMemDefault)
+{
+    m_ElementData.owner = this;
+}
 
 Canvas::~Canvas() = default;
 

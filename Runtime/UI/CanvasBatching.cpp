@@ -124,6 +124,16 @@ bool CanBatchRecords(const BatchRecord& earlier, const BatchRecord& later)
     return earlier.flat && !earlier.placeholder && SameDrawCallKey(earlier, later);
 }
 
+int32_t ComputeDepthCellSize(size_t recordCount, const MinMaxAABB& bounds, float bucketSize, int32_t referenceCell)
+{
+    int32_t bucket = kDefaultCellSize;
+    if (recordCount >= 2 && BoundsValid(bounds))
+        bucket = static_cast<int32_t>(bucketSize *
+                                      std::max(bounds.m_Max.x - bounds.m_Min.x, bounds.m_Max.y - bounds.m_Min.y));
+    // A zero-sized cell would put every record in no cell at all.
+    return std::max(std::max(referenceCell, bucket), 1);
+}
+
 std::vector<int32_t> AssignBatchDepths(const std::vector<BatchRecord>& records, float bucketSize, int32_t referenceCell,
                                        const MinMaxAABB& bounds)
 {

@@ -95,6 +95,9 @@ struct BatchRecord
     bool drawable = false;
 };
 
+// Grid cell edge: the reference cell or the bucket share of the records' extent, whichever is larger;
+// 120 stands in for the extent with fewer than two records.
+int32_t ComputeDepthCellSize(size_t recordCount, const MinMaxAABB& bounds, float bucketSize, int32_t referenceCell);
 // Depth of each record (in record order) by the grid walk of the sort job.
 std::vector<int32_t> AssignBatchDepths(const std::vector<BatchRecord>& records, float bucketSize, int32_t referenceCell,
                                        const MinMaxAABB& bounds);

@@ -493,6 +493,23 @@ void ApplyDirtyRenderers(Canvas& canvas)
     dirty.clear();
 }
 
+CanvasBatchParameters GetCanvasBatchParameters(Canvas& canvas)
+{
+    CanvasBatchParameters parameters;
+    parameters.screenSpace = canvas.GetRenderMode() != kWorldSpace;
+    const float bucket = canvas.GetRootCanvas().GetSortingBucketNormalizedSize();
+    parameters.bucketSize = bucket == 0.0f ? 0.1f : bucket;
+    if (RectTransform* rect = canvas.GetRectTransform())
+    {
+        const Vector2f size = rect->GetSizeDelta();
+        const auto cell = static_cast<int32_t>(std::max(size.x, size.y) * parameters.bucketSize);
+        parameters.referenceCell = cell < 2 ? 1 : cell;
+    }
+    else
+        parameters.referenceCell = kReferenceCellWithoutRect;
+    return parameters;
+}
+
 void UpdateCanvasElements(Canvas& canvas, bool layout)
 {
     WaitForBatchFence(canvas.GetBatchData());
@@ -505,18 +522,7 @@ void UpdateCanvasElements(Canvas& canvas, bool layout)
     CanvasElementData& data = canvas.GetElementData();
     if (canvas.NeedsRebuild())
     {
-        CanvasBatchParameters parameters;
-        parameters.screenSpace = canvas.GetRenderMode() != kWorldSpace;
-        const float bucket = canvas.GetRootCanvas().GetSortingBucketNormalizedSize();
-        parameters.bucketSize = bucket == 0.0f ? 0.1f : bucket;
-        if (RectTransform* rect = canvas.GetRectTransform())
-        {
-            const Vector2f size = rect->GetSizeDelta();
-            int32_t cell = static_cast<int32_t>(std::max(size.x, size.y) * parameters.bucketSize);
-            parameters.referenceCell = cell < 2 ? 1 : cell;
-        }
-        else
-            parameters.referenceCell = kReferenceCellWithoutRect;
+        const CanvasBatchParameters parameters = GetCanvasBatchParameters(canvas);
         const int32_t count = canvasAlpha > 0.0f ? static_cast<int32_t>(data.elements.size()) : 0;
         ScheduleBatchBuild(canvas.GetBatchData(), count, data.elements.data(), data.vertexTotal, data.indexTotal,
                            parameters, canvasAlpha);

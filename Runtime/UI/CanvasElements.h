@@ -67,6 +67,7 @@ struct CanvasRenderElement
 
 struct CanvasElementData
 {
+    Canvas* owner = nullptr;
     std::vector<CanvasElementHandle*> handles;
     std::vector<CanvasRenderElement> elements;
     int32_t vertexTotal = 0;
@@ -91,6 +92,9 @@ void NumberAbsoluteDepths(Canvas& canvas, int32_t& counter);
 float GetCanvasGroupAlpha(Transform* start, const Transform* stop, float startValue);
 // The canvas's alpha through the groups above it (and its parent canvas's alpha when nested).
 float ComputeCanvasAlpha(Canvas& canvas);
+struct CanvasBatchParameters;
+// The build parameters of the canvas: screen space, bucket size (0 read as 0.1) and reference cell.
+CanvasBatchParameters GetCanvasBatchParameters(Canvas& canvas);
 // The nearest canvas on the transform's game object or its ancestors.
 Canvas* FindCanvasInParents(Transform& transform);
 // Flags the canvas for re-collection and its parents one after the other up to and including the first

@@ -275,9 +275,13 @@ void CanvasRenderer::CheckConsistency()
 
 void CanvasRenderer::CleanupBeforeDestroy()
 {
-    if (m_Canvas != nullptr && (m_MainHandle.elementData != nullptr || m_PopHandle.elementData != nullptr))
+    // The canvas pointer may already be gone (the game object's destruction clears it first); the
+    // element data knows its canvas.
+    CanvasElementData* data = m_MainHandle.elementData != nullptr ? m_MainHandle.elementData : m_PopHandle.elementData;
+    if (data != nullptr)
     {
-        WaitForBatchFence(m_Canvas->GetBatchData());
+        if (data->owner != nullptr)
+            WaitForBatchFence(data->owner->GetBatchData());
         if (m_MainHandle.elementData != nullptr)
             DetachElement(*this, m_MainHandle);
         if (m_PopHandle.elementData != nullptr)
@@ -331,7 +335,7 @@ void CanvasRenderer::OnTransformChanged(int32_t mask)
         // The whole canvas moved: the elements' canvas-space geometry is unchanged.
         if ((mask & kChangedThroughAncestor) != 0 && !pixelPerfect)
         {
-            Mark(kRendererCanvasBounds | kRendererTransform | kRendererLocalBounds);
+            Mark(kRendererCanvasBounds | kRendererTransform | kRendererClipping);
             return;
         }
     }
@@ -352,7 +356,7 @@ void CanvasRenderer::OnTransformChanged(int32_t mask)
             return;
     }
     if (reevaluate)
-        Mark(kRendererRebuildBatches | kRendererCanvasBounds | kRendererTransform | kRendererLocalBounds);
+        Mark(kRendererRebuildBatches | kRendererCanvasBounds | kRendererTransform | kRendererClipping);
 }
 
 void CanvasRenderer::OnCanvasHierarchyChanged()
