@@ -174,8 +174,6 @@ Canvas* FindCanvasInParents(Transform& transform)
 void FlagCanvasChainForRecollection(Canvas& canvas)
 {
     canvas.FlagForRecollection();
-    if (!canvas.GetElementData().elements.empty())
-        return;
     for (Canvas* parent = canvas.GetParentCanvas(); parent != nullptr; parent = parent->GetParentCanvas())
     {
         parent->FlagForRecollection();
