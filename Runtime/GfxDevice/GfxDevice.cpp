@@ -89,6 +89,8 @@ void GfxDevice::ResetState()
     m_DefaultVertexStreams[0] = nullptr;
     m_DefaultVertexStreams[1] = nullptr;
     m_ImmediateVertex = ImmediateVertexState();
+    m_Immediate = ImmediateModeState();
+    m_DynamicBatch = DynamicBatchState();
 }
 
 void GfxDevice::InvalidateState()

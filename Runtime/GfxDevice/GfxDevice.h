@@ -10,8 +10,11 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Core/Memory/HandleAllocator.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DeviceStateDescs.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceForward.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
@@ -254,6 +257,32 @@ public:
         return m_ImmediateVertex;
     }
 
+    // Geometry jobs: a handle for one job of ScheduleGeometryJobs, valid until EndGeometryJob or
+    // EndGeometryJobFrame.
+    uint32_t AllocateGeometryJobHandle();
+    bool IsGeometryJobHandleValid(uint32_t handle) const;
+    // Waits for the job of a table index and ends its buffer writes or its chunk; the threaded client's worker
+    // finishes jobs by index, as the handles belong to the client.
+    void FinishGeometryJobEntry(uint32_t index);
+
+    // Immediate-mode vertex layout: every channel as floats, 88 bytes a vertex.
+    static constexpr unsigned kImmediateStride = 88;
+    static constexpr unsigned kImmediateChunkVertices = 768;
+    static constexpr unsigned kImmediateDefaultChannelMask = 0x7F;
+
+    // Whether a mesh may be transformed into a dynamic batch on the CPU: at most 300 vertices and 900
+    // vertex attributes for the channels asked, index data present, and the layout's batching flag.
+    static bool CanDynamicBatchMesh(const DynamicBatchMeshInfo& mesh, unsigned channelMask, unsigned vertexCount);
+    static constexpr unsigned kDynamicBatchMaxVertices = 300;
+    static constexpr unsigned kDynamicBatchMaxAttributes = 900;
+
+    // Transforms `vertexCount` packed source vertices (position, normal when flags bit 1, 12 bytes of colour
+    // and texture coordinate, tangent when flags bit 7) through `transform` into *vertexOut and copies the
+    // indices into *indexOut adding `indexOffset`; both pointers advance past what was written.
+    static void AppendTransformedGeometry(uint8_t*& vertexOut, uint16_t*& indexOut, unsigned flags, const void* source,
+                                          const Matrix4x4f& transform, unsigned vertexCount, const uint16_t* indices,
+                                          unsigned indexCount, unsigned indexOffset);
+
     // Parameter state per program stage; back ends point a stage at the data of the program they bind.
     struct StageParameters
     {
@@ -314,6 +343,64 @@ protected:
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
 
     ImmediateVertexState m_ImmediateVertex;
+
+    // The open immediate-mode primitive: open while writePointer is set.
+    struct ImmediateModeState
+    {
+        unsigned channelMask = kImmediateDefaultChannelMask;
+        uint8_t* writePointer = nullptr;
+        DynamicVBOChunkHandle chunk;
+        ImmediateVertexState savedStripVertex;
+        int topology = 0;
+        unsigned vertexCount = 0;
+    };
+    ImmediateModeState m_Immediate;
+
+    // One geometry job by table index: the mapped buffers of ScheduleGeometryJobs, or the chunk counts of
+    // ScheduleDynamicVBOGeometryJobs.
+    struct GeometryJobEntry
+    {
+        GfxBuffer* vertexBuffer = nullptr;
+        GfxBuffer* indexBuffer = nullptr;
+        uint32_t vertexBytes = 0;
+        uint32_t indexBytes = 0;
+        JobFence fence;
+        uint32_t chunkVertexCount = 0;
+        uint32_t chunkIndexCount = 0;
+    };
+    dynamic_array<GeometryJobEntry> m_GeometryJobs{kMemGfxDevice};
+    DynamicVBOChunkHandle m_GeometryJobChunk; // the chunk of the last ScheduleDynamicVBOGeometryJobs
+    HandleAllocator m_GeometryJobHandles{kMemDynamicArray};
+
+    // The open dynamic batch.
+    struct DynamicBatchState
+    {
+        bool inBatch = false;
+        int64_t startTicks = 0;
+        uint32_t channelWord = 0; // the channel set drawn with, copied at the start
+        unsigned channelMask = 0;
+        unsigned stride = 0;
+        VertexDeclaration* declaration = nullptr;
+        unsigned maxVertices = 0;
+        unsigned indexCapacity = 0;
+        int topology = 0;
+        DynamicVBOChunkHandle chunk;
+        uint8_t* vertexWrite = nullptr;
+        uint16_t* indexWrite = nullptr;
+        unsigned indexCount = 0;
+        unsigned vertexCount = 0;
+        unsigned meshCount = 0;
+    };
+    DynamicBatchState m_DynamicBatch;
+
+private:
+    void ReserveGeometryJobTable();
+    GeometryJobEntry& GeometryJobEntryAt(uint32_t index);
+    bool ImmediateTakeChunk();
+    void ImmediateFinishChunk();
+    VertexDeclaration* ImmediateDeclaration(unsigned channelMask);
+
+protected:
     dynamic_array<JobFence> m_PendingJobFences{kMemDynamicArray};
     DynamicVBO* m_DynamicVBO = nullptr;
     GfxBuffer* m_BufferLists[2] = {};

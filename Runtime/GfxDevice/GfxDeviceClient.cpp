@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxCPUFence.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
@@ -1445,14 +1446,152 @@ void GfxDeviceClient::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, uns
     RecordOrCall<kGfxCmd_AsyncResourceUpload>(timeSliceMs, bufferSizeMB, setting2);
 }
 
+// ---- Geometry jobs and dynamic batching ----
+
+void GfxDeviceClient::ScheduleGeometryJobs(GeometryJobFunc jobFunction, const GeometryJobInstruction* instructions,
+                                           int count)
+{
+    if (jobFunction == nullptr || instructions == nullptr || count <= 0)
+        return;
+    if (!m_Threaded)
+    {
+        if (m_RealDevice == nullptr)
+            return;
+        dynamic_array<GeometryJobInstruction> real(kMemTempAlloc);
+        real.assign(instructions, instructions + count);
+        for (GeometryJobInstruction& instruction : real)
+        {
+            instruction.vertexBuffer = GetRealBuffer(instruction.vertexBuffer);
+            instruction.indexBuffer = GetRealBuffer(instruction.indexBuffer);
+        }
+        m_RealDevice->ScheduleGeometryJobs(jobFunction, real.data(), count);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_ScheduleGeometryJobs);
+    writer.Item(jobFunction);
+    writer.Item(count);
+    writer.Bytes(instructions, static_cast<uint32_t>(count * sizeof(GeometryJobInstruction)));
+    writer.Submit();
+}
+
+void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc jobFunction,
+                                                     DynamicVBOCombineFunc combineFunction, void* jobData, int count,
+                                                     int topology, DynamicVBOChunkHandle* chunk)
+{
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, combineFunction, jobData, count, topology, chunk);
+        return;
+    }
+    // A chunk filled on the worker needs a dynamic vertex buffer that hands out its handles here; without one
+    // the items get no memory, and a caller that tests its pointers writes and draws nothing.
+    if (jobData != nullptr && count > 0)
+    {
+        auto* data = static_cast<DynamicVBOGeometryJobData*>(jobData);
+        for (int i = 0; i < count; ++i)
+        {
+            data->items[i].vertexPointer = nullptr;
+            data->items[i].indexPointer = nullptr;
+        }
+    }
+    if (chunk != nullptr)
+        *chunk = DynamicVBOChunkHandle();
+    static bool s_Reported = false;
+    if (!s_Reported)
+    {
+        s_Reported = true;
+        ErrorString("Dynamic-VBO geometry jobs are not available on a threaded device");
+    }
+}
+
 void GfxDeviceClient::EndGeometryJob(unsigned jobHandle)
 {
-    RecordOrCall<kGfxCmd_EndGeometryJob>(jobHandle);
+    if (!IsGeometryJobHandleValid(jobHandle))
+        return;
+    m_GeometryJobHandles.Free(jobHandle);
+    const uint32_t index = jobHandle & HandleAllocator::kIndexMask;
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->FinishGeometryJobEntry(index);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_EndGeometryJob);
+    writer.Item(index);
 }
 
 void GfxDeviceClient::EndGeometryJobFrame()
 {
+    m_GeometryJobHandles.FreeAll();
     RecordOrCall<kGfxCmd_EndGeometryJobFrame>();
+}
+
+void GfxDeviceClient::BeginDynamicBatching(const ChannelAssignments* channels, unsigned channelMask, unsigned stride,
+                                           VertexDeclaration* declaration, unsigned maxVertices, unsigned maxIndices,
+                                           int topology)
+{
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->BeginDynamicBatching(channels, channelMask, stride,
+                                               GetRealVertexDeclaration(declaration, *m_RealDevice), maxVertices,
+                                               maxIndices, topology);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_BeginDynamicBatching);
+    writer.Item(channels != nullptr ? channels->requiredMask : channelMask);
+    writer.Item(channelMask);
+    writer.Item(stride);
+    writer.Item(declaration);
+    writer.Item(static_cast<uint64_t>(maxVertices));
+    writer.Item(static_cast<uint64_t>(maxIndices));
+    writer.Item(topology);
+}
+
+void GfxDeviceClient::DynamicBatchAddMesh(const Matrix4x4f& transform, const VertexDataSource& vertices,
+                                          unsigned firstVertex, unsigned vertexCount, const uint16_t* indices,
+                                          unsigned indexCount, int transformFlags)
+{
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->DynamicBatchAddMesh(transform, vertices, firstVertex, vertexCount, indices, indexCount,
+                                              transformFlags);
+        return;
+    }
+    // The mesh's vertices and indices travel with the command: the worker reads them after the caller has
+    // let go of the mesh.
+    if (vertices.vertices == nullptr || (indices == nullptr && indexCount != 0))
+        return;
+    const uint64_t vertexBytes = uint64_t(vertexCount) * vertices.stride;
+    if (vertexBytes > 0xFFFFFFFu)
+        return;
+    VertexDataSource copied = vertices;
+    copied.vertices = nullptr;
+    GfxStream::Writer writer = Begin(kGfxCmd_DynamicBatchAddMesh);
+    writer.Item(transform);
+    writer.Item(copied);
+    writer.Item(vertexCount);
+    writer.Item(indexCount);
+    writer.Item(transformFlags);
+    writer.Bytes(static_cast<const uint8_t*>(vertices.vertices) + size_t(firstVertex) * vertices.stride,
+                 static_cast<uint32_t>(vertexBytes));
+    writer.Bytes(indices, indexCount * 2u);
+    writer.Submit();
+}
+
+void GfxDeviceClient::EndDynamicBatching(unsigned transformType)
+{
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->EndDynamicBatching(transformType);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_EndDynamicBatching);
+    writer.Item(transformType);
+    writer.Submit();
 }
 
 void GfxDeviceClient::RecordSetPassCall()

@@ -305,8 +305,21 @@ public:
     void DrawNullGeometryIndirect(int topology, ComputeBufferID arguments, unsigned argumentsOffset) override;
     void SetCurrentDisplay(int displayIndex) override;
     void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned setting2) override;
+    // Geometry jobs and dynamic batching: recorded while threaded, else made on the real device's job state.
+    // The handles are the client's own; the worker finishes jobs by table index.
+    void ScheduleGeometryJobs(GeometryJobFunc jobFunction, const GeometryJobInstruction* instructions,
+                              int count) override;
+    void ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc jobFunction, DynamicVBOCombineFunc combineFunction,
+                                        void* jobData, int count, int topology, DynamicVBOChunkHandle* chunk) override;
     void EndGeometryJob(unsigned jobHandle) override;
     void EndGeometryJobFrame() override;
+    void BeginDynamicBatching(const ChannelAssignments* channels, unsigned channelMask, unsigned stride,
+                              VertexDeclaration* declaration, unsigned maxVertices, unsigned maxIndices,
+                              int topology) override;
+    void DynamicBatchAddMesh(const Matrix4x4f& transform, const VertexDataSource& vertices, unsigned firstVertex,
+                             unsigned vertexCount, const uint16_t* indices, unsigned indexCount,
+                             int transformFlags) override;
+    void EndDynamicBatching(unsigned transformType) override;
     void RecordSetPassCall() override;
     void ReleaseSharedMeshData(ThreadSharedObject* data) override;
     void ReleaseSharedTextureData(ThreadSharedObject* data) override;

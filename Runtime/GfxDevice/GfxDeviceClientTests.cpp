@@ -149,7 +149,6 @@ void DriveClientTestScene(GfxDevice& device)
     device.DrawNullGeometryIndirect(1, 4, 16);
     device.SetCurrentDisplay(1);
     device.AsyncResourceUpload(2, 16, 1);
-    device.EndGeometryJob(5);
     device.EndGeometryJobFrame();
     device.RecordSetPassCall();
     device.EndDynamicVBOFrame(42);

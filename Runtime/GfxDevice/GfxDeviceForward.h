@@ -23,10 +23,13 @@ struct ChannelAssignments;
 struct VertexDataSource;
 
 struct GeometryJobInstruction;
+struct GeometryJobOutput;
+struct DynamicBatchMeshInfo;
 struct DynamicVBOChunkHandle;
 class DynamicVBO;
 using GeometryJobFunc = void (*)(void* jobData);
-using DynamicVBOCombineFunc = void (*)(void* jobData, unsigned index);
+using DynamicVBOGeometryJobFunc = void (*)(void* jobData, unsigned index);
+using DynamicVBOCombineFunc = void (*)(void* jobData);
 
 class ThreadSharedObject;
 struct JobFence;

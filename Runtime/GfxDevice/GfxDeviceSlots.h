@@ -70,14 +70,14 @@
     X(59, DeleteBuffer, void, (GfxBuffer* buffer), (buffer), , NOOP) \
     X(60, GetVertexDeclaration, VertexDeclaration*, (const ChannelInfoArray& layout), (layout), , NOOP) \
     X(61, DrawBuffers, void, (GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration, const DrawBuffersExtra* extra), (indexBuffer, streams, streamCount, ranges, rangeCount, declaration, extra), , NOOP) \
-    X(62, ScheduleGeometryJobs, void, (GeometryJobFunc jobFunction, const GeometryJobInstruction* instructions, int count), (jobFunction, instructions, count), , NOOP) \
-    X(63, ScheduleDynamicVBOGeometryJobs, void, (GeometryJobFunc jobFunction, DynamicVBOCombineFunc combineFunction, void* jobData, int count, int topology, DynamicVBOChunkHandle* chunk), (jobFunction, combineFunction, jobData, count, topology, chunk), , NOOP) \
-    X(64, EndGeometryJob, void, (unsigned jobHandle), (jobHandle), , NOOP) \
-    X(65, EndGeometryJobFrame, void, (), (), , NOOP) \
+    X(62, ScheduleGeometryJobs, void, (GeometryJobFunc jobFunction, const GeometryJobInstruction* instructions, int count), (jobFunction, instructions, count), , BASE) \
+    X(63, ScheduleDynamicVBOGeometryJobs, void, (DynamicVBOGeometryJobFunc jobFunction, DynamicVBOCombineFunc combineFunction, void* jobData, int count, int topology, DynamicVBOChunkHandle* chunk), (jobFunction, combineFunction, jobData, count, topology, chunk), , BASE) \
+    X(64, EndGeometryJob, void, (unsigned jobHandle), (jobHandle), , BASE) \
+    X(65, EndGeometryJobFrame, void, (), (), , BASE) \
     X(66, SyncPendingJobs, void, (), (), , BASE) \
-    X(67, BeginDynamicBatching, void, (const ChannelAssignments* channels, unsigned channelMask, unsigned stride, VertexDeclaration* declaration, unsigned maxVertices, unsigned maxIndices, int topology), (channels, channelMask, stride, declaration, maxVertices, maxIndices, topology), , NOOP) \
-    X(68, DynamicBatchAddMesh, void, (const Matrix4x4f& transform, const VertexDataSource& vertices, unsigned firstVertex, unsigned vertexCount, const uint16_t* indices, unsigned indexCount, int transformFlags), (transform, vertices, firstVertex, vertexCount, indices, indexCount, transformFlags), , NOOP) \
-    X(69, EndDynamicBatching, void, (unsigned transformType), (transformType), , NOOP) \
+    X(67, BeginDynamicBatching, void, (const ChannelAssignments* channels, unsigned channelMask, unsigned stride, VertexDeclaration* declaration, unsigned maxVertices, unsigned maxIndices, int topology), (channels, channelMask, stride, declaration, maxVertices, maxIndices, topology), , BASE) \
+    X(68, DynamicBatchAddMesh, void, (const Matrix4x4f& transform, const VertexDataSource& vertices, unsigned firstVertex, unsigned vertexCount, const uint16_t* indices, unsigned indexCount, int transformFlags), (transform, vertices, firstVertex, vertexCount, indices, indexCount, transformFlags), , BASE) \
+    X(69, EndDynamicBatching, void, (unsigned transformType), (transformType), , BASE) \
     X(70, RecordSetPassCall, void, (), (), , BASE) \
     X(71, ReleaseSharedMeshData, void, (ThreadSharedObject* data), (data), , BASE) \
     X(72, ReleaseSharedTextureData, void, (ThreadSharedObject* data), (data), , BASE) \
@@ -146,14 +146,14 @@
     X(135, WaitOnCPUFence, void, (unsigned fence), (fence), , NOOP) \
     X(136, AcquireThreadOwnership, void, (), (), , NOOP) \
     X(137, ReleaseThreadOwnership, void, (), (), , NOOP) \
-    X(138, ImmediateShape, void, (int shape, float centerX, float centerY, float centerZ, float size), (shape, centerX, centerY, centerZ, size), , NOOP) \
-    X(139, ImmediateVertex, void, (float x, float y, float z), (x, y, z), , NOOP) \
-    X(140, ImmediateNormal, void, (float x, float y, float z), (x, y, z), , NOOP) \
-    X(141, ImmediateColor, void, (float r, float g, float b, float a), (r, g, b, a), , NOOP) \
-    X(142, ImmediateTexCoordAll, void, (float u, float v, float w), (u, v, w), , NOOP) \
-    X(143, ImmediateTexCoord, void, (int unit, float u, float v, float w), (unit, u, v, w), , NOOP) \
-    X(144, ImmediateBegin, void, (int topology, const unsigned* channelMask), (topology, channelMask), , NOOP) \
-    X(145, ImmediateEnd, void, (), (), , NOOP) \
+    X(138, ImmediateShape, void, (int shape, float centerX, float centerY, float centerZ, float size), (shape, centerX, centerY, centerZ, size), , BASE) \
+    X(139, ImmediateVertex, void, (float x, float y, float z), (x, y, z), , BASE) \
+    X(140, ImmediateNormal, void, (float x, float y, float z), (x, y, z), , BASE) \
+    X(141, ImmediateColor, void, (float r, float g, float b, float a), (r, g, b, a), , BASE) \
+    X(142, ImmediateTexCoordAll, void, (float u, float v, float w), (u, v, w), , BASE) \
+    X(143, ImmediateTexCoord, void, (int unit, float u, float v, float w), (unit, u, v, w), , BASE) \
+    X(144, ImmediateBegin, void, (int topology, const unsigned* channelMask), (topology, channelMask), , BASE) \
+    X(145, ImmediateEnd, void, (), (), , BASE) \
     X(146, CaptureScreenshot, bool, (int left, int bottom, int width, int height, uint8_t* rgba), (left, bottom, width, height, rgba), , PURE) \
     X(147, ReadbackImage, bool, (ImageReference& image, int left, int bottom, int width, int height, int destinationX, int destinationY), (image, left, bottom, width, height, destinationX, destinationY), , PURE) \
     X(148, GrabIntoRenderTexture, void, (RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height), (color, depth, x, y, width, height), , PURE) \

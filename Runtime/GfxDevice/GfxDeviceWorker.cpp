@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicQueue.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
@@ -659,6 +660,57 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
     }
     case kGfxCmd_DrawBuffers:
         ReplayDrawBuffers(reader);
+        break;
+    case kGfxCmd_ScheduleGeometryJobs:
+    {
+        const auto function = reader.Item<GeometryJobFunc>();
+        const int count = reader.Item<int>();
+        const auto* recorded = static_cast<const GeometryJobInstruction*>(
+            reader.Bytes(static_cast<uint32_t>(std::max(count, 0) * sizeof(GeometryJobInstruction))));
+        dynamic_array<GeometryJobInstruction> real(kMemTempAlloc);
+        if (recorded != nullptr && count > 0)
+            real.assign(recorded, recorded + count);
+        for (GeometryJobInstruction& instruction : real)
+        {
+            instruction.vertexBuffer = GetRealBuffer(instruction.vertexBuffer);
+            instruction.indexBuffer = GetRealBuffer(instruction.indexBuffer);
+        }
+        reader.Stream().ReleaseRead();
+        device.ScheduleGeometryJobs(function, real.data(), static_cast<int>(real.size()));
+        break;
+    }
+    case kGfxCmd_EndGeometryJob:
+        device.FinishGeometryJobEntry(reader.Item<uint32_t>());
+        break;
+    case kGfxCmd_BeginDynamicBatching:
+    {
+        ChannelAssignments channels;
+        channels.requiredMask = reader.Item<uint32_t>();
+        const unsigned channelMask = reader.Item<unsigned>();
+        const unsigned stride = reader.Item<unsigned>();
+        VertexDeclaration* declaration = GetRealVertexDeclaration(reader.Item<VertexDeclaration*>(), device);
+        const auto maxVertices = static_cast<unsigned>(reader.Item<uint64_t>());
+        const auto maxIndices = static_cast<unsigned>(reader.Item<uint64_t>());
+        device.BeginDynamicBatching(&channels, channelMask, stride, declaration, maxVertices, maxIndices,
+                                    reader.Item<int>());
+        break;
+    }
+    case kGfxCmd_DynamicBatchAddMesh:
+    {
+        const Matrix4x4f transform = reader.Item<Matrix4x4f>();
+        VertexDataSource source = reader.Item<VertexDataSource>();
+        const unsigned vertexCount = reader.Item<unsigned>();
+        const unsigned indexCount = reader.Item<unsigned>();
+        const int transformFlags = reader.Item<int>();
+        source.vertices = reader.Bytes(vertexCount * source.stride);
+        const auto* indices = static_cast<const uint16_t*>(reader.Bytes(indexCount * 2u));
+        device.DynamicBatchAddMesh(transform, source, 0, vertexCount, indices, indexCount, transformFlags);
+        reader.Stream().ReleaseRead();
+        break;
+    }
+    case kGfxCmd_EndDynamicBatching:
+        device.EndDynamicBatching(reader.Item<unsigned>());
+        reader.Stream().ReleaseRead();
         break;
     case kGfxCmd_DrawIndexedNullGeometry:
     {

@@ -33,7 +33,6 @@ enum class GfxRecordTest
     X(SetTextureParams, TS, true, false, true) \
     X(DestroySubProgram, S, false, false, false) \
     X(EndGeometryJobFrame, T, true, false, true) \
-    X(EndGeometryJob, T, false, false, false) \
     X(RecordSetPassCall, T, false, false, false) \
     X(ReleaseSharedMeshData, T, false, false, false) \
     X(ReleaseSharedTextureData, T, false, false, false) \

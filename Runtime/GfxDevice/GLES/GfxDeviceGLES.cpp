@@ -111,6 +111,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     PluginsSetGraphicsDevice(this, m_Renderer, kGfxDeviceEventShutdown);
     m_State.program = nullptr;
     m_State.programParams = nullptr;
+    // Jobs still writing into mapped buffers end while this device can unmap them.
+    EndGeometryJobFrame();
     m_VertexDeclarations.Clear();
     ReleaseDefaultVertexStreams();
     ReleaseDynamicVBO();

@@ -144,15 +144,6 @@ public:
     DynamicVBO* CreateDynamicVBO() override;
     void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
 
-    // Immediate mode: vertices gathered between begin and end, drawn from a vertex buffer of their own.
-    void ImmediateBegin(int topology, const unsigned* channelMask) override;
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float u, float v, float w) override;
-    void ImmediateTexCoord(int unit, float u, float v, float w) override;
-    void ImmediateEnd() override;
-
     void ThreadAttached(bool) override {}
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterData) override;
@@ -193,8 +184,6 @@ private:
     VertexDeclarationCacheGLES m_VertexDeclarations;
     AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
     bool m_ReportedGeometryTopology = false;
-    dynamic_array<ImmediateVertexState> m_ImmediateVertices{kMemGfxDevice};
-    int m_ImmediateTopology = -1; // -1 while no primitive is open
 };
 
 // The device factory of the OpenGL ES kinds: null when the device cannot start.

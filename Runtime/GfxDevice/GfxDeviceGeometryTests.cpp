@@ -1,0 +1,714 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// A device whose buffers are plain memory and whose draws are written down as the vertices they read, so that
+// what reached the "GPU" can be compared with what was asked for.
+class GeometryMemoryDevice : public LoggingGfxDevice
+{
+public:
+    struct MemoryBuffer : GfxBuffer
+    {
+        using GfxBuffer::GfxBuffer;
+        std::vector<uint8_t> bytes;
+        bool mapped = false;
+    };
+    struct Draw
+    {
+        int topology = 0;
+        uint32_t stride = 0;
+        // The vertices in the order the primitive assembly reads them, indices resolved.
+        std::vector<std::vector<uint8_t>> vertices;
+    };
+
+    ~GeometryMemoryDevice() override
+    {
+        EndGeometryJobFrame();
+        ReleaseDynamicVBO();
+    }
+
+    GfxBuffer* CreateVertexBuffer() override { return new MemoryBuffer(kGfxBufferVertex); }
+    GfxBuffer* CreateIndexBuffer() override { return new MemoryBuffer(kGfxBufferIndex); }
+    void DeleteBuffer(GfxBuffer* buffer) override { delete static_cast<MemoryBuffer*>(buffer); }
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, bool) override
+    {
+        auto* memory = static_cast<MemoryBuffer*>(buffer);
+        memory->usage = usage;
+        memory->mode = mode;
+        memory->size = size;
+        memory->bytes.assign(size, 0);
+        if (data != nullptr)
+            std::memcpy(memory->bytes.data(), data, size);
+    }
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override
+    {
+        ++beginWrites;
+        auto* memory = static_cast<MemoryBuffer*>(buffer);
+        if (failWrites || offset + size > memory->bytes.size())
+            return nullptr;
+        memory->mapped = true;
+        return memory->bytes.data() + offset;
+    }
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override
+    {
+        static_cast<MemoryBuffer*>(buffer)->mapped = false;
+        endWrites.push_back(bytesWritten);
+    }
+    DynamicVBO* CreateDynamicVBO() override { return new GenericDynamicVBO(*this, 2, 1 << 20, 1 << 16); }
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override
+    {
+        declarations.push_back(layout);
+        return reinterpret_cast<VertexDeclaration*>(declarations.size());
+    }
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int, const DrawBuffersRange* ranges,
+                     int rangeCount, VertexDeclaration*, const DrawBuffersExtra*) override
+    {
+        ++m_Stats.draws.calls;
+        const auto* vertices = static_cast<const MemoryBuffer*>(streams[0].buffer);
+        const uint32_t stride = streams[0].stride;
+        for (int r = 0; r < rangeCount; ++r)
+        {
+            const DrawBuffersRange& range = ranges[r];
+            Draw draw;
+            draw.topology = range.topology;
+            draw.stride = stride;
+            const auto vertexAt = [&](size_t index)
+            {
+                const uint8_t* start = vertices->bytes.data() + index * stride;
+                draw.vertices.emplace_back(start, start + stride);
+            };
+            if (indexBuffer != nullptr)
+            {
+                const auto* indices = static_cast<const MemoryBuffer*>(indexBuffer);
+                for (uint32_t i = 0; i < range.indexCount; ++i)
+                {
+                    uint16_t index = 0;
+                    std::memcpy(&index, indices->bytes.data() + range.firstIndex + 2 * i, 2);
+                    vertexAt(size_t(range.baseVertex) + index);
+                }
+            }
+            else
+                for (uint32_t i = 0; i < range.vertexCount; ++i)
+                    vertexAt(range.firstVertex + i);
+            draws.push_back(std::move(draw));
+        }
+    }
+
+    std::vector<Draw> draws;
+    std::vector<ChannelInfoArray> declarations;
+    std::vector<size_t> endWrites;
+    int beginWrites = 0;
+    bool failWrites = false;
+};
+
+// The position of a drawn immediate-mode vertex.
+std::array<float, 3> DrawnPosition(const std::vector<uint8_t>& vertex)
+{
+    std::array<float, 3> p{};
+    std::memcpy(p.data(), vertex.data(), sizeof p);
+    return p;
+}
+
+using Triangle = std::array<std::array<float, 3>, 3>;
+
+// Triangles of a strip as drawn: every second one turned round so that all face the same way.
+std::vector<Triangle> StripTriangles(const std::vector<std::array<float, 3>>& strip)
+{
+    std::vector<Triangle> triangles;
+    for (size_t i = 0; i + 2 < strip.size(); ++i)
+    {
+        if (i % 2 == 0)
+            triangles.push_back({strip[i], strip[i + 1], strip[i + 2]});
+        else
+            triangles.push_back({strip[i + 1], strip[i], strip[i + 2]});
+    }
+    return triangles;
+}
+
+// A global job queue of the given size for one test, and the one there was before put back afterwards.
+class ScopedJobQueue
+{
+public:
+    explicit ScopedJobQueue(int workers)
+    {
+        m_HadQueue = HasJobQueue();
+        if (!m_HadQueue)
+            CreateWorkerJobQueue("Geometry Test Jobs", "Geometry Worker", workers);
+    }
+    ~ScopedJobQueue()
+    {
+        if (!m_HadQueue)
+            DestroyJobSystem();
+    }
+
+private:
+    bool m_HadQueue = false;
+};
+
+class GfxDeviceGeometry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Caps = GetGraphicsCaps();
+        GetGraphicsCaps().hasNativeQuad = false;
+        m_Frame = DynamicVBO::GetMainThreadFrame();
+    }
+    void TearDown() override { GetGraphicsCaps() = m_Caps; }
+
+    GraphicsCaps m_Caps;
+    uint32_t m_Frame = 0;
+};
+} // namespace
+
+// ---- Immediate mode ----
+
+TEST_F(GfxDeviceGeometry, A800VertexStripSplitsInto768And34WithNoTriangleLost)
+{
+    GeometryMemoryDevice device;
+    std::vector<std::array<float, 3>> strip;
+    device.ImmediateBegin(kPrimitiveTriangleStrip, nullptr);
+    for (int i = 0; i < 800; ++i)
+    {
+        const std::array<float, 3> p{float(i), float(i % 2), 0.5f};
+        strip.push_back(p);
+        device.ImmediateColor(float(i), 0, 0, 1);
+        device.ImmediateVertex(p[0], p[1], p[2]);
+    }
+    device.ImmediateEnd();
+
+    ASSERT_EQ(2u, device.draws.size());
+    EXPECT_EQ(768u, device.draws[0].vertices.size());
+    EXPECT_EQ(34u, device.draws[1].vertices.size());
+    // The second chunk begins with strip vertices 767 and 768 (counted from 1).
+    EXPECT_EQ(strip[766], DrawnPosition(device.draws[1].vertices[0]));
+    EXPECT_EQ(strip[767], DrawnPosition(device.draws[1].vertices[1]));
+    std::vector<Triangle> drawn;
+    for (const auto& draw : device.draws)
+    {
+        EXPECT_EQ(kPrimitiveTriangleStrip, draw.topology);
+        EXPECT_EQ(GfxDevice::kImmediateStride, draw.stride);
+        std::vector<std::array<float, 3>> positions;
+        for (const auto& vertex : draw.vertices)
+            positions.push_back(DrawnPosition(vertex));
+        const auto triangles = StripTriangles(positions);
+        drawn.insert(drawn.end(), triangles.begin(), triangles.end());
+    }
+    EXPECT_EQ(766u + 32u, drawn.size());
+    EXPECT_EQ(StripTriangles(strip), drawn);
+    // The repeated vertex keeps its own colour, not the one current at the break.
+    float red = 0;
+    std::memcpy(&red, device.draws[1].vertices[0].data() + 24, sizeof red);
+    EXPECT_EQ(766.0f, red);
+}
+
+TEST_F(GfxDeviceGeometry, TrianglesAndQuadsAcrossAChunkBreakLoseNothing)
+{
+    struct Case
+    {
+        int topology;
+        int vertices;
+        size_t drawnVertices; // after quads become triangles
+    };
+    for (const Case& c : {Case{kPrimitiveTriangles, 900, 900}, Case{kPrimitiveQuads, 1000, 1500}})
+    {
+        GeometryMemoryDevice device;
+        device.ImmediateBegin(c.topology, nullptr);
+        for (int i = 0; i < c.vertices; ++i)
+            device.ImmediateVertex(float(i), 0, 0);
+        device.ImmediateEnd();
+        ASSERT_EQ(2u, device.draws.size()) << c.topology;
+        size_t total = 0;
+        float last = -1;
+        for (const auto& draw : device.draws)
+        {
+            EXPECT_EQ(kPrimitiveTriangles, draw.topology);
+            total += draw.vertices.size();
+            for (const auto& vertex : draw.vertices)
+                last = std::max(last, DrawnPosition(vertex)[0]);
+        }
+        EXPECT_EQ(c.drawnVertices, total) << c.topology;
+        EXPECT_EQ(float(c.vertices - 1), last) << c.topology;
+    }
+}
+
+TEST_F(GfxDeviceGeometry, ImmediateEndBelowOnePrimitiveDrawsNothingButReleasesTheChunk)
+{
+    GeometryMemoryDevice device;
+    device.ImmediateBegin(kPrimitiveTriangles, nullptr);
+    device.ImmediateVertex(0, 0, 0);
+    device.ImmediateVertex(1, 0, 0);
+    device.ImmediateEnd();
+    EXPECT_TRUE(device.draws.empty());
+    // Closed: a new primitive opens and draws.
+    device.ImmediateBegin(kPrimitiveTriangles, nullptr);
+    for (int i = 0; i < 3; ++i)
+        device.ImmediateVertex(float(i), 1, 0);
+    device.ImmediateEnd();
+    ASSERT_EQ(1u, device.draws.size());
+    EXPECT_EQ(3u, device.draws[0].vertices.size());
+    // An end with nothing open does nothing.
+    device.ImmediateEnd();
+    EXPECT_EQ(1u, device.draws.size());
+}
+
+TEST_F(GfxDeviceGeometry, ImmediateStateFollowsItsCallsAndTheMaskPicksTheDeclaredChannels)
+{
+    GeometryMemoryDevice device;
+    const unsigned mask = 0x5; // position and colour
+    device.ImmediateBegin(kPrimitiveTriangles, &mask);
+    // A second begin while open is ignored: the first topology and mask stay.
+    device.ImmediateBegin(kPrimitiveLines, nullptr);
+    device.ImmediateNormal(0, 1, 0);
+    device.ImmediateColor(0.25f, 0.5f, 0.75f, 1.0f);
+    device.ImmediateTexCoordAll(1, 2, 3);
+    device.ImmediateTexCoord(2, 7, 8, 9);
+    device.ImmediateTexCoord(4, 5, 5, 5); // no such unit
+    for (int i = 0; i < 3; ++i)
+        device.ImmediateVertex(float(i), 0, 0);
+    device.ImmediateEnd();
+    ASSERT_EQ(1u, device.draws.size());
+    EXPECT_EQ(kPrimitiveTriangles, device.draws[0].topology);
+    GfxDevice::ImmediateVertexState drawn;
+    std::memcpy(&drawn, device.draws[0].vertices[2].data(), sizeof drawn);
+    EXPECT_EQ(Vector3f(2, 0, 0), drawn.position);
+    EXPECT_EQ(Vector3f(0, 1, 0), drawn.normal);
+    EXPECT_EQ(0.5f, drawn.color.g);
+    EXPECT_EQ(Vector3f(1, 2, 3), drawn.texCoords[0]);
+    EXPECT_EQ(Vector3f(7, 8, 9), drawn.texCoords[2]);
+    EXPECT_EQ(Vector3f(1, 2, 3), drawn.texCoords[3]);
+    ASSERT_FALSE(device.declarations.empty());
+    const ChannelInfoArray& layout = device.declarations.back();
+    EXPECT_EQ(3, layout[kVertexChannelPosition].dimension);
+    EXPECT_EQ(0, layout[kVertexChannelNormal].dimension);
+    EXPECT_EQ(4, layout[kVertexChannelColor].dimension);
+    EXPECT_EQ(24, layout[kVertexChannelColor].offset);
+    EXPECT_EQ(0, layout[kVertexChannelTexCoord0].dimension);
+}
+
+TEST_F(GfxDeviceGeometry, AFailedChunkDropsTheVerticesAndDrawsNothing)
+{
+    GeometryMemoryDevice device;
+    device.failWrites = true;
+    device.ImmediateBegin(kPrimitiveTriangles, nullptr);
+    for (int i = 0; i < 6; ++i)
+        device.ImmediateVertex(float(i), 0, 0);
+    device.ImmediateEnd();
+    EXPECT_TRUE(device.draws.empty());
+}
+
+TEST_F(GfxDeviceGeometry, ImmediateShapesDrawACubeAndADodecahedronAndReportAnUnknownOne)
+{
+    GeometryMemoryDevice device;
+    device.ImmediateShape(0, 1, 2, 3, 0.5f);
+    ASSERT_EQ(1u, device.draws.size());
+    // 6 quads as 12 triangles, every corner on the cube.
+    ASSERT_EQ(36u, device.draws[0].vertices.size());
+    for (const auto& vertex : device.draws[0].vertices)
+    {
+        const auto p = DrawnPosition(vertex);
+        EXPECT_EQ(0.5f, std::abs(p[0] - 1));
+        EXPECT_EQ(0.5f, std::abs(p[1] - 2));
+        EXPECT_EQ(0.5f, std::abs(p[2] - 3));
+    }
+    device.ImmediateShape(1, 0, 0, 0, 2.0f);
+    ASSERT_EQ(2u, device.draws.size());
+    ASSERT_EQ(108u, device.draws[1].vertices.size());
+    for (const auto& vertex : device.draws[1].vertices)
+    {
+        const auto p = DrawnPosition(vertex);
+        EXPECT_NEAR(2.0f * 1.258408f, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 0.01f);
+    }
+    LogCapture log;
+    device.ImmediateShape(2, 0, 0, 0, 1);
+    EXPECT_EQ(2u, device.draws.size());
+    EXPECT_TRUE(log.Contains("Unknown ImmediateShape"));
+}
+
+// ---- Geometry jobs ----
+
+namespace
+{
+struct FillJob
+{
+    GeometryJobOutput output;
+    uint32_t value = 0;
+    std::atomic<int>* runs = nullptr;
+};
+
+void FillGeometryJob(void* data)
+{
+    auto* job = static_cast<FillJob*>(data);
+    if (job->output.vertexData != nullptr)
+        for (uint32_t i = 0; i < job->output.vertexSize / 4; ++i)
+            static_cast<uint32_t*>(job->output.vertexData)[i] = job->value + i;
+    if (job->output.indexData != nullptr)
+        for (uint32_t i = 0; i < job->output.indexSize / 2; ++i)
+            static_cast<uint16_t*>(job->output.indexData)[i] = static_cast<uint16_t>(job->value + i);
+    if (job->runs != nullptr)
+        job->runs->fetch_add(1);
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, GeometryJobsFillMappedRangesAndEndingTheHandleUnmapsThem)
+{
+    for (int workers : {0, 1, 4})
+    {
+        std::optional<ScopedJobQueue> queue;
+        if (workers != 0)
+            queue.emplace(workers);
+        GeometryMemoryDevice device;
+        GfxBuffer* vertices = device.CreateVertexBuffer();
+        GfxBuffer* indices = device.CreateIndexBuffer();
+        device.UpdateBuffer(vertices, 0, 0, 4096, nullptr, false);
+        device.UpdateBuffer(indices, 0, 0, 1024, nullptr, false);
+        std::atomic<int> runs{0};
+        std::vector<FillJob> jobs(100);
+        std::vector<GeometryJobInstruction> instructions(jobs.size());
+        for (size_t i = 0; i < jobs.size(); ++i)
+        {
+            jobs[i].value = uint32_t(i * 1000);
+            jobs[i].runs = &runs;
+            instructions[i] = {device.AllocateGeometryJobHandle(), &jobs[i].output,  vertices, uint32_t(i * 40), 40,
+                               i % 2 == 0 ? indices : nullptr,     uint32_t(i * 10), 10};
+        }
+        device.ScheduleGeometryJobs(FillGeometryJob, instructions.data(), int(instructions.size()));
+        for (const auto& instruction : instructions)
+            device.EndGeometryJob(instruction.handle);
+        EXPECT_EQ(100, runs.load()) << workers;
+        EXPECT_EQ(150u, device.endWrites.size()) << workers;
+        auto* memory = static_cast<GeometryMemoryDevice::MemoryBuffer*>(vertices);
+        EXPECT_FALSE(memory->mapped);
+        for (size_t i = 0; i < jobs.size(); ++i)
+        {
+            uint32_t word = 0;
+            std::memcpy(&word, memory->bytes.data() + i * 40 + 36, 4);
+            EXPECT_EQ(i * 1000 + 9, word) << i;
+        }
+        // An ended handle is stale: ending it again does nothing.
+        device.EndGeometryJob(instructions[0].handle);
+        EXPECT_EQ(150u, device.endWrites.size());
+        device.DeleteBuffer(vertices);
+        device.DeleteBuffer(indices);
+    }
+}
+
+TEST_F(GfxDeviceGeometry, AnUnmappedRangeReachesTheJobAsNullAndIsNeverEnded)
+{
+    GeometryMemoryDevice device;
+    GfxBuffer* vertices = device.CreateVertexBuffer();
+    device.UpdateBuffer(vertices, 0, 0, 64, nullptr, false);
+    FillJob job;
+    job.output.vertexData = &job; // overwritten by the device
+    // Beyond the buffer: the mapping fails.
+    const GeometryJobInstruction instruction{
+        device.AllocateGeometryJobHandle(), &job.output, vertices, 32, 64, nullptr, 0, 0};
+    device.ScheduleGeometryJobs(FillGeometryJob, &instruction, 1);
+    EXPECT_EQ(nullptr, job.output.vertexData);
+    EXPECT_EQ(64u, job.output.vertexSize);
+    device.EndGeometryJob(instruction.handle);
+    EXPECT_TRUE(device.endWrites.empty());
+    device.DeleteBuffer(vertices);
+}
+
+TEST_F(GfxDeviceGeometry, AJobWaitsForItsDependencyAndTheFrameEndFinishesOpenJobs)
+{
+    ScopedJobQueue queue(2);
+    GeometryMemoryDevice device;
+    GfxBuffer* vertices = device.CreateVertexBuffer();
+    device.UpdateBuffer(vertices, 0, 0, 16, nullptr, false);
+    // The dependency writes the value the geometry job copies.
+    struct Before
+    {
+        std::atomic<uint32_t> value{0};
+    } before;
+    JobFence dependency;
+    ScheduleJob(
+        dependency, [](void* data) { static_cast<Before*>(data)->value.store(4242); }, &before);
+    FillJob job;
+    job.output.dependency = dependency;
+    job.output.userData = &before;
+    const GeometryJobInstruction instruction{
+        device.AllocateGeometryJobHandle(), &job.output, vertices, 0, 16, nullptr, 0, 0};
+    device.ScheduleGeometryJobs(
+        [](void* data)
+        {
+            auto* output = static_cast<GeometryJobOutput*>(data);
+            const uint32_t value = static_cast<Before*>(output->userData)->value.load();
+            std::memcpy(output->vertexData, &value, 4);
+        },
+        &instruction, 1);
+    device.EndGeometryJobFrame();
+    SyncFence(dependency);
+    uint32_t written = 0;
+    std::memcpy(&written, static_cast<GeometryMemoryDevice::MemoryBuffer*>(vertices)->bytes.data(), 4);
+    EXPECT_EQ(4242u, written);
+    EXPECT_EQ(1u, device.endWrites.size());
+    // The frame end made every handle stale.
+    EXPECT_FALSE(device.IsGeometryJobHandleValid(instruction.handle));
+    device.DeleteBuffer(vertices);
+}
+
+namespace
+{
+struct ChunkJobs
+{
+    DynamicVBOGeometryJobData data;
+    DynamicVBOGeometryJobItem items[3];
+    std::atomic<int> combined{0};
+};
+
+void FillChunkItem(void* data, unsigned index)
+{
+    auto* jobs = static_cast<ChunkJobs*>(data);
+    const DynamicVBOGeometryJobItem& item = jobs->items[index];
+    if (item.vertexPointer != nullptr)
+        std::memset(item.vertexPointer, int(index + 1), size_t(item.vertexCount) * item.vertexStride);
+    for (uint32_t i = 0; item.indexPointer != nullptr && i < item.indexCount; ++i)
+        item.indexPointer[i] = static_cast<uint16_t>(index * 100 + i);
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, DynamicVBOJobsShareOneChunkAlignedToEachItemsStride)
+{
+    ScopedJobQueue queue(3);
+    GeometryMemoryDevice device;
+    ChunkJobs jobs;
+    jobs.data.items = jobs.items;
+    jobs.data.jobHandle = device.AllocateGeometryJobHandle();
+    jobs.items[0] = {nullptr, nullptr, 3, 6, 12, 0};
+    jobs.items[1] = {nullptr, nullptr, 2, 0, 16, 0};
+    jobs.items[2] = {nullptr, nullptr, 0, 3, 0, 0};
+    DynamicVBOChunkHandle chunk;
+    device.ScheduleDynamicVBOGeometryJobs(
+        FillChunkItem, [](void* data) { static_cast<ChunkJobs*>(data)->combined.fetch_add(1); }, &jobs, 3,
+        kPrimitiveTriangles, &chunk);
+    ASSERT_NE(nullptr, chunk.vertexPointer);
+    auto* base = static_cast<uint8_t*>(chunk.vertexPointer);
+    EXPECT_EQ(base, jobs.items[0].vertexPointer);
+    // 36 bytes rounded up to the next multiple of 16.
+    EXPECT_EQ(base + 48, jobs.items[1].vertexPointer);
+    EXPECT_EQ(nullptr, jobs.items[2].vertexPointer);
+    EXPECT_EQ(nullptr, jobs.items[1].indexPointer);
+    EXPECT_EQ(chunk.indexPointer + 6, jobs.items[2].indexPointer);
+    device.EndGeometryJob(jobs.data.jobHandle);
+    EXPECT_EQ(1, jobs.combined.load());
+    // The chunk was given back: drawing it reads what the jobs wrote.
+    const uint32_t channels = 1;
+    device.GetDynamicVBO()->DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+    ASSERT_EQ(1u, device.draws.size());
+    EXPECT_EQ(48u, device.draws[0].stride); // the least common multiple of 12 and 16
+    EXPECT_EQ(9u, device.draws[0].vertices.size());
+}
+
+// ---- Dynamic batching ----
+
+TEST_F(GfxDeviceGeometry, TheEligibilityTestKeepsTheVertexAndAttributeLimits)
+{
+    const DynamicBatchMeshInfo batchable{true, true};
+    struct Case
+    {
+        DynamicBatchMeshInfo mesh;
+        unsigned mask;
+        unsigned vertices;
+        bool expected;
+    };
+    const Case cases[] = {
+        {batchable, 0x7, 300, true},    // 3 channels × 300 = 900
+        {batchable, 0xF, 300, false},   // 4 channels × 300 = 1200
+        {batchable, 0x1, 301, false},   // too many vertices whatever the channels
+        {batchable, 0xF, 225, true},    // 4 × 225 = 900
+        {{false, true}, 0x1, 3, false}, // no index data
+        {{true, false}, 0x1, 3, false}, // the layout cannot be batched
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, GfxDevice::CanDynamicBatchMesh(c.mesh, c.mask, c.vertices))
+            << c.mask << " " << c.vertices;
+}
+
+namespace
+{
+// Position and a 4-byte colour: 16 bytes a vertex, batched without normals.
+struct BatchVertex
+{
+    float x, y, z;
+    uint32_t colour;
+};
+
+VertexDataSource BatchSource(const std::vector<BatchVertex>& vertices)
+{
+    VertexDataSource source;
+    source.vertices = vertices.data();
+    source.stride = sizeof(BatchVertex);
+    source.extraOffset = 12;
+    source.extraBytes = 4;
+    return source;
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, ABatchTransformsEachMeshAndDrawsThemAllInOneCall)
+{
+    GeometryMemoryDevice device;
+    const std::vector<BatchVertex> quad = {{0, 0, 0, 1}, {1, 0, 0, 2}, {1, 1, 0, 3}, {0, 1, 0, 4}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const ChannelAssignments channels{0x5};
+    device.BeginDynamicBatching(&channels, 0x5, sizeof(BatchVertex), nullptr, 400, 600, kPrimitiveTriangles);
+    for (int i = 0; i < 10; ++i)
+    {
+        Matrix4x4f transform;
+        transform.SetTranslate(Vector3f(float(i * 10), 0, 0));
+        device.DynamicBatchAddMesh(transform, BatchSource(quad), 0, 4, indices, 6, 0);
+    }
+    device.EndDynamicBatching(0);
+    ASSERT_EQ(1u, device.draws.size());
+    ASSERT_EQ(60u, device.draws[0].vertices.size());
+    for (int i = 0; i < 10; ++i)
+        for (int k = 0; k < 6; ++k)
+        {
+            BatchVertex drawn;
+            std::memcpy(&drawn, device.draws[0].vertices[size_t(i * 6 + k)].data(), sizeof drawn);
+            const BatchVertex& source = quad[indices[k]];
+            EXPECT_EQ(source.x + float(i * 10), drawn.x);
+            EXPECT_EQ(source.colour, drawn.colour);
+        }
+    const auto& draws = device.GetFrameStats().draws;
+    EXPECT_EQ(1, draws.dynamicBatches);
+    EXPECT_EQ(10, draws.dynamicBatchedMeshes);
+    EXPECT_EQ(20, draws.dynamicBatchedPrimitives);
+    EXPECT_EQ(40, draws.dynamicBatchedVertices);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(Matrix4x4f::identity[i], device.GetWorldMatrix()[i]) << i;
+}
+
+TEST_F(GfxDeviceGeometry, StripsJoinWithDegenerateTrianglesAndQuadsBecomeTriangles)
+{
+    {
+        GeometryMemoryDevice device;
+        const std::vector<BatchVertex> strip = {{0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}};
+        const uint16_t indices[3] = {0, 1, 2};
+        device.BeginDynamicBatching(nullptr, 0x1, sizeof(BatchVertex), nullptr, 100, 100, kPrimitiveTriangleStrip);
+        for (int i = 0; i < 2; ++i)
+        {
+            Matrix4x4f transform;
+            transform.SetTranslate(Vector3f(float(i * 10), 0, 0));
+            device.DynamicBatchAddMesh(transform, BatchSource(strip), 0, 3, indices, 3, 0);
+        }
+        device.EndDynamicBatching(0);
+        ASSERT_EQ(1u, device.draws.size());
+        // 3, then the joint (last, first new), the 3 new ones and the odd mesh's repeated last index.
+        std::vector<float> xs;
+        for (const auto& vertex : device.draws[0].vertices)
+            xs.push_back(DrawnPosition(vertex)[0]);
+        EXPECT_EQ((std::vector<float>{0, 0, 1, 1, 10, 10, 10, 11, 11}), xs);
+        // The second mesh's first real triangle starts at an even position: same winding as the first.
+        EXPECT_EQ(0u, (xs.size() - 4 - 1) % 2);
+    }
+    {
+        GeometryMemoryDevice device;
+        const std::vector<BatchVertex> quad = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}};
+        const uint16_t indices[4] = {0, 1, 2, 3};
+        device.BeginDynamicBatching(nullptr, 0x1, sizeof(BatchVertex), nullptr, 8, 8, kPrimitiveQuads);
+        device.DynamicBatchAddMesh(Matrix4x4f::identity, BatchSource(quad), 0, 4, indices, 4, 0);
+        device.DynamicBatchAddMesh(Matrix4x4f::identity, BatchSource(quad), 0, 4, indices, 4, 0);
+        device.EndDynamicBatching(0);
+        ASSERT_EQ(1u, device.draws.size());
+        EXPECT_EQ(kPrimitiveTriangles, device.draws[0].topology);
+        EXPECT_EQ(12u, device.draws[0].vertices.size());
+        EXPECT_EQ(4, device.GetFrameStats().draws.dynamicBatchedPrimitives);
+    }
+}
+
+TEST_F(GfxDeviceGeometry, WithoutAChunkTheBatchIgnoresItsMeshesAndItsEnd)
+{
+    GeometryMemoryDevice device;
+    device.failWrites = true;
+    const std::vector<BatchVertex> quad = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}};
+    const uint16_t indices[3] = {0, 1, 2};
+    device.BeginDynamicBatching(nullptr, 0x1, sizeof(BatchVertex), nullptr, 8, 8, kPrimitiveTriangles);
+    device.DynamicBatchAddMesh(Matrix4x4f::identity, BatchSource(quad), 0, 3, indices, 3, 0);
+    device.EndDynamicBatching(0);
+    EXPECT_TRUE(device.draws.empty());
+    EXPECT_EQ(0, device.GetFrameStats().draws.dynamicBatches);
+}
+
+TEST_F(GfxDeviceGeometry, AppendedGeometryAdvancesByItsLayoutsStrideAndRebasesIndices)
+{
+    struct Case
+    {
+        unsigned flags;
+        size_t stride;
+    };
+    for (const Case& c : {Case{0, 24}, Case{1u << 1, 36}, Case{(1u << 1) | (1u << 7), 52}})
+    {
+        std::vector<float> source(2 * c.stride / 4, 0.0f);
+        source[0] = 1;            // first vertex x
+        source[c.stride / 4] = 2; // second vertex x
+        std::vector<uint8_t> out(2 * c.stride + 8, 0xEE);
+        uint16_t indexOut[4] = {};
+        const uint16_t indices[3] = {0, 1, 1};
+        uint8_t* vertexWrite = out.data();
+        uint16_t* indexWrite = indexOut;
+        Matrix4x4f transform;
+        transform.SetTranslate(Vector3f(5, 0, 0));
+        GfxDevice::AppendTransformedGeometry(vertexWrite, indexWrite, c.flags, source.data(), transform, 2, indices, 3,
+                                             7);
+        EXPECT_EQ(out.data() + 2 * c.stride, vertexWrite) << c.flags;
+        EXPECT_EQ(indexOut + 3, indexWrite);
+        EXPECT_EQ(7, indexOut[0]);
+        EXPECT_EQ(8, indexOut[2]);
+        float x = 0;
+        std::memcpy(&x, out.data() + c.stride, 4);
+        EXPECT_EQ(7.0f, x) << c.flags;
+        EXPECT_EQ(0xEE, out[2 * c.stride]) << "nothing past the last vertex";
+    }
+}
+
+// ---- Through the client ----
+
+TEST_F(GfxDeviceGeometry, TheClientEndsOnlyItsOwnLiveHandlesAndTheRealDeviceUnmaps)
+{
+    for (bool threaded : {false, true})
+    {
+        GeometryMemoryDevice real;
+        {
+            GfxDeviceClient client(threaded, 0, 1 << 20);
+            client.AttachRealDevice(&real, false);
+            GfxBuffer* vertices = client.CreateVertexBuffer();
+            std::vector<uint8_t> zeros(64, 0);
+            client.UpdateBuffer(vertices, 0, 0, zeros.size(), zeros.data(), false);
+            FillJob job;
+            job.value = 77;
+            const GeometryJobInstruction instruction{
+                client.AllocateGeometryJobHandle(), &job.output, vertices, 0, 8, nullptr, 0, 0};
+            client.ScheduleGeometryJobs(FillGeometryJob, &instruction, 1);
+            client.EndGeometryJob(instruction.handle + (1u << 24)); // another version: stale
+            client.EndGeometryJob(instruction.handle);
+            client.EndGeometryJob(instruction.handle); // already ended
+            client.Finish();
+            EXPECT_EQ(1u, real.endWrites.size()) << threaded;
+            auto* memory = static_cast<GeometryMemoryDevice::MemoryBuffer*>(GetRealBuffer(vertices));
+            ASSERT_NE(nullptr, memory);
+            uint32_t first = 0;
+            std::memcpy(&first, memory->bytes.data(), 4);
+            EXPECT_EQ(77u, first) << threaded;
+            client.DeleteBuffer(vertices);
+            client.Finish();
+        }
+    }
+}
