@@ -10,6 +10,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/HalfConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -235,13 +236,12 @@ struct CanvasBuildState
     // References taken for the jobs, one per element with mesh data, given back when the build ends.
     std::vector<SharedMeshData*> meshReferences;
 
-    CanvasGeometryJobRecord job;
+    GeometryJobOutput job;
     JobFence batchFence;
 };
 
-CanvasGeometryJobRecord& GetBuildJobRecord(CanvasBuildState& state)
+GeometryJobOutput& GetBuildJobOutput(CanvasBuildState& state)
 {
-    state.job.state = &state;
     return state.job;
 }
 
@@ -511,12 +511,12 @@ Vector3f TransformDirection(const Matrix4x4f& m, float inverseScale, const Vecto
 
 void WriteCanvasGeometry(CanvasBuildState& state)
 {
-    auto* vertexOut = static_cast<uint8_t*>(state.job.output.vertexData);
-    auto* indexOut = static_cast<uint16_t*>(state.job.output.indexData);
+    auto* vertexOut = static_cast<uint8_t*>(state.job.vertexData);
+    auto* indexOut = static_cast<uint16_t*>(state.job.indexData);
     if (vertexOut == nullptr || indexOut == nullptr)
         return;
-    const size_t vertexCapacity = state.job.output.vertexBytes / kCanvasVertexStride;
-    const size_t indexCapacity = state.job.output.indexBytes / 2;
+    const size_t vertexCapacity = state.job.vertexSize / kCanvasVertexStride;
+    const size_t indexCapacity = state.job.indexSize / 2;
     size_t v = 0;
     size_t k = 0;
     for (const BatchedElement& element : state.batched)
@@ -637,8 +637,10 @@ void WaitForBatches(CanvasBatchData& data)
     SyncFence(data.batchFence);
     if (data.geometryJobHandle != 0)
     {
-        EndCanvasGeometryJob(data.geometryJobHandle);
+        if (data.geometryDevice != nullptr)
+            data.geometryDevice->EndGeometryJob(data.geometryJobHandle);
         data.geometryJobHandle = 0;
+        data.geometryDevice = nullptr;
     }
     if (data.pendingBuild != nullptr)
     {
@@ -730,8 +732,11 @@ void ScheduleBatchBuild(CanvasBatchData& data, int32_t elementCount, const Canva
         state->batchFence = data.batchFence;
     }
     if (device != nullptr && data.vertexBuffer != nullptr && data.indexBuffer != nullptr)
+    {
+        data.geometryDevice = device;
         data.geometryJobHandle = ScheduleCanvasGeometryJob(*device, *state, data.vertexBuffer,
                                                            static_cast<uint32_t>(vertexTotal) * kCanvasVertexStride,
                                                            data.indexBuffer, static_cast<uint32_t>(indexTotal) * 2);
+    }
 }
 } // namespace UI

@@ -9,6 +9,7 @@
 #include "Runtime/UI/CanvasElements.h"
 
 class GfxBuffer;
+class GfxDevice;
 class ShaderPropertySheet;
 struct VertexDeclaration;
 
@@ -48,6 +49,8 @@ struct CanvasBatchData
     VertexDeclaration* vertexDeclaration = nullptr;
     JobFence batchFence;
     uint32_t geometryJobHandle = 0;
+    // The device the geometry job was handed to; its handle is ended there.
+    GfxDevice* geometryDevice = nullptr;
     // The build whose geometry is yet to be written; finished by the wait on the geometry job.
     CanvasBuildState* pendingBuild = nullptr;
 };
