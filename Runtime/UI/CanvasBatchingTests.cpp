@@ -229,6 +229,25 @@ TEST_F(CanvasBatchingTest, TwoApartImagesShareOneDrawCallAndTheirGeometryLandsIn
     EXPECT_EQ(m_Device.writesBegun, m_Device.writesEnded) << "every mapped range was given back";
 }
 
+TEST_F(CanvasBatchingTest, TheGeometryJobRunsOnTheDeviceUntilItsHandleIsEnded)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    MakeImage("A", *canvas.GetRectTransform(), MakeQuadMesh(0, 0, 10, 10), MakeMaterial());
+    UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    UI::CanvasBatchData& data = canvas.GetBatchData();
+    const uint32_t handle = data.geometryJobHandle;
+    ASSERT_NE(0u, handle);
+    EXPECT_TRUE(m_Device.IsGeometryJobHandleValid(handle));
+    EXPECT_EQ(2, m_Device.writesBegun - m_Device.writesEnded) << "both ranges mapped until the wait";
+    UI::WaitForBatches(data);
+    EXPECT_FALSE(m_Device.IsGeometryJobHandleValid(handle));
+    EXPECT_EQ(m_Device.writesBegun, m_Device.writesEnded);
+    EXPECT_EQ(nullptr, data.pendingBuild);
+    // Releasing after the wait finds nothing left to end.
+    UI::ReleaseBatchData(data);
+    EXPECT_EQ(nullptr, data.vertexBuffer);
+}
+
 TEST_F(CanvasBatchingTest, ImageTextImageGiveThreeDrawCalls)
 {
     Canvas& canvas = MakeCanvas("Root");
