@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -343,6 +344,68 @@ TEST_F(CanvasBatchingTest, ASubMeshTooLargeForOneDrawCallIsSkippedWithOneWarning
     const UI::CanvasBatchData& data = canvas.GetBatchData();
     ASSERT_EQ(1, data.drawCallCount);
     EXPECT_EQ(4u, data.drawCalls[0].range.vertexCount);
+}
+
+TEST_F(CanvasBatchingTest, UndrawableElementsAreLeftOut)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(CanvasRenderer&, Material&);
+    };
+    const Case cases[] = {
+        {"culled", [](CanvasRenderer& r, Material&) { r.SetCull(true); }},
+        {"transparent colour", [](CanvasRenderer& r, Material&) { r.SetColor(ColorRGBAf(1, 1, 1, 0)); }},
+        {"no material", [](CanvasRenderer& r, Material&) { r.SetMaterial(nullptr, 0); }},
+        {"destroyed material", [](CanvasRenderer&, Material& m) { DestroyAndFreeObject(&m); }},
+        {"no mesh", [](CanvasRenderer& r, Material&) { r.SetMesh(nullptr); }},
+    };
+    for (const Case& c : cases)
+    {
+        Canvas& canvas = MakeCanvas("Root");
+        Material& shared = MakeMaterial();
+        Material& own = MakeMaterial();
+        MakeImage("Kept", *canvas.GetRectTransform(), MakeQuadMesh(0, 0, 10, 10), shared);
+        CanvasRenderer& spoilt = MakeImage("Spoilt", *canvas.GetRectTransform(), MakeQuadMesh(50, 0, 10, 10), own);
+        c.spoil(spoilt, own);
+        UpdateCanvases();
+        const UI::CanvasBatchData& data = canvas.GetBatchData();
+        ASSERT_EQ(1, data.drawCallCount) << c.name;
+        EXPECT_EQ(4u, data.drawCalls[0].range.vertexCount) << c.name;
+        EXPECT_EQ(shared.GetInstanceID(), data.batches[0].materialID) << c.name;
+        DestroyGameObjectHierarchy(canvas.GetGameObject());
+    }
+}
+
+TEST_F(CanvasBatchingTest, ClippingSplitsDrawCallsAndSetsTheClipRectangle)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    Material& material = MakeMaterial();
+    MakeImage("Open", *canvas.GetRectTransform(), MakeQuadMesh(0, 0, 10, 10), material);
+    CanvasRenderer& clipped = MakeImage("Clipped", *canvas.GetRectTransform(), MakeQuadMesh(50, 0, 10, 10), material);
+    clipped.EnableRectClipping(Rectf{5.0f, 6.0f, 100.0f, 50.0f});
+    UpdateCanvases();
+    const UI::CanvasBatchData& data = canvas.GetBatchData();
+    ASSERT_EQ(2, data.drawCallCount);
+    for (const UI::CanvasDrawCall& call : data.drawCalls)
+    {
+        const ShaderPropertySheet& sheet = *call.properties;
+        const float use = sheet.GetFloatAt(sheet.FindPropertyIndex(FastPropertyName("_UseClipRect"), kShaderPropFloat));
+        const Vector4f rect =
+            sheet.GetVectorAt(sheet.FindPropertyIndex(FastPropertyName("_ClipRect"), kShaderPropVector));
+        if (use == 1.0f)
+            EXPECT_EQ(Vector4f(5.0f, 6.0f, 105.0f, 56.0f), rect);
+        else
+            EXPECT_TRUE(std::isinf(rect.x) && rect.x < 0 && std::isinf(rect.z) && rect.z > 0);
+    }
+}
+
+TEST(CanvasBatchColour, GammaToLinearFollowsItsFourRanges)
+{
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f}, {0.04045f, 0.04045f / 12.92f}, {0.5f, 0.21404114f}, {1.0f, 1.0f}, {2.0f, 4.5947938f}};
+    for (const auto& [in, out] : cases)
+        EXPECT_NEAR(out, UI::CanvasGammaToLinear(in), 1e-5f) << in;
 }
 
 // ---- The build straight from elements
