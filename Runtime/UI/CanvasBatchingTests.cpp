@@ -109,7 +109,7 @@ std::vector<int32_t> BruteForceDepths(const std::vector<BatchRecord>& records)
 
 // ---- Depths
 
-TEST(CanvasBatchDepths, ThePartExamplesGiveTheirDepths)
+TEST(CanvasBatchDepths, TypicalLayoutsGiveTheirDepths)
 {
     struct Case
     {
