@@ -156,6 +156,9 @@ SaveGameManager* SaveGameManager::New(const std::string& folder, const std::stri
 
 std::string SaveGameManager::DefaultSaveFolder(const std::string& bundleId, const std::string& folderName)
 {
+    // Tests and side-by-side runs keep their saves out of the user's folder.
+    if (const char* redirected = std::getenv(kSaveFolderVariable); redirected != nullptr && redirected[0] == '/')
+        return redirected;
     const char* data = std::getenv("XDG_DATA_HOME");
     std::string base;
     if (data != nullptr && data[0] == '/')
