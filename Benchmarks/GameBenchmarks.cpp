@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1459,8 +1458,18 @@ BENCHMARK(BM_GamePlainCopyWorldRecord)->Arg(50)->Arg(500)->ArgName("N")->Unit(be
 // The whole saved game of the same worlds with their relations built (N × (N - 1) / 2 pair records):
 // the header and the sixteen records written and put on disk as a slot's save does (a temporary file,
 // synced and renamed over the slot), and the file parsed whole and applied back over the live owners as
-// a load does. The reference writes the same bytes with a plain write and sync, and copies them: the
-// floor of saving and of reading that much data.
+// a load does. The references write the same bytes with a plain write and sync, and read them back with
+// a plain read: the floors of saving and of loading that much data.
+// The whole file in one read, as the save-game manager reads a slot.
+std::vector<uint8_t> GameBenchReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> bytes(file ? static_cast<size_t>(file.tellg()) : 0);
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
 struct GameSessionSaveBench
 {
     explicit GameSessionSaveBench(int64_t nations) : world(nations)
@@ -1556,8 +1565,7 @@ void BM_GameLoadSession(benchmark::State& state)
     logger->set_logEnabled(false); // provinces without views are reported on each load
     for (auto _ : state)
     {
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes = GameBenchReadFile(path);
         const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, bench.world.engine.index, nullptr);
         if (parsed.contents == nullptr)
         {
@@ -1596,6 +1604,31 @@ void BM_GamePlainWriteSessionFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
 }
 BENCHMARK(BM_GamePlainWriteSessionFile)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainReadSessionFile(benchmark::State& state)
+{
+    GameSessionSaveBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    const std::string path = bench.folder + "/plain.sav";
+    std::string error;
+    if (!Game::SaveGameManager::WriteFileAtomically(path, saved, error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state)
+    {
+        const std::vector<uint8_t> bytes = GameBenchReadFile(path);
+        if (bytes.size() != saved.size())
+            state.SkipWithError("the plain file was not read whole");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+    state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
+}
+BENCHMARK(BM_GamePlainReadSessionFile)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
 
 // ---- Wars ----------------------------------------------------------------------------------------------
 // Ten years of days of N nations with W running wars (pairs of nations, each front fighting from its
