@@ -15,9 +15,14 @@
 #include <benchmark/benchmark.h>
 #include <gc/gc.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +33,8 @@
 
 #include "Benchmarks/GameNationsBenchEngine.h"
 #include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Data/Text/TextTableParser.h"
@@ -1447,6 +1454,181 @@ void BM_GamePlainCopyWorldRecord(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
 }
 BENCHMARK(BM_GamePlainCopyWorldRecord)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+// The whole saved game of the same worlds with their relations built (N × (N - 1) / 2 pair records):
+// the header and the sixteen records written and put on disk as a slot's save does (a temporary file,
+// synced and renamed over the slot), and the file parsed whole and applied back over the live owners as
+// a load does. The references write the same bytes with a plain write and sync, and read them back with
+// a plain read: the floors of saving and of loading that much data.
+// The whole file in one read, as the save-game manager reads a slot.
+std::vector<uint8_t> GameBenchReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> bytes(file ? static_cast<size_t>(file.tellg()) : 0);
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+struct GameSessionSaveBench
+{
+    explicit GameSessionSaveBench(int64_t nations) : world(nations)
+    {
+        relations = world.engine.AddAwakeScripted<Game::NationRelations>("Relations");
+        if (relations != nullptr)
+        {
+            relations->BindWorld(world.engine.registry, nullptr);
+            relations->Rebuild();
+        }
+        owners.clock = world.days.clock;
+        owners.registry = world.engine.registry;
+        owners.playerNationIndex = 0;
+        owners.scenarioId = scriptrt::StringNew("bench");
+        owners.relations = relations;
+        header.scenarioId = "bench";
+        header.scenarioNameKey = "scenario.bench";
+        header.nationName = "n0";
+        header.gameDateText = "1 January 1910";
+        header.savedAt = {2017, 12, 31, 23, 59, 58};
+        header.savedAtText = Game::SaveGameFile::FormatSavedAt(header.savedAt);
+        std::string pattern = "/tmp/vanto-bench-saves-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr)
+            folder = pattern;
+    }
+    ~GameSessionSaveBench()
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (relations != nullptr && !folder.empty() &&
+            world.engine.registry->GetNations().size() == world.engine.world.nations.size())
+            return true;
+        state.SkipWithError("a nation or the relations made no script instance, or no folder");
+        return false;
+    }
+
+    std::vector<uint8_t> Bytes() const
+    {
+        Game::BinaryWriter writer;
+        Game::SaveGameFile::WriteHeader(writer, header);
+        Game::SaveGameFile::WriteBody(writer, owners);
+        return {writer.Bytes().begin(), writer.Bytes().end()};
+    }
+
+    GameSaveBenchWorld world;
+    Game::NationRelations* relations = nullptr;
+    Game::SaveOwners owners;
+    Game::SaveHeaderValues header;
+    std::string folder;
+};
+
+void BM_GameSaveSession(benchmark::State& state)
+{
+    GameSessionSaveBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const std::string path = bench.folder + "/slot.sav";
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        Game::BinaryWriter writer;
+        Game::SaveGameFile::WriteHeader(writer, bench.header);
+        Game::SaveGameFile::WriteBody(writer, bench.owners);
+        std::string error;
+        if (!Game::SaveGameManager::WriteFileAtomically(path, writer.Bytes(), error))
+            state.SkipWithError(error.c_str());
+        bytes = writer.Bytes().size();
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_GameSaveSession)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GameLoadSession(benchmark::State& state)
+{
+    GameSessionSaveBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    const std::string path = bench.folder + "/slot.sav";
+    std::string error;
+    if (!Game::SaveGameManager::WriteFileAtomically(path, saved, error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+    logger->set_logEnabled(false); // provinces without views are reported on each load
+    for (auto _ : state)
+    {
+        const std::vector<uint8_t> bytes = GameBenchReadFile(path);
+        const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, bench.world.engine.index, nullptr);
+        if (parsed.contents == nullptr)
+        {
+            state.SkipWithError(parsed.error.c_str());
+            break;
+        }
+        Game::SaveGameFile::ApplyBody(bench.owners, *parsed.contents);
+    }
+    logger->set_logEnabled(true);
+    if (bench.Bytes() != saved)
+        state.SkipWithError("the loaded game does not save back to the same bytes");
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+    state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
+}
+BENCHMARK(BM_GameLoadSession)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainWriteSessionFile(benchmark::State& state)
+{
+    GameSessionSaveBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    const std::string path = bench.folder + "/plain.sav";
+    for (auto _ : state)
+    {
+        std::vector<uint8_t> copy(saved.begin(), saved.end());
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written = file != nullptr && std::fwrite(copy.data(), 1, copy.size(), file) == copy.size() &&
+                             std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        if (file != nullptr)
+            std::fclose(file);
+        if (!written)
+            state.SkipWithError("the plain file was not written");
+    }
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+    state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
+}
+BENCHMARK(BM_GamePlainWriteSessionFile)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainReadSessionFile(benchmark::State& state)
+{
+    GameSessionSaveBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    const std::string path = bench.folder + "/plain.sav";
+    std::string error;
+    if (!Game::SaveGameManager::WriteFileAtomically(path, saved, error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state)
+    {
+        const std::vector<uint8_t> bytes = GameBenchReadFile(path);
+        if (bytes.size() != saved.size())
+            state.SkipWithError("the plain file was not read whole");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+    state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
+}
+BENCHMARK(BM_GamePlainReadSessionFile)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
 
 // ---- Wars ----------------------------------------------------------------------------------------------
 // Ten years of days of N nations with W running wars (pairs of nations, each front fighting from its

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationTemplate.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/JpegCodec.h"
@@ -43,6 +46,7 @@
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/SerializedSubProgram.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
@@ -968,9 +972,30 @@ void WriteDiplomacySeeds()
     Seed("event_record", "two_sided_stage", stage);
 }
 
+// Record 2's nations as the game's snapshot writer writes them: three main nations with default modules
+// and a definition key each (the first the player's), no rebel nations.
+std::vector<uint8_t> SaveSeedNations()
+{
+    Game::BinaryWriter writer;
+    writer.WriteInt32(3); // main nations
+    writer.WriteInt32(3); // their counter
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Game::NationTemplate* snapshot = Game::NationTemplate::New();
+        snapshot->nationIndex = i;
+        snapshot->isPlayer = i == 0;
+        snapshot->definition->key = scriptrt::StringNew(("n" + std::to_string(i)).c_str());
+        snapshot->flagName = scriptrt::StringNew("");
+        snapshot->WriteTo(writer);
+    }
+    writer.WriteInt32(0); // rebel nations
+    writer.WriteInt32(0); // their counter
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
 // The save-file target: a whole saved game of a scenario without nations (header, clock, registry,
 // blocs, the empty records of the owners still to come, relations), the same with two hand-overs and
-// a relation record, and one cut short.
+// a relation record, one with three nations' snapshots, and one cut short.
 void WriteSaveFileSeeds()
 {
     std::vector<uint8_t> header;
@@ -980,15 +1005,16 @@ void WriteSaveFileSeeds()
     for (int32_t value : {31, 12, 2017, 23, 59, 58})
         AppendSeedInt(header, value);
     header.push_back(0);
-    const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation)
+    const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
+    const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
+                                const std::vector<uint8_t>& nations)
     {
         std::vector<uint8_t> bytes = header;
         for (int32_t value : {59, 2, 1, 3, 1900, 1}) // day, months, day of month, month, year, speed
             AppendSeedInt(bytes, value);
         AppendSeedInt(bytes, 0); // the player's index
         AppendSeedText(bytes, "sample");
-        for (int32_t value : {0, 0, 0, 0}) // no main nations, no rebel nations, their counters
-            AppendSeedInt(bytes, value);
+        bytes.insert(bytes.end(), nations.begin(), nations.end());
         AppendSeedInt(bytes, static_cast<int32_t>(transfers.size()));
         for (const auto& [from, to] : transfers)
         {
@@ -1024,9 +1050,10 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 120); // the pact day
         return bytes;
     };
-    Seed("save_file", "no_nations", body({}, false));
-    const std::vector<uint8_t> handed = body({{0, 1}, {3, -1}}, true);
+    Seed("save_file", "no_nations", body({}, false, noNations));
+    const std::vector<uint8_t> handed = body({{0, 1}, {3, -1}}, true, noNations);
     Seed("save_file", "hand_overs_and_a_relation", handed);
+    Seed("save_file", "three_nations", body({{0, 1}, {2, -1}}, true, SaveSeedNations()));
     Seed("save_file", "cut_short", std::vector<uint8_t>(handed.begin(), handed.begin() + 150));
 }
 } // namespace

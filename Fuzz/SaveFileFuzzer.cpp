@@ -1,6 +1,8 @@
 // Reads the input as a whole saved game, as a slot's file is read before anything is applied: any
 // bytes either parse into a complete set of records, which must hold no more nations, hand-overs and
-// relation records than the input had bytes for, or are refused with the record named.
+// relation records than the input had bytes for, or are refused with the record named. Nothing is
+// applied: that needs a running session (scenario, prefabs, world index, live nations) made afresh for
+// every input; the session tests apply every cut and forged count of a real save instead.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

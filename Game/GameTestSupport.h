@@ -6,14 +6,18 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace gametestsupport
 {
@@ -57,6 +61,9 @@ protected:
     {
         ScriptingApiEngineTest::SetUp();
         SeedEngineRandom(kGameTestSeed);
+        // A session that starts makes its save folder: each test's goes to a folder of its own.
+        ASSERT_TRUE(m_SaveFolder.Create("game-saves"));
+        m_SaveFolderVariable.emplace(Game::SaveGameManager::kSaveFolderVariable, m_SaveFolder.GetPath().c_str());
     }
 
     void TearDown() override
@@ -67,13 +74,28 @@ protected:
         m_Scripts.clear();
         // Native records that managed objects own (coroutines, say) go with their finalisers.
         scriptrt::CollectFull();
+        m_SaveFolderVariable.reset();
         ScriptingApiEngineTest::TearDown();
     }
+
+    // The folder the session's save-game manager uses in this test.
+    const std::string& GetSaveFolder() const { return m_SaveFolder.GetPath(); }
 
     // A behaviour of the game class on a game object that stands for a prefab: as in a bundle, its
     // script is an asset, so that a copy made by the engine's instantiate is of the class and carries
     // the registered fields. Awake runs when `active`.
     NovaBehaviour& MakePrefab(scriptrt::Class* klass, const char* name, bool active = true)
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, false, 0, {"Transform"});
+        Track(gameObject);
+        NovaBehaviour& behaviour = AddPrefabBehaviour(gameObject, klass);
+        if (active)
+            gameObject.Activate();
+        return behaviour;
+    }
+
+    // One more behaviour of the game class on a prefab's game object (awake at once when it is active).
+    NovaBehaviour& AddPrefabBehaviour(GameObject& gameObject, scriptrt::Class* klass)
     {
         NovaScript*& script = m_Scripts[klass];
         if (script == nullptr)
@@ -82,14 +104,10 @@ protected:
             script->Init(EngineString(), klass->name.c_str(), klass->nameSpace.c_str(), "Game.dll", false);
             script->AfterDataRead();
         }
-        GameObject& gameObject = CreateGameObjectWithHideFlags(name, false, 0, {"Transform"});
-        Track(gameObject);
         EngineString error;
         auto* behaviour = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
         EXPECT_NE(nullptr, behaviour) << error.c_str();
         behaviour->SetScript(script->GetInstanceID());
-        if (active)
-            gameObject.Activate();
         return *behaviour;
     }
 
@@ -102,5 +120,7 @@ protected:
 
 private:
     std::map<scriptrt::Class*, NovaScript*> m_Scripts; // one script asset per prefab class
+    TemporaryFolder m_SaveFolder;
+    std::optional<ScopedEnvironment> m_SaveFolderVariable;
 };
 } // namespace gametestsupport

@@ -1,5 +1,6 @@
 #include "Game/Data/SceneFlow.h"
 
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -9,8 +10,8 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // The loading screen's show and fade-outs, the analytics screen period of GoToMenu, the text table's
-// reload of a language change and the save roads (a pending save slot, the save routine) join here
-// once their classes exist.
+// reload of a language change and the save routine (its panel and two frames) join here once their
+// classes exist.
 
 namespace Game
 {
@@ -47,6 +48,7 @@ void SceneFlow::Awake()
     s_SceneFlowInstance = this;
     VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
     // 3.
+    m_PendingSave = SaveSlot::New(scriptrt::StringNew(""));
     m_Subscribed = true;
     m_SceneLoadedHandler = VantoEngine::SceneManagement::SceneLoadedAction::FromFunction<&SceneFlowSceneLoaded>(this);
     VantoEngine::SceneManagement::SceneManager::add_sceneLoaded(m_SceneLoadedHandler);
@@ -83,26 +85,47 @@ void SceneFlow::LoadScene(scriptrt::String* name)
 
 void SceneFlow::StartNewGameScene()
 {
+    m_LoadFromSave = false;
     LoadScene(gameScene);
+}
+
+void SceneFlow::LoadSavedGame(SaveSlot* slot)
+{
+    m_LoadFromSave = true;
+    // A copy: the screens may rescan their slot list before the scene has loaded.
+    if (slot != m_PendingSave)
+        Checked::Ref(m_PendingSave, "the pending save").CopyFrom(Checked::Ref(slot, "the slot to load"));
+    LoadScene(gameScene);
+}
+
+void SceneFlow::LoadSavedGameViaTransition(SaveSlot* slot)
+{
+    m_LoadFromSave = true;
+    if (slot != m_PendingSave)
+        Checked::Ref(m_PendingSave, "the pending save").CopyFrom(Checked::Ref(slot, "the slot to load"));
+    LoadScene(transitionScene);
 }
 
 void SceneFlow::StartScenarioViaTransition(scriptrt::String* scenario)
 {
+    m_LoadFromSave = false;
     pendingScenario = scenario;
     LoadScene(transitionScene);
 }
 
 void SceneFlow::ReloadForLanguage()
 {
+    m_LoadFromSave = false;
     m_ReloadLanguage = true;
     LoadScene(transitionScene);
 }
 
-void SceneFlow::EnterFromTransition(scriptrt::ManagedObject* saveSlot)
+void SceneFlow::EnterFromTransition(SaveSlot* saveSlot)
 {
-    // Only new games come through here until saved games exist.
-    GAME_ASSERT(saveSlot == nullptr);
-    StartNewGameScene();
+    if (saveSlot != nullptr)
+        LoadSavedGame(saveSlot);
+    else
+        StartNewGameScene();
 }
 
 void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
@@ -111,10 +134,13 @@ void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
     static_cast<void>(mode);
     scriptrt::String* name = scene.get_name();
     if (scriptrt::StringEquals(name, menuScene))
-        StartCoroutine(PrepareSessionWhenReady(kEnterMenu, nullptr));
+        StartCoroutine(PrepareSessionWhenReady(kEnterMenu, nullptr, nullptr));
     else if (scriptrt::StringEquals(name, gameScene))
     {
-        StartCoroutine(PrepareSessionWhenReady(kEnterNewGame, pendingScenario));
+        if (m_LoadFromSave)
+            StartCoroutine(PrepareSessionWhenReady(kEnterSavedGame, m_PendingSave, nullptr));
+        else
+            StartCoroutine(PrepareSessionWhenReady(kEnterNewGame, nullptr, pendingScenario));
         pendingScenario = nullptr;
     }
     else if (scriptrt::StringEquals(name, transitionScene))
@@ -125,15 +151,16 @@ void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
             GoToMenu();
         }
         else
-            StartCoroutine(PrepareSessionWhenReady(kEnterTransition, nullptr));
+            StartCoroutine(
+                PrepareSessionWhenReady(kEnterTransition, m_LoadFromSave ? m_PendingSave : nullptr, nullptr));
     }
 }
 
-scriptrt::Enumerator SceneFlow::PrepareSessionWhenReady(int32_t mode, scriptrt::String* scenario)
+scriptrt::Enumerator SceneFlow::PrepareSessionWhenReady(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenario)
 {
     while (GameSession::GetCurrent() == nullptr || !GameSession::GetCurrent()->IsStartUpComplete())
         co_yield VantoEngine::WaitForEndOfFrame::New();
-    GameSession::GetCurrent()->PrepareForScene(mode, nullptr, scenario);
+    GameSession::GetCurrent()->PrepareForScene(mode, saveSlot, scenario);
 }
 
 SCRIPTRT_CLASS(SceneFlow, "Game.dll", "Game", "SceneFlow", VantoEngine::NovaBehaviour)

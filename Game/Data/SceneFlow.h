@@ -19,6 +19,8 @@ class GameObject;
 
 namespace Game
 {
+class SaveSlot;
+
 class SceneFlow : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(SceneFlow)
@@ -52,6 +54,9 @@ public:
     static bool HasInstance();
 
     scriptrt::String* GetNoticeText() const { return noticeText; }
+    // The slot the next game-scene entry loads when IsLoadingFromSave (a copy, made in Awake).
+    SaveSlot* GetPendingSave() const { return m_PendingSave; }
+    bool IsLoadingFromSave() const { return m_LoadFromSave; }
     scriptrt::String* GetNoticeFormat() const { return noticeFormat; }
     bool IsSubscribed() const { return m_Subscribed; }
     VantoEngine::AsyncOperation* GetLoadOperation() const { return m_LoadOperation; }
@@ -60,19 +65,25 @@ public:
     // Starts loading the scene as the single scene unless it is the active one.
     void LoadScene(scriptrt::String* name);
     void StartNewGameScene();
+    // The game scene, which then loads a copy of the slot (from the menu).
+    void LoadSavedGame(SaveSlot* slot);
+    // The same through the transition scene (while a game runs).
+    void LoadSavedGameViaTransition(SaveSlot* slot);
     void StartScenarioViaTransition(scriptrt::String* scenario);
     void ReloadForLanguage();
-    // The transition scene's way on: the game scene for a new game.
-    void EnterFromTransition(scriptrt::ManagedObject* saveSlot);
+    // The transition scene's way on: the game scene, loading the slot when there is one.
+    void EnterFromTransition(SaveSlot* saveSlot);
 
     // The session's reaction to a loaded scene, by its name (menu, game, transition; others nothing).
     void OnSceneLoaded(VantoEngine::SceneManagement::Scene scene, VantoEngine::SceneManagement::LoadSceneMode mode);
 
 private:
     // The session is told once its start-up has completed: the first scene loads before it has.
-    scriptrt::Enumerator PrepareSessionWhenReady(int32_t mode, scriptrt::String* scenario);
+    scriptrt::Enumerator PrepareSessionWhenReady(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenario);
 
     bool m_Subscribed = false;
+    bool m_LoadFromSave = false;
+    SaveSlot* m_PendingSave = nullptr;
     bool m_ReloadLanguage = false;
     VantoEngine::AsyncOperation* m_LoadOperation = nullptr;
     VantoEngine::SceneManagement::SceneLoadedAction* m_SceneLoadedHandler = nullptr;

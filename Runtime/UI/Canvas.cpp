@@ -21,6 +21,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 namespace UI
 {
@@ -74,6 +75,20 @@ bool CanvasStillRegistered(const Object* object, int32_t instanceID)
     return instanceID == 0 || FindObjectInRegistry(instanceID) == object;
 }
 
+// Renderers of this canvas only: the walk does not enter nested canvases.
+void MarkRenderersCanvasMoved(Transform& transform, bool isCanvasNode)
+{
+    GameObject* gameObject = transform.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    if (!isCanvasNode && gameObject->QueryComponentByType(&TypeOf::Canvas) != nullptr)
+        return;
+    if (auto* renderer = static_cast<CanvasRenderer*>(gameObject->QueryComponentByType(&TypeOf::CanvasRenderer)))
+        renderer->SetCanvasMoved();
+    for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
+        MarkRenderersCanvasMoved(transform.GetChild(i), false);
+}
+
 bool NearlyEqual(const Vector3f& a, const Vector3f& b)
 {
     return a == b;
@@ -85,7 +100,10 @@ void SetCanvasGeometryHooks(const CanvasGeometryHooks& hooks)
     s_GeometryHooks = hooks;
 }
 
-Canvas::Canvas(MemLabelIdentifier label) : Behaviour(label), m_ChildCanvases(kMemDefault) {}
+Canvas::Canvas(MemLabelIdentifier label) : Behaviour(label), m_ChildCanvases(kMemDefault)
+{
+    m_ElementData.owner = this;
+}
 
 Canvas::~Canvas() = default;
 
@@ -586,9 +604,15 @@ void Canvas::OnTransformChanged(int32_t mask)
         UpdateParentCanvas();
     if ((mask & kSiblingOrderChanged) != 0 && m_Parent != nullptr)
         m_Parent->FlagForRecollection();
-    // The renderers' canvas-moved marks belong to the geometry stage, which sees the rebuild flag.
+    if (GameObject* gameObject = GetGameObjectPtr())
+        if (Transform* transform = gameObject->QueryTransform())
+            MarkRenderersCanvasMoved(*transform, true);
     RecomputeWorldToCanvas();
-    FlagForRecollectionAndRebuild();
+    // Elements live in the root's space: a moving root keeps its batches, a nested canvas moving inside
+    // its root changes its renderers' geometry there.
+    MarkBoundsDirty();
+    if (m_Parent != nullptr)
+        FlagForRebuild();
 }
 
 void Canvas::OnCanvasHierarchyChanged()

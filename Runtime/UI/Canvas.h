@@ -6,6 +6,8 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasElements.h"
 
 class Camera;
 class RectTransform;
@@ -91,19 +93,19 @@ public:
     MinMaxAABB GetBounds();
     void MarkBoundsDirty() { m_BoundsDirty = true; }
     // What the geometry stage (re-collection of renderers, rebuild of batches) has yet to do.
-    bool NeedsRecollection() const { return m_NeedsRecollection; }
-    bool NeedsRebuild() const { return m_NeedsRebuild; }
-    void FlagForRecollectionAndRebuild()
-    {
-        m_NeedsRecollection = true;
-        m_NeedsRebuild = true;
-    }
-    void FlagForRecollection() { m_NeedsRecollection = true; }
-    void ClearGeometryFlags()
-    {
-        m_NeedsRecollection = false;
-        m_NeedsRebuild = false;
-    }
+    bool NeedsRecollection() const { return (m_ElementData.flags & kCanvasRecollectElements) != 0; }
+    bool NeedsRebuild() const { return (m_ElementData.flags & kCanvasRebuildBatches) != 0; }
+    void FlagForRecollectionAndRebuild() { m_ElementData.flags |= kCanvasRecollectElements | kCanvasRebuildBatches; }
+    void FlagForRecollection() { m_ElementData.flags |= kCanvasRecollectElements; }
+    void FlagForRebuild() { m_ElementData.flags |= kCanvasRebuildBatches; }
+    void ClearGeometryFlags() { m_ElementData.flags = 0; }
+    CanvasElementData& GetElementData() { return m_ElementData; }
+    const CanvasElementData& GetElementData() const { return m_ElementData; }
+    CanvasBatchData& GetBatchData() { return m_BatchData; }
+    const CanvasBatchData& GetBatchData() const { return m_BatchData; }
+    float GetSortingBucketNormalizedSize() const { return m_SortingBucketNormalizedSize; }
+    // Re-collection orders the child canvases as they are drawn.
+    dynamic_array<Canvas*>& GetChildCanvasesForSorting() { return m_ChildCanvases; }
     // Applies the changed renderers and rebuilds the batches (the geometry stage).
     void UpdateCanvas(bool layout);
 
@@ -156,8 +158,8 @@ private:
     float m_PreviousBucketSize = 0.0f;
     int16_t m_SortingLayerValue = 0;
     dynamic_array<Canvas*> m_ChildCanvases;
-    bool m_NeedsRecollection = true;
-    bool m_NeedsRebuild = true;
+    CanvasElementData m_ElementData;
+    CanvasBatchData m_BatchData;
 };
 
 // The geometry stage of a canvas (renderers to render elements to batches), installed by the module

@@ -37,9 +37,31 @@ void ReleaseAllCanvasBatchResources()
         static_cast<Canvas*>(canvas)->ReleaseBatchResources();
 }
 
+MinMaxAABB CanvasBatchBounds(const Canvas& canvas)
+{
+    return canvas.GetBatchData().bounds;
+}
+
+void ReleaseCanvasBatchData(Canvas& canvas)
+{
+    ReleaseBatchData(canvas.GetBatchData());
+}
+
+void InstallCanvasGeometryStage()
+{
+    CanvasGeometryHooks hooks;
+    hooks.updateCanvas = &UpdateCanvasElements;
+    hooks.releaseElementData = &ReleaseElementData;
+    hooks.releaseBatchData = &ReleaseCanvasBatchData;
+    hooks.batchBounds = &CanvasBatchBounds;
+    SetCanvasGeometryHooks(hooks);
+}
+
 void InitializeCanvasModule()
 {
     Canvas::InitializeClass();
+    CanvasRenderer::InitializeClass();
+    CanvasGroup::InitializeClass();
     RegisterCanvasModule();
 }
 
@@ -53,6 +75,7 @@ void CleanupCanvasModule()
 void RegisterCanvasModule()
 {
     CreateCanvasManager();
+    InstallCanvasGeometryStage();
     PlayerLoopSlots& slots = GetPlayerLoopSlots();
     slots.frame[kUpdateCanvasRectTransforms] = &UpdateCanvasLayout;
     slots.frame[kUpdateCanvasRectTransformsLate] = &UpdateCanvasLayout;
@@ -70,31 +93,10 @@ void UnregisterCanvasModule()
         slots.frame[kUpdateCanvasRectTransformsLate] = nullptr;
     if (slots.canvasBeforeRenderA == &CanvasWillRender)
         slots.canvasBeforeRenderA = nullptr;
+    SetCanvasGeometryHooks({});
     DestroyCanvasManager();
 }
 
-const TypeRecord* CanvasRenderer::GetType() const
-{
-    return &TypeOf::CanvasRenderer;
-}
-
-template <class TransferFunction> void CanvasRenderer::Transfer(TransferFunction& transfer)
-{
-    Component::Transfer(transfer);
-}
-
-const TypeRecord* CanvasGroup::GetType() const
-{
-    return &TypeOf::CanvasGroup;
-}
-
-template <class TransferFunction> void CanvasGroup::Transfer(TransferFunction& transfer)
-{
-    Behaviour::Transfer(transfer);
-}
-
-VANTO_IMPLEMENT_TRANSFERS(CanvasRenderer);
-VANTO_IMPLEMENT_TRANSFERS(CanvasGroup);
 } // namespace UI
 
 VANTO_REGISTER_CLASS_WITH_CALLBACKS(Canvas, UI::Canvas, &UI::InitializeCanvasModule, &UI::CleanupCanvasModule);

@@ -28,6 +28,8 @@ protected:
         ASSERT_TRUE(m_Folder.Create("sampleworld"));
         // The player's preferences (the language choice among them) stay in the test's folder.
         m_Config.Set(m_Folder.GetPath().c_str());
+        // And so do the saves: the session makes its save folder when it starts.
+        m_Saves.Set((m_Folder.GetPath() + "/saves").c_str());
     }
 
     SampleRun Run(const std::vector<std::string>& arguments) { return RunProgram(arguments, m_Folder.GetPath()); }
@@ -56,6 +58,7 @@ protected:
 
     TemporaryFolder m_Folder;
     ScopedEnvironment m_Config{"XDG_CONFIG_HOME"};
+    ScopedEnvironment m_Saves{"VANTO_SAVE_FOLDER"};
 };
 
 TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)

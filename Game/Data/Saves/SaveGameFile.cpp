@@ -12,6 +12,7 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -161,6 +162,22 @@ SaveHeader* SaveHeader::New()
     return header;
 }
 
+SaveOwners SaveOwners::Of(GameSession& session)
+{
+    SaveOwners owners;
+    owners.clock = session.GetClock();
+    owners.registry = session.GetWorldRegistry();
+    const Nation* player = session.GetPlayerNation();
+    owners.playerNationIndex = Nation::IsAlive(const_cast<Nation*>(player)) ? player->GetIndex() : -1;
+    const ScenarioDefinition* scenario = session.GetCurrentScenario();
+    owners.scenarioId = scenario != nullptr ? scenario->id : nullptr;
+    owners.blocs = session.GetBlocManager();
+    owners.wars = session.GetWarManager();
+    owners.events = session.GetEventManager();
+    owners.relations = session.GetRelations();
+    return owners;
+}
+
 SaveFileContents* SaveFileContents::New()
 {
     return static_cast<SaveFileContents*>(scriptrt::ObjectNew(StaticClass()));
@@ -224,47 +241,51 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
     SaveHeaderValues header;
     if (!CollectHeader(session, time, header, error))
         return false;
-    WorldRegistry* registry = session.GetWorldRegistry();
-    if (registry == nullptr)
+    if (session.GetWorldRegistry() == nullptr)
     {
         error = "no world registry";
         return false;
     }
     WriteHeader(writer, header);
+    WriteBody(writer, SaveOwners::Of(session));
+    return true;
+}
+
+void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
+{
     // 1.
-    session.GetClock()->WriteSaveRecord(writer);
+    Checked::Ref(owners.clock, "the game clock").WriteSaveRecord(writer);
     // 2.
-    registry->WriteSave(writer, session.GetPlayerNation()->GetIndex(), session.GetCurrentScenario()->id);
+    Checked::Ref(owners.registry, "the world registry").WriteSave(writer, owners.playerNationIndex, owners.scenarioId);
     // 3.
-    if (BlocManager* blocs = session.GetBlocManager(); VantoEngine::IsAlive(blocs))
-        blocs->WriteSave(writer);
+    if (VantoEngine::IsAlive(owners.blocs))
+        owners.blocs->WriteSave(writer);
     else
         BlocManagerSaveData::New()->Write(writer);
     // 4.-5.
     for (const EmptyRecordShape& record : kEmptyBeforeWars)
         SaveWriteEmpty(writer, record);
     // 6.
-    if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars))
-        wars->WriteSave(writer);
+    if (VantoEngine::IsAlive(owners.wars))
+        owners.wars->WriteSave(writer);
     else
         WarManagerSaveData::New()->WriteTo(writer);
     // 7.-9.
     for (const EmptyRecordShape& record : kEmptyBefore)
         SaveWriteEmpty(writer, record);
     // 10.
-    if (ScenarioEventManager* events = session.GetEventManager(); VantoEngine::IsAlive(events))
-        events->WriteSaveState(writer);
+    if (VantoEngine::IsAlive(owners.events))
+        owners.events->WriteSaveState(writer);
     else
         ScenarioEventSaveState::New()->WriteTo(writer);
     // 11.-14.
     for (const EmptyRecordShape& record : kEmptyAfterEvents)
         SaveWriteEmpty(writer, record);
     // 16. (15, the missions, is never written.)
-    if (NationRelations* relations = session.GetRelations(); VantoEngine::IsAlive(relations))
-        relations->WriteSaveData(writer);
+    if (VantoEngine::IsAlive(owners.relations))
+        owners.relations->WriteSaveData(writer);
     else
         NationRelationsData::New()->Write(writer);
-    return true;
 }
 
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*))
@@ -366,25 +387,28 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
 
 void Apply(GameSession& session, const SaveFileContents& contents)
 {
-    if (GameClock* clock = session.GetClock(); VantoEngine::IsAlive(clock))
-        clock->ApplySaveRecord(&contents.clock);
-    WorldRegistry* registry = session.GetWorldRegistry();
+    ApplyBody(SaveOwners::Of(session), contents);
+}
+
+void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
+{
+    if (VantoEngine::IsAlive(owners.clock))
+        owners.clock->ApplySaveRecord(&contents.clock);
+    WorldRegistry* registry = owners.registry;
     if (registry != nullptr && contents.world != nullptr)
         registry->CopyFrom(*contents.world);
-    if (BlocManager* blocs = session.GetBlocManager(); VantoEngine::IsAlive(blocs) && contents.blocs != nullptr)
-        blocs->RestoreFromSave(*contents.blocs);
+    if (VantoEngine::IsAlive(owners.blocs) && contents.blocs != nullptr)
+        owners.blocs->RestoreFromSave(*contents.blocs);
     if (registry != nullptr)
         registry->ApplySavedNations();
-    if (NationRelations* relations = session.GetRelations();
-        VantoEngine::IsAlive(relations) && contents.relations != nullptr)
-        relations->ApplySaveData(contents.relations);
+    if (VantoEngine::IsAlive(owners.relations) && contents.relations != nullptr)
+        owners.relations->ApplySaveData(contents.relations);
     // The wars last: their sides are the loaded nations and their relation factors go over the loaded ones.
-    if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars) && contents.wars != nullptr)
-        wars->RestoreFromSave(*contents.wars);
+    if (VantoEngine::IsAlive(owners.wars) && contents.wars != nullptr)
+        owners.wars->RestoreFromSave(*contents.wars);
     // The events after the nations: the running events' actions are filed again on the loaded nations.
-    if (ScenarioEventManager* events = session.GetEventManager();
-        VantoEngine::IsAlive(events) && contents.events != nullptr)
-        events->RestoreSaveState(*contents.events);
+    if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)
+        owners.events->RestoreSaveState(*contents.events);
 }
 } // namespace SaveGameFile
 

@@ -18,11 +18,16 @@ namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
+class BlocManager;
 class BlocManagerSaveData;
 class GameSession;
+class NationRelations;
 class NationRelationsData;
+class ScenarioEventManager;
 class ScenarioEventSaveState;
+class WarManager;
 class WarManagerSaveData;
+class WorldRegistry;
 class WorldIndex;
 class WorldSaveRecord;
 
@@ -87,6 +92,23 @@ public:
     ScenarioEventSaveState* events = nullptr;
 };
 
+// The owners of a file's body records, as the running session holds them. The clock and the registry
+// are required; an owner that is null writes its record empty and takes nothing on a load.
+struct SaveOwners
+{
+    GameClock* clock = nullptr;
+    WorldRegistry* registry = nullptr;
+    int32_t playerNationIndex = -1;
+    scriptrt::String* scenarioId = nullptr;
+    BlocManager* blocs = nullptr;
+    WarManager* wars = nullptr;
+    ScenarioEventManager* events = nullptr;
+    NationRelations* relations = nullptr;
+
+    // The session's owners (its player nation and current scenario must exist).
+    static SaveOwners Of(GameSession& session);
+};
+
 struct SaveParseResult
 {
     SaveFileContents* contents = nullptr; // null when refused
@@ -102,6 +124,8 @@ void WriteHeader(BinaryWriter& writer, const SaveHeaderValues& values);
 bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHeaderValues& values, std::string& error);
 // The whole file of the running session; false (nothing written) when a required owner is missing.
 bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer, std::string& error);
+// Body records 1 to 16 of the owners, after a header.
+void WriteBody(BinaryWriter& writer, const SaveOwners& owners);
 // The header only: a file that ends before the last value takes the name as a text key. Texts go
 // through `lookUp` (the text table) when given.
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*));
@@ -110,5 +134,7 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
                       scriptrt::String* (*lookUp)(scriptrt::String*));
 // Applies a parsed file to the running session in the owners' order.
 void Apply(GameSession& session, const SaveFileContents& contents);
+// The same over the given owners.
+void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents);
 } // namespace SaveGameFile
 } // namespace Game

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Game/Data/ScenarioDefinition.h"
@@ -60,10 +59,17 @@ scriptrt::String* SaveLookUpText(scriptrt::String* key)
 
 bool SaveReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return false;
+    // One read of the size the file has (a save of many nations runs to tens of megabytes).
+    bytes.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(file.gcount()));
     return !file.bad();
 }
 
@@ -156,6 +162,9 @@ SaveGameManager* SaveGameManager::New(const std::string& folder, const std::stri
 
 std::string SaveGameManager::DefaultSaveFolder(const std::string& bundleId, const std::string& folderName)
 {
+    // Tests and side-by-side runs keep their saves out of the user's folder.
+    if (const char* redirected = std::getenv(kSaveFolderVariable); redirected != nullptr && redirected[0] == '/')
+        return redirected;
     const char* data = std::getenv("XDG_DATA_HOME");
     std::string base;
     if (data != nullptr && data[0] == '/')

@@ -69,7 +69,11 @@ public:
 
     // The save folder is made when absent, then scanned. The auto-save slot's name is a setting.
     static SaveGameManager* New(const std::string& saveFolder, const std::string& autosaveSlotName);
-    // `$XDG_DATA_HOME/<bundle id>/<folder>`, or `~/.local/share/<bundle id>/<folder>` without it.
+    // An absolute path in this variable is the save folder itself, whatever the data folders say.
+    static constexpr const char* kSaveFolderVariable = "VANTO_SAVE_FOLDER";
+
+    // `$VANTO_SAVE_FOLDER` when set; else `$XDG_DATA_HOME/<bundle id>/<folder>`, or
+    // `~/.local/share/<bundle id>/<folder>` without it.
     static std::string DefaultSaveFolder(const std::string& bundleId, const std::string& folderName);
 
     // No separators, no leading dot, not empty, at most kMaximumNameBytes bytes.

@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Game/Data/Saves/SaveGameFile.h"
@@ -226,6 +229,39 @@ TEST_F(SaveGameTest, AFailedWriteSyncOrRenameKeepsTheOldSaveAndLeavesNoTemporary
     std::string error;
     EXPECT_TRUE(SaveGameManager::WriteFileAtomically(path, fresh, error)) << error;
     EXPECT_EQ(fresh, SaveTestReadFile(path));
+}
+
+// Each slot writes through a temporary file of its own: two slots saved at once from two threads both
+// end whole, with their own last content, and leave no temporary file.
+TEST_F(SaveGameTest, TwoSlotsSavedAtOnceEachEndWhole)
+{
+    constexpr int32_t kSaves = 40;
+    const auto contentOf = [](int32_t slot, int32_t save) {
+        return std::vector<uint8_t>(static_cast<size_t>(64 * 1024 + save * 97),
+                                    static_cast<uint8_t>(slot * 100 + save));
+    };
+    std::atomic<int32_t> failures{0};
+    const auto saveInTurn = [&](int32_t slot)
+    {
+        for (int32_t save = 0; save < kSaves; ++save)
+        {
+            std::string error;
+            if (!SaveGameManager::WriteFileAtomically(SlotPath(slot == 0 ? "a" : "b"), contentOf(slot, save), error))
+                ++failures;
+        }
+    };
+    std::thread first(saveInTurn, 0);
+    std::thread second(saveInTurn, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(contentOf(0, kSaves - 1), SaveTestReadFile(SlotPath("a")));
+    EXPECT_EQ(contentOf(1, kSaves - 1), SaveTestReadFile(SlotPath("b")));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder.GetPath()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ((std::vector<std::string>{"a.sav", "b.sav"}), files);
 }
 
 TEST_F(SaveGameTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)

@@ -439,9 +439,14 @@ bool NationRelations::ReadPairs(BinaryReader& reader)
 void NationRelations::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(nationCount);
-    hash.AddInt(rowCursor);
-    hash.AddInt(columnCursor);
-    hash.AddBool(blocContactsDirty);
+    // Not saved: the relations are built afresh over the loaded nations before their records are
+    // applied, and their batch walk and bloc-contact refresh go on from where that build leaves them.
+    if (hash.IncludesUnsavedState())
+    {
+        hash.AddInt(rowCursor);
+        hash.AddInt(columnCursor);
+        hash.AddBool(blocContactsDirty);
+    }
     hash.AddInt(pactCooldownEndDay);
     GameList<std::pair<RelationPairKey, const NationRelationsPair*>> ordered;
     ordered.reserve(static_cast<size_t>(pairs.Count()));

@@ -27,6 +27,7 @@ class NationRelations;
 class StateHash;
 class UnitType;
 class War;
+class WarManager;
 class WarFront;
 class WarOperationDefinition;
 class WorldRegistry;

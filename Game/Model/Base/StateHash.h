@@ -16,6 +16,18 @@ namespace Game
 class StateHash
 {
 public:
+    // The whole state.
+    StateHash() = default;
+    // Only what a saved game carries: a state and the same state saved and loaded back hash alike.
+    // The owners skip, where they add themselves, the fields a save leaves out (each says why).
+    static StateHash OfSavedState()
+    {
+        StateHash hash;
+        hash.m_UnsavedState = false;
+        return hash;
+    }
+    bool IncludesUnsavedState() const { return m_UnsavedState; }
+
     void AddInt(int64_t value);
     void AddFloat(float value);
     void AddBool(bool value) { AddInt(value ? 1 : 0); }
@@ -30,5 +42,6 @@ private:
     void AddWord(uint64_t word);
 
     uint64_t m_Value = 0x6A09E667F3BCC909ull;
+    bool m_UnsavedState = true;
 };
 } // namespace Game

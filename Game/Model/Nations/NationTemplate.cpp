@@ -396,7 +396,8 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     originNationIndex = from.originNationIndex;
     formerOwnerIndex = from.formerOwnerIndex;
     // 12.
-    flagName = from.flagName;
+    // A nation without a flag name saves the empty text: loading it gives none again.
+    flagName = from.flagName != nullptr && from.flagName->Length() > 0 ? from.flagName : nullptr;
     // 13.
     for (Province* saved : from.provinces)
     {

@@ -43,7 +43,7 @@
 
 // Steps of the session that wait for their managers' classes, in one place. Each joins where its
 // number falls once its class exists (and its prefab joins CheckStart):
-//   StartUp 5 SaveGameManager, 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
+//   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
 //   SetUp 2 ItemRegistry, 4 NationObjectManager, 9 WarManager,
@@ -55,8 +55,8 @@
 //   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
 //     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
 //     music, ranking).
-//   PrepareForScene: the menu's settings routine, the save-game manager's load (its new-game reset is
-//     the world registry's new game here), the map-mode and music routines, the music selection.
+//   PrepareForScene: the menu's settings routine (the new-game reset is the world registry's new game
+//     here), the map-mode and music routines, the music selection.
 //   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (registry and
 //     relations release).
 
@@ -333,6 +333,8 @@ scriptrt::Enumerator GameSession::StartUp()
     VantoEngine::Application::set_runInBackground(true);
     // 4.
     LoadAutosaveOption();
+    // 5. The save slots, and the auto-save in the clock's daily group.
+    GetSaveGames();
     // 7. The interface (with the module templates) becomes an instance of its prefab.
     interfaceRoot = InstantiateAdopted(interfaceRoot);
     if (NationModuleTemplates* templates = GetModuleTemplates())
@@ -479,7 +481,7 @@ void GameSession::StartPlay(bool loaded)
     m_GameState = kStatePlaying;
 }
 
-void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlot, scriptrt::String* scenarioKey)
+void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenarioKey)
 {
     switch (mode)
     {
@@ -508,9 +510,22 @@ void GameSession::PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlo
         break;
     }
     case 2:
+    {
         m_GameState = kStateLoading;
+        // The load sets the saved scenario up again, applies the file and hands the player its nation.
+        const SaveResult loaded = GetSaveGames()->LoadSlot(saveSlot);
+        if (!loaded.ok)
+        {
+            // A refused save changed nothing: back to the menu rather than a game scene without a game.
+            const std::string text = "GameSession \"" + SessionObjectName(this) + "\": " + loaded.message;
+            VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
+            if (SceneFlow::HasInstance())
+                SceneFlow::GetInstance()->GoToMenu();
+            break;
+        }
         StartPlay(true);
         break;
+    }
     case 3:
         Checked::Ref(SceneFlow::GetInstance(), "the scene flow").EnterFromTransition(saveSlot);
         break;
@@ -532,6 +547,9 @@ SaveGameManager* GameSession::GetSaveGames()
 
 void GameSession::SetSaveGames(SaveGameManager* manager)
 {
+    // One auto-save per day at most: the manager replaced leaves the daily group.
+    if (m_SaveGames != nullptr && VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(m_SaveGames, 0);
     m_SaveGames = manager;
     if (manager != nullptr && VantoEngine::IsAlive(clock))
         clock->AddToTimeGroup(manager, 0);
@@ -687,11 +705,15 @@ void GameSession::StepAutosaveOption(int32_t step)
 void GameSession::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(m_CurrentScenarioIndex);
-    hash.AddInt(m_GameState);
+    // Not saved: how the game was entered (a load is its own mode), and the engine's generator, which
+    // a loaded game draws from as it stands.
+    if (hash.IncludesUnsavedState())
+        hash.AddInt(m_GameState);
     hash.AddBool(VantoEngine::IsAlive(clock));
     if (VantoEngine::IsAlive(clock))
         clock->AddToStateHash(hash);
-    hash.AddGeneratorState();
+    if (hash.IncludesUnsavedState())
+        hash.AddGeneratorState();
     hash.AddBool(m_WorldIndex != nullptr);
     if (m_WorldIndex != nullptr)
         m_WorldIndex->AddToStateHash(hash);
@@ -733,6 +755,8 @@ void GameSession::OnDestroy()
         clock->RemoveFromTimeGroup(m_SessionStateSet, 0);
     if (m_WorldRegistry != nullptr && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(m_WorldRegistry, WorldRegistry::kTimeGroup);
+    if (m_SaveGames != nullptr && VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(m_SaveGames, 0);
     if (m_WorldIndex != nullptr)
     {
         // A clock that outlives the session would go on ticking the map modes of a released world.

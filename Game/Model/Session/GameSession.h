@@ -36,6 +36,7 @@ class Nation;
 class NationModuleTemplates;
 class NationStateSet;
 class SaveGameManager;
+class SaveSlot;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
@@ -162,8 +163,9 @@ public:
     // The start of play of a new (false) or loaded (true) game; refused with a message without a
     // player nation.
     void StartPlay(bool loaded);
-    // After a scene has loaded: 0 the menu, 1 a new game, 2 a saved game, 3 the transition scene.
-    void PrepareForScene(int32_t mode, scriptrt::ManagedObject* saveSlot, scriptrt::String* scenarioKey);
+    // After a scene has loaded: 0 the menu, 1 a new game, 2 a saved game (the slot, else the save
+    // manager's current one; a refused load goes back to the menu), 3 the transition scene.
+    void PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenarioKey);
     // Before a saved game is applied: the clock at the scenario's start, the scenario's nations made
     // afresh (their starting stock not granted: the save brings it), then the relations and blocs.
     void PrepareLoadedGame();

@@ -27,6 +27,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -1125,6 +1126,35 @@ SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& bytes, 
     return offsets;
 }
 
+// Asks for a save into its slot when it wakes, while armed: a copy of the relations made by a load.
+class SessionTestSavingProbe final : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SessionTestSavingProbe)
+public:
+    struct Request
+    {
+        bool duringLoad = false;
+        Game::SaveResult result;
+    };
+    static inline std::string s_Slot; // empty: disarmed
+    static inline std::vector<Request> s_Requests;
+
+    void Awake()
+    {
+        GameSession* session = GameSession::GetCurrent();
+        if (s_Slot.empty() || session == nullptr)
+            return;
+        Game::SaveGameManager* saves = session->GetSaveGames();
+        const bool loading = saves->IsLoading();
+        s_Requests.push_back({loading, saves->SaveToSlot(saves->FindSlot(s_Slot))});
+    }
+};
+
+SCRIPTRT_CLASS(SessionTestSavingProbe, "Game.dll", "GameTests", "SessionTestSavingProbe", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&SessionTestSavingProbe::Awake>("Awake");
+}
+
 class SaveGameSessionTest : public GameSessionTest
 {
 protected:
@@ -1146,9 +1176,11 @@ protected:
             scenario->nationDefinitions->Add((*definitions)[i]);
         scenario->playerNationKeys->Add((*definitions)[1]->key);
         session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
-        session->relationsPrefab =
-            Instance<Game::NationRelations>(MakePrefab(Game::NationRelations::StaticClass(), "Relations Prefab"))
-                ->get_gameObject();
+        NovaBehaviour& relations = MakePrefab(Game::NationRelations::StaticClass(), "Relations Prefab");
+        session->relationsPrefab = Instance<Game::NationRelations>(relations)->get_gameObject();
+        // Woken with every copy of the relations, which a load makes while it runs.
+        if (m_WithSavingProbe)
+            AddPrefabBehaviour(relations.GetGameObject(), SessionTestSavingProbe::StaticClass());
         scenario->blocManagerPrefab =
             Instance<Game::BlocManager>(MakePrefab(Game::BlocManager::StaticClass(), "Bloc Prefab"))->get_gameObject();
         scenario->blocSetups->Add(Game::ScenarioBlocSetup::New("pact", "Pact", "n1", {"n0", "n1"}));
@@ -1192,25 +1224,17 @@ protected:
             m_Driver->AdvanceDay();
     }
 
-    // The state the file carries: the clock, the world index, the blocs, and each nation's modules, state
-    // set and definition. Not carried, so left out: the relations' batch cursors and dirty flag, the
-    // registry's ranking flags, and the nation fields the day recomputes (see the notes of the save
-    // format).
-    static uint64_t HashOf(const GameSession& session)
+    // The whole state: a refused load must leave every bit of it as it was.
+    static uint64_t HashOf(const GameSession& session) { return Game::DayDriver::ComputeStateHash(session); }
+
+    // The whole state but the fields a saved game leaves out, which the owners skip in this walk: the
+    // session's mode and the engine's generator, the registry's ranking flags (a load ranks afresh,
+    // unannounced), and the relations' batch cursors and bloc-contact flag (built afresh over the
+    // loaded nations).
+    static uint64_t SavedStateHashOf(const GameSession& session)
     {
-        Game::StateHash hash;
-        session.GetClock()->AddToStateHash(hash);
-        session.GetWorldIndex()->AddToStateHash(hash);
-        session.GetBlocManager()->AddToStateHash(hash);
-        for (const Game::Nation* nation : session.GetWorldRegistry()->GetNations())
-        {
-            hash.AddInt(nation->GetIndex());
-            nation->AddModulesToStateHash(hash);
-            nation->GetStateSet()->AddToStateHash(hash);
-            nation->GetDefinition()->AddToStateHash(hash);
-            hash.AddFloat(nation->GetEconomicRatio());
-            hash.AddInt(nation->GetRank());
-        }
+        Game::StateHash hash = Game::StateHash::OfSavedState();
+        session.AddToStateHash(hash);
         return hash.Value();
     }
 
@@ -1253,6 +1277,7 @@ protected:
     }
 
     bool m_WithEvents = false;
+    bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
 
@@ -1287,7 +1312,7 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfte
     GameSession* session = PlayNewGame(90);
     Game::WorldRegistry* registry = session->GetWorldRegistry();
     const std::vector<uint8_t> plain = SessionTestSave(*session);
-    const uint64_t plainHash = HashOf(*session);
+    const uint64_t plainHash = SavedStateHashOf(*session);
     {
         LogCapture quiet;
         ASSERT_EQ("", SessionTestLoad(*session, plain));
@@ -1297,7 +1322,7 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfte
     EXPECT_EQ(plain, again) << "a plain game; first difference at byte " << (differs.first - plain.begin()) << " of "
                             << plain.size() << " and " << again.size();
 
-    EXPECT_EQ(plainHash, HashOf(*session));
+    EXPECT_EQ(plainHash, SavedStateHashOf(*session));
 
     // A capital handed over, and a nation that gave all it had.
     Game::Nation* n0 = registry->GetNationByIndex(0);
@@ -1314,7 +1339,7 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfte
     ASSERT_EQ(nullptr, registry->GetNationByIndex(2));
     PlayDays(10);
     const std::vector<uint8_t> changed = SessionTestSave(*session);
-    const uint64_t changedHash = HashOf(*session);
+    const uint64_t changedHash = SavedStateHashOf(*session);
     std::vector<std::string> ownersBefore;
     for (Game::Nation* nation : registry->GetNations())
         ownersBefore.push_back(std::to_string(nation->GetIndex()) + ":" + SessionTestProvinceKeys(nation));
@@ -1328,7 +1353,23 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfte
         ownersAfter.push_back(std::to_string(nation->GetIndex()) + ":" + SessionTestProvinceKeys(nation));
     EXPECT_EQ(ownersBefore, ownersAfter);
     EXPECT_EQ(changed, SessionTestSave(*session)) << "after hand-overs";
-    EXPECT_EQ(changedHash, HashOf(*session));
+    EXPECT_EQ(changedHash, SavedStateHashOf(*session));
+
+    // Nothing of the state before a load leaks into the game after it: the same save loaded again,
+    // with the same draws, plays on to the same whole state.
+    const auto playLoaded = [&]
+    {
+        {
+            LogCapture quiet;
+            EXPECT_EQ("", SessionTestLoad(*session, changed));
+        }
+        gametestsupport::SeedEngineRandom(11);
+        PlayDays(45);
+        return HashOf(*session);
+    };
+    const uint64_t firstRun = playLoaded();
+    PlayDays(17);
+    EXPECT_EQ(firstRun, playLoaded());
 }
 
 TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSessionIsUntouched)
@@ -1562,5 +1603,109 @@ TEST_F(SaveGameSessionTest, ASaveOfAScenarioNotInTheGameIsRefusedAndNothingChang
     EXPECT_EQ("the save \"elsewhere\" is refused: its scenario \"#" + scenario.substr(1) + "\" is not in this game",
               refused.message);
     EXPECT_EQ(hash, HashOf(*session));
+}
+
+// A save asked for while a load runs (here by an object the load makes) does nothing: the slot's file
+// keeps its bytes, and saving works again once the load is over.
+TEST_F(SaveGameSessionTest, ASaveRequestedDuringALoadDoesNothing)
+{
+    m_WithSavingProbe = true;
+    SessionTestSavingProbe::s_Requests.clear();
+    GameSession* session = PlayNewGame(6);
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    ASSERT_EQ(GetSaveFolder(), saves->GetSaveFolder()) << "the session made its manager in the test's folder";
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("game")).ok);
+    PlayDays(40);
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("other")).ok);
+    const std::string other = GetSaveFolder() + "/other.sav";
+    const std::vector<uint8_t> otherBytes = SessionTestReadFile(other);
+
+    SessionTestSavingProbe::s_Slot = "other";
+    Game::SaveResult loaded{};
+    {
+        LogCapture quiet;
+        loaded = saves->LoadSlot(saves->FindSlot("game"));
+    }
+    SessionTestSavingProbe::s_Slot.clear();
+    EXPECT_TRUE(loaded.ok) << loaded.message;
+    ASSERT_EQ(1u, SessionTestSavingProbe::s_Requests.size());
+    const SessionTestSavingProbe::Request& request = SessionTestSavingProbe::s_Requests[0];
+    EXPECT_TRUE(request.duringLoad);
+    EXPECT_FALSE(request.result.ok);
+    EXPECT_EQ("a load is running", request.result.message);
+    EXPECT_EQ(otherBytes, SessionTestReadFile(other)) << "the save during the load wrote nothing";
+
+    EXPECT_FALSE(saves->IsLoading());
+    EXPECT_TRUE(saves->SaveToSlot(saves->FindSlot("other")).ok);
+    EXPECT_NE(otherBytes, SessionTestReadFile(other));
+    SessionTestSavingProbe::s_Requests.clear();
+}
+
+// The scene flow's saved-game road: through the transition scene while a game runs, then the game
+// scene, whose session start loads a copy of the slot and starts play. A refused slot goes back to the
+// menu and changes nothing.
+TEST_F(SaveGameSessionTest, TheSceneFlowLoadsASavedGameThroughTheTransitionScene)
+{
+    GameSession* session = PlayNewGame(12);
+    Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+    ASSERT_NE(nullptr, flow);
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("game")).ok);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+    const int32_t savedDay = session->GetClock()->GetDay();
+    PlayDays(25);
+    ASSERT_NE(savedHash, SavedStateHashOf(*session));
+    saves->ScanSlots();
+
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    const auto loaded = [&](scriptrt::String* Game::SceneFlow::*scene)
+    {
+        // Each scene in turn is the active one, so that no scene load starts.
+        flow->menuScene = StringNew("Menu");
+        flow->gameScene = StringNew("Game");
+        flow->transitionScene = StringNew("Transition");
+        flow->*scene = active.get_name();
+        flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+        Frame();
+    };
+    {
+        LogCapture quiet;
+        flow->transitionScene = active.get_name();
+        flow->LoadSavedGameViaTransition(saves->FindSlot("game"));
+        EXPECT_TRUE(flow->IsLoadingFromSave());
+        EXPECT_EQ("game", scriptrt::StringToUTF8(flow->GetPendingSave()->name));
+        loaded(&Game::SceneFlow::transitionScene); // on to the game scene, with the slot
+        EXPECT_TRUE(flow->IsLoadingFromSave());
+        loaded(&Game::SceneFlow::gameScene);
+    }
+    EXPECT_EQ(GameSession::kStatePlaying, session->GetGameState());
+    EXPECT_EQ(savedDay, session->GetClock()->GetDay());
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+    ASSERT_NE(nullptr, session->GetPlayerNation());
+    EXPECT_TRUE(session->GetPlayerNation()->IsPlayer());
+
+    // A slot whose file is cut short: refused by name, back to the menu, nothing changed.
+    std::vector<uint8_t> cut = SessionTestReadFile(GetSaveFolder() + "/game.sav");
+    cut.resize(cut.size() / 2);
+    std::ofstream(GetSaveFolder() + "/broken.sav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    saves->ScanSlots();
+    ASSERT_TRUE(saves->SlotExists("broken"));
+    PlayDays(3);
+    const uint64_t hash = SavedStateHashOf(*session); // the session's mode changes: it is loading
+    LogCapture log;
+    flow->gameScene = active.get_name();
+    flow->LoadSavedGame(saves->FindSlot("broken"));
+    loaded(&Game::SceneFlow::gameScene);
+    // From the scene flow's routine: the line carries the routine's trace after it.
+    EXPECT_TRUE(std::ranges::any_of(log.Messages(),
+                                    [](const LogCapture::Message& message)
+                                    {
+                                        return message.text.starts_with(
+                                            "GameSession \"Session\": the save \"broken\" "
+                                            "is refused: record 2 (WorldRegistry) cannot be read");
+                                    }));
+    EXPECT_EQ(GameSession::kStateLoading, session->GetGameState()) << "play did not start; the menu is on its way";
+    EXPECT_EQ(hash, SavedStateHashOf(*session));
 }
 } // namespace gamesessiontests
