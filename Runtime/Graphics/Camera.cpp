@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
