@@ -306,6 +306,10 @@ void Camera::CopyFrom(const Camera& other)
     m_StereoSeparation = other.m_StereoSeparation;
     m_StereoMirrorMode = other.m_StereoMirrorMode;
     m_CameraType = other.m_CameraType;
+    m_ReplacementShader = other.m_ReplacementShader;
+    m_ReplacementTag = other.m_ReplacementTag;
+    for (int i = 0; i < kLayerCount; ++i)
+        m_LayerCullDistances[i] = other.m_LayerCullDistances[i];
     // The target goes through its setter so the render manager files the camera under the right list.
     SetTargetTexture(other.GetTargetTexture());
 }
@@ -316,8 +320,33 @@ void Camera::Cull(CullResults& results)
         s_CameraRenderEntry.cull(*this, results);
 }
 
+Camera::~Camera()
+{
+    if (m_RenderData != nullptr && m_ReleaseRenderData != nullptr)
+        m_ReleaseRenderData(m_RenderData);
+}
+
+void Camera::SetLayerCullDistances(const float distances[kLayerCount])
+{
+    for (int i = 0; i < kLayerCount; ++i)
+        m_LayerCullDistances[i] = distances[i];
+}
+
+void Camera::SetReplacementShader(int32_t shaderInstanceID, const std::string& tag)
+{
+    m_ReplacementShader = shaderInstanceID;
+    m_ReplacementTag = tag;
+}
+
 void Camera::Render(CullResults& results, int renderFlags)
 {
+    if (m_IsRendering)
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                            "camera (Camera.CopyFrom) if you wish to do this.",
+                            GetInstanceID());
+        return;
+    }
     m_IsRendering = true;
     if (s_CameraRenderEntry.render != nullptr)
         s_CameraRenderEntry.render(*this, results, renderFlags);
