@@ -148,6 +148,12 @@ void BaseRenderer::UnregisterWillRenderCallback(uint32_t kind, WillRenderCallbac
     WillRenderCallbacks(kind).Unregister(callback);
 }
 
+void BaseRenderer::InvokeWillRenderCallbacks(uint32_t kind, BaseRenderer* const* renderers, int count, Camera* camera,
+                                             const Matrix4x4f& worldToCamera)
+{
+    WillRenderCallbacks(kind).Invoke(renderers, count, camera, worldToCamera);
+}
+
 bool BaseRenderer::HasWillRenderCallbacks(uint32_t kind)
 {
     return WillRenderCallbacks(kind).GetCount() != 0;

@@ -166,6 +166,8 @@ public:
     static void RegisterWillRenderCallback(uint32_t kind, WillRenderCallback callback);
     static void UnregisterWillRenderCallback(uint32_t kind, WillRenderCallback callback);
     static bool HasWillRenderCallbacks(uint32_t kind);
+    static void InvokeWillRenderCallbacks(uint32_t kind, BaseRenderer* const* renderers, int count, Camera* camera,
+                                          const Matrix4x4f& worldToCamera);
 
 protected:
     void SetFlagField(int shift, uint32_t mask, uint32_t value)

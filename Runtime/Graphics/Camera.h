@@ -170,6 +170,15 @@ public:
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
     void SetReplacementShader(int32_t shaderInstanceID, const std::string& tag);
 
+    // The rendering path a render uses: the tier's for -1; deferred paths fall back to forward (1) without the
+    // device's support, for an orthographic camera and for an oblique projection.
+    int CalculateRenderingPath() const;
+    // High dynamic range as a render uses it ("get_hdr").
+    bool CalculateUsingHDR() const;
+    int CalculateAntiAliasing() const;
+    bool NeedsIntermediateTarget() const;
+    bool RendersDirectlyToBackBuffer(bool forceIntermediate) const;
+
     // The current render's target: null for the back buffer.
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
