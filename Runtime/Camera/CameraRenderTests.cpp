@@ -15,6 +15,8 @@
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -359,4 +361,32 @@ TEST_F(CameraRenderTest, AStandaloneRenderRestoresTheDeviceStateItFound)
     EXPECT_TRUE(m_Device.IsScissorEnabled());
     EXPECT_EQ(scissor, m_Device.GetScissorRect());
     EXPECT_EQ(view.m_Data[12], m_Device.GetViewMatrix().m_Data[12]);
+}
+
+TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequestNamesOne)
+{
+    Camera& camera = MakeCamera("main");
+    auto* own = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+    auto* requested = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+    camera.SetReplacementShader(own->GetInstanceID(), "RenderType");
+    {
+        CullResults results;
+        CameraCull(camera, results, 0);
+        EXPECT_EQ(own, results.replacement.shader);
+        EXPECT_EQ(GetShaderTagID("RenderType"), results.replacement.tagID);
+    }
+    camera.SetReplacementShader(own->GetInstanceID(), "");
+    {
+        CullResults results;
+        CameraCull(camera, results, 0);
+        EXPECT_EQ(-1, results.replacement.tagID);
+    }
+    {
+        CullResults results;
+        CameraStandaloneCull(camera, requested, "Queue", results);
+        EXPECT_EQ(requested, results.replacement.shader);
+        EXPECT_EQ(GetShaderTagID("Queue"), results.replacement.tagID);
+    }
+    DestroyAndFreeObject(own);
+    DestroyAndFreeObject(requested);
 }
