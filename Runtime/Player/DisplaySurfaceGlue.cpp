@@ -21,6 +21,9 @@
 
 namespace
 {
+// The display copy's record when the shell registered no screen manager (a bare surface test).
+ScreenGraphicsResources s_ScreenlessGraphicsResources;
+
 GfxDeviceGLES* DisplayGlueDevice()
 {
     GfxDevice* device = GetUncheckedRealGfxDevice();
@@ -217,9 +220,8 @@ void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* sy
         return;
     // The screen's own identifier samples the source's GL texture; its record keeps what it shows.
     ScreenManager* screen = GetScreenManagerPtr();
-    if (screen == nullptr)
-        return;
-    ScreenGraphicsResources& resources = screen->CreateGraphicsResources();
+    ScreenGraphicsResources& resources =
+        screen != nullptr ? screen->CreateGraphicsResources() : s_ScreenlessGraphicsResources;
     if (resources.textureID == 0)
         resources.textureID = device->AllocTextureID();
     resources.width = source->width;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Interfaces/ITextRendering.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -104,6 +106,10 @@ void StartAndStopInOrder()
     for (int slot : {0, 1, 10, 6, 11, 19})
         findings.Check(HasManagerByIndex(slot), "manager " + std::to_string(slot) + " is missing");
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "the time manager came before the graphics step");
+    const FileSystem::ResourcePaths& resourcePaths = GetFileSystem().GetResourcePaths();
+    findings.Check(std::find(resourcePaths.begin(), resourcePaths.end(),
+                             EngineString("Resources/vanto_builtin_extra")) != resourcePaths.end(),
+                   "the built-in extra resources' folder is not a resource path");
 
     findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
