@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/DisplaySurfaceGlue.h"
 #include "Runtime/Player/GLESContextGlue.h"
 #include "Shims/OS/GLContext.h"
@@ -223,10 +224,22 @@ TEST_P(DisplaySurfaceTest, ASmallerTargetIsCopiedOverTheWholeScreen)
     ASSERT_NE(0u, Surface().targetTexture);
     ASSERT_NE(nullptr, Surface().systemColorBuffer);
     ClearFrame(70, 80, 90);
+    ScreenManager screen;
+    ScreenManager* previousScreen = GetScreenManagerPtr();
+    SetScreenManager(&screen);
     PreparePresentGLES(&Surface());
+    SetScreenManager(previousScreen);
     // A flat colour filtered linearly stays that colour at every pixel centre.
     for (const auto& [x, y] : {std::pair{1, 1}, std::pair{32, 24}, std::pair{62, 46}})
         EXPECT_EQ(PackDisplayColor(70, 80, 90), ScreenPixel(x, y)) << x << "," << y;
+    // The copy samples through the screen's graphics record, which keeps the copied size.
+    const ScreenGraphicsResources* resources = screen.GetGraphicsResources();
+    ASSERT_NE(nullptr, resources);
+    EXPECT_NE(0u, resources->textureID);
+    EXPECT_EQ(32, resources->width);
+    EXPECT_EQ(24, resources->height);
+    EXPECT_FLOAT_EQ(1.0f / 32.0f, resources->texelWidth);
+    EXPECT_FLOAT_EQ(1.0f / 24.0f, resources->texelHeight);
 }
 
 TEST_P(DisplaySurfaceTest, MultisamplingWithATargetResolvesIntoItAndCopiesTheResolvedBuffer)

@@ -243,10 +243,12 @@ int main(int argc, char** argv)
             counted = static_cast<long>(time->GetFrameCount());
         if (controller.GetFramesRun() == 0)
             return;
-        // Behind a splash screen the first scene becomes active some frames after the first.
+        // Behind a splash screen the first scene becomes active some frames after the first; until then
+        // the empty start-up scene (no path) is the active one.
         if (!reportedScene)
         {
-            if (VantoScene* scene = GetRuntimeSceneManager().GetActiveScene())
+            VantoScene* scene = GetRuntimeSceneManager().GetActiveScene();
+            if (scene != nullptr && scene->GetPath()[0] != '\0')
             {
                 reportedScene = true;
                 std::printf("vanto: loaded %s with %zu root game objects\n", scene->GetPath(), scene->GetRootCount());

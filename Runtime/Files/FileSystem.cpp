@@ -179,6 +179,12 @@ FileSystem& GetFileSystem()
     return *fileSystem;
 }
 
+void FileSystem::RegisterResourcePath(const EngineString& path)
+{
+    if (std::find(m_ResourcePaths.begin(), m_ResourcePaths.end(), path) == m_ResourcePaths.end())
+        m_ResourcePaths.push_back(path);
+}
+
 void FileSystem::MountPlayerDataArchive(const char* dataFolder, const char* archivePath)
 {
     FileSystemEntry archive(archivePath);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ReadWriteLock.h"
@@ -62,6 +64,12 @@ public:
     // Null until a player data archive is mounted.
     ArchiveFileSystem* GetPlayerDataArchive() { return m_ArchiveHandler; }
 
+    // Folders the build keeps resources under, as data-folder-relative names; a name registered twice is
+    // kept once. Main thread.
+    void RegisterResourcePath(const EngineString& path);
+    using ResourcePaths = std::vector<EngineString, stl_allocator<EngineString, kMemFile>>;
+    const ResourcePaths& GetResourcePaths() const { return m_ResourcePaths; }
+
     LocalFileSystemHandler& GetLocalFileSystem();
     EngineString GetApplicationContentsPath();
     EngineString GetLastErrorText();
@@ -77,6 +85,7 @@ private:
     ReadWriteLock m_Lock;                                // over m_MountedHandlers
     Mutex m_MemoryFileSystemMutex;                       // taken before m_Lock, never after
     int32_t m_MemoryFileSystemUsers = 0;
+    ResourcePaths m_ResourcePaths;
 };
 
 FileSystem& GetFileSystem();

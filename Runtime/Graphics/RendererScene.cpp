@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
 
@@ -288,4 +290,26 @@ void RendererScene::RebuildStaticPart()
     // Without an occlusion module there is no baked data to order the static part by: it stays empty.
     if (s_OcclusionModule == nullptr)
         return;
+}
+
+SharedRendererScene::SharedRendererScene(MemLabelIdentifier label)
+    : ThreadSharedObject(label), forwardLightOffsets(kMemTempJobAlloc), forwardLightIndices(kMemTempJobAlloc)
+{
+}
+
+SharedRendererScene::~SharedRendererScene()
+{
+    SyncFence(fillFence);
+}
+
+SharedRendererScene& GetOrCreateSharedRendererScene(CullResults& results)
+{
+    if (results.sharedScene == nullptr)
+    {
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        scene->activeLights = results.activeLights;
+        results.sharedScene = scene;
+        BuildRenderNodes(MakeRenderNodeCullingData(results), kRenderNodePrepareCamera, scene->nodeQueue);
+    }
+    return *results.sharedScene;
 }

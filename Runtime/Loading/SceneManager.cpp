@@ -171,6 +171,13 @@ VantoScene* RuntimeSceneManager::CreateEmptyScene()
     return scene;
 }
 
+void RuntimeSceneManager::PrepareFirstSceneLoad()
+{
+    if (m_Scenes.empty())
+        SetActiveScene(CreateEmptyScene());
+    m_DontDestroyOnLoad.clear();
+}
+
 void RuntimeSceneManager::RemoveFromLists(VantoScene& scene)
 {
     VantoScene** found = std::find(m_Scenes.begin(), m_Scenes.end(), &scene);

@@ -64,6 +64,10 @@ public:
     VantoScene* CreateScene(const char* path);
     // The empty start-up scene: no path, build index -1, four new level managers, loaded.
     VantoScene* CreateEmptyScene();
+    // Before the first scene loads: an empty start-up scene (made only when no scene exists) becomes the
+    // active one, so that objects made before the load have a scene, and no object survives from
+    // earlier loads.
+    void PrepareFirstSceneLoad();
     // Removes the scene without any check or event and drops it; its roots leave it.
     void UnloadScene(VantoScene* scene);
     // Unloads a scene as scripts ask: refused (with a warning) for the last loaded scene and for

@@ -1,5 +1,6 @@
 #include "Runtime/Platform/ScreenManager.h"
 
+#include <memory>
 #include <utility>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -128,6 +129,13 @@ int32_t ScreenManager::UpdateScreenOrientationAndSize(int32_t width, int32_t hei
     m_Width = m_RequestedWidth > 0 ? m_RequestedWidth : m_ReportedWidth;
     m_Height = m_RequestedHeight > 0 ? m_RequestedHeight : m_ReportedHeight;
     return orientation;
+}
+
+ScreenGraphicsResources& ScreenManager::CreateGraphicsResources()
+{
+    if (m_GraphicsResources == nullptr)
+        m_GraphicsResources = std::make_unique<ScreenGraphicsResources>();
+    return *m_GraphicsResources;
 }
 
 void ScreenManager::SetScreenSize(int32_t width, int32_t height)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // Screen orientations as the scripts and the shell number them. 1..4 equal the shell's interface
 // orientations, so orientation n is bit n in the shell's supported-orientations mask.
@@ -25,6 +26,17 @@ struct ScreenResolution
 // orientation and resolution the game requests, the cursor state the player changes when it pauses.
 // One per process, main thread only. The size follows the device: a resolution request only changes
 // what the game is told.
+// The screen's graphics-side record: the texture identifier through which the display copy samples
+// the engine's off-screen rendering (0 until the copy first runs), and that rendering's size.
+struct ScreenGraphicsResources
+{
+    uint32_t textureID = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    float texelWidth = 0.0f;
+    float texelHeight = 0.0f;
+};
+
 class ScreenManager
 {
 public:
@@ -89,8 +101,15 @@ public:
     int32_t GetRequestedWidth() const { return m_RequestedWidth; }
     int32_t GetRequestedHeight() const { return m_RequestedHeight; }
 
+    // Made once, when graphics start; later calls answer the same record.
+    ScreenGraphicsResources& CreateGraphicsResources();
+    // Null before graphics start.
+    ScreenGraphicsResources* GetGraphicsResources() const { return m_GraphicsResources.get(); }
+
 private:
     void FitRequestedSizeToOrientation(int32_t orientation);
+
+    std::unique_ptr<ScreenGraphicsResources> m_GraphicsResources;
 
     bool m_CursorInsideWindow = true;
     bool m_AllowCursorLock = true;

@@ -21,8 +21,8 @@
 
 namespace
 {
-// The texture identifier under which the display copy samples its source.
-TextureID s_DisplayCopyTexture = 0;
+// The display copy's record when the shell registered no screen manager (a bare surface test).
+ScreenGraphicsResources s_ScreenlessGraphicsResources;
 
 GfxDeviceGLES* DisplayGlueDevice()
 {
@@ -218,10 +218,17 @@ void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* sy
     const TextureGLES* sourceTexture = QueryTextureGLES(source->textureID);
     if (sourceTexture == nullptr)
         return;
-    // The display's own identifier samples the source's GL texture.
-    if (s_DisplayCopyTexture == 0)
-        s_DisplayCopyTexture = device->AllocTextureID();
-    SetTextureRecordGLES(s_DisplayCopyTexture, *sourceTexture);
+    // The screen's own identifier samples the source's GL texture; its record keeps what it shows.
+    ScreenManager* screen = GetScreenManagerPtr();
+    ScreenGraphicsResources& resources =
+        screen != nullptr ? screen->CreateGraphicsResources() : s_ScreenlessGraphicsResources;
+    if (resources.textureID == 0)
+        resources.textureID = device->AllocTextureID();
+    resources.width = source->width;
+    resources.height = source->height;
+    resources.texelWidth = source->width > 0 ? 1.0f / static_cast<float>(source->width) : 0.0f;
+    resources.texelHeight = source->height > 0 ? 1.0f / static_cast<float>(source->height) : 0.0f;
+    SetTextureRecordGLES(resources.textureID, *sourceTexture);
 
     SetRenderTargetToSurfaces(systemColor, systemDepth);
     FrameBufferGLES& framebuffer = device->GetFrameBuffer();
@@ -229,7 +236,7 @@ void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* sy
     BlitProgramGLES& blitter = framebuffer.Blitter();
     if (blitter.program == 0 && !CreateBlitProgram(device->GetApi(), *device, blitter, kBlitOutputOpaque, false))
         return;
-    BlitTextureRect(device->GetApi(), *device, blitter, source->width, source->height, s_DisplayCopyTexture, 0, 0,
+    BlitTextureRect(device->GetApi(), *device, blitter, source->width, source->height, resources.textureID, 0, 0,
                     source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
 }
 

@@ -192,6 +192,8 @@ void StartEngineGraphics(bool forceDirect)
     RenderTexture::SetActive(nullptr);
     if (s_Shell.gfxInited != nullptr)
         s_Shell.gfxInited();
+    if (ScreenManager* screen = Screen())
+        static_cast<void>(screen->CreateGraphicsResources());
     if (!PlayerInitEngineGraphics())
         FailStart("gfx intialization failed");
     StartSensors();

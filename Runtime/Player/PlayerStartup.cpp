@@ -7,6 +7,8 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Interfaces/ITextRendering.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
@@ -21,6 +23,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/BackgroundWorker.h"
@@ -43,6 +46,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/SourceRevision.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
@@ -244,6 +248,9 @@ void InitializeEngine()
     s_EngineInitialized = true;
     StartBatchDeleteThread();
     RegisterEngineClasses();
+    // The managed-attribute manager keeps no state of its own: its answers come from the managed helper.
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->CreateClassCategoryCache(GetTypeRegistry().GetRuntimeTypeCount());
     if (GetAsyncReadManagerPtr() == nullptr)
         CreateAsyncReadManager();
     GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
@@ -316,6 +323,7 @@ void InitializeEngineGraphics()
 
 AsyncOperation* LoadFirstScene(bool asynchronous)
 {
+    GetRuntimeSceneManager().PrepareFirstSceneLoad();
     GetEngineCallbacks().beforeFirstSceneLoad.Invoke();
     return StartFirstSceneLoad(asynchronous);
 }
@@ -323,6 +331,8 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
 void ResetLevelState()
 {
     GetEngineCallbacks().levelUnloaded.Invoke();
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->GarbageCollect(0);
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->InvalidateState();
     ClearLogMessagesOnce();
@@ -333,6 +343,12 @@ void ResetLevelState()
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->Update(kAfterLoadingCompleted);
+    // The new level's objects take the current quality level's texture limits and upload budget.
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+    {
+        quality->ApplySettings();
+        UpdateAsyncUploadSettings();
+    }
 }
 
 bool PlayerCleanup(bool /*forced*/)
@@ -355,6 +371,8 @@ void CleanupEngine()
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->Finish();
     DestroyAllObjects();
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->DestroyClassCategoryCache();
     GetMessageHandler().Cleanup();
     GetTypeRegistry().CallCleanupClass();
     GetGlobalCallbacks().InitializeOnce();
@@ -412,6 +430,11 @@ void DestroyAllObjects()
     }
 
     LockObjectRegistry();
+    // Cached text meshes and pooled render textures hold objects the sweep below deletes.
+    if (TextRendering::ITextRendering* text = GetITextRendering())
+        text->FlushGeneratorCache();
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        pool->DestroyAll();
     DeleteObjects([](Object& object)
                   { return (object.GetHideFlags() & kHideFlagDontSave) == 0 && !IsGlobalGameManager(object); });
     GetEngineCallbacks().objectsDestroyed.Invoke();
@@ -422,6 +445,8 @@ void DestroyAllObjects()
     DeleteObjects([](Object&) { return true; });
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         SetManagerByIndex(slot, nullptr);
+    // A screenshot being encoded still reads pixels the engine owned.
+    WaitForScreenshotWriter();
     UnlockObjectRegistry();
 }
 

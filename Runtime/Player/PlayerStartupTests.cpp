@@ -2,20 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Interfaces/ITextRendering.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -29,13 +38,17 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -93,6 +106,10 @@ void StartAndStopInOrder()
     for (int slot : {0, 1, 10, 6, 11, 19})
         findings.Check(HasManagerByIndex(slot), "manager " + std::to_string(slot) + " is missing");
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "the time manager came before the graphics step");
+    const FileSystem::ResourcePaths& resourcePaths = GetFileSystem().GetResourcePaths();
+    findings.Check(std::find(resourcePaths.begin(), resourcePaths.end(),
+                             EngineString("Resources/vanto_builtin_extra")) != resourcePaths.end(),
+                   "the built-in extra resources' folder is not a resource path");
 
     findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
@@ -317,10 +334,180 @@ void CleanupWhileADownloadRuns()
     findings.Finish();
 }
 
+// The steps of start-up, a single-scene load and shutdown, as the engine's callback lists and a few
+// state probes at each of them see them.
+std::vector<std::string> s_Steps;
+
+void Step(const std::string& step)
+{
+    s_Steps.push_back(step);
+}
+
+bool CategoryCacheIsFresh()
+{
+    const PersistentManager* persistentManager = GetPersistentManagerPtr();
+    if (persistentManager == nullptr)
+        return false;
+    const dynamic_array<uint8_t>& cache = persistentManager->GetClassCategoryCache();
+    if (cache.size() != GetTypeRegistry().GetRuntimeTypeCount() || cache.empty())
+        return false;
+    for (uint8_t category : cache)
+    {
+        if (category != PersistentManager::kCategoryNotComputed)
+            return false;
+    }
+    return true;
+}
+
+TextRendering::ITextRendering* s_RunningTextRendering = nullptr;
+
+class RecordingTextRendering final : public TextRendering::ITextRendering
+{
+public:
+    void FlushGeneratorCache() override { Step("text caches flushed"); }
+    int32_t GetCharacterCountFitting(TextRendering::Font&, const char16_t*, int32_t, int32_t, int32_t, int32_t) override
+    {
+        return 0;
+    }
+};
+
+void StepsOfStartLoadAndShutdown()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("playerstartup"), "no temporary folder");
+    std::string error;
+
+    GetGlobalCallbacks().initialized.Register(
+        []
+        {
+            Step(CategoryCacheIsFresh() ? "initialized, categories fresh" : "initialized, no category cache");
+            if (GetScreenManagerPtr() != nullptr)
+                Step("screen manager before the initialized callbacks");
+        });
+    GetGlobalCallbacks().cleanup.Register(
+        []
+        {
+            const PersistentManager* persistentManager = GetPersistentManagerPtr();
+            Step(persistentManager != nullptr && persistentManager->GetClassCategoryCache().empty()
+                     ? "cleanup, categories gone"
+                     : "cleanup, category cache kept");
+        });
+    EngineCallbacks& engine = GetEngineCallbacks();
+    engine.initializedEngineNoGraphics.Register([] { Step("no graphics"); });
+    engine.initializedEngineGraphicsModules.Register(
+        [] { Step(HasManagerByIndex(ManagerContext::kTimeManager) ? "graphics modules, late" : "graphics modules"); });
+    engine.initializedEngineGraphics.Register(
+        [] { Step(HasManagerByIndex(ManagerContext::kTimeManager) ? "graphics" : "graphics, no managers"); });
+    engine.beforeFirstSceneLoad.Register(
+        []
+        {
+            RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+            const VantoScene* active = scenes.GetActiveScene();
+            Step(active != nullptr && active->GetBuildIndex() == -1 && scenes.GetDontDestroyOnLoadObjects().empty()
+                     ? "before first scene, start-up scene active"
+                     : "before first scene, no start-up scene");
+        });
+    engine.levelUnloaded.Register([] { Step("level unloaded"); });
+    engine.playerQuit.Register([] { Step("quit"); });
+    engine.beforeObjectsDestroyed.Register([] { Step("before objects destroyed"); });
+    engine.objectsDestroyed.Register(
+        []
+        {
+            // The running module takes its slot back before its clean-up deletes what the slot holds.
+            SetITextRendering(s_RunningTextRendering);
+            const RenderTexturePool* pool = GetRenderTexturePoolPtr();
+            Step(pool == nullptr || pool->GetFreeCount() == 0 ? "objects destroyed"
+                                                              : "objects destroyed, pooled textures kept");
+        });
+
+    EngineCoreInitialize();
+    InitializeEngine();
+    findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
+    const EngineString bundle(folder.GetPath().c_str());
+    findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
+    findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
+
+    // An object kept by an earlier load would otherwise survive into the first scene.
+    GameObject& earlier = CreateGameObject("Earlier", {"Transform"});
+    findings.Check(GetRuntimeSceneManager().DontDestroyOnLoad(earlier) ||
+                       !GetRuntimeSceneManager().GetDontDestroyOnLoadObjects().empty(),
+                   "the earlier object was not kept");
+    findings.Check(LoadFirstScene(false) == nullptr, "the synchronous first scene load handed back an operation");
+    findings.Check(GetRuntimeSceneManager().GetActiveScene() != nullptr &&
+                       GetRuntimeSceneManager().GetActiveScene()->GetBuildIndex() == 0,
+                   "scene 0 is not the active scene");
+
+    // A single-scene load: its level reset runs the calls waiting for loading to complete, and the
+    // current quality level applies again.
+    GameObject& waiter = CreateGameObject("Waiter", {"Transform"});
+    findings.Check(GetRuntimeSceneManager().DontDestroyOnLoad(waiter), "the waiter is not kept");
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CallDelayed(
+            [](Object*, void*)
+            {
+                Step("after loading completed");
+                return true;
+            },
+            waiter.GetInstanceID(), nullptr, nullptr, kAfterLoadingCompleted, 0.0f);
+    else
+        findings.Check(false, "no delayed call manager");
+    QualitySettings* quality = GetQualitySettingsPtr();
+    findings.Check(quality != nullptr, "no quality settings");
+    const int limitBefore = Texture::GetMasterTextureLimit();
+    Texture::SetMasterTextureLimit(limitBefore + 3, false);
+    const EngineString scenePath = GetBuildSettings().GetScenePathAt(0);
+    static_cast<void>(GetRuntimeSceneManager().LoadScene(scenePath.c_str(), "level0", "sharedassets0.assets", Hash128(),
+                                                         0, kLoadSceneSingle));
+    if (quality != nullptr)
+        findings.Check(Texture::GetMasterTextureLimit() == quality->GetCurrent().textureQuality,
+                       "the single-scene load did not apply the quality level again");
+
+    // A free pooled texture and a text module, both released before the objects are deleted.
+    RenderTexturePool& pool = GetRenderTexturePool();
+    if (RenderTexture* temporary = pool.GetTemporary(8, 8, 0, 0, 0, 0, 0, 1))
+        pool.ReleaseTemporary(temporary);
+    findings.Check(pool.GetFreeCount() == 1, "no free pooled texture");
+    RecordingTextRendering text;
+    s_RunningTextRendering = GetITextRendering();
+    SetITextRendering(&text);
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    findings.Check(GetScreenManagerPtr() == nullptr, "the start-up's screen manager outlived the clean-up");
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+
+    const std::vector<std::string> expected = {
+        "initialized, categories fresh",
+        "no graphics",
+        "graphics modules",
+        "graphics",
+        "before first scene, start-up scene active",
+        "level unloaded",
+        "after loading completed",
+        "quit",
+        "before objects destroyed",
+        "text caches flushed",
+        "objects destroyed",
+        "cleanup, categories gone",
+    };
+    std::string seen;
+    for (const std::string& step : s_Steps)
+        seen += "  " + step + "\n";
+    findings.Check(s_Steps == expected, "the steps ran as:\n" + seen);
+    findings.Finish();
+}
+
 TEST(PlayerStartup, StartsFromTheToolsFolderRunsFramesAndShutsDownInOrder)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartAndStopInOrder(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, StepsOfStartUpSceneLoadAndShutdownRunInTheirOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StepsOfStartLoadAndShutdown(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PlayerStartup, InsufficientGPUStopsTheGraphicsStep)

@@ -140,11 +140,23 @@ public:
     // An empty replacement removes the path's remap. Paths compare without regard to ASCII case.
     void SetPathRemap(const std::string& path, const std::string& replacement);
 
+    // One entry per registered class, by runtime type index; kCategoryNotComputed until a reader works
+    // the class's category out. Made at engine start, dropped at clean-up (empty in between otherwise).
+    static constexpr uint8_t kCategoryNotComputed = 14;
+    void CreateClassCategoryCache(size_t classCount)
+    {
+        m_ClassCategories.clear();
+        m_ClassCategories.resize_initialized(classCount, kCategoryNotComputed, true);
+    }
+    void DestroyClassCategoryCache() { m_ClassCategories.clear_dealloc(); }
+    const dynamic_array<uint8_t>& GetClassCategoryCache() const { return m_ClassCategories; }
+
 protected:
     // Called by the path table for every new index.
     void AddStreamEntry();
 
 private:
+    dynamic_array<uint8_t> m_ClassCategories{kMemSerialization};
     bool IsReadingOnThisThread();
     using IndexMap = std::map<int32_t, int32_t, std::less<int32_t>,
                               stl_allocator<std::pair<const int32_t, int32_t>, kMemSerialization>>;

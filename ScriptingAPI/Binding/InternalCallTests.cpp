@@ -40,8 +40,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Projector", "Runtime/Graphics"},
     {"VantoEngine.QualitySettings", "Runtime/Graphics"},
     {"VantoEngine.MaterialPropertyBlock", "Runtime/Shaders"},
-    {"VantoEngine.Camera::Render", "Runtime/Camera (camera rendering)"},
-    {"VantoEngine.Camera::RenderWithShader", "Runtime/Camera (camera rendering)"},
     {"VantoEngine.Skybox", "Runtime/Camera (skyboxes)"},
     {"VantoEngine.Graphics::Blit", "Runtime/Graphics"},
     {"VantoEngine.Graphics::ClearRandomWriteTargets", "Runtime/Graphics"},

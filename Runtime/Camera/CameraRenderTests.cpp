@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderTags.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// Records clears with the scissor rectangle they ran under.
+class CameraRenderTestDevice final : public NullGfxDevice
+{
+public:
+    struct ClearCall
+    {
+        unsigned flags;
+        ColorRGBAf color;
+        RectInt scissor;
+    };
+    void Clear(unsigned clearFlags, const ColorRGBAf* color, float depth, int stencil) override
+    {
+        clears.push_back({clearFlags, color != nullptr ? *color : ColorRGBAf(), GetScissorRect()});
+        NullGfxDevice::Clear(clearFlags, color, depth, stencil);
+    }
+    std::vector<ClearCall> clears;
+};
+
+std::vector<std::string>& CameraRenderLoopCalls()
+{
+    static std::vector<std::string> s_Calls;
+    return s_Calls;
+}
+
+std::function<void()>& CameraRenderDuringRun()
+{
+    static std::function<void()> s_DuringRun;
+    return s_DuringRun;
+}
+
+int CameraRenderTestVectorIndex(const char* name)
+{
+    for (int i = 0; i < kBuiltinVectorCount; ++i)
+        if (std::string(GetBuiltinVectorParamName(i)) == name)
+            return i;
+    return -1;
+}
+
+class CameraRenderTest : public CameraTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CameraTestBase::SetUp();
+        m_Swap.Install(m_Device);
+        m_Quality.Reset();
+        m_PreviousQuality = GetManagerByIndex(ManagerContext::kQualitySettings);
+        SetManagerByIndex(ManagerContext::kQualitySettings, &m_Quality);
+        InstallCameraRender();
+        CameraRenderLoopCalls().clear();
+        CameraRenderDuringRun() = nullptr;
+        CameraRenderLoop::Hooks hooks;
+        hooks.beginRender = [](Camera&, SharedRendererScene&, RenderLoop&)
+        { CameraRenderLoopCalls().push_back("begin"); };
+        hooks.run = [](RenderLoop&, int path, CullResults&, ShadowMapCache&, int)
+        {
+            CameraRenderLoopCalls().push_back("run:" + std::to_string(path));
+            if (CameraRenderDuringRun())
+                CameraRenderDuringRun()();
+        };
+        hooks.cleanup = [](RenderLoop&) { CameraRenderLoopCalls().push_back("cleanup"); };
+        hooks.runImageFilters = [](RenderLoop&, RenderTexture* destination, bool afterOpaque)
+        {
+            CameraRenderLoopCalls().push_back(std::string("filters:") + (afterOpaque ? "opaque" : "final") +
+                                              (destination != nullptr ? ":texture" : ":screen"));
+        };
+        CameraRenderLoop::SetHooks(hooks);
+    }
+    void TearDown() override
+    {
+        CameraRenderLoop::SetHooks({});
+        CameraTestBase::TearDown();
+        SetManagerByIndex(ManagerContext::kQualitySettings, m_PreviousQuality);
+        m_Swap.Restore();
+    }
+
+    Vector4f BuiltinVector(const char* name) { return m_Device.GetBuiltinVector(CameraRenderTestVectorIndex(name)); }
+
+    CameraRenderTestDevice m_Device;
+    GfxDeviceTestSwap m_Swap;
+    QualitySettings m_Quality{kMemTest};
+    Object* m_PreviousQuality = nullptr;
+};
+} // namespace
+
+TEST_F(CameraRenderTest, ARenderHandsTheCulledCameraToItsLoopThenReleases)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetRenderingPath(1);
+    CullResults results;
+    camera.Cull(results);
+    ASSERT_TRUE(results.isValid);
+    camera.Render(results, 4);
+    const std::vector<std::string> expected = {"begin", "run:1", "filters:final:screen", "cleanup"};
+    EXPECT_EQ(expected, CameraRenderLoopCalls());
+    ASSERT_NE(nullptr, results.sharedScene);
+    EXPECT_FALSE(camera.IsRendering());
+}
+
+TEST_F(CameraRenderTest, ResultsThatAreNotValidRenderNothing)
+{
+    Camera& camera = MakeCamera("main");
+    CullResults results;
+    camera.Render(results, 4);
+    EXPECT_TRUE(CameraRenderLoopCalls().empty());
+}
+
+TEST_F(CameraRenderTest, DisabledCamerasAreCulledOnlyByStandaloneCulls)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetEnabled(false);
+    CullResults managerCull;
+    CameraCull(camera, managerCull, 0);
+    EXPECT_FALSE(managerCull.isValid);
+    CullResults standalone;
+    CameraStandaloneCull(camera, nullptr, "", standalone);
+    EXPECT_TRUE(standalone.isValid);
+    EXPECT_EQ(-1, standalone.replacement.tagID);
+}
+
+TEST_F(CameraRenderTest, AFarPlaneEqualToTheNearPlaneCullsAndRendersNothing)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetFar(camera.GetNear());
+    CullResults results;
+    camera.Cull(results);
+    EXPECT_FALSE(results.isValid);
+    camera.Render(results, 4);
+    EXPECT_TRUE(CameraRenderLoopCalls().empty());
+}
+
+TEST_F(CameraRenderTest, LayerCullDistancesOfZeroUseTheFarPlaneAndSphericalOnesAreHandedOverAsStored)
+{
+    Camera& camera = MakeCamera("main");
+    TransformOf(camera).SetPosition(Vector3f(3.0f, 4.0f, 5.0f));
+    float distances[Camera::kLayerCount] = {};
+    distances[1] = 50.0f;
+    distances[2] = 0.0f;
+    camera.SetLayerCullDistances(distances);
+    SceneCullingParameters planar;
+    CalculateCameraCullingParameters(camera, planar);
+    EXPECT_EQ(SceneCullingParameters::kLayerCullPlanar, planar.layerCullMode);
+    EXPECT_NEAR(camera.GetFar() - 50.0f, planar.layerFarCullDistances[2] - planar.layerFarCullDistances[1], 1e-3f);
+    // The far plane of a layer at distance 0 is the camera's far plane.
+    EXPECT_NEAR(planar.cullingPlanes[5].m_Distance, planar.layerFarCullDistances[0], 1e-3f);
+    camera.SetLayerCullSpherical(true);
+    SceneCullingParameters spherical;
+    CalculateCameraCullingParameters(camera, spherical);
+    EXPECT_EQ(SceneCullingParameters::kLayerCullSpherical, spherical.layerCullMode);
+    EXPECT_EQ(0.0f, spherical.layerFarCullDistances[0]);
+    EXPECT_EQ(50.0f, spherical.layerFarCullDistances[1]);
+}
+
+TEST_F(CameraRenderTest, RenderingACameraFromInsideItsOwnRenderWarnsAndRendersNothingMore)
+{
+    Camera& camera = MakeCamera("main");
+    CullResults results;
+    camera.Cull(results);
+    LogCapture log;
+    CameraRenderDuringRun() = [&camera]
+    {
+        CullResults inner;
+        camera.Render(inner, 4);
+    };
+    camera.Render(results, 4);
+    EXPECT_EQ(1u, log.CountOf("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                              "camera (Camera.CopyFrom) if you wish to do this."));
+    EXPECT_EQ(1, std::count(CameraRenderLoopCalls().begin(), CameraRenderLoopCalls().end(), "begin"));
+}
+
+TEST_F(CameraRenderTest, ZBufferParamsFollowNearFarAndReversedDepth)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetNear(0.3f);
+    camera.SetFar(1000.0f);
+    struct Case
+    {
+        bool reversed;
+        Vector4f expected;
+    };
+    for (const Case& test : {Case{false, Vector4f(-3332.33f, 3333.33f, -3.33233f, 3.33333f)},
+                             Case{true, Vector4f(3332.33f, 1.0f, 3.33233f, 0.001f)}})
+    {
+        GetGraphicsCaps().usesReversedZBuffer = test.reversed;
+        SetCameraShaderConstants(camera, GetCameraRenderMatrices(camera));
+        const Vector4f actual = BuiltinVector("_ZBufferParams");
+        EXPECT_NEAR(test.expected.x, actual.x, 0.01f) << test.reversed;
+        EXPECT_NEAR(test.expected.y, actual.y, 0.01f) << test.reversed;
+        EXPECT_NEAR(test.expected.z, actual.z, 1e-4f) << test.reversed;
+        EXPECT_NEAR(test.expected.w, actual.w, 1e-5f) << test.reversed;
+    }
+}
+
+TEST_F(CameraRenderTest, HDRNeedsTheFlagAFormatAndNoForwardAntiAliasing)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetRenderingPath(1);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const int format = m_Device.GetDefaultHDRRTFormat();
+    struct Case
+    {
+        bool flag;
+        bool formatSupported;
+        int antiAliasing;
+        bool expected;
+    };
+    for (const Case& test : {Case{true, true, 2, false}, Case{true, true, 0, true}, Case{true, false, 0, false},
+                             Case{false, true, 0, false}})
+    {
+        camera.SetHDR(test.flag);
+        caps.supportsRenderTextureFormat[format] = test.formatSupported;
+        m_Quality.GetCurrent().antiAliasing = test.antiAliasing;
+        EXPECT_EQ(test.expected, camera.CalculateUsingHDR())
+            << test.flag << " " << test.formatSupported << " " << test.antiAliasing;
+    }
+}
+
+TEST_F(CameraRenderTest, DeferredPathsFallBackToForwardWithoutSupportOrForOrthographicCameras)
+{
+    Camera& camera = MakeCamera("main");
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.renderingPath2Supported = true;
+    caps.renderingPath3Supported = false;
+    camera.SetRenderingPath(3);
+    EXPECT_EQ(1, camera.CalculateRenderingPath());
+    camera.SetRenderingPath(2);
+    EXPECT_EQ(2, camera.CalculateRenderingPath());
+    camera.SetOrthographic(true);
+    EXPECT_EQ(1, camera.CalculateRenderingPath());
+    camera.SetRenderingPath(0);
+    EXPECT_EQ(0, camera.CalculateRenderingPath());
+}
+
+TEST_F(CameraRenderTest, TargetChoiceFollowsTargetClearFlagsAndFilters)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetRenderingPath(1);
+    m_Quality.GetCurrent().antiAliasing = 0;
+    camera.SetClearFlags(Camera::kClearDepthOnly);
+    EXPECT_TRUE(camera.RendersDirectlyToBackBuffer(camera.NeedsIntermediateTarget()));
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    EXPECT_FALSE(camera.RendersDirectlyToBackBuffer(false));
+    camera.SetClearFlags(Camera::kClearNothing);
+    EXPECT_TRUE(camera.RendersDirectlyToBackBuffer(false));
+    EXPECT_FALSE(camera.RendersDirectlyToBackBuffer(true));
+    ImageFilter opaque;
+    opaque.behaviour = &camera;
+    opaque.afterOpaque = 1;
+    camera.AddImageFilter(opaque);
+    EXPECT_TRUE(camera.NeedsIntermediateTarget());
+    camera.RemoveImageFilter(opaque);
+    EXPECT_FALSE(camera.NeedsIntermediateTarget());
+    camera.SetTargetTexture(&MakeTargetTexture(64, 64));
+    EXPECT_FALSE(camera.RendersDirectlyToBackBuffer(false));
+}
+
+TEST_F(CameraRenderTest, ClearsFollowTheClearFlagsWithinTheCameraRectangle)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetNormalizedViewportRect(Rectf(0.25f, 0.25f, 0.5f, 0.5f));
+    camera.SetBackgroundColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.3f));
+    struct Case
+    {
+        uint32_t clearFlags;
+        bool colorOnly;
+        int expectedClears;
+        unsigned expectedBits;
+    };
+    for (const Case& test : {Case{Camera::kClearSolidColor, false, 1, 7u}, Case{Camera::kClearDepthOnly, false, 1, 6u},
+                             Case{Camera::kClearNothing, false, 0, 0u}, Case{Camera::kClearDepthOnly, true, 0, 0u},
+                             Case{Camera::kClearSolidColor, true, 1, 1u}})
+    {
+        m_Device.clears.clear();
+        camera.SetClearFlags(test.clearFlags);
+        CameraClearTarget(camera, test.colorOnly);
+        ASSERT_EQ(static_cast<size_t>(test.expectedClears), m_Device.clears.size()) << test.clearFlags;
+        if (test.expectedClears == 0)
+            continue;
+        EXPECT_EQ(test.expectedBits, m_Device.clears[0].flags);
+        const RectInt expectedScissor{200, 150, 400, 300};
+        EXPECT_EQ(expectedScissor, m_Device.clears[0].scissor);
+        EXPECT_FALSE(m_Device.IsScissorEnabled());
+    }
+}
+
+TEST_F(CameraRenderTest, BackgroundColoursAreClearedInLinearSpaceWhenThePlayerIsLinear)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetBackgroundColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.3f));
+    {
+        ScopedLightColorSpace linear(1);
+        const ColorRGBAf color = GetCameraClearColor(camera);
+        EXPECT_NEAR(0.214f, color.r, 1e-3f);
+        EXPECT_NEAR(0.214f, color.b, 1e-3f);
+        EXPECT_FLOAT_EQ(0.3f, color.a);
+    }
+    ScopedLightColorSpace gamma(0);
+    EXPECT_FLOAT_EQ(0.5f, GetCameraClearColor(camera).r);
+}
+
+TEST_F(CameraRenderTest, ImageFiltersRunInComponentOrderAndAreListedOnce)
+{
+    Camera& first = MakeCamera("first");
+    Camera& second = MakeCamera("second");
+    // The camera components sit at position 1 of their game objects, the transforms at 0.
+    ImageFilter late;
+    late.behaviour = &first;
+    ImageFilter early;
+    early.behaviour = TransformOf(second).GetGameObjectPtr()->QueryComponentByType(&TypeOf::Transform);
+    ImageFilterLists lists;
+    lists.Add(late);
+    lists.Add(early);
+    lists.Add(late);
+    ASSERT_EQ(2u, lists.GetAfterEverything().size());
+    EXPECT_EQ(early.behaviour, lists.GetAfterEverything()[0].behaviour);
+    EXPECT_EQ(late.behaviour, lists.GetAfterEverything()[1].behaviour);
+    ImageFilter absent;
+    absent.behaviour = &second;
+    lists.Remove(absent);
+    EXPECT_EQ(2u, lists.GetAfterEverything().size());
+    EXPECT_TRUE(lists.GetAfterOpaque().empty());
+}
+
+TEST_F(CameraRenderTest, AStandaloneRenderRestoresTheDeviceStateItFound)
+{
+    Camera& camera = MakeCamera("main");
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.5f, 0.5f));
+    const RectInt viewport{1, 2, 30, 40};
+    const RectInt scissor{3, 4, 5, 6};
+    m_Device.SetViewport(viewport);
+    m_Device.SetScissorRect(scissor);
+    Matrix4x4f view = Matrix4x4f::identity;
+    view.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
+    m_Device.SetViewMatrix(view);
+    CameraStandaloneRender(camera, 4, nullptr, "");
+    EXPECT_EQ((std::vector<std::string>{"begin", "run:1", "filters:final:screen", "cleanup"}), CameraRenderLoopCalls());
+    EXPECT_EQ(viewport, m_Device.GetViewport());
+    EXPECT_TRUE(m_Device.IsScissorEnabled());
+    EXPECT_EQ(scissor, m_Device.GetScissorRect());
+    EXPECT_EQ(view.m_Data[12], m_Device.GetViewMatrix().m_Data[12]);
+}
+
+TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequestNamesOne)
+{
+    Camera& camera = MakeCamera("main");
+    auto* own = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+    auto* requested = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+    camera.SetReplacementShader(own->GetInstanceID(), "RenderType");
+    {
+        CullResults results;
+        CameraCull(camera, results, 0);
+        EXPECT_EQ(own, results.replacement.shader);
+        EXPECT_EQ(GetShaderTagID("RenderType"), results.replacement.tagID);
+    }
+    camera.SetReplacementShader(own->GetInstanceID(), "");
+    {
+        CullResults results;
+        CameraCull(camera, results, 0);
+        EXPECT_EQ(-1, results.replacement.tagID);
+    }
+    {
+        CullResults results;
+        CameraStandaloneCull(camera, requested, "Queue", results);
+        EXPECT_EQ(requested, results.replacement.shader);
+        EXPECT_EQ(GetShaderTagID("Queue"), results.replacement.tagID);
+    }
+    DestroyAndFreeObject(own);
+    DestroyAndFreeObject(requested);
+}
