@@ -7,17 +7,12 @@
 #include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Serialize/BitField.h"
 
 class Texture;
 struct Plane;
-
-// One record per cull of one camera, made by the render manager before the cull and destroyed after
-// the render. The culling stage fills it; until it exists the record carries nothing.
-struct CullResults
-{
-};
 
 // The camera's render entry points. Culling and drawing are installed by the rendering stage; until
 // then the render manager still orders, selects and calls each camera and the calls do nothing.

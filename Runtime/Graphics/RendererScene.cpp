@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
@@ -289,3 +290,31 @@ void RendererScene::RebuildStaticPart()
     if (s_OcclusionModule == nullptr)
         return;
 }
+
+SharedRendererScene::SharedRendererScene(MemLabelIdentifier label)
+    : ThreadSharedObject(label), forwardLightOffsets(kMemTempJobAlloc), forwardLightIndices(kMemTempJobAlloc)
+{
+}
+
+SharedRendererScene::~SharedRendererScene()
+{
+    SyncFence(fillFence);
+}
+
+SharedRendererScene& GetOrCreateSharedRendererScene(CullResults& results)
+{
+    if (results.sharedScene == nullptr)
+    {
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        scene->activeLights = results.activeLights;
+        results.sharedScene = scene;
+    }
+    return *results.sharedScene;
+}
+
+JobFence ScheduleSceneCullingJobs(const SceneCullingParameters&, const JobFence&)
+{
+    return JobFence();
+}
+
+void ScheduleOcclusionQueryJobs(CullResults&, const SceneCullingParameters&, void*) {}

@@ -3,8 +3,13 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Threads/ThreadSharedObject.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/CullResults.h"
 
+class ActiveLights;
 class BaseRenderer;
 class Renderer;
 
@@ -116,3 +121,34 @@ private:
 // Made with the graphics statics on first use; destroyed with them.
 RendererScene& GetRendererScene();
 void CleanupRendererScene();
+
+// The scene of one camera's cull as its render sees it: the prepared nodes of the visible renderers, a second
+// queue the render loops fill, the cull's active lights and what the loops build per render. Made on first use
+// by the render, kept with the cull results; the last release destroys it.
+class SharedRendererScene : public ThreadSharedObject
+{
+public:
+    explicit SharedRendererScene(MemLabelIdentifier label);
+
+    RenderNodeQueue nodeQueue;
+    RenderNodeQueue commandBufferQueue;
+    // The cull results' lights; they outlive every render that reads them.
+    const ActiveLights* activeLights = nullptr;
+    JobFence fillFence;
+    // Filled by the forward render loop.
+    dynamic_array<int> forwardLightOffsets;
+    dynamic_array<int> forwardLightIndices;
+
+protected:
+    // Waits for the filling job first.
+    ~SharedRendererScene() override;
+};
+
+// Made from the cull results on first use (nodes prepared with flags 3, the lights referenced) and kept in them.
+SharedRendererScene& GetOrCreateSharedRendererScene(CullResults& results);
+
+// Culls the five renderer lists of the parameters into their scene-cull output in parallel jobs; answers the
+// fence of the combine step. `dependency` may be null.
+JobFence ScheduleSceneCullingJobs(const SceneCullingParameters& parameters, const JobFence& dependency);
+// Runs an occlusion query in jobs. Nothing registers an occlusion module here, so nothing runs.
+void ScheduleOcclusionQueryJobs(CullResults& results, const SceneCullingParameters& parameters, void* query);
