@@ -23,6 +23,13 @@ void ScheduleRenderSortJob(JobFence& fence, RenderSortJobFunc function, void* fi
 {
     void* memory = VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(RenderSortJobCall), 16);
     auto* call = new (memory) RenderSortJobCall{{first, end, count, comparatorContext, comparatorData}, function};
+    if (!HasJobQueue())
+    {
+        // Without workers (tools, early start-up) the sort runs here and the fence stays clear.
+        SyncFenceNoClear(dependency);
+        RunScheduledRenderSort(call);
+        return;
+    }
     ScheduleJobDepends(fence, &RunScheduledRenderSort, call, dependency);
 }
 
