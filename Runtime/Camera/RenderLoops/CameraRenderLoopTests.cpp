@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
@@ -214,4 +216,71 @@ TEST_F(RenderLoopCameraTest, TransparencySortModeChoosesTheDistanceKind)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(camera.GetWorldToCameraMatrix()[i], context->worldToCamera[i]) << i;
     context->Release();
+}
+
+namespace
+{
+std::vector<int>* gLoopEvents = nullptr;
+
+void RecordLoopEvent(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    gLoopEvents->push_back(cameraEvent);
+}
+} // namespace
+
+TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndRestoresWireframe)
+{
+    ShaderTestDevice device;
+    device.Answer(kGfxSlotGetWireframe, true);
+    // A viewport over the whole target: the clear goes to the device.
+    device.Answer(kGfxSlotGetViewport, RectInt{0, 0, 64, 64});
+    device.Answer(kGfxSlotGetActiveRenderTargetWidth, 64);
+    device.Answer(kGfxSlotGetActiveRenderTargetHeight, 64);
+    std::vector<int> events;
+    gLoopEvents = &events;
+    SetCameraEventHandler(&RecordLoopEvent);
+    Camera& camera = MakeCamera("empty");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+
+    SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+    RenderLoop* loop = CreateRenderLoop(camera);
+    CameraRenderLoop::BeginRender(camera, *scene, *loop);
+    EXPECT_EQ(2, scene->GetRefCount()) << "the context holds the scene";
+    CullResults results;
+    ShadowMapCache shadowMaps;
+    device.ClearCalls();
+    CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+    CameraRenderLoop::RunImageFilters(*loop, nullptr, false);
+    SetCameraEventHandler(nullptr);
+    gLoopEvents = nullptr;
+
+    EXPECT_EQ((std::vector<int>{kCameraEventBeforeImageEffectsOpaque, kCameraEventAfterImageEffectsOpaque,
+                                kCameraEventBeforeImageEffects, kCameraEventAfterImageEffects}),
+              events);
+    const std::vector<std::string> calls = device.CallTexts();
+    auto count = [&calls](const char* prefix)
+    {
+        int found = 0;
+        for (const std::string& call : calls)
+            found += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        return found;
+    };
+    EXPECT_EQ(1, count("Clear(")) << "the opaque loop clears the target";
+    EXPECT_EQ(0, count("DrawBuffers("));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("SetWireframe(true)",
+              [&calls]
+              {
+                  std::string last;
+                  for (const std::string& call : calls)
+                      if (call.rfind("SetWireframe(", 0) == 0)
+                          last = call;
+                  return last;
+              }());
+    EXPECT_TRUE(loop->context->opaqueObjects.empty());
+    EXPECT_TRUE(loop->context->transparentObjects.empty());
+    CameraRenderLoop::Cleanup(*loop);
+    EXPECT_EQ(1, scene->GetRefCount()) << "released with the context";
+    DeleteRenderLoop(loop);
+    scene->Release();
 }
