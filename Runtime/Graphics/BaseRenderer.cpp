@@ -148,6 +148,12 @@ void BaseRenderer::UnregisterWillRenderCallback(uint32_t kind, WillRenderCallbac
     WillRenderCallbacks(kind).Unregister(callback);
 }
 
+void BaseRenderer::InvokeWillRenderCallbacks(uint32_t kind, BaseRenderer* const* renderers, int count, Camera* camera,
+                                             const Matrix4x4f& worldToCamera)
+{
+    WillRenderCallbacks(kind).Invoke(renderers, count, camera, worldToCamera);
+}
+
 bool BaseRenderer::HasWillRenderCallbacks(uint32_t kind)
 {
     return WillRenderCallbacks(kind).GetCount() != 0;
@@ -342,6 +348,16 @@ PageAllocatorBuffer& RenderNodeQueue::GetScratch()
     return m_Impl->scratch;
 }
 
+PageAllocator& RenderNodeQueue::GetPageAllocator()
+{
+    return m_Impl->pages;
+}
+
+void RenderNodeQueue::ResizeNodesUninitialized(int count)
+{
+    m_Impl->nodes.resize_uninitialized(static_cast<size_t>(std::max(count, 0)));
+}
+
 void* RenderNodeQueue::AllocateNodeData(uint32_t bytes)
 {
     return ReservePageBufferBytes(m_Impl->scratch, bytes);
@@ -361,6 +377,12 @@ void ReleaseNode(RenderNode* nodes, int index)
 }
 } // namespace
 
+void RenderNodeQueue::ReleaseNodeReferences(int index)
+{
+    ReleaseNode(m_Impl->nodes.data(), index);
+    m_Impl->nodes[static_cast<size_t>(index)] = RenderNode();
+}
+
 void RenderNodeQueue::RemoveLastNode()
 {
     const int count = GetNodeCount();
@@ -377,6 +399,8 @@ void RenderNodeQueue::Clear()
     for (int i = 0; i < count; ++i)
         ReleaseNode(nodes, i);
     m_Impl->nodes.clear();
+    m_PreparedCount = 0;
+    m_ProjectorCount = 0;
     m_Impl->pages.ReleaseAll();
     m_Impl->scratch = PageAllocatorBuffer();
     m_Impl->scratch.allocator = &m_Impl->pages;

@@ -11,6 +11,7 @@ class Camera;
 class ShaderPropertySheet;
 class SharedMaterialData;
 class Transform;
+class PageAllocator;
 struct PageAllocatorBuffer;
 struct RenderNode;
 class RenderNodeQueue;
@@ -165,6 +166,8 @@ public:
     static void RegisterWillRenderCallback(uint32_t kind, WillRenderCallback callback);
     static void UnregisterWillRenderCallback(uint32_t kind, WillRenderCallback callback);
     static bool HasWillRenderCallbacks(uint32_t kind);
+    static void InvokeWillRenderCallbacks(uint32_t kind, BaseRenderer* const* renderers, int count, Camera* camera,
+                                          const Matrix4x4f& worldToCamera);
 
 protected:
     void SetFlagField(int shift, uint32_t mask, uint32_t value)
@@ -278,6 +281,16 @@ public:
     const RenderNode* GetNodes() const;
     RenderNode* GetNodes();
     PageAllocatorBuffer& GetScratch();
+    PageAllocator& GetPageAllocator();
+    // Runs the node's cleanup callback and releases what it holds; the slot stays (to be overwritten).
+    void ReleaseNodeReferences(int index);
+    // Sets the node count without constructing nodes: the preparation writes every slot it keeps.
+    void ResizeNodesUninitialized(int count);
+    // Nodes written by the renderer preparation, and projector nodes appended after them.
+    int GetPreparedCount() const { return m_PreparedCount; }
+    void SetPreparedCount(int count) { m_PreparedCount = count; }
+    int GetProjectorCount() const { return m_ProjectorCount; }
+    void SetProjectorCount(int count) { m_ProjectorCount = count; }
     // Bump-allocates `bytes` of per-node data for this frame's nodes (16-byte aligned).
     void* AllocateNodeData(uint32_t bytes);
     void Clear();
@@ -285,6 +298,8 @@ public:
 private:
     struct Impl;
     Impl* m_Impl;
+    int m_PreparedCount = 0;
+    int m_ProjectorCount = 0;
 };
 
 // The render loops hand a node's world matrix to the device with this before drawing it.

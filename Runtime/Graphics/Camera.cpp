@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
@@ -15,6 +19,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
@@ -223,6 +228,96 @@ bool Camera::IsHDREnabled() const
     return m_HDR && GetGraphicsCaps().supportsRenderTextureFormat[kCameraHDRRenderTextureFormat];
 }
 
+namespace
+{
+int CameraQualityAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool CameraMultisamplingPossible()
+{
+    return GetGraphicsCaps().hasMultisampling && CameraQualityAntiAliasing() >= 2;
+}
+
+// No back buffer of this platform is multisampled and resolved by the device itself.
+constexpr bool kCameraDeviceResolvesBackBuffer = false;
+} // namespace
+
+int Camera::CalculateRenderingPath() const
+{
+    int path = m_RenderingPath;
+    if (path == -1)
+    {
+        const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+        path = settings != nullptr
+                   ? settings->GetTierSettings(std::clamp(GetGraphicsCaps().activeTier, 0, 2)).renderingPath
+                   : 1;
+    }
+    if (path != 2 && path != 3)
+        return path;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if ((path == 2 && !caps.renderingPath2Supported) || (path == 3 && !caps.renderingPath3Supported))
+        return 1;
+    const Matrix4x4f& projection = GetProjectionMatrix();
+    if (m_Orthographic || projection.Get(2, 0) != 0.0f || projection.Get(2, 1) != 0.0f)
+        return 1;
+    return path;
+}
+
+bool Camera::CalculateUsingHDR() const
+{
+    if (!m_HDR)
+        return false;
+    const GfxDevice* device = GetUncheckedGfxDevice();
+    const int format = device != nullptr ? device->GetDefaultHDRRTFormat() : kCameraHDRRenderTextureFormat;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (format < 0 || format >= GraphicsCaps::kRenderTextureFormatCount || !caps.supportsRenderTextureFormat[format])
+        return false;
+    const int path = CalculateRenderingPath();
+    const bool deferred = path == 2 || path == 3;
+    if (!deferred && CameraQualityAntiAliasing() != 0)
+        return false;
+    // Deferred shading keeps high dynamic range wherever the device runs the path at all.
+    return path != 3 || caps.renderingPath3Supported;
+}
+
+int Camera::CalculateAntiAliasing() const
+{
+    const int path = CalculateRenderingPath();
+    if (!GetGraphicsCaps().hasMultisampling || path == 2 || path == 3)
+        return 1;
+    if (Texture* target = GetTargetTexture())
+        return target->IsDerivedFrom(&TypeOf::RenderTexture)
+                   ? std::max(1, static_cast<RenderTexture*>(target)->GetAntiAliasing())
+                   : 1;
+    if (kCameraDeviceResolvesBackBuffer && CameraQualityAntiAliasing() > 1)
+        return CameraQualityAntiAliasing();
+    return 1;
+}
+
+bool Camera::NeedsIntermediateTarget() const
+{
+    const int path = CalculateRenderingPath();
+    if (path == 2 || path == 3)
+        return true;
+    if (!CameraMultisamplingPossible())
+        return !m_ImageFilters.GetAfterOpaque().empty();
+    if (!kCameraDeviceResolvesBackBuffer)
+        return false;
+    return !m_ImageFilters.IsEmpty();
+}
+
+bool Camera::RendersDirectlyToBackBuffer(bool forceIntermediate) const
+{
+    if (forceIntermediate || GetTargetTexture() != nullptr)
+        return false;
+    if (CameraMultisamplingPossible())
+        return true;
+    return m_ClearFlags != kClearSkybox && m_ClearFlags != kClearSolidColor;
+}
+
 Texture* Camera::GetTargetTexture() const
 {
     Object* object = ResolvePPtr(m_TargetTexture);
@@ -305,6 +400,10 @@ void Camera::CopyFrom(const Camera& other)
     m_StereoSeparation = other.m_StereoSeparation;
     m_StereoMirrorMode = other.m_StereoMirrorMode;
     m_CameraType = other.m_CameraType;
+    m_ReplacementShader = other.m_ReplacementShader;
+    m_ReplacementTag = other.m_ReplacementTag;
+    for (int i = 0; i < kLayerCount; ++i)
+        m_LayerCullDistances[i] = other.m_LayerCullDistances[i];
     // The target goes through its setter so the render manager files the camera under the right list.
     SetTargetTexture(other.GetTargetTexture());
 }
@@ -315,8 +414,33 @@ void Camera::Cull(CullResults& results)
         s_CameraRenderEntry.cull(*this, results);
 }
 
+Camera::~Camera()
+{
+    if (m_RenderData != nullptr && m_ReleaseRenderData != nullptr)
+        m_ReleaseRenderData(m_RenderData);
+}
+
+void Camera::SetLayerCullDistances(const float distances[kLayerCount])
+{
+    for (int i = 0; i < kLayerCount; ++i)
+        m_LayerCullDistances[i] = distances[i];
+}
+
+void Camera::SetReplacementShader(int32_t shaderInstanceID, const std::string& tag)
+{
+    m_ReplacementShader = shaderInstanceID;
+    m_ReplacementTag = tag;
+}
+
 void Camera::Render(CullResults& results, int renderFlags)
 {
+    if (m_IsRendering)
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                            "camera (Camera.CopyFrom) if you wish to do this.",
+                            GetInstanceID());
+        return;
+    }
     m_IsRendering = true;
     if (s_CameraRenderEntry.render != nullptr)
         s_CameraRenderEntry.render(*this, results, renderFlags);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -8,11 +9,15 @@
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Serialize/BitField.h"
 
+class RenderTexture;
 class Texture;
 struct Plane;
+// What the rendering stage keeps per camera (its render loop, its shadow maps); opaque here.
+struct CameraRenderData;
 
 // The camera's render entry points. Culling and drawing are installed by the rendering stage; until
 // then the render manager still orders, selects and calls each camera and the calls do nothing.
@@ -147,9 +152,49 @@ public:
 
     // Called by the render manager around this camera's turn.
     void Cull(CullResults& results);
+    // A render of a camera that is rendering already warns and does nothing.
     void Render(CullResults& results, int renderFlags);
     // Set while Render runs: target setting gives the back buffer this camera's rectangle.
     bool IsRendering() const { return m_IsRendering; }
+    bool IsCulling() const { return m_IsCulling; }
+    void SetIsCulling(bool culling) { m_IsCulling = culling; }
+
+    // Per-layer far cull distances (0: the far plane); spherical distances are measured from the camera.
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float distances[kLayerCount]);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    void SetOcclusionCulling(bool on) { m_OcclusionCulling = on; }
+    // The shader every renderer of this camera is drawn with (0 none) and the tag matched in its sub-shaders.
+    int32_t GetReplacementShader() const { return m_ReplacementShader; }
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
+    void SetReplacementShader(int32_t shaderInstanceID, const std::string& tag);
+
+    // The rendering path a render uses: the tier's for -1; deferred paths fall back to forward (1) without the
+    // device's support, for an orthographic camera and for an oblique projection.
+    int CalculateRenderingPath() const;
+    // High dynamic range as a render uses it ("get_hdr").
+    bool CalculateUsingHDR() const;
+    int CalculateAntiAliasing() const;
+    bool NeedsIntermediateTarget() const;
+    bool RendersDirectlyToBackBuffer(bool forceIntermediate) const;
+
+    // The current render's target: null for the back buffer.
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    bool GetHDRInUse() const { return m_HDRInUse; }
+    void SetHDRInUse(bool inUse) { m_HDRInUse = inUse; }
+    ImageFilterLists& GetImageFilters() { return m_ImageFilters; }
+    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.Add(filter); }
+    void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.Remove(filter); }
+    CameraRenderData* GetRenderData() const { return m_RenderData; }
+    // The data is released with `release` when the camera is destroyed.
+    void SetRenderData(CameraRenderData* data, void (*release)(CameraRenderData*))
+    {
+        m_RenderData = data;
+        m_ReleaseRenderData = release;
+    }
+    ~Camera() override;
     // Velocity from the world position moved since the last update, per second of frame time.
     void UpdateVelocity();
     const Vector3f& GetVelocity() const { return m_Velocity; }
@@ -257,4 +302,12 @@ private:
     Vector3f m_Velocity = Vector3f::zero;
     Vector3f m_LastPosition = Vector3f::zero;
     int32_t m_CameraType = 1;
+    bool m_IsCulling = false;
+    bool m_HDRInUse = false;
+    int32_t m_ReplacementShader = 0;
+    std::string m_ReplacementTag;
+    RenderTexture* m_CurrentTargetTexture = nullptr;
+    ImageFilterLists m_ImageFilters;
+    CameraRenderData* m_RenderData = nullptr;
+    void (*m_ReleaseRenderData)(CameraRenderData*) = nullptr;
 };

@@ -63,7 +63,7 @@ void Camera_set_renderingPath(ScriptingObject* self, int32_t value)
 
 bool Camera_get_hdr(ScriptingObject* self)
 {
-    return CameraSelf(self)->IsHDREnabled();
+    return CameraSelf(self)->CalculateUsingHDR();
 }
 
 float Camera_get_orthographicSize(ScriptingObject* self)

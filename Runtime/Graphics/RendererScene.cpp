@@ -7,6 +7,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
 
@@ -308,13 +309,7 @@ SharedRendererScene& GetOrCreateSharedRendererScene(CullResults& results)
         SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
         scene->activeLights = results.activeLights;
         results.sharedScene = scene;
+        BuildRenderNodes(MakeRenderNodeCullingData(results), kRenderNodePrepareCamera, scene->nodeQueue);
     }
     return *results.sharedScene;
 }
-
-JobFence ScheduleSceneCullingJobs(const SceneCullingParameters&, const JobFence&)
-{
-    return JobFence();
-}
-
-void ScheduleOcclusionQueryJobs(CullResults&, const SceneCullingParameters&, void*) {}

@@ -1,48 +1,26 @@
 #include "Runtime/Player/CameraClearRender.h"
 
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Graphics/Camera.h"
-#include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Graphics/RenderManager.h"
 
 namespace
 {
-constexpr unsigned kCameraClearColor = 1u;
-constexpr unsigned kCameraClearDepthStencil = 2u | 4u;
-
-void ClearCameraTarget(Camera& camera, CullResults&, int)
+// Until the render loops draw scenes, a camera's loop clears its target and nothing more.
+void ClearOnlyRenderLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
 {
-    GfxDevice* device = GetUncheckedGfxDevice();
-    if (device == nullptr)
-        return;
-    Texture* target = camera.GetTargetTexture();
-    RenderTexture* texture = target != nullptr && target->IsDerivedFrom(&TypeOf::RenderTexture)
-                                 ? static_cast<RenderTexture*>(target)
-                                 : nullptr;
-    RenderTexture::SetActive(texture);
-    unsigned flags = 0;
-    switch (camera.GetClearFlags())
-    {
-    case Camera::kClearSkybox:
-    case Camera::kClearSolidColor:
-        flags = kCameraClearColor | kCameraClearDepthStencil;
-        break;
-    case Camera::kClearDepthOnly:
-        flags = kCameraClearDepthStencil;
-        break;
-    default:
-        return;
-    }
-    const ColorRGBAf color = camera.GetBackgroundColor();
-    device->Clear(flags, &color, 1.0f, 0);
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        CameraClearTarget(*camera, false);
 }
 } // namespace
 
 void InstallCameraClearRender()
 {
-    CameraRenderEntry entry = GetCameraRenderEntry();
-    if (entry.render != nullptr)
+    if (GetCameraRenderEntry().render != nullptr)
         return;
-    entry.render = &ClearCameraTarget;
-    SetCameraRenderEntry(entry);
+    InstallCameraRender();
+    CameraRenderLoop::Hooks hooks;
+    hooks.run = &ClearOnlyRenderLoop;
+    CameraRenderLoop::SetHooks(hooks);
 }

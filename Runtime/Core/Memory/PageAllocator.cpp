@@ -25,8 +25,27 @@ PageAllocator::~PageAllocator()
     ReleaseAll();
 }
 
+namespace
+{
+std::atomic<PageAllocator::RefusePageHook> s_RefusePageHook{nullptr};
+} // namespace
+
+void PageAllocator::SetRefusePageHook(RefusePageHook hook)
+{
+    s_RefusePageHook.store(hook);
+}
+
 void* PageAllocator::AllocatePage(size_t size)
 {
+    const RefusePageHook refuse = s_RefusePageHook.load();
+    if (refuse != nullptr && refuse(m_Name))
+    {
+        LabelledString maximum = FormatBytes(kMaximumAllowedBytes);
+        LabelledString message =
+            FormatLabelled("%s Page Allocator out of memory. Maximum allowed memory: %s", m_Name, maximum.CStr());
+        ReportLogMessage(message.CStr(), 0, "", 28, kLogModeAllocatorError, 0, 0, 0);
+        return nullptr;
+    }
     // The count never passes the table's end, however many requests fail.
     uint32_t index = m_PageCount.load();
     while (index < kMaxPages && !m_PageCount.compare_exchange_weak(index, index + 1))

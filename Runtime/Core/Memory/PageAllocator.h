@@ -48,6 +48,11 @@ public:
 
     uint32_t GetPageCount() const { return m_PageCount.load(); }
 
+    // Tests make allocators refuse pages with this (null: none refused); a refused page is reported like a
+    // page past the maximum.
+    using RefusePageHook = bool (*)(const char* allocatorName);
+    static void SetRefusePageHook(RefusePageHook hook);
+
 private:
     MemLabelIdentifier m_Label;
     const char* m_Name;

@@ -1,0 +1,308 @@
+#include "Runtime/Camera/CameraCulling.h"
+
+#include <algorithm>
+#include <new>
+
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingObject.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderTags.h"
+
+namespace
+{
+template <typename T> T* AllocateCullArray(int count)
+{
+    if (count <= 0)
+        return nullptr;
+    return static_cast<T*>(VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(T) * static_cast<size_t>(count), 16));
+}
+
+void AllocateVisibleList(VisibleIndices& list, int count)
+{
+    list.indices = AllocateCullArray<int>(count);
+    list.count = 0;
+    list.capacity = list.indices != nullptr ? count : 0;
+}
+
+void ReleaseCameraCullExtras(CullResults& results)
+{
+    if (results.activeLights != nullptr)
+    {
+        VantoDelete(results.activeLights, kMemTempJobAlloc);
+        results.activeLights = nullptr;
+    }
+}
+
+// Visible renderers that want "OnWillRenderObject", and per kind those whose kind has will-render callbacks,
+// in source order.
+struct WillRenderJobData
+{
+    CullResults* results;
+    bool kindHasCallbacks[CullResults::kRendererKindSlots];
+};
+
+void BuildWillRenderLists(void* userData)
+{
+    auto* data = static_cast<WillRenderJobData*>(userData);
+    CullResults& results = *data->results;
+    const SceneCullingParameters& parameters = results.cullingParameters;
+    int total = 0;
+    for (const VisibleIndices& list : results.sceneCullOutput.lists)
+        total += list.count;
+    results.willRenderList = AllocateCullArray<BaseRenderer*>(total);
+    for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
+        if (data->kindHasCallbacks[kind])
+            results.kindVisibleLists[kind] = AllocateCullArray<BaseRenderer*>(total);
+    for (int source = 0; source < kRendererSourceCount; ++source)
+    {
+        const VisibleIndices& list = results.sceneCullOutput.lists[source];
+        const RendererSceneEntry* entries = parameters.sources[source].entries;
+        for (int i = 0; i < list.count; ++i)
+        {
+            const RendererSceneEntry& entry = entries[list.indices[i]];
+            BaseRenderer* renderer = entry.renderer;
+            if (renderer == nullptr)
+                continue;
+            if ((entry.flags & RendererSceneEntry::kHasWillRenderObject) != 0)
+                results.willRenderList[results.willRenderCount++] = renderer;
+            const uint32_t kind = renderer->GetKind();
+            if (kind < static_cast<uint32_t>(CullResults::kRendererKindSlots) && data->kindHasCallbacks[kind])
+                results.kindVisibleLists[kind][results.kindVisibleCounts[kind]++] = renderer;
+        }
+    }
+    VANTO_FREE(kMemTempJobAlloc, data);
+}
+
+void FireCameraScriptCallback(Camera& camera)
+{
+    const CommonScriptingClasses* common = GetCommonScriptingClasses();
+    if (common == nullptr || common->cameraFireOnPreCull.IsNull())
+        return;
+    ScriptingInvocation invocation(common->cameraFireOnPreCull);
+    invocation.arguments.AddObject(GetOrCreateScriptingWrapper(&camera));
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+Shader* ResolveCameraReplacementShader(const Camera& camera)
+{
+    if (camera.GetReplacementShader() == 0)
+        return nullptr;
+    Object* object = InstanceIDToObjectThreadSafe(camera.GetReplacementShader(), false);
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::Shader) ? static_cast<Shader*>(object) : nullptr;
+}
+
+int32_t ReplacementTagID(const std::string& tag)
+{
+    return tag.empty() ? -1 : GetShaderTagID(tag);
+}
+
+LightCullingInput MakeLightCullingInput(const Camera& camera, const SceneCullingParameters& parameters)
+{
+    LightCullingInput input;
+    input.cullingPlanes = parameters.cullingPlanes;
+    input.cullingPlaneCount = parameters.cullingPlaneCount;
+    input.stereo = parameters.stereo != 0;
+    input.renderPath = parameters.renderPath;
+    input.cullingMask = parameters.cullingMask;
+    input.cameraPosition = parameters.position;
+    // The far plane's normal points back at the camera.
+    input.viewDirection = -parameters.cullingPlanes[5].m_Normal;
+    input.worldToClip = parameters.worldToClipMatrix;
+    input.eyeWorldToClip[0] = input.eyeWorldToClip[1] = parameters.worldToClipMatrix;
+    input.projectionNear = camera.GetProjectionNear();
+    input.nearDistance = camera.GetNear();
+    input.farDistance = camera.GetFar();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    input.shadowDistance = std::min(camera.GetFar(), quality != nullptr ? quality->GetShadowDistance() : 0.0f);
+    return input;
+}
+} // namespace
+
+void CalculateCameraCullingParameters(const Camera& camera, SceneCullingParameters& parameters)
+{
+    const Matrix4x4f& worldToClip = camera.GetCullingWorldToClipMatrix();
+    parameters.worldToClipMatrix = worldToClip;
+    parameters.lodPosition = camera.GetPosition();
+    Plane planes[6];
+    float distance = 0.0f;
+    camera.CalculateFrustumPlanes(planes, worldToClip, distance, false, camera.GetFar());
+    parameters.isOrthographic = camera.GetOrthographic() ? 1 : 0;
+    parameters.position = camera.GetPosition();
+    parameters.fieldOfView = camera.GetFov();
+    parameters.orthoSize = camera.GetOrthographicSize();
+    parameters.pixelHeight = static_cast<int32_t>(camera.GetScreenViewportRect().height);
+    for (int i = 0; i < 6; ++i)
+        parameters.cullingPlanes[i] = planes[i];
+    parameters.cullingPlaneCount = 6;
+    parameters.planeBlockCount = BuildPlaneBlocks(parameters.cullingPlanes, 6, parameters.optimizedPlanes);
+    parameters.cullingMask = camera.GetCullingMask();
+    parameters.layerCullNormal = planes[5].m_Normal;
+    const float* layerDistances = camera.GetLayerCullDistances();
+    if (camera.GetLayerCullSpherical())
+    {
+        for (int i = 0; i < SceneCullingParameters::kLayerCount; ++i)
+            parameters.layerFarCullDistances[i] = layerDistances[i];
+        parameters.layerCullMode = SceneCullingParameters::kLayerCullSpherical;
+    }
+    else
+    {
+        // A far plane per layer, parallel to the near plane: the camera's plane term plus the layer's distance.
+        for (int i = 0; i < SceneCullingParameters::kLayerCount; ++i)
+            parameters.layerFarCullDistances[i] =
+                distance + (layerDistances[i] != 0.0f ? layerDistances[i] : camera.GetFar());
+        parameters.layerCullMode = SceneCullingParameters::kLayerCullPlanar;
+    }
+}
+
+void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
+{
+    Camera& camera = *request.camera;
+    if (camera.IsCulling())
+    {
+        ErrorStringObject("Recursive culling with the same camera is not possible.", camera.GetInstanceID());
+        return;
+    }
+    if (!camera.IsValidToRender())
+        return;
+    const int32_t instanceID = camera.GetInstanceID();
+    if (GameObject* gameObject = camera.GetGameObjectPtr())
+        gameObject->SendMessageAny(kOnPreCull, MessageData());
+    FireCameraScriptCallback(camera);
+    // The scripts may have destroyed or disabled the camera.
+    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+        return;
+    if ((request.flags & kCameraCullEvenWhenDisabled) == 0)
+    {
+        const GameObject* gameObject = camera.GetGameObjectPtr();
+        if (gameObject == nullptr || !gameObject->IsActive() || !camera.GetEnabled())
+            return;
+    }
+    camera.SetIsCulling(true);
+
+    // No occlusion module is registered: occlusion data is never present and no query is made.
+    results.ResetVisibleLists();
+    results.occlusionQuery = nullptr;
+    SceneCullingParameters& parameters = results.cullingParameters;
+    CalculateCameraCullingParameters(camera, parameters);
+    parameters.sceneCullOutput = &results.sceneCullOutput;
+    parameters.occlusionData = nullptr;
+    parameters.occlusionVisibility = nullptr;
+    parameters.useOcclusionCulling = 0;
+    parameters.cameraType = camera.GetCameraType();
+    parameters.cullLights = (request.flags & kCameraCullLights) != 0 ? 1 : 0;
+    parameters.stereo = (request.flags & kCameraCullStereo) != 0 ? 1 : 0;
+    parameters.isCameraCull = 1;
+    parameters.renderPath = camera.CalculateRenderingPath();
+
+    Renderer::ProcessPendingRenderers(false);
+    RendererScene& scene = GetRendererScene();
+    scene.UpdateDirtyBounds();
+    parameters.sources[kRendererSourceStaticScene] = {scene.GetEntries(), scene.GetBounds(), scene.GetStaticCount()};
+    parameters.sources[kRendererSourceDynamicScene] = {scene.GetDynamicEntries(), scene.GetDynamicBounds(),
+                                                       scene.GetDynamicCount()};
+    // Intermediate renderers and terrains do not exist in this system: their sources stay empty.
+    parameters.sources[kRendererSourceGlobalIntermediate] = RendererSource();
+    parameters.sources[kRendererSourceCameraIntermediate] = RendererSource();
+    parameters.sources[kRendererSourceTerrain] = RendererSource();
+    for (int source = 0; source < kRendererSourceCount; ++source)
+        AllocateVisibleList(results.sceneCullOutput.lists[source], parameters.sources[source].count);
+    parameters.lodData = nullptr;
+    parameters.lodDataCount = 0;
+
+    if (request.replacementShader != nullptr)
+        results.replacement = {request.replacementShader, request.replacementTag};
+    else if (Shader* shader = ResolveCameraReplacementShader(camera))
+        results.replacement = {shader, ReplacementTagID(camera.GetReplacementTag())};
+    else
+        results.replacement = ReplacementShaderInfo();
+
+    // Finish: the scene jobs, then the will-render lists after them.
+    results.sceneCullingFence = ScheduleSceneCullingJobs(parameters, JobFence());
+    auto* willRender = static_cast<WillRenderJobData*>(VANTO_MALLOC(kMemTempJobAlloc, sizeof(WillRenderJobData)));
+    willRender->results = &results;
+    for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
+        willRender->kindHasCallbacks[kind] = BaseRenderer::HasWillRenderCallbacks(static_cast<uint32_t>(kind));
+    if (HasJobQueue())
+        ScheduleJobDepends(results.willRenderFence, &BuildWillRenderLists, willRender, results.sceneCullingFence);
+    else
+        BuildWillRenderLists(willRender);
+
+    if ((request.flags & kCameraCullLights) != 0)
+    {
+        if (GetAdditionalLightsCallbacks().GetCount() != 0)
+            SyncFence(results.willRenderFence);
+        if (results.activeLights == nullptr)
+            results.activeLights = VANTO_NEW(ActiveLights, kMemTempJobAlloc)();
+        results.releaseExtras = &ReleaseCameraCullExtras;
+        if (LightManager* lights = GetLightManagerPtr())
+            CullLights(*lights, MakeLightCullingInput(camera, parameters), *results.activeLights);
+    }
+
+    SyncFence(results.sceneCullingFence);
+    const VisibleIndices& staticList = results.sceneCullOutput.lists[kRendererSourceStaticScene];
+    const VisibleIndices& dynamicList = results.sceneCullOutput.lists[kRendererSourceDynamicScene];
+    RendererScene::AfterCullingCallback(staticList.indices, staticList.count, dynamicList.indices, dynamicList.count);
+    SyncFence(results.willRenderFence);
+
+    scene.BeginRendering(true);
+    for (int i = 0; i < results.willRenderCount; ++i)
+    {
+        BaseRenderer* renderer = results.willRenderList[i];
+        if (renderer->GetKind() > 8)
+            continue;
+        auto* component = static_cast<Renderer*>(renderer);
+        if (GameObject* gameObject = component->GetGameObjectPtr())
+            gameObject->SendMessageAny(kOnWillRenderObject, MessageData());
+    }
+    scene.BeginRendering(false);
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
+        if (results.kindVisibleCounts[kind] != 0)
+            BaseRenderer::InvokeWillRenderCallbacks(static_cast<uint32_t>(kind), results.kindVisibleLists[kind],
+                                                    results.kindVisibleCounts[kind], &camera, view);
+
+    results.renderingParams.worldToCamera = view;
+    results.renderingParams.projection = camera.GetProjectionMatrix();
+    results.renderingParams.position = camera.GetPosition();
+    results.renderingParams.replacement = results.replacement;
+    results.renderingParams.cullingParameters = &results.cullingParameters;
+    results.isValid = true;
+    camera.SetIsCulling(false);
+}
+
+void CameraCull(Camera& camera, CullResults& results, int extraFlags)
+{
+    CameraCullRequest request;
+    request.camera = &camera;
+    request.flags = extraFlags | kCameraCullLights | (camera.GetOcclusionCulling() ? kCameraCullOcclusion : 0);
+    CameraCustomCull(request, results);
+}
+
+void CameraStandaloneCull(Camera& camera, Shader* replacementShader, const std::string& replacementTag,
+                          CullResults& results)
+{
+    CameraCullRequest request;
+    request.camera = &camera;
+    request.flags =
+        kCameraCullEvenWhenDisabled | kCameraCullLights | (camera.GetOcclusionCulling() ? kCameraCullOcclusion : 0);
+    request.replacementShader = replacementShader;
+    request.replacementTag = replacementShader != nullptr ? ReplacementTagID(replacementTag) : -1;
+    CameraCustomCull(request, results);
+}

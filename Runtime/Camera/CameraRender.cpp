@@ -1,0 +1,437 @@
+#include "Runtime/Camera/CameraRender.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/ColorSpaceConversion.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/Plane.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingObject.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderTimeValues.h"
+
+struct CameraRenderData
+{
+    RenderLoop* loop = nullptr;
+    ShadowMapCache shadowMaps;
+};
+
+namespace
+{
+constexpr uint32_t kCameraClearColorBit = 1;
+constexpr uint32_t kCameraClearDepthStencil = 2 | 4;
+constexpr int kCameraColorSpaceLinear = 1;
+// No device of this platform keeps a bound target's contents for the skybox to draw over.
+constexpr bool kCameraDeviceKeepsSurfaceContents = false;
+
+void ReleaseCameraRenderData(CameraRenderData* data)
+{
+    DeleteRenderLoop(data->loop);
+    VantoDelete(data, kMemRenderer);
+}
+
+CameraRenderData& CameraRenderDataOf(Camera& camera)
+{
+    CameraRenderData* data = camera.GetRenderData();
+    if (data == nullptr)
+    {
+        data = VANTO_NEW(CameraRenderData, kMemRenderer)();
+        data->loop = CreateRenderLoop(camera);
+        camera.SetRenderData(data, &ReleaseCameraRenderData);
+    }
+    return *data;
+}
+
+int CameraBuiltinVectorIndex(const char* name)
+{
+    for (int i = 0; i < kBuiltinVectorCount; ++i)
+        if (std::strcmp(GetBuiltinVectorParamName(i), name) == 0)
+            return i;
+    return -1;
+}
+
+int CameraBuiltinMatrixIndex(const char* name)
+{
+    for (int i = 0; i < kBuiltinMatrixCount; ++i)
+        if (std::strcmp(GetBuiltinMatrixParamName(i), name) == 0)
+            return i;
+    return -1;
+}
+
+void SetCameraVector(GfxDevice& device, const char* name, const Vector4f& value)
+{
+    static_cast<void>(name);
+    const int index = CameraBuiltinVectorIndex(name);
+    if (index >= 0)
+        device.SetBuiltinVector(index, value);
+}
+
+void SetCameraMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
+{
+    const int index = CameraBuiltinMatrixIndex(name);
+    if (index >= 0)
+        device.SetBuiltinMatrix(index, value);
+}
+
+void FireCameraRenderScript(Camera& camera, bool post)
+{
+    const CommonScriptingClasses* common = GetCommonScriptingClasses();
+    if (common == nullptr)
+        return;
+    const ScriptingMethod& method = post ? common->cameraFireOnPostRender : common->cameraFireOnPreRender;
+    if (method.IsNull())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddObject(GetOrCreateScriptingWrapper(&camera));
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+RenderTexture* CameraTargetRenderTexture(const Camera& camera)
+{
+    Texture* target = camera.GetTargetTexture();
+    return target != nullptr && target->IsDerivedFrom(&TypeOf::RenderTexture) ? static_cast<RenderTexture*>(target)
+                                                                              : nullptr;
+}
+
+RectInt RoundCameraRect(const Rectf& rect)
+{
+    RectInt result;
+    result.x = static_cast<int32_t>(std::lround(rect.x));
+    result.y = static_cast<int32_t>(std::lround(rect.y));
+    result.width = static_cast<int32_t>(std::lround(rect.x + rect.width)) - result.x;
+    result.height = static_cast<int32_t>(std::lround(rect.y + rect.height)) - result.y;
+    return result;
+}
+
+// Image-filter targets come from the filter chain, which is not built yet: no intermediate texture exists, and
+// a device without render textures reports once.
+void PrepareCameraImageFilters(const Camera& camera, bool forceIntermediate)
+{
+    static bool s_Reported = false;
+    if (const_cast<Camera&>(camera).GetImageFilters().IsEmpty() && !forceIntermediate)
+        return;
+    if (GetGraphicsCaps().supportsRenderTextures <= 0 && !s_Reported)
+    {
+        s_Reported = true;
+        ErrorString("can't use image filters (npot-RT are not supported or RT are disabled completely)");
+    }
+}
+
+ShaderPassContext& CameraGlobalPassContext()
+{
+    static ShaderPassContext s_Fallback;
+    return gShaderPassContext != nullptr ? *gShaderPassContext : s_Fallback;
+}
+} // namespace
+
+CameraRenderMatrices GetCameraRenderMatrices(const Camera& camera)
+{
+    CameraRenderMatrices matrices;
+    matrices.view = camera.GetWorldToCameraMatrix();
+    matrices.projection = camera.GetProjectionMatrix();
+    matrices.position = camera.GetCameraToWorldMatrix().GetPosition();
+    return matrices;
+}
+
+RenderLoop& GetCameraRenderLoop(Camera& camera)
+{
+    return *CameraRenderDataOf(camera).loop;
+}
+
+ShadowMapCache& GetCameraShadowMapCache(Camera& camera)
+{
+    return CameraRenderDataOf(camera).shadowMaps;
+}
+
+void SetCameraShaderConstants(Camera& camera, const CameraRenderMatrices& matrices)
+{
+    GfxDevice& device = GetGfxDevice();
+    SetTimeShaderConstants(-1.0f);
+    const Vector3f& p = matrices.position;
+    SetCameraVector(device, "_WorldSpaceCameraPos", Vector4f(p.x, p.y, p.z, 0.0f));
+    Matrix4x4f mirrorZ = Matrix4x4f::identity;
+    mirrorZ.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    Matrix4x4f view = mirrorZ;
+    view *= matrices.view;
+    Matrix4x4f cameraToWorld = Matrix4x4f::identity;
+    if (!view.InvertAffine(cameraToWorld))
+        cameraToWorld = Matrix4x4f::identity;
+    SetCameraMatrix(device, "vanto_WorldToCamera", view);
+    SetCameraMatrix(device, "vanto_CameraToWorld", cameraToWorld);
+
+    Plane planes[6];
+    float distance = 0.0f;
+    Matrix4x4f worldToClip = device.GetProjectionMatrix();
+    worldToClip *= device.GetViewMatrix();
+    camera.CalculateFrustumPlanes(planes, worldToClip, distance, true, camera.GetFar());
+    static const char* const kClipPlaneNames[6] = {"vanto_CameraWorldClipPlanes0", "vanto_CameraWorldClipPlanes1",
+                                                   "vanto_CameraWorldClipPlanes2", "vanto_CameraWorldClipPlanes3",
+                                                   "vanto_CameraWorldClipPlanes4", "vanto_CameraWorldClipPlanes5"};
+    for (int i = 0; i < 6; ++i)
+        SetCameraVector(
+            device, kClipPlaneNames[i],
+            Vector4f(planes[i].m_Normal.x, planes[i].m_Normal.y, planes[i].m_Normal.z, planes[i].m_Distance));
+
+    const float n = camera.GetProjectionNear();
+    const float f = camera.GetProjectionFar();
+    SetCameraVector(device, "_ProjectionParams",
+                    Vector4f(device.GetInvertProjectionMatrix() ? -1.0f : 1.0f, n, f, f != 0.0f ? 1.0f / f : 1.0f));
+    const Rectf pixels = camera.GetScreenViewportRect();
+    const float w = pixels.width;
+    const float h = pixels.height;
+    SetCameraVector(device, "_ScreenParams", Vector4f(w, h, 1.0f + 1.0f / w, 1.0f + 1.0f / h));
+    const float x = f * (n != 0.0f ? 1.0f / n : 1.0f);
+    if (GetGraphicsCaps().usesReversedZBuffer)
+        SetCameraVector(device, "_ZBufferParams", Vector4f(x - 1.0f, 1.0f, (x - 1.0f) / f, 1.0f / f));
+    else
+        SetCameraVector(device, "_ZBufferParams", Vector4f(1.0f - x, x, (1.0f - x) / f, x / f));
+    const Matrix4x4f& projection = matrices.projection;
+    const bool orthographic = projection.Get(3, 0) == 0.0f && projection.Get(3, 1) == 0.0f &&
+                              projection.Get(3, 2) == 0.0f && projection.Get(3, 3) == 1.0f;
+    const float size = camera.GetOrthographicSize();
+    SetCameraVector(device, "vanto_OrthoParams",
+                    Vector4f(size * camera.GetAspect(), size, 0.0f, orthographic ? 1.0f : 0.0f));
+    SetCameraMatrix(device, "vanto_CameraProjection", projection);
+    Matrix4x4f inverse = Matrix4x4f::identity;
+    if (!projection.Invert(inverse))
+        inverse = Matrix4x4f::identity;
+    SetCameraMatrix(device, "vanto_CameraInvProjection", inverse);
+}
+
+void CameraSetupRender(Camera& camera, ShaderPassContext& passContext, const CameraRenderMatrices& matrices, int flags)
+{
+    const bool hdr = camera.CalculateUsingHDR();
+    camera.SetHDRInUse(hdr);
+    const int hdrKeyword = GetShaderKeywordMap().Create("VANTO_HDR_ON");
+    if (hdr)
+        passContext.keywords.Enable(hdrKeyword);
+    else
+        passContext.keywords.Disable(hdrKeyword);
+    const bool forceIntermediate = camera.NeedsIntermediateTarget();
+    if ((flags & kCameraRenderPrepareImageFilters) != 0)
+        PrepareCameraImageFilters(camera, forceIntermediate);
+
+    // Without the filter chain there is no intermediate texture to choose: the target texture, else the screen.
+    RenderTexture* current = nullptr;
+    if (!camera.RendersDirectlyToBackBuffer(forceIntermediate))
+        current = CameraTargetRenderTexture(camera);
+    camera.SetCurrentTargetTexture(current);
+
+    GfxDevice& device = GetGfxDevice();
+    if ((flags & kCameraRenderSetViewport) != 0)
+    {
+        current = RenderTexture::EnsureCreated(current);
+        camera.SetCurrentTargetTexture(current);
+        RenderTexture::SetActive(current);
+        device.SetViewport(
+            RoundCameraRect(current == nullptr ? camera.GetScreenViewportRect() : camera.GetTargetSize()));
+    }
+    device.SetProjectionMatrix(matrices.projection);
+    device.SetViewMatrix(matrices.view);
+    SetCameraShaderConstants(camera, matrices);
+}
+
+ColorRGBAf GetCameraClearColor(const Camera& camera)
+{
+    ColorRGBAf color = camera.GetBackgroundColor();
+    if (GetActiveColorSpace() == kCameraColorSpaceLinear)
+    {
+        color.r = GammaToLinearSpace(color.r);
+        color.g = GammaToLinearSpace(color.g);
+        color.b = GammaToLinearSpace(color.b);
+    }
+    return color;
+}
+
+Material* GetCameraSkyboxMaterial(const Camera&)
+{
+    // No skybox component exists: the render settings' skybox material.
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    if (settings == nullptr || settings->GetSkyboxMaterial() == 0)
+        return nullptr;
+    Object* object = InstanceIDToObjectThreadSafe(settings->GetSkyboxMaterial(), false);
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::Material) ? static_cast<Material*>(object) : nullptr;
+}
+
+void ClearCameraTarget(uint32_t kind, const ColorRGBAf& color, bool hasSkybox, bool colorOnly, const Rectf& rect)
+{
+    if (kind == Camera::kClearNothing)
+        return;
+    uint32_t bits = kCameraClearColorBit | kCameraClearDepthStencil;
+    if (kind == Camera::kClearSkybox && hasSkybox && kCameraDeviceKeepsSurfaceContents)
+        bits = kCameraClearDepthStencil;
+    else if (kind == Camera::kClearDepthOnly)
+        bits = kCameraClearDepthStencil;
+    if (colorOnly)
+        bits &= kCameraClearColorBit;
+    if (bits == 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetScissorRect(RoundCameraRect(rect));
+    device.Clear(bits, &color, 1.0f, 0);
+    device.DisableScissor();
+}
+
+void CameraClearTarget(Camera& camera, bool colorOnly)
+{
+    Material* skybox = GetCameraSkyboxMaterial(camera);
+    uint32_t kind = camera.GetClearFlags();
+    ColorRGBAf color;
+    if (skybox != nullptr && kind == Camera::kClearSkybox)
+        color = ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+    else
+        color = GetCameraClearColor(camera);
+    ClearCameraTarget(kind, color, skybox != nullptr, colorOnly, camera.GetTargetSize());
+}
+
+void CameraRenderSkybox(Camera& camera)
+{
+    Material* skybox = GetCameraSkyboxMaterial(camera);
+    if (camera.GetClearFlags() != Camera::kClearSkybox || skybox == nullptr)
+        return;
+    CameraRenderLoop::RenderSkybox(skybox, camera);
+}
+
+void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passContext,
+                  const CameraRenderMatrices* matrices, int flags)
+{
+    if (!camera.IsValidToRender() || !results.isValid)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
+    GetRenderManager().SetCurrentCamera(&camera);
+    const int32_t instanceID = camera.GetInstanceID();
+    if ((flags & kCameraRenderReplacement) == 0)
+    {
+        GetRendererScene().BeginRendering(true);
+        if (GameObject* gameObject = camera.GetGameObjectPtr())
+            gameObject->SendMessageAny(kOnPreRender, MessageData());
+        FireCameraRenderScript(camera, false);
+        GetRendererScene().BeginRendering(false);
+    }
+    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+        return;
+    if (!camera.IsValidToRender())
+    {
+        WarningStringObject("After executing OnPreRender callback Camera is no longer valid to render.", instanceID);
+        return;
+    }
+    SharedRendererScene& scene = GetOrCreateSharedRendererScene(results);
+    const CameraRenderMatrices ownMatrices = GetCameraRenderMatrices(camera);
+    const CameraRenderMatrices& used = matrices != nullptr ? *matrices : ownMatrices;
+    CameraSetupRender(camera, passContext, used, flags | kCameraRenderPrepareImageFilters);
+
+    CameraRenderData& data = CameraRenderDataOf(camera);
+    if (camera.IsValidToRender())
+    {
+        CameraRenderLoop::BeginRender(camera, scene, *data.loop);
+        CameraRenderLoop::Run(*data.loop, results.cullingParameters.renderPath, results, data.shadowMaps, 0);
+        if ((flags & kCameraRenderReplacement) == 0)
+        {
+            if (GameObject* gameObject = camera.GetGameObjectPtr())
+                gameObject->SendMessageAny(kOnPostRender, MessageData());
+            FireCameraRenderScript(camera, true);
+        }
+        device.SetOddNegativeScale(false);
+    }
+    RenderTexture* target = CameraTargetRenderTexture(camera);
+    if ((flags & kCameraRenderStandalone) != 0 || camera.GetEnabled())
+        CameraRenderLoop::RunImageFilters(*data.loop, target, false);
+    camera.SetCurrentTargetTexture(target);
+
+    results.SyncFences();
+    CameraRenderLoop::Cleanup(*data.loop);
+    data.shadowMaps.ReleaseAll();
+}
+
+void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader, const std::string& replacementTag)
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool saveState = (flags & kCameraRenderNoStateSave) == 0;
+    // What a standalone render puts back.
+    const RectInt viewport = device.GetViewport();
+    const bool scissor = device.IsScissorEnabled();
+    const RectInt scissorRect = device.GetScissorRect();
+    RenderTexture* activeTexture = RenderTexture::GetActive();
+    const bool srgbWrite = device.GetSRGBWrite();
+    Camera* previousCamera = GetRenderManager().GetCurrentCamera();
+    const int32_t previousCameraID = previousCamera != nullptr ? previousCamera->GetInstanceID() : 0;
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f world = device.GetWorldMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+
+    GetRenderManager().SetCurrentCamera(&camera);
+    if (camera.GetAutoAspect())
+        camera.UpdateAspect();
+    CullResults results;
+    CameraStandaloneCull(camera, replacementShader, replacementTag, results);
+    bool beganFrame = false;
+    if (!device.IsInsideFrame())
+    {
+        device.BeginFrame();
+        beganFrame = true;
+        if (!device.IsInsideFrame())
+        {
+            device.EndFrame();
+            return;
+        }
+    }
+    camera.UpdateVelocity();
+    camera.Render(results,
+                  flags | kCameraRenderStandalone | (replacementShader != nullptr ? kCameraRenderReplacement : 0));
+
+    if (saveState)
+    {
+        Object* object = previousCameraID != 0 ? InstanceIDToObjectThreadSafe(previousCameraID, false) : nullptr;
+        Camera* restored =
+            object != nullptr && object->IsDerivedFrom(&TypeOf::Camera) ? static_cast<Camera*>(object) : nullptr;
+        GetRenderManager().SetCurrentCamera(restored);
+        if (restored != nullptr)
+            CameraSetupRender(*restored, CameraGlobalPassContext(), GetCameraRenderMatrices(*restored), 0);
+        RenderTexture::SetActive(activeTexture);
+        device.SetSRGBWrite(srgbWrite);
+        device.SetViewport(viewport);
+        if (scissor)
+            device.SetScissorRect(scissorRect);
+        else
+            device.DisableScissor();
+        device.SetProjectionMatrix(projection);
+        device.SetViewMatrix(view);
+        device.SetWorldMatrix(world);
+    }
+    if (beganFrame)
+        device.EndFrame();
+}
+
+void InstallCameraRender()
+{
+    CameraRenderEntry entry = GetCameraRenderEntry();
+    entry.cull = [](Camera& camera, CullResults& results) { CameraCull(camera, results, 0); };
+    entry.render = [](Camera& camera, CullResults& results, int flags)
+    { CameraRender(camera, results, CameraGlobalPassContext(), nullptr, flags); };
+    SetCameraRenderEntry(entry);
+}

@@ -1,0 +1,312 @@
+#include "Runtime/Graphics/RenderNodePreparation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "Runtime/Core/Jobs/JobBlockRanges.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/RendererScene.h"
+
+namespace
+{
+constexpr int kRenderNodeBuilderSlots = 16;
+constexpr size_t kRenderNodeMinimumBlockSize = 128;
+constexpr uint32_t kRenderNodeBlockPageSize = PageAllocatorBuffer::kFirstPageSize;
+
+struct RenderNodeBuilderEntry
+{
+    RenderNodeBuilderFunction mainThread = nullptr;
+    RenderNodeBuilderFunction job = nullptr;
+    RenderNodeCreateContextFunction createContext = nullptr;
+    RenderNodeDestroyContextFunction destroyContext = nullptr;
+};
+RenderNodeBuilderEntry s_RenderNodeBuilders[kRenderNodeBuilderSlots];
+
+uint32_t RenderNodeKindAt(const RenderNodePreparationBlock& block)
+{
+    const BaseRenderer* renderer = block.GetRendererAtCursor();
+    return renderer != nullptr ? renderer->GetKind() % kRenderNodeBuilderSlots : 0;
+}
+
+// The end of the run of renderers of the cursor's kind.
+int RenderNodeRunEnd(const RenderNodePreparationBlock& block)
+{
+    const uint32_t kind = RenderNodeKindAt(block);
+    int end = block.positionCursor + 1;
+    while (end < block.runEnd)
+    {
+        const BaseRenderer* renderer = block.entries[block.indices[end]].renderer;
+        if (renderer == nullptr || renderer->GetKind() % kRenderNodeBuilderSlots != kind)
+            break;
+        ++end;
+    }
+    return end;
+}
+
+void DefaultRenderNodeJob(RenderNodePreparationBlock& block)
+{
+    const int end = RenderNodeRunEnd(block);
+    for (; block.positionCursor < end; ++block.positionCursor)
+        if ((block.GetEntryAtCursor().flags & RendererSceneEntry::kRemovalPending) == 0)
+            DeferRenderNode(block);
+}
+
+// The renderer's own fill, into a node made fresh first. A refused page leaves the node without its data: it is
+// dropped with what it holds, and the block stops.
+void DefaultRenderNodeMainThread(RenderNodePreparationBlock& block)
+{
+    const int end = RenderNodeRunEnd(block);
+    const bool shadowCasters = (block.GetFlags() & kRenderNodePrepareShadowCasters) != 0;
+    for (; block.positionCursor < end && !block.pageRefused; ++block.positionCursor)
+    {
+        BaseRenderer* renderer = block.GetRendererAtCursor();
+        if (renderer == nullptr || (shadowCasters && renderer->GetCastShadows() == 0))
+            continue;
+        if (block.allocator.data == nullptr)
+        {
+            block.pageRefused = true;
+            break;
+        }
+        new (&block.nodes[block.outputCursor]) RenderNode();
+        RenderNodeCullEntry entry;
+        entry.renderer = renderer;
+        entry.lodFade = 0.0f; // no level-of-detail groups carry fade data here
+        entry.nodeIndex = static_cast<uint32_t>(block.outputCursor);
+        entry.scratch = &block.allocator;
+        const int written = renderer->FillRenderNode(*block.queue, entry);
+        if (block.allocator.data == nullptr)
+        {
+            if (written != -1)
+                block.queue->ReleaseNodeReferences(written);
+            block.pageRefused = true;
+            break;
+        }
+        if (written != -1)
+            block.outputCursor = written + 1;
+    }
+    block.positionCursor = std::max(block.positionCursor, end);
+}
+} // namespace
+
+struct RenderNodePreparation
+{
+    RenderNodeQueue* queue = nullptr;
+    RenderNodeCullingData culling;
+    uint32_t flags = 0;
+    int preparedAtStart = 0;
+    int visibleCount = 0;
+    void* contexts[kRenderNodeBuilderSlots] = {};
+    JobFence fence;
+    int blockCount = 0;
+    RenderNodePreparationBlock blocks[kMaxJobBlockCount];
+};
+
+uint32_t RenderNodePreparationBlock::GetFlags() const
+{
+    return preparation->flags;
+}
+
+void* RenderNodePreparationBlock::GetKindContext(uint32_t kind) const
+{
+    return preparation->contexts[kind % kRenderNodeBuilderSlots];
+}
+
+void DeferRenderNode(RenderNodePreparationBlock& block)
+{
+    block.deferred.push_back({block.listIndex, block.positionCursor});
+}
+
+void RegisterRenderNodeBuilders(uint32_t kind, RenderNodeBuilderFunction mainThread, RenderNodeBuilderFunction job,
+                                RenderNodeCreateContextFunction createContext,
+                                RenderNodeDestroyContextFunction destroyContext)
+{
+    if (kind >= kRenderNodeBuilderSlots)
+        return;
+    s_RenderNodeBuilders[kind] = {mainThread, job, createContext, destroyContext};
+}
+
+RenderNodeCullingData MakeRenderNodeCullingData(const CullResults& results)
+{
+    RenderNodeCullingData data;
+    for (int i = 0; i < kRendererSourceCount; ++i)
+    {
+        data.sources[i] = results.cullingParameters.sources[i];
+        data.visible[i] = results.sceneCullOutput.lists[i].indices;
+        data.visibleCounts[i] = results.sceneCullOutput.lists[i].count;
+    }
+    return data;
+}
+
+namespace
+{
+void SetRenderNodeList(RenderNodePreparationBlock& block, const RenderNodeCullingData& culling, int list)
+{
+    block.listIndex = list;
+    block.indices = culling.visible[list];
+    block.entries = culling.sources[list].entries;
+    block.bounds = culling.sources[list].bounds;
+}
+
+// A function that met a refused page without noticing may have left nodes without their data: the nodes of that
+// call go, and the block stops.
+void CallRenderNodeBuilder(RenderNodeBuilderFunction function, RenderNodePreparationBlock& block)
+{
+    const int outputBefore = block.outputCursor;
+    function(block);
+    if (block.allocator.data != nullptr || block.pageRefused)
+        return;
+    for (int i = outputBefore; i < block.outputCursor; ++i)
+        block.queue->ReleaseNodeReferences(i);
+    block.outputCursor = outputBefore;
+    block.pageRefused = true;
+}
+
+void RenderNodeBlockJob(void* userData, unsigned index)
+{
+    auto& preparation = *static_cast<RenderNodePreparation*>(userData);
+    RenderNodePreparationBlock& block = preparation.blocks[index];
+    if (block.pageRefused)
+        return;
+    RenderNodeBuilderFunction table[kRenderNodeBuilderSlots];
+    for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
+    {
+        const RenderNodeBuilderEntry& entry = s_RenderNodeBuilders[kind];
+        table[kind] = entry.mainThread != nullptr && entry.job != nullptr ? entry.job : &DefaultRenderNodeJob;
+    }
+    const int blockEnd = block.firstPosition + block.count;
+    int listStart = 0;
+    for (int list = 0; list < kRendererSourceCount && listStart < blockEnd; ++list)
+    {
+        const int listEnd = listStart + preparation.culling.visibleCounts[list];
+        if (listEnd > block.firstPosition && preparation.culling.visibleCounts[list] > 0)
+        {
+            SetRenderNodeList(block, preparation.culling, list);
+            block.positionCursor = std::max(block.firstPosition, listStart) - listStart;
+            block.runEnd = std::min(blockEnd, listEnd) - listStart;
+            while (block.positionCursor < block.runEnd && !block.pageRefused)
+            {
+                const int before = block.positionCursor;
+                CallRenderNodeBuilder(table[RenderNodeKindAt(block)], block);
+                if (block.positionCursor <= before)
+                    block.positionCursor = before + 1;
+            }
+        }
+        listStart = listEnd;
+    }
+}
+
+void RenderNodeCombineJob(void* userData)
+{
+    auto& preparation = *static_cast<RenderNodePreparation*>(userData);
+    RenderNode* nodes = preparation.blocks[0].nodes;
+    int total = 0;
+    // Each block wrote from its first position on; what it wrote moves down behind the previous block's nodes.
+    for (int b = 0; b < preparation.blockCount; ++b)
+    {
+        const RenderNodePreparationBlock& block = preparation.blocks[b];
+        const int written = block.outputCursor - block.firstPosition;
+        if (written > 0 && total != block.firstPosition)
+            std::memmove(static_cast<void*>(nodes + total), nodes + block.firstPosition,
+                         static_cast<size_t>(written) * sizeof(RenderNode));
+        total += std::max(written, 0);
+    }
+    preparation.queue->SetPreparedCount(total);
+}
+} // namespace
+
+RenderNodePreparation* BeginBuildRenderNodes(RenderNodeQueue& queue, const RenderNodeCullingData& culling,
+                                             uint32_t flags)
+{
+    int visible = 0;
+    for (int list = 0; list < kRendererSourceCount; ++list)
+        visible += std::max(culling.visibleCounts[list], 0);
+    if (visible == 0)
+        return nullptr;
+    void* memory = VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(RenderNodePreparation), 16);
+    auto* preparation = new (memory) RenderNodePreparation();
+    preparation->queue = &queue;
+    preparation->culling = culling;
+    preparation->flags = flags;
+    preparation->visibleCount = visible;
+    for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
+        if (s_RenderNodeBuilders[kind].createContext != nullptr)
+            preparation->contexts[kind] = s_RenderNodeBuilders[kind].createContext(flags);
+
+    preparation->preparedAtStart = queue.GetPreparedCount();
+    // The queue is rebuilt from its first slot: what it held goes first, with its references.
+    queue.Clear();
+    // No projectors exist in this system, so the capacity is the visible count.
+    queue.ResizeNodesUninitialized(visible);
+
+    JobBlockRange ranges[kMaxJobBlockCount];
+    preparation->blockCount =
+        SplitRangeIntoJobBlocks(ranges, static_cast<size_t>(visible), kRenderNodeMinimumBlockSize);
+    for (int b = 0; b < preparation->blockCount; ++b)
+    {
+        RenderNodePreparationBlock& block = preparation->blocks[b];
+        block.queue = &queue;
+        block.nodes = queue.GetNodes();
+        block.preparation = preparation;
+        block.firstPosition = static_cast<int>(ranges[b].startIndex);
+        block.count = static_cast<int>(ranges[b].count);
+        block.outputCursor = block.firstPosition;
+        block.allocator.allocator = &queue.GetPageAllocator();
+        PageAllocator::BeginBlock(block.allocator, kRenderNodeBlockPageSize);
+        block.pageRefused = block.allocator.data == nullptr;
+    }
+    if (HasJobQueue())
+        ScheduleJobForEachWithCombine(preparation->fence, &RenderNodeBlockJob, preparation, preparation->blockCount,
+                                      JobFence(), &RenderNodeCombineJob);
+    else
+    {
+        for (int b = 0; b < preparation->blockCount; ++b)
+            RenderNodeBlockJob(preparation, static_cast<unsigned>(b));
+        RenderNodeCombineJob(preparation);
+    }
+    return preparation;
+}
+
+bool EndBuildRenderNodes(RenderNodePreparation* preparation)
+{
+    if (preparation == nullptr)
+        return false;
+    SyncFence(preparation->fence);
+    RenderNodeQueue& queue = *preparation->queue;
+    RenderNodeBuilderFunction table[kRenderNodeBuilderSlots];
+    for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
+        table[kind] = s_RenderNodeBuilders[kind].mainThread != nullptr ? s_RenderNodeBuilders[kind].mainThread
+                                                                       : &DefaultRenderNodeMainThread;
+    int prepared = queue.GetPreparedCount();
+    for (int b = 0; b < preparation->blockCount; ++b)
+    {
+        RenderNodePreparationBlock& block = preparation->blocks[b];
+        block.outputCursor = prepared;
+        for (size_t d = 0; d < block.deferred.size() && !block.pageRefused; ++d)
+        {
+            SetRenderNodeList(block, preparation->culling, block.deferred[d].listIndex);
+            block.positionCursor = block.deferred[d].position;
+            block.runEnd = block.positionCursor + 1;
+            CallRenderNodeBuilder(table[RenderNodeKindAt(block)], block);
+        }
+        prepared = block.outputCursor;
+    }
+    queue.SetPreparedCount(prepared);
+    queue.SetProjectorCount(0);
+    queue.ResizeNodesUninitialized(prepared);
+
+    for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
+        if (s_RenderNodeBuilders[kind].destroyContext != nullptr)
+            s_RenderNodeBuilders[kind].destroyContext(preparation->contexts[kind]);
+    const bool changed = queue.GetNodeCount() != preparation->preparedAtStart;
+    preparation->~RenderNodePreparation();
+    VANTO_FREE(kMemTempJobAlloc, preparation);
+    return changed;
+}
+
+bool BuildRenderNodes(const RenderNodeCullingData& culling, uint32_t flags, RenderNodeQueue& queue)
+{
+    return EndBuildRenderNodes(BeginBuildRenderNodes(queue, culling, flags));
+}

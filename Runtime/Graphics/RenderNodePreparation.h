@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Memory/PageAllocator.h"
+#include "Runtime/Graphics/CullResults.h"
+
+class BaseRenderer;
+class RenderNodeQueue;
+struct RenderNode;
+struct RenderNodePreparation;
+
+// The visible renderers to prepare: the five visible lists with the scene arrays they index.
+struct RenderNodeCullingData
+{
+    RendererSource sources[kRendererSourceCount];
+    const int* visible[kRendererSourceCount] = {};
+    int visibleCounts[kRendererSourceCount] = {};
+};
+// The visible lists of a finished cull.
+RenderNodeCullingData MakeRenderNodeCullingData(const CullResults& results);
+
+enum RenderNodePreparationFlags : uint32_t
+{
+    kRenderNodePrepareProjectors = 1,
+    kRenderNodePrepareShadowCasters = 4,
+    kRenderNodePrepareCamera = 3,
+};
+
+// One block of visible renderers as a builder function sees it. A function prepares one or more consecutive
+// renderers from positionCursor (all of the kind at the cursor), writes their nodes at outputCursor and moves
+// both cursors on; a renderer it cannot prepare on a worker goes to DeferRenderNode.
+struct RenderNodePreparationBlock
+{
+    RenderNodeQueue* queue = nullptr;
+    RenderNode* nodes = nullptr;
+    const RenderNodePreparation* preparation = nullptr;
+    PageAllocatorBuffer allocator;
+    int firstPosition = 0;
+    int count = 0;
+    int outputCursor = 0;
+    int positionCursor = 0;
+    int runEnd = 0;
+    int listIndex = 0;
+    const int* indices = nullptr;
+    const RendererSceneEntry* entries = nullptr;
+    const AABB* bounds = nullptr;
+    // (list index, position) of renderers left to the main thread.
+    struct Deferred
+    {
+        int listIndex;
+        int position;
+    };
+    dynamic_array<Deferred> deferred{kMemTempJobAlloc};
+    // A page was refused: the rest of this block produces no node.
+    bool pageRefused = false;
+
+    BaseRenderer* GetRendererAtCursor() const { return entries[indices[positionCursor]].renderer; }
+    const RendererSceneEntry& GetEntryAtCursor() const { return entries[indices[positionCursor]]; }
+    uint32_t GetFlags() const;
+    void* GetKindContext(uint32_t kind) const;
+};
+
+void DeferRenderNode(RenderNodePreparationBlock& block);
+
+// Prepares `count`-limited runs: see RenderNodePreparationBlock.
+using RenderNodeBuilderFunction = void (*)(RenderNodePreparationBlock& block);
+using RenderNodeCreateContextFunction = void* (*)(uint32_t flags);
+using RenderNodeDestroyContextFunction = void (*)(void* context);
+// Kinds are the low six bits of a renderer's flags; the table has 16 entries. A job member is used only with a
+// main-thread member.
+void RegisterRenderNodeBuilders(uint32_t kind, RenderNodeBuilderFunction mainThread, RenderNodeBuilderFunction job,
+                                RenderNodeCreateContextFunction createContext,
+                                RenderNodeDestroyContextFunction destroyContext);
+
+// Counts, sizes the queue, creates the kinds' contexts and schedules the block jobs; null when nothing is
+// visible (the queue keeps what it has).
+RenderNodePreparation* BeginBuildRenderNodes(RenderNodeQueue& queue, const RenderNodeCullingData& culling,
+                                             uint32_t flags);
+// Waits, prepares deferred renderers on this thread, sizes the queue and frees the record; true when the node
+// count changed from the prepared count at the start. False for null.
+bool EndBuildRenderNodes(RenderNodePreparation* preparation);
+bool BuildRenderNodes(const RenderNodeCullingData& culling, uint32_t flags, RenderNodeQueue& queue);

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Runtime/Graphics/CullingTestSupport.h"
+#include "Runtime/Graphics/RenderNodePreparation.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// A visible list over a scene: every entry with a renderer, in scene order.
+struct RenderNodeTestInput
+{
+    CullingTestScene scene;
+    std::vector<int> visible;
+    RenderNodeCullingData culling;
+
+    RenderNodeTestInput(int count, uint32_t seed) : scene(count, seed)
+    {
+        for (int i = 0; i < count; ++i)
+            if (scene.entries[static_cast<size_t>(i)].renderer != nullptr)
+            {
+                scene.entries[static_cast<size_t>(i)].flags = 0;
+                visible.push_back(i);
+            }
+        culling.sources[kRendererSourceDynamicScene] = {scene.entries.data(), scene.bounds.data(), count};
+        culling.visible[kRendererSourceDynamicScene] = visible.data();
+        culling.visibleCounts[kRendererSourceDynamicScene] = static_cast<int>(visible.size());
+    }
+};
+
+std::vector<int> NodeIds(RenderNodeQueue& queue)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < queue.GetNodeCount(); ++i)
+        ids.push_back(queue.GetNode(i).rendererInstanceID);
+    return ids;
+}
+
+// Kind 5 prepares on workers, writing nodes itself; its main-thread member takes what it deferred.
+void RenderNodeTestJobPrepare(RenderNodePreparationBlock& block)
+{
+    const uint32_t kind = block.GetRendererAtCursor()->GetKind();
+    while (block.positionCursor < block.runEnd && block.GetRendererAtCursor()->GetKind() == kind)
+    {
+        auto* renderer = static_cast<CullingTestRenderer*>(block.GetRendererAtCursor());
+        if (renderer->refuseFill)
+            DeferRenderNode(block);
+        else
+        {
+            RenderNodeCullEntry entry;
+            entry.renderer = renderer;
+            entry.nodeIndex = static_cast<uint32_t>(block.outputCursor);
+            entry.scratch = &block.allocator;
+            new (&block.nodes[block.outputCursor]) RenderNode();
+            block.outputCursor = renderer->FillRenderNode(*block.queue, entry) + 1;
+        }
+        ++block.positionCursor;
+    }
+}
+
+void RenderNodeTestMainPrepare(RenderNodePreparationBlock& block)
+{
+    // Deferred renderers of kind 5 produce nothing: they refused.
+    ++block.positionCursor;
+}
+
+class RenderNodePreparationTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        RegisterRenderNodeBuilders(5, nullptr, nullptr, nullptr, nullptr);
+        PageAllocator::SetRefusePageHook(nullptr);
+    }
+};
+} // namespace
+
+TEST_F(RenderNodePreparationTest, NothingVisibleMakesNoRecordAndKeepsTheQueue)
+{
+    RenderNodeTestInput input(300, 5u);
+    RenderNodeQueue queue;
+    ASSERT_TRUE(BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue));
+    const int before = queue.GetNodeCount();
+    RenderNodeCullingData empty;
+    EXPECT_EQ(nullptr, BeginBuildRenderNodes(queue, empty, kRenderNodePrepareCamera));
+    EXPECT_FALSE(EndBuildRenderNodes(nullptr));
+    EXPECT_EQ(before, queue.GetNodeCount());
+}
+
+TEST_F(RenderNodePreparationTest, ParallelOutputEqualsSerialOutputNodeForNode)
+{
+    RenderNodeTestInput input(5000, 9u);
+    // Every fourth renderer refuses its fill and produces no node; none advances the index.
+    for (size_t i = 0; i < input.scene.renderers.size(); i += 4)
+        input.scene.renderers[i]->refuseFill = true;
+    RegisterRenderNodeBuilders(5, &RenderNodeTestMainPrepare, &RenderNodeTestJobPrepare, nullptr, nullptr);
+    std::vector<int> serial;
+    {
+        CullingTestWorkers none(0);
+        RenderNodeQueue queue;
+        BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+        serial = NodeIds(queue);
+    }
+    std::vector<int> expected;
+    for (int index : input.visible)
+        if (!input.scene.renderers[static_cast<size_t>(index)]->refuseFill)
+            expected.push_back(index);
+    std::vector<int> sortedSerial = serial;
+    std::sort(sortedSerial.begin(), sortedSerial.end());
+    EXPECT_EQ(expected, sortedSerial);
+    for (int workers : {1, 4})
+    {
+        CullingTestWorkers pool(workers);
+        RenderNodeQueue queue;
+        BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+        EXPECT_EQ(serial, NodeIds(queue)) << workers << " workers";
+        EXPECT_EQ(queue.GetNodeCount(), queue.GetPreparedCount());
+    }
+}
+
+TEST_F(RenderNodePreparationTest, ShadowCasterPassSkipsRenderersThatCastNoShadows)
+{
+    RenderNodeTestInput input(400, 11u);
+    std::vector<int> casters;
+    for (int index : input.visible)
+    {
+        CullingTestRenderer& renderer = *input.scene.renderers[static_cast<size_t>(index)];
+        renderer.SetCastShadows(index % 3 == 0 ? 0 : 1);
+        if (index % 3 != 0)
+            casters.push_back(index);
+    }
+    RenderNodeQueue queue;
+    BuildRenderNodes(input.culling, kRenderNodePrepareShadowCasters, queue);
+    std::vector<int> ids = NodeIds(queue);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(casters, ids);
+    RenderNodeQueue cameraQueue;
+    BuildRenderNodes(input.culling, kRenderNodePrepareCamera, cameraQueue);
+    EXPECT_EQ(static_cast<int>(input.visible.size()), cameraQueue.GetNodeCount());
+}
+
+// A refused page must not leave nodes pointing into it: the block's remaining renderers are dropped with one
+// report and the queue stays consistent.
+TEST_F(RenderNodePreparationTest, ARefusedPageDropsTheRestOfItsBlockWithOneError)
+{
+    RenderNodeTestInput input(2000, 13u);
+    CullingTestWorkers none(0);
+    static int s_Allowed;
+    s_Allowed = 3; // three blocks get their first page; later pages are refused
+    PageAllocator::SetRefusePageHook([](const char* name)
+                                     { return std::string(name) == "RenderNodeQueue" && s_Allowed-- <= 0; });
+    LogCapture log;
+    RenderNodeQueue queue;
+    BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+    PageAllocator::SetRefusePageHook(nullptr);
+    const int visible = static_cast<int>(input.visible.size());
+    EXPECT_GT(queue.GetNodeCount(), 0);
+    EXPECT_LT(queue.GetNodeCount(), visible);
+    size_t reports = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.text.find("RenderNodeQueue Page Allocator out of memory") != std::string::npos)
+            ++reports;
+    EXPECT_EQ(1u, reports) << "one block, one refused page";
+    for (int i = 0; i < queue.GetNodeCount(); ++i)
+    {
+        const RenderNode& node = queue.GetNode(i);
+        ASSERT_NE(nullptr, node.renderer);
+        EXPECT_NE(nullptr, node.materials) << "node " << i << " points into a missing page";
+    }
+}
