@@ -4,9 +4,9 @@
 #include <atomic>
 #include <new>
 
+#include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -17,8 +17,6 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Shaders/ClearRenderTarget.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -66,42 +64,13 @@ void SetupCameraMatrices(Camera& camera, bool regularProjection)
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
 }
 
-void ClearCameraTarget(Camera& camera)
-{
-    uint32_t flags = 0;
-    switch (camera.GetClearFlags())
-    {
-    case Camera::kClearSkybox:
-    case Camera::kClearSolidColor:
-        flags = kClearTargetColor | kClearTargetDepth | kClearTargetStencil;
-        break;
-    case Camera::kClearDepthOnly:
-        flags = kClearTargetDepth | kClearTargetStencil;
-        break;
-    default:
-        return;
-    }
-    ClearRenderTarget(flags, camera.GetBackgroundColor(), 1.0f, 0, nullptr);
-}
-
-Material* FindSkyboxMaterial()
-{
-    const RenderSettings* settings = GetRenderSettingsPtr();
-    if (settings == nullptr || settings->GetSkyboxMaterial() == 0)
-        return nullptr;
-    return dynamic_cast<Material*>(ResolvePPtr(settings->GetSkyboxMaterial()));
-}
-
 void RenderSkyboxStage(RenderLoopContext& context)
 {
     Camera& camera = *context.camera;
-    if (camera.GetClearFlags() != Camera::kClearSkybox)
-        return;
-    Material* skybox = FindSkyboxMaterial();
-    if (skybox == nullptr)
+    if (camera.GetClearFlags() != Camera::kClearSkybox || GetCameraSkyboxMaterial(camera) == nullptr)
         return;
     RaiseCameraEvent(camera, kCameraEventBeforeSkybox, *context.commandBufferQueue);
-    CameraRenderLoop::RenderSkybox(skybox, camera);
+    CameraRenderSkybox(camera);
     RaiseCameraEvent(camera, kCameraEventAfterSkybox, *context.commandBufferQueue);
 }
 
@@ -272,13 +241,13 @@ void RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObj
                        bool clearTarget)
 {
     if (clearTarget)
-        ClearCameraTarget(*context.camera);
+        CameraClearTarget(*context.camera, false);
     RenderUnlitObjects(context, objects, opaque);
 }
 
 void RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
-    (void)target; // image filters of the camera arrive with its image effects
+    (void)target; // the camera's image filters (Camera::GetImageFilters) run here with the image-effect stages
     if (loop.camera == nullptr)
         return;
     RenderNodeQueue queue;
