@@ -10,6 +10,7 @@
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -27,6 +28,19 @@
 
 namespace
 {
+// The test's device in both device slots while it lives (the real slot converts projections).
+class ScopedPixelDeviceSlots
+{
+public:
+    explicit ScopedPixelDeviceSlots(GfxDevice& device) { m_Swap.Install(device); }
+    ~ScopedPixelDeviceSlots() { m_Swap.Restore(); }
+    ScopedPixelDeviceSlots(const ScopedPixelDeviceSlots&) = delete;
+    ScopedPixelDeviceSlots& operator=(const ScopedPixelDeviceSlots&) = delete;
+
+private:
+    GfxDeviceTestSwap m_Swap;
+};
+
 // An authored shader baked, read and awoken on the current device.
 Shader* MakeLoopAuthoredShader(const char* fileName)
 {
@@ -175,6 +189,7 @@ TEST_F(CameraRenderLoopPixelTest, UnlitQuadsLandWhereTheCameraProjectsThemWhatev
     GLESTestDevice device(3);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
+    ScopedPixelDeviceSlots slots(gfx);
     BuiltinTextures builtins;
     builtins.Create();
     const bool ownsContext = gShaderPassContext == nullptr;

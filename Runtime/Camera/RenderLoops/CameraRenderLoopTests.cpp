@@ -220,6 +220,19 @@ TEST_F(RenderLoopCameraTest, TransparencySortModeChoosesTheDistanceKind)
 
 namespace
 {
+// The test's device in both device slots while it lives (the real slot converts projections).
+class ScopedLoopDeviceSlots
+{
+public:
+    explicit ScopedLoopDeviceSlots(GfxDevice& device) { m_Swap.Install(device); }
+    ~ScopedLoopDeviceSlots() { m_Swap.Restore(); }
+    ScopedLoopDeviceSlots(const ScopedLoopDeviceSlots&) = delete;
+    ScopedLoopDeviceSlots& operator=(const ScopedLoopDeviceSlots&) = delete;
+
+private:
+    GfxDeviceTestSwap m_Swap;
+};
+
 std::vector<int>* gLoopEvents = nullptr;
 
 void RecordLoopEvent(Camera&, int cameraEvent, RenderNodeQueue&)
@@ -231,6 +244,7 @@ void RecordLoopEvent(Camera&, int cameraEvent, RenderNodeQueue&)
 TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndRestoresWireframe)
 {
     ShaderTestDevice device;
+    ScopedLoopDeviceSlots slots(device);
     device.Answer(kGfxSlotGetWireframe, true);
     // A viewport over the whole target: the clear goes to the device.
     device.Answer(kGfxSlotGetViewport, RectInt{0, 0, 64, 64});
