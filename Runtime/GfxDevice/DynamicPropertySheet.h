@@ -18,13 +18,20 @@ class DynamicPropertySheet : public ShaderPropertySheet
 public:
     explicit DynamicPropertySheet(MemLabelIdentifier label) : ShaderPropertySheet(label), m_DynamicEntries(label) {}
 
-    bool HasDynamicProperties() const override { return !m_DynamicEntries.empty(); }
+    // Built-in values appended for the next draw and not yet committed.
+    bool HasBuiltinEntries() const override { return !m_DynamicEntries.empty(); }
 
     // Appends the value bytes (zeros for null data) and a pending entry; false (nothing changed) for a kind other than
     // float, vector or matrix, a size other than the kind's, or a full sheet.
     bool AddDynamicEntry(ShaderPropertyType kind, FastPropertyName name, const void* data, size_t size);
     // Moves the pending entries to the end of their sections, in order.
     void CommitDynamicEntries();
+    // Empties the sheet, pending entries included.
+    void ClearAll()
+    {
+        m_DynamicEntries.clear();
+        Clear(true);
+    }
 
 private:
     dynamic_array<DynamicPropertyEntry> m_DynamicEntries;

@@ -123,7 +123,7 @@ public:
     using ThreadSharedObject::GetRefCount;
     using ThreadSharedObject::Release;
 
-    virtual bool HasDynamicProperties() const { return false; }
+    virtual bool HasBuiltinEntries() const { return false; }
 
     // Whole-sheet operations.
     void CopyFrom(const ShaderPropertySheet& other);

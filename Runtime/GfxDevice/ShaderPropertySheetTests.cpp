@@ -280,6 +280,73 @@ TEST(ShaderPropertySheet, AMismatchedTextureDimensionIsReportedAndStored)
     EXPECT_EQ(1u, log.Count()); // no texture never mismatches
 }
 
+TEST(ShaderPropertySheet, TextureDimensionChecksFollowTheDeclaredDimension)
+{
+    struct Case
+    {
+        int32_t declared;
+        int32_t id;
+        int32_t dimension;
+        const char* message; // null: silent
+    };
+    const Case cases[] = {
+        {kTexDim2D, 9, kTexDimCube,
+         "Error assigning cubemap texture to 2D texture property '_SheetDimCheck': "
+         "Dimensions must match"},
+        {kTexDim3D, 9, kTexDimCubeArray,
+         "Error assigning cubearray texture to 3D texture property '_SheetDimCheck': "
+         "Dimensions must match"},
+        {kTexDimCube, 0, kTexDim2D,
+         "Error assigning 2D texture to cubemap texture property '_SheetDimCheck': "
+         "Dimensions must match"},
+        {kTexDim2D, 0, kTexDimNone, nullptr},
+        {kTexDimCube, 0, kTexDimNone, nullptr},
+        {kTexDim2D, 9, kTexDim2D, nullptr},
+        {kTexDimAny, 9, kTexDimCube, nullptr},
+        {kTexDimAny, 9, kTexDim3D, nullptr},
+        {kTexDimAny, 9, kTexDim2DArray, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        ShaderTextureValue value;
+        value.declaredDimension = c.declared;
+        LogCapture log;
+        ShaderTextureValue::Set(value, c.id, c.dimension, 3, SheetName("_SheetDimCheck"));
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(1u, log.CountOf(c.message)) << c.message;
+            EXPECT_EQ(1u, log.Count());
+        }
+        else
+        {
+            EXPECT_EQ(0u, log.Count()) << c.declared << " " << c.dimension;
+        }
+        // Stored whatever the check says.
+        EXPECT_EQ(c.id, value.textureID);
+        EXPECT_EQ(c.dimension, value.dimension);
+        EXPECT_EQ(c.declared, value.declaredDimension);
+        EXPECT_EQ(3, value.vrUsage);
+    }
+}
+
+TEST(ShaderPropertySheet, OnlyADynamicSheetWithPendingEntriesHasBuiltinEntries)
+{
+    ShaderPropertySheet plain(kMemTest);
+    plain.SetVector(SheetName("vanto_LODFade"), {1, 1, 0, 0}, 0);
+    EXPECT_FALSE(plain.HasBuiltinEntries());
+
+    DynamicPropertySheet dynamic(kMemTest);
+    const ShaderPropertySheet& asBase = dynamic;
+    EXPECT_FALSE(asBase.HasBuiltinEntries());
+    const Vector4f fade{0.5f, 0.5f, 0, 0};
+    ASSERT_TRUE(dynamic.AddDynamicEntry(kShaderPropVector, SheetName("vanto_LODFade"), &fade, sizeof fade));
+    EXPECT_TRUE(asBase.HasBuiltinEntries());
+    dynamic.ClearAll();
+    EXPECT_FALSE(asBase.HasBuiltinEntries());
+    EXPECT_EQ(0, dynamic.GetPropertyCount());
+    EXPECT_EQ(0u, dynamic.GetValueBytes());
+}
+
 TEST(ShaderPropertySheet, HashesFollowContentAndOrder)
 {
     ShaderPropertySheet empty(kMemTest);
@@ -509,7 +576,7 @@ TEST(ShaderPropertySheet, DynamicEntriesJoinTheEndOfTheirSectionsInOrder)
     sheet.SetVector(SheetName("_SheetDynV"), {1, 1, 1, 1}, 0);
     sheet.SetMatrix(SheetName("_SheetDynM"), Matrix4x4f(), 0);
     sheet.SetBuffer(SheetName("_SheetDynB"), 4, 0);
-    EXPECT_FALSE(sheet.HasDynamicProperties());
+    EXPECT_FALSE(sheet.HasBuiltinEntries());
 
     const Vector4f v1{2, 2, 2, 2};
     const Vector4f v2{3, 3, 3, 3};
@@ -518,11 +585,11 @@ TEST(ShaderPropertySheet, DynamicEntriesJoinTheEndOfTheirSectionsInOrder)
     EXPECT_TRUE(sheet.AddDynamicEntry(kShaderPropFloat, SheetName("_SheetDynF2"), &f, sizeof f));
     EXPECT_TRUE(sheet.AddDynamicEntry(kShaderPropVector, SheetName("vanto_SHAg"), &v2, sizeof v2));
     EXPECT_FALSE(sheet.AddDynamicEntry(kShaderPropTexture, SheetName("_SheetDynT"), &v2, sizeof v2));
-    EXPECT_TRUE(sheet.HasDynamicProperties());
+    EXPECT_TRUE(sheet.HasBuiltinEntries());
     EXPECT_EQ(-1, sheet.FindVector(SheetName("vanto_SHAr")));
 
     sheet.CommitDynamicEntries();
-    EXPECT_FALSE(sheet.HasDynamicProperties());
+    EXPECT_FALSE(sheet.HasBuiltinEntries());
     EXPECT_EQ(7, sheet.GetPropertyCount());
     EXPECT_EQ(2, sheet.GetSectionStart(kShaderPropVector));
     EXPECT_EQ(5, sheet.GetSectionStart(kShaderPropMatrix));

@@ -1,19 +1,305 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Graphics/RenderTexture.h"
+#include <algorithm>
+#include <atomic>
+#include <new>
 
-// The loop's own state; the render loops grow it.
-struct RenderLoop
-{
-    Camera* camera = nullptr;
-    RenderTexture* targets[16] = {};
-};
+#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/RenderLoops/RenderSort.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/SharedMaterialData.h"
 
 namespace
 {
 CameraRenderLoop::Hooks s_CameraRenderLoopHooks;
+std::atomic<int> s_SliceCountOverride{0};
+CameraEventHandler s_CameraEventHandler = nullptr;
+
+void RaiseCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue)
+{
+    if (s_CameraEventHandler != nullptr)
+        s_CameraEventHandler(camera, cameraEvent, queue);
+}
+
+// The sub-shader of the replacement shader that draws a material: the one whose value of the replacement tag is
+// the material's (an override on the material first, then its shader's); without a tag, the active one. -1 when
+// none matches.
+int FindReplacementSubShader(const ReplacementShaderInfo& replacement, const SharedMaterialData& material)
+{
+    if (replacement.shader == nullptr || replacement.shader->GetIntShader() == nullptr)
+        return -1;
+    if (replacement.tagID < 0)
+        return replacement.shader->GetActiveSubShaderIndex();
+    int32_t value = -1;
+    if (const MaterialTagPair* pair = material.FindTag(replacement.tagID); pair != nullptr && pair->value >= 0)
+        value = pair->value;
+    else if (material.shader != nullptr && material.shader->GetIntShader() != nullptr)
+        value = material.shader->GetIntShader()->GetTag(replacement.tagID, false);
+    if (value < 0)
+        return -1;
+    return replacement.shader->FindSubShaderWithTag(replacement.tagID, value);
+}
+
+void SetupCameraMatrices(Camera& camera, bool regularProjection)
+{
+    // No projection jitter exists yet: the non-jittered projection is the camera's own.
+    (void)regularProjection;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+}
+
+void RenderSkyboxStage(RenderLoopContext& context)
+{
+    Camera& camera = *context.camera;
+    if (camera.GetClearFlags() != Camera::kClearSkybox || GetCameraSkyboxMaterial(camera) == nullptr)
+        return;
+    RaiseCameraEvent(camera, kCameraEventBeforeSkybox, *context.commandBufferQueue);
+    CameraRenderSkybox(camera);
+    RaiseCameraEvent(camera, kCameraEventAfterSkybox, *context.commandBufferQueue);
+}
+
+// Restores the device's wireframe state however the render leaves.
+class WireframeScope
+{
+public:
+    WireframeScope() : m_Wireframe(GetGfxDevice().GetWireframe()) {}
+    ~WireframeScope() { GetGfxDevice().SetWireframe(m_Wireframe); }
+    WireframeScope(const WireframeScope&) = delete;
+    WireframeScope& operator=(const WireframeScope&) = delete;
+
+private:
+    bool m_Wireframe;
+};
+
+// --- The unlit forward drawing: sorted entries drawn in command slices. ---
+
+struct UnlitDrawEntry
+{
+    uint32_t objectIndex;
+    int32_t queue;
+    uint32_t sortingKey;
+    int32_t materialID;
+    float distanceKey;
+};
+
+// Opaque: queue, then material (to batch), then front to back; transparent: queue, sorting layer and order, then
+// back to front. The object index ends both, so the order is total.
+struct UnlitDrawLess
+{
+    bool opaque;
+    bool operator()(const UnlitDrawEntry& a, const UnlitDrawEntry& b) const
+    {
+        if (a.queue != b.queue)
+            return a.queue < b.queue;
+        if (opaque)
+        {
+            if (a.materialID != b.materialID)
+                return a.materialID < b.materialID;
+            if (a.distanceKey != b.distanceKey)
+                return a.distanceKey > b.distanceKey;
+        }
+        else
+        {
+            if (a.sortingKey != b.sortingKey)
+                return a.sortingKey < b.sortingKey;
+            if (a.distanceKey != b.distanceKey)
+                return a.distanceKey < b.distanceKey;
+        }
+        return a.objectIndex < b.objectIndex;
+    }
+};
+
+UnlitDrawLess MakeUnlitDrawLess(uint64_t opaque, uint64_t)
+{
+    return UnlitDrawLess{opaque != 0};
+}
+
+struct UnlitDrawArg
+{
+    RenderLoopContext* context;
+    const RenderObjectData* objects;
+    const UnlitDrawEntry* entries;
+};
+
+struct UnlitDrawScratch final : public GfxDeviceAsyncCommandArg
+{
+    ShaderPassContext passContext;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+};
+
+bool IsUnlitPass(const ShaderLab::Pass& pass)
+{
+    return pass.GetType() == kSerializedPassNormal &&
+           (pass.lightMode == ShaderLab::kLightModeAlways || pass.lightMode == ShaderLab::kLightModeVertex);
+}
+
+void DrawUnlitSlice(GfxDeviceAsyncCommandArg* command, void* userData)
+{
+    auto& scratch = *static_cast<UnlitDrawScratch*>(command);
+    const auto& arg = *static_cast<const UnlitDrawArg*>(userData);
+    const RenderNodeQueue& queue = *arg.context->nodeQueue;
+    RenderNodeBatcher batcher(arg.context, queue, true, false);
+    LODFadeSetter lodFade(batcher);
+    LightmapSTSetter lightmap(batcher);
+    const SharedMaterialData* appliedMaterial = nullptr;
+    const ShaderLab::Pass* appliedPass = nullptr;
+    for (uint32_t i = scratch.begin; i < scratch.end; ++i)
+    {
+        const RenderObjectData& object = arg.objects[arg.entries[i].objectIndex];
+        const RenderNode& node = queue.GetNode(static_cast<int>(object.nodeIndex));
+        SharedMaterialData* material = node.materials[object.materialIndex].sharedData;
+        Shader* shader = object.shader;
+        if (material == nullptr || shader == nullptr || shader->GetIntShader() == nullptr)
+            continue;
+        const ShaderLab::IntShader& form = *shader->GetIntShader();
+        const int subShaderIndex = object.subShaderIndex >= 0 ? object.subShaderIndex : form.activeSubShader;
+        if (subShaderIndex < 0 || static_cast<size_t>(subShaderIndex) >= form.subShaders.size())
+            continue;
+        const ShaderLab::SubShader& subShader = *form.subShaders[static_cast<size_t>(subShaderIndex)];
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            ShaderLab::Pass& pass = *subShader.GetPass(p);
+            if (!IsUnlitPass(pass))
+                continue;
+            if (material != appliedMaterial || &pass != appliedPass)
+            {
+                batcher.ApplyPass(scratch.passContext, *material, shader, pass, p, 0, false, nullptr);
+                appliedMaterial = material;
+                appliedPass = &pass;
+            }
+            lodFade.Set(node.lodFade);
+            lightmap.Set(node);
+            batcher.Add({object.nodeIndex, object.subMeshIndex});
+        }
+    }
+    batcher.Flush();
+}
+
+// Sorts the objects as one job while the slices are set up, then draws them in command slices.
+void RenderUnlitObjects(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque)
+{
+    const uint32_t count = static_cast<uint32_t>(objects.size());
+    if (count == 0)
+        return;
+    const RenderNodeQueue& queue = *context.nodeQueue;
+    dynamic_array<UnlitDrawEntry> entries(kMemTempJobAlloc);
+    entries.resize_uninitialized(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const RenderObjectData& object = objects[i];
+        entries[i] = {i, object.queue, queue.GetNode(static_cast<int>(object.nodeIndex)).settings.sortingKey,
+                      object.materialID, object.distanceKey};
+    }
+    JobFence sortFence;
+    ScheduleRenderSortJob(sortFence, &RunRenderSortJob<UnlitDrawEntry, UnlitDrawLess, &MakeUnlitDrawLess>,
+                          entries.data(), entries.data() + count, count, opaque ? 1 : 0, 0, JobFence());
+
+    const uint32_t sliceCount = std::clamp<uint32_t>(static_cast<uint32_t>(GetRenderLoopSliceCount()), 1u, count);
+    dynamic_array<UnlitDrawScratch*> scratches(kMemTempJobAlloc);
+    scratches.resize_uninitialized(sliceCount);
+    const ShaderPassContext* defaults = gShaderPassContext;
+    for (uint32_t s = 0; s < sliceCount; ++s)
+    {
+        UnlitDrawScratch* scratch = VANTO_NEW(UnlitDrawScratch, kMemTempJobAlloc)();
+        if (defaults != nullptr)
+            scratch->passContext.CopyFrom(*defaults);
+        scratch->begin = static_cast<uint32_t>(uint64_t(count) * s / sliceCount);
+        scratch->end = static_cast<uint32_t>(uint64_t(count) * (s + 1) / sliceCount);
+        context.AddRef();
+        scratches[s] = scratch;
+    }
+    UnlitDrawArg arg{&context, objects.data(), entries.data()};
+    GetGfxDevice().ExecuteAsync(static_cast<int>(sliceCount), &DrawUnlitSlice,
+                                reinterpret_cast<GfxDeviceAsyncCommandArg**>(scratches.data()), &arg, &sortFence);
+    SyncFence(sortFence);
+    for (UnlitDrawScratch* scratch : scratches)
+    {
+        VantoDelete(scratch, kMemTempJobAlloc);
+        context.Release();
+    }
+}
+
+// The forward loop proper (lights, shadows) replaces this; until then the unlit passes are drawn.
+void RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
+                       bool clearTarget)
+{
+    if (clearTarget)
+        CameraClearTarget(*context.camera, false);
+    RenderUnlitObjects(context, objects, opaque);
+}
+
+void RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
+{
+    (void)target; // the camera's image filters (Camera::GetImageFilters) run here with the image-effect stages
+    if (loop.camera == nullptr)
+        return;
+    RenderNodeQueue queue;
+    RaiseCameraEvent(*loop.camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects,
+                     queue);
+    RaiseCameraEvent(*loop.camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects,
+                     queue);
+}
+
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache& shadowMaps)
+{
+    (void)renderingPath; // the deferred loops arrive later; every path draws forward until then
+    if (loop.context == nullptr && loop.camera != nullptr)
+        CameraRenderLoop::BeginRender(*loop.camera, GetOrCreateSharedRendererScene(results), loop);
+    RenderLoopContext* context = loop.context;
+    if (context == nullptr || context->camera == nullptr)
+        return;
+    Camera& camera = *context->camera;
+    context->renderingParams = results.renderingParams;
+    context->renderingParams.cullingParameters = nullptr;
+    context->cullingParams = results.renderingParams.cullingParameters != nullptr
+                                 ? *results.renderingParams.cullingParameters
+                                 : results.cullingParameters;
+    context->shadowCache = &shadowMaps;
+
+    WireframeScope wireframe;
+    PrepareRenderLoopContext(*context, camera);
+    std::fill(std::begin(loop.targets), std::end(loop.targets), nullptr);
+    SyncFence(context->scene->fillFence);
+    BuildRenderObjectLists(*context, *context->nodeQueue);
+
+    GfxDevice& device = GetGfxDevice();
+    device.SetSRGBWrite(IsActiveColorSpaceLinear());
+    RenderForwardLoop(*context, context->opaqueObjects, true, true);
+    RenderSkyboxStage(*context);
+    RenderImageEffectStage(loop, nullptr, true);
+    SetupCameraMatrices(camera, true);
+    RenderForwardLoop(*context, context->transparentObjects, false, false);
+    SetupCameraMatrices(camera, true);
+}
 } // namespace
+
+RenderLoopContext::RenderLoopContext(MemLabelIdentifier label)
+    : ThreadSharedObject(label), opaqueObjects(label), transparentObjects(label)
+{
+}
+
+RenderLoopContext::~RenderLoopContext()
+{
+    if (scene != nullptr)
+        scene->Release();
+}
 
 RenderLoop* CreateRenderLoop(Camera& camera)
 {
@@ -24,17 +310,127 @@ RenderLoop* CreateRenderLoop(Camera& camera)
 
 void DeleteRenderLoop(RenderLoop* loop)
 {
-    if (loop != nullptr)
-        VantoDelete(loop, kMemRenderer);
+    if (loop == nullptr)
+        return;
+    if (loop->context != nullptr)
+        CameraRenderLoop::Cleanup(*loop);
+    VantoDelete(loop, kMemRenderer);
 }
 
 RenderTexture* GetRenderLoopTarget(RenderLoop& loop, int index)
 {
     if (index == 1)
         return RenderTexture::GetActive();
-    if (index < 0 || index >= 16)
+    if (index < 0 || index >= RenderLoop::kTargetCount)
         return nullptr;
     return loop.targets[index];
+}
+
+void SetRenderLoopTarget(RenderLoop& loop, int index, RenderTexture* texture)
+{
+    if (index >= 0 && index < RenderLoop::kTargetCount)
+        loop.targets[index] = texture;
+}
+
+void PrepareRenderLoopContext(RenderLoopContext& context, Camera& camera)
+{
+    context.worldToCamera = camera.GetWorldToCameraMatrix();
+    context.cameraPosition = camera.GetPosition();
+    context.targetRect = camera.GetTargetSize();
+    switch (camera.GetTransparencySortMode())
+    {
+    case 1:
+        context.sortByViewDepth = false;
+        break;
+    case 2:
+        context.sortByViewDepth = true;
+        break;
+    default:
+        context.sortByViewDepth = camera.GetOrthographic();
+        break;
+    }
+}
+
+void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& queue)
+{
+    context.opaqueObjects.clear();
+    context.transparentObjects.clear();
+    const ReplacementShaderInfo& replacement = context.renderingParams.replacement;
+    const Matrix4x4f& m = context.worldToCamera;
+    const int nodeCount = queue.GetNodeCount();
+    for (int i = 0; i < nodeCount; ++i)
+    {
+        const RenderNode& node = queue.GetNode(i);
+        if (node.GetCastShadows() == 3)
+            continue;
+        const Vector3f& centre = node.worldAABB.m_Center;
+        const float z = centre.x * m[2] + centre.y * m[6] + centre.z * m[10] + m[14];
+        const Vector3f offset = centre - context.cameraPosition;
+        const float d =
+            context.sortByViewDepth ? z : -(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+        const uint16_t firstSubMesh = node.settings.staticBatchInfo.firstSubMesh;
+        const int subMeshCount = node.settings.staticBatchInfo.subMeshCount;
+        for (int j = 0; j < node.materialCount; ++j)
+        {
+            const RenderNodeMaterial& slot = node.materials[j];
+            if (slot.sharedData == nullptr)
+                continue;
+            const SharedMaterialData& material = *slot.sharedData;
+            Shader* shader = material.shader;
+            int subShaderIndex = -1;
+            if (replacement.shader != nullptr)
+            {
+                subShaderIndex = FindReplacementSubShader(replacement, material);
+                if (subShaderIndex < 0)
+                    continue;
+                shader = replacement.shader;
+            }
+            int32_t renderQueue;
+            if (slot.customRenderQueue >= 0)
+                renderQueue = slot.customRenderQueue;
+            else if (replacement.shader != nullptr)
+                renderQueue = replacement.shader->GetIntShader()->GetSubShaderQueue(subShaderIndex);
+            else if (shader != nullptr && shader->GetIntShader() != nullptr)
+                renderQueue = shader->GetIntShader()->renderQueue;
+            else
+                renderQueue = 2000;
+            const int subMesh = firstSubMesh + (subMeshCount == 0 || subMeshCount > j ? j : subMeshCount - 1);
+            RenderObjectData object;
+            object.shader = shader;
+            object.materialID = material.ownerInstanceID;
+            object.nodeIndex = static_cast<uint32_t>(i);
+            object.queue = static_cast<int16_t>(renderQueue);
+            object.subMeshIndex = static_cast<uint16_t>(subMesh);
+            object.subShaderIndex = static_cast<int16_t>(subShaderIndex);
+            object.materialIndex = static_cast<uint16_t>(j);
+            // Nodes carry no distance offset yet (only canvas and particle renderers set one).
+            object.distanceKey = d;
+            object.viewDepth = -z;
+            object.batchKey = (static_cast<uint32_t>(node.meshID) << 16) | static_cast<uint16_t>(subMesh);
+            (renderQueue <= kLastOpaqueRenderQueue ? context.opaqueObjects : context.transparentObjects)
+                .push_back(object);
+        }
+    }
+}
+
+int GetRenderLoopSliceCount()
+{
+    const int forced = s_SliceCountOverride.load(std::memory_order_relaxed);
+    if (forced > 0)
+        return forced;
+    if (gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering)
+        return std::max(GetJobQueueThreadCount(), 1);
+    return 1;
+}
+
+void SetRenderLoopSliceCountOverride(int count)
+{
+    s_SliceCountOverride.store(count, std::memory_order_relaxed);
+}
+
+void SetCameraEventHandler(CameraEventHandler handler)
+{
+    s_CameraEventHandler = handler;
 }
 
 namespace CameraRenderLoop
@@ -47,25 +443,61 @@ void SetHooks(const Hooks& hooks)
 void BeginRender(Camera& camera, SharedRendererScene& scene, RenderLoop& loop)
 {
     if (s_CameraRenderLoopHooks.beginRender != nullptr)
+    {
         s_CameraRenderLoopHooks.beginRender(camera, scene, loop);
+        return;
+    }
+    if (loop.context != nullptr)
+        Cleanup(loop);
+    void* memory = VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(RenderLoopContext), 16);
+    RenderLoopContext* context = new (memory) RenderLoopContext(kMemTempJobAlloc);
+    loop.context = context;
+    scene.AddRef();
+    context->camera = &camera;
+    context->owner = &loop;
+    context->scene = &scene;
+    context->nodeQueue = &scene.nodeQueue;
+    context->commandBufferQueue = &scene.commandBufferQueue;
 }
 
 void Run(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache& shadowMaps, int flags)
 {
     if (s_CameraRenderLoopHooks.run != nullptr)
+    {
         s_CameraRenderLoopHooks.run(loop, renderingPath, results, shadowMaps, flags);
+        return;
+    }
+    DoRenderLoop(loop, renderingPath, results, shadowMaps);
 }
 
 void Cleanup(RenderLoop& loop)
 {
     if (s_CameraRenderLoopHooks.cleanup != nullptr)
+    {
         s_CameraRenderLoopHooks.cleanup(loop);
+        return;
+    }
+    for (RenderTexture*& target : loop.targets)
+    {
+        if (target != nullptr && GetRenderTexturePoolPtr() != nullptr)
+            GetRenderTexturePool().ReleaseTemporary(target);
+        target = nullptr;
+    }
+    if (loop.context != nullptr)
+    {
+        loop.context->Release();
+        loop.context = nullptr;
+    }
 }
 
 void RunImageFilters(RenderLoop& loop, RenderTexture* destination, bool afterOpaque)
 {
     if (s_CameraRenderLoopHooks.runImageFilters != nullptr)
+    {
         s_CameraRenderLoopHooks.runImageFilters(loop, destination, afterOpaque);
+        return;
+    }
+    RenderImageEffectStage(loop, destination, afterOpaque);
 }
 
 void RenderSkybox(Material* material, Camera& camera)

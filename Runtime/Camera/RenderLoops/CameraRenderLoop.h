@@ -2,22 +2,111 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Threads/ThreadSharedObject.h"
+#include "Runtime/Graphics/CullResults.h"
+
 class Camera;
 class Material;
+class RenderNodeQueue;
 class RenderTexture;
+class Shader;
 class ShadowMapCache;
 class SharedRendererScene;
-struct CullResults;
+struct RenderLoopContext;
 
 // A camera's render-loop object: its per-render context and up to 16 temporary target slots. Created with
-// the camera's first render, destroyed with the camera. Opaque outside the render loops.
-struct RenderLoop;
+// the camera's first render, destroyed with the camera.
+struct RenderLoop
+{
+    static constexpr int kTargetCount = 16;
+
+    Camera* camera = nullptr;
+    // The render in progress; made by BeginRender, released by Cleanup.
+    RenderLoopContext* context = nullptr;
+    RenderTexture* targets[kTargetCount] = {};
+};
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);
 
 // Index 1: the render texture active on the device; other indices: the loop's temporary of that index.
 RenderTexture* GetRenderLoopTarget(RenderLoop& loop, int index);
+// Slots 0-15; others are ignored.
+void SetRenderLoopTarget(RenderLoop& loop, int index, RenderTexture* texture);
+
+// One visible node and material slot as the loops draw it.
+struct RenderObjectData
+{
+    Shader* shader;         // the replacement shader when one is active, else the material's
+    int32_t materialID;     // the material's instance identifier
+    uint32_t nodeIndex;     // in the context's node queue
+    int16_t queue;          // render queue of this material on this node
+    uint16_t subMeshIndex;  // sub-mesh drawn for this slot
+    int16_t subShaderIndex; // replacement sub-shader, -1 without replacement
+    uint16_t materialIndex; // material slot on the renderer
+    float distanceKey;      // transparency distance key: view z, or minus the squared distance
+    float viewDepth;        // distance in front of the camera
+    uint32_t batchKey;      // mesh identifier << 16 | sub-mesh
+};
+
+// The opaque list holds queues up to this one; higher queues are transparent.
+constexpr int kLastOpaqueRenderQueue = 2500;
+
+// One camera render's snapshot, shared with the drawing jobs by reference count.
+struct RenderLoopContext : public ThreadSharedObject
+{
+    explicit RenderLoopContext(MemLabelIdentifier label);
+
+    Camera* camera = nullptr;
+    CameraRenderingParams renderingParams;
+    SceneCullingParameters cullingParams;
+    ShadowMapCache* shadowCache = nullptr;
+    Matrix4x4f worldToCamera = Matrix4x4f::identity;
+    Rectf targetRect;
+    Vector3f cameraPosition = Vector3f::zero;
+    bool sortByViewDepth = false;
+    SharedRendererScene* scene = nullptr;
+    RenderNodeQueue* nodeQueue = nullptr;
+    RenderNodeQueue* commandBufferQueue = nullptr;
+    dynamic_array<RenderObjectData> opaqueObjects;
+    dynamic_array<RenderObjectData> transparentObjects;
+    ReplacementShaderInfo noReplacement;
+    RenderLoop* owner = nullptr;
+
+protected:
+    // Releases the scene reference; only the last Release destroys.
+    ~RenderLoopContext() override;
+};
+
+// Splits the queue's visible nodes into the context's opaque and transparent lists (the context's camera values
+// must be prepared). Nodes that only cast shadows are in neither; a material without a sub-shader matching the
+// replacement is left out.
+void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& queue);
+// The camera values the lists are built from; transparency sort mode 1 forces squared distances, 2 view depth.
+void PrepareRenderLoopContext(RenderLoopContext& context, Camera& camera);
+
+// The number of command slices a loop draws in: the job workers when render-loop jobs are on, else 1. A test may
+// force a count (0 lifts the override).
+int GetRenderLoopSliceCount();
+void SetRenderLoopSliceCountOverride(int count);
+
+// Camera events the loop raises around its stages (command buffers hook in here).
+enum CameraEvent : int
+{
+    kCameraEventBeforeImageEffectsOpaque = 12,
+    kCameraEventAfterImageEffectsOpaque = 13,
+    kCameraEventBeforeSkybox = 14,
+    kCameraEventAfterSkybox = 15,
+    kCameraEventBeforeImageEffects = 18,
+    kCameraEventAfterImageEffects = 19,
+};
+using CameraEventHandler = void (*)(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
+// Who executes the camera's command buffers at each event; null (the default) executes nothing.
+void SetCameraEventHandler(CameraEventHandler handler);
 
 namespace CameraRenderLoop
 {

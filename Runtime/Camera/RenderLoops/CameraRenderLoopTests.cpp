@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/SharedMaterialData.h"
+#include "Runtime/Shaders/TestData/ShaderSketch.h"
+#include "Runtime/Shaders/TestData/ShaderTestDevice.h"
+
+using namespace ShaderSketch;
+
+namespace
+{
+// Nodes with hand-made materials for the object lists; the materials live in the fixture, so the nodes forget
+// them before the queue goes.
+class RenderObjectListTest : public testing::Test
+{
+protected:
+    RenderObjectListTest()
+        : opaque(
+              shaders.Add(Parsed("ListTest/Opaque", {SketchSubShader({SketchPass("P")}, {{"RenderType", "Opaque"}})}))),
+          transparent(shaders.Add(
+              Parsed("ListTest/Transparent",
+                     {SketchSubShader({SketchPass("P")}, {{"RenderType", "Transparent"}, {"Queue", "Transparent"}})}))),
+          untagged(shaders.Add(Parsed("ListTest/Untagged", {SketchSubShader({SketchPass("P")})}))),
+          context(new (VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(RenderLoopContext), 16))
+                      RenderLoopContext(kMemTempJobAlloc))
+    {
+    }
+
+    ~RenderObjectListTest() override
+    {
+        for (int i = 0; i < queue.GetNodeCount(); ++i)
+            queue.GetNode(i).materialCount = 0;
+        context->Release();
+        for (SharedMaterialData* material : materials)
+            material->Release();
+    }
+
+    SharedMaterialData& MakeMaterial(Shader* shader, int32_t id)
+    {
+        materials.push_back(VANTO_NEW(SharedMaterialData, kMemMaterialData)());
+        materials.back()->shader = shader;
+        materials.back()->ownerInstanceID = id;
+        return *materials.back();
+    }
+
+    // A node at `centre` with these (material, custom queue) slots.
+    int AddNode(std::vector<std::pair<SharedMaterialData*, int32_t>> slots, Vector3f centre = Vector3f::zero)
+    {
+        const int index = queue.AddNode();
+        RenderNode& node = queue.GetNode(index);
+        auto* entries = static_cast<RenderNodeMaterial*>(
+            queue.AllocateNodeData(static_cast<uint32_t>(sizeof(RenderNodeMaterial) * slots.size())));
+        for (size_t i = 0; i < slots.size(); ++i)
+            entries[i] = {slots[i].first, slots[i].second};
+        node.materials = entries;
+        node.materialCount = static_cast<int32_t>(slots.size());
+        node.worldAABB = AABB(centre, Vector3f(1, 1, 1));
+        node.meshID = 0x1234;
+        return index;
+    }
+
+    void Build() { BuildRenderObjectLists(*context, queue); }
+
+    ShaderTestDevice device;
+    Shaders shaders;
+    Shader* opaque;
+    Shader* transparent;
+    Shader* untagged;
+    std::vector<SharedMaterialData*> materials;
+    RenderNodeQueue queue;
+    RenderLoopContext* context;
+};
+} // namespace
+
+TEST_F(RenderObjectListTest, QueuesSplitTheListsAndShadowsOnlyNodesAreLeftOut)
+{
+    SharedMaterialData& plain = MakeMaterial(opaque, 10);
+    SharedMaterialData& glass = MakeMaterial(transparent, 11);
+    struct Case
+    {
+        SharedMaterialData* material;
+        int32_t customQueue;
+        bool opaqueList;
+        int16_t queue;
+    };
+    const Case cases[] = {
+        {&plain, -1, true, 2000},    {&glass, -1, false, 3000}, {&plain, 2500, true, 2500},
+        {&plain, 2501, false, 2501}, {&glass, 0, true, 0},      {&glass, 2500, true, 2500},
+    };
+    for (const Case& c : cases)
+        AddNode({{c.material, c.customQueue}});
+    const int shadowsOnly = AddNode({{&plain, -1}, {&glass, -1}});
+    queue.GetNode(shadowsOnly).settings.flags |= 3u << BaseRenderer::kCastShadowsShift;
+    Build();
+
+    size_t nextOpaque = 0;
+    size_t nextTransparent = 0;
+    for (uint32_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        dynamic_array<RenderObjectData>& list = c.opaqueList ? context->opaqueObjects : context->transparentObjects;
+        size_t& next = c.opaqueList ? nextOpaque : nextTransparent;
+        ASSERT_LT(next, list.size()) << i;
+        const RenderObjectData& object = list[next++];
+        EXPECT_EQ(i, object.nodeIndex);
+        EXPECT_EQ(c.queue, object.queue) << i;
+        EXPECT_EQ(c.material->shader, object.shader);
+        EXPECT_EQ(c.material->ownerInstanceID, object.materialID);
+        EXPECT_EQ(-1, object.subShaderIndex);
+    }
+    EXPECT_EQ(nextOpaque, context->opaqueObjects.size());
+    EXPECT_EQ(nextTransparent, context->transparentObjects.size());
+}
+
+TEST_F(RenderObjectListTest, SubMeshesFollowTheStaticBatchAndRepeatTheLastOne)
+{
+    SharedMaterialData& a = MakeMaterial(opaque, 1);
+    const int batched = AddNode({{&a, -1}, {&a, -1}, {&a, -1}});
+    queue.GetNode(batched).settings.staticBatchInfo = {5, 2};
+    AddNode({{&a, -1}, {&a, -1}, {&a, -1}});
+    Build();
+    ASSERT_EQ(6u, context->opaqueObjects.size());
+    const uint16_t expected[] = {5, 6, 6, 0, 1, 2};
+    for (size_t i = 0; i < 6; ++i)
+    {
+        const RenderObjectData& object = context->opaqueObjects[i];
+        EXPECT_EQ(expected[i], object.subMeshIndex) << i;
+        EXPECT_EQ(i % 3, object.materialIndex);
+        EXPECT_EQ((0x1234u << 16) | expected[i], object.batchKey);
+    }
+}
+
+TEST_F(RenderObjectListTest, AReplacementShaderDrawsOnlyMaterialsWithAMatchingSubShader)
+{
+    Shader* replacement = shaders.Add(
+        Parsed("ListTest/Replacement",
+               {SketchSubShader({SketchPass("O")}, {{"RenderType", "Opaque"}}),
+                SketchSubShader({SketchPass("T")}, {{"RenderType", "Transparent"}, {"Queue", "Overlay"}})}));
+    SharedMaterialData& plain = MakeMaterial(opaque, 1);
+    SharedMaterialData& glass = MakeMaterial(transparent, 2);
+    SharedMaterialData& bare = MakeMaterial(untagged, 3);
+    SharedMaterialData& overridden = MakeMaterial(untagged, 4);
+    overridden.GetOrInsertTag(GetShaderTagID("RenderType")) = GetShaderTagID("Opaque");
+    AddNode({{&bare, -1}, {&plain, -1}, {&glass, -1}, {&overridden, 2600}});
+    context->renderingParams.replacement = {replacement, GetShaderTagID("RenderType")};
+    Build();
+
+    ASSERT_EQ(1u, context->opaqueObjects.size());
+    EXPECT_EQ(1, context->opaqueObjects[0].materialIndex);
+    EXPECT_EQ(0, context->opaqueObjects[0].subShaderIndex);
+    EXPECT_EQ(replacement, context->opaqueObjects[0].shader);
+    EXPECT_EQ(2000, context->opaqueObjects[0].queue);
+    ASSERT_EQ(2u, context->transparentObjects.size());
+    EXPECT_EQ(2, context->transparentObjects[0].materialIndex);
+    EXPECT_EQ(1, context->transparentObjects[0].subShaderIndex);
+    EXPECT_EQ(4000, context->transparentObjects[0].queue); // the replacement sub-shader's queue
+    EXPECT_EQ(3, context->transparentObjects[1].materialIndex);
+    EXPECT_EQ(2600, context->transparentObjects[1].queue); // a custom queue still wins
+}
+
+TEST_F(RenderObjectListTest, DistanceKeysAreViewDepthOrMinusTheSquaredDistance)
+{
+    SharedMaterialData& a = MakeMaterial(transparent, 1);
+    // A camera at (0, 0, 10) looking down -z: view z = world z - 10.
+    Matrix4x4f worldToCamera = Matrix4x4f::identity;
+    worldToCamera[14] = -10.0f;
+    context->worldToCamera = worldToCamera;
+    context->cameraPosition = Vector3f(0, 0, 10);
+    AddNode({{&a, -1}}, Vector3f(3, 4, 0));
+    context->sortByViewDepth = false;
+    Build();
+    ASSERT_EQ(1u, context->transparentObjects.size());
+    EXPECT_FLOAT_EQ(-(9.0f + 16.0f + 100.0f), context->transparentObjects[0].distanceKey);
+    EXPECT_FLOAT_EQ(10.0f, context->transparentObjects[0].viewDepth);
+    context->sortByViewDepth = true;
+    Build();
+    EXPECT_FLOAT_EQ(-10.0f, context->transparentObjects[0].distanceKey);
+}
+
+namespace
+{
+class RenderLoopCameraTest : public CameraTestBase
+{
+};
+} // namespace
+
+TEST_F(RenderLoopCameraTest, TransparencySortModeChoosesTheDistanceKind)
+{
+    Camera& camera = MakeCamera("sorting");
+    RenderLoopContext* context =
+        new (VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(RenderLoopContext), 16)) RenderLoopContext(kMemTempJobAlloc);
+    struct Case
+    {
+        bool orthographic;
+        int mode;
+        bool viewDepth;
+    };
+    const Case cases[] = {{false, 0, false}, {true, 0, true}, {true, 1, false}, {false, 2, true}, {false, 1, false}};
+    for (const Case& c : cases)
+    {
+        camera.SetOrthographic(c.orthographic);
+        camera.SetTransparencySortMode(c.mode);
+        PrepareRenderLoopContext(*context, camera);
+        EXPECT_EQ(c.viewDepth, context->sortByViewDepth) << c.orthographic << " " << c.mode;
+    }
+    TransformOf(camera).SetPosition(Vector3f(1, 2, 3));
+    PrepareRenderLoopContext(*context, camera);
+    EXPECT_EQ(Vector3f(1, 2, 3), context->cameraPosition);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(camera.GetWorldToCameraMatrix()[i], context->worldToCamera[i]) << i;
+    context->Release();
+}
+
+namespace
+{
+// The test's device in both device slots while it lives (the real slot converts projections).
+class ScopedLoopDeviceSlots
+{
+public:
+    explicit ScopedLoopDeviceSlots(GfxDevice& device) { m_Swap.Install(device); }
+    ~ScopedLoopDeviceSlots() { m_Swap.Restore(); }
+    ScopedLoopDeviceSlots(const ScopedLoopDeviceSlots&) = delete;
+    ScopedLoopDeviceSlots& operator=(const ScopedLoopDeviceSlots&) = delete;
+
+private:
+    GfxDeviceTestSwap m_Swap;
+};
+
+std::vector<int>* gLoopEvents = nullptr;
+
+void RecordLoopEvent(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    gLoopEvents->push_back(cameraEvent);
+}
+} // namespace
+
+TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndRestoresWireframe)
+{
+    ShaderTestDevice device;
+    ScopedLoopDeviceSlots slots(device);
+    device.Answer(kGfxSlotGetWireframe, true);
+    // A viewport over the whole target: the clear goes to the device.
+    device.Answer(kGfxSlotGetViewport, RectInt{0, 0, 64, 64});
+    device.Answer(kGfxSlotGetActiveRenderTargetWidth, 64);
+    device.Answer(kGfxSlotGetActiveRenderTargetHeight, 64);
+    std::vector<int> events;
+    gLoopEvents = &events;
+    SetCameraEventHandler(&RecordLoopEvent);
+    Camera& camera = MakeCamera("empty");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+
+    SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+    RenderLoop* loop = CreateRenderLoop(camera);
+    CameraRenderLoop::BeginRender(camera, *scene, *loop);
+    EXPECT_EQ(2, scene->GetRefCount()) << "the context holds the scene";
+    CullResults results;
+    ShadowMapCache shadowMaps;
+    device.ClearCalls();
+    CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+    CameraRenderLoop::RunImageFilters(*loop, nullptr, false);
+    SetCameraEventHandler(nullptr);
+    gLoopEvents = nullptr;
+
+    EXPECT_EQ((std::vector<int>{kCameraEventBeforeImageEffectsOpaque, kCameraEventAfterImageEffectsOpaque,
+                                kCameraEventBeforeImageEffects, kCameraEventAfterImageEffects}),
+              events);
+    const std::vector<std::string> calls = device.CallTexts();
+    auto count = [&calls](const char* prefix)
+    {
+        int found = 0;
+        for (const std::string& call : calls)
+            found += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        return found;
+    };
+    EXPECT_EQ(1, count("Clear(")) << "the opaque loop clears the target";
+    EXPECT_EQ(0, count("DrawBuffers("));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("SetWireframe(true)",
+              [&calls]
+              {
+                  std::string last;
+                  for (const std::string& call : calls)
+                      if (call.rfind("SetWireframe(", 0) == 0)
+                          last = call;
+                  return last;
+              }());
+    EXPECT_TRUE(loop->context->opaqueObjects.empty());
+    EXPECT_TRUE(loop->context->transparentObjects.empty());
+    CameraRenderLoop::Cleanup(*loop);
+    EXPECT_EQ(1, scene->GetRefCount()) << "released with the context";
+    DeleteRenderLoop(loop);
+    scene->Release();
+}

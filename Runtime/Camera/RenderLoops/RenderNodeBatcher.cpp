@@ -1,0 +1,285 @@
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/SharedMaterialData.h"
+
+namespace
+{
+FastPropertyName BuiltinVectorName(int index)
+{
+    return FastPropertyName::FromIndex(static_cast<int32_t>(kShaderPropertyBuiltinVector | uint32_t(index)));
+}
+
+FastPropertyName BuiltinMatrixName(int index)
+{
+    return FastPropertyName::FromIndex(static_cast<int32_t>(kShaderPropertyBuiltinMatrix | uint32_t(index)));
+}
+
+const Vector4f kIdentityScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+constexpr uint16_t kFirstNoLightmapIndex = 0xFFFE;
+
+// -1, 0 or 1; -0 counts as zero.
+int FadeSignClass(float fade)
+{
+    return fade < 0.0f ? -1 : (fade > 0.0f ? 1 : 0);
+}
+} // namespace
+
+BuiltinPropertySetter::BuiltinPropertySetter(GfxDevice& device) : m_Device(&device), m_Sheet(kMemTempJobAlloc) {}
+
+void BuiltinPropertySetter::SetVector(int builtinIndex, const Vector4f& value)
+{
+    m_Device->SetBuiltinVector(builtinIndex, value);
+    m_Sheet.AddDynamicEntry(kShaderPropVector, BuiltinVectorName(builtinIndex), &value, sizeof value);
+}
+
+void BuiltinPropertySetter::SetMatrix(int builtinIndex, const Matrix4x4f& value)
+{
+    m_Device->SetBuiltinMatrix(builtinIndex, value);
+    m_Sheet.AddDynamicEntry(kShaderPropMatrix, BuiltinMatrixName(builtinIndex), &value, sizeof value);
+}
+
+void BuiltinPropertySetter::Flush()
+{
+    m_Sheet.CommitDynamicEntries();
+    m_Device->SetShaderPropertiesCopied(m_Sheet);
+    m_Sheet.ClearAll();
+}
+
+RenderNodeBatcher::RenderNodeBatcher(void* callerContext, const RenderNodeQueue& queue, bool dynamicBatching,
+                                     bool wantInstancing)
+    : m_Properties(GetGfxDevice()), m_Pending(kMemTempJobAlloc), m_DynamicBatching(dynamicBatching),
+      m_Instancing(wantInstancing && GetGraphicsCaps().hasInstancing), m_CallerContext(callerContext), m_Queue(&queue),
+      m_BatchIndices(kMemTempJobAlloc)
+{
+    m_Pending.reserve(128);
+}
+
+const uint32_t* RenderNodeBatcher::ApplyPass(ShaderPassContext& context, SharedMaterialData& material, Shader* shader,
+                                             ShaderLab::Pass& pass, int passIndex, uint32_t drawFlags,
+                                             bool noDynamicBatching, ShaderLab::GrabCache* grabCache)
+{
+    // Nodes collected under the previous pass are drawn while its state is still on the device.
+    Flush();
+    const bool instancingForPass = m_Instancing && pass.hasInstancingVariant;
+    const bool instancingAsked = (drawFlags & 2u) != 0;
+    m_InstancingState = (m_InstancingState & ~3u) | (instancingForPass ? 1u : 0u) | (instancingAsked ? 2u : 0u);
+    if (instancingForPass && instancingAsked)
+        context.keywords.Enable(kKeywordInstancingOn);
+    else
+        context.keywords.Disable(kKeywordInstancingOn);
+
+    const uint32_t* applied =
+        Material::ApplyPassWithSharedData(material, context, shader, pass, passIndex, nullptr, grabCache);
+    const ShaderLab::IntShader* form = shader != nullptr ? shader->GetIntShader() : nullptr;
+    SetAppliedPass(applied, noDynamicBatching, form != nullptr ? form->batchingMode : kShaderBatchingAllowed);
+    return applied;
+}
+
+void RenderNodeBatcher::SetAppliedPass(const uint32_t* applied, bool noDynamicBatching, int batchingMode)
+{
+    Flush();
+    m_AppliedPass = applied;
+    m_PassFlags = static_cast<uint8_t>((applied != nullptr ? kPassFlagAllowsBatching : 0) |
+                                       (noDynamicBatching ? kPassFlagNoDynamicBatching : 0) |
+                                       ((batchingMode & 3) << kPassFlagBatchingModeShift));
+    // Per-instance layouts come from the device's instanced programs, which no back end builds yet: every pass
+    // draws without instancing.
+    m_InstanceCount = 0;
+}
+
+void RenderNodeBatcher::Add(RenderNodeReference reference)
+{
+    if (m_AppliedPass == nullptr)
+    {
+        m_Properties.Drop();
+        return;
+    }
+    if (m_Properties.HasEntries())
+        m_Properties.Flush();
+
+    const RenderNode& node = m_Queue->GetNode(static_cast<int>(reference.nodeIndex));
+    if (node.drawCallback != m_LastSingleDraw || node.batchedDrawCallback != m_LastBatchDraw ||
+        node.batchFlags != m_LastBatchFlags)
+    {
+        Flush();
+        m_LastSingleDraw = node.drawCallback;
+        m_LastBatchDraw = node.batchedDrawCallback;
+        m_LastBatchFlags = node.batchFlags;
+    }
+
+    if (m_InstanceCount == 0)
+    {
+        const int mode = (m_PassFlags >> kPassFlagBatchingModeShift) & 3;
+        if ((m_PassFlags & kPassFlagAllowsBatching) == 0 || (node.batchFlags & 1) == 0 ||
+            mode == kShaderBatchingNever || (mode == kShaderBatchingNotWhileLODFading && node.lodFade != 0.0f))
+        {
+            Flush();
+            DrawNodes(&reference, 1);
+            return;
+        }
+    }
+    if (m_Pending.empty())
+        m_BatchIdentifier = node.meshID;
+    m_Pending.push_back(reference);
+}
+
+void RenderNodeBatcher::Flush()
+{
+    if (m_Pending.empty())
+        return;
+    DrawNodes(m_Pending.data(), static_cast<int>(m_Pending.size()));
+    m_Pending.clear();
+}
+
+void RenderNodeBatcher::DrawSingle(ShaderPassContext& context, SharedMaterialData& material, Shader* shader,
+                                   ShaderLab::Pass& pass, int passIndex, ShaderLab::GrabCache* grabCache,
+                                   uint32_t nodeIndex, uint32_t subMeshIndex)
+{
+    Flush();
+    context.keywords.Disable(kKeywordInstancingOn);
+    m_InstancingState &= ~3u;
+    const uint32_t* applied =
+        Material::ApplyPassWithSharedData(material, context, shader, pass, passIndex, nullptr, grabCache);
+    const ShaderLab::IntShader* form = shader != nullptr ? shader->GetIntShader() : nullptr;
+    SetAppliedPass(applied, false, form != nullptr ? form->batchingMode : kShaderBatchingAllowed);
+    if (m_Properties.HasEntries())
+        m_Properties.Flush();
+    if (applied == nullptr)
+        return;
+    const RenderNodeReference reference{nodeIndex, subMeshIndex};
+    DrawNodes(&reference, 1);
+}
+
+void RenderNodeBatcher::DrawNodes(const RenderNodeReference* references, int count)
+{
+    const RenderNode* nodes = m_Queue->GetNodes();
+    if (count == 1 && m_InstanceCount == 0)
+    {
+        const RenderNode& node = nodes[references[0].nodeIndex];
+        SetWorldMatrixAndTypeOnDevice(node.worldMatrix, node.transformType);
+        if (node.drawCallback != nullptr)
+        {
+            ++m_DrawCalls;
+            node.drawCallback(nodes, static_cast<int>(references[0].nodeIndex), m_AppliedPass,
+                              static_cast<int>(references[0].subMeshIndex));
+        }
+        return;
+    }
+    const RenderNode::BatchedDrawCallback draw = nodes[references[0].nodeIndex].batchedDrawCallback;
+    if (draw == nullptr)
+        return;
+    // The nodes' batch callback draws one sub-mesh: a batch is handed on in runs of equal sub-mesh, in order.
+    int start = 0;
+    while (start < count)
+    {
+        int end = start + 1;
+        while (end < count && references[end].subMeshIndex == references[start].subMeshIndex)
+            ++end;
+        m_BatchIndices.resize_uninitialized(static_cast<size_t>(end - start));
+        for (int i = start; i < end; ++i)
+            m_BatchIndices[static_cast<size_t>(i - start)] = static_cast<int>(references[i].nodeIndex);
+        ++m_DrawCalls;
+        draw(nodes, m_BatchIndices.data(), end - start, m_AppliedPass,
+             static_cast<int>(references[start].subMeshIndex));
+        start = end;
+    }
+}
+
+Vector4f MakeLODFadeVector(float fade)
+{
+    const float magnitude = std::fabs(fade);
+    const float step = std::min(std::floor(16.0f * magnitude), 15.0f) * 0.0625f;
+    return Vector4f(magnitude, step, 0.0f, 0.0f);
+}
+
+LODFadeSetter::LODFadeSetter(RenderNodeBatcher& batcher) : m_Batcher(batcher)
+{
+    batcher.GetProperties().GetDevice().SetBuiltinVector(kBuiltinVectorLODFade, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void LODFadeSetter::Set(float fade)
+{
+    if (m_Batcher.InstancingCarriesLODFade())
+    {
+        m_Batcher.GetProperties().GetDevice().SetBuiltinVector(kBuiltinVectorLODFade, MakeLODFadeVector(fade));
+        m_Last = fade;
+        return;
+    }
+    const int lastClass = FadeSignClass(m_Last);
+    if (lastClass == FadeSignClass(fade))
+    {
+        if (lastClass == 0)
+            return;
+        if (lastClass > 0 && std::floor(16.0f * m_Last) == std::floor(16.0f * fade))
+            return;
+        if (lastClass < 0 && std::fabs(m_Last - fade) <= 0.000001f)
+            return;
+    }
+    m_Batcher.Flush();
+    m_Batcher.GetProperties().SetVector(kBuiltinVectorLODFade, MakeLODFadeVector(fade));
+    m_Last = fade;
+}
+
+void SetLODFadeKeywords(ShaderPassContext& context, int mode)
+{
+    if (mode == -1)
+        context.keywords.Enable(kKeywordLODFadePercentage);
+    else
+        context.keywords.Disable(kKeywordLODFadePercentage);
+    if (mode == 1)
+        context.keywords.Enable(kKeywordLODFadeCrossFade);
+    else
+        context.keywords.Disable(kKeywordLODFadeCrossFade);
+}
+
+void SetLODFade(GfxDevice& device, ShaderPassContext& context, float fade)
+{
+    device.SetBuiltinVector(kBuiltinVectorLODFade, MakeLODFadeVector(fade));
+    SetLODFadeKeywords(context, FadeSignClass(fade));
+}
+
+void LightmapSTSetter::Set(const RenderNode& node)
+{
+    const bool identity = (node.settings.lightmapIndex >= kFirstNoLightmapIndex &&
+                           node.settings.dynamicLightmapIndex >= kFirstNoLightmapIndex) ||
+                          node.settings.staticBatchInfo.subMeshCount != 0;
+    if (identity)
+    {
+        if (m_LastWasIdentity)
+            return;
+        m_Batcher.Flush();
+        m_Batcher.GetProperties().SetVector(kBuiltinVectorLightmapST, kIdentityScaleOffset);
+        m_Batcher.GetProperties().SetVector(kBuiltinVectorDynamicLightmapST, kIdentityScaleOffset);
+        m_LastWasIdentity = true;
+        return;
+    }
+    m_Batcher.Flush();
+    m_Batcher.GetProperties().SetVector(kBuiltinVectorLightmapST, node.settings.lightmapST);
+    m_Batcher.GetProperties().SetVector(kBuiltinVectorDynamicLightmapST, node.settings.dynamicLightmapST);
+    m_LastWasIdentity = false;
+}
+
+void SetWorldTransformSign(GfxDevice& device, bool oddNegativeScale)
+{
+    Vector4f params = device.GetBuiltinVector(kBuiltinVectorWorldTransformParams);
+    params.w = oddNegativeScale ? -1.0f : 1.0f;
+    device.SetBuiltinVector(kBuiltinVectorWorldTransformParams, params);
+}
+
+int LightSetDiffers(const LightSetKey& a, const LightSetKey& b)
+{
+    // The fourth word holds two 32-bit halves; comparing it whole compares both.
+    return std::memcmp(a.words, b.words, sizeof a.words) != 0 ? 1 : 0;
+}
