@@ -521,10 +521,12 @@ void GfxDevice::DynamicBatchAddMesh(const Matrix4x4f& transform, const VertexDat
     const bool joint = strip && batch.indexCount != 0 && indexCount != 0;
     const unsigned extraIndices = joint ? 2 + (indexCount % 2) : 0;
 
-    // A mesh that does not fit the chunk is left out rather than written past it.
+    // A mesh that does not fit the chunk is left out rather than written past it, and so is one whose rebased
+    // 16-bit indices would wrap round onto the batch's first vertices.
     const bool knownSource = vertices.vertices != nullptr && vertices.stride != 0 && vertices.extraBytes % 4 == 0 &&
                              vertices.extraBytes <= uint32_t(kTransformVerticesMaxExtraBytes);
     if (!knownSource || batch.vertexCount + vertexCount > batch.maxVertices ||
+        uint64_t(batch.vertexCount) + vertexCount > 0x10000u ||
         batch.indexCount + indexCount + extraIndices > batch.indexCapacity)
         return;
 

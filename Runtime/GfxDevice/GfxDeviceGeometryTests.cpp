@@ -749,6 +749,36 @@ TEST_F(GfxDeviceGeometry, ABatchTransformsEachMeshAndDrawsThemAllInOneCall)
         EXPECT_EQ(Matrix4x4f::identity[i], device.GetWorldMatrix()[i]) << i;
 }
 
+TEST_F(GfxDeviceGeometry, ABatchLeavesOutMeshesWhoseIndicesWouldPassSixteenBits)
+{
+    GeometryMemoryDevice device;
+    // 256 vertices a mesh, 85 triangles over them; 257 meshes would need index 65536.
+    std::vector<BatchVertex> mesh;
+    for (int v = 0; v < 256; ++v)
+        mesh.push_back({float(v), 0, 0, 0});
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < 255; ++i)
+        indices.push_back(static_cast<uint16_t>(i));
+    const ChannelAssignments channels{0x5};
+    device.BeginDynamicBatching(&channels, 0x5, sizeof(BatchVertex), nullptr, 70000, 70000, kPrimitiveTriangles);
+    for (int m = 0; m < 260; ++m)
+    {
+        Matrix4x4f transform;
+        transform.SetTranslate(Vector3f(float(m * 1000), 0, 0));
+        device.DynamicBatchAddMesh(transform, BatchSource(mesh), 0, 256, indices.data(), 255, 0);
+    }
+    device.EndDynamicBatching(0);
+    ASSERT_EQ(1u, device.draws.size());
+    ASSERT_EQ(256u * 255u, device.draws[0].vertices.size());
+    for (size_t i = 0; i < device.draws[0].vertices.size(); ++i)
+    {
+        BatchVertex drawn;
+        std::memcpy(&drawn, device.draws[0].vertices[i].data(), sizeof drawn);
+        ASSERT_EQ(float(i / 255 * 1000 + i % 255), drawn.x) << i;
+    }
+    EXPECT_EQ(256, device.GetFrameStats().draws.dynamicBatchedMeshes);
+}
+
 TEST_F(GfxDeviceGeometry, StripsJoinWithDegenerateTrianglesAndQuadsBecomeTriangles)
 {
     {
