@@ -103,6 +103,14 @@ bool BoundsValid(const MinMaxAABB& bounds)
     return bounds.m_Min.x <= bounds.m_Max.x && bounds.m_Min.y <= bounds.m_Max.y;
 }
 
+// Sub-mesh descriptors come from data and may name vertices or indices the mesh lacks.
+bool RangesInsideMesh(const BatchRecord& record)
+{
+    const SharedMeshData& mesh = *record.meshData;
+    return uint64_t(record.firstVertex) + record.vertexCount <= mesh.vertexData.GetVertexCount() &&
+           uint64_t(record.firstIndexByte / 2) + record.indexCount <= mesh.indexBuffer.size() / 2;
+}
+
 bool MaterialAlive(int32_t instanceID)
 {
     return instanceID != 0 && InstanceIDToObjectThreadSafe(instanceID, true) != nullptr;
@@ -300,8 +308,9 @@ void SnapshotBlock(void* userData, unsigned blockIndex)
                 record.drawable = (!state.parameters.screenSpace || (r.x < r.z && r.y < r.w)) &&
                                   record.meshData != nullptr && record.vertexCount != 0 && record.indexCount != 0 &&
                                   // A draw call of 16-bit indices cannot hold it; reported when the mesh was set.
-                                  record.vertexCount <= kCanvasMaxDrawCallVertices && record.color.a > 0.0f &&
-                                  record.inheritedAlpha > 0.0f && !record.cull && MaterialAlive(record.materialID);
+                                  record.vertexCount <= kCanvasMaxDrawCallVertices && RangesInsideMesh(record) &&
+                                  record.color.a > 0.0f && record.inheritedAlpha > 0.0f && !record.cull &&
+                                  MaterialAlive(record.materialID);
             }
             if (!record.drawable)
                 continue;
