@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/UI/CanvasGeometryTestSupport.h"
@@ -345,13 +346,60 @@ TEST_F(CanvasElementsTest, MeshReferencesBalanceOverThreadedRebuildsAndTeardownI
         UpdateCanvases();
         ASSERT_EQ(held, shared->GetRefCount()) << "frame " << frame;
     }
-    // A build left running when the canvas goes.
+    // Builds left running while a renderer goes, the canvas is switched off and on, and the canvas goes.
+    renderers[2]->SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    DestroyGameObjectHierarchy(renderers[2]->GetGameObject());
+    UpdateCanvases();
+    ASSERT_EQ(held - 2, shared->GetRefCount());
+    ASSERT_EQ(1, canvas.GetBatchData().drawCallCount);
+    // Each sub-mesh spans 20 vertices: two per main element, one for the pop.
+    EXPECT_EQ(40u + 40u + 20u, canvas.GetBatchData().drawCalls[0].range.vertexCount);
+
+    renderers[1]->SetColor(ColorRGBAf(0.25f, 0.5f, 0.5f, 1.0f));
+    UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    canvas.SetEnabled(false);
+    EXPECT_TRUE(canvas.GetElementData().elements.empty());
+    canvas.SetEnabled(true);
+    UpdateCanvases();
+    ASSERT_EQ(held - 2, shared->GetRefCount());
+    EXPECT_EQ(1, canvas.GetBatchData().drawCallCount);
+
     renderers[1]->SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
     UI::GetCanvasManagerPtr()->WillRenderCanvases();
     DestroyGameObjectHierarchy(canvas.GetGameObject());
     DestroyJobSystem();
     EXPECT_EQ(alone, shared->GetRefCount());
     shared->Release();
+}
+
+TEST_F(CanvasElementsTest, DestroyingWhileBatchJobsRunWaitsForThemWithoutDeadlock)
+{
+    // Destruction waits on the batch fence with the object registry locked; a snapshot already running on
+    // a worker must not need that lock. Enough elements keep the snapshot busy while the wait begins.
+    CreateWorkerJobQueue("Test Jobs", "Worker Thread", 2);
+    Canvas& canvas = MakeCanvas("Root");
+    Material& material = MakeMaterial();
+    Mesh& mesh = MakeQuadMesh(0, 0, 10, 10);
+    CanvasRenderer& steady = MakeImage("Steady", *canvas.GetRectTransform(), mesh, material);
+    for (int i = 0; i < 3000; ++i)
+        MakeImage("Image", *canvas.GetRectTransform(), mesh, material);
+    UpdateCanvases();
+    for (int round = 0; round < 8; ++round)
+    {
+        const bool wholeCanvas = round == 7;
+        CanvasRenderer& doomed = MakeImage("Doomed", *canvas.GetRectTransform(), mesh, material);
+        UpdateCanvases();
+        steady.SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 0.5f + 0.01f * round));
+        UI::GetCanvasManagerPtr()->WillRenderCanvases();
+        DestroyGameObjectHierarchy(wholeCanvas ? canvas.GetGameObject() : doomed.GetGameObject());
+        if (!wholeCanvas)
+        {
+            UpdateCanvases();
+            EXPECT_EQ(3001u, canvas.GetElementData().elements.size());
+        }
+    }
+    DestroyJobSystem();
 }
 
 // ---- Canvas group
