@@ -89,6 +89,50 @@ void BuildWillRenderLists(void* userData)
     VANTO_FREE(kMemTempJobAlloc, data);
 }
 
+// The instance identifiers of a list of renderers taken before scripts run (0 for renderers that are not
+// components), so that the renderers the scripts destroy are recognised without touching them.
+class CullRendererIdentifiers
+{
+public:
+    CullRendererIdentifiers() = default;
+    CullRendererIdentifiers(BaseRenderer* const* renderers, int count) { Take(renderers, count); }
+    ~CullRendererIdentifiers() { VANTO_FREE(kMemTempJobAlloc, m_IDs); }
+    CullRendererIdentifiers(const CullRendererIdentifiers&) = delete;
+    CullRendererIdentifiers& operator=(const CullRendererIdentifiers&) = delete;
+
+    void Take(BaseRenderer* const* renderers, int count)
+    {
+        m_Renderers = renderers;
+        m_Count = count;
+        m_IDs = AllocateCullArray<int32_t>(count);
+        for (int i = 0; i < count; ++i)
+            m_IDs[i] = renderers[i]->GetKind() <= 8 ? static_cast<Renderer*>(renderers[i])->GetInstanceID() : 0;
+    }
+    // The component at i while it lives; null once destroyed and for renderers that are not components.
+    Renderer* Resolve(int i) const
+    {
+        if (m_IDs[i] == 0)
+            return nullptr;
+        Object* object = InstanceIDToObjectThreadSafe(m_IDs[i], false);
+        auto* component = static_cast<Renderer*>(m_Renderers[i]);
+        return object == static_cast<Object*>(component) ? component : nullptr;
+    }
+    // Keeps the living renderers in order; answers their count.
+    int DropDestroyed(BaseRenderer** renderers) const
+    {
+        int kept = 0;
+        for (int i = 0; i < m_Count; ++i)
+            if (m_IDs[i] == 0 || Resolve(i) != nullptr)
+                renderers[kept++] = renderers[i];
+        return kept;
+    }
+
+private:
+    BaseRenderer* const* m_Renderers = nullptr;
+    int32_t* m_IDs = nullptr;
+    int m_Count = 0;
+};
+
 void FireCameraScriptCallback(Camera& camera)
 {
     const CommonScriptingClasses* common = GetCommonScriptingClasses();
@@ -261,17 +305,30 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     RendererScene::AfterCullingCallback(staticList.indices, staticList.count, dynamicList.indices, dynamicList.count);
     SyncFence(results.willRenderFence);
 
-    scene.BeginRendering(true);
-    for (int i = 0; i < results.willRenderCount; ++i)
+    if (results.willRenderCount != 0)
     {
-        BaseRenderer* renderer = results.willRenderList[i];
-        if (renderer->GetKind() > 8)
-            continue;
-        auto* component = static_cast<Renderer*>(renderer);
-        if (GameObject* gameObject = component->GetGameObjectPtr())
-            gameObject->SendMessageAny(kOnWillRenderObject, MessageData());
+        // The scripts may destroy renderers of these lists, or the camera: every renderer is named by its
+        // identifier from here on, and what was destroyed leaves the lists.
+        CullRendererIdentifiers willRenderIDs(results.willRenderList, results.willRenderCount);
+        CullRendererIdentifiers kindIDs[CullResults::kRendererKindSlots];
+        for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
+            kindIDs[kind].Take(results.kindVisibleLists[kind], results.kindVisibleCounts[kind]);
+        scene.BeginRendering(true);
+        for (int i = 0; i < results.willRenderCount; ++i)
+        {
+            Renderer* component = willRenderIDs.Resolve(i);
+            if (component == nullptr)
+                continue;
+            if (GameObject* gameObject = component->GetGameObjectPtr())
+                gameObject->SendMessageAny(kOnWillRenderObject, MessageData());
+        }
+        scene.BeginRendering(false);
+        results.willRenderCount = willRenderIDs.DropDestroyed(results.willRenderList);
+        for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
+            results.kindVisibleCounts[kind] = kindIDs[kind].DropDestroyed(results.kindVisibleLists[kind]);
+        if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+            return;
     }
-    scene.BeginRendering(false);
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
     for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
         if (results.kindVisibleCounts[kind] != 0)

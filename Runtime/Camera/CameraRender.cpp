@@ -346,10 +346,21 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     CameraSetupRender(camera, passContext, used, flags | kCameraRenderPrepareImageFilters);
 
     CameraRenderData& data = CameraRenderDataOf(camera);
+    // Scripts run by the loop, the post-render messages and the filters may destroy the camera, and its loop and
+    // shadow maps with it: then only the cull's jobs are left to join.
+    const auto cameraDestroyed = [&]()
+    {
+        if (InstanceIDToObjectThreadSafe(instanceID, false) == &camera)
+            return false;
+        results.SyncFences();
+        return true;
+    };
     if (camera.IsValidToRender())
     {
         CameraRenderLoop::BeginRender(camera, scene, *data.loop);
         CameraRenderLoop::Run(*data.loop, results.cullingParameters.renderPath, results, data.shadowMaps, 0);
+        if (cameraDestroyed())
+            return;
         if ((flags & kCameraRenderReplacement) == 0)
         {
             if (GameObject* gameObject = camera.GetGameObjectPtr())
@@ -357,10 +368,14 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
             FireCameraRenderScript(camera, true);
         }
         device.SetOddNegativeScale(false);
+        if (cameraDestroyed())
+            return;
     }
     RenderTexture* target = CameraTargetRenderTexture(camera);
     if ((flags & kCameraRenderStandalone) != 0 || camera.GetEnabled())
         CameraRenderLoop::RunImageFilters(*data.loop, target, false);
+    if (cameraDestroyed())
+        return;
     camera.SetCurrentTargetTexture(target);
 
     results.SyncFences();
@@ -387,6 +402,7 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
     GetRenderManager().SetCurrentCamera(&camera);
     if (camera.GetAutoAspect())
         camera.UpdateAspect();
+    const int32_t cameraID = camera.GetInstanceID();
     CullResults results;
     CameraStandaloneCull(camera, replacementShader, replacementTag, results);
     bool beganFrame = false;
@@ -400,9 +416,13 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
             return;
         }
     }
-    camera.UpdateVelocity();
-    camera.Render(results,
-                  flags | kCameraRenderStandalone | (replacementShader != nullptr ? kCameraRenderReplacement : 0));
+    // "OnPreCull" may have destroyed the camera: its results are not valid, and there is nothing to render.
+    if (InstanceIDToObjectThreadSafe(cameraID, false) == &camera)
+    {
+        camera.UpdateVelocity();
+        camera.Render(results,
+                      flags | kCameraRenderStandalone | (replacementShader != nullptr ? kCameraRenderReplacement : 0));
+    }
 
     if (saveState)
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Testing/LogCapture.h"
@@ -389,4 +393,173 @@ TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequ
     }
     DestroyAndFreeObject(own);
     DestroyAndFreeObject(requested);
+}
+
+namespace
+{
+// A component that runs the test's action when its game object gets a camera script message. It poses as a
+// class no camera test otherwise creates, so message callbacks can be registered for it.
+class CameraScriptProbe final : public Vanto::Component
+{
+public:
+    explicit CameraScriptProbe(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::AudioListener; }
+    int32_t GetSupportedMessages() override { return kHasOnWillRenderObject; }
+
+    static std::function<void(const char*, Object&)>& Action()
+    {
+        static std::function<void(const char*, Object&)> s_Action;
+        return s_Action;
+    }
+    static void Attach(GameObject& gameObject)
+    {
+        auto* probe = VANTO_NEW(CameraScriptProbe, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(probe);
+        gameObject.AttachComponent(*probe);
+    }
+    static void Register()
+    {
+        MessageHandler& handler = GetMessageHandler();
+        handler.RegisterMessageCallback(&TypeOf::AudioListener, kOnPreCull, &OnMessage<0>, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::AudioListener, kOnPreRender, &OnMessage<1>, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::AudioListener, kOnPostRender, &OnMessage<2>, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::AudioListener, kOnWillRenderObject, &OnMessage<3>, nullptr);
+        handler.ResolveCallbacks();
+    }
+
+private:
+    template <int kMessage> static void OnMessage(Object* receiver, int, const MessageData&)
+    {
+        static const char* const kNames[] = {"OnPreCull", "OnPreRender", "OnPostRender", "OnWillRenderObject"};
+        if (Action())
+            Action()(kNames[kMessage], *receiver);
+    }
+};
+
+class CameraScriptLifetimeTest : public CameraRenderTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraRenderTest::SetUp();
+        CameraScriptProbe::Register();
+        CameraScriptProbe::Action() = nullptr;
+    }
+    void TearDown() override
+    {
+        CameraScriptProbe::Action() = nullptr;
+        for (int32_t id : m_Extra)
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        CameraRenderTest::TearDown();
+    }
+
+    std::vector<int32_t> m_Extra;
+};
+} // namespace
+
+// A script that destroys its camera from one of the camera's messages ends that camera's cull or render there:
+// nothing after it touches the camera, its render loop or its shadow maps.
+TEST_F(CameraScriptLifetimeTest, ACameraDestroyedByItsOwnScriptsEndsItsCullOrRenderThere)
+{
+    struct Case
+    {
+        const char* message;
+        bool standalone;
+        std::vector<std::string> loopCalls;
+    };
+    const std::vector<Case> cases = {
+        {"OnPreCull", false, {}},
+        {"OnPreCull", true, {}},
+        {"OnPreRender", false, {}},
+        {"OnPreRender", true, {}},
+        {"OnPostRender", false, {"begin", "run:1"}},
+        {"OnPostRender", true, {"begin", "run:1"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.message) + (test.standalone ? " standalone" : ""));
+        CameraRenderLoopCalls().clear();
+        Camera& camera = MakeCamera("doomed");
+        camera.SetRenderingPath(1);
+        const int32_t cameraID = camera.GetInstanceID();
+        CameraScriptProbe::Attach(camera.GetGameObject());
+        CameraScriptProbe::Action() = [&](const char* message, Object&)
+        {
+            if (std::string(message) == test.message)
+                if (Object* object = FindObjectInRegistry(cameraID))
+                    DestroyObjectWithChecks(object);
+        };
+        const RectInt viewport{1, 2, 30, 40};
+        m_Device.SetViewport(viewport);
+        if (test.standalone)
+        {
+            CameraStandaloneRender(camera, 4, nullptr, "");
+            EXPECT_EQ(viewport, m_Device.GetViewport());
+        }
+        else
+        {
+            CullResults results;
+            camera.Cull(results);
+            if (results.isValid)
+                camera.Render(results, 4);
+        }
+        CameraScriptProbe::Action() = nullptr;
+        EXPECT_EQ(nullptr, FindObjectInRegistry(cameraID));
+        EXPECT_EQ(test.loopCalls, CameraRenderLoopCalls());
+    }
+}
+
+// "OnWillRenderObject" scripts that destroy another listed renderer or the camera: the destroyed renderer gets no
+// message and leaves the lists; a destroyed camera leaves its results invalid.
+TEST_F(CameraScriptLifetimeTest, RenderersAndCamerasDestroyedInOnWillRenderObjectAreNotTouchedAgain)
+{
+    for (const bool destroyCamera : {false, true})
+    {
+        SCOPED_TRACE(destroyCamera ? "camera" : "renderer");
+        Camera& camera = MakeCamera("main");
+        const int32_t cameraID = camera.GetInstanceID();
+        std::vector<int32_t> rendererIDs;
+        for (const char* name : {"first", "second"})
+        {
+            GameObject& gameObject = CreateGameObject(name, {"Transform", "MeshFilter", "MeshRenderer"});
+            m_Extra.push_back(gameObject.GetInstanceID());
+            gameObject.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+            CameraScriptProbe::Attach(gameObject);
+            rendererIDs.push_back(gameObject.QueryComponentByType(&TypeOf::Renderer)->GetInstanceID());
+        }
+        int messages = 0;
+        CameraScriptProbe::Action() = [&](const char* message, Object& receiver)
+        {
+            if (std::string(message) != "OnWillRenderObject" || ++messages != 1)
+                return;
+            const GameObject* own = static_cast<Vanto::Component&>(receiver).GetGameObjectPtr();
+            for (int32_t id : destroyCamera ? std::vector<int32_t>{cameraID} : rendererIDs)
+            {
+                auto* target = static_cast<Vanto::Component*>(FindObjectInRegistry(id));
+                if (target != nullptr && target->GetGameObjectPtr() != own)
+                    DestroyObjectWithChecks(target);
+            }
+        };
+        CullResults results;
+        camera.Cull(results);
+        CameraScriptProbe::Action() = nullptr;
+        if (destroyCamera)
+        {
+            EXPECT_EQ(2, messages);
+            EXPECT_FALSE(results.isValid);
+            EXPECT_EQ(nullptr, FindObjectInRegistry(cameraID));
+        }
+        else
+        {
+            // The first renderer's script destroyed the other one before its turn.
+            EXPECT_EQ(1, messages);
+            EXPECT_TRUE(results.isValid);
+            EXPECT_EQ(1, results.willRenderCount);
+        }
+        for (int32_t id : m_Extra)
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        m_Extra.clear();
+    }
 }

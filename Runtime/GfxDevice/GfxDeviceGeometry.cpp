@@ -212,15 +212,20 @@ void GfxDevice::ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc jobFunc
     }
     const uint64_t chunkVertices = (stride + bytes - 1) / stride;
 
+    // The dynamic VBO keeps one chunk open at a time and the table one chunk record: a job still holding them
+    // (this handle's or another's) is finished and its chunk given back before a new one is asked for, else
+    // the new chunk would overlap it and the old job's end would release the new chunk under running jobs.
+    const uint32_t index = data->jobHandle & HandleAllocator::kIndexMask;
+    for (uint32_t held = 0; held < m_GeometryJobs.size(); ++held)
+        if (held == index || m_GeometryJobs[held].chunkVertexCount != 0 || m_GeometryJobs[held].chunkIndexCount != 0)
+            FinishGeometryJobEntry(held);
+
     bool haveChunk = false;
     DynamicVBO* vbo = (bytes != 0 || indexTotal != 0) ? GetDynamicVBO() : nullptr;
     if (vbo != nullptr && chunkVertices <= 0xFFFFFFFFu && indexTotal <= 0xFFFFFFFFu)
         haveChunk = vbo->GetChunk(stride, static_cast<uint32_t>(chunkVertices), static_cast<uint32_t>(indexTotal),
                                   topology, *chunk);
     m_GeometryJobChunk = *chunk;
-    const uint32_t index = data->jobHandle & HandleAllocator::kIndexMask;
-    if (index < m_GeometryJobs.size())
-        FinishGeometryJobEntry(index);
     GeometryJobEntry& entry = GeometryJobEntryAt(index);
     if (haveChunk)
     {
@@ -516,10 +521,12 @@ void GfxDevice::DynamicBatchAddMesh(const Matrix4x4f& transform, const VertexDat
     const bool joint = strip && batch.indexCount != 0 && indexCount != 0;
     const unsigned extraIndices = joint ? 2 + (indexCount % 2) : 0;
 
-    // A mesh that does not fit the chunk is left out rather than written past it.
+    // A mesh that does not fit the chunk is left out rather than written past it, and so is one whose rebased
+    // 16-bit indices would wrap round onto the batch's first vertices.
     const bool knownSource = vertices.vertices != nullptr && vertices.stride != 0 && vertices.extraBytes % 4 == 0 &&
                              vertices.extraBytes <= uint32_t(kTransformVerticesMaxExtraBytes);
     if (!knownSource || batch.vertexCount + vertexCount > batch.maxVertices ||
+        uint64_t(batch.vertexCount) + vertexCount > 0x10000u ||
         batch.indexCount + indexCount + extraIndices > batch.indexCapacity)
         return;
 

@@ -218,6 +218,44 @@ TEST_F(GfxDeviceGeometry, A800VertexStripSplitsInto768And34WithNoTriangleLost)
     EXPECT_EQ(766.0f, red);
 }
 
+TEST_F(GfxDeviceGeometry, StripsAtTheChunkLimitsKeepEveryTriangle)
+{
+    struct Case
+    {
+        int vertices;
+        std::vector<size_t> drawn; // vertices of each draw
+    };
+    const Case cases[] = {
+        {767, {767}},    {768, {768}}, // the next chunk holds only the two repeated vertices: nothing to draw
+        {769, {768, 3}}, {1534, {768, 768}}, {1535, {768, 768, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        GeometryMemoryDevice device;
+        std::vector<std::array<float, 3>> strip;
+        device.ImmediateBegin(kPrimitiveTriangleStrip, nullptr);
+        for (int i = 0; i < c.vertices; ++i)
+        {
+            strip.push_back({float(i), float(i % 2), 0});
+            device.ImmediateVertex(float(i), float(i % 2), 0);
+        }
+        device.ImmediateEnd();
+        std::vector<size_t> sizes;
+        std::vector<Triangle> drawn;
+        for (const auto& draw : device.draws)
+        {
+            sizes.push_back(draw.vertices.size());
+            std::vector<std::array<float, 3>> positions;
+            for (const auto& vertex : draw.vertices)
+                positions.push_back(DrawnPosition(vertex));
+            const auto triangles = StripTriangles(positions);
+            drawn.insert(drawn.end(), triangles.begin(), triangles.end());
+        }
+        EXPECT_EQ(c.drawn, sizes) << c.vertices;
+        EXPECT_EQ(StripTriangles(strip), drawn) << c.vertices;
+    }
+}
+
 TEST_F(GfxDeviceGeometry, TrianglesAndQuadsAcrossAChunkBreakLoseNothing)
 {
     struct Case
@@ -542,6 +580,96 @@ TEST_F(GfxDeviceGeometry, DynamicVBOJobsShareOneChunkAlignedToEachItemsStride)
     EXPECT_EQ(9u, device.draws[0].vertices.size());
 }
 
+namespace
+{
+// One item of four vertices, filled with one byte value.
+struct ValueChunkJob
+{
+    DynamicVBOGeometryJobData data;
+    DynamicVBOGeometryJobItem item;
+    uint8_t value = 0;
+};
+
+void FillValueChunkItem(void* data, unsigned)
+{
+    auto* job = static_cast<ValueChunkJob*>(data);
+    if (job->item.vertexPointer != nullptr)
+        std::memset(job->item.vertexPointer, job->value, size_t(job->item.vertexCount) * job->item.vertexStride);
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, ASecondDynamicVBOJobNeverTakesOrReleasesTheChunkOfAnOpenOne)
+{
+    ScopedJobQueue queue(2);
+    for (bool sameHandle : {false, true})
+    {
+        GeometryMemoryDevice device;
+        ValueChunkJob jobs[2];
+        DynamicVBOChunkHandle chunks[2];
+        const uint32_t firstHandle = device.AllocateGeometryJobHandle();
+        for (int j = 0; j < 2; ++j)
+        {
+            jobs[j].data.items = &jobs[j].item;
+            jobs[j].data.jobHandle = (sameHandle || j == 0) ? firstHandle : device.AllocateGeometryJobHandle();
+            jobs[j].item = {nullptr, nullptr, 4, 0, 16, 0};
+            jobs[j].value = uint8_t(0x10 * (j + 1));
+            device.ScheduleDynamicVBOGeometryJobs(FillValueChunkItem, nullptr, &jobs[j], 1, kPrimitiveTriangles,
+                                                  &chunks[j]);
+        }
+        for (const ValueChunkJob& job : jobs)
+            device.EndGeometryJob(job.data.jobHandle);
+        // Each chunk was given back once, with its own job's vertices in it.
+        const uint32_t channels = 1;
+        for (int j = 0; j < 2; ++j)
+        {
+            device.draws.clear();
+            device.GetDynamicVBO()->DrawChunk(chunks[j], &channels, 1, nullptr, nullptr, 0);
+            ASSERT_EQ(1u, device.draws.size()) << sameHandle << j;
+            ASSERT_EQ(4u, device.draws[0].vertices.size()) << sameHandle << j;
+            for (const auto& vertex : device.draws[0].vertices)
+                for (uint8_t byte : vertex)
+                    ASSERT_EQ(jobs[j].value, byte) << "same handle " << sameHandle << ", job " << j;
+        }
+        EXPECT_EQ(2u, device.endWrites.size()) << sameHandle;
+    }
+}
+
+TEST_F(GfxDeviceGeometry, AJobWhoseDependencyIsAlreadyDoneRunsAtOnce)
+{
+    ScopedJobQueue queue(2);
+    GeometryMemoryDevice device;
+    GfxBuffer* vertices = device.CreateVertexBuffer();
+    device.UpdateBuffer(vertices, 0, 0, 16, nullptr, false);
+    std::atomic<int> runs{0};
+    FillJob jobs[2];
+    JobFence done;
+    ScheduleJob(
+        done, [](void*) {}, nullptr);
+    SyncFenceNoClear(done); // finished but still set
+    jobs[0].output.dependency = done;
+    SyncFence(done); // finished and cleared
+    jobs[1].output.dependency = done;
+    GeometryJobInstruction instructions[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        jobs[i].value = uint32_t(100 * (i + 1));
+        jobs[i].runs = &runs;
+        instructions[i] = {
+            device.AllocateGeometryJobHandle(), &jobs[i].output, vertices, uint32_t(8 * i), 8, nullptr, 0, 0};
+    }
+    device.ScheduleGeometryJobs(FillGeometryJob, instructions, 2);
+    for (const auto& instruction : instructions)
+        device.EndGeometryJob(instruction.handle);
+    EXPECT_EQ(2, runs.load());
+    EXPECT_EQ(2u, device.endWrites.size());
+    const auto* memory = static_cast<GeometryMemoryDevice::MemoryBuffer*>(vertices);
+    uint32_t words[4] = {};
+    std::memcpy(words, memory->bytes.data(), sizeof words);
+    EXPECT_EQ(100u, words[0]);
+    EXPECT_EQ(200u, words[2]);
+    device.DeleteBuffer(vertices);
+}
+
 // ---- Dynamic batching ----
 
 TEST_F(GfxDeviceGeometry, TheEligibilityTestKeepsTheVertexAndAttributeLimits)
@@ -619,6 +747,36 @@ TEST_F(GfxDeviceGeometry, ABatchTransformsEachMeshAndDrawsThemAllInOneCall)
     EXPECT_EQ(40, draws.dynamicBatchedVertices);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(Matrix4x4f::identity[i], device.GetWorldMatrix()[i]) << i;
+}
+
+TEST_F(GfxDeviceGeometry, ABatchLeavesOutMeshesWhoseIndicesWouldPassSixteenBits)
+{
+    GeometryMemoryDevice device;
+    // 256 vertices a mesh, 85 triangles over them; 257 meshes would need index 65536.
+    std::vector<BatchVertex> mesh;
+    for (int v = 0; v < 256; ++v)
+        mesh.push_back({float(v), 0, 0, 0});
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < 255; ++i)
+        indices.push_back(static_cast<uint16_t>(i));
+    const ChannelAssignments channels{0x5};
+    device.BeginDynamicBatching(&channels, 0x5, sizeof(BatchVertex), nullptr, 70000, 70000, kPrimitiveTriangles);
+    for (int m = 0; m < 260; ++m)
+    {
+        Matrix4x4f transform;
+        transform.SetTranslate(Vector3f(float(m * 1000), 0, 0));
+        device.DynamicBatchAddMesh(transform, BatchSource(mesh), 0, 256, indices.data(), 255, 0);
+    }
+    device.EndDynamicBatching(0);
+    ASSERT_EQ(1u, device.draws.size());
+    ASSERT_EQ(256u * 255u, device.draws[0].vertices.size());
+    for (size_t i = 0; i < device.draws[0].vertices.size(); ++i)
+    {
+        BatchVertex drawn;
+        std::memcpy(&drawn, device.draws[0].vertices[i].data(), sizeof drawn);
+        ASSERT_EQ(float(i / 255 * 1000 + i % 255), drawn.x) << i;
+    }
+    EXPECT_EQ(256, device.GetFrameStats().draws.dynamicBatchedMeshes);
 }
 
 TEST_F(GfxDeviceGeometry, StripsJoinWithDegenerateTrianglesAndQuadsBecomeTriangles)

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
@@ -442,9 +443,12 @@ void Camera::Render(CullResults& results, int renderFlags)
         return;
     }
     m_IsRendering = true;
+    const int32_t instanceID = GetInstanceID();
     if (s_CameraRenderEntry.render != nullptr)
         s_CameraRenderEntry.render(*this, results, renderFlags);
-    m_IsRendering = false;
+    // A script of this render may have destroyed the camera.
+    if (FindObjectInRegistry(instanceID) == this)
+        m_IsRendering = false;
     if (s_AfterCameraRender != nullptr)
         s_AfterCameraRender();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeSinceStartup.h"
 
@@ -94,6 +96,51 @@ void EngineSplashScreen::BeginFadeOut()
     m_PhaseStart = GetTimeSinceStartup();
 }
 
+ColorRGBAf EngineSplashScreen::GetBackgroundColor()
+{
+    const PlayerSettingsSplashScreen* settings = SplashSettings();
+    if (settings == nullptr)
+        return ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    ColorRGBAf color = settings->m_SplashScreenBackgroundColor;
+    const float opacity = settings->m_SplashScreenOverlayOpacity;
+    if (!(opacity > 0.0f))
+        return color;
+    if (settings->m_SplashScreenLogoStyle == 1)
+    {
+        // A light logo needs a background no lighter than mid grey.
+        const float largest = std::max({color.r, color.g, color.b});
+        if (largest > 0.5f)
+        {
+            const float k = (1.0f - 0.5f / largest) * opacity;
+            color =
+                ColorRGBAf(color.r * (1.0f - k), color.g * (1.0f - k), color.b * (1.0f - k), k + color.a * (1.0f - k));
+        }
+    }
+    else
+    {
+        const float smallest = std::min({color.r, color.g, color.b});
+        if (smallest < 0.5f)
+        {
+            const float k = (1.0f - 0.5f / (1.0f - smallest)) * opacity;
+            color = ColorRGBAf(k + color.r * (1.0f - k), k + color.g * (1.0f - k), k + color.b * (1.0f - k),
+                               k + color.a * (1.0f - k));
+        }
+    }
+    return color;
+}
+
+void EngineSplashScreen::Draw(bool clearFirst)
+{
+    Update();
+    GfxDevice* device = GetUncheckedGfxDevice();
+    // Outside a rendered frame there is nothing to draw on.
+    if (device == nullptr || !device->IsInsideFrame())
+        return;
+    const PlayerSettingsSplashScreen* settings = SplashSettings();
+    if (clearFirst && settings != nullptr)
+        device->Clear(7, &settings->m_SplashScreenBackgroundColor, 1.0f, 0); // colour, depth and stencil
+}
+
 void EngineSplashScreen::SetPaused(bool paused)
 {
     if (paused == m_Paused)
@@ -140,4 +187,11 @@ bool IsSplashScreenFinished()
 void SuspendSplashScreen(bool suspended)
 {
     GetEngineSplashScreen().SetPaused(suspended);
+}
+
+void TextureEndOfGUIStep()
+{
+    EngineSplashScreen& splash = GetEngineSplashScreen();
+    if (!splash.IsDone())
+        splash.Draw(splash.GetState() < EngineSplashScreen::kFadingOut);
 }

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 
+#include "Runtime/Core/Math/ColorRGBAf.h"
+
 // The start-up logo sequence's timing: which phase is showing and when it ends. The shell begins it
 // after graphics start, holds the first scene's activation until the logos are over, and pauses its
-// clock while the scene activates. Times are seconds since start-up. Main thread only. Drawing the
-// logos comes with the sprite and immediate-mode rendering code; the timing does not depend on it.
+// clock while the scene activates. Times are seconds since start-up. Main thread only. The end-of-GUI
+// step of each rendered frame draws it until it is over.
 class EngineSplashScreen
 {
 public:
@@ -31,6 +33,11 @@ public:
     void BeginFadeOut();
     // Pausing freezes every transition; resuming shifts the phase start by the paused interval.
     void SetPaused(bool paused);
+    // One frame of the sequence on the device's open frame; clearFirst clears the target to the
+    // background colour first.
+    void Draw(bool clearFirst);
+    // The configured background colour, tinted by the overlay opacity towards the logo style's contrast.
+    static ColorRGBAf GetBackgroundColor();
 
     State GetState() const { return m_State; }
     // The sum of every logo's shown time, never below the minimum.
@@ -59,3 +66,5 @@ void BeginSplashScreenFade();
 bool IsSplashScreenFading();
 bool IsSplashScreenFinished();
 void SuspendSplashScreen(bool suspended);
+// The texture module's step after each display's GUI: the splash sequence while it runs.
+void TextureEndOfGUIStep();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeSinceStartup.h"
@@ -109,4 +111,39 @@ TEST_F(EngineSplashScreenTest, AnUpdateBeforeBeginStartsTheSequence)
     m_Splash.Update();
     EXPECT_EQ(EngineSplashScreen::kShowingLogos, m_Splash.GetState());
 }
+// The overlay opacity darkens a light background under a light logo, and lightens a dark one under a
+// dark logo; a background already in contrast, or no opacity, keeps the configured colour.
+TEST_F(EngineSplashScreenTest, BackgroundColourIsPushedTowardsTheLogoStylesContrast)
+{
+    struct Case
+    {
+        ColorRGBAf configured;
+        int style;
+        float opacity;
+        ColorRGBAf expected;
+    };
+    const Case cases[] = {
+        {{0.9f, 0.9f, 0.9f, 1.0f}, 1, 1.0f, {0.5f, 0.5f, 0.5f, 1.0f}},
+        {{0.9f, 0.9f, 0.9f, 0.0f}, 1, 0.5f, {0.7f, 0.7f, 0.7f, 0.2222222f}},
+        {{0.2f, 0.3f, 0.4f, 1.0f}, 1, 1.0f, {0.2f, 0.3f, 0.4f, 1.0f}},
+        {{0.0f, 0.2f, 0.6f, 1.0f}, 0, 1.0f, {0.5f, 0.6f, 0.8f, 1.0f}},
+        {{0.6f, 0.7f, 0.8f, 1.0f}, 0, 1.0f, {0.6f, 0.7f, 0.8f, 1.0f}},
+        {{0.9f, 0.9f, 0.9f, 1.0f}, 1, 0.0f, {0.9f, 0.9f, 0.9f, 1.0f}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.configured.r) + " style " + std::to_string(test.style) + " opacity " +
+                     std::to_string(test.opacity));
+        PlayerSettingsSplashScreen& splash = m_Settings.GetSplashScreen();
+        splash.m_SplashScreenBackgroundColor = test.configured;
+        splash.m_SplashScreenLogoStyle = test.style;
+        splash.m_SplashScreenOverlayOpacity = test.opacity;
+        const ColorRGBAf color = EngineSplashScreen::GetBackgroundColor();
+        EXPECT_NEAR(test.expected.r, color.r, 1e-5f);
+        EXPECT_NEAR(test.expected.g, color.g, 1e-5f);
+        EXPECT_NEAR(test.expected.b, color.b, 1e-5f);
+        EXPECT_NEAR(test.expected.a, color.a, 1e-5f);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -242,6 +243,7 @@ void RenderDisplayGUI(GfxDevice& device, int displayIndex)
     device.SetSRGBWrite(false);
     if (PlayerLoopDisplayFunction gui = GetPlayerLoopSlots().imguiRenderDisplay)
         gui(displayIndex);
+    TextureEndOfGUIStep();
     device.SetSRGBWrite(sRGBWrite);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -20,6 +22,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
@@ -175,6 +178,11 @@ public:
     }
     void PresentToScreen(const int*) override { calls.push_back("PresentToScreen"); }
     void ResetFrameStats() override { calls.push_back("ResetFrameStats"); }
+    void Clear(unsigned flags, const ColorRGBAf* color, float depth, int stencil) override
+    {
+        calls.push_back("Clear " + std::to_string(flags) + " " + std::to_string(color->r) + " " +
+                        std::to_string(depth) + " " + std::to_string(stencil));
+    }
     bool IsDeviceValid() const override { return valid; }
     bool RestoreDevice() override { return false; }
     RenderSurfaceBase* GetBackBufferColorSurface() const override { return backBuffer; }
@@ -278,6 +286,45 @@ TEST_F(PlayerLoopCoreSlotsTest, DeviceFrameIsBegunFlushedEndedPresentedAndItsSta
     SetRenderingEnabled(false);
     Frame(0.02);
     EXPECT_EQ(std::vector<std::string>{"ResetFrameStats"}, device.calls);
+}
+
+// While the start-up logos show, each rendered frame clears the screen to the splash background after the
+// display's GUI; once the fade begins the frame is no longer cleared, and when the sequence is over nothing
+// is drawn.
+TEST_F(PlayerLoopCoreSlotsTest, SplashSequenceClearsEachRenderedFrameUntilItFades)
+{
+    PlayerSettings settings(kMemTest);
+    settings.GetSplashScreen().m_SplashScreenBackgroundColor = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
+    Object* previousSettings = GetManagerByIndex(ManagerContext::kPlayerSettings);
+    SetManagerByIndex(ManagerContext::kPlayerSettings, &settings);
+    EngineSplashScreen& splash = GetEngineSplashScreen();
+    splash = EngineSplashScreen();
+    splash.Begin();
+
+    const std::string clear = "Clear 7 " + std::to_string(0.25f) + " " + std::to_string(1.0f) + " 0";
+    auto clears = [&] { return std::count(device.calls.begin(), device.calls.end(), clear); };
+    Frame(0.02);
+    EXPECT_EQ(1, clears());
+    const auto cleared = std::find(device.calls.begin(), device.calls.end(), clear);
+    EXPECT_LT(std::find(device.calls.begin(), device.calls.end(), "BeginFrame"), cleared);
+    EXPECT_GT(std::find(device.calls.begin(), device.calls.end(), "EndFrame"), cleared);
+
+    device.calls.clear();
+    splash.BeginFadeOut();
+    Frame(0.02);
+    EXPECT_EQ(0, clears());
+    Frame(1.0);
+    EXPECT_EQ(EngineSplashScreen::kDone, splash.GetState());
+
+    device.calls.clear();
+    splash = EngineSplashScreen();
+    splash.Begin();
+    SetRenderingEnabled(false);
+    Frame(0.02);
+    EXPECT_EQ(0, clears());
+
+    splash = EngineSplashScreen();
+    SetManagerByIndex(ManagerContext::kPlayerSettings, previousSettings);
 }
 
 PlayerLoopRecordingDevice* s_PlayerLoopCameraDevice = nullptr;

@@ -103,10 +103,14 @@ bool BoundsValid(const MinMaxAABB& bounds)
     return bounds.m_Min.x <= bounds.m_Max.x && bounds.m_Min.y <= bounds.m_Max.y;
 }
 
-bool MaterialAlive(int32_t instanceID)
+// Sub-mesh descriptors come from data and may name vertices or indices the mesh lacks.
+bool RangesInsideMesh(const BatchRecord& record)
 {
-    return instanceID != 0 && InstanceIDToObjectThreadSafe(instanceID, true) != nullptr;
+    const SharedMeshData& mesh = *record.meshData;
+    return uint64_t(record.firstVertex) + record.vertexCount <= mesh.vertexData.GetVertexCount() &&
+           uint64_t(record.firstIndexByte / 2) + record.indexCount <= mesh.indexBuffer.size() / 2;
 }
+
 } // namespace
 
 float CanvasGammaToLinear(float value)
@@ -235,6 +239,9 @@ struct CanvasBuildState
     std::vector<BatchedElement> batched;
     // References taken for the jobs, one per element with mesh data, given back when the build ends.
     std::vector<SharedMeshData*> meshReferences;
+    // Bit s: the element's material s is alive. Looked up on the main thread: destruction waits on the
+    // batch fence while holding the object registry's lock, so the jobs must never take it.
+    std::vector<uint8_t> materialsAlive;
 
     GeometryJobOutput job;
     JobFence batchFence;
@@ -300,8 +307,9 @@ void SnapshotBlock(void* userData, unsigned blockIndex)
                 record.drawable = (!state.parameters.screenSpace || (r.x < r.z && r.y < r.w)) &&
                                   record.meshData != nullptr && record.vertexCount != 0 && record.indexCount != 0 &&
                                   // A draw call of 16-bit indices cannot hold it; reported when the mesh was set.
-                                  record.vertexCount <= kCanvasMaxDrawCallVertices && record.color.a > 0.0f &&
-                                  record.inheritedAlpha > 0.0f && !record.cull && MaterialAlive(record.materialID);
+                                  record.vertexCount <= kCanvasMaxDrawCallVertices && RangesInsideMesh(record) &&
+                                  record.color.a > 0.0f && record.inheritedAlpha > 0.0f && !record.cull &&
+                                  (state.materialsAlive[e] & (1u << s)) != 0;
             }
             if (!record.drawable)
                 continue;
@@ -705,12 +713,26 @@ void ScheduleBatchBuild(CanvasBatchData& data, int32_t elementCount, const Canva
     state->tint[3] = static_cast<uint8_t>(std::floor(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
     state->linear = IsActiveColorSpaceLinear();
     state->meshReferences.reserve(size_t(elementCount));
+    state->materialsAlive.assign(size_t(elementCount), 0);
+    int32_t lastAlive = 0;
     for (int32_t i = 0; i < elementCount; ++i)
-        if (SharedMeshData* mesh = elements[i].meshData)
+    {
+        const CanvasRenderElement& element = elements[i];
+        if (SharedMeshData* mesh = element.meshData)
         {
             mesh->AddRef();
             state->meshReferences.push_back(mesh);
         }
+        for (int32_t s = 0; s < std::min(element.subMeshCount, int32_t(kMaxCanvasSubMeshes)); ++s)
+        {
+            const int32_t id = element.materialIDs[s];
+            if (id != 0 && (id == lastAlive || FindObjectInRegistry(id) != nullptr))
+            {
+                lastAlive = id;
+                state->materialsAlive[size_t(i)] |= static_cast<uint8_t>(1u << s);
+            }
+        }
+    }
     state->records.reserve(size_t(elementCount) * kMaxCanvasSubMeshes);
     state->blockCount = SplitRangeIntoJobBlocks(state->blocks, size_t(elementCount), kMinimumElementsPerBlock);
 

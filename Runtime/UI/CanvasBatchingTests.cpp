@@ -346,6 +346,48 @@ TEST_F(CanvasBatchingTest, ASubMeshTooLargeForOneDrawCallIsSkippedWithOneWarning
     EXPECT_EQ(4u, data.drawCalls[0].range.vertexCount);
 }
 
+TEST_F(CanvasBatchingTest, ASubMeshReachingPastItsMeshIsLeftOutAndTheRestStaysInPlace)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    Material& material = MakeMaterial();
+    // Descriptors read from data may name vertices or indices the mesh does not have.
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(SubMesh&);
+    };
+    const Case cases[] = {
+        {"vertices", [](SubMesh& s) { s.vertexCount = 8; }},
+        {"indices", [](SubMesh& s) { s.indexCount = 60; }},
+    };
+    for (const Case& c : cases)
+    {
+        Mesh& bad = MakeQuadMesh(0, 0, 10, 10);
+        SharedMeshData* shared = bad.AcquireSharedMeshData();
+        c.spoil(shared->subMeshes[0]);
+        shared->Release();
+        CanvasRenderer& spoilt = MakeImage("Bad", *canvas.GetRectTransform(), bad, material);
+        CanvasRenderer& good = MakeImage("Good", *canvas.GetRectTransform(), MakeQuadMesh(300, 200, 20, 20), material);
+        UpdateCanvases();
+
+        const UI::CanvasBatchData& data = canvas.GetBatchData();
+        ASSERT_EQ(1, data.drawCallCount) << c.name;
+        EXPECT_EQ(4u, data.drawCalls[0].range.vertexCount) << c.name;
+        EXPECT_EQ(6u, data.drawCalls[0].range.indexCount) << c.name;
+        // The good quad is what the draw call's vertices and indices hold.
+        const std::vector<uint8_t> vertices = Bytes(data.vertexBuffer);
+        Vector3f first;
+        std::memcpy(&first, vertices.data(), sizeof(first));
+        EXPECT_EQ(Vector3f(300, 200, 0), first) << c.name;
+        const std::vector<uint16_t> indices = Indices(data);
+        EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 2, 3, 0}),
+                  std::vector<uint16_t>(indices.begin(), indices.begin() + 6))
+            << c.name;
+        DestroyGameObjectHierarchy(spoilt.GetGameObject());
+        DestroyGameObjectHierarchy(good.GetGameObject());
+    }
+}
+
 TEST_F(CanvasBatchingTest, UndrawableElementsAreLeftOut)
 {
     struct Case

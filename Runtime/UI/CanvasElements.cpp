@@ -276,8 +276,9 @@ void ReleaseElementData(Canvas& canvas)
 {
     WaitForBatchFence(canvas.GetBatchData());
     CanvasElementData& data = canvas.GetElementData();
+    // A renderer that moved to another canvas may already hold a handle there.
     for (CanvasElementHandle* handle : data.handles)
-        if (handle != nullptr)
+        if (handle != nullptr && handle->elementData == &data)
             handle->Reset();
     for (CanvasRenderElement& element : data.elements)
         if (element.meshData != nullptr)
@@ -295,12 +296,14 @@ void NumberAbsoluteDepths(Canvas& canvas, int32_t& counter)
 {
     const dynamic_array<Canvas*>& children = canvas.GetChildCanvases();
     size_t nextChild = 0;
-    std::vector<CanvasElementHandle*>& handles = canvas.GetElementData().handles;
+    CanvasElementData& data = canvas.GetElementData();
+    std::vector<CanvasElementHandle*>& handles = data.handles;
     int32_t position = 0;
     for (size_t i = 0; i < handles.size();)
     {
         CanvasElementHandle* handle = handles[i];
-        if (handle == nullptr)
+        // Not yet re-collected: a renderer that left for another canvas counts as gone here.
+        if (handle == nullptr || handle->elementData != &data)
         {
             ++position;
             ++i;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/UI/CanvasGeometryTestSupport.h"
@@ -291,6 +292,114 @@ TEST_F(CanvasElementsTest, DestroyingARendererDetachesItsElementsAndFixesTheTota
     EXPECT_EQ(1u, canvas.GetElementData().elements.size());
     EXPECT_EQ(4, canvas.GetElementData().vertexTotal);
     EXPECT_EQ(1, canvas.GetBatchData().drawCallCount);
+}
+
+TEST_F(CanvasElementsTest, ARendererMovedOutOfANestedCanvasKeepsItsNewElement)
+{
+    // The root re-collects (and takes the renderer) before the nested canvas lets go of its old table.
+    Canvas& root = MakeCanvas("Root");
+    Material& material = MakeMaterial();
+    MakeImage("First", *root.GetRectTransform(), MakeQuadMesh(0, 0, 4, 4), material);
+    Canvas& nested = MakeCanvas("Nested", UI::kScreenSpaceOverlay, root.GetRectTransform());
+    MakeImage("Stays", *nested.GetRectTransform(), MakeQuadMesh(0, 0, 4, 4), material);
+    CanvasRenderer& moved = MakeImage("Moved", *nested.GetRectTransform(), MakeQuadMesh(0, 0, 4, 4), material);
+    UpdateCanvases();
+    ASSERT_EQ(&nested.GetElementData(), moved.GetMainHandle().elementData);
+
+    ASSERT_TRUE(moved.GetGameObject().QueryTransform()->SetParent(root.GetRectTransform(), kLocalPositionStays));
+    UpdateCanvases();
+    ASSERT_EQ(&root.GetElementData(), moved.GetMainHandle().elementData);
+    EXPECT_EQ(2, moved.GetAbsoluteDepth()) << "after First and the nested canvas's one renderer";
+    EXPECT_EQ(1u, nested.GetElementData().elements.size());
+
+    moved.SetColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    UpdateCanvases();
+    EXPECT_EQ(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), MainElement(moved).color);
+}
+
+TEST_F(CanvasElementsTest, MeshReferencesBalanceOverThreadedRebuildsAndTeardownInFlight)
+{
+    CreateWorkerJobQueue("Test Jobs", "Worker Thread", 3);
+    Mesh& mesh = MakeQuadsMesh(6, 2);
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+    const int32_t alone = shared->GetRefCount();
+    Canvas& canvas = MakeCanvas("Root");
+    Material& material = MakeMaterial();
+    std::vector<CanvasRenderer*> renderers;
+    for (int i = 0; i < 3; ++i)
+    {
+        CanvasRenderer& r = MakeImage("Image", *canvas.GetRectTransform(), mesh, material);
+        r.SetMaterialCount(2);
+        r.SetMaterial(&material, 1);
+        renderers.push_back(&r);
+    }
+    renderers[0]->SetHasPopInstruction(true);
+    renderers[0]->SetPopMaterialCount(1);
+    renderers[0]->SetPopMaterial(&material, 0);
+    // Three renderers, four elements (one pop), each holding one reference.
+    const int32_t held = alone + 3 + 4;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        renderers[static_cast<size_t>(frame % 3)]->SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 0.5f + 0.01f * frame));
+        if (frame % 10 == 0)
+            canvas.FlagForRecollection();
+        UpdateCanvases();
+        ASSERT_EQ(held, shared->GetRefCount()) << "frame " << frame;
+    }
+    // Builds left running while a renderer goes, the canvas is switched off and on, and the canvas goes.
+    renderers[2]->SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    DestroyGameObjectHierarchy(renderers[2]->GetGameObject());
+    UpdateCanvases();
+    ASSERT_EQ(held - 2, shared->GetRefCount());
+    ASSERT_EQ(1, canvas.GetBatchData().drawCallCount);
+    // Each sub-mesh spans 20 vertices: two per main element, one for the pop.
+    EXPECT_EQ(40u + 40u + 20u, canvas.GetBatchData().drawCalls[0].range.vertexCount);
+
+    renderers[1]->SetColor(ColorRGBAf(0.25f, 0.5f, 0.5f, 1.0f));
+    UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    canvas.SetEnabled(false);
+    EXPECT_TRUE(canvas.GetElementData().elements.empty());
+    canvas.SetEnabled(true);
+    UpdateCanvases();
+    ASSERT_EQ(held - 2, shared->GetRefCount());
+    EXPECT_EQ(1, canvas.GetBatchData().drawCallCount);
+
+    renderers[1]->SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    DestroyGameObjectHierarchy(canvas.GetGameObject());
+    DestroyJobSystem();
+    EXPECT_EQ(alone, shared->GetRefCount());
+    shared->Release();
+}
+
+TEST_F(CanvasElementsTest, DestroyingWhileBatchJobsRunWaitsForThemWithoutDeadlock)
+{
+    // Destruction waits on the batch fence with the object registry locked; a snapshot already running on
+    // a worker must not need that lock. Enough elements keep the snapshot busy while the wait begins.
+    CreateWorkerJobQueue("Test Jobs", "Worker Thread", 2);
+    Canvas& canvas = MakeCanvas("Root");
+    Material& material = MakeMaterial();
+    Mesh& mesh = MakeQuadMesh(0, 0, 10, 10);
+    CanvasRenderer& steady = MakeImage("Steady", *canvas.GetRectTransform(), mesh, material);
+    for (int i = 0; i < 3000; ++i)
+        MakeImage("Image", *canvas.GetRectTransform(), mesh, material);
+    UpdateCanvases();
+    for (int round = 0; round < 8; ++round)
+    {
+        const bool wholeCanvas = round == 7;
+        CanvasRenderer& doomed = MakeImage("Doomed", *canvas.GetRectTransform(), mesh, material);
+        UpdateCanvases();
+        steady.SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 0.5f + 0.01f * round));
+        UI::GetCanvasManagerPtr()->WillRenderCanvases();
+        DestroyGameObjectHierarchy(wholeCanvas ? canvas.GetGameObject() : doomed.GetGameObject());
+        if (!wholeCanvas)
+        {
+            UpdateCanvases();
+            EXPECT_EQ(3001u, canvas.GetElementData().elements.size());
+        }
+    }
+    DestroyJobSystem();
 }
 
 // ---- Canvas group

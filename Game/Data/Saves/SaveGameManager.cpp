@@ -1,6 +1,7 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -309,13 +310,16 @@ void SaveGameManager::SetFaultHook(FaultHook hook)
 
 bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error)
 {
-    const std::string temporary = path + kTemporarySuffix;
-    const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own for each write: two saves of one slot at once (two games sharing the folder)
+    // would otherwise truncate and write into one file, and the rename would publish their mixture.
+    std::string temporary = path + kTemporarySuffix + "XXXXXX";
+    const int handle = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (handle < 0)
     {
         error = "cannot create \"" + temporary + "\": " + std::strerror(errno);
         return false;
     }
+    static_cast<void>(::fchmod(handle, 0644));
     const auto fail = [&](const std::string& what, int code)
     {
         ::close(handle);
@@ -477,6 +481,10 @@ SaveResult SaveGameManager::LoadSave(const std::string& name, GameSession& sessi
 
 SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
 {
+    // An object the load instantiates could ask for another load: it would set the session up again
+    // under the owners the first load is still applying to.
+    if (isLoading)
+        return {false, "a load is running"};
     SaveSlot* chosen = slot != nullptr ? slot : currentSlot;
     if (chosen == nullptr)
         return {false, "no slot"};

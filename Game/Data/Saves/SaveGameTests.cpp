@@ -185,6 +185,28 @@ TEST_F(SaveGameTest, SlotsAreNewestFirstAndAFileWithoutAHeaderIsLeftOutNotDelete
 
 // The list reads a bounded prefix for the header: a huge file is neither read whole nor listed unless
 // it starts with a header.
+// The folder named by the environment wins when absolute (a relative one would depend on where the
+// game was started) and is made, with its parents, when missing.
+TEST_F(SaveGameTest, TheEnvironmentsSaveFolderIsMadeWhenMissing)
+{
+    const std::string missing = m_Folder.GetPath() + "/not/there/yet";
+    {
+        ScopedEnvironment folder(SaveGameManager::kSaveFolderVariable, missing.c_str());
+        EXPECT_EQ(missing, SaveGameManager::DefaultSaveFolder("bundle", "Saves"));
+    }
+    {
+        ScopedEnvironment relative(SaveGameManager::kSaveFolderVariable, "relative/saves");
+        ScopedEnvironment data("XDG_DATA_HOME", "/data");
+        EXPECT_EQ("/data/bundle/Saves", SaveGameManager::DefaultSaveFolder("bundle", "Saves"));
+    }
+    SaveGameManager* manager = SaveGameManager::New(missing, "autosave");
+    EXPECT_TRUE(std::filesystem::is_directory(missing));
+    EXPECT_TRUE(manager->GetSlots().empty());
+    std::string error;
+    EXPECT_TRUE(SaveGameManager::WriteFileAtomically(manager->MakePath("game"), std::vector<uint8_t>(8, 1), error))
+        << error;
+}
+
 TEST_F(SaveGameTest, TheSlotListReadsOnlyTheStartOfHugeFiles)
 {
     constexpr uintmax_t kHuge = uintmax_t{64} << 30; // sparse: no disk space is used
@@ -223,7 +245,10 @@ TEST_F(SaveGameTest, AFailedWriteSyncOrRenameKeepsTheOldSaveAndLeavesNoTemporary
         EXPECT_FALSE(SaveGameManager::WriteFileAtomically(path, fresh, error));
         EXPECT_NE("", error);
         EXPECT_EQ(old, SaveTestReadFile(path));
-        EXPECT_FALSE(std::filesystem::exists(path + SaveGameManager::kTemporarySuffix));
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Folder.GetPath()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>{"slot.sav"}, files) << "no temporary file is left";
     }
     SaveGameManager::SetFaultHook(nullptr);
     std::string error;
@@ -262,6 +287,60 @@ TEST_F(SaveGameTest, TwoSlotsSavedAtOnceEachEndWhole)
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ((std::vector<std::string>{"a.sav", "b.sav"}), files);
+}
+
+// Two games sharing the save folder may save the same slot at once (their auto-saves, say): whatever
+// a reader finds in the slot meanwhile and at the end is one save whole, never a mixture of both.
+TEST_F(SaveGameTest, OneSlotSavedFromTwoThreadsAtOnceIsAlwaysOneWholeSave)
+{
+    constexpr int32_t kSaves = 30;
+    const auto contentOf = [](int32_t writer, int32_t save)
+    {
+        return std::vector<uint8_t>(static_cast<size_t>((1 << 20) + (writer * kSaves + save) * 4099),
+                                    static_cast<uint8_t>(1 + writer * kSaves + save));
+    };
+    // Whole: every byte is the value of one save, and the size is that save's.
+    const auto isWhole = [&](const std::vector<uint8_t>& bytes)
+    {
+        if (bytes.empty())
+            return false;
+        const int32_t which = bytes[0] - 1;
+        if (which < 0 || which >= 2 * kSaves || bytes.size() != contentOf(which / kSaves, which % kSaves).size())
+            return false;
+        return std::all_of(bytes.begin(), bytes.end(), [&](uint8_t value) { return value == bytes[0]; });
+    };
+    const std::string path = SlotPath("shared");
+    SaveTestWriteFile(path, contentOf(0, 0));
+    std::atomic<int32_t> failures{0};
+    std::atomic<int32_t> mixtures{0};
+    std::atomic<bool> writing{true};
+    const auto saveInTurn = [&](int32_t writer)
+    {
+        for (int32_t save = 0; save < kSaves; ++save)
+        {
+            std::string error;
+            if (!SaveGameManager::WriteFileAtomically(path, contentOf(writer, save), error))
+                ++failures;
+        }
+    };
+    std::thread reader(
+        [&]
+        {
+            while (writing.load())
+            {
+                if (!isWhole(SaveTestReadFile(path)))
+                    ++mixtures;
+            }
+        });
+    std::thread first(saveInTurn, 0);
+    std::thread second(saveInTurn, 1);
+    first.join();
+    second.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(0, mixtures.load());
+    EXPECT_TRUE(isWhole(SaveTestReadFile(path)));
 }
 
 TEST_F(SaveGameTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)

@@ -23,6 +23,8 @@ NationRelationsData* NationRelationsData::New()
 
 void NationRelationsData::Write(BinaryWriter& writer) const
 {
+    // Most of a saved game: a fixed size per record, reserved at once.
+    writer.Reserve(8 + records.size() * NationRelations::kSavedPairBytes);
     writer.WriteInt32(static_cast<int32_t>(records.size()));
     for (const NationRelationsPair* record : records)
         record->Write(writer);

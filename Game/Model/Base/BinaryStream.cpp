@@ -17,8 +17,9 @@ constexpr int kBinaryTextCountGroups = 5;
 void BinaryWriter::WriteInt32(int32_t value)
 {
     const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        m_Bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(bytes));
 }
 
 void BinaryWriter::WriteFloat(float value)

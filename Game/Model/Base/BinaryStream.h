@@ -4,11 +4,11 @@
 // byte (0 or 1), a text as its UTF-8 byte count in 7-bit groups (least significant first, the top
 // bit set on every group but the last) and then the bytes. No tags, no lengths.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "Game/Model/Base/GameList.h"
+#include <vector>
 
 namespace scriptrt
 {
@@ -27,9 +27,18 @@ public:
     void WriteText(const scriptrt::String* text);
 
     std::span<const uint8_t> Bytes() const { return {m_Bytes.data(), m_Bytes.size()}; }
+    // Room for `more` bytes after those written: a record of known size is then written without the
+    // buffer moving (each move copies what is written and touches fresh memory).
+    void Reserve(size_t more)
+    {
+        if (m_Bytes.size() + more > m_Bytes.capacity())
+            m_Bytes.reserve(std::max(m_Bytes.size() + more, 2 * m_Bytes.capacity()));
+    }
 
 private:
-    GameList<uint8_t> m_Bytes;
+    // Plain memory, not the collector's: the bytes hold no references, and a save of many nations runs
+    // to tens of megabytes that would otherwise be grown, scanned and torn down byte by byte.
+    std::vector<uint8_t> m_Bytes;
 };
 
 // Reads what BinaryWriter wrote. The first read past the end or of a malformed count sets a sticky

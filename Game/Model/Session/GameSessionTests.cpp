@@ -1136,7 +1136,8 @@ public:
         bool duringLoad = false;
         Game::SaveResult result;
     };
-    static inline std::string s_Slot; // empty: disarmed
+    static inline std::string s_Slot;          // empty: disarmed
+    static inline bool s_AsksForALoad = false; // else a save
     static inline std::vector<Request> s_Requests;
 
     void Awake()
@@ -1146,7 +1147,8 @@ public:
             return;
         Game::SaveGameManager* saves = session->GetSaveGames();
         const bool loading = saves->IsLoading();
-        s_Requests.push_back({loading, saves->SaveToSlot(saves->FindSlot(s_Slot))});
+        Game::SaveSlot* slot = saves->FindSlot(s_Slot);
+        s_Requests.push_back({loading, s_AsksForALoad ? saves->LoadSlot(slot) : saves->SaveToSlot(slot)});
     }
 };
 
@@ -1639,6 +1641,71 @@ TEST_F(SaveGameSessionTest, ASaveRequestedDuringALoadDoesNothing)
     EXPECT_TRUE(saves->SaveToSlot(saves->FindSlot("other")).ok);
     EXPECT_NE(otherBytes, SessionTestReadFile(other));
     SessionTestSavingProbe::s_Requests.clear();
+}
+
+// An object the load instantiates asks for a load of another slot: refused, since it would set the
+// session up again under the load still applying; the first load ends as a load of its slot alone.
+TEST_F(SaveGameSessionTest, ALoadRequestedDuringALoadIsRefused)
+{
+    m_WithSavingProbe = true;
+    SessionTestSavingProbe::s_Requests.clear();
+    GameSession* session = PlayNewGame(6);
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("game")).ok);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+    PlayDays(40);
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("other")).ok);
+
+    SessionTestSavingProbe::s_Slot = "other";
+    SessionTestSavingProbe::s_AsksForALoad = true;
+    Game::SaveResult loaded{};
+    {
+        LogCapture quiet;
+        loaded = saves->LoadSlot(saves->FindSlot("game"));
+    }
+    SessionTestSavingProbe::s_Slot.clear();
+    SessionTestSavingProbe::s_AsksForALoad = false;
+    EXPECT_TRUE(loaded.ok) << loaded.message;
+    ASSERT_EQ(1u, SessionTestSavingProbe::s_Requests.size());
+    EXPECT_TRUE(SessionTestSavingProbe::s_Requests[0].duringLoad);
+    EXPECT_FALSE(SessionTestSavingProbe::s_Requests[0].result.ok);
+    EXPECT_EQ("a load is running", SessionTestSavingProbe::s_Requests[0].result.message);
+    EXPECT_FALSE(saves->IsLoading());
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session)) << "the game is the first slot's, whole";
+    EXPECT_EQ("game", Utf8(saves->GetCurrentSlot()->name));
+    SessionTestSavingProbe::s_Requests.clear();
+}
+
+// The save folder named by the environment cannot be made (a file stands in its path): the game
+// starts and plays on, and its saves are refused with the reason, naming the slot.
+TEST_F(SaveGameSessionTest, ASaveFolderThatCannotBeMadeRefusesSavesAndTheGamePlaysOn)
+{
+    const std::string blocked = GetSaveFolder() + "/a-file/saves";
+    {
+        std::ofstream(GetSaveFolder() + "/a-file") << "in the way";
+    }
+    ScopedEnvironment folder(Game::SaveGameManager::kSaveFolderVariable, blocked.c_str());
+    GameSession* session = nullptr;
+    {
+        LogCapture quiet;
+        session = PlayNewGame(3);
+    }
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    ASSERT_NE(nullptr, saves);
+    EXPECT_EQ(blocked, saves->GetSaveFolder());
+    EXPECT_TRUE(saves->GetSlots().empty());
+    Game::SaveResult saved{};
+    {
+        LogCapture quiet;
+        saved = saves->SaveToSlot(saves->GetOrCreateSlot("game"));
+    }
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(std::string::npos, saved.message.find("\"game\"")) << saved.message;
+    EXPECT_FALSE(std::filesystem::exists(blocked));
+    const int32_t day = session->GetClock()->GetDay();
+    PlayDays(2);
+    EXPECT_EQ(day + 2, session->GetClock()->GetDay()) << "the game plays on";
+    EXPECT_FALSE(saves->IsLoading());
 }
 
 // The scene flow's saved-game road: through the transition scene while a game runs, then the game
