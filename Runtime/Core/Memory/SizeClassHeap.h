@@ -148,6 +148,8 @@ public:
 
     // The figures of every thread heap together.
     Totals SumRows() const;
+    // Every heap ever made for this instance, including those of exited threads.
+    template <typename Visit> void ForEachThreadHeap(Visit visit) const;
 
 private:
     struct SlotRef
@@ -247,7 +249,20 @@ public:
     alignas(64) std::atomic<FreeSlot*> returned{nullptr};
     ThreadHeap* nextHeap = nullptr;
     ThreadHeap* nextOrphan = nullptr;
+    // For the owner of the SizeClassHeap, which keeps a total over all threads: set while this
+    // heap's thread updates it, and how often it did so while the total was shared.
+    alignas(64) std::atomic<uint32_t> inTotalUpdate{0};
+    std::atomic<uint64_t> sharedTotalUpdates{0};
+    // Updates of the shared total since the thread last looked at the other threads' counts.
+    uint32_t sharedRun = 0;
+    uint64_t othersSeen = 0;
 };
+
+template <typename Visit> void SizeClassHeap::ForEachThreadHeap(Visit visit) const
+{
+    for (ThreadHeap* heap = m_Heaps.load(std::memory_order_acquire); heap != nullptr; heap = heap->nextHeap)
+        visit(*heap);
+}
 
 inline SizeClassHeap::CounterRow& SizeClassHeap::RowOf(ThreadHeap& heap)
 {

@@ -740,4 +740,62 @@ TEST(VantoDefaultAllocatorThreadExit, BlocksPassedBetweenRunningThreadsAreFreedE
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
     EXPECT_GT(allocator.GetCumulativeAllocatedBytes(), 0u);
 }
+
+// The live total behind the peak passes between a thread that has it to itself (long runs
+// alone) and shared use (bursts of several threads). A lost or doubled update there would
+// leave the total off once everything is freed, which the next peak shows.
+TEST(VantoDefaultAllocatorPeak, TotalStaysExactWhileItChangesHandsUnderLoad)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    std::atomic<int> failures{0};
+    auto work = [&allocator, &failures](unsigned seed, int pairs)
+    {
+        std::minstd_rand random(seed);
+        std::vector<void*> live(64, nullptr);
+        for (int i = 0; i < pairs; ++i)
+        {
+            void*& slot = live[random() % live.size()];
+            allocator.Deallocate(slot);
+            slot = allocator.Allocate(16 + random() % 241, 16);
+            if (slot == nullptr)
+                ++failures;
+        }
+        for (void* p : live)
+            allocator.Deallocate(p);
+    };
+    for (int round = 0; round < 6; ++round)
+    {
+        // Alone long enough to take the total, then again while it is shared.
+        work(7u + static_cast<unsigned>(round), 40000);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back(work, 100u * static_cast<unsigned>(round + 1) + static_cast<unsigned>(t), 20000);
+        work(3u, 20000);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    // A thread that updates once in a while takes the total back from the one working alone.
+    std::thread occasional(
+        [&allocator]
+        {
+            for (int i = 0; i < 200; ++i)
+            {
+                allocator.Deallocate(allocator.Allocate(48, 16));
+                std::this_thread::yield();
+            }
+        });
+    work(99u, 100000);
+    occasional.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    const size_t peak = allocator.GetPeakAllocatedMemorySize();
+    ASSERT_LE(peak, 6u * 64 * 256);
+    // Nothing is live: one block larger than every earlier peak sets the peak to its own size.
+    const size_t size = peak + 4096;
+    void* big = allocator.Allocate(size, 16);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
+    allocator.Deallocate(big);
+}
 } // namespace
