@@ -130,6 +130,10 @@ public:
     char* Allocate(ThreadHeap& heap, size_t bytes, size_t userOffset);
     // `user` must be a live block of this heap; `heap` may be null (the calling thread has none).
     void Free(ThreadHeap* heap, const void* user);
+    // Frees `user` when it is the user address of a live block of this heap, in one lookup,
+    // calling `beforeFree` once the block is known live and before its slot can be reused;
+    // false (and nothing called or changed) otherwise.
+    template <typename BeforeFree> bool FreeIfLive(ThreadHeap* heap, const void* user, BeforeFree beforeFree);
     static unsigned SizeClassOf(size_t bytes) { return kClassOfSixteenths[(bytes + 15) >> 4]; }
 
     // Whether the address lies in a page of this heap; never dereferences it.
@@ -322,6 +326,24 @@ inline void SizeClassHeap::Free(ThreadHeap* heap, const void* user)
         LocalFree(*heap, page, slot);
     else
         ReturnToOwner(page, slot);
+}
+
+template <typename BeforeFree>
+inline bool SizeClassHeap::FreeIfLive(ThreadHeap* heap, const void* user, BeforeFree beforeFree)
+{
+    const SlotRef ref = FindLiveSlot(user);
+    if (ref.page == nullptr)
+        return false;
+    beforeFree();
+    Page& page = *ref.page;
+    page.SetPresence(ref.index, 0);
+    auto* slot = reinterpret_cast<FreeSlot*>(page.Base() + page.firstSlot.load(std::memory_order_relaxed) +
+                                             size_t{ref.index} * kSlotSizes[page.sizeClass]);
+    if (page.owner == heap)
+        LocalFree(*heap, page, slot);
+    else
+        ReturnToOwner(page, slot);
+    return true;
 }
 
 inline SizeClassHeap::SlotRef SizeClassHeap::FindLiveSlot(const void* user) const

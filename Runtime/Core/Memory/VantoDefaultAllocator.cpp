@@ -443,14 +443,18 @@ void VantoDefaultAllocator::Deallocate(void* p)
 
 bool VantoDefaultAllocator::TryDeallocate(void* p)
 {
-    if (m_Pages.Owns(p))
+    if (m_Pages.Owns(p)) [[likely]]
     {
-        if (!m_Pages.IsLiveBlock(p))
-            return false;
         SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
-        const size_t size = ReadSize(p);
-        FollowTotal(heap, -static_cast<int64_t>(size));
-        m_Pages.Free(heap, p);
+        size_t size = 0;
+        // The bytes leave the total before the slot can be taken again, as in Deallocate.
+        if (!m_Pages.FreeIfLive(heap, p,
+                                [&]
+                                {
+                                    size = ReadSize(p);
+                                    FollowTotal(heap, -static_cast<int64_t>(size));
+                                }))
+            return false;
         AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
         return true;
     }
