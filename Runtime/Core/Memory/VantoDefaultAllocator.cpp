@@ -60,8 +60,12 @@ bool ProcessBarrierAvailable()
 void ProcessBarrier()
 {
 #if defined(__linux__)
+    if (syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0)
+        return;
+    // On kernels where a forked child does not inherit the registration, it registers again.
+    [[maybe_unused]] const bool registered = RegisterProcessBarrier();
     [[maybe_unused]] const long result = syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
-    VANTO_ASSERT(result == 0);
+    VANTO_ASSERT(registered && result == 0);
 #endif
 }
 

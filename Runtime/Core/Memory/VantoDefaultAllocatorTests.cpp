@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -797,5 +799,34 @@ TEST(VantoDefaultAllocatorPeak, TotalStaysExactWhileItChangesHandsUnderLoad)
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
     allocator.Deallocate(big);
+}
+
+// The owner of the total exits (its heap waits for the next thread) and the process forks: the
+// child's first update takes the total back from a thread that is not there, and the figures
+// carry on from the parent's.
+TEST(VantoDefaultAllocatorPeak, AForkedChildTakesTheTotalBackFromAThreadItDoesNotHave)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    void* kept = allocator.Allocate(100, 16);
+    std::thread alone(
+        [&allocator]
+        {
+            for (int i = 0; i < 20000; ++i)
+                allocator.Deallocate(allocator.Allocate(32, 16));
+        });
+    alone.join();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        void* p = allocator.Allocate(1000, 16);
+        const bool exact = allocator.GetPeakAllocatedMemorySize() == 1100;
+        allocator.Deallocate(p);
+        _exit(exact ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    allocator.Deallocate(kept);
 }
 } // namespace
