@@ -7,6 +7,7 @@
 
 #if defined(__linux__)
 #include <linux/membarrier.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -68,6 +69,10 @@ void ProcessBarrier()
     VANTO_ASSERT(registered && result == 0);
 #endif
 }
+
+// The instances that keep a total; guarded by s_TrackingMutex.
+std::mutex s_TrackingMutex;
+VantoDefaultAllocator* s_Tracking = nullptr;
 
 // Blocks that fit a size-class slot: the 16-byte slots give the gap of up to 16-byte alignments.
 bool FitsSlot(size_t size, int align)
@@ -150,6 +155,60 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
     : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
+    if (!m_TrackPeak)
+        return;
+#if defined(__linux__)
+    static const bool forkHandlers =
+        pthread_atfork(&VantoDefaultAllocator::BeforeFork, &VantoDefaultAllocator::AfterForkInParent,
+                       &VantoDefaultAllocator::AfterForkInChild) == 0;
+    VANTO_ASSERT(forkHandlers);
+#endif
+    std::lock_guard<std::mutex> lock(s_TrackingMutex);
+    m_NextTracking = s_Tracking;
+    s_Tracking = this;
+}
+
+VantoDefaultAllocator::~VantoDefaultAllocator()
+{
+    if (!m_TrackPeak)
+        return;
+    std::lock_guard<std::mutex> lock(s_TrackingMutex);
+    for (VantoDefaultAllocator** link = &s_Tracking; *link != nullptr; link = &(*link)->m_NextTracking)
+    {
+        if (*link == this)
+        {
+            *link = m_NextTracking;
+            break;
+        }
+    }
+}
+
+void VantoDefaultAllocator::BeforeFork()
+{
+    s_TrackingMutex.lock();
+    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+        allocator->m_TotalMutex.lock();
+}
+
+void VantoDefaultAllocator::AfterForkInParent()
+{
+    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+        allocator->m_TotalMutex.unlock();
+    s_TrackingMutex.unlock();
+}
+
+void VantoDefaultAllocator::AfterForkInChild()
+{
+    // Whatever another thread was doing to the total was cut off with it; the forking thread
+    // itself is in no update.
+    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    {
+        allocator->m_TotalOwner.store(nullptr, std::memory_order_relaxed);
+        allocator->m_Pages.ForEachThreadHeap([](SizeClassHeap::ThreadHeap& heap)
+                                             { heap.inTotalUpdate.store(0, std::memory_order_relaxed); });
+        allocator->m_TotalMutex.unlock();
+    }
+    s_TrackingMutex.unlock();
 }
 
 [[gnu::always_inline]] inline void VantoDefaultAllocator::AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count,

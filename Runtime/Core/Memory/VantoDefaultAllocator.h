@@ -30,6 +30,9 @@ public:
     };
 
     explicit VantoDefaultAllocator(const char* name, PeakTracking peakTracking = PeakTracking::Exact);
+    ~VantoDefaultAllocator() override;
+    VantoDefaultAllocator(const VantoDefaultAllocator&) = delete;
+    VantoDefaultAllocator& operator=(const VantoDefaultAllocator&) = delete;
 
     void* Allocate(size_t size, int align) override;
     // A failed resize returns null and leaves the old block as it was.
@@ -71,6 +74,11 @@ private:
     void TryToOwnTotal(SizeClassHeap::ThreadHeap& heap);
     // The caller holds m_TotalMutex.
     void ReleaseTotalOwner();
+    // Around fork: no hand-over is half done when the process is copied, and the child, which has
+    // only the forking thread, forgets the owner and the update flags of threads it does not have.
+    static void BeforeFork();
+    static void AfterForkInParent();
+    static void AfterForkInChild();
 
     SizeClassHeap m_Pages;
     const bool m_TrackPeak;
@@ -83,6 +91,8 @@ private:
     std::atomic<uint32_t> m_QuietUpdatesToOwn{1024};
     // Serialises hand-overs of the total and the updates of threads that have no heap.
     std::mutex m_TotalMutex;
+    // The live instances that keep a total, for the fork handlers.
+    VantoDefaultAllocator* m_NextTracking = nullptr;
     // Guards the address map and the counter row of threads that have no heap of their own.
     mutable Mutex m_Mutex;
     AddressPresenceMap m_SystemBlocks;
