@@ -2,12 +2,15 @@
 // system heap in the same program: the label-routed memory manager (default and new/delete
 // labels), the general heap and the TLSF-pooled heap on their own, the per-thread stack (label 1, last in first
 // out) and the job-temporary allocator (label 2, in a window of live blocks and last in first out). The reference calls
-// ::malloc and ::free directly, never the engine's operator new.
+// ::malloc and ::free directly, never the engine's operator new; where the system has mimalloc, it runs the same
+// patterns as a second reference. Each case repeats five times and reports its median and its best (min) time.
 //
 // glibc's thresholds are fixed by the benchmark main, so the 1 MB pools, 1 MB stack region and
 // 256 KB job blocks always come from the heap proper.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -121,6 +124,43 @@ void SystemFree(void* p)
     ::free(p);
 }
 
+// mimalloc loaded privately (RTLD_LOCAL), so that it replaces nothing else in the program; null when
+// the system has none.
+struct MimallocFunctions
+{
+    void* (*allocate)(size_t);
+    void (*release)(void*);
+};
+
+const MimallocFunctions* Mimalloc()
+{
+    static const MimallocFunctions* functions = []() -> const MimallocFunctions*
+    {
+        void* library = dlopen("libmimalloc.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+        static MimallocFunctions loaded{reinterpret_cast<void* (*)(size_t)>(dlsym(library, "mi_malloc")),
+                                        reinterpret_cast<void (*)(void*)>(dlsym(library, "mi_free"))};
+        return loaded.allocate != nullptr && loaded.release != nullptr ? &loaded : nullptr;
+    }();
+    return functions;
+}
+
+template <typename Pattern> void RunOnMimalloc(benchmark::State& state, Pattern pattern)
+{
+    const MimallocFunctions* mimalloc = Mimalloc();
+    if (mimalloc == nullptr)
+    {
+        state.SkipWithError("libmimalloc.so.2 is not installed");
+        for (auto _ : state)
+        {
+        }
+        return;
+    }
+    pattern([mimalloc](size_t size) { return mimalloc->allocate(size); },
+            [mimalloc](void* p) { mimalloc->release(p); });
+}
+
 void BM_MemoryManagerDefaultLabel(benchmark::State& state)
 {
     Churn(
@@ -221,18 +261,52 @@ void BM_SystemMallocJobPattern(benchmark::State& state)
 {
     Churn(state, kLiveJobBlocks, SystemMalloc, SystemFree);
 }
+void BM_Mimalloc(benchmark::State& state)
+{
+    RunOnMimalloc(state, [&state](auto allocate, auto release) { Churn(state, kLiveBlocks, allocate, release); });
+}
+
+void BM_MimallocLastInFirstOut(benchmark::State& state)
+{
+    RunOnMimalloc(state, [&state](auto allocate, auto release) { LastInFirstOut(state, allocate, release); });
+}
+
+void BM_MimallocJobPattern(benchmark::State& state)
+{
+    RunOnMimalloc(state, [&state](auto allocate, auto release) { Churn(state, kLiveJobBlocks, allocate, release); });
+}
+
+double Fastest(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+// Wall time (the threads share the heaps), five repetitions, with the best run beside the median.
+void Repeated(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("min", Fastest);
+}
+
+void OneAndFourThreads(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Threads(1)->Threads(4);
+    Repeated(benchmark);
+}
 } // namespace
 
-BENCHMARK(BM_MemoryManagerDefaultLabel)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_MemoryManagerNewDeleteLabel)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_DefaultHeap)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_DefaultHeapWithoutPeak)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_TlsfHeap)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_TlsfHeapUnlocked<16>)->UseRealTime();
-BENCHMARK(BM_TlsfHeapUnlocked<8>)->UseRealTime();
-BENCHMARK(BM_SystemMalloc)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_TempLabelLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_SystemMallocLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_TempJobLabel)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_TempJobLabelLastInFirstOut)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(BM_SystemMallocJobPattern)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_MemoryManagerDefaultLabel)->Apply(OneAndFourThreads);
+BENCHMARK(BM_MemoryManagerNewDeleteLabel)->Apply(OneAndFourThreads);
+BENCHMARK(BM_DefaultHeap)->Apply(OneAndFourThreads);
+BENCHMARK(BM_DefaultHeapWithoutPeak)->Apply(OneAndFourThreads);
+BENCHMARK(BM_TlsfHeap)->Apply(OneAndFourThreads);
+BENCHMARK(BM_TlsfHeapUnlocked<16>)->Apply(Repeated);
+BENCHMARK(BM_TlsfHeapUnlocked<8>)->Apply(Repeated);
+BENCHMARK(BM_SystemMalloc)->Apply(OneAndFourThreads);
+BENCHMARK(BM_Mimalloc)->Apply(OneAndFourThreads);
+BENCHMARK(BM_TempLabelLastInFirstOut)->Apply(OneAndFourThreads);
+BENCHMARK(BM_SystemMallocLastInFirstOut)->Apply(OneAndFourThreads);
+BENCHMARK(BM_MimallocLastInFirstOut)->Apply(OneAndFourThreads);
+BENCHMARK(BM_TempJobLabel)->Apply(OneAndFourThreads);
+BENCHMARK(BM_TempJobLabelLastInFirstOut)->Apply(OneAndFourThreads);
+BENCHMARK(BM_SystemMallocJobPattern)->Apply(OneAndFourThreads);
+BENCHMARK(BM_MimallocJobPattern)->Apply(OneAndFourThreads);

@@ -130,6 +130,10 @@ public:
     char* Allocate(ThreadHeap& heap, size_t bytes, size_t userOffset);
     // `user` must be a live block of this heap; `heap` may be null (the calling thread has none).
     void Free(ThreadHeap* heap, const void* user);
+    // Frees `user` when it is the user address of a live block of this heap, in one lookup,
+    // calling `beforeFree` once the block is known live and before its slot can be reused;
+    // false (and nothing called or changed) otherwise.
+    template <typename BeforeFree> bool FreeIfLive(ThreadHeap* heap, const void* user, BeforeFree beforeFree);
     static unsigned SizeClassOf(size_t bytes) { return kClassOfSixteenths[(bytes + 15) >> 4]; }
 
     // Whether the address lies in a page of this heap; never dereferences it.
@@ -148,6 +152,8 @@ public:
 
     // The figures of every thread heap together.
     Totals SumRows() const;
+    // Every heap ever made for this instance, including those of exited threads.
+    template <typename Visit> void ForEachThreadHeap(Visit visit) const;
 
 private:
     struct SlotRef
@@ -247,7 +253,20 @@ public:
     alignas(64) std::atomic<FreeSlot*> returned{nullptr};
     ThreadHeap* nextHeap = nullptr;
     ThreadHeap* nextOrphan = nullptr;
+    // For the owner of the SizeClassHeap, which keeps a total over all threads: set while this
+    // heap's thread updates it, and how often it did so while the total was shared.
+    alignas(64) std::atomic<uint32_t> inTotalUpdate{0};
+    std::atomic<uint64_t> sharedTotalUpdates{0};
+    // Updates of the shared total since the thread last looked at the other threads' counts.
+    uint32_t sharedRun = 0;
+    uint64_t othersSeen = 0;
 };
+
+template <typename Visit> void SizeClassHeap::ForEachThreadHeap(Visit visit) const
+{
+    for (ThreadHeap* heap = m_Heaps.load(std::memory_order_acquire); heap != nullptr; heap = heap->nextHeap)
+        visit(*heap);
+}
 
 inline SizeClassHeap::CounterRow& SizeClassHeap::RowOf(ThreadHeap& heap)
 {
@@ -307,6 +326,24 @@ inline void SizeClassHeap::Free(ThreadHeap* heap, const void* user)
         LocalFree(*heap, page, slot);
     else
         ReturnToOwner(page, slot);
+}
+
+template <typename BeforeFree>
+inline bool SizeClassHeap::FreeIfLive(ThreadHeap* heap, const void* user, BeforeFree beforeFree)
+{
+    const SlotRef ref = FindLiveSlot(user);
+    if (ref.page == nullptr)
+        return false;
+    beforeFree();
+    Page& page = *ref.page;
+    page.SetPresence(ref.index, 0);
+    auto* slot = reinterpret_cast<FreeSlot*>(page.Base() + page.firstSlot.load(std::memory_order_relaxed) +
+                                             size_t{ref.index} * kSlotSizes[page.sizeClass]);
+    if (page.owner == heap)
+        LocalFree(*heap, page, slot);
+    else
+        ReturnToOwner(page, slot);
+    return true;
 }
 
 inline SizeClassHeap::SlotRef SizeClassHeap::FindLiveSlot(const void* user) const

@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
@@ -23,6 +30,49 @@ constexpr bool kOwnPages = false;
 #else
 constexpr bool kOwnPages = true;
 #endif
+
+constexpr uint32_t kMostQuietUpdatesToOwn = 1u << 20;
+
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// A full memory barrier executed by every running thread of the process: the heavy side of the
+// total's hand-over, which lets the owner's side do without any fence. Registered once.
+bool RegisterProcessBarrier()
+{
+#if defined(__linux__)
+    return syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
+
+bool ProcessBarrierAvailable()
+{
+    static const bool available = RegisterProcessBarrier();
+    return available;
+}
+
+// Only called once ProcessBarrierAvailable said yes (a total is never owned otherwise).
+void ProcessBarrier()
+{
+#if defined(__linux__)
+    if (syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0)
+        return;
+    // On kernels where a forked child does not inherit the registration, it registers again.
+    [[maybe_unused]] const bool registered = RegisterProcessBarrier();
+    [[maybe_unused]] const long result = syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+    VANTO_ASSERT(registered && result == 0);
+#endif
+}
+
+// The instances that keep a total; guarded by s_TrackingMutex.
+std::mutex s_TrackingMutex;
+VantoDefaultAllocator* s_Tracking = nullptr;
 
 // Blocks that fit a size-class slot: the 16-byte slots give the gap of up to 16-byte alignments.
 bool FitsSlot(size_t size, int align)
@@ -105,6 +155,60 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
     : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
+    if (!m_TrackPeak)
+        return;
+#if defined(__linux__)
+    static const bool forkHandlers =
+        pthread_atfork(&VantoDefaultAllocator::BeforeFork, &VantoDefaultAllocator::AfterForkInParent,
+                       &VantoDefaultAllocator::AfterForkInChild) == 0;
+    VANTO_ASSERT(forkHandlers);
+#endif
+    std::lock_guard<std::mutex> lock(s_TrackingMutex);
+    m_NextTracking = s_Tracking;
+    s_Tracking = this;
+}
+
+VantoDefaultAllocator::~VantoDefaultAllocator()
+{
+    if (!m_TrackPeak)
+        return;
+    std::lock_guard<std::mutex> lock(s_TrackingMutex);
+    for (VantoDefaultAllocator** link = &s_Tracking; *link != nullptr; link = &(*link)->m_NextTracking)
+    {
+        if (*link == this)
+        {
+            *link = m_NextTracking;
+            break;
+        }
+    }
+}
+
+void VantoDefaultAllocator::BeforeFork()
+{
+    s_TrackingMutex.lock();
+    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+        allocator->m_TotalMutex.lock();
+}
+
+void VantoDefaultAllocator::AfterForkInParent()
+{
+    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+        allocator->m_TotalMutex.unlock();
+    s_TrackingMutex.unlock();
+}
+
+void VantoDefaultAllocator::AfterForkInChild()
+{
+    // Whatever another thread was doing to the total was cut off with it; the forking thread
+    // itself is in no update.
+    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    {
+        allocator->m_TotalOwner.store(nullptr, std::memory_order_relaxed);
+        allocator->m_Pages.ForEachThreadHeap([](SizeClassHeap::ThreadHeap& heap)
+                                             { heap.inTotalUpdate.store(0, std::memory_order_relaxed); });
+        allocator->m_TotalMutex.unlock();
+    }
+    s_TrackingMutex.unlock();
 }
 
 [[gnu::always_inline]] inline void VantoDefaultAllocator::AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count,
@@ -124,10 +228,45 @@ void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_
     m_SharedRow.Add(count, bytes, cumulative);
 }
 
-[[gnu::always_inline]] inline void VantoDefaultAllocator::FollowTotal(int64_t bytes)
+// The total and its peak have one owner thread, or none. The owner updates them with plain
+// stores between raising and lowering its heap's update flag; everyone else goes through the
+// mutex, which hands the total back to shared atomic updates first. A hand-over is the
+// two-sided handshake of a flag and an ownership word, whose fence on the owner's side is the
+// process-wide barrier the taking side issues: the owner's fast path has no locked step at all.
+[[gnu::always_inline]] inline void VantoDefaultAllocator::FollowTotal(SizeClassHeap::ThreadHeap* heap, int64_t bytes)
 {
     if (!m_TrackPeak)
         return;
+    if (heap == nullptr) [[unlikely]]
+    {
+        FollowTotalLocked(bytes);
+        return;
+    }
+    heap->inTotalUpdate.store(1, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    SizeClassHeap::ThreadHeap* owner = m_TotalOwner.load(std::memory_order_relaxed);
+    if (owner == heap) [[likely]]
+    {
+        const size_t live = m_LiveBytes.load(std::memory_order_relaxed) + static_cast<size_t>(bytes);
+        m_LiveBytes.store(live, std::memory_order_relaxed);
+        if (live > m_PeakBytes.load(std::memory_order_relaxed))
+            m_PeakBytes.store(live, std::memory_order_relaxed);
+        heap->inTotalUpdate.store(0, std::memory_order_release);
+        return;
+    }
+    if (owner == nullptr)
+    {
+        AddToSharedTotal(bytes);
+        heap->inTotalUpdate.store(0, std::memory_order_release);
+        CountSharedUpdate(*heap);
+        return;
+    }
+    heap->inTotalUpdate.store(0, std::memory_order_release);
+    FollowTotalLocked(bytes);
+}
+
+void VantoDefaultAllocator::AddToSharedTotal(int64_t bytes)
+{
     const size_t live =
         m_LiveBytes.fetch_add(static_cast<size_t>(bytes), std::memory_order_relaxed) + static_cast<size_t>(bytes);
     if (bytes <= 0)
@@ -138,24 +277,85 @@ void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_
     }
 }
 
+void VantoDefaultAllocator::FollowTotalLocked(int64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_TotalMutex);
+    ReleaseTotalOwner();
+    AddToSharedTotal(bytes);
+}
+
+void VantoDefaultAllocator::CountSharedUpdate(SizeClassHeap::ThreadHeap& heap)
+{
+    const uint64_t mine = heap.sharedTotalUpdates.load(std::memory_order_relaxed) + 1;
+    heap.sharedTotalUpdates.store(mine, std::memory_order_relaxed);
+    if (++heap.sharedRun < m_QuietUpdatesToOwn.load(std::memory_order_relaxed))
+        return;
+    heap.sharedRun = 0;
+    uint64_t all = 0;
+    m_Pages.ForEachThreadHeap([&all](SizeClassHeap::ThreadHeap& h)
+                              { all += h.sharedTotalUpdates.load(std::memory_order_relaxed); });
+    const uint64_t others = all - mine;
+    if (others != heap.othersSeen)
+    {
+        heap.othersSeen = others;
+        return;
+    }
+    TryToOwnTotal(heap);
+}
+
+void VantoDefaultAllocator::TryToOwnTotal(SizeClassHeap::ThreadHeap& heap)
+{
+    if (!ProcessBarrierAvailable())
+        return;
+    std::lock_guard<std::mutex> lock(m_TotalMutex);
+    if (m_TotalOwner.load(std::memory_order_relaxed) != nullptr)
+        return;
+    m_TotalOwner.store(&heap, std::memory_order_relaxed);
+    // Every thread that read "shared" before this store has its flag up by now; wait for those
+    // updates to end. Threads without a heap update under the mutex, which is held.
+    ProcessBarrier();
+    m_Pages.ForEachThreadHeap(
+        [&heap](SizeClassHeap::ThreadHeap& other)
+        {
+            if (&other == &heap)
+                return;
+            while (other.inTotalUpdate.load(std::memory_order_acquire) != 0)
+                CpuRelax();
+        });
+}
+
+void VantoDefaultAllocator::ReleaseTotalOwner()
+{
+    SizeClassHeap::ThreadHeap* owner = m_TotalOwner.load(std::memory_order_relaxed);
+    if (owner == nullptr)
+        return;
+    m_TotalOwner.store(nullptr, std::memory_order_relaxed);
+    ProcessBarrier();
+    while (owner->inTotalUpdate.load(std::memory_order_acquire) != 0)
+        CpuRelax();
+    const uint32_t quiet = m_QuietUpdatesToOwn.load(std::memory_order_relaxed);
+    if (quiet < kMostQuietUpdatesToOwn)
+        m_QuietUpdatesToOwn.store(quiet * 2, std::memory_order_relaxed);
+}
+
 [[gnu::always_inline]] inline void VantoDefaultAllocator::CountAllocation(SizeClassHeap::ThreadHeap* heap, size_t size)
 {
     AddToRow(heap, 1, static_cast<int64_t>(size), size);
-    FollowTotal(static_cast<int64_t>(size));
+    FollowTotal(heap, static_cast<int64_t>(size));
 }
 
 [[gnu::always_inline]] inline void VantoDefaultAllocator::CountDeallocation(SizeClassHeap::ThreadHeap* heap,
                                                                             size_t size)
 {
     AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
-    FollowTotal(-static_cast<int64_t>(size));
+    FollowTotal(heap, -static_cast<int64_t>(size));
 }
 
 // The old block's bytes leave before the new ones arrive, so a resize never counts both.
 inline void VantoDefaultAllocator::CountResize(SizeClassHeap::ThreadHeap* heap, size_t oldSize, size_t newSize)
 {
     AddToRow(heap, 0, static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize), newSize);
-    FollowTotal(static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize));
+    FollowTotal(heap, static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize));
 }
 
 char* VantoDefaultAllocator::AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t size, int align, size_t& gap)
@@ -191,7 +391,7 @@ void* VantoDefaultAllocator::Allocate(size_t size, int align)
         if (char* slot = m_Pages.Allocate(*heap, SlotBytesFor(size, align), slotGap + kDefaultHeaderSize)) [[likely]]
         {
             // The shared total first: its locked step then waits on fewer of this call's stores.
-            FollowTotal(static_cast<int64_t>(size));
+            FollowTotal(heap, static_cast<int64_t>(size));
             char* block = WriteBlock(slot, size, slotGap);
             AddToRow(heap, 1, static_cast<int64_t>(size), size);
             return block;
@@ -294,7 +494,7 @@ void VantoDefaultAllocator::Deallocate(void* p)
     if (m_Pages.Owns(p)) [[likely]]
     {
         const size_t size = ReadSize(p);
-        FollowTotal(-static_cast<int64_t>(size));
+        FollowTotal(heap, -static_cast<int64_t>(size));
         m_Pages.Free(heap, p);
         AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
         return;
@@ -306,14 +506,18 @@ void VantoDefaultAllocator::Deallocate(void* p)
 
 bool VantoDefaultAllocator::TryDeallocate(void* p)
 {
-    if (m_Pages.Owns(p))
+    if (m_Pages.Owns(p)) [[likely]]
     {
-        if (!m_Pages.IsLiveBlock(p))
-            return false;
         SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
-        const size_t size = ReadSize(p);
-        FollowTotal(-static_cast<int64_t>(size));
-        m_Pages.Free(heap, p);
+        size_t size = 0;
+        // The bytes leave the total before the slot can be taken again, as in Deallocate.
+        if (!m_Pages.FreeIfLive(heap, p,
+                                [&]
+                                {
+                                    size = ReadSize(p);
+                                    FollowTotal(heap, -static_cast<int64_t>(size));
+                                }))
+            return false;
         AddToRow(heap, -1, -static_cast<int64_t>(size), 0);
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "Runtime/Core/Memory/AddressPresenceMap.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -13,7 +14,9 @@
 // own pages, whose presence bytes are the record of live blocks; larger ones are system-heap
 // blocks recorded in an address bitmap. Either way Contains answers exactly for any pointer.
 // Shared by all threads: the counts are kept in per-thread rows summed on read; the peak
-// follows one shared total.
+// follows one total over all threads. While a single thread is the only one changing that total
+// it owns it and updates it with plain stores; another thread's first update takes it back to
+// shared, atomic updates (see FollowTotal).
 // Built with VANTO_SYSTEM_HEAP (sanitizer builds) every block is a system-heap block, so the
 // sanitizers see each one.
 class VantoDefaultAllocator : public BaseAllocator
@@ -27,6 +30,9 @@ public:
     };
 
     explicit VantoDefaultAllocator(const char* name, PeakTracking peakTracking = PeakTracking::Exact);
+    ~VantoDefaultAllocator() override;
+    VantoDefaultAllocator(const VantoDefaultAllocator&) = delete;
+    VantoDefaultAllocator& operator=(const VantoDefaultAllocator&) = delete;
 
     void* Allocate(size_t size, int align) override;
     // A failed resize returns null and leaves the old block as it was.
@@ -61,12 +67,32 @@ private:
     void CountResize(SizeClassHeap::ThreadHeap* heap, size_t oldSize, size_t newSize);
     void AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count, int64_t bytes, uint64_t cumulative);
     void AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative);
-    void FollowTotal(int64_t bytes);
+    void FollowTotal(SizeClassHeap::ThreadHeap* heap, int64_t bytes);
+    void AddToSharedTotal(int64_t bytes);
+    void FollowTotalLocked(int64_t bytes);
+    void CountSharedUpdate(SizeClassHeap::ThreadHeap& heap);
+    void TryToOwnTotal(SizeClassHeap::ThreadHeap& heap);
+    // The caller holds m_TotalMutex.
+    void ReleaseTotalOwner();
+    // Around fork: no hand-over is half done when the process is copied, and the child, which has
+    // only the forking thread, forgets the owner and the update flags of threads it does not have.
+    static void BeforeFork();
+    static void AfterForkInParent();
+    static void AfterForkInChild();
 
     SizeClassHeap m_Pages;
     const bool m_TrackPeak;
     std::atomic<size_t> m_LiveBytes{0};
     std::atomic<size_t> m_PeakBytes{0};
+    // The thread heap whose thread alone updates the total, or null while it is shared.
+    std::atomic<SizeClassHeap::ThreadHeap*> m_TotalOwner{nullptr};
+    // Shared updates a thread makes, with no other thread updating, before it takes the total;
+    // doubled each time an owner has to give it back, so threads that take turns stay shared.
+    std::atomic<uint32_t> m_QuietUpdatesToOwn{1024};
+    // Serialises hand-overs of the total and the updates of threads that have no heap.
+    std::mutex m_TotalMutex;
+    // The live instances that keep a total, for the fork handlers.
+    VantoDefaultAllocator* m_NextTracking = nullptr;
     // Guards the address map and the counter row of threads that have no heap of their own.
     mutable Mutex m_Mutex;
     AddressPresenceMap m_SystemBlocks;

@@ -1,13 +1,27 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/membarrier.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Memory/VantoDefaultAllocator.h"
@@ -740,4 +754,319 @@ TEST(VantoDefaultAllocatorThreadExit, BlocksPassedBetweenRunningThreadsAreFreedE
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
     EXPECT_GT(allocator.GetCumulativeAllocatedBytes(), 0u);
 }
+
+// The live total behind the peak passes between a thread that has it to itself (long runs
+// alone) and shared use (bursts of several threads). A lost or doubled update there would
+// leave the total off once everything is freed, which the next peak shows.
+TEST(VantoDefaultAllocatorPeak, TotalStaysExactWhileItChangesHandsUnderLoad)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    std::atomic<int> failures{0};
+    auto work = [&allocator, &failures](unsigned seed, int pairs)
+    {
+        std::minstd_rand random(seed);
+        std::vector<void*> live(64, nullptr);
+        for (int i = 0; i < pairs; ++i)
+        {
+            void*& slot = live[random() % live.size()];
+            allocator.Deallocate(slot);
+            slot = allocator.Allocate(16 + random() % 241, 16);
+            if (slot == nullptr)
+                ++failures;
+        }
+        for (void* p : live)
+            allocator.Deallocate(p);
+    };
+    for (int round = 0; round < 6; ++round)
+    {
+        // Alone long enough to take the total, then again while it is shared.
+        work(7u + static_cast<unsigned>(round), 40000);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back(work, 100u * static_cast<unsigned>(round + 1) + static_cast<unsigned>(t), 20000);
+        work(3u, 20000);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    // A thread that updates once in a while takes the total back from the one working alone.
+    std::thread occasional(
+        [&allocator]
+        {
+            for (int i = 0; i < 200; ++i)
+            {
+                allocator.Deallocate(allocator.Allocate(48, 16));
+                std::this_thread::yield();
+            }
+        });
+    work(99u, 100000);
+    occasional.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    const size_t peak = allocator.GetPeakAllocatedMemorySize();
+    ASSERT_LE(peak, 6u * 64 * 256);
+    // Nothing is live: one block larger than every earlier peak sets the peak to its own size.
+    const size_t size = peak + 4096;
+    void* big = allocator.Allocate(size, 16);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
+    allocator.Deallocate(big);
+}
+
+// The owner of the total exits (its heap waits for the next thread) and the process forks: the
+// child's first update takes the total back from a thread that is not there, and the figures
+// carry on from the parent's.
+TEST(VantoDefaultAllocatorPeak, AForkedChildTakesTheTotalBackFromAThreadItDoesNotHave)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    void* kept = allocator.Allocate(100, 16);
+    std::thread alone(
+        [&allocator]
+        {
+            for (int i = 0; i < 20000; ++i)
+                allocator.Deallocate(allocator.Allocate(32, 16));
+        });
+    alone.join();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        void* p = allocator.Allocate(1000, 16);
+        const bool exact = allocator.GetPeakAllocatedMemorySize() == 1100;
+        allocator.Deallocate(p);
+        _exit(exact ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    allocator.Deallocate(kept);
+}
 } // namespace
+
+namespace
+{
+// Threads that start and exit while others work on the same labels: blocks move between them
+// and are freed by whoever holds them, some are resized, and each label's total is taken by a
+// thread working alone before the crowd arrives. The rows and the total must both end at zero.
+void ChurnLabels(std::vector<VantoDefaultAllocator*>& labels, std::vector<std::atomic<void*>>& exchange, unsigned seed,
+                 int steps)
+{
+    std::minstd_rand random(seed);
+    std::vector<std::pair<VantoDefaultAllocator*, void*>> mine(32, {nullptr, nullptr});
+    auto release = [](std::pair<VantoDefaultAllocator*, void*>& held)
+    {
+        if (held.first != nullptr)
+            held.first->Deallocate(held.second);
+        held = {nullptr, nullptr};
+    };
+    for (int i = 0; i < steps; ++i)
+    {
+        auto& held = mine[random() % mine.size()];
+        const unsigned what = random() % 8;
+        if (what == 0 && held.first != nullptr)
+        {
+            // Hands the block to whichever thread takes the exchange slot next.
+            auto* tagged = static_cast<VantoDefaultAllocator**>(held.second);
+            *tagged = held.first;
+            void* previous = exchange[random() % exchange.size()].exchange(tagged);
+            held = {nullptr, nullptr};
+            if (previous != nullptr)
+                held = {*static_cast<VantoDefaultAllocator**>(previous), previous};
+        }
+        else if (what == 1 && held.first != nullptr)
+        {
+            void* moved = held.first->Reallocate(held.second, 16 + random() % 600, 16);
+            if (moved != nullptr)
+                held.second = moved;
+        }
+        else
+        {
+            release(held);
+            VantoDefaultAllocator* label = labels[random() % labels.size()];
+            held = {label, label->Allocate(16 + random() % 241, 16)};
+            if (held.second == nullptr)
+                held = {nullptr, nullptr};
+        }
+    }
+    for (auto& held : mine)
+        release(held);
+}
+} // namespace
+
+TEST(VantoDefaultAllocatorPeak, TotalsStayExactAcrossLabelsWhileThreadsStartAndExit)
+{
+    // More labels than a thread keeps heaps for, so heaps are also let go and adopted mid-run.
+    constexpr int kLabels = 10;
+    for (int round = 0; round < 3; ++round)
+    {
+        std::vector<std::unique_ptr<VantoDefaultAllocator>> owned;
+        std::vector<VantoDefaultAllocator*> labels;
+        for (int i = 0; i < kLabels; ++i)
+        {
+            owned.push_back(std::make_unique<VantoDefaultAllocator>("ALLOC_TEST"));
+            labels.push_back(owned.back().get());
+        }
+        std::vector<std::atomic<void*>> exchange(16);
+        for (int wave = 0; wave < 4; ++wave)
+        {
+            // One thread alone on each label long enough to take its total, and it exits owning.
+            std::thread alone(
+                [&labels, wave]
+                {
+                    for (VantoDefaultAllocator* label : labels)
+                        for (int i = 0; i < 3000 << wave; ++i)
+                            label->Deallocate(label->Allocate(24 + static_cast<size_t>(i % 200), 16));
+                });
+            alone.join();
+            std::vector<std::thread> crowd;
+            for (int t = 0; t < 6; ++t)
+                crowd.emplace_back(
+                    [&labels, &exchange, round, wave, t]
+                    {
+                        // Short-lived threads, each started after the last one exited.
+                        for (int life = 0; life < 3; ++life)
+                            std::thread(ChurnLabels, std::ref(labels), std::ref(exchange),
+                                        static_cast<unsigned>(1000 * round + 100 * wave + 10 * t + life), 4000)
+                                .join();
+                    });
+            ChurnLabels(labels, exchange, static_cast<unsigned>(7 + round), 30000);
+            for (std::thread& thread : crowd)
+                thread.join();
+        }
+        for (std::atomic<void*>& slot : exchange)
+        {
+            if (void* left = slot.exchange(nullptr))
+                (*static_cast<VantoDefaultAllocator**>(left))->Deallocate(left);
+        }
+        for (VantoDefaultAllocator* label : labels)
+        {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(label->GetAllocatedMemorySize(), 0u);
+            EXPECT_EQ(label->GetNumberOfAllocations(), 0u);
+            // The total is back to zero exactly when a block above every earlier peak sets the
+            // peak to its own size.
+            const size_t size = label->GetPeakAllocatedMemorySize() + 4096;
+            void* big = label->Allocate(size, 16);
+            ASSERT_NE(big, nullptr);
+            EXPECT_EQ(label->GetPeakAllocatedMemorySize(), size);
+            label->Deallocate(big);
+        }
+    }
+}
+
+// A process whose syscall filter refuses the process-wide barrier (a locked-down container)
+// never lets a thread own the total: it stays shared, and exact, from the first update on. The
+// filter has to be in place before the first allocation, so the check runs in a fresh copy of
+// this program started under it.
+namespace
+{
+constexpr const char* kBarrierRefusedVariable = "VANTO_TEST_PROCESS_BARRIER_REFUSED";
+}
+
+TEST(VantoDefaultAllocatorPeakWithoutBarrier, TotalStaysSharedAndExact)
+{
+    if (std::getenv(kBarrierRefusedVariable) == nullptr)
+        GTEST_SKIP() << "run by VantoDefaultAllocatorPeak.AProcessRefusedTheBarrierKeepsTheTotalShared";
+    errno = 0;
+    ASSERT_EQ(syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0), -1);
+    ASSERT_EQ(errno, EPERM);
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    void* kept = allocator.Allocate(100, 16);
+    // Long enough alone to take the total where the barrier exists.
+    for (int i = 0; i < 50000; ++i)
+        allocator.Deallocate(allocator.Allocate(32 + static_cast<size_t>(i % 100), 16));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [&allocator]
+            {
+                for (int i = 0; i < 20000; ++i)
+                    allocator.Deallocate(allocator.Allocate(48, 16));
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    allocator.Deallocate(kept);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    const size_t size = allocator.GetPeakAllocatedMemorySize() + 4096;
+    void* big = allocator.Allocate(size, 16);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
+    allocator.Deallocate(big);
+}
+
+TEST(VantoDefaultAllocatorPeak, AProcessRefusedTheBarrierKeepsTheTotalShared)
+{
+    if (std::getenv(kBarrierRefusedVariable) != nullptr)
+        GTEST_SKIP() << "already the child";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        // Refuses membarrier with EPERM, as a container's default profile does; allows the rest.
+        sock_filter code[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<uint32_t>(offsetof(seccomp_data, nr))),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_membarrier, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program = {static_cast<unsigned short>(std::size(code)), code};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(125);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet < 0 || dup2(quiet, 1) < 0)
+            _exit(126);
+        unsetenv("GTEST_OUTPUT");
+        setenv(kBarrierRefusedVariable, "1", 1);
+        char programPath[] = "/proc/self/exe";
+        char filter[] = "--gtest_filter=VantoDefaultAllocatorPeakWithoutBarrier.*";
+        char* argv[] = {programPath, filter, nullptr};
+        execv(programPath, argv);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// A process forked while another thread is in the middle of an update of the total: the child
+// has no such thread, so it must neither wait for that update to end nor for its hand-over.
+TEST(VantoDefaultAllocatorPeak, AChildForkedDuringAnUpdateOfAnotherThreadCarriesOn)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    std::atomic<bool> stop{false};
+    std::atomic<bool> owning{false};
+    std::thread busy(
+        [&]
+        {
+            for (int i = 0; !stop.load(std::memory_order_relaxed); ++i)
+            {
+                allocator.Deallocate(allocator.Allocate(32, 16));
+                if (i == 50000)
+                    owning = true;
+            }
+        });
+    while (!owning.load())
+        std::this_thread::yield();
+    int stuck = 0;
+    for (int attempt = 0; attempt < 40 && stuck == 0; ++attempt)
+    {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0)
+        {
+            // A child that waits on a thread it does not have is ended by the alarm.
+            alarm(5);
+            // Past the quiet run after which it would take the total itself.
+            for (int i = 0; i < 2000; ++i)
+                allocator.Deallocate(allocator.Allocate(64, 16));
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++stuck;
+    }
+    stop = true;
+    busy.join();
+    EXPECT_EQ(stuck, 0);
+}
