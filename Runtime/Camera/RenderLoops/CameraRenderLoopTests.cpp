@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Graphics/BaseRenderer.h"
@@ -297,4 +298,66 @@ TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndResto
     EXPECT_EQ(1, scene->GetRefCount()) << "released with the context";
     DeleteRenderLoop(loop);
     scene->Release();
+}
+
+namespace
+{
+struct CameraKillProbe
+{
+    int killAt = 0;
+    std::vector<int> events;
+    size_t callsAtKill = 0;
+    ShaderTestDevice* device = nullptr;
+};
+CameraKillProbe* gCameraKillProbe = nullptr;
+
+void DestroyCameraAtEvent(Camera& camera, int cameraEvent, RenderNodeQueue&)
+{
+    CameraKillProbe& probe = *gCameraKillProbe;
+    probe.events.push_back(cameraEvent);
+    if (cameraEvent != probe.killAt)
+        return;
+    probe.callsAtKill = probe.device->GetCalls().size();
+    DestroyGameObjectHierarchy(*camera.GetGameObjectPtr());
+}
+} // namespace
+
+// A command buffer that destroys its camera takes the camera's loop and its context with it: the render stops
+// touching both at once, and the context (with its scene reference) goes when the render returns.
+TEST_F(RenderLoopCameraTest, ACameraDestroyedByACameraEventEndsTheRenderSafely)
+{
+    for (const int killAt : {int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
+                             int(kCameraEventBeforeImageEffects)})
+    {
+        ShaderTestDevice device;
+        ScopedLoopDeviceSlots slots(device);
+        device.Answer(kGfxSlotGetViewport, RectInt{0, 0, 64, 64});
+        CameraKillProbe probe;
+        probe.killAt = killAt;
+        probe.device = &device;
+        gCameraKillProbe = &probe;
+        SetCameraEventHandler(&DestroyCameraAtEvent);
+        Camera& camera = MakeCamera("doomed");
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        // The camera owns this loop: destroying the camera deletes it.
+        RenderLoop* loop = &GetCameraRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        if (killAt == kCameraEventBeforeImageEffects)
+            CameraRenderLoop::RunImageFilters(*loop, nullptr, false);
+        SetCameraEventHandler(nullptr);
+        gCameraKillProbe = nullptr;
+
+        ASSERT_FALSE(probe.events.empty()) << killAt;
+        EXPECT_EQ(killAt, probe.events.back()) << "no event after the camera is gone";
+        ASSERT_NE(0u, probe.callsAtKill) << killAt;
+        const std::vector<LoggingGfxDevice::Call>& calls = device.GetCalls();
+        for (size_t i = probe.callsAtKill; i < calls.size(); ++i)
+            EXPECT_EQ(0u, calls[i].text.rfind("SetWireframe(", 0)) << killAt << ": " << calls[i].text;
+        EXPECT_EQ(1, scene->GetRefCount()) << killAt << ": the context went with the render";
+        scene->Release();
+    }
 }
