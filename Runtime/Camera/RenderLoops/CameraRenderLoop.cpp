@@ -242,7 +242,24 @@ void RenderUnlitObjects(RenderLoopContext& context, const dynamic_array<RenderOb
 
     const uint32_t sliceCount = std::clamp<uint32_t>(static_cast<uint32_t>(GetRenderLoopSliceCount()), 1u, count);
     dynamic_array<UnlitDrawScratch*> scratches(kMemTempJobAlloc);
-    scratches.resize_uninitialized(sliceCount);
+    scratches.reserve(sliceCount);
+    // However the drawing leaves (a draw may throw), the sort is done before its entries go, and the scratches
+    // give back their context references.
+    struct SliceRelease
+    {
+        RenderLoopContext& context;
+        JobFence& fence;
+        dynamic_array<UnlitDrawScratch*>& scratches;
+        ~SliceRelease()
+        {
+            SyncFence(fence);
+            for (UnlitDrawScratch* scratch : scratches)
+            {
+                VantoDelete(scratch, kMemTempJobAlloc);
+                context.Release();
+            }
+        }
+    } release{context, sortFence, scratches};
     const ShaderPassContext* defaults = gShaderPassContext;
     for (uint32_t s = 0; s < sliceCount; ++s)
     {
@@ -252,17 +269,11 @@ void RenderUnlitObjects(RenderLoopContext& context, const dynamic_array<RenderOb
         scratch->begin = static_cast<uint32_t>(uint64_t(count) * s / sliceCount);
         scratch->end = static_cast<uint32_t>(uint64_t(count) * (s + 1) / sliceCount);
         context.AddRef();
-        scratches[s] = scratch;
+        scratches.push_back(scratch);
     }
     UnlitDrawArg arg{&context, objects.data(), entries.data()};
     GetGfxDevice().ExecuteAsync(static_cast<int>(sliceCount), &DrawUnlitSlice,
                                 reinterpret_cast<GfxDeviceAsyncCommandArg**>(scratches.data()), &arg, &sortFence);
-    SyncFence(sortFence);
-    for (UnlitDrawScratch* scratch : scratches)
-    {
-        VantoDelete(scratch, kMemTempJobAlloc);
-        context.Release();
-    }
 }
 
 // The forward loop proper (lights, shadows) replaces this; until then the unlit passes are drawn.
