@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -30,11 +31,37 @@ CameraRenderLoop::Hooks s_CameraRenderLoopHooks;
 std::atomic<int> s_SliceCountOverride{0};
 CameraEventHandler s_CameraEventHandler = nullptr;
 
-void RaiseCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue)
+// Command buffers run outside code: it may destroy the camera, and the camera's loop and context with it. False
+// when the camera is gone afterwards; the caller must then stop touching the camera and its loop.
+bool RaiseCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue)
 {
-    if (s_CameraEventHandler != nullptr)
-        s_CameraEventHandler(camera, cameraEvent, queue);
+    if (s_CameraEventHandler == nullptr)
+        return true;
+    const int32_t instanceID = camera.GetInstanceID();
+    s_CameraEventHandler(camera, cameraEvent, queue);
+    return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
 }
+
+// Keeps a render's context alive while the loop uses it, even when the camera's loop releases it meanwhile.
+class ContextHold
+{
+public:
+    explicit ContextHold(RenderLoopContext* context) : m_Context(context)
+    {
+        if (m_Context != nullptr)
+            m_Context->AddRef();
+    }
+    ~ContextHold()
+    {
+        if (m_Context != nullptr)
+            m_Context->Release();
+    }
+    ContextHold(const ContextHold&) = delete;
+    ContextHold& operator=(const ContextHold&) = delete;
+
+private:
+    RenderLoopContext* m_Context;
+};
 
 // The sub-shader of the replacement shader that draws a material: the one whose value of the replacement tag is
 // the material's (an override on the material first, then its shader's); without a tag, the active one. -1 when
@@ -64,14 +91,16 @@ void SetupCameraMatrices(Camera& camera, bool regularProjection)
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
 }
 
-void RenderSkyboxStage(RenderLoopContext& context)
+// False when a camera event destroyed the camera.
+bool RenderSkyboxStage(RenderLoopContext& context)
 {
     Camera& camera = *context.camera;
     if (camera.GetClearFlags() != Camera::kClearSkybox || GetCameraSkyboxMaterial(camera) == nullptr)
-        return;
-    RaiseCameraEvent(camera, kCameraEventBeforeSkybox, *context.commandBufferQueue);
+        return true;
+    if (!RaiseCameraEvent(camera, kCameraEventBeforeSkybox, *context.commandBufferQueue))
+        return false;
     CameraRenderSkybox(camera);
-    RaiseCameraEvent(camera, kCameraEventAfterSkybox, *context.commandBufferQueue);
+    return RaiseCameraEvent(camera, kCameraEventAfterSkybox, *context.commandBufferQueue);
 }
 
 // Restores the device's wireframe state however the render leaves.
@@ -213,7 +242,24 @@ void RenderUnlitObjects(RenderLoopContext& context, const dynamic_array<RenderOb
 
     const uint32_t sliceCount = std::clamp<uint32_t>(static_cast<uint32_t>(GetRenderLoopSliceCount()), 1u, count);
     dynamic_array<UnlitDrawScratch*> scratches(kMemTempJobAlloc);
-    scratches.resize_uninitialized(sliceCount);
+    scratches.reserve(sliceCount);
+    // However the drawing leaves (a draw may throw), the sort is done before its entries go, and the scratches
+    // give back their context references.
+    struct SliceRelease
+    {
+        RenderLoopContext& context;
+        JobFence& fence;
+        dynamic_array<UnlitDrawScratch*>& scratches;
+        ~SliceRelease()
+        {
+            SyncFence(fence);
+            for (UnlitDrawScratch* scratch : scratches)
+            {
+                VantoDelete(scratch, kMemTempJobAlloc);
+                context.Release();
+            }
+        }
+    } release{context, sortFence, scratches};
     const ShaderPassContext* defaults = gShaderPassContext;
     for (uint32_t s = 0; s < sliceCount; ++s)
     {
@@ -223,17 +269,11 @@ void RenderUnlitObjects(RenderLoopContext& context, const dynamic_array<RenderOb
         scratch->begin = static_cast<uint32_t>(uint64_t(count) * s / sliceCount);
         scratch->end = static_cast<uint32_t>(uint64_t(count) * (s + 1) / sliceCount);
         context.AddRef();
-        scratches[s] = scratch;
+        scratches.push_back(scratch);
     }
     UnlitDrawArg arg{&context, objects.data(), entries.data()};
     GetGfxDevice().ExecuteAsync(static_cast<int>(sliceCount), &DrawUnlitSlice,
                                 reinterpret_cast<GfxDeviceAsyncCommandArg**>(scratches.data()), &arg, &sortFence);
-    SyncFence(sortFence);
-    for (UnlitDrawScratch* scratch : scratches)
-    {
-        VantoDelete(scratch, kMemTempJobAlloc);
-        context.Release();
-    }
 }
 
 // The forward loop proper (lights, shadows) replaces this; until then the unlit passes are drawn.
@@ -245,16 +285,19 @@ void RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObj
     RenderUnlitObjects(context, objects, opaque);
 }
 
-void RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
+// False when a camera event destroyed the camera (and so `loop`).
+bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
     (void)target; // the camera's image filters (Camera::GetImageFilters) run here with the image-effect stages
     if (loop.camera == nullptr)
-        return;
+        return true;
+    Camera& camera = *loop.camera;
     RenderNodeQueue queue;
-    RaiseCameraEvent(*loop.camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects,
-                     queue);
-    RaiseCameraEvent(*loop.camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects,
-                     queue);
+    if (!RaiseCameraEvent(camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects,
+                          queue))
+        return false;
+    return RaiseCameraEvent(camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects,
+                            queue);
 }
 
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache& shadowMaps)
@@ -273,6 +316,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
                                  : results.cullingParameters;
     context->shadowCache = &shadowMaps;
 
+    // A camera event may destroy the camera and its loop: the context stays alive until this render returns.
+    ContextHold hold(context);
     WireframeScope wireframe;
     PrepareRenderLoopContext(*context, camera);
     std::fill(std::begin(loop.targets), std::end(loop.targets), nullptr);
@@ -282,8 +327,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     GfxDevice& device = GetGfxDevice();
     device.SetSRGBWrite(IsActiveColorSpaceLinear());
     RenderForwardLoop(*context, context->opaqueObjects, true, true);
-    RenderSkyboxStage(*context);
-    RenderImageEffectStage(loop, nullptr, true);
+    if (!RenderSkyboxStage(*context) || !RenderImageEffectStage(loop, nullptr, true))
+        return;
     SetupCameraMatrices(camera, true);
     RenderForwardLoop(*context, context->transparentObjects, false, false);
     SetupCameraMatrices(camera, true);

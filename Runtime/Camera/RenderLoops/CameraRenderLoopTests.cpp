@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -297,4 +303,244 @@ TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndResto
     EXPECT_EQ(1, scene->GetRefCount()) << "released with the context";
     DeleteRenderLoop(loop);
     scene->Release();
+}
+
+namespace
+{
+struct CameraKillProbe
+{
+    int killAt = 0;
+    std::vector<int> events;
+    size_t callsAtKill = 0;
+    ShaderTestDevice* device = nullptr;
+};
+CameraKillProbe* gCameraKillProbe = nullptr;
+
+void DestroyCameraAtEvent(Camera& camera, int cameraEvent, RenderNodeQueue&)
+{
+    CameraKillProbe& probe = *gCameraKillProbe;
+    probe.events.push_back(cameraEvent);
+    if (cameraEvent != probe.killAt)
+        return;
+    probe.callsAtKill = probe.device->GetCalls().size();
+    DestroyGameObjectHierarchy(*camera.GetGameObjectPtr());
+}
+} // namespace
+
+// A command buffer that destroys its camera takes the camera's loop and its context with it: the render stops
+// touching both at once, and the context (with its scene reference) goes when the render returns.
+TEST_F(RenderLoopCameraTest, ACameraDestroyedByACameraEventEndsTheRenderSafely)
+{
+    for (const int killAt : {int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
+                             int(kCameraEventBeforeImageEffects)})
+    {
+        ShaderTestDevice device;
+        ScopedLoopDeviceSlots slots(device);
+        device.Answer(kGfxSlotGetViewport, RectInt{0, 0, 64, 64});
+        CameraKillProbe probe;
+        probe.killAt = killAt;
+        probe.device = &device;
+        gCameraKillProbe = &probe;
+        SetCameraEventHandler(&DestroyCameraAtEvent);
+        Camera& camera = MakeCamera("doomed");
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        // The camera owns this loop: destroying the camera deletes it.
+        RenderLoop* loop = &GetCameraRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        if (killAt == kCameraEventBeforeImageEffects)
+            CameraRenderLoop::RunImageFilters(*loop, nullptr, false);
+        SetCameraEventHandler(nullptr);
+        gCameraKillProbe = nullptr;
+
+        ASSERT_FALSE(probe.events.empty()) << killAt;
+        EXPECT_EQ(killAt, probe.events.back()) << "no event after the camera is gone";
+        ASSERT_NE(0u, probe.callsAtKill) << killAt;
+        const std::vector<LoggingGfxDevice::Call>& calls = device.GetCalls();
+        for (size_t i = probe.callsAtKill; i < calls.size(); ++i)
+            EXPECT_EQ(0u, calls[i].text.rfind("SetWireframe(", 0)) << killAt << ": " << calls[i].text;
+        EXPECT_EQ(1, scene->GetRefCount()) << killAt << ": the context went with the render";
+        scene->Release();
+    }
+}
+
+namespace
+{
+// Every node drawn, in order, with the per-object values on the device when it was drawn.
+struct LoopStream
+{
+    GfxDevice* device = nullptr;
+    std::vector<std::string> draws;
+};
+LoopStream* gLoopStream = nullptr;
+
+void StreamDrawOne(const RenderNode*, int nodeIndex, const uint32_t*, int subMesh)
+{
+    const Vector4f fade = gLoopStream->device->GetBuiltinVector(kBuiltinVectorLODFade);
+    const Vector4f lightmap = gLoopStream->device->GetBuiltinVector(kBuiltinVectorLightmapST);
+    // A fade within the last one's sixteenth is not rewritten, so its exact magnitude depends on where a slice
+    // starts; its sixteenth does not.
+    gLoopStream->draws.push_back(std::to_string(nodeIndex) + ":" + std::to_string(subMesh) + " fade " +
+                                 std::to_string(fade.y) + " lightmap " + std::to_string(lightmap.x) + "," +
+                                 std::to_string(lightmap.z));
+}
+
+void StreamDrawBatch(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels, int subMesh)
+{
+    for (int i = 0; i < count; ++i)
+        StreamDrawOne(nodes, nodeIndices[i], channels, subMesh);
+}
+
+void ThrowingDraw(const RenderNode*, int, const uint32_t*, int)
+{
+    throw std::runtime_error("draw failed");
+}
+
+// Nodes of two opaque materials and a transparent one, with LOD fades, lightmaps and unbatchable nodes mixed so
+// that batches, value changes and slice boundaries fall everywhere.
+class RenderLoopStreamTest : public RenderLoopCameraTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopCameraTest::SetUp();
+        Shader* opaque = shaders.Add(Parsed("StreamTest/Opaque", {SketchSubShader({SketchPass("P")})}));
+        Shader* glass =
+            shaders.Add(Parsed("StreamTest/Glass", {SketchSubShader({SketchPass("P")}, {{"Queue", "Transparent"}})}));
+        for (int i = 0; i < 3; ++i)
+        {
+            materials[i] = VANTO_NEW(SharedMaterialData, kMemMaterialData)();
+            materials[i]->shader = i == 2 ? glass : opaque;
+            materials[i]->ownerInstanceID = 100 + i;
+        }
+        device.Answer(kGfxSlotGetViewport, RectInt{0, 0, 64, 64});
+    }
+
+    void TearDown() override
+    {
+        for (SharedMaterialData* material : materials)
+            material->Release();
+        RenderLoopCameraTest::TearDown();
+    }
+
+    SharedRendererScene* MakeScene(int nodeCount, int throwAt = -1)
+    {
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        RenderNodeQueue& queue = scene->nodeQueue;
+        static const float kFades[] = {0.0f, 0.0f, 0.5f, 0.51f, -0.25f, 0.0f, 0.9f};
+        for (int i = 0; i < nodeCount; ++i)
+        {
+            RenderNode& node = queue.GetNode(queue.AddNode());
+            const int slots = 1 + i % 3;
+            auto* entries = static_cast<RenderNodeMaterial*>(
+                queue.AllocateNodeData(static_cast<uint32_t>(sizeof(RenderNodeMaterial) * slots)));
+            for (int j = 0; j < slots; ++j)
+                entries[j] = {materials[(i + j) % 3], -1};
+            node.materials = entries;
+            node.materialCount = slots;
+            node.worldAABB = AABB(Vector3f(float(i % 5), 0.0f, float(i % 7) * 2.0f), Vector3f(1, 1, 1));
+            node.meshID = 1 + i % 4;
+            node.lodFade = kFades[i % std::size(kFades)];
+            node.batchFlags = i % 5 == 4 ? 0 : 1;
+            if (i % 4 == 1)
+            {
+                node.settings.lightmapIndex = 0;
+                node.settings.lightmapST = Vector4f(0.5f, 0.5f, float(i), 0.0f);
+            }
+            node.drawCallback = i == throwAt ? &ThrowingDraw : &StreamDrawOne;
+            node.batchedDrawCallback = &StreamDrawBatch;
+        }
+        return scene;
+    }
+
+    // Forgets the fixture's materials (the nodes hold no references on them) and drops the scene.
+    static void DropScene(SharedRendererScene* scene)
+    {
+        for (int i = 0; i < scene->nodeQueue.GetNodeCount(); ++i)
+            scene->nodeQueue.GetNode(i).materialCount = 0;
+        scene->Release();
+    }
+
+    std::vector<std::string> Render(Camera& camera, int nodeCount, int slices)
+    {
+        LoopStream stream;
+        stream.device = &device;
+        gLoopStream = &stream;
+        SharedRendererScene* scene = MakeScene(nodeCount);
+        SetRenderLoopSliceCountOverride(slices);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        SetRenderLoopSliceCountOverride(0);
+        const size_t objects = loop->context->opaqueObjects.size() + loop->context->transparentObjects.size();
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        EXPECT_EQ(1, scene->GetRefCount());
+        DropScene(scene);
+        gLoopStream = nullptr;
+        EXPECT_EQ(objects, stream.draws.size()) << "every object drawn once with " << slices << " slices";
+        return stream.draws;
+    }
+
+    ShaderTestDevice device;
+    ScopedLoopDeviceSlots slots{device};
+    Shaders shaders;
+    SharedMaterialData* materials[3] = {};
+};
+} // namespace
+
+TEST_F(RenderLoopStreamTest, SliceAndWorkerCountsDrawTheSameStream)
+{
+    Camera& camera = MakeCamera("stream");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    const int nodeCount = 41;
+    const std::vector<std::string> baseline = Render(camera, nodeCount, 1);
+    ASSERT_FALSE(baseline.empty());
+    for (int slices : {2, 3, 5, 16, 200})
+        EXPECT_EQ(baseline, Render(camera, nodeCount, slices)) << slices << " slices";
+    const bool ownsJobs = !HasJobQueue();
+    if (ownsJobs)
+        CreateWorkerJobQueue("Stream Jobs", "Stream Worker", 3);
+    for (int slices : {1, 3, 7})
+        EXPECT_EQ(baseline, Render(camera, nodeCount, slices)) << slices << " slices on workers";
+    if (ownsJobs)
+        DestroyJobSystem();
+    EXPECT_TRUE(Render(camera, 0, 3).empty());
+}
+
+// A draw that throws leaves through the loop: the slices' scratches and their context references go with it, the
+// sort is finished before its entries are freed, and wireframe comes back.
+TEST_F(RenderLoopStreamTest, AThrowingDrawLeavesNoContextBehind)
+{
+    Camera& camera = MakeCamera("throwing");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    device.Answer(kGfxSlotGetWireframe, true);
+    LoopStream stream;
+    stream.device = &device;
+    gLoopStream = &stream;
+    for (int slices : {1, 4})
+    {
+        SharedRendererScene* scene = MakeScene(20, 6);
+        SetRenderLoopSliceCountOverride(slices);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        device.ClearCalls();
+        EXPECT_THROW(CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0), std::runtime_error);
+        SetRenderLoopSliceCountOverride(0);
+        const std::vector<std::string> wireframe = device.CallTexts({kGfxSlotSetWireframe});
+        ASSERT_FALSE(wireframe.empty());
+        EXPECT_EQ("SetWireframe(true)", wireframe.back());
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        EXPECT_EQ(1, scene->GetRefCount()) << slices << " slices: the context is gone";
+        DropScene(scene);
+    }
+    gLoopStream = nullptr;
 }

@@ -174,6 +174,31 @@ TEST(RenderSortTest, AdversarialShapesStaySortedWithinTheBudget)
     }
 }
 
+// A comparator that is no order at all (keys of NaN distances answer false both ways, a broken one anything)
+// must still leave every entry inside the range, each once.
+TEST(RenderSortTest, AnInconsistentComparatorStaysInsideTheRange)
+{
+    std::mt19937 random(7);
+    for (int n : {0, 1, 2, 31, 32, 65, 66, 300, 2000})
+    {
+        for (int64_t budget : {int64_t(n), int64_t(0), int64_t(1)})
+        {
+            // Guards on both sides catch a write outside the range.
+            std::vector<SortEntry> entries = Ascending(n + 2);
+            entries.front() = {~0u, ~0u};
+            entries.back() = {~1u, ~1u};
+            auto coin = [&random](const SortEntry&, const SortEntry&) { return (random() & 1u) != 0; };
+            SortRenderEntries(entries.data() + 1, entries.data() + 1 + n, budget, coin);
+            EXPECT_EQ(~0u, entries.front().id) << n;
+            EXPECT_EQ(~1u, entries.back().id) << n;
+            std::vector<SortEntry> inside(entries.begin() + 1, entries.end() - 1);
+            for (SortEntry& entry : inside)
+                entry.id -= 1;
+            EXPECT_TRUE(IsPermutation(inside)) << n << " budget " << budget;
+        }
+    }
+}
+
 namespace
 {
 struct KeyLess
