@@ -10,7 +10,7 @@
 
 class GfxDevice;
 class Shader;
-struct SharedMaterialData;
+class SharedMaterialData;
 struct ShaderPassContext;
 namespace ShaderLab
 {
