@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Material.h"
@@ -86,6 +87,10 @@ class CameraRenderLoopPixelTest : public CameraTestBase
 protected:
     void TearDown() override
     {
+        // A game object goes with its components: freeing it alone would leave its renderer in the scene
+        // pointing at freed memory for the tests that follow.
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
         CameraTestBase::TearDown();
@@ -123,7 +128,7 @@ protected:
             material->SetColor(FastPropertyName("_Color"), {r, g, b, 1});
         Mesh* mesh = MakeQuadMesh(quad.colour);
         GameObject& gameObject = CreateGameObject("quad", {"Transform", "MeshFilter", "MeshRenderer"});
-        m_Objects.insert(m_Objects.begin(), &gameObject);
+        m_GameObjects.push_back(&gameObject);
         gameObject.QueryTransform()->SetPosition(quad.centre);
         gameObject.QueryTransform()->SetLocalScale(Vector3f(quad.half, quad.half, 1));
         static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
@@ -135,6 +140,7 @@ protected:
     }
 
     std::vector<Object*> m_Objects;
+    std::vector<GameObject*> m_GameObjects;
 };
 
 std::vector<uint32_t> ReadLoopPixels(GLESTestDevice& device)
