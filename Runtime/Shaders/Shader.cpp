@@ -1,5 +1,7 @@
 #include "Runtime/Shaders/Shader.h"
 
+#include <atomic>
+
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -42,12 +44,23 @@ Shader::Shader(MemLabelIdentifier label)
         ShaderLab::InitializeGlobalMaximumShaderLOD();
 }
 
+namespace
+{
+std::atomic<uint32_t> s_DestroyedShaderCount{0};
+}
+
 Shader::~Shader()
 {
+    s_DestroyedShaderCount.fetch_add(1, std::memory_order_relaxed);
     if (s_ErrorShader == this)
         s_ErrorShader = nullptr;
     if (s_ClearShader == this)
         s_ClearShader = nullptr;
+}
+
+uint32_t Shader::GetDestroyedCount()
+{
+    return s_DestroyedShaderCount.load(std::memory_order_relaxed);
 }
 
 const TypeRecord* Shader::GetType() const

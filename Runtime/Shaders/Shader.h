@@ -63,6 +63,8 @@ public:
 
     // The built-in error shader, loaded on first call; null when it cannot be loaded.
     static Shader* GetDefault();
+    // Counts shaders destroyed so far, so holders of raw shader pointers can tell cheaply when to re-check them.
+    static uint32_t GetDestroyedCount();
     // The built-in clear shader, loaded on first call.
     static Shader* GetClearShader();
     // How built-in shaders are loaded by resource name (the built-in resources set it at start-up).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <new>
 
 #include "Runtime/Camera/CameraRender.h"
@@ -276,12 +277,35 @@ void RenderUnlitObjects(RenderLoopContext& context, const dynamic_array<RenderOb
                                 reinterpret_cast<GfxDeviceAsyncCommandArg**>(scratches.data()), &arg, &sortFence);
 }
 
+// Scripts run by camera events may destroy a shader the lists point at; its objects are dropped before drawing.
+// Checked by identifier (a freed shader's pointer may be reused) and only when some shader went since the last check.
+void DropObjectsOfDestroyedShaders(RenderLoopContext& context)
+{
+    const uint32_t destroyed = Shader::GetDestroyedCount();
+    if (destroyed == context.shaderDestroyedCount)
+        return;
+    context.shaderDestroyedCount = destroyed;
+    for (dynamic_array<RenderObjectData>* objects : {&context.opaqueObjects, &context.transparentObjects})
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < objects->size(); ++i)
+        {
+            const RenderObjectData& object = (*objects)[i];
+            if (object.shader != nullptr && FindObjectInRegistry(object.shaderID) != object.shader)
+                continue;
+            (*objects)[kept++] = object;
+        }
+        objects->resize_uninitialized(kept);
+    }
+}
+
 // The forward loop proper (lights, shadows) replaces this; until then the unlit passes are drawn.
 void RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
                        bool clearTarget)
 {
     if (clearTarget)
         CameraClearTarget(*context.camera, false);
+    DropObjectsOfDestroyedShaders(context);
     RenderUnlitObjects(context, objects, opaque);
 }
 
@@ -400,6 +424,7 @@ void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& q
 {
     context.opaqueObjects.clear();
     context.transparentObjects.clear();
+    context.shaderDestroyedCount = Shader::GetDestroyedCount();
     const ReplacementShaderInfo& replacement = context.renderingParams.replacement;
     const Matrix4x4f& m = context.worldToCamera;
     const int nodeCount = queue.GetNodeCount();
@@ -442,6 +467,7 @@ void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& q
             const int subMesh = firstSubMesh + (subMeshCount == 0 || subMeshCount > j ? j : subMeshCount - 1);
             RenderObjectData object;
             object.shader = shader;
+            object.shaderID = shader != nullptr ? shader->GetInstanceID() : 0;
             object.materialID = material.ownerInstanceID;
             object.nodeIndex = static_cast<uint32_t>(i);
             object.queue = static_cast<int16_t>(renderQueue);

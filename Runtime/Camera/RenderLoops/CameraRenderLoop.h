@@ -42,6 +42,7 @@ void SetRenderLoopTarget(RenderLoop& loop, int index, RenderTexture* texture);
 struct RenderObjectData
 {
     Shader* shader;         // the replacement shader when one is active, else the material's
+    int32_t shaderID;       // its instance identifier: the pointer may dangle once a camera event destroys it
     int32_t materialID;     // the material's instance identifier
     uint32_t nodeIndex;     // in the context's node queue
     int16_t queue;          // render queue of this material on this node
@@ -74,6 +75,7 @@ struct RenderLoopContext : public ThreadSharedObject
     RenderNodeQueue* commandBufferQueue = nullptr;
     dynamic_array<RenderObjectData> opaqueObjects;
     dynamic_array<RenderObjectData> transparentObjects;
+    uint32_t shaderDestroyedCount = 0; // Shader::GetDestroyedCount() when the lists were last checked
     ReplacementShaderInfo noReplacement;
     RenderLoop* owner = nullptr;
 

@@ -492,6 +492,24 @@ protected:
     Shaders shaders;
     SharedMaterialData* materials[3] = {};
 };
+
+struct ShaderKillProbe
+{
+    Shaders* shaders = nullptr;
+    Shader* doomed = nullptr;
+    size_t drawsAtKill = 0;
+};
+ShaderKillProbe* gShaderKillProbe = nullptr;
+
+void DestroyShaderAfterOpaque(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    ShaderKillProbe& probe = *gShaderKillProbe;
+    if (cameraEvent != kCameraEventAfterImageEffectsOpaque || probe.doomed == nullptr)
+        return;
+    probe.drawsAtKill = gLoopStream->draws.size();
+    probe.shaders->Destroy(probe.doomed);
+    probe.doomed = nullptr;
+}
 } // namespace
 
 TEST_F(RenderLoopStreamTest, SliceAndWorkerCountsDrawTheSameStream)
@@ -543,4 +561,61 @@ TEST_F(RenderLoopStreamTest, AThrowingDrawLeavesNoContextBehind)
         DropScene(scene);
     }
     gLoopStream = nullptr;
+}
+
+// A script run by a camera event destroys a shader between list building and the transparent stage: the objects
+// drawn with it leave the lists before anything reads the freed shader, and the others are still drawn.
+TEST_F(RenderLoopStreamTest, AShaderDestroyedByACameraEventIsNotDrawnAfterwards)
+{
+    Camera& camera = MakeCamera("shader killer");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    for (const bool killGlass : {true, false})
+    {
+        Shader* doomed = materials[killGlass ? 2 : 0]->shader;
+        LoopStream stream;
+        stream.device = &device;
+        gLoopStream = &stream;
+        ShaderKillProbe probe{&shaders, doomed, 0};
+        gShaderKillProbe = &probe;
+        SetCameraEventHandler(&DestroyShaderAfterOpaque);
+        SharedRendererScene* scene = MakeScene(12);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        SetCameraEventHandler(nullptr);
+        gShaderKillProbe = nullptr;
+
+        EXPECT_EQ(nullptr, probe.doomed) << "the event ran";
+        const RenderLoopContext& context = *loop->context;
+        for (const auto* objects : {&context.opaqueObjects, &context.transparentObjects})
+            for (const RenderObjectData& object : *objects)
+                EXPECT_NE(doomed, object.shader) << "an entry still points at the destroyed shader";
+        // The glass objects are the only transparent ones: all or none of them are drawn after the kill.
+        const size_t transparentDrawn = stream.draws.size() - probe.drawsAtKill;
+        if (killGlass)
+        {
+            EXPECT_EQ(0u, transparentDrawn);
+            EXPECT_TRUE(context.transparentObjects.empty());
+            EXPECT_FALSE(context.opaqueObjects.empty());
+        }
+        else
+        {
+            EXPECT_NE(0u, transparentDrawn);
+            EXPECT_EQ(context.transparentObjects.size(), transparentDrawn);
+        }
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        DropScene(scene);
+        gLoopStream = nullptr;
+        // Restore the fixture's shader for the next case.
+        Shader* remade = killGlass
+                             ? shaders.Add(Parsed("StreamTest/Glass",
+                                                  {SketchSubShader({SketchPass("P")}, {{"Queue", "Transparent"}})}))
+                             : shaders.Add(Parsed("StreamTest/Opaque", {SketchSubShader({SketchPass("P")})}));
+        for (SharedMaterialData* material : materials)
+            if (material->shader == doomed)
+                material->shader = remade;
+    }
 }
