@@ -1517,8 +1517,13 @@ void GfxDeviceClient::EndGeometryJob(unsigned jobHandle)
             m_RealDevice->FinishGeometryJobEntry(index);
         return;
     }
-    GfxStream::Writer writer = Begin(kGfxCmd_EndGeometryJob);
-    writer.Item(index);
+    {
+        GfxStream::Writer writer = Begin(kGfxCmd_EndGeometryJob);
+        writer.Item(index);
+    }
+    // The caller frees what the job reads and draws what it wrote once this returns: wait for the worker to
+    // have finished the job.
+    WaitOnCPUFence(InsertCPUFence());
 }
 
 void GfxDeviceClient::EndGeometryJobFrame()

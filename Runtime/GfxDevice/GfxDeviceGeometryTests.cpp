@@ -2,9 +2,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
@@ -863,6 +865,35 @@ TEST_F(GfxDeviceGeometry, AppendedGeometryAdvancesByItsLayoutsStrideAndRebasesIn
 }
 
 // ---- Through the client ----
+
+void SlowFillGeometryJob(void* data)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    FillGeometryJob(data);
+}
+
+// Behind the threaded client the job runs on the worker's side; ending its handle must still wait for it, since
+// the caller frees the job's inputs right after.
+TEST_F(GfxDeviceGeometry, EndingAHandleBehindTheThreadedClientWaitsForItsJob)
+{
+    GeometryMemoryDevice real;
+    GfxDeviceClient client(true, 0, 1 << 20);
+    client.AttachRealDevice(&real, false);
+    GfxBuffer* vertices = client.CreateVertexBuffer();
+    std::vector<uint8_t> zeros(64, 0);
+    client.UpdateBuffer(vertices, 0, 0, zeros.size(), zeros.data(), false);
+    std::atomic<int> runs{0};
+    FillJob job;
+    job.value = 5;
+    job.runs = &runs;
+    const GeometryJobInstruction instruction{
+        client.AllocateGeometryJobHandle(), &job.output, vertices, 0, 8, nullptr, 0, 0};
+    client.ScheduleGeometryJobs(SlowFillGeometryJob, &instruction, 1);
+    client.EndGeometryJob(instruction.handle);
+    EXPECT_EQ(1, runs.load());
+    client.DeleteBuffer(vertices);
+    client.Finish();
+}
 
 TEST_F(GfxDeviceGeometry, TheClientEndsOnlyItsOwnLiveHandlesAndTheRealDeviceUnmaps)
 {
