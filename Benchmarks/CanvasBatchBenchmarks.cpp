@@ -28,6 +28,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasClassesForTests.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasModule.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -73,17 +74,7 @@ struct CanvasBenchScene
 {
     explicit CanvasBenchScene(int elements)
     {
-        EnsureGameObjectClassesInitialized();
-        if (TransformChangeDispatch::Get() == nullptr)
-            TransformChangeDispatch::InitializeClass();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        RectTransform::InitializeClass();
-        Camera::InitializeClass();
-        UI::Canvas::InitializeClass();
-        UI::CanvasRenderer::InitializeClass();
-        UI::CanvasGroup::InitializeClass();
-        handler.ResolveCallbacks();
+        InitializeCanvasClassesForTests();
         screen.SetScreenSize(1920, 1080);
         SetScreenManager(&screen);
         SetGfxDevice(&device);

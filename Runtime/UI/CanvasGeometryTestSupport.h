@@ -27,6 +27,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasClassesForTests.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasModule.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -87,17 +88,7 @@ class CanvasGeometryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        if (TransformChangeDispatch::Get() == nullptr)
-            TransformChangeDispatch::InitializeClass();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        RectTransform::InitializeClass();
-        Camera::InitializeClass();
-        UI::Canvas::InitializeClass();
-        UI::CanvasRenderer::InitializeClass();
-        UI::CanvasGroup::InitializeClass();
-        handler.ResolveCallbacks();
+        InitializeCanvasClassesForTests();
         m_Screen.SetScreenSize(800, 600);
         SetScreenManager(&m_Screen);
         m_Swap.Install(m_Device);
