@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Image/Image.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -346,6 +347,19 @@ TEST_F(TextureArrayTest, StoredSizesTheDataCannotHoldAreNeverUploaded)
         EXPECT_FALSE(read.IsUploaded());
     }
     EXPECT_TRUE(m_Device.uploads.empty());
+
+    // 2^30 × 2^30 float texels: a level size that wraps 64 bits must not read as one the block holds.
+    {
+        dynamic_array<uint8_t> changed = bytes;
+        const int32_t side = 1 << 30, floatFormat = kTexFormatRGBAFloat;
+        std::memcpy(changed.data() + 4, &side, 4);
+        std::memcpy(changed.data() + 8, &side, 4);
+        std::memcpy(changed.data() + 16, &floatFormat, 4);
+        Texture2DArray& read = Make<Texture2DArray>();
+        ReadArrayTexture<StreamReader>(read, changed);
+        Image destination(4, 4, kTexFormatRGBA32);
+        EXPECT_FALSE(read.ExtractImage(destination, 0, false, 0));
+    }
 
     // A format of no bytes and 2^30 slices of the full 4 × 4 chain: no rebuild walks the slices.
     const int32_t slices = 1 << 30, noBytesFormat = 0, mipCount = 3;

@@ -92,6 +92,17 @@ constexpr TextureFormatLayout kPixelLayouts[kOwnLayoutCount] = {
     Float(12, kNone, kFloatRed, kFloatGreen, kFloatBlue),                                                 // 23
 };
 
+// Sides come from files: a size past 64 bits reads as the largest size, which no block holds.
+uint64_t SaturatingMultiply(uint64_t a, uint64_t b)
+{
+    return b != 0 && a > std::numeric_limits<uint64_t>::max() / b ? std::numeric_limits<uint64_t>::max() : a * b;
+}
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b)
+{
+    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
+}
+
 uint64_t BlockCount(int size, int edge)
 {
     return (static_cast<uint64_t>(size) + static_cast<uint64_t>(edge) - 1) / static_cast<uint64_t>(edge);
@@ -102,7 +113,8 @@ uint64_t PaddedBits(int width, int height, int minWidth, int minHeight, int bits
 {
     const uint64_t w = static_cast<uint64_t>(std::max(width, minWidth));
     const uint64_t h = static_cast<uint64_t>(std::max(height, minHeight));
-    return (w * h * static_cast<uint64_t>(bitsPerPixel) + 7) / 8;
+    const uint64_t bits = SaturatingMultiply(w * h, static_cast<uint64_t>(bitsPerPixel));
+    return bits == std::numeric_limits<uint64_t>::max() ? bits : bits / 8 + (bits % 8 != 0 ? 1 : 0);
 }
 
 // floor(log2) of the nibble values 0..15; -1 for 0.
@@ -330,8 +342,8 @@ uint64_t CalculateImageSize(int width, int height, int format)
     }
     if (const int edge = GetASTCBlockEdge(format); edge != 0)
         return BlockCount(width, edge) * BlockCount(height, edge) * 16;
-    return static_cast<uint64_t>(height) * static_cast<uint64_t>(width) *
-           static_cast<uint64_t>(GetBytesPerPixelOfFormat(format));
+    return SaturatingMultiply(static_cast<uint64_t>(height) * static_cast<uint64_t>(width),
+                              static_cast<uint64_t>(GetBytesPerPixelOfFormat(format)));
 }
 
 uint64_t CalculateWholeBlockImageSize(int width, int height, int format)
@@ -357,7 +369,8 @@ uint64_t CalculateMipChainSize(int width, int height, int format, int levelCount
     {
         // Shifts past the width of int leave nothing but the 1-pixel floor.
         const int shift = std::min(level, 31);
-        total += CalculateImageSize(std::max(width >> shift, 1), std::max(height >> shift, 1), format);
+        total =
+            SaturatingAdd(total, CalculateImageSize(std::max(width >> shift, 1), std::max(height >> shift, 1), format));
     }
     return total;
 }

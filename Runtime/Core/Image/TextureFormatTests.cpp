@@ -293,6 +293,16 @@ TEST(TextureFormat, ImageSizeExamples)
 // their decoders and GL read whole 4×4 blocks (32 bytes for 6×6). The two agree for every side that is
 // a multiple of 4 or at most 4, so power-of-two mip chains hold whole blocks at every level; a level with
 // another side needs its whole blocks, which the size understates.
+TEST(TextureFormat, SizesPastSixtyFourBitsSaturateInsteadOfWrapping)
+{
+    constexpr uint64_t kLargest = std::numeric_limits<uint64_t>::max();
+    constexpr int kSide = 1 << 30;
+    EXPECT_EQ(CalculateImageSize(kSide, kSide, kTexFormatRGBAFloat), kLargest);
+    EXPECT_EQ(CalculateImageSize(INT_MAX, INT_MAX, kTexFormatEAC_RG), kLargest);
+    EXPECT_EQ(CalculateMipChainSize(kSide, kSide, kTexFormatRGBAFloat, 1), kLargest);
+    EXPECT_EQ(CalculateMipChainSize(INT_MAX, INT_MAX, kTexFormatRGBA32, 2), kLargest);
+}
+
 TEST(TextureFormat, FourBitETCSizesAndWholeBlocks)
 {
     EXPECT_EQ(CalculateImageSize(6, 6, kTexFormatETC_RGB4), 18u);
