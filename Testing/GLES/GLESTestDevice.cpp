@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Shims/OS/GLContext.h"
 
@@ -71,6 +72,9 @@ GLESTestDevice::~GLESTestDevice()
     if (m_Context.Valid())
     {
         m_Context.MakeCurrent();
+        // A test that installed this device as the real one must not leave the pointer to freed memory.
+        if (GetUncheckedRealGfxDevice() == m_Device)
+            SetRealGfxDevice(nullptr);
         DestroyGfxDevice();
         SetGLESDeviceFactory(m_SavedFactory);
         SetGLESShellOperations(m_SavedShell);
