@@ -7,6 +7,8 @@
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -42,6 +44,8 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
+        // Textures take an identifier from the device they are made with: this test's own.
+        m_DeviceSwap.Install(m_Device);
         LightTestBase::SetUp();
     }
     void TearDown() override
@@ -49,6 +53,7 @@ protected:
         LightTestBase::TearDown();
         for (Object* texture : m_Textures)
             DestroyAndFreeObject(texture);
+        m_DeviceSwap.Restore();
     }
 
     int32_t MakeTexture2D(int width, int height)
@@ -69,6 +74,8 @@ protected:
     }
 
     std::vector<Object*> m_Textures;
+    NullGfxDevice m_Device;
+    GfxDeviceTestSwap m_DeviceSwap;
 };
 
 TEST_F(SharedLightDataTest, CookiesOfTheWrongKindOrShapeAreDropped)
