@@ -330,11 +330,19 @@ Light::Light(MemLabelIdentifier label) : Behaviour(label)
 
 Light::~Light()
 {
-    if (m_LightData != nullptr)
-    {
+    ReleaseLightData();
+}
+
+// Jobs still holding the record go on reading its command buffers: they are released here only when the light
+// is the last holder, else with the record when the last job lets it go.
+void Light::ReleaseLightData()
+{
+    if (m_LightData == nullptr)
+        return;
+    if (m_LightData->GetRefCount() == 1)
         m_LightData->ReleaseCommandBuffers();
-        m_LightData->Release();
-    }
+    m_LightData->Release();
+    m_LightData = nullptr;
 }
 
 const TypeRecord* Light::GetType() const
@@ -385,13 +393,7 @@ void Light::AwakeFromLoad(int32_t awakeMode)
 void Light::CleanupBeforeDestroy()
 {
     Behaviour::CleanupBeforeDestroy();
-    if (m_LightData != nullptr)
-    {
-        // The buffers go with the light even while render jobs still hold the record.
-        m_LightData->ReleaseCommandBuffers();
-        m_LightData->Release();
-        m_LightData = nullptr;
-    }
+    ReleaseLightData();
 }
 
 void Light::RecomputeTransform()
@@ -409,8 +411,8 @@ void Light::AddToManager()
     RecomputeTransform();
     if (LightManager* manager = GetLightManagerPtr())
         manager->AddLight(*this);
-    UpdateHalo();
-    UpdateFlare();
+    // Transform changes are not followed while the light is off: what was derived from the old place goes.
+    Refresh();
 }
 
 void Light::RemoveFromManager()

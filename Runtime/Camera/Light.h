@@ -238,6 +238,8 @@ protected:
 
 private:
     void RecomputeTransform();
+    // Lets the light's reference on its record go (once).
+    void ReleaseLightData();
     bool IsEnabledOnActiveObject() const;
 
     ListNode<Light> m_ListNode{this};

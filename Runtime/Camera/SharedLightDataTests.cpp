@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Camera/LightTestSupport.h"
@@ -266,6 +268,109 @@ TEST_F(SharedLightDataTest, CommandBuffersAreReleasedWithTheLightEvenWhileAJobHo
     EXPECT_EQ(2, destroyed);
     EXPECT_EQ(0, held->m_CommandBuffers.GetCount(0));
     held->Release();
+}
+
+// Readers on threads of their own, each holding a reference on `record`, check that what they read stays what
+// it was (settings, position and both event lists) while `onMain` runs; each lets its reference go at the end.
+int CountChangesSeenByRecordReaders(SharedLightData& record, float range, const Vector3f& position,
+                                    void (*onMain)(Light&), Light& light)
+{
+    constexpr int kReaders = 2;
+    for (int i = 0; i < kReaders; ++i)
+        record.AddRef();
+    std::atomic<bool> mainDone{false};
+    std::atomic<int> started{0};
+    std::atomic<int> changes{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i)
+        readers.emplace_back(
+            [&]
+            {
+                auto check = [&]
+                {
+                    bool same = record.m_Range == range && record.GetWorldPosition() == position &&
+                                record.m_CommandBuffers.GetCount(0) == 1 && record.m_CommandBuffers.GetCount(1) == 1;
+                    for (int event = 0; same && event < 2; ++event)
+                        same = record.m_CommandBuffers.GetBuffers(event)[0]->GetRefCount() >= 1;
+                    if (!same)
+                        changes.fetch_add(1);
+                };
+                started.fetch_add(1);
+                while (!mainDone.load())
+                    check();
+                check();
+                record.Release();
+            });
+    while (started.load() < kReaders)
+        std::this_thread::yield();
+    onMain(light);
+    mainDone.store(true);
+    for (std::thread& reader : readers)
+        reader.join();
+    return changes.load();
+}
+
+// Jobs that took their references on a light's record keep reading that record, buffers included, while the
+// light changes, moves and is destroyed; the buffers go when the last holder lets the record go.
+TEST_F(SharedLightDataTest, ALightChangedAndDestroyedWhileJobsHoldItsRecordLeavesTheRecordWhole)
+{
+    int destroyed = 0;
+    Light& light = MakeLight("Held", kLightSpot, Vector3f(1.0f, 2.0f, 3.0f));
+    light.SetRange(7.0f);
+    SharedLightTestBuffer* buffer = MakeSharedLightTestBuffer(&destroyed);
+    light.GetLightData().m_CommandBuffers.Add(0, *buffer);
+    light.GetLightData().m_CommandBuffers.Add(1, *buffer);
+    buffer->Release();
+
+    EXPECT_EQ(0, CountChangesSeenByRecordReaders(
+                     light.GetLightData(), 7.0f, Vector3f(1.0f, 2.0f, 3.0f),
+                     [](Light& changed)
+                     {
+                         for (int i = 0; i < 200; ++i)
+                         {
+                             changed.SetRange(20.0f + static_cast<float>(i));
+                             changed.SetColor(ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f));
+                             Place(changed, Vector3f(static_cast<float>(i), 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f));
+                         }
+                     },
+                     light));
+    EXPECT_EQ(0, destroyed);
+    // Now the record the light still has when it is destroyed.
+    EXPECT_EQ(0, CountChangesSeenByRecordReaders(
+                     light.GetLightData(), 219.0f, Vector3f(199.0f, 0.0f, 0.0f),
+                     [](Light& gone) { DestroyGameObjectHierarchy(gone.GetGameObject()); }, light));
+    EXPECT_EQ(1, destroyed); // the last holder released the record and its buffers
+}
+
+// A light switched off does not follow its transform; switched on again, what the lighting uploads (the
+// direction of a directional light, a spot light's position and axis) is that of where it is now.
+TEST_F(SharedLightDataTest, ALightMovedWhileDisabledLightsFromItsNewPlaceWhenEnabled)
+{
+    for (int32_t type : {kLightDirectional, kLightSpot, kLightPoint})
+    {
+        Light& light = MakeLight("Moved while off", type, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f));
+        light.SetEnabled(false);
+        Place(light, Vector3f(4.0f, 5.0f, 6.0f), Vector3f(1.0f, 0.0f, 0.0f));
+        light.SetEnabled(true);
+        const SharedLightData& data = light.GetLightData();
+        const LightRenderConstants& constants = data.m_RenderConstants;
+        if (type == kLightDirectional)
+        {
+            EXPECT_NEAR(1.0f, constants.position.x, 1e-5f);
+            EXPECT_NEAR(0.0f, constants.position.z, 1e-5f);
+            EXPECT_EQ(0.0f, constants.position.w);
+        }
+        else
+        {
+            EXPECT_NEAR(4.0f, constants.position.x, 1e-5f) << type;
+            EXPECT_NEAR(6.0f, constants.position.z, 1e-5f) << type;
+        }
+        if (type == kLightSpot)
+        {
+            EXPECT_NEAR(1.0f, constants.spotDirection.x, 1e-5f);
+            EXPECT_NEAR(0.0f, constants.spotDirection.z, 1e-5f);
+        }
+    }
 }
 
 TEST_F(SharedLightDataTest, TheLightUnitsPropertyIdsAreResolvedOnce)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -385,4 +386,70 @@ TEST(SceneNodeCullingTest, TheSceneCullJobMatchesTheFiltersChainedByHand)
         EXPECT_EQ(expected, ListOf(list.indices, list.count));
         EXPECT_GT(count, 100);
     }
+}
+
+namespace
+{
+// The scene's custom callback: counts what reaches it beyond the layer distances, then keeps even indices.
+struct SceneNodeCullingFilterProbe
+{
+    const SceneCullingParameters* parameters = nullptr;
+    std::atomic<int> beyondDistance{0};
+};
+
+void KeepEvenSceneNodes(const RendererSceneEntry* entries, const AABB* bounds, int* visible, int& count, void* userData)
+{
+    auto& probe = *static_cast<SceneNodeCullingFilterProbe*>(userData);
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int node = visible[i];
+        if (!IsWithinLayerCullDistance(bounds[node], entries[node].layer, *probe.parameters))
+            probe.beyondDistance.fetch_add(1);
+        if (node % 2 == 0)
+            visible[kept++] = node;
+    }
+    count = kept;
+}
+} // namespace
+
+// Whatever the number of workers and the distance mode, the cull keeps what the filters keep in their order
+// (basic, planes, layer distance, then the scene's callback), in node order.
+TEST(SceneNodeCullingTest, TheSceneCullIsTheSameForAnyNumberOfWorkers)
+{
+    CullingTestScene scene(6000, 77u);
+    for (int workers : {0, 1, 2, 7})
+        for (int32_t mode : {SceneCullingParameters::kLayerCullSpherical, SceneCullingParameters::kLayerCullPlanar})
+        {
+            CullingTestWorkers pool(workers);
+            SceneCullingParameters parameters;
+            const Plane planes[2] = {Plane(Vector3f(1, 0, 0), 40.0f), Plane(Vector3f(0, 0, 1), 70.0f)};
+            SetCullingPlanes(parameters, parameters, 0xFFFF7FFEu, planes, 2);
+            parameters.layerCullMode = mode;
+            parameters.layerCullNormal = Vector3f(0, -1, 0);
+            for (int layer = 0; layer < SceneCullingParameters::kLayerCount; ++layer)
+                parameters.layerFarCullDistances[layer] = static_cast<float>(layer % 4) * 25.0f;
+            parameters.sources[kRendererSourceDynamicScene] = {scene.entries.data(), scene.bounds.data(), 6000};
+            std::vector<int> storage(6000);
+            SceneCullOutput output;
+            output.lists[kRendererSourceDynamicScene] = {storage.data(), 0, 6000};
+            parameters.sceneCullOutput = &output;
+            SceneNodeCullingFilterProbe probe;
+            probe.parameters = &parameters;
+            parameters.cullFilter = &KeepEvenSceneNodes;
+            parameters.cullFilterUserData = &probe;
+            JobFence fence = ScheduleSceneCullingJobs(parameters, JobFence());
+            SyncFence(fence);
+
+            std::vector<int> expected;
+            for (int i = 0; i < 6000; ++i)
+                if (i % 2 == 0 && IsNodeVisibleBasic(scene.entries[i], parameters) &&
+                    IntersectAABBPlaneBlocks(scene.bounds[i], parameters.optimizedPlanes, parameters.planeBlockCount) &&
+                    IsWithinLayerCullDistance(scene.bounds[i], scene.entries[i].layer, parameters))
+                    expected.push_back(i);
+            const VisibleIndices& list = output.lists[kRendererSourceDynamicScene];
+            EXPECT_EQ(expected, ListOf(list.indices, list.count)) << workers << " workers, mode " << mode;
+            EXPECT_EQ(0, probe.beyondDistance.load()) << workers << " workers, mode " << mode;
+            EXPECT_GT(expected.size(), 200u);
+        }
 }
