@@ -222,7 +222,8 @@ void SharedLightData::Validate()
 {
     if (const Texture* cookie = GetCookie())
     {
-        const bool cube = cookie->GetDimension() == kTexDimCube;
+        // The class, not the shape: a cube-shaped render texture is no point light's cookie.
+        const bool cube = cookie->GetType() == &TypeOf::Cubemap;
         if (cube != (m_Type == kLightPoint))
             m_Cookie = 0;
         else if (m_Type == kLightSpot && cookie->GetDataWidth() != cookie->GetDataHeight())

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Testing/LogCapture.h"
@@ -75,6 +76,19 @@ protected:
         return cube->GetInstanceID();
     }
 
+    // A render texture of cube shape: cube-shaped, yet not a cube map.
+    int32_t MakeCubeRenderTexture(int size)
+    {
+        auto* texture =
+            static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemTest)(kMemTest)));
+        texture->Reset();
+        texture->SetWidth(size);
+        texture->SetHeight(size);
+        texture->SetDimension(kTexDimCube);
+        m_Textures.push_back(texture);
+        return texture->GetInstanceID();
+    }
+
     std::vector<Object*> m_Textures;
     NullGfxDevice m_Device;
     GfxDeviceTestSwap m_DeviceSwap;
@@ -85,6 +99,7 @@ TEST_F(SharedLightDataTest, CookiesOfTheWrongKindOrShapeAreDropped)
     const int32_t square = MakeTexture2D(64, 64);
     const int32_t wide = MakeTexture2D(256, 128);
     const int32_t cube = MakeCubemap(32);
+    const int32_t cubeTarget = MakeCubeRenderTexture(32);
     struct Case
     {
         int32_t type;
@@ -93,10 +108,16 @@ TEST_F(SharedLightDataTest, CookiesOfTheWrongKindOrShapeAreDropped)
         bool message;
     };
     const Case cases[] = {
-        {kLightPoint, square, false, false},     {kLightPoint, cube, true, false},
-        {kLightSpot, cube, false, false},        {kLightSpot, wide, false, true},
-        {kLightSpot, square, true, false},       {kLightDirectional, wide, true, false},
+        {kLightPoint, square, false, false},
+        {kLightPoint, cube, true, false},
+        {kLightSpot, cube, false, false},
+        {kLightSpot, wide, false, true},
+        {kLightSpot, square, true, false},
+        {kLightDirectional, wide, true, false},
         {kLightDirectional, cube, false, false},
+        // Only a cube map is a point light's cookie; a cube-shaped render texture is not one.
+        {kLightPoint, cubeTarget, false, false},
+        {kLightSpot, cubeTarget, true, false},
     };
     for (const Case& test : cases)
     {
