@@ -9,9 +9,13 @@
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
@@ -68,7 +72,104 @@ float LightHaloStrength()
     const RenderSettings* settings = GetRenderSettingsPtr();
     return settings != nullptr ? settings->GetHaloStrength() : 0.5f;
 }
+
+LightShaderPropertyIds s_LightShaderPropertyIds;
+// The lightmap code's own set of the same names.
+struct LightmapShaderPropertyIds
+{
+    int32_t lightmapHDR = -1;
+    int32_t dynamicLightmapHDR = -1;
+    int32_t shadowMapTexture = -1;
+} s_LightmapShaderPropertyIds;
+
+// Runs during static construction, before the engine starts: the ids are queued and written when the name
+// table is initialised, and the renderer kinds start without node hooks.
+struct LightUnitStaticInitializer
+{
+    LightUnitStaticInitializer()
+    {
+        ShaderPropertyNameTable& names = GetShaderPropertyNameTable();
+        LightShaderPropertyIds& ids = s_LightShaderPropertyIds;
+        names.Init(&ids.lightTextureB0, "_LightTextureB0");
+        names.Init(&ids.lightTexture0, "_LightTexture0");
+        names.Init(&ids.shadowMapTexture, "_ShadowMapTexture");
+        names.Init(&ids.haloFalloff, "_HaloFalloff");
+        names.Init(&ids.lightPos, "_LightPos");
+        names.Init(&ids.lightDir, "_LightDir");
+        names.Init(&ids.lightColor, "_LightColor");
+        names.Init(&ids.lightAsQuad, "_LightAsQuad");
+        names.Init(&ids.lightmapHDR, "vanto_Lightmap_HDR");
+        names.Init(&ids.dynamicLightmapHDR, "vanto_DynamicLightmap_HDR");
+        LightmapShaderPropertyIds& lightmap = s_LightmapShaderPropertyIds;
+        names.Init(&lightmap.lightmapHDR, "vanto_Lightmap_HDR");
+        names.Init(&lightmap.dynamicLightmapHDR, "vanto_DynamicLightmap_HDR");
+        names.Init(&lightmap.shadowMapTexture, "_ShadowMapTexture");
+        ClearRenderNodeBuilders();
+    }
+} s_LightUnitStaticInitializer;
 } // namespace
+
+const LightShaderPropertyIds& GetLightShaderPropertyIds()
+{
+    return s_LightShaderPropertyIds;
+}
+
+CommandBufferEventLists::CommandBufferEventLists()
+    : m_Lists{
+          dynamic_array<ThreadSharedObject*>(kMemDynamicArray), dynamic_array<ThreadSharedObject*>(kMemDynamicArray),
+          dynamic_array<ThreadSharedObject*>(kMemDynamicArray), dynamic_array<ThreadSharedObject*>(kMemDynamicArray)}
+{
+}
+
+void CommandBufferEventLists::CopyFrom(const CommandBufferEventLists& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (int event = 0; event < kEventCount; ++event)
+        for (ThreadSharedObject* buffer : other.m_Lists[event])
+        {
+            buffer->AddRef();
+            m_Lists[event].push_back(buffer);
+        }
+}
+
+bool CommandBufferEventLists::Add(int event, ThreadSharedObject& buffer)
+{
+    if (event < 0 || event >= kEventCount)
+        return false;
+    buffer.AddRef();
+    m_Lists[event].push_back(&buffer);
+    return true;
+}
+
+void CommandBufferEventLists::Clear()
+{
+    for (dynamic_array<ThreadSharedObject*>& list : m_Lists)
+    {
+        for (ThreadSharedObject* buffer : list)
+            buffer->Release();
+        list.clear();
+    }
+}
+
+int CommandBufferEventLists::GetCount(int event) const
+{
+    return event >= 0 && event < kEventCount ? static_cast<int>(m_Lists[event].size()) : 0;
+}
+
+ThreadSharedObject* const* CommandBufferEventLists::GetBuffers(int event) const
+{
+    return event >= 0 && event < kEventCount ? m_Lists[event].data() : nullptr;
+}
+
+int32_t GetEffectiveShadowResolution(const SharedLightData& data)
+{
+    if (data.m_Shadows.m_Resolution != -1)
+        return data.m_Shadows.m_Resolution;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().shadowResolution : 0;
+}
 
 float ComputeAreaLightRange(float intensity, const Vector2f& areaSize)
 {
@@ -87,6 +188,7 @@ SharedLightData::SharedLightData(MemLabelIdentifier label, const SharedLightData
       m_Shadows(source.m_Shadows), m_RenderConstants(source.m_RenderConstants), m_LinearColor(source.m_LinearColor),
       m_AreaRange(source.m_AreaRange), m_LightToWorld(source.m_LightToWorld), m_WorldToLight(source.m_WorldToLight)
 {
+    m_CommandBuffers.CopyFrom(source.m_CommandBuffers);
 }
 
 void SharedLightData::Reset()
@@ -116,16 +218,17 @@ Texture* SharedLightData::GetCookie() const
     return cookie != nullptr && cookie->IsDerivedFrom(&TypeOf::Texture) ? static_cast<Texture*>(cookie) : nullptr;
 }
 
-void SharedLightData::CheckConsistency()
+void SharedLightData::Validate()
 {
     if (const Texture* cookie = GetCookie())
     {
-        const bool cube = cookie->GetDimension() == kTexDimCube;
+        // The class, not the shape: a cube-shaped render texture is no point light's cookie.
+        const bool cube = cookie->GetType() == &TypeOf::Cubemap;
         if (cube != (m_Type == kLightPoint))
             m_Cookie = 0;
         else if (m_Type == kLightSpot && cookie->GetDataWidth() != cookie->GetDataHeight())
         {
-            ErrorString("Spotlight cookies must be square (width and height must be equal)");
+            ErrorStringObject("Spotlight cookies must be square (width and height must be equal)", m_Owner);
             m_Cookie = 0;
         }
     }
@@ -206,6 +309,21 @@ void SharedLightData::SetTransform(const Matrix4x4f& lightToWorld, const Matrix4
     m_WorldToLight = worldToLight;
 }
 
+void SharedLightData::UpdateTransform(const Transform& transform)
+{
+    SetTransform(transform.GetLocalToWorldMatrixNoScale(), transform.GetWorldToLocalMatrixNoScale());
+}
+
+void SharedLightData::ReleaseCommandBuffers()
+{
+    m_CommandBuffers.Clear();
+}
+
+void Light::Precalc(SharedLightData& data)
+{
+    data.Precalc();
+}
+
 Light::Light(MemLabelIdentifier label) : Behaviour(label)
 {
     m_LightData = VANTO_NEW(SharedLightData, label)(label);
@@ -213,8 +331,19 @@ Light::Light(MemLabelIdentifier label) : Behaviour(label)
 
 Light::~Light()
 {
-    if (m_LightData != nullptr)
-        m_LightData->Release();
+    ReleaseLightData();
+}
+
+// Jobs still holding the record go on reading its command buffers: they are released here only when the light
+// is the last holder, else with the record when the last job lets it go.
+void Light::ReleaseLightData()
+{
+    if (m_LightData == nullptr)
+        return;
+    if (m_LightData->GetRefCount() == 1)
+        m_LightData->ReleaseCommandBuffers();
+    m_LightData->Release();
+    m_LightData = nullptr;
 }
 
 const TypeRecord* Light::GetType() const
@@ -243,7 +372,7 @@ void Light::CheckConsistency()
 {
     Behaviour::CheckConsistency();
     UnshareLightData();
-    m_LightData->CheckConsistency();
+    m_LightData->Validate();
 }
 
 bool Light::IsEnabledOnActiveObject() const
@@ -265,11 +394,7 @@ void Light::AwakeFromLoad(int32_t awakeMode)
 void Light::CleanupBeforeDestroy()
 {
     Behaviour::CleanupBeforeDestroy();
-    if (m_LightData != nullptr)
-    {
-        m_LightData->Release();
-        m_LightData = nullptr;
-    }
+    ReleaseLightData();
 }
 
 void Light::RecomputeTransform()
@@ -278,7 +403,7 @@ void Light::RecomputeTransform()
     const Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
     if (transform == nullptr)
         return;
-    m_LightData->SetTransform(transform->GetLocalToWorldMatrixNoScale(), transform->GetWorldToLocalMatrixNoScale());
+    m_LightData->UpdateTransform(*transform);
 }
 
 void Light::AddToManager()
@@ -287,8 +412,8 @@ void Light::AddToManager()
     RecomputeTransform();
     if (LightManager* manager = GetLightManagerPtr())
         manager->AddLight(*this);
-    UpdateHalo();
-    UpdateFlare();
+    // Transform changes are not followed while the light is off: what was derived from the old place goes.
+    Refresh();
 }
 
 void Light::RemoveFromManager()
@@ -319,7 +444,7 @@ void Light::TransformChanged()
 void Light::Refresh()
 {
     UnshareLightData();
-    m_LightData->Precalc();
+    Precalc(*m_LightData);
     UpdateHalo();
     UpdateFlare();
 }
@@ -396,7 +521,7 @@ void Light::SetLightmapping(int32_t mode)
 {
     UnshareLightData();
     m_LightData->m_Lightmapping = mode;
-    m_LightData->CheckConsistency();
+    m_LightData->Validate();
 }
 
 void Light::SetBakedIndex(int32_t index)
@@ -409,7 +534,7 @@ void Light::SetCookie(int32_t textureInstanceID)
 {
     UnshareLightData();
     m_LightData->m_Cookie = textureInstanceID;
-    m_LightData->CheckConsistency();
+    m_LightData->Validate();
     Refresh();
 }
 

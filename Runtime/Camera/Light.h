@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector2f.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Objects/ListNode.h"
 
 class Texture;
+class Transform;
 
 enum LightType : int32_t
 {
@@ -63,6 +65,31 @@ struct LightRenderConstants
     float intensity = 1.0f;
 };
 
+// The command buffers attached to a light, per light event (0 before its shadow map is drawn, 1 after it,
+// 2 and 3 for the screen-space shadow steps). Each entry holds one reference on its buffer.
+class CommandBufferEventLists
+{
+public:
+    static constexpr int kEventCount = 4;
+
+    CommandBufferEventLists();
+    ~CommandBufferEventLists() { Clear(); }
+    CommandBufferEventLists(const CommandBufferEventLists&) = delete;
+    CommandBufferEventLists& operator=(const CommandBufferEventLists&) = delete;
+
+    // The other record's buffers, each with a reference of this one's; what this one held is released first.
+    void CopyFrom(const CommandBufferEventLists& other);
+    // Takes a reference on the buffer; an event outside 0..3 is refused (false).
+    bool Add(int event, ThreadSharedObject& buffer);
+    // Releases every buffer of every event.
+    void Clear();
+    int GetCount(int event) const;
+    ThreadSharedObject* const* GetBuffers(int event) const;
+
+private:
+    dynamic_array<ThreadSharedObject*> m_Lists[kEventCount];
+};
+
 // A light's settings, shared by reference count with the culling and the render jobs that read them.
 // The light writes only a record nobody else holds (copy on write), so a reader keeps the values it
 // started with for as long as it holds its reference.
@@ -75,20 +102,25 @@ public:
 
     // The defaults of a new light; the baked index and the cookie are left as they are.
     void Reset();
-    // Drops a cookie of the wrong kind and clamps every value into its range.
-    void CheckConsistency();
+    // Drops a cookie of the wrong kind (a non-square spot cookie with an error naming the light) and clamps
+    // every value into its range.
+    void Validate();
     // Recomputes the derived values (cookie flag, linear colour, spot terms, render constants, area range).
     void Precalc();
     void ComputeRenderConstants();
     // Light-to-world and world-to-light without scale.
     void SetTransform(const Matrix4x4f& lightToWorld, const Matrix4x4f& worldToLight);
+    // The same, taken from the light's transform.
+    void UpdateTransform(const Transform& transform);
+    // Releases every command buffer attached to any of the light's events.
+    void ReleaseCommandBuffers();
 
     Vector3f GetWorldPosition() const { return m_LightToWorld.GetPosition(); }
     Vector3f GetForwardAxis() const { return m_LightToWorld.GetAxisZ(); }
     Texture* GetCookie() const;
     bool IsBaked() const { return m_BakedIndex >= 0; }
 
-    int32_t m_Owner = 0;
+    int32_t m_Owner = 0; // the owning light's instance identifier
     ColorRGBAf m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     uint32_t m_CullingMask = 0xFFFFFFFFu;
     int32_t m_Type = kLightPoint;
@@ -109,12 +141,32 @@ public:
     LightRenderConstants m_RenderConstants;
     ColorRGBAf m_LinearColor{1.0f, 1.0f, 1.0f, 1.0f};
     float m_AreaRange = 7.0533681f;
+    CommandBufferEventLists m_CommandBuffers;
     Matrix4x4f m_LightToWorld = Matrix4x4f::identity;
     Matrix4x4f m_WorldToLight = Matrix4x4f::identity;
 };
 
 // Area range of an area light: sqrt(intensity / 0.005 − 1) × half its larger side.
 float ComputeAreaLightRange(float intensity, const Vector2f& areaSize);
+
+// The light's own shadow-map resolution, or the current quality level's when it asks for that (-1).
+int32_t GetEffectiveShadowResolution(const SharedLightData& data);
+
+// The shader property ids the lighting code sets, made once with the other statics.
+struct LightShaderPropertyIds
+{
+    int32_t lightTextureB0 = -1;     // "_LightTextureB0"
+    int32_t lightTexture0 = -1;      // "_LightTexture0"
+    int32_t shadowMapTexture = -1;   // "_ShadowMapTexture"
+    int32_t haloFalloff = -1;        // "_HaloFalloff"
+    int32_t lightPos = -1;           // "_LightPos"
+    int32_t lightDir = -1;           // "_LightDir"
+    int32_t lightColor = -1;         // "_LightColor"
+    int32_t lightAsQuad = -1;        // "_LightAsQuad"
+    int32_t lightmapHDR = -1;        // "vanto_Lightmap_HDR"
+    int32_t dynamicLightmapHDR = -1; // "vanto_DynamicLightmap_HDR"
+};
+const LightShaderPropertyIds& GetLightShaderPropertyIds();
 
 // The component that lights the scene. While enabled on an active game object it is listed by the light
 // manager and owns its halo entry and flare slot. Main thread only; its settings record is what other
@@ -131,6 +183,8 @@ public:
     void Reset() override;
     void CheckConsistency() override;
     void AwakeFromLoad(int32_t awakeMode) override;
+    // Recomputes the record's derived values and the shader values the forward lighting uploads.
+    static void Precalc(SharedLightData& data);
     void CleanupBeforeDestroy() override;
     VANTO_DECLARE_TRANSFERS;
 
@@ -184,6 +238,8 @@ protected:
 
 private:
     void RecomputeTransform();
+    // Lets the light's reference on its record go (once).
+    void ReleaseLightData();
     bool IsEnabledOnActiveObject() const;
 
     ListNode<Light> m_ListNode{this};

@@ -100,6 +100,8 @@ public:
     // Refreshes first when a dirty byte is set.
     const AABB& GetWorldAABB();
     const AABB& GetLocalAABB();
+    // Without the refresh, for culling jobs that run after the scene brought every bound up to date.
+    const AABB& PeekLocalAABB() const { return m_LocalAABB; }
     void RefreshTransformInfoIfDirty();
 
     // which: 0 static, 1 dynamic. -1 is "none"; beyond 65535 is refused with an error and stored as none.

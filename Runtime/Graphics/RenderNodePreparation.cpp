@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/RenderNodePreparation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -31,63 +32,28 @@ uint32_t RenderNodeKindAt(const RenderNodePreparationBlock& block)
     return renderer != nullptr ? renderer->GetKind() % kRenderNodeBuilderSlots : 0;
 }
 
-// The end of the run of renderers of the cursor's kind.
+// The end of the run of renderers of the cursor's kind, compared on the whole kind field.
 int RenderNodeRunEnd(const RenderNodePreparationBlock& block)
 {
-    const uint32_t kind = RenderNodeKindAt(block);
+    const BaseRenderer* first = block.GetRendererAtCursor();
+    const uint32_t kind = first != nullptr ? first->GetKind() : 0;
     int end = block.positionCursor + 1;
     while (end < block.runEnd)
     {
         const BaseRenderer* renderer = block.entries[block.indices[end]].renderer;
-        if (renderer == nullptr || renderer->GetKind() % kRenderNodeBuilderSlots != kind)
+        if ((renderer != nullptr ? renderer->GetKind() : 0) != kind)
             break;
         ++end;
     }
     return end;
 }
 
-void DefaultRenderNodeJob(RenderNodePreparationBlock& block)
+// The merging thread reads the cursor: the position moves on between full barriers.
+void PublishCursorPosition(RenderNodePreparationBlock& block, int position)
 {
-    const int end = RenderNodeRunEnd(block);
-    for (; block.positionCursor < end; ++block.positionCursor)
-        if ((block.GetEntryAtCursor().flags & RendererSceneEntry::kRemovalPending) == 0)
-            DeferRenderNode(block);
-}
-
-// The renderer's own fill, into a node made fresh first. A refused page leaves the node without its data: it is
-// dropped with what it holds, and the block stops.
-void DefaultRenderNodeMainThread(RenderNodePreparationBlock& block)
-{
-    const int end = RenderNodeRunEnd(block);
-    const bool shadowCasters = (block.GetFlags() & kRenderNodePrepareShadowCasters) != 0;
-    for (; block.positionCursor < end && !block.pageRefused; ++block.positionCursor)
-    {
-        BaseRenderer* renderer = block.GetRendererAtCursor();
-        if (renderer == nullptr || (shadowCasters && renderer->GetCastShadows() == 0))
-            continue;
-        if (block.allocator.data == nullptr)
-        {
-            block.pageRefused = true;
-            break;
-        }
-        new (&block.nodes[block.outputCursor]) RenderNode();
-        RenderNodeCullEntry entry;
-        entry.renderer = renderer;
-        entry.lodFade = 0.0f; // no level-of-detail groups carry fade data here
-        entry.nodeIndex = static_cast<uint32_t>(block.outputCursor);
-        entry.scratch = &block.allocator;
-        const int written = renderer->FillRenderNode(*block.queue, entry);
-        if (block.allocator.data == nullptr)
-        {
-            if (written != -1)
-                block.queue->ReleaseNodeReferences(written);
-            block.pageRefused = true;
-            break;
-        }
-        if (written != -1)
-            block.outputCursor = written + 1;
-    }
-    block.positionCursor = std::max(block.positionCursor, end);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    block.positionCursor = position;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 } // namespace
 
@@ -117,6 +83,57 @@ void* RenderNodePreparationBlock::GetKindContext(uint32_t kind) const
 void DeferRenderNode(RenderNodePreparationBlock& block)
 {
     block.deferred.push_back({block.listIndex, block.positionCursor});
+}
+
+void DefaultCollectNodes(CollectionCursor& cursor)
+{
+    const int end = RenderNodeRunEnd(cursor);
+    for (; cursor.positionCursor < end; ++cursor.positionCursor)
+        if ((cursor.GetEntryAtCursor().flags & RendererSceneEntry::kRemovalPending) == 0)
+            DeferRenderNode(cursor);
+}
+
+// A refused page leaves the node without its data: it is dropped with what it holds, and the block stops.
+void DefaultAddNodes(CollectionCursor& cursor)
+{
+    const int end = RenderNodeRunEnd(cursor);
+    const bool shadowCasters = (cursor.GetFlags() & kRenderNodePrepareShadowCasters) != 0;
+    while (cursor.positionCursor < end && !cursor.pageRefused)
+    {
+        BaseRenderer* renderer = cursor.GetRendererAtCursor();
+        if (renderer != nullptr && (!shadowCasters || renderer->GetCastShadows() != 0))
+        {
+            if (cursor.allocator.data == nullptr)
+            {
+                cursor.pageRefused = true;
+                break;
+            }
+            new (&cursor.nodes[cursor.outputCursor]) RenderNode();
+            RenderNodeCullEntry entry;
+            entry.renderer = renderer;
+            entry.lodFade = 0.0f; // no level-of-detail group carries fade data in this system
+            entry.nodeIndex = static_cast<uint32_t>(cursor.outputCursor);
+            entry.scratch = &cursor.allocator;
+            const int written = renderer->FillRenderNode(*cursor.queue, entry);
+            if (cursor.allocator.data == nullptr)
+            {
+                if (written != -1)
+                    cursor.queue->ReleaseNodeReferences(written);
+                cursor.pageRefused = true;
+                break;
+            }
+            if (written != -1)
+                cursor.outputCursor = written + 1;
+        }
+        PublishCursorPosition(cursor, cursor.positionCursor + 1);
+    }
+    PublishCursorPosition(cursor, std::max(cursor.positionCursor, end));
+}
+
+void ClearRenderNodeBuilders()
+{
+    for (RenderNodeBuilderEntry& entry : s_RenderNodeBuilders)
+        entry = RenderNodeBuilderEntry();
 }
 
 void RegisterRenderNodeBuilders(uint32_t kind, RenderNodeBuilderFunction mainThread, RenderNodeBuilderFunction job,
@@ -174,7 +191,7 @@ void RenderNodeBlockJob(void* userData, unsigned index)
     for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
     {
         const RenderNodeBuilderEntry& entry = s_RenderNodeBuilders[kind];
-        table[kind] = entry.mainThread != nullptr && entry.job != nullptr ? entry.job : &DefaultRenderNodeJob;
+        table[kind] = entry.mainThread != nullptr && entry.job != nullptr ? entry.job : &DefaultCollectNodes;
     }
     const int blockEnd = block.firstPosition + block.count;
     int listStart = 0;
@@ -277,8 +294,8 @@ bool EndBuildRenderNodes(RenderNodePreparation* preparation)
     RenderNodeQueue& queue = *preparation->queue;
     RenderNodeBuilderFunction table[kRenderNodeBuilderSlots];
     for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
-        table[kind] = s_RenderNodeBuilders[kind].mainThread != nullptr ? s_RenderNodeBuilders[kind].mainThread
-                                                                       : &DefaultRenderNodeMainThread;
+        table[kind] =
+            s_RenderNodeBuilders[kind].mainThread != nullptr ? s_RenderNodeBuilders[kind].mainThread : &DefaultAddNodes;
     int prepared = queue.GetPreparedCount();
     for (int b = 0; b < preparation->blockCount; ++b)
     {

@@ -64,6 +64,16 @@ struct RenderNodePreparationBlock
 };
 
 void DeferRenderNode(RenderNodePreparationBlock& block);
+// The block as a per-kind hook sees it while the visible renderers are collected and turned into nodes.
+using CollectionCursor = RenderNodePreparationBlock;
+
+// The hooks of a kind that registered none, over the run of entries of the cursor's kind (the low six bits of
+// the renderer's flags) from the cursor on; both stop at the first entry of another kind.
+// Collection (on a worker): every entry not pending removal is deferred to the main thread.
+void DefaultCollectNodes(CollectionCursor& cursor);
+// Adding (main thread): each renderer fills its node, except that a shadow-caster preparation skips renderers
+// that cast no shadows. The cursor's position and next free node index are published with full barriers.
+void DefaultAddNodes(CollectionCursor& cursor);
 
 // Prepares `count`-limited runs: see RenderNodePreparationBlock.
 using RenderNodeBuilderFunction = void (*)(RenderNodePreparationBlock& block);
@@ -74,6 +84,9 @@ using RenderNodeDestroyContextFunction = void (*)(void* context);
 void RegisterRenderNodeBuilders(uint32_t kind, RenderNodeBuilderFunction mainThread, RenderNodeBuilderFunction job,
                                 RenderNodeCreateContextFunction createContext,
                                 RenderNodeDestroyContextFunction destroyContext);
+
+// Every kind back to the default hooks.
+void ClearRenderNodeBuilders();
 
 // Counts, sizes the queue, creates the kinds' contexts and schedules the block jobs; null when nothing is
 // visible (the queue keeps what it has).

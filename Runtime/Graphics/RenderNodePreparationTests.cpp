@@ -172,3 +172,67 @@ TEST_F(RenderNodePreparationTest, ARefusedPageDropsTheRestOfItsBlockWithOneError
         EXPECT_NE(nullptr, node.materials) << "node " << i << " points into a missing page";
     }
 }
+
+// The default collection hook defers every entry of its kind not pending removal and stops at another kind,
+// even one that shares the kind's hook slot.
+TEST_F(RenderNodePreparationTest, TheDefaultCollectionStopsAtAnotherKind)
+{
+    CullingTestRenderer three(3, 0), threeAgain(3, 1), five(5, 2), nineteen(19, 3);
+    struct Case
+    {
+        std::vector<BaseRenderer*> renderers;
+        std::vector<uint8_t> flags;
+        int start;
+        int stop;
+        std::vector<int> deferred;
+    };
+    const Case cases[] = {
+        {{&three, &threeAgain, &five}, {0, 0, 0}, 0, 2, {0, 1}},
+        {{&three, &threeAgain, &five}, {0, RendererSceneEntry::kRemovalPending, 0}, 0, 2, {0}},
+        {{&three, &nineteen, &three}, {0, 0, 0}, 0, 1, {0}},
+        {{&five, &three, &three}, {0, 0, 0}, 1, 3, {1, 2}},
+    };
+    for (const Case& test : cases)
+    {
+        std::vector<RendererSceneEntry> entries;
+        std::vector<int> indices;
+        for (size_t i = 0; i < test.renderers.size(); ++i)
+        {
+            RendererSceneEntry entry;
+            entry.renderer = test.renderers[i];
+            entry.flags = test.flags[i];
+            entries.push_back(entry);
+            indices.push_back(static_cast<int>(i));
+        }
+        RenderNodePreparationBlock cursor;
+        cursor.entries = entries.data();
+        cursor.indices = indices.data();
+        cursor.listIndex = 1;
+        cursor.positionCursor = test.start;
+        cursor.runEnd = static_cast<int>(entries.size());
+        DefaultCollectNodes(cursor);
+        EXPECT_EQ(test.stop, cursor.positionCursor);
+        std::vector<int> deferred;
+        for (const RenderNodePreparationBlock::Deferred& d : cursor.deferred)
+        {
+            EXPECT_EQ(1, d.listIndex);
+            deferred.push_back(d.position);
+        }
+        EXPECT_EQ(test.deferred, deferred);
+    }
+}
+
+TEST_F(RenderNodePreparationTest, ClearingTheHooksBringsBackTheDefaults)
+{
+    RenderNodeTestInput input(600, 12u);
+    for (auto& renderer : input.scene.renderers)
+        renderer->refuseFill = false;
+    RegisterRenderNodeBuilders(5, &RenderNodeTestMainPrepare, &RenderNodeTestJobPrepare, nullptr, nullptr);
+    ClearRenderNodeBuilders();
+    RenderNodeQueue queue;
+    BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+    std::vector<int> expected;
+    for (int index : input.visible)
+        expected.push_back(index);
+    EXPECT_EQ(expected, NodeIds(queue));
+}

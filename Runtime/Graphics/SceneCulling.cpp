@@ -8,6 +8,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Graphics/SceneNodeCulling.h"
 
 namespace
 {
@@ -30,42 +31,6 @@ struct SceneCullJobData
     int blockCount;
 };
 
-bool IsSceneCullCandidate(const SceneCullingParameters& parameters, const RendererSceneEntry& entry)
-{
-    if (entry.renderer == nullptr || (entry.flags & RendererSceneEntry::kRemovalPending) != 0)
-        return false;
-    if (entry.layer < 0 || entry.layer >= SceneCullingParameters::kLayerCount ||
-        (parameters.cullingMask & (1u << entry.layer)) == 0)
-        return false;
-    if (entry.lodGroupIndex != 0 && parameters.lodData != nullptr && entry.lodTable < parameters.lodDataCount)
-    {
-        const LODDataRecord& record = parameters.lodData[entry.lodTable];
-        if (record.activeLODMasks != nullptr && entry.lodGroupIndex < record.groupCount &&
-            (record.activeLODMasks[entry.lodGroupIndex] & entry.lodMask) == 0)
-            return false;
-    }
-    return true;
-}
-
-bool PassesLayerDistance(const SceneCullingParameters& parameters, int layer, const AABB& bounds)
-{
-    const float distance = parameters.layerFarCullDistances[layer];
-    if (parameters.layerCullMode == SceneCullingParameters::kLayerCullSpherical)
-    {
-        if (distance == 0.0f)
-            return true;
-        return SqrMagnitude(bounds.m_Center - parameters.lodPosition) <= distance * distance;
-    }
-    if (parameters.layerCullMode == SceneCullingParameters::kLayerCullPlanar)
-    {
-        const Vector3f& n = parameters.layerCullNormal;
-        const float radius =
-            std::abs(n.x) * bounds.m_Extent.x + std::abs(n.y) * bounds.m_Extent.y + std::abs(n.z) * bounds.m_Extent.z;
-        return Dot(n, bounds.m_Center) + distance + radius >= 0.0f;
-    }
-    return true;
-}
-
 void SceneCullBlockJob(void* userData, unsigned index)
 {
     auto& data = *static_cast<SceneCullJobData*>(userData);
@@ -73,19 +38,12 @@ void SceneCullBlockJob(void* userData, unsigned index)
     const SceneCullingParameters& parameters = data.parameters;
     const RendererSource& source = parameters.sources[block.source];
     int* out = parameters.sceneCullOutput->lists[block.source].indices + block.first;
-    int survivors = 0;
-    for (int i = block.first, end = block.first + block.count; i < end; ++i)
-    {
-        const RendererSceneEntry& entry = source.entries[i];
-        if (!IsSceneCullCandidate(parameters, entry))
-            continue;
-        const AABB& bounds = source.bounds[i];
-        if (!IntersectAABBPlaneBlocks(bounds, parameters.optimizedPlanes, parameters.planeBlockCount))
-            continue;
-        if (!PassesLayerDistance(parameters, entry.layer, bounds))
-            continue;
-        out[survivors++] = i;
-    }
+    int survivors = CullNodesBasic(parameters, source.entries, block.first, block.first + block.count, out);
+    if (parameters.useOcclusionCulling != 0 && parameters.occlusionData != nullptr)
+        CullNodeListByOcclusion(parameters, source.bounds, out, survivors);
+    else
+        CullNodeListByPlanes(source.bounds, parameters.optimizedPlanes, parameters.planeBlockCount, out, survivors);
+    CullNodeListByLayerDistance(parameters, source.entries, source.bounds, out, survivors);
     if (parameters.cullFilter != nullptr)
         parameters.cullFilter(source.entries, source.bounds, out, survivors, parameters.cullFilterUserData);
     block.survivors = survivors;
@@ -115,9 +73,9 @@ void SceneCullCombineJob(void* userData)
 bool IsRendererVisibleToCull(const SceneCullingParameters& parameters, const RendererSceneEntry& entry,
                              const AABB& bounds)
 {
-    return IsSceneCullCandidate(parameters, entry) &&
+    return IsNodeVisibleBasic(entry, parameters) &&
            IntersectAABBPlaneBlocks(bounds, parameters.optimizedPlanes, parameters.planeBlockCount) &&
-           PassesLayerDistance(parameters, entry.layer, bounds);
+           IsWithinLayerCullDistance(bounds, entry.layer, parameters);
 }
 
 JobFence ScheduleSceneCullingJobs(const SceneCullingParameters& parameters, const JobFence& dependency)
