@@ -433,6 +433,18 @@ void DrawSkyboxSphere(Material& material)
     }
 }
 
+Matrix4x4f CalculateSkyboxProjectionMatrix(const Camera& camera)
+{
+    const float nearClip = camera.GetNear() * kSkyNearScale;
+    Matrix4x4f projection =
+        camera.GetOrthographic() ? Matrix4x4f::identity : camera.GetSkyboxProjectionMatrix(nearClip);
+    // The far plane at infinity: the sky lands just in front of the far end of the depth range.
+    projection.Get(2, 2) = std::bit_cast<float>(0xBF7FFFEFu);
+    projection.Get(3, 2) = -1.0f;
+    projection.Get(2, 3) = nearClip * -1.999999f;
+    return projection;
+}
+
 void RenderSkybox(Material* material, Camera& camera)
 {
     if (material == nullptr)
@@ -446,14 +458,7 @@ void RenderSkybox(Material* material, Camera& camera)
         device.SetWorldMatrix(SkyWorldMatrix(position, farClip * kSkyStereoScale));
     else
     {
-        const float nearClip = camera.GetNear() * kSkyNearScale;
-        Matrix4x4f projection =
-            camera.GetOrthographic() ? Matrix4x4f::identity : camera.GetSkyboxProjectionMatrix(nearClip);
-        // The far plane at infinity: the sky lands just in front of the far end of the depth range.
-        projection.Get(2, 2) = std::bit_cast<float>(0xBF7FFFEFu);
-        projection.Get(3, 2) = -1.0f;
-        projection.Get(2, 3) = nearClip * -1.999999f;
-        device.SetProjectionMatrix(projection);
+        device.SetProjectionMatrix(CalculateSkyboxProjectionMatrix(camera));
         device.UpdateViewProjectionMatrix();
         device.SetWorldMatrix(SkyWorldMatrix(position, farClip * kSkyDistanceScale));
     }

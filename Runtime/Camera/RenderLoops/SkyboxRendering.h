@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Camera;
@@ -41,6 +42,9 @@ extern const float kCubemapFaceBases[6][9];
 // a six-pass material without forward-base passes as a cube, one face per pass; any other as a sphere.
 // A null material draws nothing.
 void RenderSkybox(Material* material, Camera& camera);
+// The projection the sky is drawn with: the camera's with its near plane at 1/100 (a square 90-degree one around
+// an orthographic camera), its far plane pushed to infinity.
+Matrix4x4f CalculateSkyboxProjectionMatrix(const Camera& camera);
 // The sun as the main light ("_WorldSpaceLightPos0", "_LightColor0"), no vertex lights, no ambient probe.
 void SetupSkyboxLighting(GfxDevice& device);
 // With the current matrices and state: face `face` with pass `face` of the material's active sub-shader.
