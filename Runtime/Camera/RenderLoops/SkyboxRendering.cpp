@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "Runtime/Camera/ForwardLights.h"
@@ -161,13 +162,22 @@ VertexFormat& GetSkyboxSphereVertexFormat()
     return GetVertexFormatCache().GetOrCreate(layout);
 }
 
-ShaderPassContext& SkyPassContext()
+// The default pass context; before it exists (tools, tests) a context of the caller's own.
+class SkyPassContext
 {
-    if (gShaderPassContext != nullptr)
-        return *gShaderPassContext;
-    static ShaderPassContext s_Fallback;
-    return s_Fallback;
-}
+public:
+    ShaderPassContext& Get()
+    {
+        if (gShaderPassContext != nullptr)
+            return *gShaderPassContext;
+        if (!m_Own.has_value())
+            m_Own.emplace();
+        return *m_Own;
+    }
+
+private:
+    std::optional<ShaderPassContext> m_Own;
+};
 
 ShaderLab::SubShader* ActiveSubShader(const Material& material)
 {
@@ -380,7 +390,8 @@ void SetupSkyboxLighting(GfxDevice& device)
     }
     device.SetBuiltinVector(kSkyLightColorVector, color);
 
-    SetupVertexLitLights(device, 0, nullptr, SkyPassContext());
+    SkyPassContext context;
+    SetupVertexLitLights(device, 0, nullptr, context.Get());
 
     // Sky shaders see no ambient probe: the constants of a zeroed probe are all zero.
     BuiltinPropertySetter setter(device);
@@ -402,7 +413,8 @@ void DrawSkyboxCubeFace(Material& material, int face)
     ShaderLab::Pass& pass = *subShader->GetPass(face);
     if (pass.GetType() != kSerializedPassNormal)
         return;
-    const uint32_t* channels = material.ApplyPass(pass, SkyPassContext(), material.GetShader(), face);
+    SkyPassContext context;
+    const uint32_t* channels = material.ApplyPass(pass, context.Get(), material.GetShader(), face);
     if (channels == nullptr)
         return;
     DrawSkyGeometry(device, channels, buffer, kSkyCubeStride, GetSkyboxCubeVertexFormat(),
@@ -417,6 +429,7 @@ void DrawSkyboxSphere(Material& material)
     ShaderLab::SubShader* subShader = ActiveSubShader(material);
     if (buffer == nullptr || subShader == nullptr)
         return;
+    SkyPassContext context;
     for (int i = 0; i < subShader->GetPassCount(); ++i)
     {
         ShaderLab::Pass& pass = *subShader->GetPass(i);
@@ -426,7 +439,7 @@ void DrawSkyboxSphere(Material& material)
             continue;
         if (pass.GetType() != kSerializedPassNormal)
             continue;
-        const uint32_t* channels = material.ApplyPass(pass, SkyPassContext(), material.GetShader(), i);
+        const uint32_t* channels = material.ApplyPass(pass, context.Get(), material.GetShader(), i);
         if (channels == nullptr)
             continue;
         DrawSkyGeometry(device, channels, buffer, kSkySphereStride, GetSkyboxSphereVertexFormat(), 0, vertexCount);
