@@ -29,9 +29,16 @@ void Skybox_set_material(ScriptingObject* self, ScriptingObject* value)
                                                                                       : nullptr);
 }
 
+// Without a camera or a sky for it nothing happens: no matrices, no depth clear.
 void GL_ClearWithSkybox(bool clearDepth, ScriptingObject* cameraObject)
 {
-    Camera& camera = *RequireNativeObject<Camera>(cameraObject);
+    Object* native = ScriptingObjectToNativePtr(cameraObject);
+    if (native == nullptr || !native->IsDerivedFrom(&TypeOf::Camera))
+        return;
+    Camera& camera = *static_cast<Camera*>(native);
+    Material* material = GetCameraSkyboxMaterial(camera);
+    if (material == nullptr)
+        return;
     GfxDevice& device = GetGfxDevice();
     device.SetProjectionMatrix(camera.GetProjectionMatrix());
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
@@ -40,7 +47,7 @@ void GL_ClearWithSkybox(bool clearDepth, ScriptingObject* cameraObject)
         const ColorRGBAf black(0, 0, 0, 0);
         device.Clear(kSkyClearDepthStencil, &black, 1.0f, 0);
     }
-    RenderSkybox(GetCameraSkyboxMaterial(camera), camera);
+    RenderSkybox(material, camera);
 }
 
 const InternalCallEntry kSkyboxCalls[] = {

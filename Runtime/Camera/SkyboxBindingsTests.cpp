@@ -142,7 +142,9 @@ TEST_F(SkyboxBindingsTest, MaterialPropertyReachesTheComponent)
     auto* clear =
         SkyNative<void(bool, ScriptingObject*)>("VantoEngine.GL::ClearWithSkybox(System.Boolean,VantoEngine.Camera)");
     ASSERT_NE(nullptr, clear);
-    EXPECT_EQ("System.NullReferenceException: ", Raised([&] { clear(true, nullptr); }));
+    // The sky clear of no camera, or of something that is not one, does nothing.
+    EXPECT_EQ("nothing raised", Raised([&] { clear(true, nullptr); }));
+    EXPECT_EQ("nothing raised", Raised([&] { clear(true, GetOrCreateScriptingWrapper(material)); }));
 }
 
 // The sky clear loads the camera's matrices and draws its sky; with the flag it first clears depth, so a sky
@@ -190,7 +192,8 @@ TEST_F(SkyboxBindingsTest, ClearWithSkyboxDrawsTheCamerasSkyAfterClearingDepthWh
 
         Camera& camera = MakeCamera("sky");
         camera.SetAspect(1.0f);
-        AddSkyboxTo(camera).SetMaterial(material);
+        Skybox& skybox = AddSkyboxTo(camera);
+        skybox.SetMaterial(material);
         auto* clear = SkyNative<void(bool, ScriptingObject*)>(
             "VantoEngine.GL::ClearWithSkybox(System.Boolean,VantoEngine.Camera)");
         ASSERT_NE(nullptr, clear);
@@ -209,6 +212,19 @@ TEST_F(SkyboxBindingsTest, ClearWithSkyboxDrawsTheCamerasSkyAfterClearingDepthWh
                 EXPECT_EQ(camera.GetWorldToCameraMatrix()[i], gfx.GetViewMatrix()[i]) << i;
                 EXPECT_EQ(camera.GetProjectionMatrix()[i], gfx.GetProjectionMatrix()[i]) << i;
             }
+        }
+
+        // A camera with no sky of its own and none in the render settings: no matrices, no clear, no draw.
+        skybox.SetEnabled(false);
+        gfx.SetViewMatrix(Matrix4x4f::identity);
+        gfx.SetProjectionMatrix(Matrix4x4f::identity);
+        gfx.GetFrameStats().ResetCounters();
+        clear(true, GetOrCreateScriptingWrapper(&camera));
+        EXPECT_EQ(0, gfx.GetFrameStats().draws.calls);
+        for (int i = 0; i < 16; ++i)
+        {
+            EXPECT_EQ(Matrix4x4f::identity[i], gfx.GetViewMatrix()[i]) << i;
+            EXPECT_EQ(Matrix4x4f::identity[i], gfx.GetProjectionMatrix()[i]) << i;
         }
         for (size_t i = m_Objects.size(); i-- > 0;)
             DestroyAndFreeObject(m_Objects[i]);

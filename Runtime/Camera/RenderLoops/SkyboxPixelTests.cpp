@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraRender.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Material.h"
@@ -106,12 +109,14 @@ class SkyboxPixelTest : public CameraTestBase
 {
 protected:
     // Everything the test made goes while the device still exists.
-    void Release()
+    // Without `releaseSkyBuffers` the sky's buffers are left for the device's own end to take.
+    void Release(bool releaseSkyBuffers = true)
     {
         for (size_t i = m_Objects.size(); i-- > 0;)
             DestroyAndFreeObject(m_Objects[i]);
         m_Objects.clear();
-        ReleaseSkyboxBuffers();
+        if (releaseSkyBuffers)
+            ReleaseSkyboxBuffers();
         m_Builtins.reset();
         if (m_OwnsContext)
             ShaderPassContext::DestroyGlobal();
@@ -128,9 +133,9 @@ protected:
             ShaderPassContext::CreateGlobal();
     }
 
-    void StopDevice()
+    void StopDevice(bool releaseSkyBuffers = true)
     {
-        Release();
+        Release(releaseSkyBuffers);
         m_Swap.Restore();
     }
 
@@ -398,5 +403,217 @@ TEST_F(SkyboxPixelTest, TheRenderLoopDrawsTheCamerasOwnSkyBetweenTheSkyEvents)
     EXPECT_EQ(0, device.Device().GetFrameStats().draws.calls);
     for (int cameraEvent : s_SkyEvents)
         EXPECT_TRUE(cameraEvent != kCameraEventBeforeSkybox && cameraEvent != kCameraEventAfterSkybox);
+    StopDevice();
+}
+
+// A device that ends without the sky's buffers being released takes them with it; the next device, often made
+// at the same address, draws the cube and the sphere from buffers of its own.
+TEST_F(SkyboxPixelTest, ANewDeviceDrawsTheSkyFromBuffersOfItsOwn)
+{
+    Camera& camera = MakeCamera("sky");
+    camera.SetAspect(1.0f);
+    const int sphereVertices = SphereVertexCount();
+    for (int round = 0; round < 3; ++round)
+    {
+        GLESTestDevice device(3);
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        StartDevice(device);
+        Material* cube = MakeSixSidedMaterial();
+        const AuthoredShader& authored = FindSkyAuthoredShader("Skybox-Gradient");
+        Material* sphere = Keep(Material::CreateMaterial(Keep(BakeSkyShader(authored.description, authored.glsl)), 0));
+        sphere->SetColor(FastPropertyName("_SkyColor"), ColorRGBAf(0.2f, 0.4f, 0.8f, 1));
+
+        Look(camera, kSkyFaces[2].look, kSkyFaces[2].up);
+        PrepareTarget(device, camera);
+        RenderSkybox(cube, camera);
+        const uint8_t* right = kSkyFaces[2].colour;
+        EXPECT_EQ(SkyPixel(right[0], right[1], right[2]), device.ReadPixel(32, 32)) << "round " << round;
+        EXPECT_EQ(36, device.Device().GetFrameStats().draws.vertices) << "round " << round;
+
+        Look(camera, Vector3f(0, 1, 0), Vector3f(0, 0, 1));
+        PrepareTarget(device, camera);
+        RenderSkybox(sphere, camera);
+        EXPECT_EQ(sphereVertices, device.Device().GetFrameStats().draws.vertices) << "round " << round;
+        const uint32_t up = device.ReadPixel(32, 32);
+        EXPECT_NEAR(0.2f * 255.0f, SkyChannel(up, 0), 2.0) << "round " << round;
+        EXPECT_NEAR(0.8f * 255.0f, SkyChannel(up, 2), 2.0) << "round " << round;
+        StopDevice(false);
+    }
+}
+
+// Materials the sky cannot use as meant: no passes draw nothing; faces without textures show the grey default.
+TEST_F(SkyboxPixelTest, NoPassesDrawNothingAndMissingFaceTexturesShowTheDefault)
+{
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    StartDevice(device);
+    Camera& camera = MakeCamera("sky");
+    camera.SetAspect(1.0f);
+
+    Shader* empty =
+        Keep(BakeSkyShader(R"({ "name": "Test/NoPasses", "subShaders": [ { "passes": [] } ] })", kSkyPlainGlsl));
+    Material* nothing = Keep(Material::CreateMaterial(empty, 0));
+    EXPECT_EQ(0, nothing->GetPassCount());
+    PrepareTarget(device, camera);
+    RenderSkybox(nothing, camera);
+    EXPECT_EQ(0, device.Device().GetFrameStats().draws.calls);
+    EXPECT_EQ(SkyPixel(0, 0, 0), device.ReadPixel(32, 32));
+
+    Material* bare = MakeSixSidedMaterial();
+    for (const SkyFace& face : kSkyFaces)
+        bare->SetTexture(FastPropertyName(face.property), nullptr);
+    for (const SkyFace& face : kSkyFaces)
+    {
+        Look(camera, face.look, face.up);
+        PrepareTarget(device, camera);
+        RenderSkybox(bare, camera);
+        EXPECT_EQ(6, device.Device().GetFrameStats().draws.calls) << face.property;
+        const uint32_t pixel = device.ReadPixel(32, 32);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(128, SkyChannel(pixel, c), 1) << face.property << " channel " << c;
+    }
+    StopDevice();
+}
+
+namespace
+{
+// What a camera event destroys of the sky, and when.
+enum class SkyVictim
+{
+    kComponent,
+    kMaterial,
+    kCameraObject,
+};
+struct SkyEventVictim
+{
+    int cameraEvent = -1;
+    SkyVictim victim = SkyVictim::kComponent;
+    Object* object = nullptr;
+};
+SkyEventVictim s_SkyEventVictim;
+
+void DestroySkyOnEvent(Camera& camera, int cameraEvent, RenderNodeQueue&)
+{
+    s_SkyEvents.push_back(cameraEvent);
+    if (cameraEvent != s_SkyEventVictim.cameraEvent || s_SkyEventVictim.object == nullptr)
+        return;
+    Object* object = std::exchange(s_SkyEventVictim.object, nullptr);
+    switch (s_SkyEventVictim.victim)
+    {
+    case SkyVictim::kComponent:
+        DestroyObjectWithChecks(object);
+        break;
+    case SkyVictim::kMaterial:
+        DestroyAndFreeObject(object);
+        break;
+    case SkyVictim::kCameraObject:
+        DestroyGameObjectHierarchy(camera.GetGameObject());
+        break;
+    }
+}
+} // namespace
+
+// A camera event that destroys the sky's component, its material or the camera itself around the sky leaves the
+// loop sound: the sky is drawn only while it still exists, and the after-sky event only for a living camera.
+TEST_F(SkyboxPixelTest, CameraEventsThatDestroyTheSkyAroundItsDrawing)
+{
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    StartDevice(device);
+    struct Case
+    {
+        const char* what;
+        int cameraEvent;
+        SkyVictim victim;
+        int draws;
+        std::vector<int> events;
+    };
+    const Case cases[] = {
+        {"before: the component",
+         kCameraEventBeforeSkybox,
+         SkyVictim::kComponent,
+         0,
+         {kCameraEventBeforeSkybox, kCameraEventAfterSkybox}},
+        {"before: the material",
+         kCameraEventBeforeSkybox,
+         SkyVictim::kMaterial,
+         0,
+         {kCameraEventBeforeSkybox, kCameraEventAfterSkybox}},
+        {"before: the camera", kCameraEventBeforeSkybox, SkyVictim::kCameraObject, 0, {kCameraEventBeforeSkybox}},
+        {"after: the component",
+         kCameraEventAfterSkybox,
+         SkyVictim::kComponent,
+         6,
+         {kCameraEventBeforeSkybox, kCameraEventAfterSkybox}},
+        {"after: the material",
+         kCameraEventAfterSkybox,
+         SkyVictim::kMaterial,
+         6,
+         {kCameraEventBeforeSkybox, kCameraEventAfterSkybox}},
+        {"after: the camera",
+         kCameraEventAfterSkybox,
+         SkyVictim::kCameraObject,
+         6,
+         {kCameraEventBeforeSkybox, kCameraEventAfterSkybox}},
+    };
+    for (const Case& test : cases)
+    {
+        Material* material = MakeSixSidedMaterial();
+        Camera& camera = MakeCamera("sky");
+        const int32_t cameraID = camera.GetInstanceID();
+        camera.SetAspect(1.0f);
+        camera.SetClearFlags(Camera::kClearSkybox);
+        EngineString error;
+        auto* skybox = static_cast<Skybox*>(AddComponentByClassName(camera.GetGameObject(), "Skybox", &error));
+        ASSERT_NE(nullptr, skybox) << error.c_str();
+        skybox->SetMaterial(material);
+        Look(camera, Vector3f(0, 0, 1), Vector3f(0, 1, 0));
+        Object* victim = skybox;
+        if (test.victim == SkyVictim::kMaterial)
+        {
+            // The material leaves the kept objects: the event frees it.
+            m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), material));
+            victim = material;
+        }
+        s_SkyEventVictim = {test.cameraEvent, test.victim, victim};
+        s_SkyEvents.clear();
+        SetCameraEventHandler(&DestroySkyOnEvent);
+        PrepareTarget(device, camera);
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        scene->Release();
+        SetCameraEventHandler(nullptr);
+        EXPECT_EQ(nullptr, s_SkyEventVictim.object) << test.what;
+        EXPECT_EQ(test.draws, device.Device().GetFrameStats().draws.calls) << test.what;
+        std::vector<int> skyEvents;
+        for (int cameraEvent : s_SkyEvents)
+            if (cameraEvent == kCameraEventBeforeSkybox || cameraEvent == kCameraEventAfterSkybox)
+                skyEvents.push_back(cameraEvent);
+        EXPECT_EQ(test.events, skyEvents) << test.what;
+
+        // The next frame of a camera that lives on finds no sky: nothing drawn, no sky events.
+        if (FindObjectInRegistry(cameraID) != &camera)
+            continue;
+        s_SkyEvents.clear();
+        SetCameraEventHandler(&RecordSkyEvent);
+        PrepareTarget(device, camera);
+        scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        scene->Release();
+        SetCameraEventHandler(nullptr);
+        EXPECT_EQ(0, device.Device().GetFrameStats().draws.calls) << test.what;
+        for (int cameraEvent : s_SkyEvents)
+            EXPECT_TRUE(cameraEvent != kCameraEventBeforeSkybox && cameraEvent != kCameraEventAfterSkybox) << test.what;
+    }
     StopDevice();
 }

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace
@@ -233,4 +240,32 @@ TEST_F(SkyboxLightingTest, TheSunLightsTheSkyUnlessNoneOrACubemapRenderIsInProgr
     EXPECT_EQ(0, Camera::GetCubemapRenderDepth());
     EXPECT_NEAR(1.0f, device.GetBuiltinVector(34).y, 1e-6f);
     EXPECT_EQ(Vector4f(0, 0, 0, 0), device.GetBuiltinVector(35));
+}
+
+// A device made where the last one lived, after that one ended, must not be handed the buffers the last one
+// freed: it makes its own the first time it draws the sky.
+TEST(SkyboxBuffers, ADeviceMadeWhereTheLastOneLivedMakesItsOwnBuffers)
+{
+    EnsureAllTypesInitialized();
+    Material* material = Material::NewRuntimeMaterial();
+    GfxDeviceTestSwap swap;
+    alignas(LoggingGfxDevice) unsigned char storage[sizeof(LoggingGfxDevice)];
+    GfxBuffer* const fakeBuffer = reinterpret_cast<GfxBuffer*>(&storage[0]); // never read through
+    for (int round = 0; round < 2; ++round)
+    {
+        auto* device = new (storage) LoggingGfxDevice();
+        device->Answer(kGfxSlotCreateVertexBuffer, fakeBuffer);
+        if (round == 0)
+            swap.Install(*device);
+        else
+            SetGfxDevice(device);
+        DrawSkyboxCubeFace(*material, 0);
+        DrawSkyboxSphere(*material);
+        EXPECT_EQ(2u, device->CallTexts({kGfxSlotCreateVertexBuffer}).size()) << "round " << round;
+        // The device ends as the current one does: its end is announced once it is gone.
+        std::destroy_at(device);
+        GetGfxDeviceDestroyedCallbacks().Invoke();
+    }
+    swap.Restore();
+    DestroyAndFreeObject(material);
 }
