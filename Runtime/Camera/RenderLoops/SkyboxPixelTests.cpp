@@ -617,3 +617,32 @@ TEST_F(SkyboxPixelTest, CameraEventsThatDestroyTheSkyAroundItsDrawing)
     }
     StopDevice();
 }
+
+// An orthographic camera may see from behind itself (a near plane at or below 0); its sky still lies inside the
+// depth range, however far its far plane.
+TEST_F(SkyboxPixelTest, AnOrthographicCameraWithANearPlaneBehindItSeesItsSky)
+{
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    StartDevice(device);
+    Material* material = MakeSixSidedMaterial();
+    Camera& camera = MakeCamera("sky");
+    camera.SetAspect(1.0f);
+    camera.SetOrthographic(true);
+    Look(camera, kSkyFaces[0].look, kSkyFaces[0].up);
+    const uint8_t* front = kSkyFaces[0].colour;
+    const struct
+    {
+        float nearClip, farClip;
+    } planes[] = {{0.0f, 100.0f}, {-1.0f, 1000.0f}, {-100.0f, 100.0f}, {-1000.0f, 10.0f}, {-0.3f, 1.0e6f}};
+    for (const auto& plane : planes)
+    {
+        camera.SetNear(plane.nearClip);
+        camera.SetFar(plane.farClip);
+        PrepareTarget(device, camera);
+        RenderSkybox(material, camera);
+        EXPECT_EQ(SkyPixel(front[0], front[1], front[2]), device.ReadPixel(32, 32))
+            << "near " << plane.nearClip << " far " << plane.farClip;
+    }
+    StopDevice();
+}

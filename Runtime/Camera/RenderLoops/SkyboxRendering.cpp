@@ -454,7 +454,9 @@ Matrix4x4f CalculateSkyboxProjectionMatrix(const Camera& camera)
     // The far plane at infinity: the sky lands just in front of the far end of the depth range.
     projection.Get(2, 2) = std::bit_cast<float>(0xBF7FFFEFu);
     projection.Get(3, 2) = -1.0f;
-    projection.Get(2, 3) = nearClip * -1.999999f;
+    // An orthographic near plane may lie behind the camera; taken as it is, it would push the sky past the far end.
+    const float depthNear = camera.GetOrthographic() ? std::max(nearClip, 0.0f) : nearClip;
+    projection.Get(2, 3) = depthNear * -1.999999f;
     return projection;
 }
 

@@ -206,6 +206,8 @@ TEST_F(SkyboxLightingTest, TheSunLightsTheSkyUnlessNoneOrACubemapRenderIsInProgr
             device.SetBuiltinVector(i, junk); // vertex-light colours
         device.SetBuiltinVector(34, junk);
         device.SetBuiltinVector(35, junk);
+        for (int i = 63; i < 70; ++i)
+            device.SetBuiltinVector(i, junk); // the ambient probe's constants
     };
 
     // No light at all: straight down the view axis, black.
@@ -215,6 +217,8 @@ TEST_F(SkyboxLightingTest, TheSunLightsTheSkyUnlessNoneOrACubemapRenderIsInProgr
     EXPECT_EQ(Vector4f(0, 0, 0, 0), device.GetBuiltinVector(35));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Vector4f(0, 0, 0, 0), device.GetBuiltinVector(i)) << "vertex light " << i;
+    for (int i = 63; i < 70; ++i)
+        EXPECT_EQ(Vector4f(0, 0, 0, 0), device.GetBuiltinVector(i)) << "ambient probe constant " << i;
 
     // A sun shining along -y lights from +y with its colour times intensity.
     Light& sun = MakeLight("Sun", kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0));
