@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -266,9 +267,18 @@ ColorRGBAf GetCameraClearColor(const Camera& camera)
     return color;
 }
 
-Material* GetCameraSkyboxMaterial(const Camera&)
+Material* GetCameraSkyboxMaterial(const Camera& camera)
 {
-    // No skybox component exists: the render settings' skybox material.
+    // The camera's own enabled sky comes first, then the render settings'.
+    if (GameObject* gameObject = camera.GetGameObjectPtr())
+    {
+        const auto* skybox = static_cast<const Skybox*>(gameObject->QueryComponentByType(&TypeOf::Skybox));
+        if (skybox != nullptr && skybox->GetEnabled())
+        {
+            if (Material* material = skybox->GetMaterial())
+                return material;
+        }
+    }
     const RenderSettings* settings = GetRenderSettingsPtr();
     if (settings == nullptr || settings->GetSkyboxMaterial() == 0)
         return nullptr;

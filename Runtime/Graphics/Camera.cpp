@@ -34,6 +34,7 @@ constexpr int kCameraHDRRenderTextureFormat = 2;
 
 CameraRenderEntry s_CameraRenderEntry;
 void (*s_AfterCameraRender)() = nullptr;
+int s_CubemapRenderDepth = 0;
 
 // Names the target texture's stored type until the render texture class exists.
 struct CameraTargetTextureClass
@@ -502,3 +503,19 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
 VANTO_IMPLEMENT_TRANSFERS(Camera);
 
 VANTO_REGISTER_CLASS_WITH_CALLBACKS(Camera, Camera, &Camera::InitializeClass, nullptr);
+
+int Camera::GetCubemapRenderDepth()
+{
+    return s_CubemapRenderDepth;
+}
+
+void Camera::BeginCubemapRender()
+{
+    ++s_CubemapRenderDepth;
+}
+
+void Camera::EndCubemapRender()
+{
+    if (s_CubemapRenderDepth > 0)
+        --s_CubemapRenderDepth;
+}

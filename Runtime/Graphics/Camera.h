@@ -137,6 +137,10 @@ public:
     int32_t GetCameraType() const { return m_CameraType; }
     // No stereo device exists on this platform.
     bool IsStereoEnabled() const { return false; }
+    // Renders into cube-map faces nest; while any is in progress the sky is drawn without the sun's colour.
+    static int GetCubemapRenderDepth();
+    static void BeginCubemapRender();
+    static void EndCubemapRender();
 
     int32_t GetTargetTextureInstanceID() const { return m_TargetTexture; }
     // The render texture drawn into, or null for the screen.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -401,6 +402,7 @@ void CleanupEngineGraphics()
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
         pool->DestroyAll();
     Shader::DestroyErrorForm();
+    ReleaseSkyboxBuffers();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->DestroyAllResources();
     ShaderPassContext::DestroyGlobal();

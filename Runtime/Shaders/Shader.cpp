@@ -174,6 +174,21 @@ int Shader::GetActiveSubShaderIndex() const
     return m_IntShader != nullptr ? m_IntShader->activeSubShader : 0;
 }
 
+bool Shader::HasLitPasses() const
+{
+    if (m_IntShader == nullptr)
+        return false;
+    for (const ShaderLab::SubShader* subShader : m_IntShader->subShaders)
+    {
+        for (int i = 0; i < subShader->GetPassCount(); ++i)
+        {
+            if (subShader->GetPass(i)->lightMode == ShaderLab::kLightModeForwardBase)
+                return true;
+        }
+    }
+    return false;
+}
+
 int Shader::FindSubShaderWithTag(int32_t tag, int32_t value) const
 {
     if (m_IntShader == nullptr)

@@ -49,6 +49,8 @@ public:
     // The first shadow-caster pass of the sub-shaders in order, found when the runtime form was made.
     ShaderLab::Pass* GetFirstShadowCasterPass() const { return m_ShadowCasterPass; }
     int GetActiveSubShaderIndex() const;
+    // Some pass of any sub-shader lights in the forward base mode.
+    bool HasLitPasses() const;
     int FindSubShaderWithTag(int32_t tag, int32_t value) const;
     ShaderPropertySheet* CreatePropertySheetCopy(MemLabelIdentifier label) const;
     void SetMaximumLOD(int32_t lod);

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
+#include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -574,6 +575,10 @@ void RunImageFilters(RenderLoop& loop, RenderTexture* destination, bool afterOpa
 void RenderSkybox(Material* material, Camera& camera)
 {
     if (s_CameraRenderLoopHooks.renderSkybox != nullptr)
+    {
         s_CameraRenderLoopHooks.renderSkybox(material, camera);
+        return;
+    }
+    ::RenderSkybox(material, camera);
 }
 } // namespace CameraRenderLoop

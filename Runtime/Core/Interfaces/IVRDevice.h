@@ -15,4 +15,6 @@ public:
     virtual bool GetEnabled() const { return false; }
     // A device event the graphics device passes on (ForwardVRDeviceEvent).
     virtual void DeviceEvent(int /*eventId*/, int /*data*/) {}
+    // False when the device keeps the cameras' projections: the sky then fits itself inside the far plane.
+    virtual bool CanReplaceProjection() const { return true; }
 };
