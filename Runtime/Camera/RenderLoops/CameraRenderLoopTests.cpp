@@ -274,7 +274,9 @@ TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndResto
     SetCameraEventHandler(nullptr);
     gLoopEvents = nullptr;
 
-    EXPECT_EQ((std::vector<int>{kCameraEventBeforeImageEffectsOpaque, kCameraEventAfterImageEffectsOpaque,
+    EXPECT_EQ((std::vector<int>{kCameraEventBeforeForwardOpaque, kCameraEventAfterForwardOpaque,
+                                kCameraEventBeforeImageEffectsOpaque, kCameraEventAfterImageEffectsOpaque,
+                                kCameraEventBeforeForwardAlpha, kCameraEventAfterForwardAlpha,
                                 kCameraEventBeforeImageEffects, kCameraEventAfterImageEffects}),
               events);
     const std::vector<std::string> calls = device.CallTexts();
@@ -331,7 +333,9 @@ void DestroyCameraAtEvent(Camera& camera, int cameraEvent, RenderNodeQueue&)
 // touching both at once, and the context (with its scene reference) goes when the render returns.
 TEST_F(RenderLoopCameraTest, ACameraDestroyedByACameraEventEndsTheRenderSafely)
 {
-    for (const int killAt : {int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
+    for (const int killAt : {int(kCameraEventBeforeForwardOpaque), int(kCameraEventAfterForwardOpaque),
+                             int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
+                             int(kCameraEventBeforeForwardAlpha), int(kCameraEventAfterForwardAlpha),
                              int(kCameraEventBeforeImageEffects)})
     {
         ShaderTestDevice device;
@@ -360,8 +364,11 @@ TEST_F(RenderLoopCameraTest, ACameraDestroyedByACameraEventEndsTheRenderSafely)
         EXPECT_EQ(killAt, probe.events.back()) << "no event after the camera is gone";
         ASSERT_NE(0u, probe.callsAtKill) << killAt;
         const std::vector<LoggingGfxDevice::Call>& calls = device.GetCalls();
+        // Afterwards only the wireframe comes back and the forward loop's record goes back to the device.
         for (size_t i = probe.callsAtKill; i < calls.size(); ++i)
-            EXPECT_EQ(0u, calls[i].text.rfind("SetWireframe(", 0)) << killAt << ": " << calls[i].text;
+            EXPECT_TRUE(calls[i].text.rfind("SetWireframe(", 0) == 0 ||
+                        calls[i].text.rfind("ReleaseSharedObject(", 0) == 0)
+                << killAt << ": " << calls[i].text;
         EXPECT_EQ(1, scene->GetRefCount()) << killAt << ": the context went with the render";
         scene->Release();
     }
