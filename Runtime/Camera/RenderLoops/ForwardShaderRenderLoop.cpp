@@ -421,6 +421,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
 
 bool CameraStillAlive(RenderLoopContext& context, int cameraEvent)
 {
+    if (context.camera == nullptr || context.commandBufferQueue == nullptr)
+        return true;
     return RaiseRenderLoopCameraEvent(*context.camera, cameraEvent, *context.commandBufferQueue);
 }
 } // namespace
@@ -638,7 +640,6 @@ void ForwardShaderRenderLoop::PrepareObjects()
 bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 {
     RenderLoopContext& loopContext = *context;
-    Camera& camera = *loopContext.camera;
     const RenderNodeQueue& queue = *loopContext.nodeQueue;
     GfxDevice& device = GetGfxDevice();
 
@@ -651,8 +652,8 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
                           static_cast<uint64_t>(reinterpret_cast<uintptr_t>(this)), frontToBack ? 1 : 0, JobFence());
 
     device.SetViewMatrix(loopContext.worldToCamera);
-    if (clearTarget)
-        CameraClearTarget(camera, false);
+    if (clearTarget && loopContext.camera != nullptr)
+        CameraClearTarget(*loopContext.camera, false);
     else
         device.RenderTargetHint();
     if (RenderSettings* settings = GetRenderSettingsPtr())
