@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraCulling.h"
-#include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
+#include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapCache.h"

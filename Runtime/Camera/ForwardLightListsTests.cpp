@@ -215,7 +215,8 @@ std::vector<LightList> BruteForceLists(const RenderNodeQueue& queue, const Activ
 LightList Canonical(LightList list)
 {
     std::sort(list.begin(), list.end(),
-              [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+              [](const auto& a, const auto& b)
+              { return a.second != b.second ? a.second > b.second : a.first < b.first; });
     return list;
 }
 
@@ -246,8 +247,7 @@ protected:
     PerObjectLightLists lists{kMemTest};
 };
 
-void FillRandomScene(std::mt19937& random, RenderNodeQueue& queue, LightListScene& scene, int nodeCount,
-                     int lightCount)
+void FillRandomScene(std::mt19937& random, RenderNodeQueue& queue, LightListScene& scene, int nodeCount, int lightCount)
 {
     std::uniform_real_distribution<float> coordinate(-30.0f, 30.0f);
     std::uniform_real_distribution<float> size(0.2f, 3.0f);
@@ -418,9 +418,9 @@ TEST_F(ForwardLightListsTest, DeferredPathsListOnlyNodesDrawnForward)
 {
     ShaderTestDevice device;
     Shaders shaders;
-    Shader* deferred = shaders.Add(
-        Parsed("ListTest/Deferred", {SketchSubShader({SketchPass("D", {{"LightMode", "Deferred"}}),
-                                                      SketchPass("F", {{"LightMode", "ForwardBase"}})})}));
+    Shader* deferred =
+        shaders.Add(Parsed("ListTest/Deferred", {SketchSubShader({SketchPass("D", {{"LightMode", "Deferred"}}),
+                                                                  SketchPass("F", {{"LightMode", "ForwardBase"}})})}));
     SharedMaterialData* material = VANTO_NEW(SharedMaterialData, kMemMaterialData)();
     material->shader = deferred;
     ASSERT_NE(nullptr, deferred->GetIntShader());

@@ -99,10 +99,10 @@ protected:
 // One light as the CPU lighting reference sees it.
 struct ReferenceLight
 {
-    Vector3f colour;      // colour × intensity, in the space the shader lights in
+    Vector3f colour; // colour × intensity, in the space the shader lights in
     bool directional = true;
-    Vector3f direction;   // directional: the direction the light travels (its forward axis)
-    Vector3f position;    // other lights
+    Vector3f direction; // directional: the direction the light travels (its forward axis)
+    Vector3f position;  // other lights
     float range = 10.0f;
 };
 

@@ -137,11 +137,11 @@ bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaque
         return true;
     Camera& camera = *loop.camera;
     RenderNodeQueue queue;
-    if (!RaiseRenderLoopCameraEvent(camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects,
-                          queue))
+    if (!RaiseRenderLoopCameraEvent(
+            camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects, queue))
         return false;
-    return RaiseRenderLoopCameraEvent(camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects,
-                            queue);
+    return RaiseRenderLoopCameraEvent(
+        camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects, queue);
 }
 
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache& shadowMaps)

@@ -333,10 +333,10 @@ void DestroyCameraAtEvent(Camera& camera, int cameraEvent, RenderNodeQueue&)
 // touching both at once, and the context (with its scene reference) goes when the render returns.
 TEST_F(RenderLoopCameraTest, ACameraDestroyedByACameraEventEndsTheRenderSafely)
 {
-    for (const int killAt : {int(kCameraEventBeforeForwardOpaque), int(kCameraEventAfterForwardOpaque),
-                             int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
-                             int(kCameraEventBeforeForwardAlpha), int(kCameraEventAfterForwardAlpha),
-                             int(kCameraEventBeforeImageEffects)})
+    for (const int killAt :
+         {int(kCameraEventBeforeForwardOpaque), int(kCameraEventAfterForwardOpaque),
+          int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
+          int(kCameraEventBeforeForwardAlpha), int(kCameraEventAfterForwardAlpha), int(kCameraEventBeforeImageEffects)})
     {
         ShaderTestDevice device;
         ScopedLoopDeviceSlots slots(device);

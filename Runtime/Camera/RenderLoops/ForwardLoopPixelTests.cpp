@@ -142,8 +142,8 @@ protected:
         mesh->SetVertices(positions.data(), count);
         mesh->SetNormals(normals.data(), count);
         mesh->SetUv(0, uvs.data(), 2, count);
-        EXPECT_TRUE(mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles,
-                                     true));
+        EXPECT_TRUE(
+            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
         return mesh;
     }
 
@@ -214,8 +214,8 @@ bool FacePixel(const Matrix4x4f& worldToClip, const LitFace& face, float a, floa
     const Vector3f p = face.centre + (u * a + v * b) * face.half;
     float clip[4];
     for (int row = 0; row < 4; ++row)
-        clip[row] = worldToClip[row] * p.x + worldToClip[4 + row] * p.y + worldToClip[8 + row] * p.z +
-                    worldToClip[12 + row];
+        clip[row] =
+            worldToClip[row] * p.x + worldToClip[4 + row] * p.y + worldToClip[8 + row] * p.z + worldToClip[12 + row];
     if (clip[3] <= 0.0f)
         return false;
     x = int(std::floor((clip[0] / clip[3] * 0.5f + 0.5f) * float(size)));
@@ -278,7 +278,7 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
 
         const LitFace ground{{0, 0, 0}, {0, 1, 0}, 4.0f};
         const std::vector<LitFace> cube = {
-            {{0, 2, 0}, {0, 1, 0}, 1.0f},  {{0, 1, -1}, {0, 0, -1}, 1.0f}, {{1, 1, 0}, {1, 0, 0}, 1.0f},
+            {{0, 2, 0}, {0, 1, 0}, 1.0f},   {{0, 1, -1}, {0, 0, -1}, 1.0f}, {{1, 1, 0}, {1, 0, 0}, 1.0f},
             {{-1, 1, 0}, {-1, 0, 0}, 1.0f}, {{0, 1, 1}, {0, 0, 1}, 1.0f},   {{0, 0, 0}, {0, -1, 0}, 1.0f},
         };
         const LitFace unlitQuad{{-3.0f, 1.0f, -3.0f}, {0, 0, -1}, 0.8f};

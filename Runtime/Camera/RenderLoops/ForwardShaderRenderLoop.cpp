@@ -146,8 +146,7 @@ struct ForwardEntryLess
 ForwardEntryLess MakeForwardEntryLess(uint64_t loopWord, uint64_t frontToBack)
 {
     const auto* loop = reinterpret_cast<const ForwardShaderRenderLoop*>(static_cast<uintptr_t>(loopWord));
-    return ForwardEntryLess{loop->objects.data(), loop->context->nodeQueue->GetNodes(), loop->opaque,
-                            frontToBack != 0};
+    return ForwardEntryLess{loop->objects.data(), loop->context->nodeQueue->GetNodes(), loop->opaque, frontToBack != 0};
 }
 
 struct ForwardSliceScratch final : public GfxDeviceAsyncCommandArg
@@ -192,8 +191,8 @@ void ForwardExtraNodeStarts(void* userData)
         slices[static_cast<size_t>(s)] = {job.scratches[s]->start, job.scratches[s]->end};
     // The walk starts where the first slice does.
     lows[0] = job.scratches[0]->queueLow;
-    ComputeForwardExtraNodeStarts(entryQueues.data(), slices.data(), job.scratchCount, extraQueues.data(),
-                                  extraCount, starts.data(), lows.data());
+    ComputeForwardExtraNodeStarts(entryQueues.data(), slices.data(), job.scratchCount, extraQueues.data(), extraCount,
+                                  starts.data(), lows.data());
     for (int s = 0; s < job.scratchCount; ++s)
     {
         job.scratches[s]->extraNodeStart = starts[static_cast<size_t>(s)];
@@ -299,7 +298,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
         const ForwardPassEntry& entry = loop.passEntries[r];
         const RenderObjectData& object = loop.objects[entry.objectIndex];
         const RenderNode& node = queue.GetNode(static_cast<int>(object.nodeIndex));
-        const ForwardLightBlock& lights = GetForwardLightBlock(loop.lightData, loop.lightDataOffsets[entry.objectIndex]);
+        const ForwardLightBlock& lights =
+            GetForwardLightBlock(loop.lightData, loop.lightDataOffsets[entry.objectIndex]);
 
         if (object.queue > currentQueue)
         {
@@ -597,9 +597,8 @@ void ForwardShaderRenderLoop::PrepareObjects()
         settings.flags = builderFlags;
         settings.pixelLightLimit = pixelLightCount;
         settings.probeContext = &probeContext;
-        const size_t offset =
-            AssignForwardLights(lightData, candidates.data(), static_cast<int>(candidates.size()), activeLights,
-                                lightObject, skipOffScreen, settings);
+        const size_t offset = AssignForwardLights(lightData, candidates.data(), static_cast<int>(candidates.size()),
+                                                  activeLights, lightObject, skipOffScreen, settings);
         lightDataOffsets.back() = static_cast<uint32_t>(offset);
         const bool additionalLights = GetForwardLightBlock(lightData, offset).pixelCount > 0;
 

@@ -24,9 +24,9 @@ struct ForwardPassEntry
 enum ForwardEntryBits : uint32_t
 {
     kForwardEntryPassIndexMask = 0xFFu,
-    kForwardEntryFirstPass = 1u << 24,         // the object's first entry
-    kForwardEntryTwoPasses = 1u << 25,         // the object has two or more usable passes: no dynamic batching
-    kForwardEntryGrab = 1u << 26,              // a grab pass of the camera's image
+    kForwardEntryFirstPass = 1u << 24,        // the object's first entry
+    kForwardEntryTwoPasses = 1u << 25,        // the object has two or more usable passes: no dynamic batching
+    kForwardEntryGrab = 1u << 26,             // a grab pass of the camera's image
     kForwardEntryLightmapOrProbes = 1u << 27, // lightmapped or lit by probes: no instancing
 };
 

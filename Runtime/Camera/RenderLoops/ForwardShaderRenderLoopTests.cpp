@@ -133,8 +133,9 @@ protected:
         context->scene = scene; // the context releases it
         context->nodeQueue = &scene->nodeQueue;
         context->cullingParams.renderPath = 1;
-        lit = shaders.Add(Parsed("ForwardLoopTest/Lit", {SketchSubShader({SketchPass("B", {{"LightMode", "ForwardBase"}}),
-                                                                          SketchPass("A", {{"LightMode", "ForwardAdd"}})})}));
+        lit = shaders.Add(
+            Parsed("ForwardLoopTest/Lit", {SketchSubShader({SketchPass("B", {{"LightMode", "ForwardBase"}}),
+                                                            SketchPass("A", {{"LightMode", "ForwardAdd"}})})}));
         unlit = shaders.Add(Parsed("ForwardLoopTest/Unlit", {SketchSubShader({SketchPass("P")})}));
         gForwardDraws = &draws;
     }
@@ -246,7 +247,8 @@ TEST_F(ForwardLoopTest, PassEntriesFollowTheObjectsLightsAndLightmaps)
     for (const ForwardPassEntry& entry : loop->passEntries)
         entries.push_back({entry.objectIndex, entry.bits});
     const uint32_t two = kForwardEntryTwoPasses;
-    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{0, kForwardEntryFirstPass | two | 0}, {0, two | 1},
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{0, kForwardEntryFirstPass | two | 0},
+                                                          {0, two | 1},
                                                           {1, kForwardEntryFirstPass | kForwardEntryLightmapOrProbes}}),
               entries);
     EXPECT_EQ(0, loop->objects[0].subShaderIndex) << "the active sub-shader is written back";
