@@ -178,10 +178,12 @@ struct ForwardBench
     }
 };
 
+// Kept to the end of the process: the engine's clean-up after the benchmarks destroys its objects, so a static
+// destructor running after it would find the registry gone.
 ForwardBench& GetForwardBench()
 {
-    static ForwardBench s_Bench;
-    return s_Bench;
+    static ForwardBench* s_Bench = new ForwardBench();
+    return *s_Bench;
 }
 
 // Args: quads, pixel lights (1 or 4), workers (1, or 0 for all).

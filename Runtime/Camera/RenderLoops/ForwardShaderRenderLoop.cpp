@@ -556,8 +556,12 @@ void ForwardShaderRenderLoop::PrepareObjects()
         if (form == nullptr || form->subShaders.empty())
             continue;
         int subShaderIndex = object.subShaderIndex;
-        if (subShaderIndex == -1 && !vertexLit && form->activeSubShader >= 0 &&
-            static_cast<size_t>(form->activeSubShader) < form->subShaders.size())
+        // A replacement shader's sub-shader was chosen by its tag: it stays outside the vertex-lit mode.
+        if (subShaderIndex >= 0 && !vertexLit)
+        {
+        }
+        else if (subShaderIndex == -1 && !vertexLit && form->activeSubShader >= 0 &&
+                 static_cast<size_t>(form->activeSubShader) < form->subShaders.size())
             subShaderIndex = form->activeSubShader;
         else
         {
