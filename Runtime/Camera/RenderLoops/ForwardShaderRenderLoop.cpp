@@ -557,13 +557,12 @@ void ForwardShaderRenderLoop::PrepareObjects()
             continue;
         int subShaderIndex = object.subShaderIndex;
         // A replacement shader's sub-shader was chosen by its tag: it stays outside the vertex-lit mode.
-        if (subShaderIndex >= 0 && !vertexLit)
-        {
-        }
-        else if (subShaderIndex == -1 && !vertexLit && form->activeSubShader >= 0 &&
-                 static_cast<size_t>(form->activeSubShader) < form->subShaders.size())
+        const bool replacementChosen = subShaderIndex >= 0 && !vertexLit;
+        const bool hasActive =
+            form->activeSubShader >= 0 && static_cast<size_t>(form->activeSubShader) < form->subShaders.size();
+        if (subShaderIndex == -1 && !vertexLit && hasActive)
             subShaderIndex = form->activeSubShader;
-        else
+        else if (!replacementChosen)
         {
             subShaderIndex = form->pathSubShader[lightmapped ? 1 : 0];
             objectFlags |= kForwardObjectVertexLit;

@@ -310,3 +310,22 @@ TEST_F(ForwardLoopTest, ExtraNodesRunAtTheirQueue)
         scene->nodeQueue.Clear();
     }
 }
+
+// A sub-shader chosen for the object beforehand (a replacement shader's, by its tag) is the one drawn.
+TEST_F(ForwardLoopTest, APresetSubShaderIsKeptOutsideVertexLitMode)
+{
+    Shader* twoWays =
+        shaders.Add(Parsed("ForwardLoopTest/TwoWays",
+                           {SketchSubShader({SketchPass("B", {{"LightMode", "ForwardBase"}})}),
+                            SketchSubShader({SketchPass("X", {{"LightMode", "ShadowCaster"}}), SketchPass("P")})}));
+    AddNode(MakeMaterial(twoWays));
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+    ASSERT_EQ(1u, context->opaqueObjects.size());
+    context->opaqueObjects[0].subShaderIndex = 1;
+    ForwardShaderRenderLoop* loop = MakeForwardLoop(*context, true);
+    loop->PrepareObjects();
+    ASSERT_EQ(1u, loop->passEntries.size());
+    EXPECT_EQ(1u, loop->passEntries[0].bits & kForwardEntryPassIndexMask) << "the always pass of sub-shader 1";
+    EXPECT_EQ(1, loop->objects[0].subShaderIndex);
+    loop->Release();
+}
