@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -280,9 +281,10 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
     batcher.GetProperties().SetVector(kBuiltinVectorLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorDynamicLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorLODFade, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
-    float currentSH[27] = {};
-    bool shWritten = false;
+    // The slice starts from no ambient: what an earlier loop left must not reach the first draws or extra nodes.
     static const float kZeroSH[27] = {};
+    float currentSH[27] = {};
+    SetForwardSH(batcher, kZeroSH);
 
     ForwardDrawState remembered;
     ExtraNodeRunner extras{queue, scratch.extraNodeStart};
@@ -355,11 +357,10 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
         lodFade.Set(node.lodFade);
 
         const float* sh = entry.lightMode == ShaderLab::kLightModeForwardBase ? lights.ambient.m_Coefficients : kZeroSH;
-        if (!shWritten || std::memcmp(sh, currentSH, sizeof currentSH) != 0)
+        if (std::memcmp(sh, currentSH, sizeof currentSH) != 0)
         {
             SetForwardSH(batcher, sh);
             std::memcpy(currentSH, sh, sizeof currentSH);
-            shWritten = true;
         }
 
         if (entry.lightMode == ShaderLab::kLightModeForwardAdd)
@@ -644,6 +645,7 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
     RenderLoopContext& loopContext = *context;
     const RenderNodeQueue& queue = *loopContext.nodeQueue;
     GfxDevice& device = GetGfxDevice();
+    const uint32_t shadersDestroyed = Shader::GetDestroyedCount();
 
     // Opaque objects go front to back: no device here makes distance sorting unnecessary.
     const bool frontToBack = true;
@@ -685,6 +687,15 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 
     if (!CameraStillAlive(loopContext, opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha))
         return false;
+    // The event's scripts may have destroyed a shader the entries were built with: its objects are not drawn.
+    // Checked by identifier (a freed shader's memory may hold another one by now).
+    if (Shader::GetDestroyedCount() != shadersDestroyed)
+    {
+        SyncFence(sortFence);
+        for (RenderObjectData& object : objects)
+            if (object.shader != nullptr && FindObjectInRegistry(object.shaderID) != object.shader)
+                object.shader = nullptr;
+    }
 
     const BuildSettings* build = GetBuildSettingsPtr();
     const bool jobsEnabled = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "Runtime/Camera/ForwardLightLists.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -119,6 +121,13 @@ void RecordExtraNode(int32_t queue, int, void*, void*)
     gForwardDraws->push_back("x" + std::to_string(queue));
 }
 
+// Records the ambient the device holds when the extra node runs.
+void RecordExtraNodeAmbient(int32_t, int, void*, void*)
+{
+    const Vector4f sh = GetGfxDevice().GetBuiltinVector(63);
+    gForwardDraws->push_back("ambient " + std::to_string(sh.x) + "," + std::to_string(sh.w));
+}
+
 // A scene of hand-made nodes and its render context, without a camera: the loop's set-up and drawing alone.
 class ForwardLoopTest : public ::testing::Test
 {
@@ -179,11 +188,13 @@ protected:
     }
 
     // An important point light at `position` (always a pixel light), with the scene's light lists rebuilt.
-    void AddImportantPointLight(const Vector3f& position)
+    void AddImportantPointLight(const Vector3f& position) { AddPointLight(position, kLightRenderModeImportant); }
+
+    void AddPointLight(const Vector3f& position, int32_t renderMode)
     {
         SharedLightData* data = VANTO_NEW(SharedLightData, kMemTest)(kMemTest);
         data->m_Type = kLightPoint;
-        data->m_RenderMode = kLightRenderModeImportant;
+        data->m_RenderMode = renderMode;
         Matrix4x4f lightToWorld = Matrix4x4f::identity;
         lightToWorld.SetPosition(position);
         Matrix4x4f worldToLight = Matrix4x4f::identity;
@@ -193,7 +204,7 @@ protected:
         ActiveLight& active = lights.Append(*data);
         data->Release();
         active.type = kLightPoint;
-        active.renderMode = kLightRenderModeImportant;
+        active.renderMode = renderMode;
         active.cullingMask = 0xFFFFFFFFu;
         active.luminance = 1.0f;
         active.boundingSphere = Vector4f(position, data->m_Range);
@@ -328,4 +339,66 @@ TEST_F(ForwardLoopTest, APresetSubShaderIsKeptOutsideVertexLitMode)
     EXPECT_EQ(1u, loop->passEntries[0].bits & kForwardEntryPassIndexMask) << "the always pass of sub-shader 1";
     EXPECT_EQ(1, loop->objects[0].subShaderIndex);
     loop->Release();
+}
+
+// An extra node before the first entry draws under the slice's own (zero) ambient, not what an earlier draw left.
+TEST_F(ForwardLoopTest, ASliceStartsFromZeroAmbient)
+{
+    AddNode(MakeMaterial(unlit), 2400);
+    scene->nodeQueue.AddExtraNode({1000, 1, &RecordExtraNodeAmbient, nullptr});
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+    device.SetBuiltinVector(63, Vector4f(0.5f, 0.25f, 0.125f, 0.75f));
+    EXPECT_TRUE(RenderForwardLoop(*context, context->opaqueObjects, true, false));
+    EXPECT_EQ((std::vector<std::string>{"ambient 0.000000,0.000000", "n0"}), draws);
+}
+
+// One object reached by many lights: every important one is drawn as an add pass of its own, the others fold into
+// four vertex lights and the ambient with no add pass; the list holds every light, heaviest first.
+TEST_F(ForwardLoopTest, OneObjectUnderManyLights)
+{
+    struct Case
+    {
+        int important;
+        int automatic;
+        size_t entries;
+        size_t draws;
+        int pixel;
+        int vertex;
+    };
+    const Case cases[] = {
+        {9, 0, 2, 10, 9, 0},
+        {0, 10, 1, 1, 0, 4},
+        {3, 7, 2, 4, 3, 4},
+    };
+    for (const Case& c : cases)
+    {
+        AddNode(MakeMaterial(lit));
+        for (int i = 0; i < c.important + c.automatic; ++i)
+            AddPointLight(Vector3f(0.5f + 0.1f * float(i), 1.0f, 0.0f),
+                          i < c.important ? kLightRenderModeImportant : kLightRenderModeAuto);
+        BuildLightLists();
+        scene->forwardLights.Sync();
+        ASSERT_EQ(2u, scene->forwardLights.offsets.size());
+        ASSERT_EQ(size_t(c.important + c.automatic), scene->forwardLights.lights.size());
+        for (size_t i = 1; i < scene->forwardLights.lights.size(); ++i)
+            EXPECT_GE(scene->forwardLights.lights[i - 1].weight, scene->forwardLights.lights[i].weight);
+
+        BuildRenderObjectLists(*context, scene->nodeQueue);
+        ForwardShaderRenderLoop* loop = MakeForwardLoop(*context, true);
+        loop->PrepareObjects();
+        const ForwardLightBlock& block = GetForwardLightBlock(loop->lightData, loop->lightDataOffsets[0]);
+        EXPECT_EQ(c.pixel, block.pixelCount) << c.important << " important, " << c.automatic << " others";
+        EXPECT_EQ(c.vertex, block.vertexCount) << c.important << " important, " << c.automatic << " others";
+        EXPECT_EQ(c.entries, loop->passEntries.size());
+        loop->Release();
+
+        draws.clear();
+        EXPECT_TRUE(RenderForwardLoop(*context, context->opaqueObjects, true, false));
+        EXPECT_EQ(c.draws, draws.size()) << "the base pass and one add pass per pixel light";
+
+        scene->nodeQueue.GetNode(0).materialCount = 0;
+        scene->nodeQueue.Clear();
+        scene->forwardLights.Sync();
+        lights.Clear();
+    }
 }
