@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -227,6 +228,16 @@ int PixelChannel(uint32_t pixel, int index)
 {
     return int((pixel >> (8 * index)) & 0xFF);
 }
+
+// A script of the event that opens the opaque forward loop destroys a light the loop has already assigned.
+GameObject* gDoomedLight = nullptr;
+void DestroyLightAsTheOpaqueLoopOpens(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    if (cameraEvent != kCameraEventBeforeForwardOpaque || gDoomedLight == nullptr)
+        return;
+    DestroyGameObjectHierarchy(*gDoomedLight);
+    gDoomedLight = nullptr;
+}
 } // namespace
 
 TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
@@ -384,6 +395,21 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
         EXPECT_EQ(inRange.draws - 1, outOfRange.draws) << "the cube's add pass is gone";
         expectFace(outOfRange, cube[0], cubeAlbedo, {sun}, "cube top, point light away", true);
         expectFace(outOfRange, groundSpot, groundAlbedo, {sun}, "ground, point light away", true);
+
+        // Destroyed by a camera event once the loop has assigned it, the point light still lights this frame from
+        // the cull's copy, exactly as if it had lived on.
+        Place(point, Vector3f(0.3f, 3.0f, -0.2f), Vector3f(0, 0, 1));
+        GameObject* doomed = &point.GetGameObject();
+        gDoomedLight = doomed;
+        SetCameraEventHandler(&DestroyLightAsTheOpaqueLoopOpens);
+        const RenderResult destroyedMidLoop = render();
+        SetCameraEventHandler(nullptr);
+        ASSERT_EQ(nullptr, gDoomedLight) << "the event ran";
+        m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), doomed));
+        EXPECT_EQ(inRange.draws, destroyedMidLoop.draws);
+        EXPECT_EQ(inRange.pixels, destroyedMidLoop.pixels);
+        const RenderResult afterwards = render();
+        EXPECT_EQ(outOfRange.draws, afterwards.draws) << "the next cull has no point light";
 
         if (ownsContext)
             ShaderPassContext::DestroyGlobal();
