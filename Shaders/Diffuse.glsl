@@ -3,7 +3,10 @@
 // albedo = texture(_MainTex, uv × _MainTex_ST.xy + _MainTex_ST.zw) × _Color, N the world normal,
 // L = _WorldSpaceLightPos0.xyz (a directional light), ambient = glstate_lightmodel_ambient.rgb,
 // light colour = _LightColor0.rgb; alpha = albedo alpha. Forward add (PASS_ADD) adds
-// albedo × light colour × max(0, N·L) and no ambient. Position = MVP × vertex.
+// albedo × light colour × max(0, N·L) × attenuation and no ambient; for a light with a position
+// (_WorldSpaceLightPos0.w = 1) L points from the surface to it and attenuation = 1 / (1 + 25 × |p|²)
+// with p = vanto_WorldToLight × world position (the light's space scaled by 1 / range).
+// Position = MVP × vertex.
 #ifdef VERTEX
 attribute vec4 in_POSITION0;
 attribute vec4 in_NORMAL0;
@@ -13,11 +16,13 @@ uniform highp mat4 vanto_ObjectToWorld;
 uniform highp vec4 _MainTex_ST;
 varying highp vec2 vUV;
 varying mediump vec3 vNormal;
+varying highp vec3 vWorldPos;
 void main()
 {
     gl_Position = glstate_matrix_mvp * in_POSITION0;
     vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     vNormal = (vanto_ObjectToWorld * vec4(in_NORMAL0.xyz, 0.0)).xyz;
+    vWorldPos = (vanto_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0)).xyz;
 }
 #endif
 #ifdef FRAGMENT
@@ -26,14 +31,25 @@ uniform lowp vec4 _Color;
 uniform mediump vec4 _WorldSpaceLightPos0;
 uniform mediump vec4 _LightColor0;
 uniform mediump vec4 glstate_lightmodel_ambient;
+#ifdef PASS_ADD
+uniform highp mat4 vanto_WorldToLight;
+#endif
 varying highp vec2 vUV;
 varying mediump vec3 vNormal;
+varying highp vec3 vWorldPos;
 void main()
 {
     lowp vec4 albedo = texture2D(_MainTex, vUV) * _Color;
-    mediump float lambert = max(0.0, dot(normalize(vNormal), normalize(_WorldSpaceLightPos0.xyz)));
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz - vWorldPos * _WorldSpaceLightPos0.w;
+    mediump float lambert = max(0.0, dot(normalize(vNormal), normalize(toLight)));
     mediump vec3 light = _LightColor0.rgb * lambert;
-#ifndef PASS_ADD
+#ifdef PASS_ADD
+    if (_WorldSpaceLightPos0.w != 0.0)
+    {
+        highp vec3 p = (vanto_WorldToLight * vec4(vWorldPos, 1.0)).xyz;
+        light *= 1.0 / (1.0 + 25.0 * dot(p, p));
+    }
+#else
     light += glstate_lightmodel_ambient.rgb;
 #endif
     gl_FragColor = vec4(albedo.rgb * light, albedo.a);

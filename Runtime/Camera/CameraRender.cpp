@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
+#include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapCache.h"
@@ -351,6 +352,13 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
         return;
     }
     SharedRendererScene& scene = GetOrCreateSharedRendererScene(results);
+    if (results.activeLights != nullptr)
+    {
+        SyncFence(scene.fillFence);
+        ForwardLightListInput lightListInput;
+        lightListInput.renderingPath = results.cullingParameters.renderPath;
+        ScheduleForwardLightLists(lightListInput, scene.nodeQueue, *results.activeLights, scene.forwardLights);
+    }
     const CameraRenderMatrices ownMatrices = GetCameraRenderMatrices(camera);
     const CameraRenderMatrices& used = matrices != nullptr ? *matrices : ownMatrices;
     CameraSetupRender(camera, passContext, used, flags | kCameraRenderPrepareImageFilters);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Camera/Light.h"
@@ -94,3 +95,32 @@ protected:
     std::vector<GameObject*> m_Created;
     std::vector<int32_t> m_CreatedIDs;
 };
+
+// One light as the CPU lighting reference sees it.
+struct ReferenceLight
+{
+    Vector3f colour; // colour × intensity, in the space the shader lights in
+    bool directional = true;
+    Vector3f direction; // directional: the direction the light travels (its forward axis)
+    Vector3f position;  // other lights
+    float range = 10.0f;
+};
+
+// The diffuse lighting the forward passes draw, per channel: albedo × (ambient + Σ colour × max(0, N·L) ×
+// attenuation), L towards the light, attenuation 1 for directional lights and 1 / (1 + 25 d² / r²) otherwise.
+inline Vector3f ReferenceDiffuseColour(const Vector3f& albedo, const Vector3f& ambient, const Vector3f& position,
+                                       const Vector3f& normal, const std::vector<ReferenceLight>& lights)
+{
+    Vector3f light = ambient;
+    const Vector3f n = Normalize(normal);
+    for (const ReferenceLight& source : lights)
+    {
+        Vector3f toLight = source.directional ? -source.direction : source.position - position;
+        float attenuation = 1.0f;
+        if (!source.directional)
+            attenuation = 1.0f / (1.0f + 25.0f * SqrMagnitude(toLight) / (source.range * source.range));
+        const float lambert = std::max(0.0f, Dot(n, Normalize(toLight)));
+        light = light + source.colour * (lambert * attenuation);
+    }
+    return Vector3f(albedo.x * light.x, albedo.y * light.y, albedo.z * light.z);
+}

@@ -300,6 +300,7 @@ struct RenderNodeQueue::Impl
 {
     Impl() : pages("RenderNodeQueue", kMemTempJobAlloc) { scratch.allocator = &pages; }
     dynamic_array<RenderNode> nodes{kMemTempJobAlloc};
+    dynamic_array<RenderNodeExtra> extras{kMemTempJobAlloc};
     PageAllocator pages;
     PageAllocatorBuffer scratch;
 };
@@ -316,6 +317,21 @@ int RenderNodeQueue::AddNode()
 {
     m_Impl->nodes.push_back(RenderNode());
     return static_cast<int>(m_Impl->nodes.size() - 1);
+}
+
+void RenderNodeQueue::AddExtraNode(const RenderNodeExtra& extra)
+{
+    m_Impl->extras.push_back(extra);
+}
+
+int RenderNodeQueue::GetExtraNodeCount() const
+{
+    return static_cast<int>(m_Impl->extras.size());
+}
+
+const RenderNodeExtra& RenderNodeQueue::GetExtraNode(int index) const
+{
+    return m_Impl->extras[static_cast<size_t>(index)];
 }
 
 int RenderNodeQueue::GetNodeCount() const
@@ -399,6 +415,7 @@ void RenderNodeQueue::Clear()
     for (int i = 0; i < count; ++i)
         ReleaseNode(nodes, i);
     m_Impl->nodes.clear();
+    m_Impl->extras.clear();
     m_PreparedCount = 0;
     m_ProjectorCount = 0;
     m_Impl->pages.ReleaseAll();

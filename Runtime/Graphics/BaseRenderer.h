@@ -263,6 +263,18 @@ struct RenderNodeCullEntry
     PageAllocatorBuffer* scratch = nullptr;
 };
 
+// A node the renderers append after the visible ones, drawn by its own callback when the render loop reaches its
+// render queue. `passContext` is the drawing slice's ShaderPassContext.
+struct RenderNodeExtra
+{
+    using Callback = void (*)(int32_t queue, int nodeIndex, void* passContext, void* userData);
+
+    int32_t queue = 2000;
+    int32_t kind = 1; // only kind 1 is drawn by the forward loop
+    Callback callback = nullptr;
+    void* userData = nullptr;
+};
+
 // The nodes of one camera and the per-node data they point into. Clearing calls each node's cleanup
 // callback, then releases the references the node holds.
 class RenderNodeQueue
@@ -293,6 +305,10 @@ public:
     void SetPreparedCount(int count) { m_PreparedCount = count; }
     int GetProjectorCount() const { return m_ProjectorCount; }
     void SetProjectorCount(int count) { m_ProjectorCount = count; }
+    // Extra nodes, in the order they were appended; extra node i has node index GetNodeCount() + i.
+    void AddExtraNode(const RenderNodeExtra& extra);
+    int GetExtraNodeCount() const;
+    const RenderNodeExtra& GetExtraNode(int index) const;
     // Bump-allocates `bytes` of per-node data for this frame's nodes (16-byte aligned).
     void* AllocateNodeData(uint32_t bytes);
     void Clear();

@@ -293,13 +293,14 @@ void RendererScene::RebuildStaticPart()
 }
 
 SharedRendererScene::SharedRendererScene(MemLabelIdentifier label)
-    : ThreadSharedObject(label), forwardLightOffsets(kMemTempJobAlloc), forwardLightIndices(kMemTempJobAlloc)
+    : ThreadSharedObject(label), forwardLights(kMemTempJobAlloc)
 {
 }
 
 SharedRendererScene::~SharedRendererScene()
 {
     SyncFence(fillFence);
+    forwardLights.Sync();
 }
 
 SharedRendererScene& GetOrCreateSharedRendererScene(CullResults& results)

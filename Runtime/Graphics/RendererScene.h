@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 #include "Runtime/Graphics/BaseRenderer.h"
@@ -12,6 +13,32 @@
 class ActiveLights;
 class BaseRenderer;
 class Renderer;
+
+// One light of an object's forward list: its index among the camera's active lights and its weight.
+struct PerObjectLight
+{
+    uint32_t lightIndex;
+    float weight;
+};
+
+// The forward light lists of every node of a render, concatenated in node order, heaviest light first. Node i's
+// list is lights[offsets[i] & kLightIndexMask .. offsets[i + 1] & kLightIndexMask); bit 31 of offsets[i] marks a
+// list holding a light the camera sees off screen. Empty when no list was built.
+struct PerObjectLightLists
+{
+    static constexpr uint32_t kOffScreenBit = 0x80000000u;
+    static constexpr uint32_t kLightIndexMask = 0x7FFFFFFFu;
+
+    explicit PerObjectLightLists(MemLabelIdentifier label) : lights(label), offsets(label) {}
+
+    // Waits for the job that fills the lists; readers call it first.
+    void Sync() { SyncFence(fence); }
+    bool HasLists() const { return !offsets.empty(); }
+
+    JobFence fence;
+    dynamic_array<PerObjectLight> lights;
+    dynamic_array<uint32_t> offsets;
+};
 
 struct RendererSceneEntry
 {
@@ -135,9 +162,8 @@ public:
     // The cull results' lights; they outlive every render that reads them.
     const ActiveLights* activeLights = nullptr;
     JobFence fillFence;
-    // Filled by the forward render loop.
-    dynamic_array<int> forwardLightOffsets;
-    dynamic_array<int> forwardLightIndices;
+    // Rebuilt for every render of the camera once its nodes are complete; the forward loop reads them.
+    PerObjectLightLists forwardLights;
 
 protected:
     // Waits for the filling job first.

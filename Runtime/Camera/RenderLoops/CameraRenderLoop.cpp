@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
@@ -32,17 +33,6 @@ namespace
 CameraRenderLoop::Hooks s_CameraRenderLoopHooks;
 std::atomic<int> s_SliceCountOverride{0};
 CameraEventHandler s_CameraEventHandler = nullptr;
-
-// Command buffers run outside code: it may destroy the camera, and the camera's loop and context with it. False
-// when the camera is gone afterwards; the caller must then stop touching the camera and its loop.
-bool RaiseCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue)
-{
-    if (s_CameraEventHandler == nullptr)
-        return true;
-    const int32_t instanceID = camera.GetInstanceID();
-    s_CameraEventHandler(camera, cameraEvent, queue);
-    return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
-}
 
 // Keeps a render's context alive while the loop uses it, even when the camera's loop releases it meanwhile.
 class ContextHold
@@ -99,10 +89,10 @@ bool RenderSkyboxStage(RenderLoopContext& context)
     Camera& camera = *context.camera;
     if (camera.GetClearFlags() != Camera::kClearSkybox || GetCameraSkyboxMaterial(camera) == nullptr)
         return true;
-    if (!RaiseCameraEvent(camera, kCameraEventBeforeSkybox, *context.commandBufferQueue))
+    if (!RaiseRenderLoopCameraEvent(camera, kCameraEventBeforeSkybox, *context.commandBufferQueue))
         return false;
     CameraRenderSkybox(camera);
-    return RaiseCameraEvent(camera, kCameraEventAfterSkybox, *context.commandBufferQueue);
+    return RaiseRenderLoopCameraEvent(camera, kCameraEventAfterSkybox, *context.commandBufferQueue);
 }
 
 // Restores the device's wireframe state however the render leaves.
@@ -117,166 +107,6 @@ public:
 private:
     bool m_Wireframe;
 };
-
-// --- The unlit forward drawing: sorted entries drawn in command slices. ---
-
-struct UnlitDrawEntry
-{
-    uint32_t objectIndex;
-    int32_t queue;
-    uint32_t sortingKey;
-    int32_t materialID;
-    float distanceKey;
-};
-
-// Opaque: queue, then material (to batch), then front to back; transparent: queue, sorting layer and order, then
-// back to front. The object index ends both, so the order is total.
-struct UnlitDrawLess
-{
-    bool opaque;
-    bool operator()(const UnlitDrawEntry& a, const UnlitDrawEntry& b) const
-    {
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        if (opaque)
-        {
-            if (a.materialID != b.materialID)
-                return a.materialID < b.materialID;
-            if (a.distanceKey != b.distanceKey)
-                return a.distanceKey > b.distanceKey;
-        }
-        else
-        {
-            if (a.sortingKey != b.sortingKey)
-                return a.sortingKey < b.sortingKey;
-            if (a.distanceKey != b.distanceKey)
-                return a.distanceKey < b.distanceKey;
-        }
-        return a.objectIndex < b.objectIndex;
-    }
-};
-
-UnlitDrawLess MakeUnlitDrawLess(uint64_t opaque, uint64_t)
-{
-    return UnlitDrawLess{opaque != 0};
-}
-
-struct UnlitDrawArg
-{
-    RenderLoopContext* context;
-    const RenderObjectData* objects;
-    const UnlitDrawEntry* entries;
-};
-
-struct UnlitDrawScratch final : public GfxDeviceAsyncCommandArg
-{
-    ShaderPassContext passContext;
-    uint32_t begin = 0;
-    uint32_t end = 0;
-};
-
-bool IsUnlitPass(const ShaderLab::Pass& pass)
-{
-    return pass.GetType() == kSerializedPassNormal &&
-           (pass.lightMode == ShaderLab::kLightModeAlways || pass.lightMode == ShaderLab::kLightModeVertex);
-}
-
-void DrawUnlitSlice(GfxDeviceAsyncCommandArg* command, void* userData)
-{
-    auto& scratch = *static_cast<UnlitDrawScratch*>(command);
-    const auto& arg = *static_cast<const UnlitDrawArg*>(userData);
-    const RenderNodeQueue& queue = *arg.context->nodeQueue;
-    RenderNodeBatcher batcher(arg.context, queue, true, false);
-    LODFadeSetter lodFade(batcher);
-    LightmapSTSetter lightmap(batcher);
-    const SharedMaterialData* appliedMaterial = nullptr;
-    const ShaderLab::Pass* appliedPass = nullptr;
-    for (uint32_t i = scratch.begin; i < scratch.end; ++i)
-    {
-        const RenderObjectData& object = arg.objects[arg.entries[i].objectIndex];
-        const RenderNode& node = queue.GetNode(static_cast<int>(object.nodeIndex));
-        SharedMaterialData* material = node.materials[object.materialIndex].sharedData;
-        Shader* shader = object.shader;
-        if (material == nullptr || shader == nullptr || shader->GetIntShader() == nullptr)
-            continue;
-        const ShaderLab::IntShader& form = *shader->GetIntShader();
-        const int subShaderIndex = object.subShaderIndex >= 0 ? object.subShaderIndex : form.activeSubShader;
-        if (subShaderIndex < 0 || static_cast<size_t>(subShaderIndex) >= form.subShaders.size())
-            continue;
-        const ShaderLab::SubShader& subShader = *form.subShaders[static_cast<size_t>(subShaderIndex)];
-        for (int p = 0; p < subShader.GetPassCount(); ++p)
-        {
-            ShaderLab::Pass& pass = *subShader.GetPass(p);
-            if (!IsUnlitPass(pass))
-                continue;
-            if (material != appliedMaterial || &pass != appliedPass)
-            {
-                batcher.ApplyPass(scratch.passContext, *material, shader, pass, p, 0, false, nullptr);
-                appliedMaterial = material;
-                appliedPass = &pass;
-            }
-            lodFade.Set(node.lodFade);
-            lightmap.Set(node);
-            batcher.Add({object.nodeIndex, object.subMeshIndex});
-        }
-    }
-    batcher.Flush();
-}
-
-// Sorts the objects as one job while the slices are set up, then draws them in command slices.
-void RenderUnlitObjects(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque)
-{
-    const uint32_t count = static_cast<uint32_t>(objects.size());
-    if (count == 0)
-        return;
-    const RenderNodeQueue& queue = *context.nodeQueue;
-    dynamic_array<UnlitDrawEntry> entries(kMemTempJobAlloc);
-    entries.resize_uninitialized(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const RenderObjectData& object = objects[i];
-        entries[i] = {i, object.queue, queue.GetNode(static_cast<int>(object.nodeIndex)).settings.sortingKey,
-                      object.materialID, object.distanceKey};
-    }
-    JobFence sortFence;
-    ScheduleRenderSortJob(sortFence, &RunRenderSortJob<UnlitDrawEntry, UnlitDrawLess, &MakeUnlitDrawLess>,
-                          entries.data(), entries.data() + count, count, opaque ? 1 : 0, 0, JobFence());
-
-    const uint32_t sliceCount = std::clamp<uint32_t>(static_cast<uint32_t>(GetRenderLoopSliceCount()), 1u, count);
-    dynamic_array<UnlitDrawScratch*> scratches(kMemTempJobAlloc);
-    scratches.reserve(sliceCount);
-    // However the drawing leaves (a draw may throw), the sort is done before its entries go, and the scratches
-    // give back their context references.
-    struct SliceRelease
-    {
-        RenderLoopContext& context;
-        JobFence& fence;
-        dynamic_array<UnlitDrawScratch*>& scratches;
-        ~SliceRelease()
-        {
-            SyncFence(fence);
-            for (UnlitDrawScratch* scratch : scratches)
-            {
-                VantoDelete(scratch, kMemTempJobAlloc);
-                context.Release();
-            }
-        }
-    } release{context, sortFence, scratches};
-    const ShaderPassContext* defaults = gShaderPassContext;
-    for (uint32_t s = 0; s < sliceCount; ++s)
-    {
-        UnlitDrawScratch* scratch = VANTO_NEW(UnlitDrawScratch, kMemTempJobAlloc)();
-        if (defaults != nullptr)
-            scratch->passContext.CopyFrom(*defaults);
-        scratch->begin = static_cast<uint32_t>(uint64_t(count) * s / sliceCount);
-        scratch->end = static_cast<uint32_t>(uint64_t(count) * (s + 1) / sliceCount);
-        context.AddRef();
-        scratches.push_back(scratch);
-    }
-    UnlitDrawArg arg{&context, objects.data(), entries.data()};
-    GetGfxDevice().ExecuteAsync(static_cast<int>(sliceCount), &DrawUnlitSlice,
-                                reinterpret_cast<GfxDeviceAsyncCommandArg**>(scratches.data()), &arg, &sortFence);
-}
 
 // Scripts run by camera events may destroy a shader the lists point at; its objects are dropped before drawing.
 // Checked by identifier (a freed shader's pointer may be reused) and only when some shader went since the last check.
@@ -300,16 +130,6 @@ void DropObjectsOfDestroyedShaders(RenderLoopContext& context)
     }
 }
 
-// The forward loop proper (lights, shadows) replaces this; until then the unlit passes are drawn.
-void RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
-                       bool clearTarget)
-{
-    if (clearTarget)
-        CameraClearTarget(*context.camera, false);
-    DropObjectsOfDestroyedShaders(context);
-    RenderUnlitObjects(context, objects, opaque);
-}
-
 // False when a camera event destroyed the camera (and so `loop`).
 bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
@@ -318,11 +138,11 @@ bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaque
         return true;
     Camera& camera = *loop.camera;
     RenderNodeQueue queue;
-    if (!RaiseCameraEvent(camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects,
-                          queue))
+    if (!RaiseRenderLoopCameraEvent(
+            camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects, queue))
         return false;
-    return RaiseCameraEvent(camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects,
-                            queue);
+    return RaiseRenderLoopCameraEvent(
+        camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects, queue);
 }
 
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache& shadowMaps)
@@ -351,11 +171,15 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
 
     GfxDevice& device = GetGfxDevice();
     device.SetSRGBWrite(IsActiveColorSpaceLinear());
-    RenderForwardLoop(*context, context->opaqueObjects, true, true);
+    DropObjectsOfDestroyedShaders(*context);
+    if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))
+        return;
     if (!RenderSkyboxStage(*context) || !RenderImageEffectStage(loop, nullptr, true))
         return;
     SetupCameraMatrices(camera, true);
-    RenderForwardLoop(*context, context->transparentObjects, false, false);
+    DropObjectsOfDestroyedShaders(*context);
+    if (!RenderForwardLoop(*context, context->transparentObjects, false, false))
+        return;
     SetupCameraMatrices(camera, true);
 }
 } // namespace
@@ -503,6 +327,15 @@ void SetRenderLoopSliceCountOverride(int count)
 void SetCameraEventHandler(CameraEventHandler handler)
 {
     s_CameraEventHandler = handler;
+}
+
+bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue)
+{
+    if (s_CameraEventHandler == nullptr)
+        return true;
+    const int32_t instanceID = camera.GetInstanceID();
+    s_CameraEventHandler(camera, cameraEvent, queue);
+    return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
 }
 
 namespace CameraRenderLoop

@@ -99,16 +99,23 @@ void SetRenderLoopSliceCountOverride(int count);
 // Camera events the loop raises around its stages (command buffers hook in here).
 enum CameraEvent : int
 {
+    kCameraEventBeforeForwardOpaque = 10,
+    kCameraEventAfterForwardOpaque = 11,
     kCameraEventBeforeImageEffectsOpaque = 12,
     kCameraEventAfterImageEffectsOpaque = 13,
     kCameraEventBeforeSkybox = 14,
     kCameraEventAfterSkybox = 15,
+    kCameraEventBeforeForwardAlpha = 16,
+    kCameraEventAfterForwardAlpha = 17,
     kCameraEventBeforeImageEffects = 18,
     kCameraEventAfterImageEffects = 19,
 };
 using CameraEventHandler = void (*)(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
 // Who executes the camera's command buffers at each event; null (the default) executes nothing.
 void SetCameraEventHandler(CameraEventHandler handler);
+// Command buffers run outside code: it may destroy the camera, and the camera's loop and context with it. False
+// when the camera is gone afterwards; the caller must then stop touching the camera and its loop.
+bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
 
 namespace CameraRenderLoop
 {

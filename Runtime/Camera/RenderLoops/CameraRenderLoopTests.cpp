@@ -274,7 +274,9 @@ TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndResto
     SetCameraEventHandler(nullptr);
     gLoopEvents = nullptr;
 
-    EXPECT_EQ((std::vector<int>{kCameraEventBeforeImageEffectsOpaque, kCameraEventAfterImageEffectsOpaque,
+    EXPECT_EQ((std::vector<int>{kCameraEventBeforeForwardOpaque, kCameraEventAfterForwardOpaque,
+                                kCameraEventBeforeImageEffectsOpaque, kCameraEventAfterImageEffectsOpaque,
+                                kCameraEventBeforeForwardAlpha, kCameraEventAfterForwardAlpha,
                                 kCameraEventBeforeImageEffects, kCameraEventAfterImageEffects}),
               events);
     const std::vector<std::string> calls = device.CallTexts();
@@ -331,8 +333,10 @@ void DestroyCameraAtEvent(Camera& camera, int cameraEvent, RenderNodeQueue&)
 // touching both at once, and the context (with its scene reference) goes when the render returns.
 TEST_F(RenderLoopCameraTest, ACameraDestroyedByACameraEventEndsTheRenderSafely)
 {
-    for (const int killAt : {int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
-                             int(kCameraEventBeforeImageEffects)})
+    for (const int killAt :
+         {int(kCameraEventBeforeForwardOpaque), int(kCameraEventAfterForwardOpaque),
+          int(kCameraEventBeforeImageEffectsOpaque), int(kCameraEventAfterImageEffectsOpaque),
+          int(kCameraEventBeforeForwardAlpha), int(kCameraEventAfterForwardAlpha), int(kCameraEventBeforeImageEffects)})
     {
         ShaderTestDevice device;
         ScopedLoopDeviceSlots slots(device);
@@ -360,8 +364,11 @@ TEST_F(RenderLoopCameraTest, ACameraDestroyedByACameraEventEndsTheRenderSafely)
         EXPECT_EQ(killAt, probe.events.back()) << "no event after the camera is gone";
         ASSERT_NE(0u, probe.callsAtKill) << killAt;
         const std::vector<LoggingGfxDevice::Call>& calls = device.GetCalls();
+        // Afterwards only the wireframe comes back and the forward loop's record goes back to the device.
         for (size_t i = probe.callsAtKill; i < calls.size(); ++i)
-            EXPECT_EQ(0u, calls[i].text.rfind("SetWireframe(", 0)) << killAt << ": " << calls[i].text;
+            EXPECT_TRUE(calls[i].text.rfind("SetWireframe(", 0) == 0 ||
+                        calls[i].text.rfind("ReleaseSharedObject(", 0) == 0)
+                << killAt << ": " << calls[i].text;
         EXPECT_EQ(1, scene->GetRefCount()) << killAt << ": the context went with the render";
         scene->Release();
     }
@@ -510,6 +517,24 @@ void DestroyShaderAfterOpaque(Camera&, int cameraEvent, RenderNodeQueue&)
     probe.shaders->Destroy(probe.doomed);
     probe.doomed = nullptr;
 }
+
+// The same, from the event a forward loop raises after it has copied and set up its objects; the script then makes
+// a shader of the same form, which may take the freed one's memory.
+int gShaderKillEvent = 0;
+Shader* gShaderRemade = nullptr;
+void DestroyShaderAtForwardEvent(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    ShaderKillProbe& probe = *gShaderKillProbe;
+    if (cameraEvent != gShaderKillEvent || probe.doomed == nullptr)
+        return;
+    probe.drawsAtKill = gLoopStream->draws.size();
+    probe.shaders->Destroy(probe.doomed);
+    probe.doomed = nullptr;
+    gShaderRemade = cameraEvent == kCameraEventBeforeForwardAlpha
+                        ? probe.shaders->Add(Parsed("StreamTest/Glass",
+                                                    {SketchSubShader({SketchPass("P")}, {{"Queue", "Transparent"}})}))
+                        : probe.shaders->Add(Parsed("StreamTest/Opaque", {SketchSubShader({SketchPass("P")})}));
+}
 } // namespace
 
 TEST_F(RenderLoopStreamTest, SliceAndWorkerCountsDrawTheSameStream)
@@ -617,5 +642,55 @@ TEST_F(RenderLoopStreamTest, AShaderDestroyedByACameraEventIsNotDrawnAfterwards)
         for (SharedMaterialData* material : materials)
             if (material->shader == doomed)
                 material->shader = remade;
+    }
+}
+
+// A script run by the event that opens a forward loop destroys the shader of that loop's objects: their entries are
+// already built, and none of them may be drawn with the freed shader; the other list is still drawn.
+TEST_F(RenderLoopStreamTest, AShaderDestroyedAsAForwardLoopOpensDrawsNothingOfIt)
+{
+    Camera& camera = MakeCamera("forward shader killer");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    for (const bool killGlass : {true, false})
+    {
+        Shader* doomed = materials[killGlass ? 2 : 0]->shader;
+        LoopStream stream;
+        stream.device = &device;
+        gLoopStream = &stream;
+        ShaderKillProbe probe{&shaders, doomed, 0};
+        gShaderKillProbe = &probe;
+        gShaderKillEvent = killGlass ? kCameraEventBeforeForwardAlpha : kCameraEventBeforeForwardOpaque;
+        SetCameraEventHandler(&DestroyShaderAtForwardEvent);
+        SharedRendererScene* scene = MakeScene(12);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        SetCameraEventHandler(nullptr);
+        gShaderKillProbe = nullptr;
+
+        EXPECT_EQ(nullptr, probe.doomed) << "the event ran";
+        const size_t drawnAfter = stream.draws.size() - probe.drawsAtKill;
+        if (killGlass)
+        {
+            EXPECT_EQ(0u, drawnAfter) << "transparent objects drawn with a destroyed shader";
+            EXPECT_NE(0u, probe.drawsAtKill) << "the opaque objects were drawn before";
+        }
+        else
+        {
+            EXPECT_EQ(0u, probe.drawsAtKill);
+            EXPECT_EQ(loop->context->transparentObjects.size(), drawnAfter)
+                << "only the transparent objects are drawn once the opaque shader is gone";
+        }
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        DropScene(scene);
+        gLoopStream = nullptr;
+        ASSERT_NE(nullptr, gShaderRemade);
+        for (SharedMaterialData* material : materials)
+            if (material->shader == doomed)
+                material->shader = gShaderRemade;
+        gShaderRemade = nullptr;
     }
 }
