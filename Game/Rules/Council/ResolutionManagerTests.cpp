@@ -46,6 +46,8 @@ protected:
             static_cast<WorldCycleManager*>(MakeBehaviour(WorldCycleManager::StaticClass(), "Cycle").GetInstance());
         manager =
             static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Council").GetInstance());
+        // What Start sets: computer-led members first try to propose a full interval after the start.
+        manager->ProposalCountdown = manager->ProposalInterval;
     }
 
     // Nations ranked by the given economies, larger first.
