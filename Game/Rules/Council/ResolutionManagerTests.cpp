@@ -14,14 +14,20 @@
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/GameTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Council/ResolutionManagerSaveData.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Ranking/RankingTestInputs.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace resolutionmanagertests
@@ -587,4 +593,270 @@ TEST_F(ResolutionManagerTest, AConcludedVoteStartsTheSupportersAndOpponentsEvent
     EXPECT_EQ(nations[3], (*running->targets)[1]->nation);
     EXPECT_NE(supporters, running->definition) << "a copy runs";
 }
+} // namespace resolutionmanagertests
+
+// Resolutions in force, computer-led proposals, repeals, announcements and the saved record.
+namespace resolutionmanagertests
+{
+using Game::GameList;
+using Game::ResolutionEffect;
+
+// An effect that records what it was applied to and reverted from.
+class CountingEffect final : public Game::ResolutionEffect
+{
+    SCRIPTRT_MANAGED_CLASS(CountingEffect)
+public:
+    static CountingEffect* New(int32_t kind = 1)
+    {
+        auto* effect = static_cast<CountingEffect*>(scriptrt::ObjectNew(StaticClass()));
+        effect->EffectKind = kind;
+        return effect;
+    }
+    void ApplyTo(GameList<Nation*>& nations) override { applied.insert(applied.end(), nations.begin(), nations.end()); }
+    void RevertFrom(GameList<Nation*>& nations) override
+    {
+        reverted.insert(reverted.end(), nations.begin(), nations.end());
+    }
+    GameList<Nation*> applied;
+    GameList<Nation*> reverted;
+};
+
+// Passes the nations whose stage index is in its set.
+class StageSetFilter final : public Game::ResolutionTargetFilter
+{
+    SCRIPTRT_MANAGED_CLASS(StageSetFilter)
+public:
+    static StageSetFilter* New(int32_t stage)
+    {
+        auto* filter = static_cast<StageSetFilter*>(scriptrt::ObjectNew(StaticClass()));
+        filter->Threshold = stage;
+        return filter;
+    }
+    bool Passes(const Nation* nation) const override { return nation->GetTierIndex() == Threshold; }
+};
+
+std::vector<Nation*> AsVector(const GameList<Nation*>& list)
+{
+    return std::vector<Nation*>(list.begin(), list.end());
+}
+
+class CouncilInForceTest : public ResolutionManagerTest
+{
+protected:
+    // A passed resolution of `definition` proposed by `proposer`, naming `candidates`, enacted and in force.
+    Resolution* Enacted(ResolutionDefinition* definition, Nation* proposer, const std::vector<Nation*>& candidates)
+    {
+        Resolution* resolution = definition->CreateResolution();
+        resolution->Proposer = proposer;
+        for (Nation* nation : candidates)
+            resolution->Candidates.push_back(nation);
+        resolution->Enact();
+        manager->InForce.push_back(resolution);
+        return resolution;
+    }
+};
+
+TEST_F(CouncilInForceTest, WithoutFiltersTheCandidatesAreAffectedAndARevertLeavesBoth)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    ResolutionDefinition* definition = ResolutionDefinition::New("open");
+    CountingEffect* effect = CountingEffect::New();
+    definition->Effects->Add(effect);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[1], nations[2], nations[3]});
+    EXPECT_EQ(AsVector(resolution->Candidates), AsVector(resolution->Affected()));
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2], nations[3]}), AsVector(effect->applied));
+    EXPECT_TRUE(effect->Applied);
+    EXPECT_EQ(nations[0], effect->Owner);
+
+    GameList<Nation*> single{nations[2]};
+    resolution->Revert(single, true, false);
+    EXPECT_EQ(std::vector<Nation*>({nations[2]}), AsVector(effect->reverted));
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[3]}), AsVector(resolution->Candidates));
+    EXPECT_FALSE(resolution->Affects(nations[2]));
+    EXPECT_TRUE(effect->Applied); // not cleared without clear-applied
+    EXPECT_FALSE(resolution->HasDuration);
+}
+
+TEST_F(CouncilInForceTest, TwoFiltersTargetingOneNationAffectItOnceAndAnExcludedProposerNever)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    nations[1]->SetTierIndex(1);
+    nations[2]->SetTierIndex(1);
+    nations[0]->SetTierIndex(1);
+    ResolutionDefinition* definition = ResolutionDefinition::New("group");
+    definition->IncludesProposer = false;
+    auto* byStage = Game::GroupTargetFilter::New();
+    byStage->Threshold = 1;
+    definition->TargetFilters->Add(byStage);
+    definition->TargetFilters->Add(StageSetFilter::New(1));
+    Resolution* resolution = Enacted(definition, nations[0], {nations[0], nations[1], nations[2], nations[3]});
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2]}), AsVector(resolution->Affected()));
+    EXPECT_FALSE(resolution->AffectedIsCandidates);
+    // The proposer left the candidates and a recheck of it does nothing.
+    resolution->Recheck(nations[0]);
+    EXPECT_FALSE(resolution->Affects(nations[0]));
+}
+
+TEST_F(CouncilInForceTest, AStageChangeMakesANationJoinOrLeaveByItsRecheck)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    ResolutionDefinition* definition = ResolutionDefinition::New("stage");
+    CountingEffect* effect = CountingEffect::New();
+    definition->Effects->Add(effect);
+    definition->TargetFilters->Add(StageSetFilter::New(2));
+    nations[1]->SetTierIndex(2);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[0], nations[1], nations[2]});
+    ASSERT_EQ(std::vector<Nation*>({nations[1]}), AsVector(resolution->Affected()));
+
+    nations[2]->SetTierIndex(2); // joins: the nation's own recheck reaches the council
+    EXPECT_TRUE(resolution->Affects(nations[2]));
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2]}), AsVector(effect->applied));
+    nations[1]->SetTierIndex(0); // leaves
+    EXPECT_FALSE(resolution->Affects(nations[1]));
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(effect->reverted));
+    EXPECT_FALSE(resolution->HasDuration); // still active
+
+    // Chosen targets are never rechecked.
+    ResolutionDefinition* chosen = ResolutionDefinition::New("chosen");
+    chosen->ChosenTargets = true;
+    chosen->TargetFilters->Add(StageSetFilter::New(2));
+    Resolution* named = Enacted(chosen, nations[0], {nations[2]});
+    nations[2]->SetTierIndex(0);
+    EXPECT_TRUE(named->Affects(nations[2]));
+}
+
+TEST_F(CouncilInForceTest, MarkingResolutionsNotifyEveryMarkedNationButTheProposerUntilTheyExpire)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    ResolutionDefinition* definition = ResolutionDefinition::New("mark");
+    definition->HasDuration = true;
+    definition->Duration = 2;
+    definition->Effects->Add(ResolutionManager::CreateEffect(ResolutionEffect::kMarkingKind));
+    definition->ResolveTexts();
+    ASSERT_TRUE(definition->HasMarkingEffect);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[0], nations[1], nations[2]});
+    ASSERT_EQ(2u, resolution->Notifications.size());
+    EXPECT_EQ(nations[1], resolution->Notifications[0]->GetNation());
+    EXPECT_EQ(24, resolution->Notifications[0]->GetTypeId());
+    EXPECT_TRUE(manager->IsMarked(nations[1]));
+    EXPECT_TRUE(manager->IsMarkedBy(nations[1], nations[0]));
+    EXPECT_FALSE(manager->IsMarkedBy(nations[1], nations[2]));
+    EXPECT_EQ(1u, manager->GetInForceWithEffect(ResolutionEffect::kMarkingKind).size());
+    Game::Notification* first = resolution->Notifications[0];
+
+    // Duration 2: counted down on two cycles, removed on the third.
+    manager->TickInForce();
+    manager->TickInForce();
+    EXPECT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(0, resolution->DaysLeft);
+    manager->TickInForce();
+    EXPECT_TRUE(manager->InForce.empty());
+    EXPECT_TRUE(first->IsExpired());
+    EXPECT_TRUE(resolution->Notifications.empty());
+    EXPECT_FALSE(manager->IsMarked(nations[1]));
+}
+
+TEST_F(CouncilInForceTest, ExpiryFollowsWhoIsStillInPlay)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    ResolutionDefinition* lasting = ResolutionDefinition::New("lasting");
+    lasting->HasDuration = true;
+    lasting->Duration = 50;
+    Resolution* gone = Enacted(lasting, nations[0], {nations[1], nations[2]});
+    ResolutionDefinition* nobody = ResolutionDefinition::New("nobody");
+    nobody->HasDuration = true;
+    nobody->Duration = 0;
+    Resolution* empty = Enacted(nobody, nations[0], {});
+    nations[1]->MarkRemoved();
+    manager->TickInForce();
+    EXPECT_EQ(49, gone->DaysLeft);
+    nations[2]->MarkRemoved();
+    manager->TickInForce(); // every affected nation left: expired whatever the duration
+    EXPECT_EQ(std::vector<Resolution*>({empty}),
+              std::vector<Resolution*>(manager->InForce.begin(), manager->InForce.end()));
+    for (int day = 0; day < 5; ++day)
+        manager->TickInForce(); // an empty affected list never expires
+    EXPECT_EQ(1u, manager->InForce.size());
+}
+
+TEST_F(CouncilInForceTest, APassedVoteEnactsAndAPassedRepealRevertsItsEffects)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    manager->SeatCount = 3;
+    manager->VoteDuration = 1;
+    manager->OnDay();
+    ResolutionDefinition* definition = ResolutionDefinition::New("tax");
+    CountingEffect* effect = CountingEffect::New();
+    definition->Effects->Add(effect);
+    VoteScoring::SetWeight(definition->GetScoring()->proposalAttitude, 0, 10.0f);
+    VoteScoring::SetWeight(definition->GetScoring()->repealAttitude, 0, 10.0f);
+    Resolution* resolution = definition->CreateResolution();
+    resolution->Proposer = nations[0];
+    resolution->Candidates.push_back(nations[1]);
+    manager->Propose(resolution, false);
+    manager->OnDay();
+    manager->OnDay();
+    ASSERT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(effect->applied));
+
+    for (int day = 0; day < manager->ProposalCooldownDays; ++day)
+        manager->OnDay();
+    ASSERT_TRUE(manager->ProposeRepeal(resolution, nations[1]));
+    manager->OnDay();
+    manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty());
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(effect->reverted));
+    EXPECT_FALSE(effect->Applied);
+}
+
+TEST_F(CouncilInForceTest, LimitedFiltersCutTheirResult)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    const int32_t strengths[] = {5, 30, 20, 30};
+    for (int i = 0; i < 4; ++i)
+        Game::IntValueModule::Of(nations[static_cast<size_t>(i)]->GetKind4Module())->SetValue(strengths[i]);
+    auto* strength = Game::StrengthTargetFilter::New();
+    strength->Threshold = 10;
+    GameList<Nation*> all(nations.begin(), nations.end());
+    struct Case
+    {
+        int32_t limit;
+        std::vector<Nation*> expected;
+    };
+    const Case cases[] = {
+        {5, {nations[1], nations[3], nations[2]}},
+        {3, {nations[1], nations[3], nations[2]}},
+        {2, {nations[1], nations[3]}},
+        {0, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, AsVector(strength->FilterLimited(all, c.limit))) << c.limit;
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2], nations[3]}), AsVector(strength->Filter(all)));
+    EXPECT_TRUE(strength->Filter(GameList<Nation*>()).empty());
+
+    // The limit applies through GetTargets unless the filter ignores it.
+    ResolutionDefinition* definition = ResolutionDefinition::New("strong");
+    definition->LimitTargets = true;
+    definition->MaxTargets = 1;
+    definition->TargetFilters->Add(strength);
+    Resolution* resolution = Enacted(definition, nations[0], nations);
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(resolution->Affected()));
+    strength->IgnoresLimit = true;
+    resolution->ComputeAffected();
+    EXPECT_EQ(3u, resolution->Affected().size());
+
+    // Kinds: 0 to 2 filters, 0 and 2 effects here; others none.
+    EXPECT_EQ(0, ResolutionManager::CreateTargetFilter(0)->FilterKind);
+    EXPECT_EQ(2, ResolutionManager::CreateTargetFilter(2)->FilterKind);
+    EXPECT_EQ(nullptr, ResolutionManager::CreateTargetFilter(3));
+    EXPECT_EQ(nullptr, ResolutionManager::CreateEffect(8));
+    GameList<Nation*> twice(nations.begin(), nations.end());
+    Game::ResolutionEffect* empty = ResolutionManager::CreateEffect(0);
+    empty->RevertFrom(twice);
+    empty->RevertFrom(twice);
+    EXPECT_TRUE(twice.empty());
+}
+SCRIPTRT_CLASS(CountingEffect, "GameTests.dll", "GameTests", "CouncilCountingEffect", Game::ResolutionEffect) {}
+SCRIPTRT_CLASS(StageSetFilter, "GameTests.dll", "GameTests", "CouncilStageSetFilter", Game::ResolutionTargetFilter) {}
 } // namespace resolutionmanagertests
