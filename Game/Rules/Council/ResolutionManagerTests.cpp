@@ -860,3 +860,284 @@ TEST_F(CouncilInForceTest, LimitedFiltersCutTheirResult)
 SCRIPTRT_CLASS(CountingEffect, "GameTests.dll", "GameTests", "CouncilCountingEffect", Game::ResolutionEffect) {}
 SCRIPTRT_CLASS(StageSetFilter, "GameTests.dll", "GameTests", "CouncilStageSetFilter", Game::ResolutionTargetFilter) {}
 } // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+// What the screens' hooks were called with.
+struct ScreenCalls
+{
+    std::vector<std::string> messages;
+    std::vector<int32_t> styles;
+    std::vector<int32_t> icons;
+    int councilPanels = 0;
+    std::vector<Resolution*> lobbyPanels;
+};
+ScreenCalls s_ScreenCalls;
+
+class CouncilScreensTest : public ResolutionManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ResolutionManagerTest::SetUp();
+        s_ScreenCalls = ScreenCalls();
+        ResolutionManager::Screens.showMessage =
+            [](scriptrt::String*, scriptrt::String* message, int32_t style, int32_t icon)
+        {
+            s_ScreenCalls.messages.push_back(scriptrt::StringToUTF8(message));
+            s_ScreenCalls.styles.push_back(style);
+            s_ScreenCalls.icons.push_back(icon);
+        };
+        ResolutionManager::Screens.openCouncilPanel = [] { ++s_ScreenCalls.councilPanels; };
+        ResolutionManager::Screens.openLobbyPanel = [](Resolution* r) { s_ScreenCalls.lobbyPanels.push_back(r); };
+    }
+    void TearDown() override
+    {
+        ResolutionManager::Screens = Game::CouncilScreens();
+        ResolutionManagerTest::TearDown();
+    }
+};
+
+TEST_F(CouncilScreensTest, ANewVoteOfAnotherNationIsAnnouncedAsAPopupNotificationThatOpensTheCouncil)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    nations[4]->SetIsPlayer(true);
+    manager->OnDay();
+    manager->ProposedTextKey = scriptrt::StringNew("{0} proposes {1}");
+    Resolution* resolution = NewResolution(nations[0], "trade");
+    resolution->Name = scriptrt::StringNew("Trade");
+    manager->Propose(resolution, false);
+    ASSERT_EQ(1, manager->PopupNotices);
+    Game::Notification* notice = manager->LastPopupNotice;
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ(0, notice->GetKind());
+    EXPECT_EQ(5, notice->GetCategory());
+    EXPECT_EQ(29, notice->GetTypeId());
+    EXPECT_TRUE(notice->IsTimed());
+    ASSERT_NE(nullptr, notice->GetPopup());
+    EXPECT_EQ(16, notice->GetPopup()->style);
+    const std::string expected = scriptrt::StringToUTF8(nations[0]->GetDisplayName()) + " proposes Trade";
+    EXPECT_EQ(expected, scriptrt::StringToUTF8(notice->GetPopup()->text));
+    EXPECT_TRUE(notice->Activate());
+    EXPECT_EQ(1, s_ScreenCalls.councilPanels);
+
+    // The player's own vote is not announced to it; a refused proposal announces nothing.
+    Resolution* own = NewResolution(nations[4], "own");
+    manager->Propose(own, false);
+    EXPECT_TRUE(manager->HasOpenVote(nations[4]));
+    Resolution* refused = NewResolution(nations[0], "again");
+    manager->Propose(refused, false);
+    EXPECT_EQ(1, manager->PopupNotices);
+
+    // Without a council panel the notification opens nothing.
+    ResolutionManager::Screens.openCouncilPanel = nullptr;
+    EXPECT_FALSE(notice->Activate());
+}
+
+TEST_F(CouncilScreensTest, ResultsReachThePlayerAtOnceOnlyForItsOwnResolutions)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    nations[2]->SetIsPlayer(true);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    manager->PassedTextKey = scriptrt::StringNew("passed {0}");
+    manager->FailedTextKey = scriptrt::StringNew("failed {0}");
+    manager->RepealedTextKey = scriptrt::StringNew("repealed {0}");
+    struct Case
+    {
+        bool playerProposes;
+        bool friendly;
+        const char* message; // empty: no popup shown at once
+        int32_t style;
+    };
+    const Case cases[] = {
+        {true, true, "passed K", 43},
+        {true, false, "failed K", 45},
+        {false, true, "", 43},
+        {false, false, "", 45},
+    };
+    for (const Case& c : cases)
+    {
+        s_ScreenCalls = ScreenCalls();
+        const int32_t before = manager->PopupNotices;
+        Resolution* resolution = NewResolution(c.playerProposes ? nations[2] : nations[0], "K");
+        resolution->Name = scriptrt::StringNew("K");
+        if (c.friendly)
+            MakeFriendly(resolution);
+        resolution->VoteDaysLeft = 1;
+        resolution->YesVotes.push_back(resolution->Proposer);
+        manager->UpdateVotes(resolution);
+        manager->ConcludeVote(resolution);
+        if (*c.message != '\0')
+        {
+            ASSERT_EQ(1u, s_ScreenCalls.messages.size()) << c.message;
+            EXPECT_EQ(c.message, s_ScreenCalls.messages[0]);
+            EXPECT_EQ(c.style, s_ScreenCalls.styles[0]);
+            EXPECT_EQ(static_cast<int32_t>(c.friendly ? Game::CouncilIcon::Passed : Game::CouncilIcon::Failed),
+                      s_ScreenCalls.icons[0]);
+            EXPECT_EQ(before, manager->PopupNotices);
+        }
+        else
+        {
+            EXPECT_TRUE(s_ScreenCalls.messages.empty());
+            ASSERT_EQ(before + 1, manager->PopupNotices);
+            EXPECT_EQ(c.style, manager->LastPopupNotice->GetPopup()->style);
+        }
+    }
+    // A repeal of the player's resolution by another member still reaches the player at once.
+    s_ScreenCalls = ScreenCalls();
+    Resolution* inForce = manager->InForce.front();
+    ASSERT_EQ(nations[2], inForce->Proposer);
+    VoteScoring::SetWeight(inForce->GetScoring()->repealAttitude, 0, 10.0f);
+    inForce->IsRepealVote = true;
+    inForce->RepealSponsor = nations[0];
+    inForce->VoteDaysLeft = 1;
+    manager->UpdateVotes(inForce);
+    manager->ConcludeVote(inForce);
+    ASSERT_EQ(1u, s_ScreenCalls.messages.size());
+    EXPECT_EQ("repealed K", s_ScreenCalls.messages[0]);
+}
+
+TEST_F(CouncilScreensTest, LobbyingShowsItsResultAndTheMembershipPopupGoesToThePopupWindow)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    nations[5]->SetIsPlayer(true);
+    manager->OnDay();
+    ResolutionManager::RestartTermWithPlayer();
+    ASSERT_EQ(1u, s_ScreenCalls.messages.size()); // joined
+    Resolution* resolution = NewResolution(nations[5]);
+    manager->Propose(resolution, false);
+    ASSERT_TRUE(resolution->Lobby());
+    EXPECT_EQ(std::vector<Resolution*>({resolution}), s_ScreenCalls.lobbyPanels);
+    EXPECT_FALSE(resolution->Lobby()); // cooldown: no second panel
+    EXPECT_EQ(1u, s_ScreenCalls.lobbyPanels.size());
+}
+
+TEST_F(ResolutionManagerTest, ASecondRepealOfAResolutionUnderARepealVoteIsRefused)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[0], "tax");
+    manager->InForce.push_back(resolution);
+    ASSERT_TRUE(manager->ProposeRepeal(resolution, nations[1]));
+    EXPECT_FALSE(manager->CanStartRepeal(resolution));
+
+    // The screen's entry and a direct call are both refused: nothing paid, the vote keeps its sponsor.
+    const int32_t treasury = Treasury(nations[2]);
+    EXPECT_FALSE(manager->ProposeRepeal(resolution, nations[2]));
+    EXPECT_EQ(nations[1], resolution->RepealSponsor);
+    resolution->RepealSponsor = nations[2];
+    manager->Propose(resolution, true);
+    resolution->RepealSponsor = nations[1];
+    EXPECT_EQ(treasury, Treasury(nations[2]));
+    EXPECT_FALSE(manager->HasOpenVote(nations[2]));
+    ASSERT_EQ(1u, manager->OpenVotes.size());
+
+    // A computer-led member that always calls repeals skips it while the vote is open.
+    resolution->Chances->repealChances.assign(4, {0, 1.0f});
+    for (int32_t i = 0; i < 4; ++i)
+        resolution->Chances->repealChances[static_cast<size_t>(i)].category = i;
+    EXPECT_FALSE(manager->TryProposeRepeal(nations[2]));
+
+    // The open repeal fails; the resolution stays in force once.
+    for (int day = 0; day <= manager->VoteDuration; ++day)
+        manager->OnDay();
+    EXPECT_FALSE(resolution->IsRepealVote);
+    EXPECT_EQ(1, std::count(manager->InForce.begin(), manager->InForce.end(), resolution));
+    EXPECT_TRUE(manager->CanStartRepeal(resolution));
+}
+
+class CouncilProposalsTest : public ResolutionManagerTest
+{
+protected:
+    // A kind every member of every category proposes (or repeals) whenever it is asked.
+    ResolutionDefinition* CertainKind(const char* key, bool repeal)
+    {
+        ResolutionDefinition* definition = ResolutionDefinition::New(key);
+        for (Game::CategoryWeight& entry :
+             repeal ? definition->Chances->repealChances : definition->Chances->proposalChances)
+            entry.weight = 1.0f;
+        manager->Definitions->Add(definition);
+        return definition;
+    }
+};
+
+TEST_F(CouncilProposalsTest, ARepealIsTriedBeforeANewKindAndAKindInUseIsNeverProposed)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    ResolutionDefinition* repealable = CertainKind("old", true);
+    CertainKind("new", false);
+    Resolution* inForce = repealable->CreateResolution();
+    inForce->Proposer = nations[4];
+    manager->InForce.push_back(inForce);
+
+    // The first member calls the repeal, before trying the new kind.
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    EXPECT_EQ(manager->ProposalInterval, manager->ProposalCountdown);
+    ASSERT_EQ(1u, manager->OpenVotes.size());
+    EXPECT_EQ(nations[0], manager->OpenVotes[0].sponsor);
+    EXPECT_TRUE(inForce->IsRepealVote);
+
+    // The next member may not repeal it again and proposes the new kind.
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    ASSERT_EQ(2u, manager->OpenVotes.size());
+    EXPECT_EQ(nations[1], manager->OpenVotes[1].sponsor);
+    EXPECT_TRUE(scriptrt::StringEquals(manager->OpenVotes[1].resolution->Key, scriptrt::StringNew("new")));
+    EXPECT_TRUE(manager->OpenVotes[1].resolution->Candidates.empty());
+
+    // Both kinds in use: nobody else proposes.
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    EXPECT_EQ(2u, manager->OpenVotes.size());
+}
+
+TEST_F(CouncilProposalsTest, TheSupportCurveDecidesWhetherANewKindGoesAhead)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    nations[4]->SetIsPlayer(true);
+    manager->OnDay();
+    ResolutionDefinition* definition = CertainKind("kind", false);
+    // Two computer-led supporters of five seats (the player counts as a seat, never as a supporter): 0.4.
+    for (Nation* supporter : {nations[0], nations[1], nations[4]})
+        definition->GetScoring()->lobbyNations.push_back(supporter);
+    definition->GetScoring()->lobbyBonuses.assign(3, {10.0f, 10.0f});
+    Resolution* probe = definition->CreateResolution();
+    probe->Proposer = nations[0];
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.39f, 0.0f, 0.4f, 1.0f);
+    EXPECT_TRUE(manager->ExpectsToPass(probe));
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.4f, 0.0f, 0.41f, 1.0f);
+    gametestsupport::SeedEngineRandom(3);
+    EXPECT_FALSE(manager->ExpectsToPass(probe));
+
+    // An empty curve: nothing proposed (a draw of exactly 0 aside).
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::New();
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    EXPECT_TRUE(manager->OpenVotes.empty());
+}
+
+TEST_F(CouncilProposalsTest, WithDefaultSettingsEveryAttemptFallsOnATermsLastDay)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    CertainKind("kind", false);
+    for (int day = 0; day < 350; ++day)
+        manager->OnDay();
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    EXPECT_TRUE(manager->InForce.empty());
+
+    // Another interval lets them: the first attempt is the (interval + 1)-th cycle.
+    manager->ProposalInterval = 30;
+    manager->ProposalCountdown = 30;
+    for (int day = 0; day < 30; ++day)
+        manager->OnDay();
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    manager->OnDay();
+    EXPECT_EQ(1u, manager->OpenVotes.size());
+}
+} // namespace resolutionmanagertests
