@@ -1141,3 +1141,220 @@ TEST_F(CouncilProposalsTest, WithDefaultSettingsEveryAttemptFallsOnATermsLastDay
     EXPECT_EQ(1u, manager->OpenVotes.size());
 }
 } // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+class CouncilSaveTest : public ResolutionManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ResolutionManagerTest::SetUp();
+        registry = Game::WorldRegistry::New();
+    }
+
+    std::vector<Nation*> Registered(int count)
+    {
+        std::vector<Nation*> nations = AddNations(count);
+        for (Nation* nation : nations)
+            registry->AddNation(nation, nullptr);
+        return nations;
+    }
+
+    // The manager's record written, read back whole and loaded into a second manager with the same kinds.
+    ResolutionManager* RoundTrip(std::vector<uint8_t>* bytesOut = nullptr)
+    {
+        Game::BinaryWriter writer;
+        manager->Save(writer);
+        std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+        if (bytesOut != nullptr)
+            *bytesOut = bytes;
+        Game::BinaryReader reader(bytes);
+        Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+        EXPECT_NE(nullptr, data);
+        EXPECT_EQ(0u, reader.Remaining());
+        auto* loaded = static_cast<ResolutionManager*>(
+            MakeBehaviour(ResolutionManager::StaticClass(), "LoadedCouncil").GetInstance());
+        for (int32_t i = 0; i < manager->Definitions->Count(); ++i)
+            loaded->Definitions->Add((*manager->Definitions)[i]);
+        if (data != nullptr)
+            loaded->LoadSaveData(*data, registry);
+        return loaded;
+    }
+
+    Game::WorldRegistry* registry = nullptr;
+};
+
+TEST_F(CouncilSaveTest, ACouncilWithAResolutionInForceAndAnOpenVoteComesBackTheSame)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 2;
+    manager->OnDay();
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    CountingEffect* effect = CountingEffect::New();
+    tax->Effects->Add(effect);
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    manager->Definitions->Add(tax);
+    manager->Definitions->Add(trade);
+
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[1];
+    inForce->Candidates.push_back(nations[2]);
+    inForce->Candidates.push_back(nations[3]);
+    inForce->HasDuration = true;
+    inForce->DaysLeft = 17;
+    inForce->Enact();
+    manager->InForce.push_back(inForce);
+    Resolution* vote = trade->CreateResolution();
+    vote->Proposer = nations[0];
+    manager->Propose(vote, false);
+    ASSERT_TRUE(manager->HasOpenVote(nations[0]));
+    vote->AddYesVote(nations[1]);
+    manager->OnDay();
+    manager->StartCooldown(nations[1]);
+    manager->LobbyCooldown = 33;
+    const size_t appliedBefore = effect->applied.size();
+
+    std::vector<uint8_t> bytes;
+    ResolutionManager* loaded = RoundTrip(&bytes);
+    EXPECT_EQ(std::vector<Nation*>(manager->Members.begin(), manager->Members.end()),
+              std::vector<Nation*>(loaded->Members.begin(), loaded->Members.end()));
+    EXPECT_EQ(manager->TermDaysLeft, loaded->TermDaysLeft);
+    EXPECT_EQ(loaded->TermDaysLeft, loaded->TermEndDay); // no clock: today is day 0
+    EXPECT_EQ(manager->ProposalCountdown, loaded->ProposalCountdown);
+    EXPECT_EQ(33, loaded->LobbyCooldown);
+    EXPECT_EQ(manager->ProposalCooldownDays, loaded->GetCooldown(nations[1]));
+    ASSERT_EQ(1u, loaded->InForce.size());
+    const Resolution* back = loaded->InForce[0];
+    EXPECT_EQ(nations[1], back->Proposer);
+    EXPECT_EQ(16, back->DaysLeft); // one day counted since it came into force
+    EXPECT_EQ(std::vector<Nation*>({nations[2], nations[3]}), AsVector(back->Affected()));
+    EXPECT_EQ(appliedBefore, effect->applied.size()); // not applied again
+    EXPECT_TRUE(effect->Applied);
+    ASSERT_TRUE(loaded->HasOpenVote(nations[0]));
+    const Resolution* open = loaded->GetOpenVote(nations[0]);
+    EXPECT_EQ(vote->VoteDaysLeft, open->VoteDaysLeft);
+    EXPECT_EQ(AsVector(vote->YesVotes), AsVector(open->YesVotes));
+
+    // Saving the loaded council gives the same bytes.
+    Game::BinaryWriter again;
+    loaded->Save(again);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()));
+}
+
+TEST_F(CouncilSaveTest, AnOpenRepealVoteRunsOnItsResolutionInForceAgain)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    manager->Definitions->Add(tax);
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[0];
+    manager->InForce.push_back(inForce);
+    ASSERT_TRUE(manager->ProposeRepeal(inForce, nations[2]));
+
+    ResolutionManager* loaded = RoundTrip();
+    ASSERT_EQ(1u, loaded->InForce.size());
+    Resolution* back = loaded->InForce[0];
+    EXPECT_EQ(back, loaded->GetOpenVote(nations[2]));
+    EXPECT_TRUE(back->IsRepealVote);
+    EXPECT_EQ(nations[2], back->RepealSponsor);
+    EXPECT_FALSE(loaded->CanStartRepeal(back));
+    EXPECT_TRUE(back->HasVotedYes(nations[2]));
+}
+
+TEST_F(CouncilSaveTest, KeysAndKindsThatNoLongerResolveAreDroppedAndTheLastKindsBonusesWin)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    ResolutionDefinition* gone = ResolutionDefinition::New("gone");
+    manager->Definitions->Add(tax);
+    for (int i = 0; i < 2; ++i)
+    {
+        Resolution* resolution = tax->CreateResolution();
+        resolution->Proposer = nations[static_cast<size_t>(i)];
+        manager->InForce.push_back(resolution);
+    }
+    Resolution* orphan = gone->CreateResolution();
+    orphan->Proposer = nations[0];
+    manager->InForce.push_back(orphan);
+    tax->GetScoring()->AddLobbyBonus(nations[2]);
+
+    // Bonuses are written per resolution from the shared scoring; change the second record's by hand.
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(bytes);
+    Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+    ASSERT_NE(nullptr, data);
+    ASSERT_EQ(3u, data->loadedInForce.size());
+    data->loadedInForce[0]->lobbyBonuses = {{2, 10.0f}};
+    data->loadedInForce[1]->lobbyBonuses = {{1, 30.0f}, {99, 5.0f}};
+    data->loadedInForce[1]->affectedKeys = {0, 77};
+    data->memberKeys.push_back(55);
+
+    auto* loaded =
+        static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Loaded").GetInstance());
+    loaded->Definitions->Add(tax);
+    tax->GetScoring()->lobbyNations.clear();
+    tax->GetScoring()->lobbyBonuses.clear();
+    loaded->LoadSaveData(*data, registry);
+    EXPECT_EQ(3u, loaded->Members.size());
+    ASSERT_EQ(2u, loaded->InForce.size()); // the kind "gone" is not offered
+    EXPECT_EQ(std::vector<Nation*>({nations[0]}), AsVector(loaded->InForce[1]->Affected()));
+    EXPECT_EQ(0.0f, tax->GetScoring()->LobbyScore(nations[2]));
+    EXPECT_EQ(30.0f, tax->GetScoring()->LobbyScore(nations[1]));
+    ASSERT_NE(nullptr, tax->GetScoring()->FindLobbyBonus(nations[1]));
+    EXPECT_EQ(0.0f, tax->GetScoring()->FindLobbyBonus(nations[1])->step);
+}
+
+TEST_F(CouncilSaveTest, NationKeysNameRebelsAboveTenThousand)
+{
+    std::vector<Nation*> nations = Registered(8);
+    EXPECT_EQ(7, ResolutionManager::GetNationKey(nations[7]));
+    EXPECT_EQ(-1, ResolutionManager::GetNationKey(nullptr));
+    EXPECT_EQ(nations[7], ResolutionManager::FindNationByKey(7, registry));
+    Nation* rebel = MakeNation("Rebel");
+    rebel->SetIsRebel(true);
+    for (const int32_t index : {0, 7})
+    {
+        rebel->SetIndex(index);
+        EXPECT_EQ(10000 + index, ResolutionManager::GetNationKey(rebel));
+    }
+    // A rebel key never names the main nation of the same index.
+    EXPECT_EQ(nullptr, ResolutionManager::FindNationByKey(10007, registry));
+    EXPECT_EQ(nullptr, ResolutionManager::FindNationByKey(-1, registry));
+}
+
+TEST_F(CouncilSaveTest, ACutOrSwollenRecordIsRefusedWhole)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    Resolution* vote = tax->CreateResolution();
+    vote->Proposer = nations[0];
+    manager->Propose(vote, false);
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader)) << cut;
+        EXPECT_TRUE(reader.Failed()) << cut;
+    }
+    // A member count far beyond the bytes fails at once instead of reserving for it.
+    std::vector<uint8_t> swollen = bytes;
+    swollen[8] = 0xff;
+    swollen[9] = 0xff;
+    swollen[10] = 0xff;
+    swollen[11] = 0x7f;
+    Game::BinaryReader reader(swollen);
+    EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader));
+}
+} // namespace resolutionmanagertests
