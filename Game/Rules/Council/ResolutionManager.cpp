@@ -181,7 +181,9 @@ Nation* ResolutionManager::GetPlayerNation()
     // A manager made on its own (tools, tests): the player-flagged nation of the ranking.
     if (WorldCycleManager* ranking = WorldCycleManager::GetCurrent())
         for (Nation* nation : ranking->GetRankedNations())
-            if (Nation::IsAlive(nation) && nation->IsPlayer())
+            // The flag first: the liveness test is an engine object comparison, and this walk runs for
+            // every vote every day.
+            if (nation != nullptr && nation->IsPlayer() && Nation::IsAlive(nation))
                 return nation;
     return nullptr;
 }
