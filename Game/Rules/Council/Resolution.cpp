@@ -620,19 +620,18 @@ void Resolution::Revert(const GameList<Nation*>& nations, bool keepActive, bool 
 {
     if (Effects != nullptr)
     {
-        // The effects may empty the list they are given (it may be Affected itself), so the nations to
-        // take out are copied first.
+        // Each effect gets a list of its own: the empty effect empties the list it is given, and a
+        // shared list would leave every later effect nothing to revert. The nations leave Affected below.
         const GameList<Nation*> copy = nations;
-        GameList<Nation*> working = nations;
-        GameList<Nation*>* given = &nations == &Affected() ? &Affected() : &working;
         bool marks = false;
         for (int32_t i = 0; i < Effects->Count(); ++i)
         {
             ResolutionEffect* effect = (*Effects)[i];
             if (effect == nullptr)
                 continue;
+            GameList<Nation*> given = copy;
             effect->Owner = Proposer;
-            effect->Nations = given;
+            effect->Nations = &given;
             effect->Revert();
             effect->Nations = nullptr;
             if (clearApplied)

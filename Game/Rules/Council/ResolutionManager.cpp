@@ -149,7 +149,8 @@ void ResolutionManager::Start()
         clock->AddToTimeGroup(this, TimeGroupId);
         m_Joined = true;
     }
-    ProposalCountdown = ProposalInterval;
+    if (!m_Loaded)
+        ProposalCountdown = ProposalInterval;
     GameSession* session = GameSession::GetCurrent();
     if (session != nullptr && session->GetCurrentScenario() != nullptr && Definitions != nullptr)
         for (int32_t i = 0; i < Definitions->Count(); ++i)

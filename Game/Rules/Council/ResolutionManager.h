@@ -253,6 +253,8 @@ private:
     void PostPopupNotification(scriptrt::String* title, scriptrt::String* message, int32_t style);
 
     bool m_Joined = false;
+    // A load fills a council the engine has not started yet: its start keeps the saved countdown.
+    bool m_Loaded = false;
     bool m_AvailableBuilt = false;
     GameList<ResolutionDefinition*> m_AvailableDefinitions;
 };

@@ -274,11 +274,17 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
         if (saved != nullptr)
             if (Resolution* resolution = RestoreResolution(*saved, registry))
             {
+                // Every nation it affected has left play: it would have ended on the next daily cycle, and
+                // an empty list would keep it in force for good.
+                if (!saved->affectedKeys.empty() && resolution->Affected().empty())
+                    continue;
                 InForce.push_back(resolution);
                 RestoreInForce(resolution);
             }
     // A repeal vote was saved with its resolution in force and again as an open vote; it is joined to
     // the resolution in force again, so that the vote runs on the resolution itself as before the save.
+    // The partner is the one saved under a repeal vote by the same sponsor: one proposer may hold several
+    // resolutions of a kind. A repeal vote without its resolution in force has nothing to repeal.
     GameList<Resolution*> joined;
     for (const SavedResolution* saved : data.loadedOpenVotes)
     {
@@ -292,19 +298,18 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
             const auto same = std::find_if(InForce.begin(), InForce.end(),
                                            [resolution, &joined](const Resolution* r)
                                            {
-                                               return scriptrt::StringEquals(r->Key, resolution->Key) &&
+                                               return r->IsRepealVote &&
+                                                      r->RepealSponsor == resolution->RepealSponsor &&
                                                       r->Proposer == resolution->Proposer &&
+                                                      scriptrt::StringEquals(r->Key, resolution->Key) &&
                                                       std::find(joined.begin(), joined.end(), r) == joined.end();
                                            });
-            if (same != InForce.end())
-            {
-                Resolution* target = *same;
-                target->IsRepealVote = true;
-                target->RepealSponsor = resolution->RepealSponsor;
-                target->VoteDaysLeft = resolution->VoteDaysLeft;
-                target->YesVotes = resolution->YesVotes;
-                resolution = target;
-            }
+            if (same == InForce.end())
+                continue;
+            Resolution* target = *same;
+            target->VoteDaysLeft = resolution->VoteDaysLeft;
+            target->YesVotes = resolution->YesVotes;
+            resolution = target;
         }
         Nation* sponsor = resolution->GetSponsor();
         if (sponsor == nullptr || HasOpenVote(sponsor))
@@ -321,6 +326,7 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
         if (Nation* nation = FindNationByKey(key, registry); nation != nullptr)
             Cooldowns.push_back({nation, days});
     LobbyCooldown = data.savedLobbyCooldown;
+    m_Loaded = true;
 }
 
 SCRIPTRT_CLASS(SavedResolution, "Game.dll", "Game", "SavedResolution", scriptrt::ManagedObject) {}

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1356,5 +1359,305 @@ TEST_F(CouncilSaveTest, ACutOrSwollenRecordIsRefusedWhole)
     swollen[11] = 0x7f;
     Game::BinaryReader reader(swollen);
     EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader));
+}
+} // namespace resolutionmanagertests
+
+// Saved councils whose repeal votes, lost nations and start order make the load go astray, and effects
+// that share the list they revert.
+namespace resolutionmanagertests
+{
+TEST_F(CouncilInForceTest, AnEffectAfterTheEmptyEffectIsRevertedFromEveryNationItWasAppliedTo)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    struct Case
+    {
+        const char* what;
+        bool filtered;
+        bool byRecheck; // one nation leaves through its recheck instead of a repeal
+    };
+    const Case cases[] = {
+        {"repeal, candidates affected", false, false},
+        {"repeal, filtered", true, false},
+        {"a nation leaving its filter", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        for (Nation* nation : nations)
+            nation->SetTierIndex(0);
+        ResolutionDefinition* definition = ResolutionDefinition::New(c.what);
+        definition->Effects->Add(ResolutionManager::CreateEffect(0));
+        CountingEffect* counting = CountingEffect::New();
+        definition->Effects->Add(counting);
+        if (c.filtered)
+            definition->TargetFilters->Add(StageSetFilter::New(0));
+        Resolution* resolution = Enacted(definition, nations[0], {nations[1], nations[2], nations[3]});
+        ASSERT_EQ(std::vector<Nation*>({nations[1], nations[2], nations[3]}), AsVector(counting->applied)) << c.what;
+        std::vector<Nation*> expected{nations[1], nations[2], nations[3]};
+        if (c.byRecheck)
+        {
+            nations[2]->SetTierIndex(1);
+            expected = {nations[2]};
+            EXPECT_EQ(std::vector<Nation*>({nations[1], nations[3]}), AsVector(resolution->Affected())) << c.what;
+        }
+        else
+        {
+            resolution->RevertAll();
+            EXPECT_TRUE(resolution->Affected().empty()) << c.what;
+        }
+        EXPECT_EQ(expected, AsVector(counting->reverted)) << c.what;
+        manager->InForce.clear();
+    }
+}
+
+TEST_F(CouncilSaveTest, ACouncilThatStartsAfterItsLoadKeepsTheSavedProposalCountdown)
+{
+    Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    manager->ProposalCountdown = 37;
+    // A load makes the council afresh and fills it at once; the engine starts it on the next frame.
+    ResolutionManager* loaded = RoundTrip();
+    ASSERT_EQ(37, loaded->ProposalCountdown);
+    auto* fresh =
+        static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "FreshCouncil").GetInstance());
+    fresh->ProposalInterval = 12;
+    Frame();
+    ASSERT_EQ(12, fresh->ProposalCountdown) << "a council that was not loaded starts its countdown";
+    EXPECT_EQ(37, loaded->ProposalCountdown);
+}
+
+TEST_F(CouncilSaveTest, AnOpenRepealVoteComesBackOnTheResolutionItRepealsThroughTwoRoundTrips)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* sanction = ResolutionDefinition::New("sanction");
+    sanction->ChosenTargets = true;
+    manager->Definitions->Add(sanction);
+    // Two resolutions of one kind by one proposer, naming different nations; the second is under repeal.
+    std::vector<Resolution*> made;
+    for (Nation* target : {nations[3], nations[2]})
+    {
+        Resolution* resolution = sanction->CreateResolution();
+        resolution->Proposer = nations[0];
+        resolution->Candidates.push_back(target);
+        resolution->Enact();
+        manager->InForce.push_back(resolution);
+        made.push_back(resolution);
+    }
+    ASSERT_TRUE(manager->ProposeRepeal(made[1], nations[1]));
+    std::vector<uint8_t> saved;
+    ResolutionManager* loaded = RoundTrip(&saved);
+    for (int trip = 0; trip < 2; ++trip)
+    {
+        ASSERT_EQ(2u, loaded->InForce.size()) << trip;
+        Resolution* open = loaded->GetOpenVote(nations[1]);
+        ASSERT_NE(nullptr, open) << trip;
+        EXPECT_EQ(loaded->InForce[1], open) << trip;
+        EXPECT_EQ(std::vector<Nation*>({nations[2]}), AsVector(open->Affected())) << trip;
+        EXPECT_TRUE(open->IsRepealVote) << trip;
+        EXPECT_FALSE(loaded->InForce[0]->IsRepealVote) << trip;
+        EXPECT_EQ(nations[1], open->RepealSponsor) << trip;
+        std::vector<uint8_t> again;
+        manager = loaded;
+        loaded = RoundTrip(&again);
+        EXPECT_EQ(saved, again) << trip;
+    }
+}
+
+TEST_F(CouncilSaveTest, AnOpenRepealVoteWithoutItsResolutionInForceIsNotLoaded)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    manager->Definitions->Add(tax);
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[0];
+    manager->InForce.push_back(inForce);
+    ASSERT_TRUE(manager->ProposeRepeal(inForce, nations[2]));
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(bytes);
+    Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+    ASSERT_NE(nullptr, data);
+    ASSERT_EQ(1u, data->loadedOpenVotes.size());
+    // The repealed resolution's record lost (or naming another proposer): the vote has nothing to repeal.
+    struct Case
+    {
+        const char* what;
+        bool dropInForce;
+        int32_t inForceProposerKey;
+    };
+    const Case cases[] = {{"no record in force", true, 0}, {"another proposer", false, 1}};
+    for (const Case& c : cases)
+    {
+        Game::BinaryReader again(bytes);
+        Game::ResolutionManagerSaveData* changed = Game::ResolutionManagerSaveData::FromReader(again);
+        ASSERT_NE(nullptr, changed);
+        if (c.dropInForce)
+            changed->loadedInForce.clear();
+        else
+            changed->loadedInForce[0]->proposerKey = c.inForceProposerKey;
+        auto* loaded =
+            static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Loaded").GetInstance());
+        loaded->Definitions->Add(tax);
+        loaded->LoadSaveData(*changed, registry);
+        EXPECT_TRUE(loaded->OpenVotes.empty()) << c.what;
+        for (const Resolution* resolution : loaded->InForce)
+            EXPECT_FALSE(resolution->IsRepealVote) << c.what;
+    }
+}
+
+TEST_F(CouncilSaveTest, AResolutionWhoseAffectedNationsAllLeftPlayBeforeTheSaveStillEndsAfterTheLoad)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 2;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    tax->HasDuration = true;
+    tax->Duration = 50;
+    manager->Definitions->Add(tax);
+    nations[1]->SetTierIndex(1);
+    for (const bool ownList : {false, true})
+    {
+        Resolution* resolution = tax->CreateResolution();
+        resolution->Proposer = nations[0];
+        resolution->Candidates.push_back(nations[3]);
+        if (ownList)
+        {
+            // Filtered: the affected list is its own, one nation short of the candidates.
+            resolution->Candidates.push_back(nations[1]);
+            resolution->TargetFilters = scriptrt::List<Game::ResolutionTargetFilter*>::New();
+            resolution->TargetFilters->Add(StageSetFilter::New(0));
+        }
+        resolution->Enact();
+        ASSERT_EQ(std::vector<Nation*>({nations[3]}), AsVector(resolution->Affected()));
+        manager->InForce.push_back(resolution);
+    }
+    registry->RemoveNation(nations[3]);
+    ResolutionManager* loaded = RoundTrip();
+    manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty()) << "every affected nation left: ended on the next day";
+    loaded->OnDay();
+    EXPECT_TRUE(loaded->InForce.empty()) << "the same after a load";
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+// A record with every field in use: members, a resolution in force under a repeal vote with candidates,
+// affected nations, yes votes and lobby bonuses, a second open vote, cooldowns.
+std::vector<uint8_t> CouncilFullRecord(ResolutionManager& manager, const std::vector<Nation*>& nations)
+{
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    manager.Definitions->Add(tax);
+    manager.Definitions->Add(trade);
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[0];
+    inForce->Candidates.push_back(nations[3]);
+    inForce->Enact();
+    manager.InForce.push_back(inForce);
+    tax->GetScoring()->AddLobbyBonus(nations[2]);
+    EXPECT_TRUE(manager.ProposeRepeal(inForce, nations[1]));
+    Resolution* vote = trade->CreateResolution();
+    vote->Proposer = nations[2];
+    manager.Propose(vote, false);
+    manager.StartCooldown(nations[0]);
+    Game::BinaryWriter writer;
+    manager.Save(writer);
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+TEST_F(CouncilSaveTest, AFullRecordCutAtAnyLengthIsRefusedAndAnyIntegerOverwrittenNeverBreaksTheLoad)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    const std::vector<uint8_t> bytes = CouncilFullRecord(*manager, nations);
+    {
+        Game::BinaryReader reader(bytes);
+        Game::ResolutionManagerSaveData* whole = Game::ResolutionManagerSaveData::FromReader(reader);
+        ASSERT_NE(nullptr, whole);
+        ASSERT_EQ(1u, whole->loadedInForce.size());
+        ASSERT_EQ(2u, whole->loadedOpenVotes.size());
+        ASSERT_EQ(1u, whole->loadedInForce[0]->lobbyBonuses.size());
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader)) << cut;
+    }
+    // Every place an integer could start, given a count or key far out of range: the record is refused
+    // or loads into a council that runs its days, never reserving for what the bytes cannot hold.
+    auto* loaded =
+        static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Loaded").GetInstance());
+    for (int32_t i = 0; i < manager->Definitions->Count(); ++i)
+        loaded->Definitions->Add((*manager->Definitions)[i]);
+    for (const int32_t value : {INT32_MAX, INT32_MIN, -1, 10000, 0x01000000})
+        for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        {
+            std::vector<uint8_t> changed = bytes;
+            std::memcpy(changed.data() + at, &value, 4);
+            Game::BinaryReader reader(changed);
+            const Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+            if (data == nullptr)
+                continue;
+            loaded->LoadSaveData(*data, registry);
+            loaded->OnDay();
+            for (const Game::OpenVote& vote : loaded->OpenVotes)
+                EXPECT_EQ(vote.sponsor, vote.resolution->GetSponsor()) << value << " at " << at;
+        }
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+TEST_F(CouncilSaveTest, ANationLeavingPlayWhileItProposesAndIsTargetedLeavesACouncilThatRunsAndSaves)
+{
+    std::vector<Nation*> nations = Registered(5);
+    manager->SeatCount = 4;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    CountingEffect* effect = CountingEffect::New();
+    tax->Effects->Add(effect);
+    manager->Definitions->Add(tax);
+    manager->Definitions->Add(trade);
+    // Nation 3 proposed a resolution in force that targets it and nation 4, and calls a repeal vote on
+    // nation 0's resolution.
+    Resolution* own = tax->CreateResolution();
+    own->Proposer = nations[3];
+    own->Candidates.push_back(nations[3]);
+    own->Candidates.push_back(nations[4]);
+    own->Enact();
+    manager->InForce.push_back(own);
+    Resolution* other = trade->CreateResolution();
+    other->Proposer = nations[0];
+    other->Enact();
+    manager->InForce.push_back(other);
+    ASSERT_TRUE(manager->ProposeRepeal(other, nations[3]));
+
+    registry->RemoveNation(nations[3]);
+    Frame(); // the nation's object goes
+    EXPECT_FALSE(manager->IsMember(nations[3]));
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    EXPECT_FALSE(other->IsRepealVote);
+    manager->OnDay();
+    ASSERT_EQ(2u, manager->InForce.size()) << "nation 4 is still affected";
+    EXPECT_TRUE(effect->reverted.empty());
+
+    ResolutionManager* loaded = RoundTrip();
+    ASSERT_EQ(2u, loaded->InForce.size());
+    EXPECT_EQ(nullptr, loaded->InForce[0]->Proposer); // its proposer's key names no nation now
+    EXPECT_EQ(std::vector<Nation*>({nations[4]}), AsVector(loaded->InForce[0]->Affected()));
+    registry->RemoveNation(nations[4]);
+    Frame();
+    manager->OnDay();
+    loaded->OnDay();
+    EXPECT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(1u, loaded->InForce.size());
 }
 } // namespace resolutionmanagertests
