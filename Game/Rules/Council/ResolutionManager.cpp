@@ -835,6 +835,15 @@ void ResolutionManager::TickResolution(Resolution* resolution)
         return;
     if (resolution->IsExpired())
     {
+        // A repeal vote on it has nothing left to repeal: it ends without a result, as when its sponsor
+        // loses the seat, rather than announce later that an ended resolution was repealed or kept.
+        if (resolution->IsRepealVote)
+        {
+            const int32_t at = IndexOfOpenVote(resolution->GetSponsor());
+            if (at >= 0 && OpenVotes[static_cast<size_t>(at)].resolution == resolution)
+                OpenVotes.erase(OpenVotes.begin() + at);
+            resolution->IsRepealVote = false;
+        }
         resolution->Revert(resolution->Affected(), false, true);
         const auto found = std::find(InForce.begin(), InForce.end(), resolution);
         if (found != InForce.end())

@@ -1661,3 +1661,29 @@ TEST_F(CouncilSaveTest, ANationLeavingPlayWhileItProposesAndIsTargetedLeavesACou
     EXPECT_EQ(1u, loaded->InForce.size());
 }
 } // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+TEST_F(CouncilInForceTest, AResolutionThatEndsUnderARepealVoteEndsTheVoteWithoutAResult)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* definition = ResolutionDefinition::New("short");
+    definition->HasDuration = true;
+    definition->Duration = 2;
+    VoteScoring::SetWeight(definition->GetScoring()->repealAttitude, 0, 10.0f);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[1]});
+    ASSERT_TRUE(manager->ProposeRepeal(resolution, nations[1]));
+    const int32_t popups = manager->PopupNotices;
+    for (int day = 0; day < 3; ++day)
+        manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty());
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    EXPECT_FALSE(resolution->IsRepealVote);
+    EXPECT_EQ(0, manager->GetCooldown(nations[1]));
+    for (int day = 0; day < manager->VoteDuration; ++day)
+        manager->OnDay();
+    EXPECT_EQ(popups, manager->PopupNotices) << "no result is announced for it";
+}
+} // namespace resolutionmanagertests
