@@ -1,6 +1,7 @@
 // One council day (term countdown, cooldowns, the re-vote of every open vote by every computer-led
-// member) with 15 seats, 5 open votes and 500 nations, beside the same day done the way a plain C++
-// program would (members and votes in std::vector, weights in std::unordered_map by category).
+// member, the proposal countdown, the resolutions in force) with 15 seats, 5 open votes and 500 nations, beside the
+// same day done the way a plain C++ program would (members and votes in std::vector, weights in std::unordered_map by
+// category).
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,8 @@ void BM_CouncilDayPlain(benchmark::State& state)
         votes[static_cast<size_t>(i)].yes.push_back(members[static_cast<size_t>(i)]);
     }
     int termDaysLeft = 50;
+    int proposalCountdown = 100;
+    std::vector<PlainCouncilVote*> inForce; // nothing passes while the votes are held open
     for (auto _ : state)
     {
         termDaysLeft = std::max(termDaysLeft - 1, 1);
@@ -154,7 +157,12 @@ void BM_CouncilDayPlain(benchmark::State& state)
             }
             --vote.daysLeft;
         }
+        // The proposal countdown and the walk over the resolutions in force.
+        proposalCountdown = proposalCountdown <= 0 ? 100 : proposalCountdown - 1;
+        for (size_t i = inForce.size(); i-- > 0;)
+            --inForce[i]->daysLeft;
         benchmark::DoNotOptimize(votes.data());
+        benchmark::DoNotOptimize(proposalCountdown);
     }
     state.SetItemsProcessed(state.iterations() * kCouncilBenchVotes * kCouncilBenchSeats);
 }

@@ -856,6 +856,45 @@ void WriteDiplomacySeeds()
     AppendSeedInt(war, 0);
     Seed("war_record", "one_war", war);
 
+    // The council: two members, a resolution in force under a repeal vote by nation 1 (saved in force and
+    // again as an open vote), a lobby bonus, the cooldowns; and the record of a game without a council.
+    std::vector<uint8_t> council;
+    AppendSeedInt(council, 40); // term days left
+    AppendSeedInt(council, 12); // proposal countdown
+    AppendSeedInt(council, 2);
+    AppendSeedInt(council, 0);
+    AppendSeedInt(council, 10001); // a rebel nation's key
+    const auto resolution = [](std::vector<uint8_t>& bytes)
+    {
+        AppendSeedText(bytes, "embargo");
+        AppendSeedInt(bytes, 0);
+        bytes.push_back(1);
+        bytes.push_back(1);
+        AppendSeedInt(bytes, 10001);
+        AppendSeedInt(bytes, 7);
+        AppendSeedInt(bytes, 30);
+        for (const std::vector<int32_t>& keys : {std::vector<int32_t>{2}, std::vector<int32_t>{2}, {10001}})
+        {
+            AppendSeedInt(bytes, static_cast<int32_t>(keys.size()));
+            for (int32_t key : keys)
+                AppendSeedInt(bytes, key);
+        }
+        AppendSeedInt(bytes, 1);
+        AppendSeedInt(bytes, 0);
+        AppendSeedFloat(bytes, 10.0f);
+    };
+    AppendSeedInt(council, 1);
+    resolution(council);
+    AppendSeedInt(council, 1);
+    resolution(council);
+    AppendSeedInt(council, 2);
+    for (int32_t value : {0, 0, 10001, 4})
+        AppendSeedInt(council, value);
+    AppendSeedInt(council, 90); // lobby cooldown
+    Seed("council_record", "repeal_vote_open", council);
+    Seed("council_record", "no_council", std::vector<uint8_t>{0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0,
+                                                              0, 0, 0, 0, 0,    0,    0,    0,    0, 0, 0, 0, 0, 0});
+
     // The item target (first byte even: an order, odd: an item state): an active order toward nation 2
     // with a province and one running effect that added 5 to an integer; an idle one without target;
     // a completed item state with one effect record and one without.
@@ -1026,7 +1065,7 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 0); // blocs
         AppendSeedInt(bytes, 0); // projects
         // Records 4 to 14 as their owners write them empty.
-        for (const char* shape : {"c", "iiccccci", "ccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc", "c", "c"})
+        for (const char* shape : {"c", "iicccci", "ccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc", "c", "c"})
         {
             for (const char* item = shape; *item != '\0'; ++item)
             {

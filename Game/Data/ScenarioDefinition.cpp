@@ -327,6 +327,7 @@ SCRIPTRT_CLASS(ScenarioKeyedValue, "Game.dll", "Game", "ScenarioKeyedValue", scr
 SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", VantoEngine::NovaBehaviour)
 {
     c.AddField("flagA", &ScenarioDefinition::flagA);
+    c.AddField("blocksCouncilProposals", &ScenarioDefinition::blocksCouncilProposals);
     c.AddField("hidden", &ScenarioDefinition::hidden);
     c.AddField("id", &ScenarioDefinition::id);
     c.AddField("displayName", &ScenarioDefinition::displayName);

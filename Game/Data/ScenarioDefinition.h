@@ -124,8 +124,9 @@ public:
     using TextLookup = scriptrt::String* (*)(scriptrt::String* key);
 
     // Scene data.
-    bool flagA = false;
-    bool hidden = false; // scenario selection passes over a hidden scenario
+    bool flagA = false;                  // alternate mode: the council's alternate vote duration and kinds
+    bool hidden = false;                 // scenario selection passes over a hidden scenario
+    bool blocksCouncilProposals = false; // computer-led council members never propose
     scriptrt::String* id = nullptr;
     scriptrt::String* displayName = nullptr; // filled by Initialise
     scriptrt::String* nameKey = nullptr;
@@ -188,6 +189,8 @@ public:
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
     scriptrt::String* GetKey() const { return id; }
     bool IsHidden() const { return hidden; }
+    bool IsAlternateMode() const { return flagA; }
+    bool BlocksCouncilProposals() const { return blocksCouncilProposals; }
     DefinitionDatabase* GetDefinitionDatabasePrefab() const { return definitionDatabase; }
     scriptrt::List<ProvinceInfo*>* GetProvinceDefinitions() const { return provinceDefinitions; }
     // The selected variant's keys when there is a valid selection, else the scenario's own.

@@ -18,6 +18,8 @@
 #include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Council/ResolutionManagerSaveData.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -37,7 +39,6 @@ struct EmptyRecordShape
 
 constexpr EmptyRecordShape kEmptyBeforeWars[] = {
     {4, "BlocRecordStore", "c"},
-    {5, "RuleListManager", "iiccccci"},
 };
 
 constexpr EmptyRecordShape kEmptyBefore[] = {
@@ -172,6 +173,7 @@ SaveOwners SaveOwners::Of(GameSession& session)
     const ScenarioDefinition* scenario = session.GetCurrentScenario();
     owners.scenarioId = scenario != nullptr ? scenario->id : nullptr;
     owners.blocs = session.GetBlocManager();
+    owners.council = session.GetResolutionManager();
     owners.wars = session.GetWarManager();
     owners.events = session.GetEventManager();
     owners.relations = session.GetRelations();
@@ -265,6 +267,10 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
     // 4.-5.
     for (const EmptyRecordShape& record : kEmptyBeforeWars)
         SaveWriteEmpty(writer, record);
+    if (VantoEngine::IsAlive(owners.council))
+        owners.council->Save(writer);
+    else
+        ResolutionManager::WriteEmptySave(writer);
     // 6.
     if (VantoEngine::IsAlive(owners.wars))
         owners.wars->WriteSave(writer);
@@ -355,6 +361,10 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     for (const EmptyRecordShape& record : kEmptyBeforeWars)
         if (!readEmpty(record))
             return result;
+    // 5: nation keys and kind keys, found again when the record is applied.
+    contents->council = ResolutionManagerSaveData::FromReader(reader);
+    if (contents->council == nullptr)
+        return fail(SaveRecordName(5, "ResolutionManager"));
     contents->wars = WarManager::ReadSaveData(reader, WarManager::Current());
     if (reader.Failed() || contents->wars == nullptr)
         return fail(SaveRecordName(6, "WarManager"));
@@ -401,6 +411,9 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.blocs->RestoreFromSave(*contents.blocs);
     if (registry != nullptr)
         registry->ApplySavedNations();
+    // The council after the nations: its keys name loaded nations.
+    if (VantoEngine::IsAlive(owners.council) && contents.council != nullptr)
+        owners.council->LoadSaveData(*contents.council, registry);
     if (VantoEngine::IsAlive(owners.relations) && contents.relations != nullptr)
         owners.relations->ApplySaveData(contents.relations);
     // The wars last: their sides are the loaded nations and their relation factors go over the loaded ones.

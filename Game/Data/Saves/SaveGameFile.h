@@ -23,6 +23,8 @@ class BlocManagerSaveData;
 class GameSession;
 class NationRelations;
 class NationRelationsData;
+class ResolutionManager;
+class ResolutionManagerSaveData;
 class ScenarioEventManager;
 class ScenarioEventSaveState;
 class WarManager;
@@ -87,6 +89,7 @@ public:
     ClockSaveRecord clock;
     WorldSaveRecord* world = nullptr;
     BlocManagerSaveData* blocs = nullptr;
+    ResolutionManagerSaveData* council = nullptr;
     NationRelationsData* relations = nullptr;
     WarManagerSaveData* wars = nullptr;
     ScenarioEventSaveState* events = nullptr;
@@ -101,6 +104,7 @@ struct SaveOwners
     int32_t playerNationIndex = -1;
     scriptrt::String* scenarioId = nullptr;
     BlocManager* blocs = nullptr;
+    ResolutionManager* council = nullptr;
     WarManager* wars = nullptr;
     ScenarioEventManager* events = nullptr;
     NationRelations* relations = nullptr;

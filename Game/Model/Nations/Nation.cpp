@@ -29,6 +29,7 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
@@ -254,7 +255,14 @@ void Nation::SetTierIndex(int32_t value)
         if (NationRelations* relations = session->GetRelations(); VantoEngine::IsAlive(relations))
             relations->RecomputeStageContrastFor(this);
     }
+    RecheckResolutions();
     TierChanged.Raise(value);
+}
+
+void Nation::RecheckResolutions()
+{
+    if (ResolutionManager* council = ResolutionManager::GetCurrent())
+        council->RecheckNation(this);
 }
 
 const GameList<Nation*>& Nation::GetBlocMemberList() const

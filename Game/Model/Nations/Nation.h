@@ -146,6 +146,8 @@ public:
     int32_t GetTierIndex() const { return tierIndex; }
     // A changed value raises TierChanged with it; the same value does nothing.
     void SetTierIndex(int32_t value);
+    // The council's resolutions in force test this nation against their targets again.
+    void RecheckResolutions();
     int32_t GetBlocReadyDay() const { return blocReadyDay; }
     void SetBlocReadyDay(int32_t value) { blocReadyDay = value; }
     int32_t GetDayOfMonthThreshold() const { return dayOfMonthThreshold; }

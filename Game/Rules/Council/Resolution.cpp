@@ -13,8 +13,10 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -334,6 +336,10 @@ void ResolutionDefinition::InitDefinition(const char* key)
 {
     Key = scriptrt::StringNew(key != nullptr ? key : kResolutionInitialText);
     Name = scriptrt::StringNew(key != nullptr ? key : kResolutionInitialText);
+    Chances = ProposalChanceTable::New();
+    InfoLines = scriptrt::List<ResolutionInfoLine*>::New();
+    Effects = scriptrt::List<ResolutionEffect*>::New();
+    TargetFilters = scriptrt::List<ResolutionTargetFilter*>::New();
 }
 
 ResolutionManager* ResolutionDefinition::GetManager()
@@ -386,6 +392,19 @@ void ResolutionDefinition::ResolveTexts()
 {
     Name = CouncilResolvedOrPlaceholder(NameKey);
     Description = CouncilResolvedOrPlaceholder(DescriptionKey);
+    if (InfoLines != nullptr)
+        for (int32_t i = 0; i < InfoLines->Count(); ++i)
+            if (ResolutionInfoLine* line = (*InfoLines)[i]; line != nullptr)
+                line->Text = CouncilResolvedOrPlaceholder(line->TextKey);
+    // Never set back: a kind keeps its mark once an effect gave it one.
+    if (Effects != nullptr)
+        for (int32_t i = 0; i < Effects->Count(); ++i)
+            if (const ResolutionEffect* effect = (*Effects)[i];
+                effect != nullptr && effect->EffectKind == ResolutionEffect::kMarkingKind)
+            {
+                HasMarkingEffect = true;
+                break;
+            }
 }
 
 Resolution* ResolutionDefinition::CreateResolution()
@@ -410,6 +429,14 @@ Resolution* ResolutionDefinition::CreateResolution()
     resolution->HasMarkingEffect = HasMarkingEffect;
     resolution->Manager = Manager;
     resolution->CostsResolved = true;
+    resolution->Chances = Chances;
+    resolution->TargetFilters = TargetFilters;
+    if (Effects != nullptr)
+        for (int32_t i = 0; i < Effects->Count(); ++i)
+            resolution->Effects->Add((*Effects)[i]);
+    if (InfoLines != nullptr)
+        for (int32_t i = 0; i < InfoLines->Count(); ++i)
+            resolution->InfoLines->Add((*InfoLines)[i]);
     return resolution;
 }
 
@@ -429,7 +456,7 @@ bool Resolution::HasVotedYes(const Nation* nation) const
 
 bool Resolution::Affects(const Nation* nation) const
 {
-    return CouncilContains(Affected, nation);
+    return nation != nullptr && CouncilContains(Affected(), nation);
 }
 
 int32_t Resolution::CountUndecided()
@@ -518,7 +545,253 @@ bool Resolution::Lobby()
         if (VantoEngine::Random::Range(0.0f, 1.0f) <= manager->LobbyChance)
             scoring->AddLobbyBonus(member);
     }
+    if (ResolutionManager::Screens.openLobbyPanel != nullptr)
+        ResolutionManager::Screens.openLobbyPanel(this);
     return true;
+}
+
+// ---- In force ----
+
+void Resolution::Enact()
+{
+    ComputeAffected();
+    ApplyEffects();
+    // The player's achievement for a passed resolution waits for the achievement manager.
+}
+
+void Resolution::ComputeAffected()
+{
+    if (TargetFilters == nullptr)
+        return;
+    if (TargetFilters->Count() == 0)
+    {
+        AffectedIsCandidates = true;
+        return;
+    }
+    AffectedIsCandidates = false;
+    m_OwnAffected.clear();
+    for (int32_t i = 0; i < TargetFilters->Count(); ++i)
+        if (ResolutionTargetFilter* filter = (*TargetFilters)[i]; filter != nullptr)
+            AddMissing(filter->GetTargets(*this), m_OwnAffected);
+}
+
+void Resolution::ApplyEffects()
+{
+    if (Effects == nullptr)
+        return;
+    bool marks = false;
+    for (int32_t i = 0; i < Effects->Count(); ++i)
+    {
+        ResolutionEffect* effect = (*Effects)[i];
+        if (effect == nullptr)
+            continue;
+        effect->Owner = Proposer;
+        effect->Nations = &Affected();
+        effect->Apply();
+        effect->Nations = nullptr;
+        effect->Applied = true;
+        marks = marks || effect->EffectKind == ResolutionEffect::kMarkingKind;
+    }
+    if (marks)
+        PostNotifications(Affected());
+}
+
+void Resolution::ApplyEffectsTo(GameList<Nation*>& nations)
+{
+    if (Effects == nullptr)
+        return;
+    bool marks = false;
+    for (int32_t i = 0; i < Effects->Count(); ++i)
+    {
+        ResolutionEffect* effect = (*Effects)[i];
+        if (effect == nullptr)
+            continue;
+        effect->Owner = Proposer;
+        if (effect->AppliesToLateJoiners())
+            effect->ApplyTo(nations);
+        effect->Applied = true;
+        marks = marks || effect->EffectKind == ResolutionEffect::kMarkingKind;
+    }
+    if (marks)
+        PostNotifications(nations);
+}
+
+void Resolution::Revert(const GameList<Nation*>& nations, bool keepActive, bool clearApplied)
+{
+    if (Effects != nullptr)
+    {
+        // Each effect gets a list of its own: the empty effect empties the list it is given, and a
+        // shared list would leave every later effect nothing to revert. The nations leave Affected below.
+        const GameList<Nation*> copy = nations;
+        bool marks = false;
+        for (int32_t i = 0; i < Effects->Count(); ++i)
+        {
+            ResolutionEffect* effect = (*Effects)[i];
+            if (effect == nullptr)
+                continue;
+            GameList<Nation*> given = copy;
+            effect->Owner = Proposer;
+            effect->Nations = &given;
+            effect->Revert();
+            effect->Nations = nullptr;
+            if (clearApplied)
+                effect->Applied = false;
+            marks = marks || effect->EffectKind == ResolutionEffect::kMarkingKind;
+        }
+        if (marks)
+            DropNotifications(copy);
+        GameList<Nation*>& affected = Affected();
+        for (Nation* nation : copy)
+        {
+            const auto found = std::find(affected.begin(), affected.end(), nation);
+            if (found != affected.end())
+                affected.erase(found);
+        }
+    }
+    if (!keepActive)
+    {
+        HasDuration = true;
+        DaysLeft = -1;
+    }
+}
+
+void Resolution::RevertAll()
+{
+    Revert(Affected(), false, true);
+}
+
+void Resolution::Recheck(Nation* nation)
+{
+    if (nation == nullptr || (!IncludesProposer && nation == Proposer))
+        return;
+    GameList<Nation*> single;
+    single.push_back(nation);
+    const bool affected = Affects(nation);
+    if (TargetFilters != nullptr)
+        for (int32_t i = 0; i < TargetFilters->Count(); ++i)
+        {
+            ResolutionTargetFilter* filter = (*TargetFilters)[i];
+            if (filter == nullptr)
+                continue;
+            if (!CouncilContains(filter->Filter(single), nation))
+            {
+                if (affected)
+                    Revert(single, true, false);
+                return;
+            }
+        }
+    if (affected)
+        return;
+    Affected().push_back(nation);
+    ApplyEffectsTo(single);
+}
+
+bool Resolution::IsExpired() const
+{
+    const GameList<Nation*>& affected = Affected();
+    if (affected.empty())
+        return false;
+    const bool anyPresent = std::any_of(affected.begin(), affected.end(),
+                                        [](const Nation* n) { return Nation::IsAlive(n) && !n->IsRemoved(); });
+    if (!anyPresent)
+        return true;
+    return HasDuration && DaysLeft < 1;
+}
+
+void Resolution::PostNotifications(const GameList<Nation*>& nations)
+{
+    GameSession* session = GameSession::GetCurrent();
+    NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
+    const GameList<Nation*> listed = nations;
+    for (Nation* nation : listed)
+    {
+        if (nation == Proposer)
+            continue;
+        ResolutionNotification* notice = ResolutionNotification::New(nation, this);
+        if (VantoEngine::IsAlive(notifications))
+            notifications->Post(notice);
+        Notifications.push_back(notice);
+    }
+}
+
+void Resolution::DropNotifications(const GameList<Nation*>& nations)
+{
+    for (Nation* nation : nations)
+    {
+        const auto found = std::find_if(Notifications.begin(), Notifications.end(),
+                                        [nation](const Notification* n) { return n->GetNation() == nation; });
+        if (found == Notifications.end())
+            continue;
+        (*found)->MarkDone(true);
+        Notifications.erase(found);
+    }
+}
+
+void Resolution::AddMissing(const GameList<Nation*>& from, GameList<Nation*>& to)
+{
+    for (Nation* nation : from)
+        if (!CouncilContains(to, nation))
+            to.push_back(nation);
+}
+
+GameList<ResolutionEffect*> Resolution::GetEffectsOfKind(int32_t kind) const
+{
+    GameList<ResolutionEffect*> found;
+    if (Effects != nullptr)
+        for (int32_t i = 0; i < Effects->Count(); ++i)
+            if (ResolutionEffect* effect = (*Effects)[i]; effect != nullptr && effect->EffectKind == kind)
+                found.push_back(effect);
+    return found;
+}
+
+bool Resolution::HasEffectOfKind(int32_t kind) const
+{
+    return !GetEffectsOfKind(kind).empty();
+}
+
+// ---- Proposal chances ----
+
+ProposalChanceTable* ProposalChanceTable::New()
+{
+    auto* table = static_cast<ProposalChanceTable*>(scriptrt::ObjectNew(StaticClass()));
+    FillCategories(table->proposalChances);
+    FillCategories(table->repealChances);
+    return table;
+}
+
+void ProposalChanceTable::FillCategories(GameList<CategoryWeight>& list)
+{
+    for (int32_t category = 0; category < kNationCategoryCount; ++category)
+        if (!HasCategory(list, category))
+            list.push_back({category, 0.0f});
+}
+
+const CategoryWeight* ProposalChanceTable::FindCategory(const GameList<CategoryWeight>& list, int32_t category)
+{
+    for (const CategoryWeight& entry : list)
+        if (entry.category == category)
+            return &entry;
+    return nullptr;
+}
+
+bool ProposalChanceTable::HasCategory(const GameList<CategoryWeight>& list, int32_t category)
+{
+    return FindCategory(list, category) != nullptr;
+}
+
+bool ProposalChanceTable::Roll(const Nation* nation, const ResolutionManager* manager, bool repeal) const
+{
+    if (manager == nullptr || !manager->IsMember(nation))
+        return false;
+    return RollFromList(repeal ? repealChances : proposalChances, nation->GetTierIndex());
+}
+
+bool ProposalChanceTable::RollFromList(const GameList<CategoryWeight>& list, int32_t categoryIndex)
+{
+    const CategoryWeight* entry = FindCategory(list, categoryIndex);
+    if (entry == nullptr)
+        return false;
+    return entry->weight >= VantoEngine::Random::Range(0.0f, 1.0f);
 }
 
 SCRIPTRT_CLASS(VoteScoring, "Game.dll", "Game", "VoteScoring", scriptrt::ManagedObject)
@@ -548,7 +821,20 @@ SCRIPTRT_CLASS(ResolutionDefinition, "Game.dll", "Game", "ResolutionDefinition",
     c.AddField("ChosenTargets", &ResolutionDefinition::ChosenTargets);
     c.AddField("MaxTargets", &ResolutionDefinition::MaxTargets);
     c.AddField("LimitTargets", &ResolutionDefinition::LimitTargets);
+    c.AddField("Chances", &ResolutionDefinition::Chances);
+    c.AddField("InfoLines", &ResolutionDefinition::InfoLines);
+    c.AddField("Effects", &ResolutionDefinition::Effects);
+    c.AddField("TargetFilters", &ResolutionDefinition::TargetFilters);
 }
 
 SCRIPTRT_CLASS(Resolution, "Game.dll", "Game", "Resolution", ResolutionDefinition) {}
+SCRIPTRT_CLASS(ProposalChanceTable, "Game.dll", "Game", "ProposalChanceTable", scriptrt::ManagedObject)
+{
+    c.Serializable();
+}
+SCRIPTRT_CLASS(ResolutionInfoLine, "Game.dll", "Game", "ResolutionInfoLine", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("TextKey", &ResolutionInfoLine::TextKey);
+}
 } // namespace Game

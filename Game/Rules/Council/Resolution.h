@@ -17,8 +17,11 @@ class AnimationCurve;
 namespace Game
 {
 class Nation;
+class Notification;
 class Resolution;
+class ResolutionEffect;
 class ResolutionManager;
+class ResolutionTargetFilter;
 
 // A nation's category: the category of its indexed stage record. 0, 1 and 2 have their own affinity
 // lists; every other value shares one.
@@ -98,6 +101,35 @@ private:
     scriptrt::String* GetItemReasonLabel(const Nation* voter) const;
 };
 
+// How likely computer-led members of each category index are to propose a kind or to call a repeal
+// vote on it.
+class ProposalChanceTable : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ProposalChanceTable)
+public:
+    GameList<CategoryWeight> proposalChances;
+    GameList<CategoryWeight> repealChances;
+
+    // Both lists with a zero chance for every category.
+    static ProposalChanceTable* New();
+    static void FillCategories(GameList<CategoryWeight>& list);
+    static const CategoryWeight* FindCategory(const GameList<CategoryWeight>& list, int32_t category);
+    static bool HasCategory(const GameList<CategoryWeight>& list, int32_t category);
+    // False for a nation without a seat; otherwise a draw against the chance of its category index.
+    bool Roll(const Nation* nation, const ResolutionManager* manager, bool repeal) const;
+    // False for a category without an entry; otherwise the entry's weight is at least a draw in [0, 1].
+    static bool RollFromList(const GameList<CategoryWeight>& list, int32_t categoryIndex);
+};
+
+// One line of a kind's card.
+class ResolutionInfoLine : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ResolutionInfoLine)
+public:
+    scriptrt::String* TextKey = nullptr;
+    scriptrt::String* Text = nullptr;
+};
+
 class ResolutionDefinition : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ResolutionDefinition)
@@ -116,6 +148,7 @@ public:
     bool CannotBeRepealed = false;
     bool OverridesPrimaryCost = false;
     VoteScoring* Scoring = nullptr;
+    ProposalChanceTable* Chances = nullptr;
     bool ExcludedInAlternateMode = false;
     bool IncludesProposer = true;
     bool ChosenTargets = false;
@@ -123,6 +156,10 @@ public:
     bool LimitTargets = false;
     bool HasMarkingEffect = false;
     ResolutionManager* Manager = nullptr; // cache of GetManager
+    scriptrt::List<ResolutionInfoLine*>* InfoLines = nullptr;
+    // A resolution holds its own list of the kind's effect assets; the filter list is the kind's own.
+    scriptrt::List<ResolutionEffect*>* Effects = nullptr;
+    scriptrt::List<ResolutionTargetFilter*>* TargetFilters = nullptr;
     // A resolution's costs are copied resolved, so later changes of the manager's defaults leave them.
     bool CostsResolved = false;
 
@@ -136,7 +173,8 @@ public:
     bool CanAffordTreasury(Nation* nation);
     // Treasury, then primary value: value - cost each (the treasury is not tested first).
     void PayProposal(Nation* payer);
-    // Name and description from the text table (a placeholder for an empty text).
+    // Name, description and card lines from the text table (a placeholder for an empty text); sets
+    // HasMarkingEffect when an effect marks.
     void ResolveTexts();
     Resolution* CreateResolution();
 
@@ -155,9 +193,16 @@ public:
     int32_t DaysLeft = 0;
     GameList<Nation*> YesVotes;
     GameList<Nation*> Candidates;
-    GameList<Nation*> Affected;
+    // Notifications of a marking resolution, one per marked nation.
+    GameList<Notification*> Notifications;
 
     static Resolution* New();
+
+    // The nations the resolution applies to in force. Without target filters these are the candidates
+    // themselves (one list: a nation reverted leaves both).
+    GameList<Nation*>& Affected() { return AffectedIsCandidates ? Candidates : m_OwnAffected; }
+    const GameList<Nation*>& Affected() const { return AffectedIsCandidates ? Candidates : m_OwnAffected; }
+    bool AffectedIsCandidates = false;
 
     // The member whose vote this is: the repeal sponsor during a repeal vote, else the proposer.
     Nation* GetSponsor() const { return IsRepealVote ? RepealSponsor : Proposer; }
@@ -178,7 +223,26 @@ public:
     bool CanPlayerLobby();
     int32_t GetLobbyTreasuryCost();
     int32_t GetLobbyPrimaryCost();
-    // True when the lobbying took place.
+    // True when the lobbying took place; the lobby panel is then shown the result.
     bool Lobby();
+
+    // In force: effects and targets.
+    void Enact();
+    void ComputeAffected();
+    void ApplyEffects();
+    void ApplyEffectsTo(GameList<Nation*>& nations);
+    void Revert(const GameList<Nation*>& nations, bool keepActive, bool clearApplied);
+    void RevertAll();
+    // Re-tests one nation against the target filters: it joins or leaves the affected nations.
+    void Recheck(Nation* nation);
+    bool IsExpired() const;
+    void PostNotifications(const GameList<Nation*>& nations);
+    void DropNotifications(const GameList<Nation*>& nations);
+    static void AddMissing(const GameList<Nation*>& from, GameList<Nation*>& to);
+    GameList<ResolutionEffect*> GetEffectsOfKind(int32_t kind) const;
+    bool HasEffectOfKind(int32_t kind) const;
+
+private:
+    GameList<Nation*> m_OwnAffected;
 };
 } // namespace Game

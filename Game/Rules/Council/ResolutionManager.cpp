@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -10,9 +11,12 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace Game
 {
@@ -25,6 +29,57 @@ constexpr int32_t kCouncilTermCategory = 5;
 constexpr int32_t kCouncilTermTypeId = 32;
 constexpr const char* kCouncilJoinedTitle = "council.joined.title";
 constexpr const char* kCouncilLeftTitle = "council.left.title";
+constexpr const char* kCouncilJoinedPopup = "council.joined.popup";
+constexpr const char* kCouncilLeftPopup = "council.left.popup";
+constexpr const char* kCouncilMembershipHeading = "council.membership.heading";
+constexpr const char* kCouncilPassedTitle = "council.passed.title";
+constexpr const char* kCouncilPassedText = "council.passed.text";
+constexpr const char* kCouncilRepealedText = "council.repealed.text";
+constexpr const char* kCouncilFailedTitle = "council.failed.title";
+constexpr const char* kCouncilFailedText = "council.failed.text";
+constexpr const char* kCouncilRepealFailedText = "council.repealFailed.text";
+constexpr const char* kCouncilProposedText = "council.proposed.text";
+constexpr const char* kCouncilProposedTitle = "council.proposed.title";
+constexpr const char* kCouncilRepealProposedText = "council.repealProposed.text";
+constexpr const char* kCouncilShowButton = "council.show";
+
+scriptrt::String* CouncilLookUp(scriptrt::String* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    return VantoEngine::IsAlive(texts) && key != nullptr ? texts->Get(key) : key;
+}
+
+// The format's {0} and {1} replaced by the two texts.
+scriptrt::String* CouncilFormat(scriptrt::String* format, const scriptrt::String* first, const scriptrt::String* second)
+{
+    std::string text = format != nullptr ? scriptrt::StringToUTF8(format) : std::string();
+    const std::string values[2] = {first != nullptr ? scriptrt::StringToUTF8(first) : std::string(),
+                                   second != nullptr ? scriptrt::StringToUTF8(second) : std::string()};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
+            text.replace(at, mark.size(), values[i]);
+    }
+    return scriptrt::StringNew(text.c_str());
+}
+
+scriptrt::String* CouncilKeyOr(scriptrt::String* key, const char* fallback)
+{
+    return key != nullptr ? key : scriptrt::StringNew(fallback);
+}
+
+ScenarioDefinition* CouncilScenario()
+{
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetCurrentScenario() : nullptr;
+}
+
+bool CouncilAlternateMode()
+{
+    const ScenarioDefinition* scenario = CouncilScenario();
+    return scenario != nullptr && scenario->IsAlternateMode();
+}
 
 NotificationManager* CouncilNotifications()
 {
@@ -39,7 +94,28 @@ bool CouncilListContains(const GameList<Nation*>& list, const Nation* nation)
 }
 } // namespace
 
+// Opens the council panel when the screens have one.
+class CouncilPanelAction final : public NotificationAction
+{
+    SCRIPTRT_MANAGED_CLASS(CouncilPanelAction)
+public:
+    static CouncilPanelAction* New()
+    {
+        auto* action = static_cast<CouncilPanelAction*>(scriptrt::ObjectNew(StaticClass()));
+        action->InitAction();
+        return action;
+    }
+    bool Open() override
+    {
+        if (ResolutionManager::Screens.openCouncilPanel == nullptr)
+            return false;
+        ResolutionManager::Screens.openCouncilPanel();
+        return true;
+    }
+};
+
 int32_t ResolutionManager::TimeGroupId = 0;
+CouncilScreens ResolutionManager::Screens;
 
 void ResolutionManager::Awake()
 {
@@ -50,6 +126,20 @@ void ResolutionManager::Awake()
         JoinedTitleKey = scriptrt::StringNew(kCouncilJoinedTitle);
     if (LeftTitleKey == nullptr)
         LeftTitleKey = scriptrt::StringNew(kCouncilLeftTitle);
+    JoinedPopupKey = CouncilKeyOr(JoinedPopupKey, kCouncilJoinedPopup);
+    LeftPopupKey = CouncilKeyOr(LeftPopupKey, kCouncilLeftPopup);
+    PassedTitleKey = CouncilKeyOr(PassedTitleKey, kCouncilPassedTitle);
+    PassedTextKey = CouncilKeyOr(PassedTextKey, kCouncilPassedText);
+    RepealedTextKey = CouncilKeyOr(RepealedTextKey, kCouncilRepealedText);
+    FailedTitleKey = CouncilKeyOr(FailedTitleKey, kCouncilFailedTitle);
+    FailedTextKey = CouncilKeyOr(FailedTextKey, kCouncilFailedText);
+    RepealFailedTextKey = CouncilKeyOr(RepealFailedTextKey, kCouncilRepealFailedText);
+    ProposedTextKey = CouncilKeyOr(ProposedTextKey, kCouncilProposedText);
+    ProposedTitleKey = CouncilKeyOr(ProposedTitleKey, kCouncilProposedTitle);
+    RepealProposedTextKey = CouncilKeyOr(RepealProposedTextKey, kCouncilRepealProposedText);
+    ShowButtonKey = CouncilKeyOr(ShowButtonKey, kCouncilShowButton);
+    if (ProposalSupportCurve == nullptr)
+        ProposalSupportCurve = VantoEngine::AnimationCurve::New();
 }
 
 void ResolutionManager::Start()
@@ -59,7 +149,8 @@ void ResolutionManager::Start()
         clock->AddToTimeGroup(this, TimeGroupId);
         m_Joined = true;
     }
-    ProposalCountdown = ProposalInterval;
+    if (!m_Loaded)
+        ProposalCountdown = ProposalInterval;
     GameSession* session = GameSession::GetCurrent();
     if (session != nullptr && session->GetCurrentScenario() != nullptr && Definitions != nullptr)
         for (int32_t i = 0; i < Definitions->Count(); ++i)
@@ -91,7 +182,9 @@ Nation* ResolutionManager::GetPlayerNation()
     // A manager made on its own (tools, tests): the player-flagged nation of the ranking.
     if (WorldCycleManager* ranking = WorldCycleManager::GetCurrent())
         for (Nation* nation : ranking->GetRankedNations())
-            if (Nation::IsAlive(nation) && nation->IsPlayer())
+            // The flag first: the liveness test is an engine object comparison, and this walk runs for
+            // every vote every day.
+            if (nation != nullptr && nation->IsPlayer() && Nation::IsAlive(nation))
                 return nation;
     return nullptr;
 }
@@ -101,8 +194,8 @@ void ResolutionManager::OnDay()
     CountDownTerm();
     CountDownCooldowns();
     TickOpenVotes();
-    // Computer-led proposals and the effects of resolutions in force are not built yet: passed
-    // resolutions stay in force without effects, and computer members do not propose.
+    TickProposals();
+    TickInForce();
 }
 
 // ---- Membership and terms ----
@@ -209,9 +302,14 @@ void ResolutionManager::NotifyMembership(Nation* nation, bool joined)
         scriptrt::String* name = Nation::IsAlive(nation) ? nation->GetDisplayName() : nullptr;
         notifications->Post(DatedNotification::New(title, name, nullptr, today));
     }
-    // The popup window is the screens'; until it exists the player's popups are counted.
     if (Nation::IsAlive(nation) && nation->IsPlayer())
+    {
         ++(joined ? PlayerJoinedPopups : PlayerLeftPopups);
+        if (Screens.showMessage != nullptr)
+            Screens.showMessage(CouncilLookUp(scriptrt::StringNew(kCouncilMembershipHeading)),
+                                CouncilLookUp(joined ? JoinedPopupKey : LeftPopupKey), 0,
+                                static_cast<int32_t>(CouncilIcon::None));
+    }
 }
 
 void ResolutionManager::CarryOverVotes()
@@ -265,7 +363,10 @@ void ResolutionManager::Propose(Resolution* resolution, bool repeal)
         return;
     Nation* payer = repeal ? resolution->RepealSponsor : resolution->Proposer;
     resolution->Manager = this;
-    if (payer != nullptr && resolution->CanAffordPrimary(payer) && CanPropose(payer))
+    // A second repeal of a resolution whose repeal vote is open would put it under two sponsors, and a
+    // later pass would add it to the resolutions in force twice: refused here too, not only by callers.
+    const bool mayOpen = !repeal || CanStartRepeal(resolution);
+    if (payer != nullptr && mayOpen && resolution->CanAffordPrimary(payer) && CanPropose(payer))
     {
         resolution->PayProposal(payer);
         resolution->VoteDaysLeft = GetVoteDuration();
@@ -277,8 +378,18 @@ void ResolutionManager::Propose(Resolution* resolution, bool repeal)
         else
             OpenVotes.push_back({payer, resolution});
         HasNewVote = true;
+        AnnounceVote(resolution);
     }
     UpdateVotes(resolution);
+}
+
+bool ResolutionManager::ProposeRepeal(Resolution* resolution, Nation* sponsor)
+{
+    if (resolution == nullptr || sponsor == nullptr || !CanStartRepeal(resolution))
+        return false;
+    resolution->RepealSponsor = sponsor;
+    Propose(resolution, true);
+    return GetOpenVote(sponsor) == resolution;
 }
 
 void ResolutionManager::UpdateVotes(Resolution* resolution)
@@ -317,21 +428,27 @@ void ResolutionManager::TickOpenVotes()
 
 void ResolutionManager::ConcludeVote(Resolution* resolution)
 {
+    Nation* player = GetPlayerNation();
+    const bool playerIsProposer = resolution->Proposer != nullptr && resolution->Proposer == player;
     if (resolution->HasPassed())
     {
         if (resolution->IsRepealVote)
         {
+            resolution->Revert(resolution->Affected(), false, true);
             const auto found = std::find(InForce.begin(), InForce.end(), resolution);
             if (found != InForce.end())
                 InForce.erase(found);
         }
         else
         {
+            resolution->Enact();
             InForce.push_back(resolution);
         }
+        AnnouncePassed(resolution, resolution->IsRepealVote, playerIsProposer);
     }
     else
     {
+        AnnounceFailed(resolution, resolution->IsRepealVote, playerIsProposer);
         resolution->IsRepealVote = false;
     }
     TriggerVoteEvents(resolution);
@@ -441,8 +558,7 @@ int32_t ResolutionManager::GetCooldown(const Nation* nation) const
 
 int32_t ResolutionManager::GetVoteDuration() const
 {
-    // Scenarios have no alternate mode yet: the plain duration always applies.
-    return VoteDuration;
+    return CouncilAlternateMode() ? AlternateVoteDuration : VoteDuration;
 }
 
 bool ResolutionManager::CanPropose(const Nation* nation) const
@@ -499,10 +615,12 @@ const GameList<ResolutionDefinition*>& ResolutionManager::GetAvailableDefinition
     if (m_AvailableBuilt)
         return m_AvailableDefinitions;
     m_AvailableBuilt = true;
-    // Scenarios have no alternate mode yet, so every kind is offered.
+    const bool alternate = CouncilAlternateMode();
     if (Definitions != nullptr)
         for (int32_t i = 0; i < Definitions->Count(); ++i)
-            m_AvailableDefinitions.push_back((*Definitions)[i]);
+            if (ResolutionDefinition* definition = (*Definitions)[i];
+                !alternate || definition == nullptr || !definition->ExcludedInAlternateMode)
+                m_AvailableDefinitions.push_back(definition);
     return m_AvailableDefinitions;
 }
 
@@ -538,7 +656,7 @@ GameList<Nation*> ResolutionManager::GetNamedNations(const scriptrt::String* key
             named.insert(named.end(), vote.resolution->Candidates.begin(), vote.resolution->Candidates.end());
     for (const Resolution* resolution : InForce)
         if (scriptrt::StringEquals(resolution->Key, key))
-            named.insert(named.end(), resolution->Affected.begin(), resolution->Affected.end());
+            named.insert(named.end(), resolution->Affected().begin(), resolution->Affected().end());
     return named;
 }
 
@@ -559,6 +677,276 @@ GameList<Resolution*> ResolutionManager::GetInForceAffecting(const Nation* natio
         if (resolution->Affects(nation))
             found.push_back(resolution);
     return found;
+}
+
+// ---- Reports ----
+
+void ResolutionManager::PostPopupNotification(scriptrt::String* title, scriptrt::String* message, int32_t style)
+{
+    NotificationManager* notifications = CouncilNotifications();
+    PopupMessage* popup =
+        PopupMessage::New(title, message, CouncilPanelAction::New(), style, CouncilLookUp(ShowButtonKey));
+    Notification* notice = Notification::New(kNotificationAlert, kCouncilPopupCategory, Notification::kPopupTypeId);
+    notice->InitWithPopup(popup, kCouncilPopupCategory,
+                          notifications != nullptr ? notifications->GetDefaultTimeLeft() : 0);
+    ++PopupNotices;
+    LastPopupNotice = notice;
+    if (notifications != nullptr)
+        notifications->Post(notice);
+}
+
+void ResolutionManager::AnnounceVote(Resolution* resolution)
+{
+    if (resolution == nullptr || resolution->Proposer == nullptr)
+        return;
+    const bool repealCalled = resolution->RepealSponsor != nullptr;
+    Nation* announced = repealCalled ? resolution->RepealSponsor : resolution->Proposer;
+    if (announced == GetPlayerNation())
+        return;
+    scriptrt::String* title = CouncilLookUp(ProposedTitleKey);
+    scriptrt::String* format = CouncilLookUp(repealCalled ? RepealProposedTextKey : ProposedTextKey);
+    scriptrt::String* name = Nation::IsAlive(announced) ? announced->GetDisplayName() : nullptr;
+    PostPopupNotification(title, CouncilFormat(format, name, resolution->Name), kCouncilStyleNewVote);
+}
+
+void ResolutionManager::AnnouncePassed(Resolution* resolution, bool repeal, bool playerIsProposer)
+{
+    Announce(resolution, repeal, playerIsProposer, true);
+}
+
+void ResolutionManager::AnnounceFailed(Resolution* resolution, bool repeal, bool playerIsProposer)
+{
+    Announce(resolution, repeal, playerIsProposer, false);
+}
+
+void ResolutionManager::Announce(Resolution* resolution, bool repeal, bool playerIsProposer, bool passed)
+{
+    if (resolution == nullptr)
+        return;
+    scriptrt::String* title = CouncilLookUp(passed ? PassedTitleKey : FailedTitleKey);
+    scriptrt::String* formatKey =
+        passed ? (repeal ? RepealedTextKey : PassedTextKey) : (repeal ? RepealFailedTextKey : FailedTextKey);
+    scriptrt::String* message = CouncilFormat(CouncilLookUp(formatKey), resolution->Name, nullptr);
+    const int32_t style = passed ? kCouncilStylePassed : kCouncilStyleFailed;
+    if (playerIsProposer)
+    {
+        if (Screens.showMessage != nullptr)
+            Screens.showMessage(title, message, style,
+                                static_cast<int32_t>(passed ? CouncilIcon::Passed : CouncilIcon::Failed));
+        return;
+    }
+    PostPopupNotification(title, message, style);
+}
+
+// ---- Computer-led proposals ----
+
+void ResolutionManager::TickProposals()
+{
+    if (const ScenarioDefinition* scenario = CouncilScenario();
+        scenario != nullptr && scenario->BlocksCouncilProposals())
+        return;
+    if (ProposalCountdown <= 0)
+    {
+        ProposalCountdown = ProposalInterval;
+        if (GetVoteDuration() < TermDaysLeft)
+            ProposeByComputer();
+        return;
+    }
+    --ProposalCountdown;
+}
+
+void ResolutionManager::ProposeByComputer()
+{
+    Nation* player = GetPlayerNation();
+    const GameList<Nation*> members = Members;
+    for (Nation* member : members)
+    {
+        if (member == player || !Nation::IsAlive(member) || !CanPropose(member))
+            continue;
+        if (TryProposeRepeal(member) || TryProposeNew(member))
+            return;
+    }
+}
+
+bool ResolutionManager::TryProposeRepeal(Nation* member)
+{
+    const GameList<Resolution*> inForce = InForce;
+    for (Resolution* resolution : inForce)
+    {
+        if (!CanStartRepeal(resolution) || resolution->Proposer == member)
+            continue;
+        if (resolution->Chances == nullptr || !resolution->Chances->Roll(member, this, true))
+            continue;
+        resolution->RepealSponsor = member;
+        Propose(resolution, true);
+        return true;
+    }
+    return false;
+}
+
+bool ResolutionManager::TryProposeNew(Nation* member)
+{
+    const GameList<ResolutionDefinition*> available = GetAvailableDefinitions();
+    for (ResolutionDefinition* definition : available)
+    {
+        if (definition == nullptr || IsKindInUse(definition))
+            continue;
+        if (definition->Chances == nullptr || !definition->Chances->Roll(member, this, false))
+            continue;
+        Resolution* resolution = definition->CreateResolution();
+        resolution->Manager = this;
+        resolution->Proposer = member;
+        if (ExpectsToPass(resolution))
+        {
+            Propose(resolution, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ResolutionManager::ExpectsToPass(Resolution* resolution)
+{
+    if (resolution == nullptr || Members.empty())
+        return false;
+    Nation* player = GetPlayerNation();
+    int32_t supporters = 0;
+    for (Nation* member : Members)
+        if (member != player && Nation::IsAlive(member) && resolution->WouldVoteYes(member))
+            ++supporters;
+    const float share = static_cast<float>(supporters) / static_cast<float>(Members.size());
+    const float chance = ProposalSupportCurve != nullptr ? ProposalSupportCurve->Evaluate(share) : 0.0f;
+    return chance >= VantoEngine::Random::Range(0.0f, 1.0f);
+}
+
+// ---- In force ----
+
+void ResolutionManager::TickInForce()
+{
+    // From the last: an expired resolution leaves the list during the walk.
+    for (size_t i = InForce.size(); i-- > 0;)
+        if (i < InForce.size())
+            TickResolution(InForce[i]);
+}
+
+void ResolutionManager::TickResolution(Resolution* resolution)
+{
+    if (resolution == nullptr)
+        return;
+    if (resolution->IsExpired())
+    {
+        // A repeal vote on it has nothing left to repeal: it ends without a result, as when its sponsor
+        // loses the seat, rather than announce later that an ended resolution was repealed or kept.
+        if (resolution->IsRepealVote)
+        {
+            const int32_t at = IndexOfOpenVote(resolution->GetSponsor());
+            if (at >= 0 && OpenVotes[static_cast<size_t>(at)].resolution == resolution)
+                OpenVotes.erase(OpenVotes.begin() + at);
+            resolution->IsRepealVote = false;
+        }
+        resolution->Revert(resolution->Affected(), false, true);
+        const auto found = std::find(InForce.begin(), InForce.end(), resolution);
+        if (found != InForce.end())
+            InForce.erase(found);
+        return;
+    }
+    if (resolution->HasDuration)
+        --resolution->DaysLeft;
+}
+
+void ResolutionManager::RecheckNation(Nation* nation)
+{
+    const GameList<Resolution*> inForce = InForce;
+    for (size_t i = inForce.size(); i-- > 0;)
+        if (!inForce[i]->ChosenTargets)
+            inForce[i]->Recheck(nation);
+}
+
+ResolutionEffect* ResolutionManager::CreateEffect(int32_t kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return EmptyResolutionEffect::New();
+    case ResolutionEffect::kMarkingKind:
+        return MarkingEffect::New();
+    default:
+        // The other kinds belong to the modules they change and are not in this game yet.
+        return nullptr;
+    }
+}
+
+ResolutionTargetFilter* ResolutionManager::CreateTargetFilter(int32_t kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return StrengthTargetFilter::New();
+    case 1:
+        return GroupTargetFilter::New();
+    case 2:
+        return RankingTargetFilter::New();
+    default:
+        return nullptr;
+    }
+}
+
+GameList<Resolution*> ResolutionManager::FilterAffecting(const Nation* nation, const GameList<Resolution*>& list)
+{
+    GameList<Resolution*> found;
+    for (Resolution* resolution : list)
+        if (resolution != nullptr && resolution->Affects(nation))
+            found.push_back(resolution);
+    return found;
+}
+
+GameList<Resolution*> ResolutionManager::FilterByEffectKind(const GameList<Resolution*>& list, int32_t kind)
+{
+    GameList<Resolution*> found;
+    for (Resolution* resolution : list)
+        if (resolution != nullptr && resolution->HasEffectOfKind(kind))
+            found.push_back(resolution);
+    return found;
+}
+
+GameList<Resolution*> ResolutionManager::FilterBySponsor(const Nation* nation, const scriptrt::String* key,
+                                                         const GameList<Resolution*>& list)
+{
+    GameList<Resolution*> found;
+    if (nation == nullptr)
+        return found;
+    for (Resolution* resolution : list)
+        if (resolution != nullptr && resolution->Proposer == nation &&
+            (key == nullptr || scriptrt::StringEquals(resolution->Key, key)))
+            found.push_back(resolution);
+    return found;
+}
+
+GameList<Resolution*> ResolutionManager::GetInForceWithEffect(int32_t kind) const
+{
+    return FilterByEffectKind(InForce, kind);
+}
+
+GameList<Resolution*> ResolutionManager::GetSponsoredWithEffect(const Nation* sponsor, const Nation* nation,
+                                                                int32_t kind) const
+{
+    return FilterByEffectKind(FilterAffecting(nation, GetSponsored(sponsor, nullptr)), kind);
+}
+
+bool ResolutionManager::HasSponsoredEffect(const Nation* sponsor, const Nation* nation, int32_t kind) const
+{
+    return !GetSponsoredWithEffect(sponsor, nation, kind).empty();
+}
+
+bool ResolutionManager::IsMarkedBy(const Nation* nation, const Nation* sponsor) const
+{
+    return HasSponsoredEffect(sponsor, nation, ResolutionEffect::kMarkingKind);
+}
+
+bool ResolutionManager::IsMarked(const Nation* nation) const
+{
+    return std::any_of(InForce.begin(), InForce.end(),
+                       [nation](const Resolution* r) { return r->HasMarkingEffect && r->Affects(nation); });
 }
 
 void ResolutionManager::AddToStateHash(StateHash& hash) const
@@ -583,9 +971,17 @@ void ResolutionManager::AddToStateHash(StateHash& hash) const
         for (const Nation* yes : vote.resolution->YesVotes)
             hash.AddInt(Nation::IsAlive(yes) ? yes->GetIndex() : -1);
     }
+    hash.AddInt(ProposalCountdown);
     hash.AddInt(static_cast<int64_t>(InForce.size()));
     for (const Resolution* resolution : InForce)
+    {
         hash.AddText(resolution->Key);
+        hash.AddInt(resolution->DaysLeft);
+        hash.AddBool(resolution->HasDuration);
+        hash.AddInt(static_cast<int64_t>(resolution->Affected().size()));
+        for (const Nation* affected : resolution->Affected())
+            hash.AddInt(Nation::IsAlive(affected) ? affected->GetIndex() : -1);
+    }
 }
 
 SCRIPTRT_CLASS(ResolutionManager, "Game.dll", "Game", "ResolutionManager", VantoEngine::NovaBehaviour)
@@ -612,5 +1008,20 @@ SCRIPTRT_CLASS(ResolutionManager, "Game.dll", "Game", "ResolutionManager", Vanto
     c.AddField("SupportersEventName", &ResolutionManager::SupportersEventName);
     c.AddField("OpponentsEventName", &ResolutionManager::OpponentsEventName);
     c.AddMethod<&ResolutionManager::OnDestroy>("OnDestroy");
+    c.AddField("JoinedPopupKey", &ResolutionManager::JoinedPopupKey);
+    c.AddField("LeftPopupKey", &ResolutionManager::LeftPopupKey);
+    c.AddField("PassedTitleKey", &ResolutionManager::PassedTitleKey);
+    c.AddField("PassedTextKey", &ResolutionManager::PassedTextKey);
+    c.AddField("RepealedTextKey", &ResolutionManager::RepealedTextKey);
+    c.AddField("FailedTitleKey", &ResolutionManager::FailedTitleKey);
+    c.AddField("FailedTextKey", &ResolutionManager::FailedTextKey);
+    c.AddField("RepealFailedTextKey", &ResolutionManager::RepealFailedTextKey);
+    c.AddField("ProposedTextKey", &ResolutionManager::ProposedTextKey);
+    c.AddField("ProposedTitleKey", &ResolutionManager::ProposedTitleKey);
+    c.AddField("RepealProposedTextKey", &ResolutionManager::RepealProposedTextKey);
+    c.AddField("ShowButtonKey", &ResolutionManager::ShowButtonKey);
+    c.AddField("ProposalSupportCurve", &ResolutionManager::ProposalSupportCurve);
 }
+
+SCRIPTRT_CLASS(CouncilPanelAction, "Game.dll", "Game", "CouncilPanelAction", NotificationAction) {}
 } // namespace Game

@@ -12,10 +12,45 @@
 #include "Game/Rules/Council/Resolution.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
 namespace Game
 {
+class BinaryWriter;
 class Nation;
+class Notification;
+class ResolutionManagerSaveData;
+class SavedResolution;
 class StateHash;
+class WorldRegistry;
+
+// What the council asks of the screens: the popup window (an icon for the next popup, then a message
+// shown at once), the council panel and the lobby result panel. The screens set the hooks they have;
+// a hook left unset is skipped.
+struct CouncilScreens
+{
+    void (*showMessage)(scriptrt::String* title, scriptrt::String* message, int32_t style, int32_t icon) = nullptr;
+    void (*openCouncilPanel)() = nullptr;
+    void (*openLobbyPanel)(Resolution* resolution) = nullptr;
+};
+
+// Icons handed to the popup window with a vote's result.
+enum class CouncilIcon : int32_t
+{
+    None = 0,
+    Passed = 1,
+    Failed = 2,
+};
+
+// Popup styles of the council's messages.
+constexpr int32_t kCouncilStyleNewVote = 16;
+constexpr int32_t kCouncilStylePassed = 43;
+constexpr int32_t kCouncilStyleFailed = 45;
+// The notification category of popup notifications.
+constexpr int32_t kCouncilPopupCategory = 5;
 
 struct ProposalCooldown
 {
@@ -39,6 +74,7 @@ class ResolutionManager : public VantoEngine::NovaBehaviour, public TimedObject
     SCRIPTRT_MANAGED_CLASS(ResolutionManager)
 public:
     static int32_t TimeGroupId;
+    static CouncilScreens Screens;
 
     // Settings (a new component's defaults).
     int32_t SeatCount = 5;
@@ -57,6 +93,21 @@ public:
     float LobbyChance = 0.5f;
     scriptrt::String* JoinedTitleKey = nullptr;
     scriptrt::String* LeftTitleKey = nullptr;
+    scriptrt::String* JoinedPopupKey = nullptr;
+    scriptrt::String* LeftPopupKey = nullptr;
+    scriptrt::String* PassedTitleKey = nullptr;
+    scriptrt::String* PassedTextKey = nullptr;
+    scriptrt::String* RepealedTextKey = nullptr;
+    scriptrt::String* FailedTitleKey = nullptr;
+    scriptrt::String* FailedTextKey = nullptr;
+    scriptrt::String* RepealFailedTextKey = nullptr;
+    scriptrt::String* ProposedTextKey = nullptr;
+    scriptrt::String* ProposedTitleKey = nullptr;
+    scriptrt::String* RepealProposedTextKey = nullptr;
+    scriptrt::String* ShowButtonKey = nullptr;
+    // X: the share of computer-led members that would support a new kind; Y: the chance a computer-led
+    // member proposes it.
+    VantoEngine::AnimationCurve* ProposalSupportCurve = nullptr;
     scriptrt::List<ResolutionDefinition*>* Definitions = nullptr;
     // Scenario events started for a concluded vote's sponsor, aimed at the members that voted with it
     // and at those that voted against (empty or unknown keys start nothing).
@@ -80,6 +131,10 @@ public:
     int32_t TermNotices = 0;
     int32_t PlayerJoinedPopups = 0;
     int32_t PlayerLeftPopups = 0;
+    // Popup notifications made (vote opened, result of a vote the player did not propose), the last one
+    // kept; posted when the session has a notification manager.
+    int32_t PopupNotices = 0;
+    Notification* LastPopupNotice = nullptr;
     // Raised after every election.
     void (*membersChanged)(ResolutionManager* manager) = nullptr;
 
@@ -104,6 +159,10 @@ public:
 
     // Votes.
     void Propose(Resolution* resolution, bool repeal);
+    // A repeal vote called by the sponsor on a resolution in force (the proposal screen's entry). Refused
+    // (false, nothing paid) when the resolution may not be repealed now: a kind that cannot be repealed,
+    // or a vote of its kind already open.
+    bool ProposeRepeal(Resolution* resolution, Nation* sponsor);
     void ProposeDefault(Resolution* resolution) { Propose(resolution, false); }
     void UpdateVotes(Resolution* resolution);
     void TickOpenVotes();
@@ -115,6 +174,26 @@ public:
     void StartCooldown(Nation* nation);
     void RemoveOpenVotes(const GameList<Nation*>& sponsors);
     void CountDownCooldowns();
+    // Reports: a new vote to the player (unless it is the player's), a result at once when the player's
+    // nation proposed the resolution, else as a notification.
+    void AnnounceVote(Resolution* resolution);
+    void AnnouncePassed(Resolution* resolution, bool repeal, bool playerIsProposer);
+    void AnnounceFailed(Resolution* resolution, bool repeal, bool playerIsProposer);
+
+    // Computer-led proposals.
+    void TickProposals();
+    void ProposeByComputer();
+    bool TryProposeRepeal(Nation* member);
+    bool TryProposeNew(Nation* member);
+    bool ExpectsToPass(Resolution* resolution);
+
+    // In force.
+    void TickInForce();
+    void TickResolution(Resolution* resolution);
+    // A nation's stage or bloc leadership changed: it may join or leave resolutions' targets.
+    void RecheckNation(Nation* nation);
+    static ResolutionEffect* CreateEffect(int32_t kind);
+    static ResolutionTargetFilter* CreateTargetFilter(int32_t kind);
 
     // Queries.
     bool IsMember(const Nation* nation) const;
@@ -137,6 +216,27 @@ public:
     GameList<Nation*> GetNamedNations(const scriptrt::String* key) const;
     bool CanProposeKind(const Nation* nation, ResolutionDefinition* definition, int32_t worldNationCount) const;
     GameList<Resolution*> GetInForceAffecting(const Nation* nation) const;
+    GameList<Resolution*> GetInForceWithEffect(int32_t kind) const;
+    GameList<Resolution*> GetSponsoredWithEffect(const Nation* sponsor, const Nation* nation, int32_t kind) const;
+    bool HasSponsoredEffect(const Nation* sponsor, const Nation* nation, int32_t kind) const;
+    bool IsMarkedBy(const Nation* nation, const Nation* sponsor) const;
+    bool IsMarked(const Nation* nation) const;
+    static GameList<Resolution*> FilterAffecting(const Nation* nation, const GameList<Resolution*>& list);
+    static GameList<Resolution*> FilterByEffectKind(const GameList<Resolution*>& list, int32_t kind);
+    static GameList<Resolution*> FilterBySponsor(const Nation* nation, const scriptrt::String* key,
+                                                 const GameList<Resolution*>& list);
+
+    // Saving and loading (body record 5).
+    ResolutionManagerSaveData* CreateSaveData() const;
+    void Save(BinaryWriter& writer) const;
+    // The record of a game without a council.
+    static void WriteEmptySave(BinaryWriter& writer);
+    // Nations are found in the registry (the session's when none is given); saved kinds the game no
+    // longer offers and keys naming no nation are dropped.
+    void LoadSaveData(const ResolutionManagerSaveData& data, const WorldRegistry* registry = nullptr);
+    // The index, plus 10000 for a rebel nation; -1 for none.
+    static int32_t GetNationKey(const Nation* nation);
+    static Nation* FindNationByKey(int32_t key, const WorldRegistry* registry = nullptr);
 
     // Members, open votes, cooldowns and the term.
     void AddToStateHash(StateHash& hash) const;
@@ -147,8 +247,14 @@ private:
     void CarryOverVotes();
     void ResetCooldowns();
     int32_t IndexOfOpenVote(const Nation* sponsor) const;
+    void Announce(Resolution* resolution, bool repeal, bool playerIsProposer, bool passed);
+    Resolution* RestoreResolution(const SavedResolution& saved, const WorldRegistry* registry);
+    void RestoreInForce(Resolution* resolution);
+    void PostPopupNotification(scriptrt::String* title, scriptrt::String* message, int32_t style);
 
     bool m_Joined = false;
+    // A load fills a council the engine has not started yet: its start keeps the saved countdown.
+    bool m_Loaded = false;
     bool m_AvailableBuilt = false;
     GameList<ResolutionDefinition*> m_AvailableDefinitions;
 };

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,14 +17,20 @@
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/GameTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Council/ResolutionManagerSaveData.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Ranking/RankingTestInputs.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace resolutionmanagertests
@@ -46,6 +55,8 @@ protected:
             static_cast<WorldCycleManager*>(MakeBehaviour(WorldCycleManager::StaticClass(), "Cycle").GetInstance());
         manager =
             static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Council").GetInstance());
+        // What Start sets: computer-led members first try to propose a full interval after the start.
+        manager->ProposalCountdown = manager->ProposalInterval;
     }
 
     // Nations ranked by the given economies, larger first.
@@ -584,5 +595,1095 @@ TEST_F(ResolutionManagerTest, AConcludedVoteStartsTheSupportersAndOpponentsEvent
     EXPECT_EQ(nations[2], (*running->targets)[0]->nation);
     EXPECT_EQ(nations[3], (*running->targets)[1]->nation);
     EXPECT_NE(supporters, running->definition) << "a copy runs";
+}
+} // namespace resolutionmanagertests
+
+// Resolutions in force, computer-led proposals, repeals, announcements and the saved record.
+namespace resolutionmanagertests
+{
+using Game::GameList;
+using Game::ResolutionEffect;
+
+// An effect that records what it was applied to and reverted from.
+class CountingEffect final : public Game::ResolutionEffect
+{
+    SCRIPTRT_MANAGED_CLASS(CountingEffect)
+public:
+    static CountingEffect* New(int32_t kind = 1)
+    {
+        auto* effect = static_cast<CountingEffect*>(scriptrt::ObjectNew(StaticClass()));
+        effect->EffectKind = kind;
+        return effect;
+    }
+    void ApplyTo(GameList<Nation*>& nations) override { applied.insert(applied.end(), nations.begin(), nations.end()); }
+    void RevertFrom(GameList<Nation*>& nations) override
+    {
+        reverted.insert(reverted.end(), nations.begin(), nations.end());
+    }
+    GameList<Nation*> applied;
+    GameList<Nation*> reverted;
+};
+
+// Passes the nations whose stage index is in its set.
+class StageSetFilter final : public Game::ResolutionTargetFilter
+{
+    SCRIPTRT_MANAGED_CLASS(StageSetFilter)
+public:
+    static StageSetFilter* New(int32_t stage)
+    {
+        auto* filter = static_cast<StageSetFilter*>(scriptrt::ObjectNew(StaticClass()));
+        filter->Threshold = stage;
+        return filter;
+    }
+    bool Passes(const Nation* nation) const override { return nation->GetTierIndex() == Threshold; }
+};
+
+std::vector<Nation*> AsVector(const GameList<Nation*>& list)
+{
+    return std::vector<Nation*>(list.begin(), list.end());
+}
+
+class CouncilInForceTest : public ResolutionManagerTest
+{
+protected:
+    // A passed resolution of `definition` proposed by `proposer`, naming `candidates`, enacted and in force.
+    Resolution* Enacted(ResolutionDefinition* definition, Nation* proposer, const std::vector<Nation*>& candidates)
+    {
+        Resolution* resolution = definition->CreateResolution();
+        resolution->Proposer = proposer;
+        for (Nation* nation : candidates)
+            resolution->Candidates.push_back(nation);
+        resolution->Enact();
+        manager->InForce.push_back(resolution);
+        return resolution;
+    }
+};
+
+TEST_F(CouncilInForceTest, WithoutFiltersTheCandidatesAreAffectedAndARevertLeavesBoth)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    ResolutionDefinition* definition = ResolutionDefinition::New("open");
+    CountingEffect* effect = CountingEffect::New();
+    definition->Effects->Add(effect);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[1], nations[2], nations[3]});
+    EXPECT_EQ(AsVector(resolution->Candidates), AsVector(resolution->Affected()));
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2], nations[3]}), AsVector(effect->applied));
+    EXPECT_TRUE(effect->Applied);
+    EXPECT_EQ(nations[0], effect->Owner);
+
+    GameList<Nation*> single{nations[2]};
+    resolution->Revert(single, true, false);
+    EXPECT_EQ(std::vector<Nation*>({nations[2]}), AsVector(effect->reverted));
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[3]}), AsVector(resolution->Candidates));
+    EXPECT_FALSE(resolution->Affects(nations[2]));
+    EXPECT_TRUE(effect->Applied); // not cleared without clear-applied
+    EXPECT_FALSE(resolution->HasDuration);
+}
+
+TEST_F(CouncilInForceTest, TwoFiltersTargetingOneNationAffectItOnceAndAnExcludedProposerNever)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    nations[1]->SetTierIndex(1);
+    nations[2]->SetTierIndex(1);
+    nations[0]->SetTierIndex(1);
+    ResolutionDefinition* definition = ResolutionDefinition::New("group");
+    definition->IncludesProposer = false;
+    auto* byStage = Game::GroupTargetFilter::New();
+    byStage->Threshold = 1;
+    definition->TargetFilters->Add(byStage);
+    definition->TargetFilters->Add(StageSetFilter::New(1));
+    Resolution* resolution = Enacted(definition, nations[0], {nations[0], nations[1], nations[2], nations[3]});
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2]}), AsVector(resolution->Affected()));
+    EXPECT_FALSE(resolution->AffectedIsCandidates);
+    // The proposer left the candidates and a recheck of it does nothing.
+    resolution->Recheck(nations[0]);
+    EXPECT_FALSE(resolution->Affects(nations[0]));
+}
+
+TEST_F(CouncilInForceTest, AStageChangeMakesANationJoinOrLeaveByItsRecheck)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    ResolutionDefinition* definition = ResolutionDefinition::New("stage");
+    CountingEffect* effect = CountingEffect::New();
+    definition->Effects->Add(effect);
+    definition->TargetFilters->Add(StageSetFilter::New(2));
+    nations[1]->SetTierIndex(2);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[0], nations[1], nations[2]});
+    ASSERT_EQ(std::vector<Nation*>({nations[1]}), AsVector(resolution->Affected()));
+
+    nations[2]->SetTierIndex(2); // joins: the nation's own recheck reaches the council
+    EXPECT_TRUE(resolution->Affects(nations[2]));
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2]}), AsVector(effect->applied));
+    nations[1]->SetTierIndex(0); // leaves
+    EXPECT_FALSE(resolution->Affects(nations[1]));
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(effect->reverted));
+    EXPECT_FALSE(resolution->HasDuration); // still active
+
+    // Chosen targets are never rechecked.
+    ResolutionDefinition* chosen = ResolutionDefinition::New("chosen");
+    chosen->ChosenTargets = true;
+    chosen->TargetFilters->Add(StageSetFilter::New(2));
+    Resolution* named = Enacted(chosen, nations[0], {nations[2]});
+    nations[2]->SetTierIndex(0);
+    EXPECT_TRUE(named->Affects(nations[2]));
+}
+
+TEST_F(CouncilInForceTest, MarkingResolutionsNotifyEveryMarkedNationButTheProposerUntilTheyExpire)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    ResolutionDefinition* definition = ResolutionDefinition::New("mark");
+    definition->HasDuration = true;
+    definition->Duration = 2;
+    definition->Effects->Add(ResolutionManager::CreateEffect(ResolutionEffect::kMarkingKind));
+    definition->ResolveTexts();
+    ASSERT_TRUE(definition->HasMarkingEffect);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[0], nations[1], nations[2]});
+    ASSERT_EQ(2u, resolution->Notifications.size());
+    EXPECT_EQ(nations[1], resolution->Notifications[0]->GetNation());
+    EXPECT_EQ(24, resolution->Notifications[0]->GetTypeId());
+    EXPECT_TRUE(manager->IsMarked(nations[1]));
+    EXPECT_TRUE(manager->IsMarkedBy(nations[1], nations[0]));
+    EXPECT_FALSE(manager->IsMarkedBy(nations[1], nations[2]));
+    EXPECT_EQ(1u, manager->GetInForceWithEffect(ResolutionEffect::kMarkingKind).size());
+    Game::Notification* first = resolution->Notifications[0];
+
+    // Duration 2: counted down on two cycles, removed on the third.
+    manager->TickInForce();
+    manager->TickInForce();
+    EXPECT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(0, resolution->DaysLeft);
+    manager->TickInForce();
+    EXPECT_TRUE(manager->InForce.empty());
+    EXPECT_TRUE(first->IsExpired());
+    EXPECT_TRUE(resolution->Notifications.empty());
+    EXPECT_FALSE(manager->IsMarked(nations[1]));
+}
+
+TEST_F(CouncilInForceTest, ExpiryFollowsWhoIsStillInPlay)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    ResolutionDefinition* lasting = ResolutionDefinition::New("lasting");
+    lasting->HasDuration = true;
+    lasting->Duration = 50;
+    Resolution* gone = Enacted(lasting, nations[0], {nations[1], nations[2]});
+    ResolutionDefinition* nobody = ResolutionDefinition::New("nobody");
+    nobody->HasDuration = true;
+    nobody->Duration = 0;
+    Resolution* empty = Enacted(nobody, nations[0], {});
+    nations[1]->MarkRemoved();
+    manager->TickInForce();
+    EXPECT_EQ(49, gone->DaysLeft);
+    nations[2]->MarkRemoved();
+    manager->TickInForce(); // every affected nation left: expired whatever the duration
+    EXPECT_EQ(std::vector<Resolution*>({empty}),
+              std::vector<Resolution*>(manager->InForce.begin(), manager->InForce.end()));
+    for (int day = 0; day < 5; ++day)
+        manager->TickInForce(); // an empty affected list never expires
+    EXPECT_EQ(1u, manager->InForce.size());
+}
+
+TEST_F(CouncilInForceTest, APassedVoteEnactsAndAPassedRepealRevertsItsEffects)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    manager->SeatCount = 3;
+    manager->VoteDuration = 1;
+    manager->OnDay();
+    ResolutionDefinition* definition = ResolutionDefinition::New("tax");
+    CountingEffect* effect = CountingEffect::New();
+    definition->Effects->Add(effect);
+    VoteScoring::SetWeight(definition->GetScoring()->proposalAttitude, 0, 10.0f);
+    VoteScoring::SetWeight(definition->GetScoring()->repealAttitude, 0, 10.0f);
+    Resolution* resolution = definition->CreateResolution();
+    resolution->Proposer = nations[0];
+    resolution->Candidates.push_back(nations[1]);
+    manager->Propose(resolution, false);
+    manager->OnDay();
+    manager->OnDay();
+    ASSERT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(effect->applied));
+
+    for (int day = 0; day < manager->ProposalCooldownDays; ++day)
+        manager->OnDay();
+    ASSERT_TRUE(manager->ProposeRepeal(resolution, nations[1]));
+    manager->OnDay();
+    manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty());
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(effect->reverted));
+    EXPECT_FALSE(effect->Applied);
+}
+
+TEST_F(CouncilInForceTest, LimitedFiltersCutTheirResult)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    const int32_t strengths[] = {5, 30, 20, 30};
+    for (int i = 0; i < 4; ++i)
+        Game::IntValueModule::Of(nations[static_cast<size_t>(i)]->GetKind4Module())->SetValue(strengths[i]);
+    auto* strength = Game::StrengthTargetFilter::New();
+    strength->Threshold = 10;
+    GameList<Nation*> all(nations.begin(), nations.end());
+    struct Case
+    {
+        int32_t limit;
+        std::vector<Nation*> expected;
+    };
+    const Case cases[] = {
+        {5, {nations[1], nations[3], nations[2]}},
+        {3, {nations[1], nations[3], nations[2]}},
+        {2, {nations[1], nations[3]}},
+        {0, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, AsVector(strength->FilterLimited(all, c.limit))) << c.limit;
+    EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2], nations[3]}), AsVector(strength->Filter(all)));
+    EXPECT_TRUE(strength->Filter(GameList<Nation*>()).empty());
+
+    // The limit applies through GetTargets unless the filter ignores it.
+    ResolutionDefinition* definition = ResolutionDefinition::New("strong");
+    definition->LimitTargets = true;
+    definition->MaxTargets = 1;
+    definition->TargetFilters->Add(strength);
+    Resolution* resolution = Enacted(definition, nations[0], nations);
+    EXPECT_EQ(std::vector<Nation*>({nations[1]}), AsVector(resolution->Affected()));
+    strength->IgnoresLimit = true;
+    resolution->ComputeAffected();
+    EXPECT_EQ(3u, resolution->Affected().size());
+
+    // Kinds: 0 to 2 filters, 0 and 2 effects here; others none.
+    EXPECT_EQ(0, ResolutionManager::CreateTargetFilter(0)->FilterKind);
+    EXPECT_EQ(2, ResolutionManager::CreateTargetFilter(2)->FilterKind);
+    EXPECT_EQ(nullptr, ResolutionManager::CreateTargetFilter(3));
+    EXPECT_EQ(nullptr, ResolutionManager::CreateEffect(8));
+    GameList<Nation*> twice(nations.begin(), nations.end());
+    Game::ResolutionEffect* empty = ResolutionManager::CreateEffect(0);
+    empty->RevertFrom(twice);
+    empty->RevertFrom(twice);
+    EXPECT_TRUE(twice.empty());
+}
+SCRIPTRT_CLASS(CountingEffect, "GameTests.dll", "GameTests", "CouncilCountingEffect", Game::ResolutionEffect) {}
+SCRIPTRT_CLASS(StageSetFilter, "GameTests.dll", "GameTests", "CouncilStageSetFilter", Game::ResolutionTargetFilter) {}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+// What the screens' hooks were called with.
+struct ScreenCalls
+{
+    std::vector<std::string> messages;
+    std::vector<int32_t> styles;
+    std::vector<int32_t> icons;
+    int councilPanels = 0;
+    std::vector<Resolution*> lobbyPanels;
+};
+ScreenCalls s_ScreenCalls;
+
+class CouncilScreensTest : public ResolutionManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ResolutionManagerTest::SetUp();
+        s_ScreenCalls = ScreenCalls();
+        ResolutionManager::Screens.showMessage =
+            [](scriptrt::String*, scriptrt::String* message, int32_t style, int32_t icon)
+        {
+            s_ScreenCalls.messages.push_back(scriptrt::StringToUTF8(message));
+            s_ScreenCalls.styles.push_back(style);
+            s_ScreenCalls.icons.push_back(icon);
+        };
+        ResolutionManager::Screens.openCouncilPanel = [] { ++s_ScreenCalls.councilPanels; };
+        ResolutionManager::Screens.openLobbyPanel = [](Resolution* r) { s_ScreenCalls.lobbyPanels.push_back(r); };
+    }
+    void TearDown() override
+    {
+        ResolutionManager::Screens = Game::CouncilScreens();
+        ResolutionManagerTest::TearDown();
+    }
+};
+
+TEST_F(CouncilScreensTest, ANewVoteOfAnotherNationIsAnnouncedAsAPopupNotificationThatOpensTheCouncil)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    nations[4]->SetIsPlayer(true);
+    manager->OnDay();
+    manager->ProposedTextKey = scriptrt::StringNew("{0} proposes {1}");
+    Resolution* resolution = NewResolution(nations[0], "trade");
+    resolution->Name = scriptrt::StringNew("Trade");
+    manager->Propose(resolution, false);
+    ASSERT_EQ(1, manager->PopupNotices);
+    Game::Notification* notice = manager->LastPopupNotice;
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ(0, notice->GetKind());
+    EXPECT_EQ(5, notice->GetCategory());
+    EXPECT_EQ(29, notice->GetTypeId());
+    EXPECT_TRUE(notice->IsTimed());
+    ASSERT_NE(nullptr, notice->GetPopup());
+    EXPECT_EQ(16, notice->GetPopup()->style);
+    const std::string expected = scriptrt::StringToUTF8(nations[0]->GetDisplayName()) + " proposes Trade";
+    EXPECT_EQ(expected, scriptrt::StringToUTF8(notice->GetPopup()->text));
+    EXPECT_TRUE(notice->Activate());
+    EXPECT_EQ(1, s_ScreenCalls.councilPanels);
+
+    // The player's own vote is not announced to it; a refused proposal announces nothing.
+    Resolution* own = NewResolution(nations[4], "own");
+    manager->Propose(own, false);
+    EXPECT_TRUE(manager->HasOpenVote(nations[4]));
+    Resolution* refused = NewResolution(nations[0], "again");
+    manager->Propose(refused, false);
+    EXPECT_EQ(1, manager->PopupNotices);
+
+    // Without a council panel the notification opens nothing.
+    ResolutionManager::Screens.openCouncilPanel = nullptr;
+    EXPECT_FALSE(notice->Activate());
+}
+
+TEST_F(CouncilScreensTest, ResultsReachThePlayerAtOnceOnlyForItsOwnResolutions)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    nations[2]->SetIsPlayer(true);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    manager->PassedTextKey = scriptrt::StringNew("passed {0}");
+    manager->FailedTextKey = scriptrt::StringNew("failed {0}");
+    manager->RepealedTextKey = scriptrt::StringNew("repealed {0}");
+    struct Case
+    {
+        bool playerProposes;
+        bool friendly;
+        const char* message; // empty: no popup shown at once
+        int32_t style;
+    };
+    const Case cases[] = {
+        {true, true, "passed K", 43},
+        {true, false, "failed K", 45},
+        {false, true, "", 43},
+        {false, false, "", 45},
+    };
+    for (const Case& c : cases)
+    {
+        s_ScreenCalls = ScreenCalls();
+        const int32_t before = manager->PopupNotices;
+        Resolution* resolution = NewResolution(c.playerProposes ? nations[2] : nations[0], "K");
+        resolution->Name = scriptrt::StringNew("K");
+        if (c.friendly)
+            MakeFriendly(resolution);
+        resolution->VoteDaysLeft = 1;
+        resolution->YesVotes.push_back(resolution->Proposer);
+        manager->UpdateVotes(resolution);
+        manager->ConcludeVote(resolution);
+        if (*c.message != '\0')
+        {
+            ASSERT_EQ(1u, s_ScreenCalls.messages.size()) << c.message;
+            EXPECT_EQ(c.message, s_ScreenCalls.messages[0]);
+            EXPECT_EQ(c.style, s_ScreenCalls.styles[0]);
+            EXPECT_EQ(static_cast<int32_t>(c.friendly ? Game::CouncilIcon::Passed : Game::CouncilIcon::Failed),
+                      s_ScreenCalls.icons[0]);
+            EXPECT_EQ(before, manager->PopupNotices);
+        }
+        else
+        {
+            EXPECT_TRUE(s_ScreenCalls.messages.empty());
+            ASSERT_EQ(before + 1, manager->PopupNotices);
+            EXPECT_EQ(c.style, manager->LastPopupNotice->GetPopup()->style);
+        }
+    }
+    // A repeal of the player's resolution by another member still reaches the player at once.
+    s_ScreenCalls = ScreenCalls();
+    Resolution* inForce = manager->InForce.front();
+    ASSERT_EQ(nations[2], inForce->Proposer);
+    VoteScoring::SetWeight(inForce->GetScoring()->repealAttitude, 0, 10.0f);
+    inForce->IsRepealVote = true;
+    inForce->RepealSponsor = nations[0];
+    inForce->VoteDaysLeft = 1;
+    manager->UpdateVotes(inForce);
+    manager->ConcludeVote(inForce);
+    ASSERT_EQ(1u, s_ScreenCalls.messages.size());
+    EXPECT_EQ("repealed K", s_ScreenCalls.messages[0]);
+}
+
+TEST_F(CouncilScreensTest, LobbyingShowsItsResultAndTheMembershipPopupGoesToThePopupWindow)
+{
+    std::vector<Nation*> nations = AddNations(6);
+    nations[5]->SetIsPlayer(true);
+    manager->OnDay();
+    ResolutionManager::RestartTermWithPlayer();
+    ASSERT_EQ(1u, s_ScreenCalls.messages.size()); // joined
+    Resolution* resolution = NewResolution(nations[5]);
+    manager->Propose(resolution, false);
+    ASSERT_TRUE(resolution->Lobby());
+    EXPECT_EQ(std::vector<Resolution*>({resolution}), s_ScreenCalls.lobbyPanels);
+    EXPECT_FALSE(resolution->Lobby()); // cooldown: no second panel
+    EXPECT_EQ(1u, s_ScreenCalls.lobbyPanels.size());
+}
+
+TEST_F(ResolutionManagerTest, ASecondRepealOfAResolutionUnderARepealVoteIsRefused)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    Resolution* resolution = NewResolution(nations[0], "tax");
+    manager->InForce.push_back(resolution);
+    ASSERT_TRUE(manager->ProposeRepeal(resolution, nations[1]));
+    EXPECT_FALSE(manager->CanStartRepeal(resolution));
+
+    // The screen's entry and a direct call are both refused: nothing paid, the vote keeps its sponsor.
+    const int32_t treasury = Treasury(nations[2]);
+    EXPECT_FALSE(manager->ProposeRepeal(resolution, nations[2]));
+    EXPECT_EQ(nations[1], resolution->RepealSponsor);
+    resolution->RepealSponsor = nations[2];
+    manager->Propose(resolution, true);
+    resolution->RepealSponsor = nations[1];
+    EXPECT_EQ(treasury, Treasury(nations[2]));
+    EXPECT_FALSE(manager->HasOpenVote(nations[2]));
+    ASSERT_EQ(1u, manager->OpenVotes.size());
+
+    // A computer-led member that always calls repeals skips it while the vote is open.
+    resolution->Chances->repealChances.assign(4, {0, 1.0f});
+    for (int32_t i = 0; i < 4; ++i)
+        resolution->Chances->repealChances[static_cast<size_t>(i)].category = i;
+    EXPECT_FALSE(manager->TryProposeRepeal(nations[2]));
+
+    // The open repeal fails; the resolution stays in force once.
+    for (int day = 0; day <= manager->VoteDuration; ++day)
+        manager->OnDay();
+    EXPECT_FALSE(resolution->IsRepealVote);
+    EXPECT_EQ(1, std::count(manager->InForce.begin(), manager->InForce.end(), resolution));
+    EXPECT_TRUE(manager->CanStartRepeal(resolution));
+}
+
+class CouncilProposalsTest : public ResolutionManagerTest
+{
+protected:
+    // A kind every member of every category proposes (or repeals) whenever it is asked.
+    ResolutionDefinition* CertainKind(const char* key, bool repeal)
+    {
+        ResolutionDefinition* definition = ResolutionDefinition::New(key);
+        for (Game::CategoryWeight& entry :
+             repeal ? definition->Chances->repealChances : definition->Chances->proposalChances)
+            entry.weight = 1.0f;
+        manager->Definitions->Add(definition);
+        return definition;
+    }
+};
+
+TEST_F(CouncilProposalsTest, ARepealIsTriedBeforeANewKindAndAKindInUseIsNeverProposed)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    ResolutionDefinition* repealable = CertainKind("old", true);
+    CertainKind("new", false);
+    Resolution* inForce = repealable->CreateResolution();
+    inForce->Proposer = nations[4];
+    manager->InForce.push_back(inForce);
+
+    // The first member calls the repeal, before trying the new kind.
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    EXPECT_EQ(manager->ProposalInterval, manager->ProposalCountdown);
+    ASSERT_EQ(1u, manager->OpenVotes.size());
+    EXPECT_EQ(nations[0], manager->OpenVotes[0].sponsor);
+    EXPECT_TRUE(inForce->IsRepealVote);
+
+    // The next member may not repeal it again and proposes the new kind.
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    ASSERT_EQ(2u, manager->OpenVotes.size());
+    EXPECT_EQ(nations[1], manager->OpenVotes[1].sponsor);
+    EXPECT_TRUE(scriptrt::StringEquals(manager->OpenVotes[1].resolution->Key, scriptrt::StringNew("new")));
+    EXPECT_TRUE(manager->OpenVotes[1].resolution->Candidates.empty());
+
+    // Both kinds in use: nobody else proposes.
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    EXPECT_EQ(2u, manager->OpenVotes.size());
+}
+
+TEST_F(CouncilProposalsTest, TheSupportCurveDecidesWhetherANewKindGoesAhead)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    nations[4]->SetIsPlayer(true);
+    manager->OnDay();
+    ResolutionDefinition* definition = CertainKind("kind", false);
+    // Two computer-led supporters of five seats (the player counts as a seat, never as a supporter): 0.4.
+    for (Nation* supporter : {nations[0], nations[1], nations[4]})
+        definition->GetScoring()->lobbyNations.push_back(supporter);
+    definition->GetScoring()->lobbyBonuses.assign(3, {10.0f, 10.0f});
+    Resolution* probe = definition->CreateResolution();
+    probe->Proposer = nations[0];
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.39f, 0.0f, 0.4f, 1.0f);
+    EXPECT_TRUE(manager->ExpectsToPass(probe));
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.4f, 0.0f, 0.41f, 1.0f);
+    gametestsupport::SeedEngineRandom(3);
+    EXPECT_FALSE(manager->ExpectsToPass(probe));
+
+    // An empty curve: nothing proposed (a draw of exactly 0 aside).
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::New();
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    EXPECT_TRUE(manager->OpenVotes.empty());
+}
+
+TEST_F(CouncilProposalsTest, WithDefaultSettingsEveryAttemptFallsOnATermsLastDay)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    CertainKind("kind", false);
+    for (int day = 0; day < 350; ++day)
+        manager->OnDay();
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    EXPECT_TRUE(manager->InForce.empty());
+
+    // Another interval lets them: the first attempt is the (interval + 1)-th cycle.
+    manager->ProposalInterval = 30;
+    manager->ProposalCountdown = 30;
+    for (int day = 0; day < 30; ++day)
+        manager->OnDay();
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    manager->OnDay();
+    EXPECT_EQ(1u, manager->OpenVotes.size());
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+class CouncilSaveTest : public ResolutionManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ResolutionManagerTest::SetUp();
+        registry = Game::WorldRegistry::New();
+    }
+
+    std::vector<Nation*> Registered(int count)
+    {
+        std::vector<Nation*> nations = AddNations(count);
+        for (Nation* nation : nations)
+            registry->AddNation(nation, nullptr);
+        return nations;
+    }
+
+    // The manager's record written, read back whole and loaded into a second manager with the same kinds.
+    ResolutionManager* RoundTrip(std::vector<uint8_t>* bytesOut = nullptr)
+    {
+        Game::BinaryWriter writer;
+        manager->Save(writer);
+        std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+        if (bytesOut != nullptr)
+            *bytesOut = bytes;
+        Game::BinaryReader reader(bytes);
+        Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+        EXPECT_NE(nullptr, data);
+        EXPECT_EQ(0u, reader.Remaining());
+        auto* loaded = static_cast<ResolutionManager*>(
+            MakeBehaviour(ResolutionManager::StaticClass(), "LoadedCouncil").GetInstance());
+        for (int32_t i = 0; i < manager->Definitions->Count(); ++i)
+            loaded->Definitions->Add((*manager->Definitions)[i]);
+        if (data != nullptr)
+            loaded->LoadSaveData(*data, registry);
+        return loaded;
+    }
+
+    Game::WorldRegistry* registry = nullptr;
+};
+
+TEST_F(CouncilSaveTest, ACouncilWithAResolutionInForceAndAnOpenVoteComesBackTheSame)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 2;
+    manager->OnDay();
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    CountingEffect* effect = CountingEffect::New();
+    tax->Effects->Add(effect);
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    manager->Definitions->Add(tax);
+    manager->Definitions->Add(trade);
+
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[1];
+    inForce->Candidates.push_back(nations[2]);
+    inForce->Candidates.push_back(nations[3]);
+    inForce->HasDuration = true;
+    inForce->DaysLeft = 17;
+    inForce->Enact();
+    manager->InForce.push_back(inForce);
+    Resolution* vote = trade->CreateResolution();
+    vote->Proposer = nations[0];
+    manager->Propose(vote, false);
+    ASSERT_TRUE(manager->HasOpenVote(nations[0]));
+    vote->AddYesVote(nations[1]);
+    manager->OnDay();
+    manager->StartCooldown(nations[1]);
+    manager->LobbyCooldown = 33;
+    const size_t appliedBefore = effect->applied.size();
+
+    std::vector<uint8_t> bytes;
+    ResolutionManager* loaded = RoundTrip(&bytes);
+    EXPECT_EQ(std::vector<Nation*>(manager->Members.begin(), manager->Members.end()),
+              std::vector<Nation*>(loaded->Members.begin(), loaded->Members.end()));
+    EXPECT_EQ(manager->TermDaysLeft, loaded->TermDaysLeft);
+    EXPECT_EQ(loaded->TermDaysLeft, loaded->TermEndDay); // no clock: today is day 0
+    EXPECT_EQ(manager->ProposalCountdown, loaded->ProposalCountdown);
+    EXPECT_EQ(33, loaded->LobbyCooldown);
+    EXPECT_EQ(manager->ProposalCooldownDays, loaded->GetCooldown(nations[1]));
+    ASSERT_EQ(1u, loaded->InForce.size());
+    const Resolution* back = loaded->InForce[0];
+    EXPECT_EQ(nations[1], back->Proposer);
+    EXPECT_EQ(16, back->DaysLeft); // one day counted since it came into force
+    EXPECT_EQ(std::vector<Nation*>({nations[2], nations[3]}), AsVector(back->Affected()));
+    EXPECT_EQ(appliedBefore, effect->applied.size()); // not applied again
+    EXPECT_TRUE(effect->Applied);
+    ASSERT_TRUE(loaded->HasOpenVote(nations[0]));
+    const Resolution* open = loaded->GetOpenVote(nations[0]);
+    EXPECT_EQ(vote->VoteDaysLeft, open->VoteDaysLeft);
+    EXPECT_EQ(AsVector(vote->YesVotes), AsVector(open->YesVotes));
+
+    // Saving the loaded council gives the same bytes.
+    Game::BinaryWriter again;
+    loaded->Save(again);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()));
+}
+
+TEST_F(CouncilSaveTest, AnOpenRepealVoteRunsOnItsResolutionInForceAgain)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    manager->Definitions->Add(tax);
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[0];
+    manager->InForce.push_back(inForce);
+    ASSERT_TRUE(manager->ProposeRepeal(inForce, nations[2]));
+
+    ResolutionManager* loaded = RoundTrip();
+    ASSERT_EQ(1u, loaded->InForce.size());
+    Resolution* back = loaded->InForce[0];
+    EXPECT_EQ(back, loaded->GetOpenVote(nations[2]));
+    EXPECT_TRUE(back->IsRepealVote);
+    EXPECT_EQ(nations[2], back->RepealSponsor);
+    EXPECT_FALSE(loaded->CanStartRepeal(back));
+    EXPECT_TRUE(back->HasVotedYes(nations[2]));
+}
+
+TEST_F(CouncilSaveTest, KeysAndKindsThatNoLongerResolveAreDroppedAndTheLastKindsBonusesWin)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    ResolutionDefinition* gone = ResolutionDefinition::New("gone");
+    manager->Definitions->Add(tax);
+    for (int i = 0; i < 2; ++i)
+    {
+        Resolution* resolution = tax->CreateResolution();
+        resolution->Proposer = nations[static_cast<size_t>(i)];
+        manager->InForce.push_back(resolution);
+    }
+    Resolution* orphan = gone->CreateResolution();
+    orphan->Proposer = nations[0];
+    manager->InForce.push_back(orphan);
+    tax->GetScoring()->AddLobbyBonus(nations[2]);
+
+    // Bonuses are written per resolution from the shared scoring; change the second record's by hand.
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(bytes);
+    Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+    ASSERT_NE(nullptr, data);
+    ASSERT_EQ(3u, data->loadedInForce.size());
+    data->loadedInForce[0]->lobbyBonuses = {{2, 10.0f}};
+    data->loadedInForce[1]->lobbyBonuses = {{1, 30.0f}, {99, 5.0f}};
+    data->loadedInForce[1]->affectedKeys = {0, 77};
+    data->memberKeys.push_back(55);
+
+    auto* loaded =
+        static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Loaded").GetInstance());
+    loaded->Definitions->Add(tax);
+    tax->GetScoring()->lobbyNations.clear();
+    tax->GetScoring()->lobbyBonuses.clear();
+    loaded->LoadSaveData(*data, registry);
+    EXPECT_EQ(3u, loaded->Members.size());
+    ASSERT_EQ(2u, loaded->InForce.size()); // the kind "gone" is not offered
+    EXPECT_EQ(std::vector<Nation*>({nations[0]}), AsVector(loaded->InForce[1]->Affected()));
+    EXPECT_EQ(0.0f, tax->GetScoring()->LobbyScore(nations[2]));
+    EXPECT_EQ(30.0f, tax->GetScoring()->LobbyScore(nations[1]));
+    ASSERT_NE(nullptr, tax->GetScoring()->FindLobbyBonus(nations[1]));
+    EXPECT_EQ(0.0f, tax->GetScoring()->FindLobbyBonus(nations[1])->step);
+}
+
+TEST_F(CouncilSaveTest, NationKeysNameRebelsAboveTenThousand)
+{
+    std::vector<Nation*> nations = Registered(8);
+    EXPECT_EQ(7, ResolutionManager::GetNationKey(nations[7]));
+    EXPECT_EQ(-1, ResolutionManager::GetNationKey(nullptr));
+    EXPECT_EQ(nations[7], ResolutionManager::FindNationByKey(7, registry));
+    Nation* rebel = MakeNation("Rebel");
+    rebel->SetIsRebel(true);
+    for (const int32_t index : {0, 7})
+    {
+        rebel->SetIndex(index);
+        EXPECT_EQ(10000 + index, ResolutionManager::GetNationKey(rebel));
+    }
+    // A rebel key never names the main nation of the same index.
+    EXPECT_EQ(nullptr, ResolutionManager::FindNationByKey(10007, registry));
+    EXPECT_EQ(nullptr, ResolutionManager::FindNationByKey(-1, registry));
+}
+
+TEST_F(CouncilSaveTest, ACutOrSwollenRecordIsRefusedWhole)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    Resolution* vote = tax->CreateResolution();
+    vote->Proposer = nations[0];
+    manager->Propose(vote, false);
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader)) << cut;
+        EXPECT_TRUE(reader.Failed()) << cut;
+    }
+    // A member count far beyond the bytes fails at once instead of reserving for it.
+    std::vector<uint8_t> swollen = bytes;
+    swollen[8] = 0xff;
+    swollen[9] = 0xff;
+    swollen[10] = 0xff;
+    swollen[11] = 0x7f;
+    Game::BinaryReader reader(swollen);
+    EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader));
+}
+} // namespace resolutionmanagertests
+
+// Saved councils whose repeal votes, lost nations and start order make the load go astray, and effects
+// that share the list they revert.
+namespace resolutionmanagertests
+{
+TEST_F(CouncilInForceTest, AnEffectAfterTheEmptyEffectIsRevertedFromEveryNationItWasAppliedTo)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    struct Case
+    {
+        const char* what;
+        bool filtered;
+        bool byRecheck; // one nation leaves through its recheck instead of a repeal
+    };
+    const Case cases[] = {
+        {"repeal, candidates affected", false, false},
+        {"repeal, filtered", true, false},
+        {"a nation leaving its filter", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        for (Nation* nation : nations)
+            nation->SetTierIndex(0);
+        ResolutionDefinition* definition = ResolutionDefinition::New(c.what);
+        definition->Effects->Add(ResolutionManager::CreateEffect(0));
+        CountingEffect* counting = CountingEffect::New();
+        definition->Effects->Add(counting);
+        if (c.filtered)
+            definition->TargetFilters->Add(StageSetFilter::New(0));
+        Resolution* resolution = Enacted(definition, nations[0], {nations[1], nations[2], nations[3]});
+        ASSERT_EQ(std::vector<Nation*>({nations[1], nations[2], nations[3]}), AsVector(counting->applied)) << c.what;
+        std::vector<Nation*> expected{nations[1], nations[2], nations[3]};
+        if (c.byRecheck)
+        {
+            nations[2]->SetTierIndex(1);
+            expected = {nations[2]};
+            EXPECT_EQ(std::vector<Nation*>({nations[1], nations[3]}), AsVector(resolution->Affected())) << c.what;
+        }
+        else
+        {
+            resolution->RevertAll();
+            EXPECT_TRUE(resolution->Affected().empty()) << c.what;
+        }
+        EXPECT_EQ(expected, AsVector(counting->reverted)) << c.what;
+        manager->InForce.clear();
+    }
+}
+
+TEST_F(CouncilSaveTest, ACouncilThatStartsAfterItsLoadKeepsTheSavedProposalCountdown)
+{
+    Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    manager->ProposalCountdown = 37;
+    // A load makes the council afresh and fills it at once; the engine starts it on the next frame.
+    ResolutionManager* loaded = RoundTrip();
+    ASSERT_EQ(37, loaded->ProposalCountdown);
+    auto* fresh =
+        static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "FreshCouncil").GetInstance());
+    fresh->ProposalInterval = 12;
+    Frame();
+    ASSERT_EQ(12, fresh->ProposalCountdown) << "a council that was not loaded starts its countdown";
+    EXPECT_EQ(37, loaded->ProposalCountdown);
+}
+
+TEST_F(CouncilSaveTest, AnOpenRepealVoteComesBackOnTheResolutionItRepealsThroughTwoRoundTrips)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* sanction = ResolutionDefinition::New("sanction");
+    sanction->ChosenTargets = true;
+    manager->Definitions->Add(sanction);
+    // Two resolutions of one kind by one proposer, naming different nations; the second is under repeal.
+    std::vector<Resolution*> made;
+    for (Nation* target : {nations[3], nations[2]})
+    {
+        Resolution* resolution = sanction->CreateResolution();
+        resolution->Proposer = nations[0];
+        resolution->Candidates.push_back(target);
+        resolution->Enact();
+        manager->InForce.push_back(resolution);
+        made.push_back(resolution);
+    }
+    ASSERT_TRUE(manager->ProposeRepeal(made[1], nations[1]));
+    std::vector<uint8_t> saved;
+    ResolutionManager* loaded = RoundTrip(&saved);
+    for (int trip = 0; trip < 2; ++trip)
+    {
+        ASSERT_EQ(2u, loaded->InForce.size()) << trip;
+        Resolution* open = loaded->GetOpenVote(nations[1]);
+        ASSERT_NE(nullptr, open) << trip;
+        EXPECT_EQ(loaded->InForce[1], open) << trip;
+        EXPECT_EQ(std::vector<Nation*>({nations[2]}), AsVector(open->Affected())) << trip;
+        EXPECT_TRUE(open->IsRepealVote) << trip;
+        EXPECT_FALSE(loaded->InForce[0]->IsRepealVote) << trip;
+        EXPECT_EQ(nations[1], open->RepealSponsor) << trip;
+        std::vector<uint8_t> again;
+        manager = loaded;
+        loaded = RoundTrip(&again);
+        EXPECT_EQ(saved, again) << trip;
+    }
+}
+
+TEST_F(CouncilSaveTest, AnOpenRepealVoteWithoutItsResolutionInForceIsNotLoaded)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    manager->Definitions->Add(tax);
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[0];
+    manager->InForce.push_back(inForce);
+    ASSERT_TRUE(manager->ProposeRepeal(inForce, nations[2]));
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(bytes);
+    Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+    ASSERT_NE(nullptr, data);
+    ASSERT_EQ(1u, data->loadedOpenVotes.size());
+    // The repealed resolution's record lost (or naming another proposer): the vote has nothing to repeal.
+    struct Case
+    {
+        const char* what;
+        bool dropInForce;
+        int32_t inForceProposerKey;
+    };
+    const Case cases[] = {{"no record in force", true, 0}, {"another proposer", false, 1}};
+    for (const Case& c : cases)
+    {
+        Game::BinaryReader again(bytes);
+        Game::ResolutionManagerSaveData* changed = Game::ResolutionManagerSaveData::FromReader(again);
+        ASSERT_NE(nullptr, changed);
+        if (c.dropInForce)
+            changed->loadedInForce.clear();
+        else
+            changed->loadedInForce[0]->proposerKey = c.inForceProposerKey;
+        auto* loaded =
+            static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Loaded").GetInstance());
+        loaded->Definitions->Add(tax);
+        loaded->LoadSaveData(*changed, registry);
+        EXPECT_TRUE(loaded->OpenVotes.empty()) << c.what;
+        for (const Resolution* resolution : loaded->InForce)
+            EXPECT_FALSE(resolution->IsRepealVote) << c.what;
+    }
+}
+
+TEST_F(CouncilSaveTest, AResolutionWhoseAffectedNationsAllLeftPlayBeforeTheSaveStillEndsAfterTheLoad)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 2;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    tax->HasDuration = true;
+    tax->Duration = 50;
+    manager->Definitions->Add(tax);
+    nations[1]->SetTierIndex(1);
+    for (const bool ownList : {false, true})
+    {
+        Resolution* resolution = tax->CreateResolution();
+        resolution->Proposer = nations[0];
+        resolution->Candidates.push_back(nations[3]);
+        if (ownList)
+        {
+            // Filtered: the affected list is its own, one nation short of the candidates.
+            resolution->Candidates.push_back(nations[1]);
+            resolution->TargetFilters = scriptrt::List<Game::ResolutionTargetFilter*>::New();
+            resolution->TargetFilters->Add(StageSetFilter::New(0));
+        }
+        resolution->Enact();
+        ASSERT_EQ(std::vector<Nation*>({nations[3]}), AsVector(resolution->Affected()));
+        manager->InForce.push_back(resolution);
+    }
+    registry->RemoveNation(nations[3]);
+    ResolutionManager* loaded = RoundTrip();
+    manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty()) << "every affected nation left: ended on the next day";
+    loaded->OnDay();
+    EXPECT_TRUE(loaded->InForce.empty()) << "the same after a load";
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+// A record with every field in use: members, a resolution in force under a repeal vote with candidates,
+// affected nations, yes votes and lobby bonuses, a second open vote, cooldowns.
+std::vector<uint8_t> CouncilFullRecord(ResolutionManager& manager, const std::vector<Nation*>& nations)
+{
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    manager.Definitions->Add(tax);
+    manager.Definitions->Add(trade);
+    Resolution* inForce = tax->CreateResolution();
+    inForce->Proposer = nations[0];
+    inForce->Candidates.push_back(nations[3]);
+    inForce->Enact();
+    manager.InForce.push_back(inForce);
+    tax->GetScoring()->AddLobbyBonus(nations[2]);
+    EXPECT_TRUE(manager.ProposeRepeal(inForce, nations[1]));
+    Resolution* vote = trade->CreateResolution();
+    vote->Proposer = nations[2];
+    manager.Propose(vote, false);
+    manager.StartCooldown(nations[0]);
+    Game::BinaryWriter writer;
+    manager.Save(writer);
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+TEST_F(CouncilSaveTest, AFullRecordCutAtAnyLengthIsRefusedAndAnyIntegerOverwrittenNeverBreaksTheLoad)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    const std::vector<uint8_t> bytes = CouncilFullRecord(*manager, nations);
+    {
+        Game::BinaryReader reader(bytes);
+        Game::ResolutionManagerSaveData* whole = Game::ResolutionManagerSaveData::FromReader(reader);
+        ASSERT_NE(nullptr, whole);
+        ASSERT_EQ(1u, whole->loadedInForce.size());
+        ASSERT_EQ(2u, whole->loadedOpenVotes.size());
+        ASSERT_EQ(1u, whole->loadedInForce[0]->lobbyBonuses.size());
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader)) << cut;
+    }
+    // Every place an integer could start, given a count or key far out of range: the record is refused
+    // or loads into a council that runs its days, never reserving for what the bytes cannot hold.
+    auto* loaded =
+        static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Loaded").GetInstance());
+    for (int32_t i = 0; i < manager->Definitions->Count(); ++i)
+        loaded->Definitions->Add((*manager->Definitions)[i]);
+    for (const int32_t value : {INT32_MAX, INT32_MIN, -1, 10000, 0x01000000})
+        for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        {
+            std::vector<uint8_t> changed = bytes;
+            std::memcpy(changed.data() + at, &value, 4);
+            Game::BinaryReader reader(changed);
+            const Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+            if (data == nullptr)
+                continue;
+            loaded->LoadSaveData(*data, registry);
+            loaded->OnDay();
+            for (const Game::OpenVote& vote : loaded->OpenVotes)
+                EXPECT_EQ(vote.sponsor, vote.resolution->GetSponsor()) << value << " at " << at;
+        }
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+TEST_F(CouncilSaveTest, ANationLeavingPlayWhileItProposesAndIsTargetedLeavesACouncilThatRunsAndSaves)
+{
+    std::vector<Nation*> nations = Registered(5);
+    manager->SeatCount = 4;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    CountingEffect* effect = CountingEffect::New();
+    tax->Effects->Add(effect);
+    manager->Definitions->Add(tax);
+    manager->Definitions->Add(trade);
+    // Nation 3 proposed a resolution in force that targets it and nation 4, and calls a repeal vote on
+    // nation 0's resolution.
+    Resolution* own = tax->CreateResolution();
+    own->Proposer = nations[3];
+    own->Candidates.push_back(nations[3]);
+    own->Candidates.push_back(nations[4]);
+    own->Enact();
+    manager->InForce.push_back(own);
+    Resolution* other = trade->CreateResolution();
+    other->Proposer = nations[0];
+    other->Enact();
+    manager->InForce.push_back(other);
+    ASSERT_TRUE(manager->ProposeRepeal(other, nations[3]));
+
+    registry->RemoveNation(nations[3]);
+    Frame(); // the nation's object goes
+    EXPECT_FALSE(manager->IsMember(nations[3]));
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    EXPECT_FALSE(other->IsRepealVote);
+    manager->OnDay();
+    ASSERT_EQ(2u, manager->InForce.size()) << "nation 4 is still affected";
+    EXPECT_TRUE(effect->reverted.empty());
+
+    ResolutionManager* loaded = RoundTrip();
+    ASSERT_EQ(2u, loaded->InForce.size());
+    EXPECT_EQ(nullptr, loaded->InForce[0]->Proposer); // its proposer's key names no nation now
+    EXPECT_EQ(std::vector<Nation*>({nations[4]}), AsVector(loaded->InForce[0]->Affected()));
+    registry->RemoveNation(nations[4]);
+    Frame();
+    manager->OnDay();
+    loaded->OnDay();
+    EXPECT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(1u, loaded->InForce.size());
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+TEST_F(CouncilInForceTest, AResolutionThatEndsUnderARepealVoteEndsTheVoteWithoutAResult)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* definition = ResolutionDefinition::New("short");
+    definition->HasDuration = true;
+    definition->Duration = 2;
+    VoteScoring::SetWeight(definition->GetScoring()->repealAttitude, 0, 10.0f);
+    Resolution* resolution = Enacted(definition, nations[0], {nations[1]});
+    ASSERT_TRUE(manager->ProposeRepeal(resolution, nations[1]));
+    const int32_t popups = manager->PopupNotices;
+    for (int day = 0; day < 3; ++day)
+        manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty());
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    EXPECT_FALSE(resolution->IsRepealVote);
+    EXPECT_EQ(0, manager->GetCooldown(nations[1]));
+    for (int day = 0; day < manager->VoteDuration; ++day)
+        manager->OnDay();
+    EXPECT_EQ(popups, manager->PopupNotices) << "no result is announced for it";
 }
 } // namespace resolutionmanagertests

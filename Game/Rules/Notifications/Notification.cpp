@@ -33,6 +33,34 @@ void Notification::Init(int32_t notificationKind, int32_t notificationCategory, 
     isDone = false;
     action = nullptr;
     nation = nullptr;
+    popup = nullptr;
+}
+
+void Notification::InitWithPopup(PopupMessage* message, int32_t notificationCategory, int32_t days)
+{
+    Init(kNotificationAlert, notificationCategory, kPopupTypeId);
+    popup = message;
+    if (message != nullptr)
+    {
+        title = message->title;
+        detail = message->text;
+        action = message->callback;
+    }
+    isTimed = true;
+    timeLeft = days;
+}
+
+PopupMessage* PopupMessage::New(scriptrt::String* messageTitle, scriptrt::String* messageText,
+                                NotificationAction* messageCallback, int32_t messageStyle,
+                                scriptrt::String* messageButtonText)
+{
+    auto* made = static_cast<PopupMessage*>(scriptrt::ObjectNew(StaticClass()));
+    made->title = messageTitle;
+    made->text = messageText;
+    made->callback = messageCallback;
+    made->style = messageStyle;
+    made->buttonText = messageButtonText;
+    return made;
 }
 
 void Notification::SetTimeLeft(int32_t days)
@@ -94,6 +122,7 @@ SCRIPTRT_CLASS(NotificationHandler, "Game.dll", "Game", "NotificationHandler", s
     scriptrt::DelegateSignature<void(Notification*)>::Add(c);
 }
 
+SCRIPTRT_CLASS(PopupMessage, "Game.dll", "Game", "PopupMessage", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(Notification, "Game.dll", "Game", "Notification", scriptrt::ManagedObject)
 {
     c.AddField("Kind", &Notification::kind);

@@ -41,14 +41,35 @@ class NotificationHandler final : public scriptrt::Delegate
     SCRIPTRT_MANAGED_CLASS(NotificationHandler)
 };
 
+// A message for the player with one button that runs its callback; a notification can carry one, and
+// the popup window shows it when the player opens the notification.
+class PopupMessage : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(PopupMessage)
+public:
+    static PopupMessage* New(scriptrt::String* title, scriptrt::String* text, NotificationAction* callback,
+                             int32_t style, scriptrt::String* buttonText);
+
+    scriptrt::String* title = nullptr;
+    scriptrt::String* text = nullptr;
+    NotificationAction* callback = nullptr;
+    int32_t style = 0;
+    scriptrt::String* buttonText = nullptr;
+};
+
 class Notification : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Notification)
 public:
+    static constexpr int32_t kPopupTypeId = 29;
+
     static Notification* New(int32_t kind, int32_t category, int32_t typeId);
 
     // Sets kind, category and type id; every other field is cleared.
     void Init(int32_t kind, int32_t category, int32_t typeId);
+    // A timed alert of the category carrying the message; its action is the message's callback.
+    void InitWithPopup(PopupMessage* message, int32_t category, int32_t timeLeft);
+    PopupMessage* GetPopup() const { return popup; }
 
     int32_t GetKind() const { return kind; }
     void SetKind(int32_t value) { kind = value; }
@@ -98,6 +119,7 @@ public:
     NotificationAction* action = nullptr;
     int32_t typeId = 0;
     Nation* nation = nullptr;
+    PopupMessage* popup = nullptr;
 };
 
 // A calendar date as the clock shows it.
