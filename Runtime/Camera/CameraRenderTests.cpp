@@ -14,7 +14,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -562,4 +565,64 @@ TEST_F(CameraScriptLifetimeTest, RenderersAndCamerasDestroyedInOnWillRenderObjec
                 DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
         m_Extra.clear();
     }
+}
+
+// A mesh renderer destroyed by a script between its cull and its render stays in the visible lists with its scene
+// entry pending removal: node preparation passes over it without reading the freed renderer (a read shows as a
+// use-after-free under the address sanitizer) and prepares the others.
+TEST_F(CameraScriptLifetimeTest, ARendererDestroyedAfterItsCullIsLeftOutOfNodePreparation)
+{
+    MeshRenderer::InitializeClass();
+    GetMessageHandler().ResolveCallbacks();
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    const Vector3f positions[3] = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    mesh->SetVertices(positions, 3);
+    mesh->SetSubMeshCount(1, false);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(triangle, 3, 0, kPrimitiveTriangles, true));
+    for (const char* destroyIn : {"OnWillRenderObject", "OnPreRender"})
+    {
+        SCOPED_TRACE(destroyIn);
+        Camera& camera = MakeCamera("main");
+        std::vector<int32_t> rendererIDs;
+        for (const char* name : {"kept", "doomed"})
+        {
+            GameObject& gameObject = CreateGameObject(name, {"Transform", "MeshFilter", "MeshRenderer"});
+            m_Extra.push_back(gameObject.GetInstanceID());
+            gameObject.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+            static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
+                ->SetSharedMeshID(mesh->GetInstanceID());
+            auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
+            renderer->SetMaterialCount(1);
+            rendererIDs.push_back(renderer->GetInstanceID());
+        }
+        GameObject& listener =
+            std::string(destroyIn) == "OnPreRender"
+                ? camera.GetGameObject()
+                : *static_cast<Vanto::Component*>(FindObjectInRegistry(rendererIDs[0]))->GetGameObjectPtr();
+        CameraScriptProbe::Attach(listener);
+        CameraScriptProbe::Action() = [&](const char* message, Object&)
+        {
+            if (std::string(message) == destroyIn)
+                if (Object* doomed = FindObjectInRegistry(rendererIDs[1]))
+                    DestroyObjectWithChecks(doomed);
+        };
+        CullResults results;
+        camera.Cull(results);
+        ASSERT_TRUE(results.isValid);
+        EXPECT_EQ(2, results.sceneCullOutput.GetTotalCount());
+        camera.Render(results, 4);
+        CameraScriptProbe::Action() = nullptr;
+        EXPECT_EQ(nullptr, FindObjectInRegistry(rendererIDs[1]));
+        ASSERT_NE(nullptr, results.sharedScene);
+        const RenderNodeQueue& queue = results.sharedScene->nodeQueue;
+        ASSERT_EQ(1, queue.GetNodeCount());
+        EXPECT_EQ(rendererIDs[0], queue.GetNode(0).rendererInstanceID);
+        for (int32_t id : m_Extra)
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        m_Extra.clear();
+    }
+    Renderer::ProcessPendingRenderers(true);
+    DestroyAndFreeObject(mesh);
 }

@@ -25,30 +25,24 @@ struct RenderNodeBuilderEntry
 };
 RenderNodeBuilderEntry s_RenderNodeBuilders[kRenderNodeBuilderSlots];
 
-uint32_t RenderNodeKindAt(const RenderNodePreparationBlock& block)
+// A renderer destroyed by a script after the cull leaves its entry pending removal with a freed pointer: the
+// entry's flag is read before the renderer ever is.
+bool RenderNodeRemovalPendingAt(const RenderNodePreparationBlock& block, int position)
 {
-    const BaseRenderer* renderer = block.GetRendererAtCursor();
-    return renderer != nullptr ? renderer->GetKind() % kRenderNodeBuilderSlots : 0;
+    const RendererSceneEntry& entry = block.entries[block.indices[position]];
+    return (entry.flags & RendererSceneEntry::kRemovalPending) != 0 || entry.renderer == nullptr;
 }
 
-// The end of the run of renderers of the cursor's kind.
-int RenderNodeRunEnd(const RenderNodePreparationBlock& block)
+uint32_t RenderNodeKindAt(const RenderNodePreparationBlock& block)
 {
-    const uint32_t kind = RenderNodeKindAt(block);
-    int end = block.positionCursor + 1;
-    while (end < block.runEnd)
-    {
-        const BaseRenderer* renderer = block.entries[block.indices[end]].renderer;
-        if (renderer == nullptr || renderer->GetKind() % kRenderNodeBuilderSlots != kind)
-            break;
-        ++end;
-    }
-    return end;
+    if (RenderNodeRemovalPendingAt(block, block.positionCursor))
+        return 0;
+    return block.GetRendererAtCursor()->GetKind() % kRenderNodeBuilderSlots;
 }
 
 void DefaultRenderNodeJob(RenderNodePreparationBlock& block)
 {
-    const int end = RenderNodeRunEnd(block);
+    const int end = block.GetKindRunEnd();
     for (; block.positionCursor < end; ++block.positionCursor)
         if ((block.GetEntryAtCursor().flags & RendererSceneEntry::kRemovalPending) == 0)
             DeferRenderNode(block);
@@ -58,12 +52,14 @@ void DefaultRenderNodeJob(RenderNodePreparationBlock& block)
 // dropped with what it holds, and the block stops.
 void DefaultRenderNodeMainThread(RenderNodePreparationBlock& block)
 {
-    const int end = RenderNodeRunEnd(block);
+    const int end = block.GetKindRunEnd();
     const bool shadowCasters = (block.GetFlags() & kRenderNodePrepareShadowCasters) != 0;
     for (; block.positionCursor < end && !block.pageRefused; ++block.positionCursor)
     {
+        if (block.IsRemovalPendingAt(block.positionCursor))
+            continue;
         BaseRenderer* renderer = block.GetRendererAtCursor();
-        if (renderer == nullptr || (shadowCasters && renderer->GetCastShadows() == 0))
+        if (shadowCasters && renderer->GetCastShadows() == 0)
             continue;
         if (block.allocator.data == nullptr)
         {
@@ -103,6 +99,23 @@ struct RenderNodePreparation
     int blockCount = 0;
     RenderNodePreparationBlock blocks[kMaxJobBlockCount];
 };
+
+int RenderNodePreparationBlock::GetKindRunEnd() const
+{
+    if (RenderNodeRemovalPendingAt(*this, positionCursor))
+        return positionCursor + 1;
+    const uint32_t kind = RenderNodeKindAt(*this);
+    int end = positionCursor + 1;
+    while (end < runEnd && !RenderNodeRemovalPendingAt(*this, end) &&
+           entries[indices[end]].renderer->GetKind() % kRenderNodeBuilderSlots == kind)
+        ++end;
+    return end;
+}
+
+bool RenderNodePreparationBlock::IsRemovalPendingAt(int position) const
+{
+    return RenderNodeRemovalPendingAt(*this, position);
+}
 
 uint32_t RenderNodePreparationBlock::GetFlags() const
 {
@@ -188,6 +201,11 @@ void RenderNodeBlockJob(void* userData, unsigned index)
             block.runEnd = std::min(blockEnd, listEnd) - listStart;
             while (block.positionCursor < block.runEnd && !block.pageRefused)
             {
+                if (block.IsRemovalPendingAt(block.positionCursor))
+                {
+                    ++block.positionCursor;
+                    continue;
+                }
                 const int before = block.positionCursor;
                 CallRenderNodeBuilder(table[RenderNodeKindAt(block)], block);
                 if (block.positionCursor <= before)
@@ -289,6 +307,8 @@ bool EndBuildRenderNodes(RenderNodePreparation* preparation)
             SetRenderNodeList(block, preparation->culling, block.deferred[d].listIndex);
             block.positionCursor = block.deferred[d].position;
             block.runEnd = block.positionCursor + 1;
+            if (block.IsRemovalPendingAt(block.positionCursor))
+                continue;
             CallRenderNodeBuilder(table[RenderNodeKindAt(block)], block);
         }
         prepared = block.outputCursor;
