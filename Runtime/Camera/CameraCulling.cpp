@@ -271,9 +271,9 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     parameters.lodDataCount = 0;
 
     if (request.replacementShader != nullptr)
-        results.replacement = {request.replacementShader, request.replacementTag};
+        results.replacement = {request.replacementShader->GetInstanceID(), request.replacementTag};
     else if (Shader* shader = ResolveCameraReplacementShader(camera))
-        results.replacement = {shader, ReplacementTagID(camera.GetReplacementTag())};
+        results.replacement = {shader->GetInstanceID(), ReplacementTagID(camera.GetReplacementTag())};
     else
         results.replacement = ReplacementShaderInfo();
 

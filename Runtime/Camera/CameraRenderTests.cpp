@@ -379,7 +379,7 @@ TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequ
     {
         CullResults results;
         CameraCull(camera, results, 0);
-        EXPECT_EQ(own, results.replacement.shader);
+        EXPECT_EQ(own->GetInstanceID(), results.replacement.shaderID);
         EXPECT_EQ(GetShaderTagID("RenderType"), results.replacement.tagID);
     }
     camera.SetReplacementShader(own->GetInstanceID(), "");
@@ -391,7 +391,7 @@ TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequ
     {
         CullResults results;
         CameraStandaloneCull(camera, requested, "Queue", results);
-        EXPECT_EQ(requested, results.replacement.shader);
+        EXPECT_EQ(requested->GetInstanceID(), results.replacement.shaderID);
         EXPECT_EQ(GetShaderTagID("Queue"), results.replacement.tagID);
     }
     DestroyAndFreeObject(own);
