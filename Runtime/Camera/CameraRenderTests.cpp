@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -43,7 +44,22 @@ public:
         clears.push_back({clearFlags, color != nullptr ? *color : ColorRGBAf(), GetScissorRect()});
         NullGfxDevice::Clear(clearFlags, color, depth, stencil);
     }
+    void BeginFrame() override
+    {
+        ++beginFrames;
+        if (!refuseFrames)
+            NullGfxDevice::BeginFrame();
+    }
+    void EndFrame() override
+    {
+        ++endFrames;
+        NullGfxDevice::EndFrame();
+    }
     std::vector<ClearCall> clears;
+    // A device that cannot begin a frame (a lost surface).
+    bool refuseFrames = false;
+    int beginFrames = 0;
+    int endFrames = 0;
 };
 
 std::vector<std::string>& CameraRenderLoopCalls()
@@ -368,6 +384,37 @@ TEST_F(CameraRenderTest, AStandaloneRenderRestoresTheDeviceStateItFound)
     EXPECT_TRUE(m_Device.IsScissorEnabled());
     EXPECT_EQ(scissor, m_Device.GetScissorRect());
     EXPECT_EQ(view.m_Data[12], m_Device.GetViewMatrix().m_Data[12]);
+}
+
+// A standalone render whose device cannot begin a frame renders nothing, ends the frame it tried and leaves the
+// camera that was current before it current, with or without the state save.
+TEST_F(CameraRenderTest, AStandaloneRenderWithoutAFrameRendersNothingAndKeepsTheCurrentCamera)
+{
+    Camera& previous = MakeCamera("previous");
+    Camera& camera = MakeCamera("standalone");
+    const RectInt viewport{1, 2, 30, 40};
+    for (Camera* current : {&previous, static_cast<Camera*>(nullptr)})
+        for (int flags : {4, 4 | 16})
+        {
+            SCOPED_TRACE(std::string(current != nullptr ? "a current camera" : "none current") + ", flags " +
+                         std::to_string(flags));
+            CameraRenderLoopCalls().clear();
+            m_Device.EndFrame();
+            m_Device.SetViewport(viewport);
+            m_Device.refuseFrames = true;
+            m_Device.beginFrames = 0;
+            m_Device.endFrames = 0;
+            GetRenderManager().SetCurrentCamera(current);
+            CameraStandaloneRender(camera, flags, nullptr, "");
+            m_Device.refuseFrames = false;
+            EXPECT_TRUE(CameraRenderLoopCalls().empty());
+            EXPECT_EQ(current, GetRenderManager().GetCurrentCamera());
+            EXPECT_EQ(1, m_Device.beginFrames);
+            EXPECT_EQ(1, m_Device.endFrames);
+            EXPECT_FALSE(m_Device.IsInsideFrame());
+            EXPECT_EQ(viewport, m_Device.GetViewport());
+        }
+    GetRenderManager().SetCurrentCamera(nullptr);
 }
 
 TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequestNamesOne)

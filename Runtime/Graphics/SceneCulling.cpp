@@ -112,14 +112,6 @@ void SceneCullCombineJob(void* userData)
 }
 } // namespace
 
-bool IsRendererVisibleToCull(const SceneCullingParameters& parameters, const RendererSceneEntry& entry,
-                             const AABB& bounds)
-{
-    return IsSceneCullCandidate(parameters, entry) &&
-           IntersectAABBPlaneBlocks(bounds, parameters.optimizedPlanes, parameters.planeBlockCount) &&
-           PassesLayerDistance(parameters, entry.layer, bounds);
-}
-
 JobFence ScheduleSceneCullingJobs(const SceneCullingParameters& parameters, const JobFence& dependency)
 {
     JobFence fence;
