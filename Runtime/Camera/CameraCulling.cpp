@@ -226,6 +226,9 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     if (!camera.IsValidToRender())
         return;
     const int32_t instanceID = camera.GetInstanceID();
+    // Taken before "OnPreCull": a script may destroy the requested shader there, and its memory may serve another.
+    const int32_t requestedReplacementID =
+        request.replacementShader != nullptr ? request.replacementShader->GetInstanceID() : 0;
     if (GameObject* gameObject = camera.GetGameObjectPtr())
         gameObject->SendMessageAny(kOnPreCull, MessageData());
     FireCameraScriptCallback(camera);
@@ -270,8 +273,8 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     parameters.lodData = nullptr;
     parameters.lodDataCount = 0;
 
-    if (request.replacementShader != nullptr)
-        results.replacement = {request.replacementShader->GetInstanceID(), request.replacementTag};
+    if (requestedReplacementID != 0)
+        results.replacement = {requestedReplacementID, request.replacementTag};
     else if (Shader* shader = ResolveCameraReplacementShader(camera))
         results.replacement = {shader->GetInstanceID(), ReplacementTagID(camera.GetReplacementTag())};
     else

@@ -673,3 +673,45 @@ TEST_F(CameraScriptLifetimeTest, ARendererDestroyedAfterItsCullIsLeftOutOfNodePr
     Renderer::ProcessPendingRenderers(true);
     DestroyAndFreeObject(mesh);
 }
+
+// A script's render with a replacement shader that the cull's own scripts destroy ("OnPreCull" runs before the
+// cull looks at the shader, "OnWillRenderObject" after): the cull keeps the identifier it was given, which now
+// names nothing, and never takes a shader made in the freed one's place.
+TEST_F(CameraScriptLifetimeTest, AReplacementShaderDestroyedByTheCullsScriptsIsNotTakenForAnother)
+{
+    for (const char* destroyIn : {"OnPreCull", "OnWillRenderObject"})
+    {
+        SCOPED_TRACE(destroyIn);
+        Camera& camera = MakeCamera("replaced");
+        GameObject& visible = CreateGameObject("visible", {"Transform", "MeshFilter", "MeshRenderer"});
+        m_Extra.push_back(visible.GetInstanceID());
+        visible.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+        CameraScriptProbe::Attach(std::string(destroyIn) == "OnPreCull" ? camera.GetGameObject() : visible);
+        auto* replacement = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+        const int32_t replacementID = replacement->GetInstanceID();
+        Shader* madeInItsPlace = nullptr;
+        CameraScriptProbe::Action() = [&](const char* message, Object&)
+        {
+            if (std::string(message) != destroyIn || madeInItsPlace != nullptr)
+                return;
+            DestroyObjectWithChecks(replacement);
+            madeInItsPlace =
+                static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+        };
+        {
+            CullResults results;
+            CameraStandaloneCull(camera, replacement, "RenderType", results);
+            CameraScriptProbe::Action() = nullptr;
+            ASSERT_NE(nullptr, madeInItsPlace) << "the script ran";
+            EXPECT_TRUE(results.isValid);
+            EXPECT_EQ(replacementID, results.replacement.shaderID);
+            EXPECT_EQ(replacementID, results.renderingParams.replacement.shaderID);
+            EXPECT_EQ(nullptr, FindObjectInRegistry(replacementID));
+        }
+        DestroyAndFreeObject(madeInItsPlace);
+        for (int32_t id : m_Extra)
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        m_Extra.clear();
+    }
+}
