@@ -750,3 +750,129 @@ TEST_F(MeshRendererTest, WrittenRecordsMatchTheComponentsStreamForm)
     DestroyAndFreeObject(emptyFilter);
 }
 } // namespace
+
+// A renderer deferred to the main thread whose materials need a page there that is refused: it gets no node,
+// with one report; what the workers prepared stays, and every reference is given back. With the page granted it
+// gets its node.
+TEST_F(MeshNodeBuilderTest, APageRefusedToTheMainThreadFinishDropsOnlyWhatWasLeft)
+{
+    struct Case
+    {
+        int pagesGranted;
+        int nodes;
+        size_t reports;
+    };
+    // Pages: the block's first, the deferred renderer's materials on the worker, its materials again at the finish
+    // (refused: no materials), then its mesh data (refused: materials taken and given back).
+    const Case cases[] = {{2, 2, 1u}, {3, 2, 1u}, {4, 3, 0u}};
+    for (int workers : {0, 2})
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(test.pagesGranted) + " pages");
+            CullingTestWorkers pool(workers);
+            Mesh& mesh = MakeMesh(1);
+            mesh.UploadToDevice();
+            std::vector<BaseRenderer*> renderers;
+            for (int materials : {1, 1, 3000})
+            {
+                MeshRenderer& made = MakeRenderer("finish", mesh, materials);
+                made.RefreshTransformInfoIfDirty();
+                renderers.push_back(&made);
+            }
+            static_cast<MeshRenderer*>(renderers[2])->SetMaterial(kMeshTestUnreadyMaterial, 0);
+            MeshNodeInput input(renderers);
+            static std::atomic<int> s_Granted;
+            s_Granted = test.pagesGranted;
+            PageAllocator::SetRefusePageHook([](const char* name)
+                                             { return std::string(name) == "RenderNodeQueue" && s_Granted-- <= 0; });
+            LogCapture log;
+            {
+                RenderNodeQueue queue;
+                BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+                PageAllocator::SetRefusePageHook(nullptr);
+                ASSERT_EQ(test.nodes, queue.GetNodeCount());
+                for (int i = 0; i < queue.GetNodeCount(); ++i)
+                {
+                    const RenderNode& node = queue.GetNode(i);
+                    EXPECT_EQ(renderers[static_cast<size_t>(i)], node.renderer);
+                    EXPECT_NE(nullptr, node.customData);
+                    EXPECT_NE(nullptr, node.materials);
+                }
+            }
+            size_t reports = 0;
+            for (const LogCapture::Message& message : log.Messages())
+                if (message.text.find("RenderNodeQueue Page Allocator out of memory") != std::string::npos)
+                    ++reports;
+            EXPECT_EQ(test.reports, reports);
+            EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load());
+        }
+}
+
+// The same mesh renderers, some with an upload pending, a stale transform, a material not ready or their scene
+// entry pending removal, give node for node the same queue whatever the worker count and however the visible
+// list falls into blocks.
+TEST_F(MeshNodeBuilderTest, NodesDoNotDependOnWorkersOrBlockSplit)
+{
+    Mesh& clean = MakeMesh(1);
+    Mesh& pending = MakeMesh(2);
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 700; ++i)
+    {
+        MeshRenderer& made = MakeRenderer("split", i % 11 == 3 ? pending : clean, 1 + i % 2);
+        made.SetMaterial(i % 9 == 4 ? kMeshTestUnreadyMaterial : 1, 0);
+        made.GetGameObject().QueryTransform()->SetPosition(Vector3f(static_cast<float>(i), 0.0f, 0.0f));
+        made.RefreshTransformInfoIfDirty();
+        all.push_back(&made);
+    }
+    clean.UploadToDevice();
+    struct NodeSummary
+    {
+        int32_t renderer;
+        int32_t mesh;
+        int materials;
+        int32_t batchFlags;
+        float x;
+        bool operator==(const NodeSummary&) const = default;
+    };
+    for (int visible : {1, 127, 128, 129, 700})
+    {
+        std::vector<BaseRenderer*> renderers(all.begin(), all.begin() + visible);
+        MeshNodeInput input(renderers);
+        for (size_t i = 0; i < input.entries.size(); ++i)
+            if (i % 13 == 6)
+                input.entries[i].flags |= RendererSceneEntry::kRemovalPending;
+        std::vector<NodeSummary> baseline;
+        for (int workers : {0, 1, 2, 5})
+        {
+            SCOPED_TRACE(std::to_string(visible) + " visible, " + std::to_string(workers) + " workers");
+            // The same input every time: the main thread's finish uploads and refreshes what it met.
+            pending.SetVertices(std::vector<Vector3f>(6, Vector3f::zero).data(), 6);
+            for (size_t i = 0; i < renderers.size(); ++i)
+                if (i % 7 == 2)
+                    all[i]->SetTransformDirty();
+            CullingTestWorkers pool(workers);
+            RenderNodeQueue queue;
+            BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+            std::vector<NodeSummary> nodes;
+            for (int n = 0; n < queue.GetNodeCount(); ++n)
+            {
+                const RenderNode& node = queue.GetNode(n);
+                EXPECT_EQ(&DrawMeshRenderNode, node.drawCallback);
+                EXPECT_NE(nullptr, node.customData);
+                nodes.push_back({node.rendererInstanceID, node.meshID, node.materialCount, node.batchFlags,
+                                 node.worldMatrix.GetPosition().x});
+            }
+            if (workers == 0)
+            {
+                baseline = nodes;
+                size_t expected = 0;
+                for (size_t i = 0; i < renderers.size(); ++i)
+                    expected += i % 13 == 6 ? 0 : 1;
+                EXPECT_EQ(expected, nodes.size());
+            }
+            else
+                EXPECT_TRUE(baseline == nodes);
+        }
+    }
+    EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load());
+}
