@@ -113,9 +113,10 @@ public:
     {
         if (m_IDs[i] == 0)
             return nullptr;
+        // Cast from the living object only: a destroyed renderer's pointer is compared, never converted.
         Object* object = InstanceIDToObjectThreadSafe(m_IDs[i], false);
-        auto* component = static_cast<Renderer*>(m_Renderers[i]);
-        return object == static_cast<Object*>(component) ? component : nullptr;
+        auto* component = object != nullptr ? dynamic_cast<Renderer*>(object) : nullptr;
+        return component != nullptr && static_cast<BaseRenderer*>(component) == m_Renderers[i] ? component : nullptr;
     }
     // Keeps the living renderers in order; answers their count.
     int DropDestroyed(BaseRenderer** renderers) const
