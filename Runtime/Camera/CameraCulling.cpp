@@ -113,9 +113,10 @@ public:
     {
         if (m_IDs[i] == 0)
             return nullptr;
+        // Cast from the living object only: a destroyed renderer's pointer is compared, never converted.
         Object* object = InstanceIDToObjectThreadSafe(m_IDs[i], false);
-        auto* component = static_cast<Renderer*>(m_Renderers[i]);
-        return object == static_cast<Object*>(component) ? component : nullptr;
+        auto* component = object != nullptr ? dynamic_cast<Renderer*>(object) : nullptr;
+        return component != nullptr && static_cast<BaseRenderer*>(component) == m_Renderers[i] ? component : nullptr;
     }
     // Keeps the living renderers in order; answers their count.
     int DropDestroyed(BaseRenderer** renderers) const
@@ -226,6 +227,9 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     if (!camera.IsValidToRender())
         return;
     const int32_t instanceID = camera.GetInstanceID();
+    // Taken before "OnPreCull": a script may destroy the requested shader there, and its memory may serve another.
+    const int32_t requestedReplacementID =
+        request.replacementShader != nullptr ? request.replacementShader->GetInstanceID() : 0;
     if (GameObject* gameObject = camera.GetGameObjectPtr())
         gameObject->SendMessageAny(kOnPreCull, MessageData());
     FireCameraScriptCallback(camera);
@@ -270,10 +274,10 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     parameters.lodData = nullptr;
     parameters.lodDataCount = 0;
 
-    if (request.replacementShader != nullptr)
-        results.replacement = {request.replacementShader, request.replacementTag};
+    if (requestedReplacementID != 0)
+        results.replacement = {requestedReplacementID, request.replacementTag};
     else if (Shader* shader = ResolveCameraReplacementShader(camera))
-        results.replacement = {shader, ReplacementTagID(camera.GetReplacementTag())};
+        results.replacement = {shader->GetInstanceID(), ReplacementTagID(camera.GetReplacementTag())};
     else
         results.replacement = ReplacementShaderInfo();
 

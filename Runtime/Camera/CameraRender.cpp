@@ -401,6 +401,16 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     data.shadowMaps.ReleaseAll();
 }
 
+namespace
+{
+// The camera current before a standalone render, when it still exists (the render's scripts may destroy it).
+Camera* ResolveStandalonePreviousCamera(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? InstanceIDToObjectThreadSafe(instanceID, false) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::Camera) ? static_cast<Camera*>(object) : nullptr;
+}
+} // namespace
+
 void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader, const std::string& replacementTag)
 {
     GfxDevice& device = GetGfxDevice();
@@ -430,7 +440,10 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
         beganFrame = true;
         if (!device.IsInsideFrame())
         {
+            // Nothing is rendered, so nothing else changed: the camera that was current is current again, as
+            // the state restore would leave it.
             device.EndFrame();
+            GetRenderManager().SetCurrentCamera(ResolveStandalonePreviousCamera(previousCameraID));
             return;
         }
     }
@@ -444,9 +457,7 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
 
     if (saveState)
     {
-        Object* object = previousCameraID != 0 ? InstanceIDToObjectThreadSafe(previousCameraID, false) : nullptr;
-        Camera* restored =
-            object != nullptr && object->IsDerivedFrom(&TypeOf::Camera) ? static_cast<Camera*>(object) : nullptr;
+        Camera* restored = ResolveStandalonePreviousCamera(previousCameraID);
         GetRenderManager().SetCurrentCamera(restored);
         if (restored != nullptr)
             CameraSetupRender(*restored, CameraGlobalPassContext(), GetCameraRenderMatrices(*restored), 0);

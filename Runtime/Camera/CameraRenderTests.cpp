@@ -14,7 +14,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -40,7 +44,22 @@ public:
         clears.push_back({clearFlags, color != nullptr ? *color : ColorRGBAf(), GetScissorRect()});
         NullGfxDevice::Clear(clearFlags, color, depth, stencil);
     }
+    void BeginFrame() override
+    {
+        ++beginFrames;
+        if (!refuseFrames)
+            NullGfxDevice::BeginFrame();
+    }
+    void EndFrame() override
+    {
+        ++endFrames;
+        NullGfxDevice::EndFrame();
+    }
     std::vector<ClearCall> clears;
+    // A device that cannot begin a frame (a lost surface).
+    bool refuseFrames = false;
+    int beginFrames = 0;
+    int endFrames = 0;
 };
 
 std::vector<std::string>& CameraRenderLoopCalls()
@@ -367,6 +386,37 @@ TEST_F(CameraRenderTest, AStandaloneRenderRestoresTheDeviceStateItFound)
     EXPECT_EQ(view.m_Data[12], m_Device.GetViewMatrix().m_Data[12]);
 }
 
+// A standalone render whose device cannot begin a frame renders nothing, ends the frame it tried and leaves the
+// camera that was current before it current, with or without the state save.
+TEST_F(CameraRenderTest, AStandaloneRenderWithoutAFrameRendersNothingAndKeepsTheCurrentCamera)
+{
+    Camera& previous = MakeCamera("previous");
+    Camera& camera = MakeCamera("standalone");
+    const RectInt viewport{1, 2, 30, 40};
+    for (Camera* current : {&previous, static_cast<Camera*>(nullptr)})
+        for (int flags : {4, 4 | 16})
+        {
+            SCOPED_TRACE(std::string(current != nullptr ? "a current camera" : "none current") + ", flags " +
+                         std::to_string(flags));
+            CameraRenderLoopCalls().clear();
+            m_Device.EndFrame();
+            m_Device.SetViewport(viewport);
+            m_Device.refuseFrames = true;
+            m_Device.beginFrames = 0;
+            m_Device.endFrames = 0;
+            GetRenderManager().SetCurrentCamera(current);
+            CameraStandaloneRender(camera, flags, nullptr, "");
+            m_Device.refuseFrames = false;
+            EXPECT_TRUE(CameraRenderLoopCalls().empty());
+            EXPECT_EQ(current, GetRenderManager().GetCurrentCamera());
+            EXPECT_EQ(1, m_Device.beginFrames);
+            EXPECT_EQ(1, m_Device.endFrames);
+            EXPECT_FALSE(m_Device.IsInsideFrame());
+            EXPECT_EQ(viewport, m_Device.GetViewport());
+        }
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
 TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequestNamesOne)
 {
     Camera& camera = MakeCamera("main");
@@ -376,7 +426,7 @@ TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequ
     {
         CullResults results;
         CameraCull(camera, results, 0);
-        EXPECT_EQ(own, results.replacement.shader);
+        EXPECT_EQ(own->GetInstanceID(), results.replacement.shaderID);
         EXPECT_EQ(GetShaderTagID("RenderType"), results.replacement.tagID);
     }
     camera.SetReplacementShader(own->GetInstanceID(), "");
@@ -388,7 +438,7 @@ TEST_F(CameraRenderTest, ACameraReplacementShaderIsCulledWithItsTagUnlessTheRequ
     {
         CullResults results;
         CameraStandaloneCull(camera, requested, "Queue", results);
-        EXPECT_EQ(requested, results.replacement.shader);
+        EXPECT_EQ(requested->GetInstanceID(), results.replacement.shaderID);
         EXPECT_EQ(GetShaderTagID("Queue"), results.replacement.tagID);
     }
     DestroyAndFreeObject(own);
@@ -557,6 +607,108 @@ TEST_F(CameraScriptLifetimeTest, RenderersAndCamerasDestroyedInOnWillRenderObjec
             EXPECT_TRUE(results.isValid);
             EXPECT_EQ(1, results.willRenderCount);
         }
+        for (int32_t id : m_Extra)
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        m_Extra.clear();
+    }
+}
+
+// A mesh renderer destroyed by a script between its cull and its render stays in the visible lists with its scene
+// entry pending removal: node preparation passes over it without reading the freed renderer (a read shows as a
+// use-after-free under the address sanitizer) and prepares the others.
+TEST_F(CameraScriptLifetimeTest, ARendererDestroyedAfterItsCullIsLeftOutOfNodePreparation)
+{
+    MeshRenderer::InitializeClass();
+    GetMessageHandler().ResolveCallbacks();
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    const Vector3f positions[3] = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    mesh->SetVertices(positions, 3);
+    mesh->SetSubMeshCount(1, false);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(triangle, 3, 0, kPrimitiveTriangles, true));
+    for (const char* destroyIn : {"OnWillRenderObject", "OnPreRender"})
+    {
+        SCOPED_TRACE(destroyIn);
+        Camera& camera = MakeCamera("main");
+        std::vector<int32_t> rendererIDs;
+        for (const char* name : {"kept", "doomed"})
+        {
+            GameObject& gameObject = CreateGameObject(name, {"Transform", "MeshFilter", "MeshRenderer"});
+            m_Extra.push_back(gameObject.GetInstanceID());
+            gameObject.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+            static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
+                ->SetSharedMeshID(mesh->GetInstanceID());
+            auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
+            renderer->SetMaterialCount(1);
+            rendererIDs.push_back(renderer->GetInstanceID());
+        }
+        GameObject& listener =
+            std::string(destroyIn) == "OnPreRender"
+                ? camera.GetGameObject()
+                : *static_cast<Vanto::Component*>(FindObjectInRegistry(rendererIDs[0]))->GetGameObjectPtr();
+        CameraScriptProbe::Attach(listener);
+        CameraScriptProbe::Action() = [&](const char* message, Object&)
+        {
+            if (std::string(message) == destroyIn)
+                if (Object* doomed = FindObjectInRegistry(rendererIDs[1]))
+                    DestroyObjectWithChecks(doomed);
+        };
+        CullResults results;
+        camera.Cull(results);
+        ASSERT_TRUE(results.isValid);
+        EXPECT_EQ(2, results.sceneCullOutput.GetTotalCount());
+        camera.Render(results, 4);
+        CameraScriptProbe::Action() = nullptr;
+        EXPECT_EQ(nullptr, FindObjectInRegistry(rendererIDs[1]));
+        ASSERT_NE(nullptr, results.sharedScene);
+        const RenderNodeQueue& queue = results.sharedScene->nodeQueue;
+        ASSERT_EQ(1, queue.GetNodeCount());
+        EXPECT_EQ(rendererIDs[0], queue.GetNode(0).rendererInstanceID);
+        for (int32_t id : m_Extra)
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        m_Extra.clear();
+    }
+    Renderer::ProcessPendingRenderers(true);
+    DestroyAndFreeObject(mesh);
+}
+
+// A script's render with a replacement shader that the cull's own scripts destroy ("OnPreCull" runs before the
+// cull looks at the shader, "OnWillRenderObject" after): the cull keeps the identifier it was given, which now
+// names nothing, and never takes a shader made in the freed one's place.
+TEST_F(CameraScriptLifetimeTest, AReplacementShaderDestroyedByTheCullsScriptsIsNotTakenForAnother)
+{
+    for (const char* destroyIn : {"OnPreCull", "OnWillRenderObject"})
+    {
+        SCOPED_TRACE(destroyIn);
+        Camera& camera = MakeCamera("replaced");
+        GameObject& visible = CreateGameObject("visible", {"Transform", "MeshFilter", "MeshRenderer"});
+        m_Extra.push_back(visible.GetInstanceID());
+        visible.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+        CameraScriptProbe::Attach(std::string(destroyIn) == "OnPreCull" ? camera.GetGameObject() : visible);
+        auto* replacement = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+        const int32_t replacementID = replacement->GetInstanceID();
+        Shader* madeInItsPlace = nullptr;
+        CameraScriptProbe::Action() = [&](const char* message, Object&)
+        {
+            if (std::string(message) != destroyIn || madeInItsPlace != nullptr)
+                return;
+            DestroyObjectWithChecks(replacement);
+            madeInItsPlace =
+                static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
+        };
+        {
+            CullResults results;
+            CameraStandaloneCull(camera, replacement, "RenderType", results);
+            CameraScriptProbe::Action() = nullptr;
+            ASSERT_NE(nullptr, madeInItsPlace) << "the script ran";
+            EXPECT_TRUE(results.isValid);
+            EXPECT_EQ(replacementID, results.replacement.shaderID);
+            EXPECT_EQ(replacementID, results.renderingParams.replacement.shaderID);
+            EXPECT_EQ(nullptr, FindObjectInRegistry(replacementID));
+        }
+        DestroyAndFreeObject(madeInItsPlace);
         for (int32_t id : m_Extra)
             if (Object* object = FindObjectInRegistry(id))
                 DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));

@@ -250,8 +250,9 @@ TEST_F(RenderSettingsTest, GammaSpaceKeepsStoredVectorsButBuildsTheProbeFromLine
         for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
             EXPECT_EQ(m_Settings.GetAmbientProbeForRendering().m_Coefficients[i], gammaProbe.m_Coefficients[i]);
     }
+    const int32_t skyboxID = skybox->GetInstanceID();
     DestroyAndFreeObject(skybox);
-    m_Settings.m_SkyboxMaterial = skybox->GetInstanceID();
+    m_Settings.m_SkyboxMaterial = skyboxID;
     m_Settings.ApplyToGlobalState();
     EXPECT_EQ(ColorRGBAf(0, 0, 0, 1), m_Settings.GetIndirectSpecularColor()) << "a skybox that is gone";
 }

@@ -382,7 +382,7 @@ void Camera::CopyFrom(const Camera& other)
     m_NearClip = other.m_NearClip;
     m_FarClip = other.m_FarClip;
     m_RenderingPath = other.m_RenderingPath;
-    std::copy(std::begin(other.m_LayerCullDistances), std::end(other.m_LayerCullDistances), m_LayerCullDistances);
+    SetLayerCullDistances(other.m_LayerCullDistances);
     m_Aspect = other.m_Aspect;
     m_TransparencySortMode = other.m_TransparencySortMode;
     m_DepthTextureMode = other.m_DepthTextureMode;
@@ -402,10 +402,7 @@ void Camera::CopyFrom(const Camera& other)
     m_StereoSeparation = other.m_StereoSeparation;
     m_StereoMirrorMode = other.m_StereoMirrorMode;
     m_CameraType = other.m_CameraType;
-    m_ReplacementShader = other.m_ReplacementShader;
-    m_ReplacementTag = other.m_ReplacementTag;
-    for (int i = 0; i < kLayerCount; ++i)
-        m_LayerCullDistances[i] = other.m_LayerCullDistances[i];
+    SetReplacementShader(other.m_ReplacementShader, other.m_ReplacementTag);
     // The target goes through its setter so the render manager files the camera under the right list.
     SetTargetTexture(other.GetTargetTexture());
 }

@@ -271,8 +271,16 @@ TEST_F(CameraComponentTest, CopyFromTakesTransformSettingsAndTarget)
     source.SetOrthographicSize(2.0f);
     source.SetTargetTexture(&texture);
     source.SetDepthTextureMode(Camera::kDepthTextureDepth);
+    float distances[Camera::kLayerCount] = {};
+    distances[3] = 40.0f;
+    source.SetLayerCullDistances(distances);
+    source.SetReplacementShader(1234, "RenderType");
 
     copy.CopyFrom(source);
+    EXPECT_EQ(40.0f, copy.GetLayerCullDistances()[3]);
+    EXPECT_EQ(0.0f, copy.GetLayerCullDistances()[4]);
+    EXPECT_EQ(1234, copy.GetReplacementShader());
+    EXPECT_EQ("RenderType", copy.GetReplacementTag());
     EXPECT_EQ(Vector3f(1, 2, 3), TransformOf(copy).GetPosition());
     EXPECT_EQ(Vector3f(2, 2, 2), TransformOf(copy).GetLocalScale());
     EXPECT_EQ(5u, copy.GetGameObject().GetLayer());

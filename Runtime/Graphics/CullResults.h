@@ -16,10 +16,12 @@ class SharedRendererScene;
 struct RendererSceneEntry;
 struct ShadowCullData;
 
-// The shader every renderer of a cull is drawn with, and the tag its sub-shaders are matched by.
+// The shader every renderer of a cull is drawn with, and the tag its sub-shaders are matched by. The shader is
+// held by its instance identifier and resolved again by each reader: scripts run between the cull that picks it
+// and the render that uses it, and may destroy it.
 struct ReplacementShaderInfo
 {
-    Shader* shader = nullptr;
+    int32_t shaderID = 0; // 0: no replacement
     int32_t tagID = -1;
 };
 

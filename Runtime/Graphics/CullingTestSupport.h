@@ -75,7 +75,9 @@ struct CullingTestScene
         SeedRandom(random, seed);
         for (int i = 0; i < count; ++i)
         {
-            renderers.push_back(std::make_unique<CullingTestRenderer>(1 + (random.Get() % 4) * 2, i));
+            // Kinds whose builders no module registers (kind 1 is the mesh renderer's); tests register kind 5.
+            static constexpr uint32_t kKinds[] = {2, 4, 5, 6};
+            renderers.push_back(std::make_unique<CullingTestRenderer>(kKinds[random.Get() % 4], i));
             RendererSceneEntry entry;
             entry.renderer = random.Get() % 50 == 0 ? nullptr : renderers.back().get();
             entry.layer = static_cast<int32_t>(random.Get() % 32);

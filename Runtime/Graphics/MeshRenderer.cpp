@@ -8,6 +8,8 @@
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
+#include "Runtime/Graphics/RenderNodePreparation.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
@@ -25,7 +27,6 @@ constexpr int kDomainShaderStage = 5;
 constexpr uint32_t kMeshNodeDataBytes = 56;
 constexpr uint32_t kContextFillProbes = 2;
 constexpr uint32_t kContextShadowCasters = 4;
-constexpr uint8_t kEntrySkip = 4;
 static_assert(sizeof(SharedMeshHandles) <= kMeshNodeDataBytes);
 
 MeshRenderer* RendererOf(GameObject* gameObject)
@@ -357,20 +358,19 @@ void MeshRenderer::UpdateLocalAABB()
     m_LocalAABB = AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f);
 }
 
-void MeshRenderer::FillMeshNodeData(RenderNodeQueue& queue, int nodeIndex)
+bool MeshRenderer::FillMeshNodeData(RenderNode& node, PageAllocatorBuffer& allocator)
 {
-    RenderNode& node = queue.GetNode(nodeIndex);
     node.meshID = m_CachedMesh->GetInstanceID();
-    auto* handles = static_cast<SharedMeshHandles*>(queue.AllocateNodeData(kMeshNodeDataBytes));
-    if (handles != nullptr)
-    {
-        new (handles) SharedMeshHandles();
-        SharedMeshHandles::Acquire(*handles, *m_CachedMesh, m_CachedAdditionalMesh, GetInstanceID());
-    }
+    auto* handles = static_cast<SharedMeshHandles*>(ReservePageBufferBytes(allocator, kMeshNodeDataBytes));
+    if (handles == nullptr)
+        return false;
+    new (handles) SharedMeshHandles();
+    SharedMeshHandles::Acquire(*handles, *m_CachedMesh, m_CachedAdditionalMesh, GetInstanceID());
     node.customData = handles;
     node.drawCallback = &DrawMeshRenderNode;
     node.cleanupCallback = &ReleaseMeshRenderNodeData;
     node.batchedDrawCallback = &DrawMeshRenderNodesBatched;
+    return true;
 }
 
 int MeshRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry)
@@ -378,7 +378,13 @@ int MeshRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& en
     if (m_CachedMesh == nullptr)
         return -1;
     const int index = Renderer::FillRenderNode(queue, entry);
-    FillMeshNodeData(queue, index);
+    PageAllocatorBuffer& allocator = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
+    // A refused page: the node would have a draw callback and nothing to draw, so it goes with what it holds.
+    if (!FillMeshNodeData(queue.GetNode(index), allocator))
+    {
+        queue.ReleaseNodeReferences(index);
+        return -1;
+    }
     return index;
 }
 
@@ -391,7 +397,10 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
     RenderNodeCullEntry entry;
     entry.renderer = this;
     entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    return FillRenderNode(queue, entry);
+    const int index = FillRenderNode(queue, entry);
+    if (index == -1)
+        queue.RemoveLastNode();
+    return index;
 }
 
 int32_t MeshRenderer::GetStaticBatchMeshInstanceID() const
@@ -399,56 +408,76 @@ int32_t MeshRenderer::GetStaticBatchMeshInstanceID() const
     return m_CachedMesh != nullptr && GetStaticBatchInfo().subMeshCount != 0 ? m_CachedMesh->GetInstanceID() : 0;
 }
 
-int MeshRenderer::PrepareRenderNodes(const PrepareEntry* entries, int count, RenderNodeQueue& queue,
-                                     uint32_t contextFlags, dynamic_array<int>* deferred, bool onJob)
+void MeshRenderer::PrepareRenderNodeRun(RenderNodePreparationBlock& block, bool onJob)
 {
-    int produced = 0;
-    for (int i = 0; i < count; ++i)
+    const int end = block.GetKindRunEnd();
+    const uint32_t flags = block.GetFlags();
+    for (; block.positionCursor < end && !block.pageRefused; ++block.positionCursor)
     {
-        const PrepareEntry& entry = entries[i];
-        if (entry.renderer == nullptr || entry.renderer->GetKind() != kRendererKindMesh)
-            break;
-        auto* renderer = static_cast<MeshRenderer*>(entry.renderer);
-        if ((entry.flags & kEntrySkip) != 0 ||
-            ((contextFlags & kContextShadowCasters) != 0 && renderer->GetCastShadows() == 0))
+        if (block.IsRemovalPendingAt(block.positionCursor))
+            continue;
+        auto* renderer = static_cast<MeshRenderer*>(block.GetRendererAtCursor());
+        if ((flags & kContextShadowCasters) != 0 && renderer->GetCastShadows() == 0)
             continue;
         Mesh* mesh = renderer->m_CachedMesh;
         if (mesh == nullptr)
             continue;
-        const bool needsMainThread = HasPendingGpuWork(mesh) || HasPendingGpuWork(renderer->m_CachedAdditionalMesh) ||
-                                     renderer->IsTransformDirty() || renderer->IsBoundsDirty();
-        if (onJob && needsMainThread)
+        Mesh* additional = renderer->m_CachedAdditionalMesh;
+        if (onJob)
         {
-            if (deferred != nullptr)
-                deferred->push_back(i);
-            continue;
+            // Uploads and transform refreshes belong to the main thread.
+            if (HasPendingGpuWork(mesh) || HasPendingGpuWork(additional) || renderer->IsTransformInfoStale())
+            {
+                DeferRenderNode(block);
+                continue;
+            }
         }
-        UploadIfPending(mesh);
-        UploadIfPending(renderer->m_CachedAdditionalMesh);
-        renderer->RefreshTransformInfoIfDirty();
-        // No LOD groups exist here: the fade stays 0.
-        const float lodFade = 0.0f;
-        const int index = queue.AddNode();
-        RenderNode& node = queue.GetNode(index);
-        FillNodeCommonData(*renderer, node, lodFade);
-        if ((contextFlags & kContextFillProbes) != 0)
+        else
+        {
+            UploadIfPending(mesh);
+            UploadIfPending(additional);
+            renderer->RefreshTransformInfoIfDirty();
+        }
+        if (block.allocator.data == nullptr)
+        {
+            block.pageRefused = true;
+            break;
+        }
+        const int index = block.outputCursor;
+        RenderNode& node = *new (&block.nodes[index]) RenderNode();
+        // No level-of-detail groups exist here: the fade stays 0.
+        FillNodeCommonData(*renderer, node, 0.0f);
+        if ((flags & kContextFillProbes) != 0)
             FillNodeProbeData(*renderer, node);
-        const bool filled = onJob ? FillNodeMaterialsIfReady(*renderer, queue.GetScratch(), node)
-                                  : FillNodeMaterials(*renderer, queue.GetScratch(), node);
+        const bool filled = onJob ? FillNodeMaterialsIfReady(*renderer, block.allocator, node)
+                                  : FillNodeMaterials(*renderer, block.allocator, node);
+        // A refused page (in the materials or the mesh data) leaves no node behind and ends the block.
+        if (block.allocator.data == nullptr || (filled && !renderer->FillMeshNodeData(node, block.allocator)))
+        {
+            block.queue->ReleaseNodeReferences(index);
+            block.pageRefused = true;
+            break;
+        }
         if (!filled)
         {
-            // The node goes again, with the reference the common fill took.
-            queue.RemoveLastNode();
-            if (deferred != nullptr)
-                deferred->push_back(i);
+            block.queue->ReleaseNodeReferences(index);
+            DeferRenderNode(block);
             continue;
         }
-        renderer->FillMeshNodeData(queue, index);
-        RenderNode& filledNode = queue.GetNode(index);
-        filledNode.batchFlags = 1 | (renderer->GetStaticBatchInfo().subMeshCount == 0 ? 2 : 0);
-        ++produced;
+        node.batchFlags = 1 | (renderer->GetStaticBatchInfo().subMeshCount == 0 ? 2 : 0);
+        block.outputCursor = index + 1;
     }
-    return produced;
+    block.positionCursor = std::max(block.positionCursor, end);
+}
+
+void MeshRenderer::PrepareRenderNodes(RenderNodePreparationBlock& block)
+{
+    PrepareRenderNodeRun(block, false);
+}
+
+void MeshRenderer::PrepareRenderNodesJob(RenderNodePreparationBlock& block)
+{
+    PrepareRenderNodeRun(block, true);
 }
 
 void MeshRenderer::InitializeClass()
@@ -457,6 +486,8 @@ void MeshRenderer::InitializeClass()
     handler.RegisterMessageCallback(&TypeOf::MeshRenderer, kOnDidModifyMeshBounds, &MeshRendererOnMeshModified,
                                     nullptr);
     handler.RegisterMessageCallback(&TypeOf::MeshRenderer, kOnDidModifyMesh, &MeshRendererOnMeshModified, nullptr);
+    RegisterRenderNodeBuilders(kRendererKindMesh, &MeshRenderer::PrepareRenderNodes,
+                               &MeshRenderer::PrepareRenderNodesJob, nullptr, nullptr);
 }
 
 VANTO_REGISTER_CLASS_WITH_CALLBACKS(MeshRenderer, MeshRenderer, &MeshRenderer::InitializeClass, nullptr);

@@ -10,6 +10,9 @@
 class SharedMeshData;
 class SharedMeshRenderingData;
 class RenderNodeQueue;
+struct RenderNode;
+struct RenderNodePreparationBlock;
+struct PageAllocatorBuffer;
 
 // One mesh draw as the device's buffer draw takes it.
 using MeshDrawRange = DrawBuffersRange;
@@ -87,24 +90,22 @@ public:
     Mesh* GetCachedAdditionalMesh() const { return m_CachedAdditionalMesh; }
     void UpdateCachedMeshes();
 
-    // Node preparation over a slice of visible renderers (all of kind 1 first; stops at another kind).
-    // contextFlags bit 1: fill light-probe data; bit 2: a shadow-caster pass. Entries whose materials are not
-    // ready (job form) are appended to `deferred`.
-    struct PrepareEntry
-    {
-        BaseRenderer* renderer = nullptr;
-        uint16_t lodGroupIndex = 0;
-        uint32_t lodMask = 0;
-        uint8_t flags = 0; // bit 2: skip
-    };
-    static int PrepareRenderNodes(const PrepareEntry* entries, int count, RenderNodeQueue& queue, uint32_t contextFlags,
-                                  dynamic_array<int>* deferred, bool onJob);
+    // Render-node builders of kind 1, registered at start-up. Each prepares the run of mesh renderers at the
+    // block's cursor into the block's own slots, taking node data from the block's own allocator. The main-thread
+    // form uploads pending mesh data and refreshes stale transforms first; the job form defers those renderers,
+    // and those whose materials are not ready, to the main thread. Flag bit 1 fills light-probe data; bit 2 is a
+    // shadow-caster pass. A refused page ends the block with no node left half-filled.
+    static void PrepareRenderNodes(RenderNodePreparationBlock& block);
+    static void PrepareRenderNodesJob(RenderNodePreparationBlock& block);
 
     static void InitializeClass();
 
 private:
     static void OnMeshEvent(Object* owner, int event);
-    void FillMeshNodeData(RenderNodeQueue& queue, int nodeIndex);
+    static void PrepareRenderNodeRun(RenderNodePreparationBlock& block, bool onJob);
+    // Points the node at its mesh handles and draw callbacks. False, with the node left undrawable, when the
+    // allocator refuses a page.
+    bool FillMeshNodeData(RenderNode& node, PageAllocatorBuffer& allocator);
 
     Mesh* m_CachedMesh = nullptr;
     Mesh* m_CachedAdditionalMesh = nullptr;

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/CullingTestSupport.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -51,6 +55,31 @@ public:
 };
 
 const uint32_t kPositionChannels[1] = {1};
+
+// The given renderers as one camera's visible dynamic list, for the registered node builders.
+struct MeshNodeInput
+{
+    std::vector<RendererSceneEntry> entries;
+    std::vector<AABB> bounds;
+    std::vector<int> visible;
+    RenderNodeCullingData culling;
+
+    explicit MeshNodeInput(const std::vector<BaseRenderer*>& renderers)
+    {
+        for (BaseRenderer* renderer : renderers)
+        {
+            RendererSceneEntry entry;
+            entry.renderer = renderer;
+            visible.push_back(static_cast<int>(entries.size()));
+            entries.push_back(entry);
+            bounds.push_back(AABB());
+        }
+        const int count = static_cast<int>(entries.size());
+        culling.sources[kRendererSourceDynamicScene] = {entries.data(), bounds.data(), count};
+        culling.visible[kRendererSourceDynamicScene] = visible.data();
+        culling.visibleCounts[kRendererSourceDynamicScene] = count;
+    }
+};
 
 class MeshRendererTest : public ::testing::Test
 {
@@ -334,14 +363,15 @@ TEST_F(MeshRendererTest, StaticBatchBoundsEncloseExactlyTheirSubMeshesAndLeaveBi
     EXPECT_FLOAT_EQ(1.0f, bounds.m_Center.x);
     EXPECT_FLOAT_EQ(1.0f, bounds.m_Extent.x);
     EXPECT_FLOAT_EQ(0.5f, bounds.m_Extent.y);
-    MeshRenderer::PrepareEntry entry;
-    entry.renderer = renderer;
     RenderNodeQueue queue;
-    ASSERT_EQ(1, MeshRenderer::PrepareRenderNodes(&entry, 1, queue, 0, nullptr, false));
+    MeshNodeInput input({renderer});
+    BuildRenderNodes(input.culling, 0, queue);
+    ASSERT_EQ(1, queue.GetNodeCount());
     EXPECT_EQ(1, queue.GetNode(0).batchFlags);
     renderer->SetStaticBatchInfo(0, 0);
     RenderNodeQueue unbatched;
-    ASSERT_EQ(1, MeshRenderer::PrepareRenderNodes(&entry, 1, unbatched, 0, nullptr, false));
+    BuildRenderNodes(input.culling, 0, unbatched);
+    ASSERT_EQ(1, unbatched.GetNodeCount());
     EXPECT_EQ(3, unbatched.GetNode(0).batchFlags);
 }
 
@@ -350,11 +380,244 @@ TEST_F(MeshRendererTest, AShadowPassGetsNoNodeFromARendererThatCastsNone)
     Mesh& mesh = MakeMesh(1);
     filter->SetSharedMeshID(mesh.GetInstanceID());
     renderer->SetCastShadows(0);
-    MeshRenderer::PrepareEntry entry;
-    entry.renderer = renderer;
+    MeshNodeInput input({renderer});
     RenderNodeQueue queue;
-    EXPECT_EQ(0, MeshRenderer::PrepareRenderNodes(&entry, 1, queue, 4, nullptr, false));
-    EXPECT_EQ(1, MeshRenderer::PrepareRenderNodes(&entry, 1, queue, 0, nullptr, false));
+    EXPECT_FALSE(BuildRenderNodes(input.culling, kRenderNodePrepareShadowCasters, queue));
+    EXPECT_EQ(0, queue.GetNodeCount());
+    EXPECT_TRUE(BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue));
+    EXPECT_EQ(1, queue.GetNodeCount());
+}
+
+namespace
+{
+// Material data the fake material functions hand out: never read, only counted.
+struct MeshTestMaterialToken
+{
+    int unused = 0;
+};
+MeshTestMaterialToken s_MeshTestMaterial;
+std::atomic<int> s_MeshTestAcquired{0};
+std::atomic<int> s_MeshTestReleased{0};
+std::atomic<int> s_MeshTestMainThreadAcquires{0};
+// Material 7 is never ready for a worker-thread fill.
+constexpr int32_t kMeshTestUnreadyMaterial = 7;
+
+class MeshNodeBuilderTest : public MeshRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshRendererTest::SetUp();
+        m_SavedFunctions = GetRendererMaterialFunctions();
+        s_MeshTestAcquired = 0;
+        s_MeshTestReleased = 0;
+        s_MeshTestMainThreadAcquires = 0;
+        RendererMaterialFunctions functions;
+        functions.acquire = [](int32_t id, bool readyOnly, RenderNodeMaterial& out)
+        {
+            if (readyOnly && id == kMeshTestUnreadyMaterial)
+                return false;
+            if (!readyOnly)
+                ++s_MeshTestMainThreadAcquires;
+            ++s_MeshTestAcquired;
+            out.sharedData = reinterpret_cast<SharedMaterialData*>(&s_MeshTestMaterial);
+            return true;
+        };
+        functions.release = [](SharedMaterialData*) { ++s_MeshTestReleased; };
+        SetRendererMaterialFunctions(functions);
+    }
+    void TearDown() override
+    {
+        PageAllocator::SetRefusePageHook(nullptr);
+        for (GameObject* other : m_Others)
+            DestroyGameObjectHierarchy(*other);
+        SetRendererMaterialFunctions(m_SavedFunctions);
+        MeshRendererTest::TearDown();
+    }
+    MeshRenderer& MakeRenderer(const char* name, Mesh& mesh, int materialCount)
+    {
+        GameObject& other = CreateGameObject(name, {"Transform", "MeshFilter", "MeshRenderer"});
+        m_Others.push_back(&other);
+        static_cast<MeshFilter*>(other.QueryComponentByType(&TypeOf::MeshFilter))
+            ->SetSharedMeshID(mesh.GetInstanceID());
+        auto* made = static_cast<MeshRenderer*>(other.QueryComponentByType(&TypeOf::MeshRenderer));
+        made->SetMaterialCount(materialCount);
+        return *made;
+    }
+
+    std::vector<GameObject*> m_Others;
+
+private:
+    RendererMaterialFunctions m_SavedFunctions;
+};
+} // namespace
+
+// What a worker cannot do (upload a mesh, refresh a transform, build a material) goes to the main thread; every
+// renderer still ends with a complete, drawable node, whatever the worker count.
+TEST_F(MeshNodeBuilderTest, RenderersAWorkerCannotPrepareAreFinishedOnTheMainThread)
+{
+    struct Case
+    {
+        const char* name;
+        bool meshDirty;
+        bool transformDirty;
+        int32_t material;
+        bool mainThreadMaterial;
+    };
+    const Case cases[] = {
+        {"ready", false, false, 1, false},
+        {"mesh upload pending", true, false, 1, true},
+        {"transform dirty", false, true, 1, true},
+        {"material not ready", false, false, kMeshTestUnreadyMaterial, true},
+    };
+    for (int workers : {0, 3})
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(std::string(test.name) + ", " + std::to_string(workers) + " workers");
+            CullingTestWorkers pool(workers);
+            Mesh& mesh = MakeMesh(1);
+            MeshRenderer& subject = MakeRenderer(test.name, mesh, 1);
+            subject.SetMaterial(test.material, 0);
+            // Only this case's condition holds.
+            mesh.UploadToDevice();
+            if (test.meshDirty)
+                mesh.SetVertices(std::vector<Vector3f>(6, Vector3f::zero).data(), 6);
+            if (test.transformDirty)
+            {
+                subject.GetGameObject().QueryTransform()->SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
+                subject.SetTransformDirty();
+            }
+            else
+                subject.RefreshTransformInfoIfDirty();
+            ASSERT_EQ(test.meshDirty, (mesh.GetFlags() & Mesh::kVerticesDirty) != 0);
+            ASSERT_EQ(test.transformDirty, subject.IsTransformInfoStale());
+            s_MeshTestMainThreadAcquires = 0;
+            {
+                MeshNodeInput input({&subject});
+                RenderNodeQueue queue;
+                BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+                ASSERT_EQ(1, queue.GetNodeCount());
+                const RenderNode& node = queue.GetNode(0);
+                EXPECT_EQ(test.mainThreadMaterial ? 1 : 0, s_MeshTestMainThreadAcquires.load());
+                EXPECT_EQ(0u, mesh.GetFlags() & (Mesh::kVerticesDirty | Mesh::kIndicesDirty)) << "uploaded";
+                EXPECT_FALSE(subject.IsTransformInfoStale());
+                EXPECT_FLOAT_EQ(test.transformDirty ? 4.0f : 0.0f, node.worldMatrix.GetPosition().x);
+                ASSERT_NE(nullptr, node.customData);
+                EXPECT_EQ(&DrawMeshRenderNode, node.drawCallback);
+                EXPECT_EQ(mesh.GetInstanceID(), node.meshID);
+                EXPECT_EQ(3, node.batchFlags);
+                ASSERT_EQ(1, node.materialCount);
+                EXPECT_NE(nullptr, node.materials[0].sharedData);
+            }
+            EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load()) << "every reference a node took goes";
+        }
+}
+
+// Many mesh renderers over several blocks and workers give the same nodes as one inline pass.
+TEST_F(MeshNodeBuilderTest, BlocksOnWorkersWriteTheSameNodesAsOneInlinePass)
+{
+    Mesh& mesh = MakeMesh(2);
+    std::vector<BaseRenderer*> renderers;
+    for (int i = 0; i < 600; ++i)
+    {
+        MeshRenderer& made = MakeRenderer("many", mesh, 1 + i % 3);
+        made.SetMaterial(i % 5 == 0 ? kMeshTestUnreadyMaterial : 1, 0);
+        made.SetCastShadows(i % 7 == 0 ? 0 : 1);
+        made.RefreshTransformInfoIfDirty();
+        renderers.push_back(&made);
+    }
+    mesh.UploadToDevice();
+    MeshNodeInput input(renderers);
+    auto ids = [](RenderNodeQueue& queue)
+    {
+        std::vector<int32_t> result;
+        for (int i = 0; i < queue.GetNodeCount(); ++i)
+        {
+            const RenderNode& node = queue.GetNode(i);
+            EXPECT_NE(nullptr, node.customData);
+            EXPECT_EQ(static_cast<const SharedMeshHandles*>(node.customData)->rendererInstanceID,
+                      node.rendererInstanceID);
+            result.push_back(node.rendererInstanceID);
+        }
+        return result;
+    };
+    for (uint32_t flags : {uint32_t(kRenderNodePrepareCamera), uint32_t(kRenderNodePrepareShadowCasters)})
+    {
+        std::vector<int32_t> serial;
+        {
+            CullingTestWorkers none(0);
+            RenderNodeQueue queue;
+            BuildRenderNodes(input.culling, flags, queue);
+            serial = ids(queue);
+        }
+        EXPECT_EQ(flags == kRenderNodePrepareCamera ? 600u : 600u - 86u, serial.size());
+        for (int workers : {1, 4})
+        {
+            CullingTestWorkers pool(workers);
+            RenderNodeQueue queue;
+            BuildRenderNodes(input.culling, flags, queue);
+            EXPECT_EQ(serial, ids(queue)) << workers << " workers, flags " << flags;
+        }
+    }
+    EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load());
+}
+
+// A page refused in the middle of a block: the renderer that needed it gets no node, nor does the rest of the
+// block; no node is left with a draw callback and no data, and every reference taken is given back.
+TEST_F(MeshNodeBuilderTest, ARefusedPageLeavesNoHalfFilledNodeAndNoReference)
+{
+    for (int workers : {0, 2})
+    {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        CullingTestWorkers pool(workers);
+        Mesh& mesh = MakeMesh(1);
+        mesh.UploadToDevice();
+        // The middle renderer's materials do not fit the block's first page.
+        std::vector<BaseRenderer*> renderers;
+        for (int materials : {1, 3000, 1})
+        {
+            MeshRenderer& made = MakeRenderer("refused", mesh, materials);
+            made.RefreshTransformInfoIfDirty();
+            renderers.push_back(&made);
+        }
+        MeshNodeInput input(renderers);
+        static std::atomic<int> s_Allowed;
+        s_Allowed = 1;
+        PageAllocator::SetRefusePageHook([](const char* name)
+                                         { return std::string(name) == "RenderNodeQueue" && s_Allowed-- <= 0; });
+        LogCapture log;
+        {
+            RenderNodeQueue queue;
+            BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+            PageAllocator::SetRefusePageHook(nullptr);
+            ASSERT_EQ(1, queue.GetNodeCount());
+            EXPECT_EQ(renderers[0], queue.GetNode(0).renderer);
+            EXPECT_NE(nullptr, queue.GetNode(0).customData);
+        }
+        size_t reports = 0;
+        for (const LogCapture::Message& message : log.Messages())
+            if (message.text.find("RenderNodeQueue Page Allocator out of memory") != std::string::npos)
+                ++reports;
+        EXPECT_EQ(1u, reports);
+        EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load());
+    }
+}
+
+// Outside culling a refused page gives no node rather than one that draws from nothing.
+TEST_F(MeshNodeBuilderTest, AddingARenderNodeOnARefusedPageAddsNone)
+{
+    Mesh& mesh = MakeMesh(1);
+    filter->SetSharedMeshID(mesh.GetInstanceID());
+    renderer->SetMaterialCount(1);
+    PageAllocator::SetRefusePageHook([](const char* name) { return std::string(name) == "RenderNodeQueue"; });
+    LogCapture log;
+    {
+        RenderNodeQueue queue;
+        EXPECT_EQ(-1, renderer->AddAsRenderNode(queue));
+        EXPECT_EQ(0, queue.GetNodeCount());
+    }
+    PageAllocator::SetRefusePageHook(nullptr);
+    EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load());
 }
 
 // A filter as older data stored it: its mesh under "m_LodMesh".
@@ -487,3 +750,129 @@ TEST_F(MeshRendererTest, WrittenRecordsMatchTheComponentsStreamForm)
     DestroyAndFreeObject(emptyFilter);
 }
 } // namespace
+
+// A renderer deferred to the main thread whose materials need a page there that is refused: it gets no node,
+// with one report; what the workers prepared stays, and every reference is given back. With the page granted it
+// gets its node.
+TEST_F(MeshNodeBuilderTest, APageRefusedToTheMainThreadFinishDropsOnlyWhatWasLeft)
+{
+    struct Case
+    {
+        int pagesGranted;
+        int nodes;
+        size_t reports;
+    };
+    // Pages: the block's first, the deferred renderer's materials on the worker, its materials again at the finish
+    // (refused: no materials), then its mesh data (refused: materials taken and given back).
+    const Case cases[] = {{2, 2, 1u}, {3, 2, 1u}, {4, 3, 0u}};
+    for (int workers : {0, 2})
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(test.pagesGranted) + " pages");
+            CullingTestWorkers pool(workers);
+            Mesh& mesh = MakeMesh(1);
+            mesh.UploadToDevice();
+            std::vector<BaseRenderer*> renderers;
+            for (int materials : {1, 1, 3000})
+            {
+                MeshRenderer& made = MakeRenderer("finish", mesh, materials);
+                made.RefreshTransformInfoIfDirty();
+                renderers.push_back(&made);
+            }
+            static_cast<MeshRenderer*>(renderers[2])->SetMaterial(kMeshTestUnreadyMaterial, 0);
+            MeshNodeInput input(renderers);
+            static std::atomic<int> s_Granted;
+            s_Granted = test.pagesGranted;
+            PageAllocator::SetRefusePageHook([](const char* name)
+                                             { return std::string(name) == "RenderNodeQueue" && s_Granted-- <= 0; });
+            LogCapture log;
+            {
+                RenderNodeQueue queue;
+                BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+                PageAllocator::SetRefusePageHook(nullptr);
+                ASSERT_EQ(test.nodes, queue.GetNodeCount());
+                for (int i = 0; i < queue.GetNodeCount(); ++i)
+                {
+                    const RenderNode& node = queue.GetNode(i);
+                    EXPECT_EQ(renderers[static_cast<size_t>(i)], node.renderer);
+                    EXPECT_NE(nullptr, node.customData);
+                    EXPECT_NE(nullptr, node.materials);
+                }
+            }
+            size_t reports = 0;
+            for (const LogCapture::Message& message : log.Messages())
+                if (message.text.find("RenderNodeQueue Page Allocator out of memory") != std::string::npos)
+                    ++reports;
+            EXPECT_EQ(test.reports, reports);
+            EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load());
+        }
+}
+
+// The same mesh renderers, some with an upload pending, a stale transform, a material not ready or their scene
+// entry pending removal, give node for node the same queue whatever the worker count and however the visible
+// list falls into blocks.
+TEST_F(MeshNodeBuilderTest, NodesDoNotDependOnWorkersOrBlockSplit)
+{
+    Mesh& clean = MakeMesh(1);
+    Mesh& pending = MakeMesh(2);
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 700; ++i)
+    {
+        MeshRenderer& made = MakeRenderer("split", i % 11 == 3 ? pending : clean, 1 + i % 2);
+        made.SetMaterial(i % 9 == 4 ? kMeshTestUnreadyMaterial : 1, 0);
+        made.GetGameObject().QueryTransform()->SetPosition(Vector3f(static_cast<float>(i), 0.0f, 0.0f));
+        made.RefreshTransformInfoIfDirty();
+        all.push_back(&made);
+    }
+    clean.UploadToDevice();
+    struct NodeSummary
+    {
+        int32_t renderer;
+        int32_t mesh;
+        int materials;
+        int32_t batchFlags;
+        float x;
+        bool operator==(const NodeSummary&) const = default;
+    };
+    for (int visible : {1, 127, 128, 129, 700})
+    {
+        std::vector<BaseRenderer*> renderers(all.begin(), all.begin() + visible);
+        MeshNodeInput input(renderers);
+        for (size_t i = 0; i < input.entries.size(); ++i)
+            if (i % 13 == 6)
+                input.entries[i].flags |= RendererSceneEntry::kRemovalPending;
+        std::vector<NodeSummary> baseline;
+        for (int workers : {0, 1, 2, 5})
+        {
+            SCOPED_TRACE(std::to_string(visible) + " visible, " + std::to_string(workers) + " workers");
+            // The same input every time: the main thread's finish uploads and refreshes what it met.
+            pending.SetVertices(std::vector<Vector3f>(6, Vector3f::zero).data(), 6);
+            for (size_t i = 0; i < renderers.size(); ++i)
+                if (i % 7 == 2)
+                    all[i]->SetTransformDirty();
+            CullingTestWorkers pool(workers);
+            RenderNodeQueue queue;
+            BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
+            std::vector<NodeSummary> nodes;
+            for (int n = 0; n < queue.GetNodeCount(); ++n)
+            {
+                const RenderNode& node = queue.GetNode(n);
+                EXPECT_EQ(&DrawMeshRenderNode, node.drawCallback);
+                EXPECT_NE(nullptr, node.customData);
+                nodes.push_back({node.rendererInstanceID, node.meshID, node.materialCount, node.batchFlags,
+                                 node.worldMatrix.GetPosition().x});
+            }
+            if (workers == 0)
+            {
+                baseline = nodes;
+                size_t expected = 0;
+                for (size_t i = 0; i < renderers.size(); ++i)
+                    expected += i % 13 == 6 ? 0 : 1;
+                EXPECT_EQ(expected, nodes.size());
+            }
+            else
+                EXPECT_TRUE(baseline == nodes);
+        }
+    }
+    EXPECT_EQ(s_MeshTestAcquired.load(), s_MeshTestReleased.load());
+}

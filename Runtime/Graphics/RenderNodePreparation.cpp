@@ -26,26 +26,19 @@ struct RenderNodeBuilderEntry
 };
 RenderNodeBuilderEntry s_RenderNodeBuilders[kRenderNodeBuilderSlots];
 
-uint32_t RenderNodeKindAt(const RenderNodePreparationBlock& block)
+// A renderer destroyed by a script after the cull leaves its entry pending removal with a freed pointer: the
+// entry's flag is read before the renderer ever is.
+bool RenderNodeRemovalPendingAt(const RenderNodePreparationBlock& block, int position)
 {
-    const BaseRenderer* renderer = block.GetRendererAtCursor();
-    return renderer != nullptr ? renderer->GetKind() % kRenderNodeBuilderSlots : 0;
+    const RendererSceneEntry& entry = block.entries[block.indices[position]];
+    return (entry.flags & RendererSceneEntry::kRemovalPending) != 0 || entry.renderer == nullptr;
 }
 
-// The end of the run of renderers of the cursor's kind, compared on the whole kind field.
-int RenderNodeRunEnd(const RenderNodePreparationBlock& block)
+uint32_t RenderNodeKindAt(const RenderNodePreparationBlock& block)
 {
-    const BaseRenderer* first = block.GetRendererAtCursor();
-    const uint32_t kind = first != nullptr ? first->GetKind() : 0;
-    int end = block.positionCursor + 1;
-    while (end < block.runEnd)
-    {
-        const BaseRenderer* renderer = block.entries[block.indices[end]].renderer;
-        if ((renderer != nullptr ? renderer->GetKind() : 0) != kind)
-            break;
-        ++end;
-    }
-    return end;
+    if (RenderNodeRemovalPendingAt(block, block.positionCursor))
+        return 0;
+    return block.GetRendererAtCursor()->GetKind() % kRenderNodeBuilderSlots;
 }
 
 // The merging thread reads the cursor: the position moves on between full barriers.
@@ -70,6 +63,23 @@ struct RenderNodePreparation
     RenderNodePreparationBlock blocks[kMaxJobBlockCount];
 };
 
+int RenderNodePreparationBlock::GetKindRunEnd() const
+{
+    if (RenderNodeRemovalPendingAt(*this, positionCursor))
+        return positionCursor + 1;
+    // Compared on the whole kind field: kinds sharing a hook slot are still different kinds.
+    const uint32_t kind = GetRendererAtCursor()->GetKind();
+    int end = positionCursor + 1;
+    while (end < runEnd && !RenderNodeRemovalPendingAt(*this, end) && entries[indices[end]].renderer->GetKind() == kind)
+        ++end;
+    return end;
+}
+
+bool RenderNodePreparationBlock::IsRemovalPendingAt(int position) const
+{
+    return RenderNodeRemovalPendingAt(*this, position);
+}
+
 uint32_t RenderNodePreparationBlock::GetFlags() const
 {
     return preparation->flags;
@@ -87,20 +97,21 @@ void DeferRenderNode(RenderNodePreparationBlock& block)
 
 void DefaultCollectNodes(CollectionCursor& cursor)
 {
-    const int end = RenderNodeRunEnd(cursor);
+    const int end = cursor.GetKindRunEnd();
     for (; cursor.positionCursor < end; ++cursor.positionCursor)
-        if ((cursor.GetEntryAtCursor().flags & RendererSceneEntry::kRemovalPending) == 0)
+        if (!cursor.IsRemovalPendingAt(cursor.positionCursor))
             DeferRenderNode(cursor);
 }
 
 // A refused page leaves the node without its data: it is dropped with what it holds, and the block stops.
 void DefaultAddNodes(CollectionCursor& cursor)
 {
-    const int end = RenderNodeRunEnd(cursor);
+    const int end = cursor.GetKindRunEnd();
     const bool shadowCasters = (cursor.GetFlags() & kRenderNodePrepareShadowCasters) != 0;
     while (cursor.positionCursor < end && !cursor.pageRefused)
     {
-        BaseRenderer* renderer = cursor.GetRendererAtCursor();
+        BaseRenderer* renderer =
+            cursor.IsRemovalPendingAt(cursor.positionCursor) ? nullptr : cursor.GetRendererAtCursor();
         if (renderer != nullptr && (!shadowCasters || renderer->GetCastShadows() != 0))
         {
             if (cursor.allocator.data == nullptr)
@@ -205,6 +216,11 @@ void RenderNodeBlockJob(void* userData, unsigned index)
             block.runEnd = std::min(blockEnd, listEnd) - listStart;
             while (block.positionCursor < block.runEnd && !block.pageRefused)
             {
+                if (block.IsRemovalPendingAt(block.positionCursor))
+                {
+                    ++block.positionCursor;
+                    continue;
+                }
                 const int before = block.positionCursor;
                 CallRenderNodeBuilder(table[RenderNodeKindAt(block)], block);
                 if (block.positionCursor <= before)
@@ -306,6 +322,8 @@ bool EndBuildRenderNodes(RenderNodePreparation* preparation)
             SetRenderNodeList(block, preparation->culling, block.deferred[d].listIndex);
             block.positionCursor = block.deferred[d].position;
             block.runEnd = block.positionCursor + 1;
+            if (block.IsRemovalPendingAt(block.positionCursor))
+                continue;
             CallRenderNodeBuilder(table[RenderNodeKindAt(block)], block);
         }
         prepared = block.outputCursor;

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/RendererScene.h"
 
 class BaseRenderer;
 class RenderNodeQueue;
@@ -59,6 +60,10 @@ struct RenderNodePreparationBlock
 
     BaseRenderer* GetRendererAtCursor() const { return entries[indices[positionCursor]].renderer; }
     const RendererSceneEntry& GetEntryAtCursor() const { return entries[indices[positionCursor]]; }
+    // The end of the run of renderers of the cursor's kind within the current run; a renderer pending removal
+    // (destroyed since the cull) ends it and is never read.
+    int GetKindRunEnd() const;
+    bool IsRemovalPendingAt(int position) const;
     uint32_t GetFlags() const;
     void* GetKindContext(uint32_t kind) const;
 };

@@ -43,9 +43,11 @@ std::vector<int> NodeIds(RenderNodeQueue& queue)
 // Kind 5 prepares on workers, writing nodes itself; its main-thread member takes what it deferred.
 void RenderNodeTestJobPrepare(RenderNodePreparationBlock& block)
 {
-    const uint32_t kind = block.GetRendererAtCursor()->GetKind();
-    while (block.positionCursor < block.runEnd && block.GetRendererAtCursor()->GetKind() == kind)
+    const int end = block.GetKindRunEnd();
+    for (; block.positionCursor < end; ++block.positionCursor)
     {
+        if (block.IsRemovalPendingAt(block.positionCursor))
+            continue;
         auto* renderer = static_cast<CullingTestRenderer*>(block.GetRendererAtCursor());
         if (renderer->refuseFill)
             DeferRenderNode(block);
@@ -58,7 +60,6 @@ void RenderNodeTestJobPrepare(RenderNodePreparationBlock& block)
             new (&block.nodes[block.outputCursor]) RenderNode();
             block.outputCursor = renderer->FillRenderNode(*block.queue, entry) + 1;
         }
-        ++block.positionCursor;
     }
 }
 
@@ -235,4 +236,36 @@ TEST_F(RenderNodePreparationTest, ClearingTheHooksBringsBackTheDefaults)
     for (int index : input.visible)
         expected.push_back(index);
     EXPECT_EQ(expected, NodeIds(queue));
+}
+// A renderer destroyed by a script after the cull stays in the visible lists with its entry pending removal and
+// its pointer freed: no builder, default or registered, is handed it and its kind is never read (the freed
+// renderers below make any read a use-after-free under the address sanitizer).
+TEST_F(RenderNodePreparationTest, RenderersPendingRemovalAreNeverReadOrPrepared)
+{
+    RenderNodeTestInput input(1500, 17u);
+    RegisterRenderNodeBuilders(5, &RenderNodeTestMainPrepare, &RenderNodeTestJobPrepare, nullptr, nullptr);
+    std::vector<int> expected;
+    for (size_t v = 0; v < input.visible.size(); ++v)
+    {
+        const size_t index = static_cast<size_t>(input.visible[v]);
+        if (v % 3 == 1)
+        {
+            input.scene.entries[index].flags |= RendererSceneEntry::kRemovalPending;
+            input.scene.renderers[index].reset();
+        }
+        else
+            expected.push_back(input.visible[v]);
+    }
+    for (int workers : {0, 3})
+    {
+        CullingTestWorkers pool(workers);
+        for (uint32_t flags : {uint32_t(kRenderNodePrepareCamera), uint32_t(kRenderNodePrepareShadowCasters)})
+        {
+            RenderNodeQueue queue;
+            BuildRenderNodes(input.culling, flags, queue);
+            std::vector<int> ids = NodeIds(queue);
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(expected, ids) << workers << " workers, flags " << flags;
+        }
+    }
 }

@@ -134,7 +134,11 @@ void RendererScene::RemoveAt(int handle)
         m_Visibility[handle] = m_Visibility[last];
         if ((m_Entries[handle].flags & RendererSceneEntry::kDirty) != 0)
             m_DirtyHandles.push_back(handle);
-        if (Renderer* moved = AsRendererComponent(m_Entries[handle].renderer))
+        // An entry pending removal may hold a destroyed renderer: it is never read, and its pending removal
+        // follows it to its new place.
+        if ((m_Entries[handle].flags & RendererSceneEntry::kRemovalPending) != 0)
+            std::replace(m_PendingRemovals.begin(), m_PendingRemovals.end(), last, handle);
+        else if (Renderer* moved = AsRendererComponent(m_Entries[handle].renderer))
             moved->SetSceneHandle(handle);
     }
     m_Entries.resize_uninitialized(static_cast<size_t>(last));
@@ -162,7 +166,7 @@ void RendererScene::UpdateDirtyBounds()
         RendererSceneEntry& entry = m_Entries[handle];
         if ((entry.flags & RendererSceneEntry::kDirty) == 0)
             continue;
-        if (entry.renderer != nullptr)
+        if (entry.renderer != nullptr && (entry.flags & RendererSceneEntry::kRemovalPending) == 0)
             m_Bounds[handle] = entry.renderer->GetWorldAABB();
         entry.flags &= ~RendererSceneEntry::kDirty;
     }

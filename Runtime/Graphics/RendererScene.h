@@ -176,8 +176,5 @@ SharedRendererScene& GetOrCreateSharedRendererScene(CullResults& results);
 // Culls the five renderer lists of the parameters into their scene-cull output in parallel jobs; answers the
 // fence of the combine step. `dependency` may be null.
 JobFence ScheduleSceneCullingJobs(const SceneCullingParameters& parameters, const JobFence& dependency);
-// The same tests one scene-culling job makes of one entry: candidate, planes, per-layer distance.
-bool IsRendererVisibleToCull(const SceneCullingParameters& parameters, const RendererSceneEntry& entry,
-                             const AABB& bounds);
 // Runs an occlusion query in jobs. Nothing registers an occlusion module here, so nothing runs.
 void ScheduleOcclusionQueryJobs(CullResults& results, const SceneCullingParameters& parameters, void* query);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -115,6 +116,29 @@ TEST_F(RendererSceneTest, RemovalsDuringRenderingApplyHighestFirst)
     EXPECT_EQ(9, TagAt(7));
     EXPECT_EQ(8, TagAt(3));
     EXPECT_EQ(0, scene.GetPendingRemovalCount());
+}
+
+// A renderer destroyed while rendering waits for its removal; a removal after rendering moves that entry into
+// the freed place. Its pending removal must follow it: else the entry stays forever, and the removal strikes
+// whatever renderer is added at its old place.
+TEST_F(RendererSceneTest, APendingRemovalFollowsItsEntryWhenAnotherRemovalMovesIt)
+{
+    Fill(3);
+    scene.BeginRendering(true);
+    scene.RemoveRenderer(2);
+    scene.BeginRendering(false);
+    renderers[2]->destroyed = true;
+    scene.RemoveRenderer(0);
+    renderers.push_back(std::make_unique<SceneTestRenderer>(3));
+    EXPECT_EQ(2, scene.AddEntry(renderers.back().get(), 0, AABB(Vector3f(3, 0, 0), Vector3f(1, 1, 1))));
+    scene.ApplyPendingRemovals();
+    ASSERT_EQ(2, scene.GetEntryCount());
+    std::vector<int> tags = {TagAt(0), TagAt(1)};
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ((std::vector<int>{1, 3}), tags);
+    EXPECT_EQ(0, scene.GetPendingRemovalCount());
+    for (int handle = 0; handle < scene.GetEntryCount(); ++handle)
+        EXPECT_EQ(0, scene.GetEntry(handle).flags & RendererSceneEntry::kRemovalPending);
 }
 
 TEST_F(RendererSceneTest, TwoCamerasInOneFrameNotifyOnceAndTheNextFrameEndsIt)

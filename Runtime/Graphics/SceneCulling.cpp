@@ -70,14 +70,6 @@ void SceneCullCombineJob(void* userData)
 }
 } // namespace
 
-bool IsRendererVisibleToCull(const SceneCullingParameters& parameters, const RendererSceneEntry& entry,
-                             const AABB& bounds)
-{
-    return IsNodeVisibleBasic(entry, parameters) &&
-           IntersectAABBPlaneBlocks(bounds, parameters.optimizedPlanes, parameters.planeBlockCount) &&
-           IsWithinLayerCullDistance(bounds, entry.layer, parameters);
-}
-
 JobFence ScheduleSceneCullingJobs(const SceneCullingParameters& parameters, const JobFence& dependency)
 {
     JobFence fence;

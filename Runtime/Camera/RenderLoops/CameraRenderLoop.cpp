@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -55,23 +56,32 @@ private:
     RenderLoopContext* m_Context;
 };
 
+// The replacement shader as it is now: a script may have destroyed it since the cull picked it.
+Shader* ResolveReplacementShader(const ReplacementShaderInfo& replacement)
+{
+    if (replacement.shaderID == 0)
+        return nullptr;
+    Object* object = FindObjectInRegistry(replacement.shaderID);
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::Shader) ? static_cast<Shader*>(object) : nullptr;
+}
+
 // The sub-shader of the replacement shader that draws a material: the one whose value of the replacement tag is
 // the material's (an override on the material first, then its shader's); without a tag, the active one. -1 when
 // none matches.
-int FindReplacementSubShader(const ReplacementShaderInfo& replacement, const SharedMaterialData& material)
+int FindReplacementSubShader(Shader& replacement, int32_t tagID, const SharedMaterialData& material)
 {
-    if (replacement.shader == nullptr || replacement.shader->GetIntShader() == nullptr)
+    if (replacement.GetIntShader() == nullptr)
         return -1;
-    if (replacement.tagID < 0)
-        return replacement.shader->GetActiveSubShaderIndex();
+    if (tagID < 0)
+        return replacement.GetActiveSubShaderIndex();
     int32_t value = -1;
-    if (const MaterialTagPair* pair = material.FindTag(replacement.tagID); pair != nullptr && pair->value >= 0)
+    if (const MaterialTagPair* pair = material.FindTag(tagID); pair != nullptr && pair->value >= 0)
         value = pair->value;
     else if (material.shader != nullptr && material.shader->GetIntShader() != nullptr)
-        value = material.shader->GetIntShader()->GetTag(replacement.tagID, false);
+        value = material.shader->GetIntShader()->GetTag(tagID, false);
     if (value < 0)
         return -1;
-    return replacement.shader->FindSubShaderWithTag(replacement.tagID, value);
+    return replacement.FindSubShaderWithTag(tagID, value);
 }
 
 void SetupCameraMatrices(Camera& camera, bool regularProjection)
@@ -251,6 +261,10 @@ void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& q
     context.transparentObjects.clear();
     context.shaderDestroyedCount = Shader::GetDestroyedCount();
     const ReplacementShaderInfo& replacement = context.renderingParams.replacement;
+    Shader* replacementShader = ResolveReplacementShader(replacement);
+    // Nothing matches a replacement that is gone: the render draws nothing rather than read a freed shader.
+    if (replacement.shaderID != 0 && replacementShader == nullptr)
+        return;
     const Matrix4x4f& m = context.worldToCamera;
     const int nodeCount = queue.GetNodeCount();
     for (int i = 0; i < nodeCount; ++i)
@@ -273,18 +287,18 @@ void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& q
             const SharedMaterialData& material = *slot.sharedData;
             Shader* shader = material.shader;
             int subShaderIndex = -1;
-            if (replacement.shader != nullptr)
+            if (replacementShader != nullptr)
             {
-                subShaderIndex = FindReplacementSubShader(replacement, material);
+                subShaderIndex = FindReplacementSubShader(*replacementShader, replacement.tagID, material);
                 if (subShaderIndex < 0)
                     continue;
-                shader = replacement.shader;
+                shader = replacementShader;
             }
             int32_t renderQueue;
             if (slot.customRenderQueue >= 0)
                 renderQueue = slot.customRenderQueue;
-            else if (replacement.shader != nullptr)
-                renderQueue = replacement.shader->GetIntShader()->GetSubShaderQueue(subShaderIndex);
+            else if (replacementShader != nullptr)
+                renderQueue = replacementShader->GetIntShader()->GetSubShaderQueue(subShaderIndex);
             else if (shader != nullptr && shader->GetIntShader() != nullptr)
                 renderQueue = shader->GetIntShader()->renderQueue;
             else

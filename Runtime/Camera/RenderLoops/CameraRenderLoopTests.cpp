@@ -13,6 +13,10 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
@@ -155,7 +159,7 @@ TEST_F(RenderObjectListTest, AReplacementShaderDrawsOnlyMaterialsWithAMatchingSu
     SharedMaterialData& overridden = MakeMaterial(untagged, 4);
     overridden.GetOrInsertTag(GetShaderTagID("RenderType")) = GetShaderTagID("Opaque");
     AddNode({{&bare, -1}, {&plain, -1}, {&glass, -1}, {&overridden, 2600}});
-    context->renderingParams.replacement = {replacement, GetShaderTagID("RenderType")};
+    context->renderingParams.replacement = {replacement->GetInstanceID(), GetShaderTagID("RenderType")};
     Build();
 
     ASSERT_EQ(1u, context->opaqueObjects.size());
@@ -169,6 +173,33 @@ TEST_F(RenderObjectListTest, AReplacementShaderDrawsOnlyMaterialsWithAMatchingSu
     EXPECT_EQ(4000, context->transparentObjects[0].queue); // the replacement sub-shader's queue
     EXPECT_EQ(3, context->transparentObjects[1].materialIndex);
     EXPECT_EQ(2600, context->transparentObjects[1].queue); // a custom queue still wins
+}
+
+// A script destroys the replacement shader after the cull picked it (in "OnPreRender", say): the lists resolve it
+// again, find it gone and list nothing instead of reading the freed shader.
+TEST_F(RenderObjectListTest, AReplacementShaderDestroyedSinceTheCullListsNothing)
+{
+    Shader* replacement =
+        shaders.Add(Parsed("ListTest/Doomed", {SketchSubShader({SketchPass("O")}, {{"RenderType", "Opaque"}}),
+                                               SketchSubShader({SketchPass("T")}, {{"RenderType", "Transparent"}})}));
+    SharedMaterialData& plain = MakeMaterial(opaque, 1);
+    SharedMaterialData& glass = MakeMaterial(transparent, 2);
+    AddNode({{&plain, -1}, {&glass, -1}});
+    for (const int32_t tag : {GetShaderTagID("RenderType"), -1})
+    {
+        context->renderingParams.replacement = {replacement->GetInstanceID(), tag};
+        Build();
+        EXPECT_FALSE(context->opaqueObjects.empty());
+    }
+    const int32_t replacementID = replacement->GetInstanceID();
+    shaders.Destroy(replacement);
+    for (const int32_t tag : {GetShaderTagID("RenderType"), -1})
+    {
+        context->renderingParams.replacement = {replacementID, tag};
+        Build();
+        EXPECT_TRUE(context->opaqueObjects.empty());
+        EXPECT_TRUE(context->transparentObjects.empty());
+    }
 }
 
 TEST_F(RenderObjectListTest, DistanceKeysAreViewDepthOrMinusTheSquaredDistance)
@@ -692,5 +723,59 @@ TEST_F(RenderLoopStreamTest, AShaderDestroyedAsAForwardLoopOpensDrawsNothingOfIt
             if (material->shader == doomed)
                 material->shader = gShaderRemade;
         gShaderRemade = nullptr;
+    }
+}
+
+namespace
+{
+Shaders* gReplacementKillShaders = nullptr;
+Shader* gReplacementToKill = nullptr;
+
+// A camera script's "OnPreRender" that destroys the replacement shader its camera culled with.
+void DestroyReplacementOnPreRender(Object*, int, const MessageData&)
+{
+    if (gReplacementToKill == nullptr)
+        return;
+    gReplacementKillShaders->Destroy(gReplacementToKill);
+    gReplacementToKill = nullptr;
+}
+} // namespace
+
+// "OnPreRender" runs between the cull that picked the replacement shader and the list building that draws with
+// it: a script destroying the shader there leaves a render that draws nothing and never reads the freed shader.
+TEST_F(RenderLoopStreamTest, AReplacementShaderDestroyedInOnPreRenderDrawsNothing)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeOf::Camera, kOnPreRender, &DestroyReplacementOnPreRender, nullptr);
+    GetMessageHandler().ResolveCallbacks();
+    Camera& camera = MakeCamera("replaced");
+    camera.SetClearFlags(Camera::kClearNothing);
+    for (const bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "kept");
+        Shader* replacement = shaders.Add(Parsed("StreamTest/Replacement", {SketchSubShader({SketchPass("R")})}));
+        LoopStream stream;
+        stream.device = &device;
+        gLoopStream = &stream;
+        gReplacementKillShaders = &shaders;
+        gReplacementToKill = destroy ? replacement : nullptr;
+        SharedRendererScene* scene = MakeScene(12);
+        {
+            CullResults results;
+            results.isValid = true;
+            scene->AddRef();
+            results.sharedScene = scene;
+            results.replacement = {replacement->GetInstanceID(), -1};
+            results.renderingParams.replacement = results.replacement;
+            ShaderPassContext passContext;
+            CameraRender(camera, results, passContext, nullptr, 0);
+        }
+        EXPECT_EQ(nullptr, gReplacementToKill) << "the script ran";
+        if (destroy)
+            EXPECT_TRUE(stream.draws.empty());
+        else
+            EXPECT_FALSE(stream.draws.empty());
+        gReplacementToKill = nullptr;
+        gLoopStream = nullptr;
+        DropScene(scene);
     }
 }
