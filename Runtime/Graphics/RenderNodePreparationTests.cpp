@@ -174,8 +174,8 @@ TEST_F(RenderNodePreparationTest, ARefusedPageDropsTheRestOfItsBlockWithOneError
     }
 }
 
-// The default collection hook defers every entry of its kind not pending removal and stops at another kind,
-// even one that shares the kind's hook slot.
+// The default collection hook defers the entries of its kind and stops at another kind, even one that shares the
+// kind's hook slot, or at an entry pending removal, which the caller steps over without reading its renderer.
 TEST_F(RenderNodePreparationTest, TheDefaultCollectionStopsAtAnotherKind)
 {
     CullingTestRenderer three(3, 0), threeAgain(3, 1), five(5, 2), nineteen(19, 3);
@@ -189,7 +189,7 @@ TEST_F(RenderNodePreparationTest, TheDefaultCollectionStopsAtAnotherKind)
     };
     const Case cases[] = {
         {{&three, &threeAgain, &five}, {0, 0, 0}, 0, 2, {0, 1}},
-        {{&three, &threeAgain, &five}, {0, RendererSceneEntry::kRemovalPending, 0}, 0, 2, {0}},
+        {{&three, &threeAgain, &five}, {0, RendererSceneEntry::kRemovalPending, 0}, 0, 1, {0}},
         {{&three, &nineteen, &three}, {0, 0, 0}, 0, 1, {0}},
         {{&five, &three, &three}, {0, 0, 0}, 1, 3, {1, 2}},
     };
