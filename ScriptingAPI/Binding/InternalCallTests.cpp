@@ -43,7 +43,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Skybox", "Runtime/Camera (skyboxes)"},
     {"VantoEngine.Graphics::Blit", "Runtime/Graphics"},
     {"VantoEngine.Graphics::ClearRandomWriteTargets", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::DrawTexture", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_BlitMaterial", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_BlitMultiTap", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_GetMaxDrawMeshInstanceCount", "Runtime/Graphics"},
@@ -96,10 +95,7 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GUI", "Runtime/IMGUI"},
     {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
     {"VantoEngine.GUILayoutUtility", "Runtime/IMGUI"},
-    {"VantoEngine.GUIElement", "Runtime/Graphics (GUI elements)"},
-    {"VantoEngine.GUILayer", "Runtime/Graphics (GUI elements)"},
     {"VantoEngine.GUIText", "Runtime/Graphics (GUI elements)"},
-    {"VantoEngine.GUITexture", "Runtime/Graphics (GUI elements)"},
     {"VantoEngine.TextMesh", "Runtime/Text (text meshes)"},
 };
 
