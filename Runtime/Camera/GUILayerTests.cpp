@@ -82,7 +82,7 @@ TEST_F(GUILayerTest, TheHighestLocalZWinsAndEqualZGoesToTheSmallerIdentifier)
     RenderLayer();
 
     EXPECT_EQ(&high, m_Layer->HitTest(Vector2f(400.0f, 300.0f))); // both cover the centre
-    EXPECT_EQ(&low, m_Layer->HitTest(Vector2f(250.0f, 300.0f)));  // only the lower one reaches x 250
+    EXPECT_EQ(&low, m_Layer->HitTest(Vector2f(220.0f, 300.0f)));  // only the lower one reaches x 220
     EXPECT_EQ(&tiedFirst, m_Layer->HitTest(Vector2f(80.0f, 60.0f)));
     EXPECT_EQ(nullptr, m_Layer->HitTest(Vector2f(790.0f, 590.0f)));
 }
