@@ -133,7 +133,7 @@ TEST_F(GUILayerTest, PointsOutsideTheViewportHitNothing)
         Vector2f point;
         bool hit;
     } cases[] = {
-        {{200.0f, 150.0f}, true},  {{0.0f, 0.0f}, true},     {{399.0f, 299.0f}, true},  {{400.0f, 100.0f}, false},
+        {{200.0f, 150.0f}, true},  {{0.0f, 0.0f}, true},    {{399.0f, 299.0f}, true},  {{400.0f, 100.0f}, false},
         {{100.0f, 300.0f}, false}, {{-1.0f, 10.0f}, false}, {{500.0f, 500.0f}, false},
     };
     for (const auto& c : cases)

@@ -58,7 +58,8 @@ TEST_F(GUITextureTest, ANewTextureHasTheResetDefaults)
     EXPECT_EQ(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f), texture.GetColor());
     EXPECT_EQ(Rectf(), texture.GetPixelInset());
     EXPECT_EQ(nullptr, texture.GetTexture());
-    EXPECT_EQ(0, texture.GetLeftBorder() + texture.GetRightBorder() + texture.GetTopBorder() + texture.GetBottomBorder());
+    EXPECT_EQ(0,
+              texture.GetLeftBorder() + texture.GetRightBorder() + texture.GetTopBorder() + texture.GetBottomBorder());
     EXPECT_TRUE(texture.GetEnabled());
     // The all-default colour comes out as bytes of 128.
     EXPECT_EQ(ColorRGBA32(128, 128, 128, 128), GUIColorToBytes(0.5f, 0.5f, 0.5f, 0.5f));
@@ -202,7 +203,8 @@ TEST(GUITextureGeometryTest, PaddedTexturesAreScaledBackOnlyWhereTheDeviceHadToP
         Vector2f scale;
     } cases[] = {
         {"padded", npot, {0.78125f, 0.9375f}},
-        {"mip limit 1 with mip maps", with([](auto& in) { in.hasMipMap = true, in.globalMipLimit = 1; }),
+        {"mip limit 1 with mip maps",
+         with([](auto& in) { in.hasMipMap = true, in.globalMipLimit = 1; }),
          {0.78125f, 0.9375f}},
         {"mip limit 1 without mip maps", with([](auto& in) { in.globalMipLimit = 1; }), {0.78125f, 0.9375f}},
         {"the device samples npot", with([](auto& in) { in.supportsNonPowerOfTwo = true; }), {1, 1}},
@@ -210,7 +212,8 @@ TEST(GUITextureGeometryTest, PaddedTexturesAreScaledBackOnlyWhereTheDeviceHadToP
         {"lightmap format 6", with([](auto& in) { in.lightmapFormat = 6; }), {1, 1}},
         {"not two-dimensional", with([](auto& in) { in.dimension = 4; }), {1, 1}},
         {"divisor below 1", with([](auto& in) { in.hasMipMap = true, in.globalMipLimit = 7; }), {0.0f, 1}},
-        {"odd limit shifts both", with([](auto& in) { in.hasMipMap = true, in.globalMipLimit = 2; }),
+        {"odd limit shifts both",
+         with([](auto& in) { in.hasMipMap = true, in.globalMipLimit = 2; }),
          {25.0f / 32.0f, 15.0f / 16.0f}},
         {"negative limit", with([](auto& in) { in.hasMipMap = true, in.globalMipLimit = -3; }), {0.78125f, 0.9375f}},
     };
