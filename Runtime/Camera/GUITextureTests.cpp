@@ -5,6 +5,8 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GUITextureDrawing.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 
@@ -16,6 +18,7 @@ protected:
     void SetUp() override
     {
         CameraTestBase::SetUp();
+        m_Swap.Install(m_Device);
         GUILayer::InitializeClass();
     }
     void TearDown() override
@@ -26,6 +29,7 @@ protected:
         CameraTestBase::TearDown();
         GUILayer::CleanupClass();
         GUITexture::CleanupClass();
+        m_Swap.Restore();
     }
 
     GUITexture& MakeGUITexture(const Vector3f& position, const Vector3f& scale)
@@ -38,6 +42,9 @@ protected:
         return *static_cast<GUITexture*>(gameObject.QueryComponentByType(&TypeOf::GUITexture));
     }
 
+    // Textures take an identifier from the device when made.
+    NullGfxDevice m_Device;
+    GfxDeviceTestSwap m_Swap;
     std::vector<GameObject*> m_Made;
     std::vector<int32_t> m_MadeIDs;
 };

@@ -84,7 +84,8 @@ TEST(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         named.push_back(shader.name);
         DestroyAndFreeObject(object);
     }
-    EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Unlit"}), named);
+    EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture", "Unlit"}),
+              named);
 
     resources.DestroyAllResources();
     persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
