@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -132,10 +133,20 @@ void RenderCameraGUILayer(Camera& camera, ShaderPassContext& context)
     GameObject* gameObject = camera.GetGameObjectPtr();
     if (gameObject == nullptr)
         return;
-    auto* layer = static_cast<GUILayer*>(gameObject->QueryComponentByType(&TypeOf::GUILayer));
-    if (layer == nullptr || !layer->GetEnabled())
-        return;
-    layer->Render(camera.GetCullingMask(), context, camera.GetScreenViewportRect());
+    // A scene file can hold more than one layer: any enabled one draws, once, so blended elements are not
+    // drawn over themselves.
+    for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Vanto::Component& component = gameObject->GetComponentAtIndex(i);
+        if (!component.IsDerivedFrom(&TypeOf::GUILayer))
+            continue;
+        auto& layer = static_cast<GUILayer&>(component);
+        if (layer.GetEnabled())
+        {
+            layer.Render(camera.GetCullingMask(), context, camera.GetScreenViewportRect());
+            return;
+        }
+    }
 }
 
 VANTO_REGISTER_CLASS_WITH_CALLBACKS(GUILayer, GUILayer, &GUILayer::InitializeClass, &GUILayer::CleanupClass);

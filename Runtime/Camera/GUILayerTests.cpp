@@ -190,3 +190,30 @@ TEST_F(GUILayerTest, ACameraWithADisabledLayerDrawsNoElements)
     RenderCameraGUILayer(*m_Camera, m_Context);
     EXPECT_TRUE(Listed(element));
 }
+
+TEST_F(GUILayerTest, EmptyAndInvertedRectanglesAreListedButNeverHit)
+{
+    // Scale 0 leaves the inset alone: rectangles of zero or negative extent at (400, 300).
+    const struct
+    {
+        Rectf inset;
+        Vector2f point;
+    } cases[] = {
+        {{400.0f, 300.0f, 0.0f, 50.0f}, {400.0f, 310.0f}},   {{400.0f, 300.0f, 50.0f, 0.0f}, {410.0f, 300.0f}},
+        {{400.0f, 300.0f, -50.0f, 50.0f}, {380.0f, 310.0f}}, {{400.0f, 300.0f, -50.0f, 50.0f}, {400.0f, 310.0f}},
+        {{400.0f, 300.0f, 50.0f, -50.0f}, {410.0f, 280.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << c.inset.width << "x" << c.inset.height << " at " << c.point.x << "," << c.point.y);
+        GUITexture& element = MakeElement(0.0f, 0.0f, 0.0f, 0.0f);
+        element.SetPixelInset(c.inset);
+        element.SetBorders(1000, 1000, 1000, 1000);
+        RenderCameraGUILayer(*m_Camera, m_Context);
+        EXPECT_TRUE(Listed(element));
+        EXPECT_FALSE(element.HitTest(c.point, m_Camera->GetScreenViewportRect()));
+        EXPECT_EQ(nullptr, m_Layer->HitTest(c.point));
+        element.SetEnabled(false);
+    }
+}

@@ -132,6 +132,7 @@ void GUITexture::BuildPropertySheet()
     if (m_PropertySheet != nullptr)
         m_PropertySheet->Release();
     m_PropertySheet = shader->CreatePropertySheetCopy(GetMemoryLabel());
+    m_SheetTextureID = texture->GetTextureID();
     if (m_PropertySheet == nullptr)
         return;
     const FastPropertyName mainTex("_MainTex");
@@ -164,7 +165,7 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect, ShaderPassContext& co
         return;
     const int mipLimit = GUITextureEffectiveMipLimit(*texture);
     if (texture->GetDataWidth() != m_CachedWidth || texture->GetDataHeight() != m_CachedHeight ||
-        mipLimit != m_CachedMipLimit)
+        mipLimit != m_CachedMipLimit || texture->GetTextureID() != m_SheetTextureID)
     {
         m_CachedWidth = texture->GetDataWidth();
         m_CachedHeight = texture->GetDataHeight();

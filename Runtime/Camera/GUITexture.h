@@ -5,6 +5,7 @@
 #include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -62,4 +63,6 @@ private:
     int32_t m_CachedWidth = 0;
     int32_t m_CachedHeight = 0;
     int32_t m_CachedMipLimit = 0;
+    // The device texture the sheet binds: an asset loaded again under its identifier brings another one.
+    TextureID m_SheetTextureID = 0;
 };

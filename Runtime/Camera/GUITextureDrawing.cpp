@@ -243,11 +243,11 @@ void DrawGUITextureImpl(const Rectf& screenRect, Texture* texture, const Rectf& 
     if (data == nullptr || !data->IsBuilt())
         used->BuildProperties();
     used->UnshareMaterialData();
-    const FastPropertyName mainTex("_MainTex");
-    used->SetTexture(mainTex, texture);
+    // The caller's material keeps its saved "_MainTex": only the block drawn with takes this texture.
     const GUITextureScaleInputs inputs =
         GUITextureScaleInputsOf(*texture, texture->GetDataWidth(), texture->GetDataHeight());
-    used->SetTextureScaleAndOffset(mainTex, ComputeGUITextureScale(inputs), Vector2f(0.0f, 0.0f));
+    used->SetDrawnTextureWithScaleOffset(FastPropertyName("_MainTex"), texture, ComputeGUITextureScale(inputs),
+                                         Vector2f(0.0f, 0.0f));
 
     const int passCount = used->GetPassCount();
     if (pass >= passCount)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Serialize/StreamReader.h"
@@ -122,9 +124,14 @@ protected:
         return GetGUITextureShader() == shader;
     }
 
-    Texture2D& MakeTexture(int width, int height, uint32_t (*texel)(int x, int y))
+    // `instanceID` 0 takes a new identifier; another one stands for an asset loaded again under its own.
+    Texture2D& MakeTexture(int width, int height, uint32_t (*texel)(int x, int y), int32_t instanceID = 0)
     {
-        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+        auto* texture =
+            instanceID == 0
+                ? static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)))
+                : static_cast<Texture2D*>(
+                      Object::Produce(&TypeOf::Texture2D, instanceID, kMemTest, kCreateObjectDefault));
         m_Objects.insert(m_Objects.begin(), texture);
         EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, 1));
         texture->SetFilterMode(0);
@@ -159,6 +166,12 @@ protected:
         element.SetPixelInset(Rectf(x, y, w, h));
         element.SetTexture(&texture);
         return element;
+    }
+
+    void DestroyTexture(Texture2D& texture)
+    {
+        m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), &texture));
+        DestroyAndFreeObject(&texture);
     }
 
     void ClearTarget(GfxDeviceGLES& gfx, uint32_t colour)
@@ -364,4 +377,142 @@ TEST_F(GUITexturePixelTest, PassMinusOneDrawsEveryPassAndAPassPastTheCountIsRepo
     DrawGUITexture(rect, nullptr, colour, nullptr, -1);
     EXPECT_EQ(0, gfx.GetFrameStats().draws.calls);
     EXPECT_EQ(1u, log.CountOf("DrawGUITexture: texture is null"));
+}
+
+TEST_F(GUITexturePixelTest, ACallersMaterialKeepsItsSavedTextureWhileTheDrawSamplesTheGivenOne)
+{
+    m_Device = std::make_unique<GLESTestDevice>(3);
+    GLESTestDevice& device = *m_Device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(StartDevice(device));
+    GfxDeviceGLES& gfx = device.Device();
+    Texture2D& own = MakeTexture(2, 2, [](int, int) { return GUIPixel(120, 0, 0); });
+    Texture2D& drawn = MakeTexture(2, 2, [](int, int) { return GUIPixel(0, 120, 0); });
+    Material* material = Material::CreateMaterial(GetGUITextureShader(), 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    const FastPropertyName mainTex("_MainTex");
+    material->SetTexture(mainTex, &own);
+    material->SetTextureScaleAndOffset(mainTex, Vector2f(2.0f, 3.0f), Vector2f(0.25f, 0.5f));
+
+    ClearTarget(gfx, GUIPixel(0, 0, 0));
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, 64.0f, 64.0f, 0.0f, -1.0f, 100.0f);
+    gfx.SetProjectionMatrix(projection);
+    gfx.SetViewMatrix(Matrix4x4f::identity);
+    gfx.SetWorldMatrix(Matrix4x4f::identity);
+    DrawGUITexture(Rectf(8, 8, 32, 32), &drawn, ColorRGBA32(128, 128, 128, 255), material, -1);
+    EXPECT_EQ(GUIPixel(0, 120, 0), device.ReadPixel(24, 32));
+
+    // What the material saves (and rebuilds its drawn block from) is left as it was found.
+    EXPECT_EQ(&own, material->GetTexture(mainTex));
+    const auto& saved = material->GetSavedProperties().m_TexEnvs;
+    const auto entry = saved.find(mainTex);
+    ASSERT_NE(saved.end(), entry);
+    EXPECT_EQ(own.GetInstanceID(), entry->second.m_Texture.GetInstanceID());
+    EXPECT_EQ(Vector2f(2.0f, 3.0f), entry->second.m_Scale);
+    EXPECT_EQ(Vector2f(0.25f, 0.5f), entry->second.m_Offset);
+}
+
+TEST_F(GUITexturePixelTest, ATextureLoadedAgainUnderItsIdentifierIsDrawnInsteadOfTheDestroyedOne)
+{
+    m_Device = std::make_unique<GLESTestDevice>(3);
+    GLESTestDevice& device = *m_Device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(StartDevice(device));
+    GfxDeviceGLES& gfx = device.Device();
+    Camera& camera = MakeGUICamera();
+    Texture2D& first = MakeTexture(2, 2, [](int, int) { return GUIPixel(120, 0, 0); });
+    GUITexture& element = MakeElement(first, 8, 8, 16, 16);
+    const uint32_t background = GUIPixel(0, 0, 0);
+    ClearTarget(gfx, background);
+    RenderCameraGUILayer(camera, m_Context);
+    EXPECT_EQ(GUIPixel(120, 0, 0), device.ReadPixel(16, 16));
+
+    // Destroyed between frames: nothing is drawn, nothing breaks.
+    const int32_t instanceID = first.GetInstanceID();
+    DestroyTexture(first);
+    ClearTarget(gfx, background);
+    RenderCameraGUILayer(camera, m_Context);
+    EXPECT_EQ(background, device.ReadPixel(16, 16));
+
+    // The asset comes back under its identifier with the same size and a device texture of its own.
+    Texture2D& again = MakeTexture(
+        2, 2, [](int, int) { return GUIPixel(0, 120, 0); }, instanceID);
+    ASSERT_EQ(&again, element.GetTexture());
+    ClearTarget(gfx, background);
+    RenderCameraGUILayer(camera, m_Context);
+    EXPECT_EQ(GUIPixel(0, 120, 0), device.ReadPixel(16, 16));
+}
+
+TEST_F(GUITexturePixelTest, ACameraWithTwoGUILayersDrawsOnceWhenEitherIsEnabled)
+{
+    m_Device = std::make_unique<GLESTestDevice>(3);
+    GLESTestDevice& device = *m_Device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(StartDevice(device));
+    GfxDeviceGLES& gfx = device.Device();
+    Camera& camera = MakeGUICamera();
+    GUILayer& first = *m_Layer;
+    // The component rules refuse a second layer; a scene file can still hold one.
+    EXPECT_EQ(nullptr, AddComponent(camera.GetGameObject(), 92, nullptr, nullptr));
+    auto* second = static_cast<GUILayer*>(AddComponentInternal(camera.GetGameObject(), 92));
+    ASSERT_NE(nullptr, second);
+    ASSERT_NE(&first, second);
+    Texture2D& texture = MakeTexture(2, 2, [](int, int) { return GUIPixel(60, 60, 60); });
+    MakeElement(texture, 8, 8, 16, 16);
+
+    const struct
+    {
+        bool first;
+        bool second;
+        int draws;
+    } cases[] = {{true, true, 1}, {false, true, 1}, {true, false, 1}, {false, false, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "enabled " << c.first << "," << c.second);
+        first.SetEnabled(c.first);
+        second->SetEnabled(c.second);
+        gfx.GetFrameStats().ResetCounters();
+        RenderCameraGUILayer(camera, m_Context);
+        EXPECT_EQ(c.draws, gfx.GetFrameStats().draws.calls);
+    }
+}
+
+TEST_F(GUITexturePixelTest, BordersWiderThanTheQuadAndInvertedInsetsDrawTheNineSliceWithoutComplaint)
+{
+    m_Device = std::make_unique<GLESTestDevice>(3);
+    GLESTestDevice& device = *m_Device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(StartDevice(device));
+    GfxDeviceGLES& gfx = device.Device();
+    Camera& camera = MakeGUICamera();
+    Texture2D& texture = MakeTexture(8, 8, &NineSliceTexel);
+    GUITexture& element = MakeElement(texture, 8, 8, 16, 16);
+    const struct
+    {
+        Rectf inset;
+        int border;
+    } cases[] = {
+        {{8, 8, 16, 16}, 1000}, {{8, 8, 16, 16}, -1000}, {{40, 8, -32, 16}, 2},
+        {{8, 40, 16, -32}, 0},  {{8, 8, 0, 0}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.inset.width << "x" << c.inset.height << " border " << c.border);
+        element.SetPixelInset(c.inset);
+        element.SetBorders(c.border, c.border, c.border, c.border);
+        LogCapture log;
+        gfx.GetFrameStats().ResetCounters();
+        RenderCameraGUILayer(camera, m_Context);
+        EXPECT_EQ(1, gfx.GetFrameStats().draws.calls);
+        EXPECT_EQ(16, gfx.GetFrameStats().draws.vertices);
+        EXPECT_EQ(0u, log.Count());
+    }
+    // A drawn texture's borders past its source rectangle fold the same way.
+    LogCapture log;
+    gfx.GetFrameStats().ResetCounters();
+    DrawGUITextureWithBorders(Rectf(8, 8, 4, 4), &texture, 500, 500, 500, 500, ColorRGBA32(128, 128, 128, 255), nullptr,
+                              -1);
+    EXPECT_EQ(16, gfx.GetFrameStats().draws.vertices);
+    EXPECT_EQ(0u, log.Count());
 }
