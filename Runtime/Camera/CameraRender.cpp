@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/ForwardLightLists.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapCache.h"
@@ -394,6 +395,8 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
         CameraRenderLoop::RunImageFilters(*data.loop, target, false);
     if (cameraDestroyed())
         return;
+    // The GUI elements go over the finished image, filters included.
+    RenderCameraGUILayer(camera, passContext);
     camera.SetCurrentTargetTexture(target);
 
     results.SyncFences();

@@ -40,7 +40,8 @@ RenderLoop& GetCameraRenderLoop(Camera& camera);
 ShadowMapCache& GetCameraShadowMapCache(Camera& camera);
 
 // One render of a culled camera: pre-render scripts, target and built-in values, clear through the render
-// loop, post-render work and the release of the render's temporaries. Results that are not valid render nothing.
+// loop, post-render work, image filters, the GUI layer and the release of the render's temporaries. Results that are
+// not valid render nothing.
 void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passContext,
                   const CameraRenderMatrices* matrices, int flags);
 // Chooses the target and sets matrices and built-in values.

@@ -7,6 +7,9 @@
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/GUIElement.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -714,4 +717,28 @@ TEST_F(CameraScriptLifetimeTest, AReplacementShaderDestroyedByTheCullsScriptsIsN
                 DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
         m_Extra.clear();
     }
+}
+
+TEST_F(CameraRenderTest, TheGUILayerDrawsAfterTheLoopOnlyWhenEnabled)
+{
+    GUILayer::InitializeClass();
+    Camera& camera = MakeCamera("main");
+    auto* layer = static_cast<GUILayer*>(AddComponent(camera.GetGameObject(), 92, nullptr, nullptr));
+    ASSERT_NE(nullptr, layer);
+    GameObject& badge = CreateGameObject("badge", {"Transform", "GUITexture"});
+    const int32_t elementID = badge.QueryComponentByType(&TypeOf::GUITexture)->GetInstanceID();
+    // The layer's draw brings the queued element into the set; the camera's render is what calls it.
+    const auto listed = [elementID] { return GetGUIElementSet()->GetElements().count(elementID) != 0; };
+    for (const bool enabled : {false, true})
+    {
+        layer->SetEnabled(enabled);
+        CameraRenderDuringRun() = [&] { EXPECT_FALSE(listed()); };
+        CullResults results;
+        camera.Cull(results);
+        camera.Render(results, 4);
+        EXPECT_EQ(enabled, listed());
+    }
+    DestroyGameObjectHierarchy(badge);
+    GUILayer::CleanupClass();
+    GUITexture::CleanupClass();
 }

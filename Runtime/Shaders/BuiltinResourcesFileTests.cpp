@@ -84,9 +84,9 @@ TEST(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         named.push_back(shader.name);
         DestroyAndFreeObject(object);
     }
-    EXPECT_EQ(
-        (std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Skybox/6 Sided", "Skybox/Gradient", "Unlit"}),
-        named);
+    EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
+                                        "Skybox/6 Sided", "Skybox/Gradient", "Unlit"}),
+              named);
 
     resources.DestroyAllResources();
     persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);

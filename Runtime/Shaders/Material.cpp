@@ -436,6 +436,19 @@ void Material::SetTextureScaleAndOffset(FastPropertyName name, const Vector2f& s
     InvalidateStateIfUsed(name);
 }
 
+void Material::SetDrawnTextureWithScaleOffset(FastPropertyName name, Texture* texture, const Vector2f& scale,
+                                              const Vector2f& offset)
+{
+    WriteScope scope(*this);
+    BuildIfNeeded();
+    EnsureSharedData();
+    UnshareMaterialData();
+    const Shader* shader = ResolveMaterialShader(m_Shader);
+    if (shader != nullptr && shader->GetIntShader() != nullptr)
+        m_SharedData->properties.SetTextureWithScaleOffset(name, texture, scale, offset);
+    InvalidateStateIfUsed(name);
+}
+
 void Material::SetTextureScaleOffsetComponent(FastPropertyName name, int component, float value)
 {
     if (component < 0 || component > 3)

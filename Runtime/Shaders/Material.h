@@ -74,6 +74,9 @@ public:
     void SetTextureScaleAndOffset(FastPropertyName name, const Vector2f& scale, const Vector2f& offset);
     void SetTextureScaleOffsetComponent(FastPropertyName name, int component, float value);
     void SetComputeBuffer(FastPropertyName name, int32_t bufferHandle);
+    // Only the drawn block: a texture handed over for one draw must not end up in what the material saves.
+    void SetDrawnTextureWithScaleOffset(FastPropertyName name, Texture* texture, const Vector2f& scale,
+                                        const Vector2f& offset);
 
     float GetFloat(FastPropertyName name);
     ColorRGBAf GetColor(FastPropertyName name);

@@ -42,7 +42,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.MaterialPropertyBlock", "Runtime/Shaders"},
     {"VantoEngine.Graphics::Blit", "Runtime/Graphics"},
     {"VantoEngine.Graphics::ClearRandomWriteTargets", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::DrawTexture", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_BlitMaterial", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_BlitMultiTap", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_GetMaxDrawMeshInstanceCount", "Runtime/Graphics"},
@@ -107,10 +106,7 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GUI", "Runtime/IMGUI"},
     {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
     {"VantoEngine.GUILayoutUtility", "Runtime/IMGUI"},
-    {"VantoEngine.GUIElement", "Runtime/Graphics (GUI elements)"},
-    {"VantoEngine.GUILayer", "Runtime/Graphics (GUI elements)"},
     {"VantoEngine.GUIText", "Runtime/Graphics (GUI elements)"},
-    {"VantoEngine.GUITexture", "Runtime/Graphics (GUI elements)"},
     {"VantoEngine.TextMesh", "Runtime/Text (text meshes)"},
 };
 
