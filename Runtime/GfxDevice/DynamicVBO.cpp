@@ -64,7 +64,9 @@ void SetDynamicVBODefaultStreamsFunc(DynamicVBODefaultStreamsFunc func)
     s_DefaultStreamsFunc = func;
 }
 
-DynamicVBO::DynamicVBO() : m_QuadIndices(kMemTempAlloc), m_OffMainThread(!CurrentThread::IsMainThread()) {}
+DynamicVBO::DynamicVBO() : DynamicVBO(!CurrentThread::IsMainThread()) {}
+
+DynamicVBO::DynamicVBO(bool offMainThread) : m_QuadIndices(kMemTempAlloc), m_OffMainThread(offMainThread) {}
 
 DynamicVBO::~DynamicVBO() = default;
 
@@ -160,7 +162,7 @@ bool DynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexC
         EndChunk(handle, 0, 0);
         handle.vertexPointer = nullptr;
         handle.indexPointer = nullptr;
-        m_QuadIndices.clear();
+        m_QuadIndices.clear_dealloc();
     }
     m_LastChunkResult = !failed;
     return !failed;
@@ -187,7 +189,7 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCoun
                 record->indexCount = 0;
                 record->hasIndices = true;
                 record->topology = kPrimitiveTriangles;
-                m_QuadIndices.clear();
+                m_QuadIndices.clear_dealloc();
                 EndChunk(handle, 0, 0);
                 return;
             }
@@ -208,7 +210,7 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCoun
             record->topology = kPrimitiveTriangles;
             record->hasIndices = true;
         }
-        m_QuadIndices.clear();
+        m_QuadIndices.clear_dealloc();
     }
     EndChunk(handle, record->vertexCount, record->indexCount);
 }
@@ -256,10 +258,15 @@ void DynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const uint32_t* 
     DrawRecord(handle, channels, availableChannels, declaration, out, rangeCount, ranges[0].stride);
 }
 
-void DynamicVBO::BeginRenderFrame(uint32_t frame)
+void DynamicVBO::AdvanceRenderFrame(uint32_t frame)
 {
     s_RenderChunkCounter.store(0, std::memory_order_relaxed);
     s_RenderFrame = (frame + 1) & kFrameMask;
+}
+
+void DynamicVBO::BeginRenderFrame(uint32_t frame)
+{
+    AdvanceRenderFrame(frame);
 }
 
 DynamicVBOChunk* DynamicVBO::GetChunkRecord(const DynamicVBOChunkHandle&, bool)

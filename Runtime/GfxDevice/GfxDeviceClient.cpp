@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 
 namespace
 {
@@ -1484,25 +1485,19 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc j
             m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, combineFunction, jobData, count, topology, chunk);
         return;
     }
-    // A chunk filled on the worker needs a dynamic vertex buffer that hands out its handles here; without one
-    // the items get no memory, and a caller that tests its pointers writes and draws nothing.
-    if (jobData != nullptr && count > 0)
-    {
-        auto* data = static_cast<DynamicVBOGeometryJobData*>(jobData);
-        for (int i = 0; i < count; ++i)
-        {
-            data->items[i].vertexPointer = nullptr;
-            data->items[i].indexPointer = nullptr;
-        }
-    }
-    if (chunk != nullptr)
-        *chunk = DynamicVBOChunkHandle();
-    static bool s_Reported = false;
-    if (!s_Reported)
-    {
-        s_Reported = true;
-        ErrorString("Dynamic-VBO geometry jobs are not available on a threaded device");
-    }
+    if (jobFunction == nullptr || jobData == nullptr || count <= 0 || chunk == nullptr)
+        return;
+    // The worker takes the chunk of the real buffer under this handle and fills it; the caller's later draws
+    // name it. The job data belongs to the worker from here until the job's end.
+    static_cast<ThreadedDynamicVBO*>(GetDynamicVBO())->NewChunkHandle(*chunk);
+    GfxStream::Writer writer = Begin(kGfxCmd_ScheduleDynamicVBOGeometryJobs);
+    writer.Item(jobFunction);
+    writer.Item(combineFunction);
+    writer.Item(count);
+    writer.Item(jobData);
+    writer.Item(topology);
+    writer.Item(*chunk);
+    writer.Submit();
 }
 
 void GfxDeviceClient::EndGeometryJob(unsigned jobHandle)
@@ -1627,6 +1622,11 @@ void GfxDeviceClient::SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequ
 void GfxDeviceClient::EndDynamicVBOFrame(unsigned frameStamp)
 {
     RecordOrCall<kGfxCmd_EndDynamicVBOFrame>(frameStamp);
+}
+
+DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
+{
+    return VANTO_NEW(ThreadedDynamicVBO, kMemGfxDevice)(*this);
 }
 
 // ---- Buffers ----

@@ -326,6 +326,8 @@ public:
     void ReleaseSharedObject(ThreadSharedObject* object) override;
     void SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequest* request, int fence, int setting) override;
     void EndDynamicVBOFrame(unsigned frameStamp) override;
+    // The client's own buffer: chunks are recorded while the client serializes.
+    DynamicVBO* CreateDynamicVBO() override;
 
 private:
     bool Records(GfxRecordTest test) const;
