@@ -1204,6 +1204,9 @@ bool GfxDeviceClient::RestoreDevice()
     AcquireThreadOwnership();
     const bool restored = m_RealDevice != nullptr && m_RealDevice->RestoreDevice();
     ReleaseThreadOwnership();
+    // A reload the restore made is owed to this (the main) thread: its render targets go now, before the
+    // frame goes on drawing into them.
+    RunRequestedGfxDeviceRenderTargetsReload();
     if (wasInsideFrame && restored)
     {
         BeginFrame();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Image/ImageReference.h"
@@ -13,6 +15,7 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -342,6 +345,77 @@ TEST(GfxDeviceClientGLES, DynamicBufferChunksAndTheirJobsBehindTheClientGiveTheD
         for (int frame = 0; frame < 2; ++frame)
             EXPECT_EQ(direct, DriveClientGLESChunks(client, device.Width(), device.Height())) << frame;
     }
+}
+
+namespace
+{
+// What the render-target holders saw of a reload: how often, and whether on the test's own thread.
+std::atomic<int> s_ClientGLESReloads{0};
+std::atomic<bool> s_ClientGLESReloadOffThread{false};
+std::thread::id s_ClientGLESMainThread;
+GfxDeviceGLES* s_ClientGLESReloadingDevice = nullptr;
+
+void CountClientGLESReload()
+{
+    s_ClientGLESReloads.fetch_add(1);
+    if (std::this_thread::get_id() != s_ClientGLESMainThread)
+        s_ClientGLESReloadOffThread.store(true);
+}
+
+// Run by the worker: a resource reload as a context loss makes it.
+void ReloadOnTheWorker(int)
+{
+    s_ClientGLESReloadingDevice->ReloadResources();
+}
+
+struct ClientGLESReloadListener
+{
+    ClientGLESReloadListener()
+    {
+        s_ClientGLESReloads.store(0);
+        s_ClientGLESReloadOffThread.store(false);
+        s_ClientGLESMainThread = std::this_thread::get_id();
+        GetGfxDeviceRenderTargetsReloadCallbacks().Register(&CountClientGLESReload);
+    }
+    ~ClientGLESReloadListener()
+    {
+        GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&CountClientGLESReload);
+        (void)RunRequestedGfxDeviceRenderTargetsReload();
+        RunGfxDeviceFrameEndCallbacks();
+    }
+};
+} // namespace
+
+TEST(GfxDeviceClientGLES, AReloadOnTheWorkerLetsTheMainThreadReleaseTheRenderTargets)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ClientGLESReloadListener listener;
+    s_ClientGLESReloadingDevice = &device.Device();
+    {
+        GfxDeviceClient client(true, 0, kClientGLESRingSize);
+        client.AttachRealDevice(&device.Device(), false);
+        // The client is the engine's current device, as when rendering is threaded.
+        GfxDevice* const current = GetUncheckedGfxDevice();
+        SetGfxDevice(&client);
+        client.InvokePluginCallback(&ReloadOnTheWorker, 0);
+        client.Finish();
+        // Not on the worker, and not yet: the main thread is owed it.
+        EXPECT_EQ(0, s_ClientGLESReloads.load());
+        RunGfxDeviceFrameEndCallbacks();
+        EXPECT_EQ(1, s_ClientGLESReloads.load());
+        RunGfxDeviceFrameEndCallbacks();
+        EXPECT_EQ(1, s_ClientGLESReloads.load()); // once per reload
+
+        // A reload made inside the main thread's ownership window runs the list before the window's caller goes on.
+        client.AcquireThreadOwnership();
+        device.Device().ReloadResources();
+        client.ReleaseThreadOwnership();
+        EXPECT_TRUE(RunRequestedGfxDeviceRenderTargetsReload());
+        EXPECT_EQ(2, s_ClientGLESReloads.load());
+        SetGfxDevice(current);
+    }
+    EXPECT_FALSE(s_ClientGLESReloadOffThread.load());
 }
 
 TEST(GfxDeviceClientGLES, OwnershipLendsTheContextToTheCallingThread)
