@@ -164,6 +164,8 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropert
     list->shadersSet = context.shadersSet;
     std::copy(std::begin(context.activeStages), std::end(context.activeStages), std::begin(list->activeStages));
     list->stencilRefBits = context.stencilRefBits;
+    list->calledLists.swap(context.calledLists);
+    context.calledLists.clear();
 
     context.stream->ResetPositions();
     context.patches = ParameterPatchInfo();
