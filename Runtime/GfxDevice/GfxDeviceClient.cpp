@@ -98,7 +98,12 @@ void GfxDeviceClient::AttachRealDevice(GfxThreadableDevice* device, bool owned)
         return;
     m_Worker->SetRealDevice(device, owned);
     if (m_Threaded)
+    {
+        // A dynamic buffer made here would stamp and check chunks by this thread's frame counter from the
+        // worker; the worker makes its own at its first chunk.
+        device->ReleaseDynamicVBO();
         m_Worker->StartThread();
+    }
 }
 
 bool GfxDeviceClient::Records(GfxRecordTest test) const

@@ -999,12 +999,16 @@ TEST_F(GfxDeviceGeometry, ChunksThroughTheClientReachTheRealBufferAsDirectOnes)
     for (bool threaded : {false, true})
     {
         GeometryMemoryDevice real;
+        // Made on this thread before the client takes the device.
+        ASSERT_FALSE(real.GetDynamicVBO()->IsOffMainThread());
         {
             GfxDeviceClient client(threaded, 0, kClientChunkRing);
             client.AttachRealDevice(&real, false);
             EndFrameAfterDrift(client);
             DriveClientChunks(client);
             client.Finish();
+            // The worker's chunks went through a buffer of its own, stamped by the render frame counter.
+            EXPECT_EQ(threaded, real.GetDynamicVBO()->IsOffMainThread());
         }
         ASSERT_EQ(direct.size(), real.draws.size()) << threaded;
         for (size_t i = 0; i < direct.size(); ++i)
