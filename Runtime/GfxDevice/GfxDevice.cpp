@@ -572,6 +572,12 @@ void GfxDevice::ReleaseDynamicVBO()
     m_DynamicVBO = nullptr;
 }
 
+void GfxDevice::ReleaseMainThreadDynamicVBO()
+{
+    if (m_DynamicVBO != nullptr && !m_DynamicVBO->IsOffMainThread())
+        ReleaseDynamicVBO();
+}
+
 void GfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
 {
     m_MipLevel = setup.mipLevel;

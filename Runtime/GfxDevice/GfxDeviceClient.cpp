@@ -1192,7 +1192,12 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     if (!m_Threaded || --m_OwnershipNesting > 0)
         return;
     if (m_RealDevice != nullptr)
+    {
+        // A buffer made in the window (unrecorded chunks, a reload) would check the recorded chunks against this
+        // thread's frame counter from the worker, which refuses them once this thread is a frame ahead.
+        m_RealDevice->ReleaseMainThreadDynamicVBO();
         m_RealDevice->ReleaseThreadOwnership();
+    }
     m_Serializing = true;
     BeginMain(kGfxCmd_AcquireThreadOwnership);
     m_Stream.SubmitWrite();

@@ -1156,3 +1156,104 @@ TEST_F(GfxDeviceGeometry, DynamicVBOJobsBehindTheThreadedClientDrawTheDirectByte
             EXPECT_EQ(direct[i].vertices, real.draws[i].vertices) << threaded << i;
     }
 }
+
+namespace
+{
+// Holds the worker inside a plugin callback until the test opens the gate, so the main thread can run ahead.
+std::atomic<bool> s_ChunkWorkerGate{true};
+
+void WaitAtChunkWorkerGate(int)
+{
+    while (!s_ChunkWorkerGate.load())
+        s_ChunkWorkerGate.wait(false);
+}
+
+void OpenChunkWorkerGate()
+{
+    s_ChunkWorkerGate.store(true);
+    s_ChunkWorkerGate.notify_all();
+}
+
+// One plain chunk of three 16-byte vertices, every byte `fill`, released and drawn whole.
+void DrawFilledChunk(DynamicVBO& vbo, uint8_t fill)
+{
+    DynamicVBOChunkHandle chunk;
+    ASSERT_TRUE(vbo.GetChunk(16, 3, 0, kPrimitiveTriangles, chunk));
+    std::memset(chunk.vertexPointer, fill, 48);
+    vbo.ReleaseChunk(chunk, 3, 0);
+    const uint32_t channels = 1;
+    vbo.DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, ABufferMadeInAnOwnershipWindowIsNotKeptForTheWorker)
+{
+    GeometryMemoryDevice real;
+    {
+        GfxDeviceClient client(true, 0, kClientChunkRing);
+        client.AttachRealDevice(&real, false);
+        EndFrameAfterDrift(client);
+        // Unrecorded chunks in the window go to the real device's buffer, which this thread makes.
+        client.AcquireThreadOwnership();
+        DrawFilledChunk(*client.GetDynamicVBO(), 5);
+        client.ReleaseThreadOwnership();
+
+        s_ChunkWorkerGate.store(false);
+        client.InvokePluginCallback(&WaitAtChunkWorkerGate, 0);
+        EndFrameAfterDrift(client);
+        DrawFilledChunk(*client.GetDynamicVBO(), 7);
+        // The main thread starts its next frame before the worker has read this one.
+        DynamicVBO::BeginFrame();
+        OpenChunkWorkerGate();
+        client.Finish();
+        EXPECT_TRUE(real.GetDynamicVBO()->IsOffMainThread());
+    }
+    ASSERT_EQ(2u, real.draws.size());
+    EXPECT_EQ(std::vector<uint8_t>(16, 5), real.draws[0].vertices[0]);
+    EXPECT_EQ(std::vector<uint8_t>(16, 7), real.draws[1].vertices[2]);
+}
+
+TEST_F(GfxDeviceGeometry, AReleaseBeyondItsChunkTransmitsOnlyWhatTheChunkHeld)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t stride, vertices, indices; // asked for
+        uint32_t releasedVertices, releasedIndices;
+        std::vector<size_t> writes; // what reached the real buffers
+        size_t drawnVertices;
+    };
+    const Case cases[] = {
+        {"more vertices than asked", 16, 4, 0, 400, 0, {64}, 4},
+        {"more indices than asked", 16, 4, 6, 4, 600, {64, 12}, 6},
+        {"no stride", 0, 5, 0, 5, 0, {}, 0},
+        {"no vertices, some indices", 16, 0, 6, 3, 6, {}, 0},
+        {"nothing asked, something released", 16, 0, 0, 3, 3, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        GeometryMemoryDevice real;
+        {
+            GfxDeviceClient client(true, 0, kClientChunkRing);
+            client.AttachRealDevice(&real, false);
+            EndFrameAfterDrift(client);
+            DynamicVBO* vbo = client.GetDynamicVBO();
+            DynamicVBOChunkHandle chunk;
+            ASSERT_TRUE(vbo->GetChunk(c.stride, c.vertices, c.indices, kPrimitiveTriangles, chunk)) << c.name;
+            if (chunk.vertexPointer != nullptr)
+                std::memset(chunk.vertexPointer, 3, size_t(c.stride) * c.vertices);
+            if (chunk.indexPointer != nullptr)
+                for (uint32_t i = 0; i < c.indices; ++i)
+                    chunk.indexPointer[i] = static_cast<uint16_t>(i % 4);
+            vbo->ReleaseChunk(chunk, c.releasedVertices, c.releasedIndices);
+            const uint32_t channels = 1;
+            vbo->DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+            client.Finish();
+        }
+        EXPECT_EQ(c.writes, real.endWrites) << c.name;
+        size_t drawn = 0;
+        for (const GeometryMemoryDevice::Draw& draw : real.draws)
+            drawn += draw.vertices.size();
+        EXPECT_EQ(c.drawnVertices, drawn) << c.name;
+    }
+}

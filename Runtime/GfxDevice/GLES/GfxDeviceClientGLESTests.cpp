@@ -413,6 +413,15 @@ TEST(GfxDeviceClientGLES, AReloadOnTheWorkerLetsTheMainThreadReleaseTheRenderTar
         client.ReleaseThreadOwnership();
         EXPECT_TRUE(RunRequestedGfxDeviceRenderTargetsReload());
         EXPECT_EQ(2, s_ClientGLESReloads.load());
+        // The dynamic buffer the reload made on this thread is not the one the worker fills the next chunks of.
+        DynamicVBOChunkHandle chunk;
+        const bool got = client.GetDynamicVBO()->GetChunk(sizeof(ClientGLESVertex), 3, 0, kPrimitiveTriangles, chunk);
+        EXPECT_TRUE(got);
+        if (got)
+            std::memset(chunk.vertexPointer, 0, 3 * sizeof(ClientGLESVertex));
+        client.GetDynamicVBO()->ReleaseChunk(chunk, 3, 0);
+        client.Finish();
+        EXPECT_TRUE(device.Device().GetDynamicVBO()->IsOffMainThread());
         SetGfxDevice(current);
     }
     EXPECT_FALSE(s_ClientGLESReloadOffThread.load());
