@@ -1257,3 +1257,59 @@ TEST_F(GfxDeviceGeometry, AReleaseBeyondItsChunkTransmitsOnlyWhatTheChunkHeld)
         EXPECT_EQ(c.drawnVertices, drawn) << c.name;
     }
 }
+
+namespace
+{
+// Two jobs in flight at once, of quads and of triangles: both scheduled before either is ended, then drawn.
+void DriveOverlappingChunkJobs(GfxDevice& device)
+{
+    QuadChunkJob jobs[2];
+    DynamicVBOChunkHandle chunks[2];
+    const int topologies[2] = {kPrimitiveQuads, kPrimitiveTriangles};
+    for (int i = 0; i < 2; ++i)
+    {
+        jobs[i].first = static_cast<uint8_t>(11 + 90 * i);
+        jobs[i].data.items = &jobs[i].item;
+        jobs[i].data.jobHandle = device.AllocateGeometryJobHandle();
+        jobs[i].item = {nullptr, nullptr, 4, 6, 16, 0};
+        device.ScheduleDynamicVBOGeometryJobs(FillQuadChunkItem, nullptr, &jobs[i], 1, topologies[i], &chunks[i]);
+    }
+    for (QuadChunkJob& job : jobs)
+        device.EndGeometryJob(job.data.jobHandle);
+    // With its range: a chunk the caller did not release itself draws nothing without one behind the client.
+    const uint32_t channels = 1;
+    const DynamicVBOChunkRange range{16, 0, 4, 0, 6};
+    for (const DynamicVBOChunkHandle& chunk : chunks)
+        device.GetDynamicVBO()->DrawChunk(chunk, &channels, 1, nullptr, &range, 1);
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, OverlappingDynamicVBOJobsBehindTheThreadedClientDrawTheDirectBytes)
+{
+    ScopedJobQueue queue(2);
+    std::vector<GeometryMemoryDevice::Draw> direct;
+    {
+        GeometryMemoryDevice device;
+        EndFrameAfterDrift(device);
+        DriveOverlappingChunkJobs(device);
+        direct = device.draws;
+    }
+    ASSERT_EQ(2u, direct.size());
+    for (bool threaded : {false, true})
+    {
+        GeometryMemoryDevice real;
+        {
+            GfxDeviceClient client(threaded, 0, kClientChunkRing);
+            client.AttachRealDevice(&real, false);
+            EndFrameAfterDrift(client);
+            DriveOverlappingChunkJobs(client);
+            client.Finish();
+        }
+        ASSERT_EQ(direct.size(), real.draws.size()) << threaded;
+        for (size_t i = 0; i < direct.size(); ++i)
+        {
+            EXPECT_EQ(direct[i].topology, real.draws[i].topology) << threaded << i;
+            EXPECT_EQ(direct[i].vertices, real.draws[i].vertices) << threaded << i;
+        }
+    }
+}
