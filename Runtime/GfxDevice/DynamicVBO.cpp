@@ -130,8 +130,11 @@ bool DynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexC
     handle.vertexPointer = nullptr;
     handle.indexPointer = nullptr;
 
-    uint32_t indexBytes = 2 * indexCount;
-    if (topology == kPrimitiveQuads && !HasNativeQuads())
+    // Sizes past 32 bits would wrap into a small chunk that the caller then overruns.
+    const uint64_t vertexBytes = uint64_t(stride) * vertexCount;
+    bool failed = vertexBytes > 0xFFFFFFFFu || uint64_t(indexCount) * 2 > 0xFFFFFFFFu;
+    uint32_t indexBytes = failed ? 0 : 2 * indexCount;
+    if (!failed && topology == kPrimitiveQuads && !HasNativeQuads())
     {
         // The quads become triangles at release; until then the caller writes its indices here.
         m_QuadIndices.resize_uninitialized(indexCount);
@@ -139,11 +142,7 @@ bool DynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexC
         indexBytes = 0;
     }
 
-    bool failed = false;
-    const uint64_t vertexBytes = uint64_t(stride) * vertexCount;
-    if (vertexBytes > 0xFFFFFFFFu)
-        failed = true;
-    else if (vertexBytes != 0)
+    if (!failed && vertexBytes != 0)
     {
         handle.vertexPointer = AllocateVertices(static_cast<uint32_t>(vertexBytes), handle);
         failed = handle.vertexPointer == nullptr;
@@ -177,11 +176,15 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCoun
     record->indexCount = indexCount;
     if (record->topology == kPrimitiveQuads && !HasNativeQuads())
     {
-        const uint32_t n = record->hasIndices ? indexCount : vertexCount;
+        // Never more quad indices than the chunk handed out (a failed chunk handed out none).
+        const uint32_t n = record->hasIndices
+                               ? static_cast<uint32_t>(std::min<size_t>(indexCount, m_QuadIndices.size()))
+                               : vertexCount;
         const uint32_t quads = n / 4;
         if (n != 0)
         {
-            uint16_t* out = quads != 0 ? AllocateIndices(12 * quads, handle) : nullptr;
+            uint16_t* out =
+                quads != 0 && uint64_t(quads) * 12 <= 0xFFFFFFFFu ? AllocateIndices(12 * quads, handle) : nullptr;
             if (quads != 0 && out == nullptr)
             {
                 // No index space for the triangles: the chunk closes empty and draws nothing.

@@ -1313,3 +1313,45 @@ TEST_F(GfxDeviceGeometry, OverlappingDynamicVBOJobsBehindTheThreadedClientDrawTh
         }
     }
 }
+
+TEST_F(GfxDeviceGeometry, ChunksPast32BitSizesAreRefusedDirectAndThroughTheClient)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t stride, vertices, indices;
+        int topology;
+    };
+    const Case cases[] = {
+        {"index bytes past 32 bits", 16, 3, 0x80000000u, kPrimitiveTriangles},
+        {"quad index bytes past 32 bits", 16, 4, 0x80000001u, kPrimitiveQuads},
+        {"vertex bytes past 32 bits", 0x10000, 0x10000, 0, kPrimitiveTriangles},
+    };
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        GeometryMemoryDevice real;
+        std::optional<GfxDeviceClient> client;
+        if (mode != 0)
+        {
+            client.emplace(mode == 2, 0, kClientChunkRing);
+            client->AttachRealDevice(&real, false);
+        }
+        GfxDevice& device = client.has_value() ? static_cast<GfxDevice&>(*client) : real;
+        EndFrameAfterDrift(device);
+        for (const Case& c : cases)
+        {
+            DynamicVBOChunkHandle chunk;
+            EXPECT_FALSE(device.GetDynamicVBO()->GetChunk(c.stride, c.vertices, c.indices, c.topology, chunk))
+                << c.name << mode;
+            EXPECT_EQ(nullptr, chunk.vertexPointer) << c.name << mode;
+            EXPECT_EQ(nullptr, chunk.indexPointer) << c.name << mode;
+            device.GetDynamicVBO()->ReleaseChunk(chunk, c.vertices, c.indices);
+            const uint32_t channels = 1;
+            device.GetDynamicVBO()->DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+        }
+        if (client.has_value())
+            client->Finish();
+        client.reset();
+        EXPECT_TRUE(real.draws.empty()) << mode;
+    }
+}

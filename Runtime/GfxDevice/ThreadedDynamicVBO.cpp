@@ -66,7 +66,8 @@ bool ThreadedDynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_
     // A chunk still open is abandoned: its memory goes with it.
     FreeArrays();
     const uint64_t vertexBytes = uint64_t(stride) * vertexCount;
-    bool ok = vertexBytes <= 0xFFFFFFFFu;
+    // Sizes past 32 bits could not travel (the recorded byte counts are 32-bit) and would wrap.
+    bool ok = vertexBytes <= 0xFFFFFFFFu && uint64_t(indexCount) * 2 <= 0xFFFFFFFFu;
     if (ok && vertexBytes != 0)
     {
         m_Vertices.resize_uninitialized(static_cast<size_t>(vertexBytes), true);
