@@ -64,7 +64,9 @@ void SetDynamicVBODefaultStreamsFunc(DynamicVBODefaultStreamsFunc func)
     s_DefaultStreamsFunc = func;
 }
 
-DynamicVBO::DynamicVBO() : m_QuadIndices(kMemTempAlloc), m_OffMainThread(!CurrentThread::IsMainThread()) {}
+DynamicVBO::DynamicVBO() : DynamicVBO(!CurrentThread::IsMainThread()) {}
+
+DynamicVBO::DynamicVBO(bool offMainThread) : m_QuadIndices(kMemTempAlloc), m_OffMainThread(offMainThread) {}
 
 DynamicVBO::~DynamicVBO() = default;
 
@@ -128,8 +130,11 @@ bool DynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexC
     handle.vertexPointer = nullptr;
     handle.indexPointer = nullptr;
 
-    uint32_t indexBytes = 2 * indexCount;
-    if (topology == kPrimitiveQuads && !HasNativeQuads())
+    // Sizes past 32 bits would wrap into a small chunk that the caller then overruns.
+    const uint64_t vertexBytes = uint64_t(stride) * vertexCount;
+    bool failed = vertexBytes > 0xFFFFFFFFu || uint64_t(indexCount) * 2 > 0xFFFFFFFFu;
+    uint32_t indexBytes = failed ? 0 : 2 * indexCount;
+    if (!failed && topology == kPrimitiveQuads && !HasNativeQuads())
     {
         // The quads become triangles at release; until then the caller writes its indices here.
         m_QuadIndices.resize_uninitialized(indexCount);
@@ -137,11 +142,7 @@ bool DynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexC
         indexBytes = 0;
     }
 
-    bool failed = false;
-    const uint64_t vertexBytes = uint64_t(stride) * vertexCount;
-    if (vertexBytes > 0xFFFFFFFFu)
-        failed = true;
-    else if (vertexBytes != 0)
+    if (!failed && vertexBytes != 0)
     {
         handle.vertexPointer = AllocateVertices(static_cast<uint32_t>(vertexBytes), handle);
         failed = handle.vertexPointer == nullptr;
@@ -160,7 +161,7 @@ bool DynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexC
         EndChunk(handle, 0, 0);
         handle.vertexPointer = nullptr;
         handle.indexPointer = nullptr;
-        m_QuadIndices.clear();
+        m_QuadIndices.clear_dealloc();
     }
     m_LastChunkResult = !failed;
     return !failed;
@@ -175,11 +176,15 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCoun
     record->indexCount = indexCount;
     if (record->topology == kPrimitiveQuads && !HasNativeQuads())
     {
-        const uint32_t n = record->hasIndices ? indexCount : vertexCount;
+        // Never more quad indices than the chunk handed out (a failed chunk handed out none).
+        const uint32_t n = record->hasIndices
+                               ? static_cast<uint32_t>(std::min<size_t>(indexCount, m_QuadIndices.size()))
+                               : vertexCount;
         const uint32_t quads = n / 4;
         if (n != 0)
         {
-            uint16_t* out = quads != 0 ? AllocateIndices(12 * quads, handle) : nullptr;
+            uint16_t* out =
+                quads != 0 && uint64_t(quads) * 12 <= 0xFFFFFFFFu ? AllocateIndices(12 * quads, handle) : nullptr;
             if (quads != 0 && out == nullptr)
             {
                 // No index space for the triangles: the chunk closes empty and draws nothing.
@@ -187,7 +192,7 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCoun
                 record->indexCount = 0;
                 record->hasIndices = true;
                 record->topology = kPrimitiveTriangles;
-                m_QuadIndices.clear();
+                m_QuadIndices.clear_dealloc();
                 EndChunk(handle, 0, 0);
                 return;
             }
@@ -208,7 +213,7 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCoun
             record->topology = kPrimitiveTriangles;
             record->hasIndices = true;
         }
-        m_QuadIndices.clear();
+        m_QuadIndices.clear_dealloc();
     }
     EndChunk(handle, record->vertexCount, record->indexCount);
 }
@@ -256,10 +261,15 @@ void DynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const uint32_t* 
     DrawRecord(handle, channels, availableChannels, declaration, out, rangeCount, ranges[0].stride);
 }
 
-void DynamicVBO::BeginRenderFrame(uint32_t frame)
+void DynamicVBO::AdvanceRenderFrame(uint32_t frame)
 {
     s_RenderChunkCounter.store(0, std::memory_order_relaxed);
     s_RenderFrame = (frame + 1) & kFrameMask;
+}
+
+void DynamicVBO::BeginRenderFrame(uint32_t frame)
+{
+    AdvanceRenderFrame(frame);
 }
 
 DynamicVBOChunk* DynamicVBO::GetChunkRecord(const DynamicVBOChunkHandle&, bool)

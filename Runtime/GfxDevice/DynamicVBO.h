@@ -64,6 +64,9 @@ public:
     // which the device passes on to BeginRenderFrame.
     static uint32_t BeginFrame();
     static uint32_t GetMainThreadFrame();
+    // The render side of the frame end without a buffer: the next buffer made off the main thread stamps and
+    // accepts the handles of the main frame that follows `frame`.
+    static void AdvanceRenderFrame(uint32_t frame);
 
     bool IsHandleValid(const DynamicVBOChunkHandle& handle) const;
 
@@ -81,6 +84,9 @@ public:
     bool IsOffMainThread() const { return m_OffMainThread; }
 
 protected:
+    // `offMainThread` picks the frame counter the handles are stamped with, whatever thread makes the buffer.
+    explicit DynamicVBO(bool offMainThread);
+
     virtual DynamicVBOChunk* GetChunkRecord(const DynamicVBOChunkHandle& handle, bool create);
     virtual void* AllocateVertices(uint32_t bytes, const DynamicVBOChunkHandle& handle);
     virtual uint16_t* AllocateIndices(uint32_t bytes, const DynamicVBOChunkHandle& handle);
@@ -90,11 +96,14 @@ protected:
     virtual void EndChunk(const DynamicVBOChunkHandle& handle, uint32_t vertexCount, uint32_t indexCount);
 
     void NewHandle(DynamicVBOChunkHandle& handle) const;
+    void SetLastChunkResult(bool result) { m_LastChunkResult = result; }
     uint32_t CurrentFrame() const;
     // Whether the device draws quads itself; without, ReleaseChunk turns them into triangles.
     virtual bool HasNativeQuads() const;
 
 private:
+    // Per-thread temporary memory: freed at every chunk's end, so a buffer made on one thread and destroyed on
+    // another never hands it to the wrong thread's allocator.
     dynamic_array<uint16_t> m_QuadIndices;
     bool m_LastChunkResult = false;
     bool m_OffMainThread = false;

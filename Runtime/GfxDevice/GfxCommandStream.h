@@ -56,6 +56,13 @@ inline uint32_t GetStreamChunkSize(const ThreadedStreamBuffer& stream)
     return std::max(4u, std::min(kStreamChunkSize, GetHalfCapacity(stream) / 4 * 4));
 }
 
+// The chunk of an always-streamed block: a list is written growable and read read-only, so both sides
+// of one use the fixed size.
+inline uint32_t StreamedChunkSize(const ThreadedStreamBuffer& stream)
+{
+    return stream.GetMode() == ThreadedStreamBuffer::kModeThreaded ? GetStreamChunkSize(stream) : kStreamChunkSize;
+}
+
 class Writer
 {
 public:
@@ -112,6 +119,12 @@ public:
         m_Stream.SubmitWrite();
     }
 
+    // A block that always travels in chunks, whatever its size, so that any size passes through the ring.
+    void Streamed(const void* data, uint32_t size)
+    {
+        (void)m_Stream.WriteStreamingData(data, size, 4, StreamedChunkSize(m_Stream));
+    }
+
     void Submit() { m_Stream.SubmitWrite(); }
 
 private:
@@ -151,6 +164,12 @@ public:
     template <typename T> const T* Record() { return static_cast<const T*>(Reserve(Alignment<T>(), Size<T>())); }
 
     const void* Bytes(uint32_t size) { return Reserve(4, RoundUp(size, 4)); }
+
+    // The mirror of Writer::Streamed; a null destination consumes the block.
+    bool Streamed(void* destination, uint32_t size)
+    {
+        return m_Stream.ReadStreamingData(destination, size, 4, StreamedChunkSize(m_Stream));
+    }
 
     // The mirror of Writer::DataBlock; streamed blocks land in `temporary`.
     const void* DataBlock(size_t size, bool byPointer, dynamic_array<uint8_t>& temporary, bool displayList = false)

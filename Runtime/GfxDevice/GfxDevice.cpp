@@ -424,8 +424,11 @@ void GfxDevice::PresentToScreen(const int*)
 
 void GfxDevice::EndDynamicVBOFrame(unsigned frameStamp)
 {
+    // A buffer made later (the worker's, at its first chunk) must still know this frame's handles.
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->BeginRenderFrame(frameStamp);
+    else
+        DynamicVBO::AdvanceRenderFrame(frameStamp);
 }
 
 bool GfxDevice::RestoreDevice()
@@ -567,6 +570,12 @@ void GfxDevice::ReleaseDynamicVBO()
 {
     VantoDelete(m_DynamicVBO, kMemGfxDevice);
     m_DynamicVBO = nullptr;
+}
+
+void GfxDevice::ReleaseMainThreadDynamicVBO()
+{
+    if (m_DynamicVBO != nullptr && !m_DynamicVBO->IsOffMainThread())
+        ReleaseDynamicVBO();
 }
 
 void GfxDevice::SetRenderTargets(const RenderTargetSetup& setup)

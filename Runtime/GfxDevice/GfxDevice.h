@@ -104,6 +104,9 @@ public:
     DynamicVBO* GetDynamicVBO();
     // Deletes the dynamic vertex buffer; the next GetDynamicVBO makes a new one.
     void ReleaseDynamicVBO();
+    // Deletes the dynamic vertex buffer if it stamps its chunks by the main thread's frame counter: a worker
+    // that drives the device makes its own.
+    void ReleaseMainThreadDynamicVBO();
 
     // Stores the setup's mip level, cube face and depth slice, then makes it current.
     void SetRenderTargets(const RenderTargetSetup& setup);

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 
 namespace
 {
@@ -97,7 +98,12 @@ void GfxDeviceClient::AttachRealDevice(GfxThreadableDevice* device, bool owned)
         return;
     m_Worker->SetRealDevice(device, owned);
     if (m_Threaded)
+    {
+        // A dynamic buffer made here would stamp and check chunks by this thread's frame counter from the
+        // worker; the worker makes its own at its first chunk.
+        device->ReleaseDynamicVBO();
         m_Worker->StartThread();
+    }
 }
 
 bool GfxDeviceClient::Records(GfxRecordTest test) const
@@ -163,6 +169,8 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropert
     list->shadersSet = context.shadersSet;
     std::copy(std::begin(context.activeStages), std::end(context.activeStages), std::begin(list->activeStages));
     list->stencilRefBits = context.stencilRefBits;
+    list->calledLists.swap(context.calledLists);
+    context.calledLists.clear();
 
     context.stream->ResetPositions();
     context.patches = ParameterPatchInfo();
@@ -1184,7 +1192,12 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     if (!m_Threaded || --m_OwnershipNesting > 0)
         return;
     if (m_RealDevice != nullptr)
+    {
+        // A buffer made in the window (unrecorded chunks, a reload) would check the recorded chunks against this
+        // thread's frame counter from the worker, which refuses them once this thread is a frame ahead.
+        m_RealDevice->ReleaseMainThreadDynamicVBO();
         m_RealDevice->ReleaseThreadOwnership();
+    }
     m_Serializing = true;
     BeginMain(kGfxCmd_AcquireThreadOwnership);
     m_Stream.SubmitWrite();
@@ -1203,6 +1216,9 @@ bool GfxDeviceClient::RestoreDevice()
     AcquireThreadOwnership();
     const bool restored = m_RealDevice != nullptr && m_RealDevice->RestoreDevice();
     ReleaseThreadOwnership();
+    // A reload the restore made is owed to this (the main) thread: its render targets go now, before the
+    // frame goes on drawing into them.
+    RunRequestedGfxDeviceRenderTargetsReload();
     if (wasInsideFrame && restored)
     {
         BeginFrame();
@@ -1484,25 +1500,19 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc j
             m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, combineFunction, jobData, count, topology, chunk);
         return;
     }
-    // A chunk filled on the worker needs a dynamic vertex buffer that hands out its handles here; without one
-    // the items get no memory, and a caller that tests its pointers writes and draws nothing.
-    if (jobData != nullptr && count > 0)
-    {
-        auto* data = static_cast<DynamicVBOGeometryJobData*>(jobData);
-        for (int i = 0; i < count; ++i)
-        {
-            data->items[i].vertexPointer = nullptr;
-            data->items[i].indexPointer = nullptr;
-        }
-    }
-    if (chunk != nullptr)
-        *chunk = DynamicVBOChunkHandle();
-    static bool s_Reported = false;
-    if (!s_Reported)
-    {
-        s_Reported = true;
-        ErrorString("Dynamic-VBO geometry jobs are not available on a threaded device");
-    }
+    if (jobFunction == nullptr || jobData == nullptr || count <= 0 || chunk == nullptr)
+        return;
+    // The worker takes the chunk of the real buffer under this handle and fills it; the caller's later draws
+    // name it. The job data belongs to the worker from here until the job's end.
+    static_cast<ThreadedDynamicVBO*>(GetDynamicVBO())->NewChunkHandle(*chunk);
+    GfxStream::Writer writer = Begin(kGfxCmd_ScheduleDynamicVBOGeometryJobs);
+    writer.Item(jobFunction);
+    writer.Item(combineFunction);
+    writer.Item(count);
+    writer.Item(jobData);
+    writer.Item(topology);
+    writer.Item(*chunk);
+    writer.Submit();
 }
 
 void GfxDeviceClient::EndGeometryJob(unsigned jobHandle)
@@ -1627,6 +1637,11 @@ void GfxDeviceClient::SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequ
 void GfxDeviceClient::EndDynamicVBOFrame(unsigned frameStamp)
 {
     RecordOrCall<kGfxCmd_EndDynamicVBOFrame>(frameStamp);
+}
+
+DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
+{
+    return VANTO_NEW(ThreadedDynamicVBO, kMemGfxDevice)(*this);
 }
 
 // ---- Buffers ----

@@ -25,6 +25,8 @@ struct RecordingContext
     bool shadersSet = false;
     bool activeStages[kShaderStageCount] = {};
     int32_t stencilRefBits = 0;
+    // Lists called while recording: the recording holds a reference to each, which the list it becomes keeps.
+    std::vector<ThreadedDisplayList*> calledLists;
 };
 
 // Answers every operation the client does not handle itself from the real device (or with a
@@ -90,6 +92,8 @@ public:
     const RecordingContext& GetCurrentRecordingContext() const { return *m_CurrentContext; }
     // After a list was played: the mirrors take the state its commands left on the device.
     void AfterDisplayListCall(const ThreadedDisplayList& list);
+    // A list called while recording, with the reference taken for it; the recorded list releases it.
+    void HoldCalledList(ThreadedDisplayList* list) { m_CurrentContext->calledLists.push_back(list); }
 
     // State and mirrors.
     void InvalidateState() override;
@@ -326,6 +330,8 @@ public:
     void ReleaseSharedObject(ThreadSharedObject* object) override;
     void SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequest* request, int fence, int setting) override;
     void EndDynamicVBOFrame(unsigned frameStamp) override;
+    // The client's own buffer: chunks are recorded while the client serializes.
+    DynamicVBO* CreateDynamicVBO() override;
 
 private:
     bool Records(GfxRecordTest test) const;

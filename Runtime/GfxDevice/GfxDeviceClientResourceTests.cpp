@@ -667,12 +667,13 @@ TEST(GfxDeviceClientDisplayLists, AListCalledInsideAnotherPlaysAtEveryPlayOfTheO
         ASSERT_TRUE(rig.client.EndRecording(&outer, nullptr));
         outer->Call(nullptr);
         rig.client.Finish();
+        EXPECT_EQ(2, inner->GetRefCount()) << "the caller's and the outer list's, " << threaded;
         EXPECT_EQ(3u, rig.real.CallTexts({kGfxSlotSetViewport}).size()) << threaded;
         EXPECT_EQ(2u, rig.real.CallTexts({kGfxSlotSetScissorRect}).size()) << threaded;
         EXPECT_EQ(RectInt({0, 0, 2, 2}), rig.client.GetScissorRect());
         outer->Release();
         rig.client.Finish();
-        EXPECT_GE(inner->GetRefCount(), 1) << threaded;
+        EXPECT_EQ(1, inner->GetRefCount()) << "the outer list let its reference go, " << threaded;
         inner->Release();
     }
 }

@@ -32,6 +32,7 @@ constinit CallbackArray<> s_GfxDeviceDestroyed;
 constinit CallbackArray<> s_GfxDeviceRenderTargetsReload;
 constinit CallbackArray<> s_GfxDeviceReleaseResources;
 std::atomic<bool> s_GfxDeviceReleaseRequested{false};
+std::atomic<bool> s_GfxDeviceReloadRequested{false};
 
 GfxDevice* CreateNullDeviceForGLES(GfxDeviceRenderer)
 {
@@ -286,8 +287,22 @@ void RequestGfxDeviceResourceRelease()
     s_GfxDeviceReleaseRequested.store(true, std::memory_order_release);
 }
 
+void RequestGfxDeviceRenderTargetsReload()
+{
+    s_GfxDeviceReloadRequested.store(true, std::memory_order_release);
+}
+
+bool RunRequestedGfxDeviceRenderTargetsReload()
+{
+    if (!s_GfxDeviceReloadRequested.exchange(false, std::memory_order_acq_rel))
+        return false;
+    s_GfxDeviceRenderTargetsReload.Invoke();
+    return true;
+}
+
 void RunGfxDeviceFrameEndCallbacks()
 {
+    RunRequestedGfxDeviceRenderTargetsReload();
     if (s_GfxDeviceReleaseRequested.exchange(false, std::memory_order_acq_rel))
         s_GfxDeviceReleaseResources.Invoke();
 }

@@ -79,12 +79,18 @@ CallbackArray<>& GetGfxDeviceDestroyedCallbacks();
 // Called after the device re-created its API objects (context loss): holders of render targets let
 // their surfaces go, to be made again on next use, and the back buffer becomes the target. Main thread.
 CallbackArray<>& GetGfxDeviceRenderTargetsReloadCallbacks();
+// A reload on a device that is not the current one (behind a client, often on its worker): the reload list
+// is owed to the main thread, which runs it at its next chance (RunRequestedGfxDeviceRenderTargetsReload).
+void RequestGfxDeviceRenderTargetsReload();
+// Main thread: runs the reload list once when a reload was requested since; whether it ran.
+bool RunRequestedGfxDeviceRenderTargetsReload();
 // Holders of GPU resources they can rebuild (canvas batches, font textures) let them go. The list
 // runs on the main thread at the end of a frame for which a release was requested; a request may
 // come from any thread (a context loss is handled on the device's worker when it is threaded).
 CallbackArray<>& GetGfxDeviceReleaseResourcesCallbacks();
 void RequestGfxDeviceResourceRelease();
-// Main thread, end of frame: runs the release list once when a release was requested since.
+// Main thread, end of frame: runs a requested reload list, then the release list once when a release was
+// requested since.
 void RunGfxDeviceFrameEndCallbacks();
 // Deletes the real device behind a client (the worker does, on its side of shutdown).
 void DestroyRealGfxDevice();

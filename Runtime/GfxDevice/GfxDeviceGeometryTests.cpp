@@ -926,3 +926,432 @@ TEST_F(GfxDeviceGeometry, TheClientEndsOnlyItsOwnLiveHandlesAndTheRealDeviceUnma
         }
     }
 }
+
+// ---- The client's dynamic vertex buffer ----
+
+namespace
+{
+struct ClientChunkCase
+{
+    const char* name;
+    uint32_t stride;
+    uint32_t vertices;
+    uint32_t indices;
+    int topology;
+    uint32_t releasedVertices;
+    uint32_t releasedIndices;
+};
+
+// Indexed and plain triangles, quads turned into triangles with and without indices, a release short of the
+// request, and a chunk four times the ring of the threaded client below.
+constexpr ClientChunkCase kClientChunkCases[] = {
+    {"indexed triangles", 12, 6, 9, kPrimitiveTriangles, 6, 9},
+    {"plain triangles", 16, 9, 0, kPrimitiveTriangles, 9, 0},
+    {"plain quads", 8, 8, 0, kPrimitiveQuads, 8, 0},
+    {"indexed quads", 8, 4, 8, kPrimitiveQuads, 4, 8},
+    {"fewer vertices released", 12, 10, 0, kPrimitiveTriangles, 6, 0},
+    {"larger than the ring", 32, 2048, 3000, kPrimitiveTriangles, 2046, 2997},
+};
+constexpr uint32_t kClientChunkRing = 1u << 14;
+
+// Every case filled, released and drawn through the device's dynamic vertex buffer, in one frame.
+void DriveClientChunks(GfxDevice& device)
+{
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    ASSERT_NE(nullptr, vbo);
+    for (const ClientChunkCase& c : kClientChunkCases)
+    {
+        DynamicVBOChunkHandle chunk;
+        ASSERT_TRUE(vbo->GetChunk(c.stride, c.vertices, c.indices, c.topology, chunk)) << c.name;
+        auto* bytes = static_cast<uint8_t*>(chunk.vertexPointer);
+        for (uint32_t i = 0; i < c.stride * c.vertices; ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7 + c.stride);
+        for (uint32_t i = 0; i < c.indices; ++i)
+            chunk.indexPointer[i] = static_cast<uint16_t>((i * 5) % c.releasedVertices);
+        vbo->ReleaseChunk(chunk, c.releasedVertices, c.releasedIndices);
+        const uint32_t channels = 1;
+        vbo->DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+    }
+}
+
+// Main and render frame counters moved apart (as other buffers and frames leave them), then a frame end through
+// `device`: its buffer, made later on the worker, must accept the frame's handles.
+void EndFrameAfterDrift(GfxDevice& device)
+{
+    DynamicVBO::BeginFrame();
+    DynamicVBO::BeginFrame();
+    device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, ChunksThroughTheClientReachTheRealBufferAsDirectOnes)
+{
+    std::vector<GeometryMemoryDevice::Draw> direct;
+    std::vector<size_t> directWrites;
+    {
+        GeometryMemoryDevice device;
+        EndFrameAfterDrift(device);
+        DriveClientChunks(device);
+        direct = device.draws;
+        directWrites = device.endWrites;
+    }
+    ASSERT_EQ(std::size(kClientChunkCases), direct.size());
+    for (bool threaded : {false, true})
+    {
+        GeometryMemoryDevice real;
+        // Made on this thread before the client takes the device.
+        ASSERT_FALSE(real.GetDynamicVBO()->IsOffMainThread());
+        {
+            GfxDeviceClient client(threaded, 0, kClientChunkRing);
+            client.AttachRealDevice(&real, false);
+            EndFrameAfterDrift(client);
+            DriveClientChunks(client);
+            client.Finish();
+            // The worker's chunks went through a buffer of its own, stamped by the render frame counter.
+            EXPECT_EQ(threaded, real.GetDynamicVBO()->IsOffMainThread());
+        }
+        ASSERT_EQ(direct.size(), real.draws.size()) << threaded;
+        for (size_t i = 0; i < direct.size(); ++i)
+        {
+            EXPECT_EQ(direct[i].topology, real.draws[i].topology) << kClientChunkCases[i].name << threaded;
+            EXPECT_EQ(direct[i].stride, real.draws[i].stride) << kClientChunkCases[i].name << threaded;
+            EXPECT_EQ(direct[i].vertices, real.draws[i].vertices) << kClientChunkCases[i].name << threaded;
+        }
+        // Only the released vertices travelled and were written: 6 × 12 bytes of the short release.
+        EXPECT_EQ(directWrites, real.endWrites) << threaded;
+    }
+    EXPECT_NE(directWrites.end(), std::find(directWrites.begin(), directWrites.end(), size_t(6 * 12)));
+}
+
+TEST_F(GfxDeviceGeometry, EmptyReleasesAndDrawsOfNothingRecordNothing)
+{
+    GeometryMemoryDevice real;
+    {
+        GfxDeviceClient client(true, 0, kClientChunkRing);
+        client.AttachRealDevice(&real, false);
+        EndFrameAfterDrift(client);
+        DynamicVBO* vbo = client.GetDynamicVBO();
+        ThreadedStreamBuffer& stream = *client.GetCommandStream();
+        const uint32_t channels = 1;
+        struct Step
+        {
+            const char* name;
+            uint32_t indices;        // asked for
+            uint32_t released[2];    // vertices, indices
+            bool drawWithEmptyRange; // else no ranges
+            bool drawRecorded;       // no ranges after a release of some vertices: recorded, drawing nothing there
+        };
+        const Step steps[] = {
+            {"no vertices released", 0, {0, 0}, false, false},
+            {"no indices released after asking for some", 6, {4, 0}, false, true},
+            {"a range of no vertices", 6, {4, 0}, true, false},
+        };
+        for (const Step& step : steps)
+        {
+            DynamicVBOChunkHandle chunk;
+            ASSERT_TRUE(vbo->GetChunk(16, 4, step.indices, kPrimitiveTriangles, chunk)) << step.name;
+            std::memset(chunk.vertexPointer, 1, 64);
+            const uint32_t before = stream.GetWriteOffset();
+            vbo->ReleaseChunk(chunk, step.released[0], step.released[1]);
+            EXPECT_EQ(before, stream.GetWriteOffset()) << step.name;
+            const DynamicVBOChunkRange empty{16, 0, 0, 0, 0};
+            vbo->DrawChunk(chunk, &channels, 1, nullptr, step.drawWithEmptyRange ? &empty : nullptr,
+                           step.drawWithEmptyRange ? 1 : 0);
+            EXPECT_EQ(step.drawRecorded, before != stream.GetWriteOffset()) << step.name;
+        }
+        client.Finish();
+    }
+    EXPECT_EQ(0, real.beginWrites);
+    EXPECT_TRUE(real.draws.empty());
+}
+
+TEST_F(GfxDeviceGeometry, ANonSerializingClientHandsOutTheRealBuffersMemory)
+{
+    GeometryMemoryDevice real;
+    GfxDeviceClient client(false, 0, kClientChunkRing);
+    client.AttachRealDevice(&real, false);
+    DynamicVBO* vbo = client.GetDynamicVBO();
+    ASSERT_NE(real.GetDynamicVBO(), vbo);
+    DynamicVBOChunkHandle chunk;
+    ASSERT_TRUE(vbo->GetChunk(16, 3, 0, kPrimitiveTriangles, chunk));
+    const auto& buffers = static_cast<GenericDynamicVBO*>(real.GetDynamicVBO())->GetVertexBuffers();
+    ASSERT_EQ(1u, buffers.size());
+    auto* memory = static_cast<GeometryMemoryDevice::MemoryBuffer*>(buffers[0]);
+    EXPECT_EQ(memory->bytes.data(), chunk.vertexPointer);
+    std::memset(chunk.vertexPointer, 9, 48);
+    vbo->ReleaseChunk(chunk, 3, 0);
+    const uint32_t channels = 1;
+    vbo->DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+    // No worker in between: the draw is there at once.
+    ASSERT_EQ(1u, real.draws.size());
+    EXPECT_EQ(std::vector<uint8_t>(16, 9), real.draws[0].vertices[2]);
+}
+
+namespace
+{
+// One item of a quad's four vertices and six indices; the vertex bytes count up from `first`.
+struct QuadChunkJob
+{
+    DynamicVBOGeometryJobData data;
+    DynamicVBOGeometryJobItem item;
+    uint8_t first = 0;
+};
+
+void FillQuadChunkItem(void* data, unsigned)
+{
+    auto* job = static_cast<QuadChunkJob*>(data);
+    auto* bytes = static_cast<uint8_t*>(job->item.vertexPointer);
+    for (uint32_t i = 0; bytes != nullptr && i < job->item.vertexCount * job->item.vertexStride; ++i)
+        bytes[i] = static_cast<uint8_t>(job->first + i);
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    if (job->item.indexPointer != nullptr)
+        std::memcpy(job->item.indexPointer, quad, sizeof quad);
+}
+
+// Two jobs of a frame, each filling a chunk, ended and drawn by their ranges.
+void DriveChunkJobs(GfxDevice& device)
+{
+    for (uint8_t first : {uint8_t(3), uint8_t(101)})
+    {
+        QuadChunkJob job;
+        job.first = first;
+        job.data.items = &job.item;
+        job.data.jobHandle = device.AllocateGeometryJobHandle();
+        job.item = {nullptr, nullptr, 4, 6, 16, 0};
+        DynamicVBOChunkHandle chunk;
+        device.ScheduleDynamicVBOGeometryJobs(FillQuadChunkItem, nullptr, &job, 1, kPrimitiveTriangles, &chunk);
+        device.EndGeometryJob(job.data.jobHandle);
+        const uint32_t channels = 1;
+        const DynamicVBOChunkRange range{16, 0, 4, 0, 6};
+        device.GetDynamicVBO()->DrawChunk(chunk, &channels, 1, nullptr, &range, 1);
+    }
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, DynamicVBOJobsBehindTheThreadedClientDrawTheDirectBytes)
+{
+    ScopedJobQueue queue(2);
+    std::vector<GeometryMemoryDevice::Draw> direct;
+    {
+        GeometryMemoryDevice device;
+        EndFrameAfterDrift(device);
+        DriveChunkJobs(device);
+        direct = device.draws;
+    }
+    ASSERT_EQ(2u, direct.size());
+    ASSERT_EQ(6u, direct[1].vertices.size());
+    EXPECT_EQ(101 + 2 * 16, direct[1].vertices[2][0]);
+    for (bool threaded : {false, true})
+    {
+        GeometryMemoryDevice real;
+        {
+            GfxDeviceClient client(threaded, 0, kClientChunkRing);
+            client.AttachRealDevice(&real, false);
+            EndFrameAfterDrift(client);
+            DriveChunkJobs(client);
+            client.Finish();
+        }
+        ASSERT_EQ(direct.size(), real.draws.size()) << threaded;
+        for (size_t i = 0; i < direct.size(); ++i)
+            EXPECT_EQ(direct[i].vertices, real.draws[i].vertices) << threaded << i;
+    }
+}
+
+namespace
+{
+// Holds the worker inside a plugin callback until the test opens the gate, so the main thread can run ahead.
+std::atomic<bool> s_ChunkWorkerGate{true};
+
+void WaitAtChunkWorkerGate(int)
+{
+    while (!s_ChunkWorkerGate.load())
+        s_ChunkWorkerGate.wait(false);
+}
+
+void OpenChunkWorkerGate()
+{
+    s_ChunkWorkerGate.store(true);
+    s_ChunkWorkerGate.notify_all();
+}
+
+// One plain chunk of three 16-byte vertices, every byte `fill`, released and drawn whole.
+void DrawFilledChunk(DynamicVBO& vbo, uint8_t fill)
+{
+    DynamicVBOChunkHandle chunk;
+    ASSERT_TRUE(vbo.GetChunk(16, 3, 0, kPrimitiveTriangles, chunk));
+    std::memset(chunk.vertexPointer, fill, 48);
+    vbo.ReleaseChunk(chunk, 3, 0);
+    const uint32_t channels = 1;
+    vbo.DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, ABufferMadeInAnOwnershipWindowIsNotKeptForTheWorker)
+{
+    GeometryMemoryDevice real;
+    {
+        GfxDeviceClient client(true, 0, kClientChunkRing);
+        client.AttachRealDevice(&real, false);
+        EndFrameAfterDrift(client);
+        // Unrecorded chunks in the window go to the real device's buffer, which this thread makes.
+        client.AcquireThreadOwnership();
+        DrawFilledChunk(*client.GetDynamicVBO(), 5);
+        client.ReleaseThreadOwnership();
+
+        s_ChunkWorkerGate.store(false);
+        client.InvokePluginCallback(&WaitAtChunkWorkerGate, 0);
+        EndFrameAfterDrift(client);
+        DrawFilledChunk(*client.GetDynamicVBO(), 7);
+        // The main thread starts its next frame before the worker has read this one.
+        DynamicVBO::BeginFrame();
+        OpenChunkWorkerGate();
+        client.Finish();
+        EXPECT_TRUE(real.GetDynamicVBO()->IsOffMainThread());
+    }
+    ASSERT_EQ(2u, real.draws.size());
+    EXPECT_EQ(std::vector<uint8_t>(16, 5), real.draws[0].vertices[0]);
+    EXPECT_EQ(std::vector<uint8_t>(16, 7), real.draws[1].vertices[2]);
+}
+
+TEST_F(GfxDeviceGeometry, AReleaseBeyondItsChunkTransmitsOnlyWhatTheChunkHeld)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t stride, vertices, indices; // asked for
+        uint32_t releasedVertices, releasedIndices;
+        std::vector<size_t> writes; // what reached the real buffers
+        size_t drawnVertices;
+    };
+    const Case cases[] = {
+        {"more vertices than asked", 16, 4, 0, 400, 0, {64}, 4},
+        {"more indices than asked", 16, 4, 6, 4, 600, {64, 12}, 6},
+        {"no stride", 0, 5, 0, 5, 0, {}, 0},
+        {"no vertices, some indices", 16, 0, 6, 3, 6, {}, 0},
+        {"nothing asked, something released", 16, 0, 0, 3, 3, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        GeometryMemoryDevice real;
+        {
+            GfxDeviceClient client(true, 0, kClientChunkRing);
+            client.AttachRealDevice(&real, false);
+            EndFrameAfterDrift(client);
+            DynamicVBO* vbo = client.GetDynamicVBO();
+            DynamicVBOChunkHandle chunk;
+            ASSERT_TRUE(vbo->GetChunk(c.stride, c.vertices, c.indices, kPrimitiveTriangles, chunk)) << c.name;
+            if (chunk.vertexPointer != nullptr)
+                std::memset(chunk.vertexPointer, 3, size_t(c.stride) * c.vertices);
+            if (chunk.indexPointer != nullptr)
+                for (uint32_t i = 0; i < c.indices; ++i)
+                    chunk.indexPointer[i] = static_cast<uint16_t>(i % 4);
+            vbo->ReleaseChunk(chunk, c.releasedVertices, c.releasedIndices);
+            const uint32_t channels = 1;
+            vbo->DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+            client.Finish();
+        }
+        EXPECT_EQ(c.writes, real.endWrites) << c.name;
+        size_t drawn = 0;
+        for (const GeometryMemoryDevice::Draw& draw : real.draws)
+            drawn += draw.vertices.size();
+        EXPECT_EQ(c.drawnVertices, drawn) << c.name;
+    }
+}
+
+namespace
+{
+// Two jobs in flight at once, of quads and of triangles: both scheduled before either is ended, then drawn.
+void DriveOverlappingChunkJobs(GfxDevice& device)
+{
+    QuadChunkJob jobs[2];
+    DynamicVBOChunkHandle chunks[2];
+    const int topologies[2] = {kPrimitiveQuads, kPrimitiveTriangles};
+    for (int i = 0; i < 2; ++i)
+    {
+        jobs[i].first = static_cast<uint8_t>(11 + 90 * i);
+        jobs[i].data.items = &jobs[i].item;
+        jobs[i].data.jobHandle = device.AllocateGeometryJobHandle();
+        jobs[i].item = {nullptr, nullptr, 4, 6, 16, 0};
+        device.ScheduleDynamicVBOGeometryJobs(FillQuadChunkItem, nullptr, &jobs[i], 1, topologies[i], &chunks[i]);
+    }
+    for (QuadChunkJob& job : jobs)
+        device.EndGeometryJob(job.data.jobHandle);
+    // With its range: a chunk the caller did not release itself draws nothing without one behind the client.
+    const uint32_t channels = 1;
+    const DynamicVBOChunkRange range{16, 0, 4, 0, 6};
+    for (const DynamicVBOChunkHandle& chunk : chunks)
+        device.GetDynamicVBO()->DrawChunk(chunk, &channels, 1, nullptr, &range, 1);
+}
+} // namespace
+
+TEST_F(GfxDeviceGeometry, OverlappingDynamicVBOJobsBehindTheThreadedClientDrawTheDirectBytes)
+{
+    ScopedJobQueue queue(2);
+    std::vector<GeometryMemoryDevice::Draw> direct;
+    {
+        GeometryMemoryDevice device;
+        EndFrameAfterDrift(device);
+        DriveOverlappingChunkJobs(device);
+        direct = device.draws;
+    }
+    ASSERT_EQ(2u, direct.size());
+    for (bool threaded : {false, true})
+    {
+        GeometryMemoryDevice real;
+        {
+            GfxDeviceClient client(threaded, 0, kClientChunkRing);
+            client.AttachRealDevice(&real, false);
+            EndFrameAfterDrift(client);
+            DriveOverlappingChunkJobs(client);
+            client.Finish();
+        }
+        ASSERT_EQ(direct.size(), real.draws.size()) << threaded;
+        for (size_t i = 0; i < direct.size(); ++i)
+        {
+            EXPECT_EQ(direct[i].topology, real.draws[i].topology) << threaded << i;
+            EXPECT_EQ(direct[i].vertices, real.draws[i].vertices) << threaded << i;
+        }
+    }
+}
+
+TEST_F(GfxDeviceGeometry, ChunksPast32BitSizesAreRefusedDirectAndThroughTheClient)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t stride, vertices, indices;
+        int topology;
+    };
+    const Case cases[] = {
+        {"index bytes past 32 bits", 16, 3, 0x80000000u, kPrimitiveTriangles},
+        {"quad index bytes past 32 bits", 16, 4, 0x80000001u, kPrimitiveQuads},
+        {"vertex bytes past 32 bits", 0x10000, 0x10000, 0, kPrimitiveTriangles},
+    };
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        GeometryMemoryDevice real;
+        std::optional<GfxDeviceClient> client;
+        if (mode != 0)
+        {
+            client.emplace(mode == 2, 0, kClientChunkRing);
+            client->AttachRealDevice(&real, false);
+        }
+        GfxDevice& device = client.has_value() ? static_cast<GfxDevice&>(*client) : real;
+        EndFrameAfterDrift(device);
+        for (const Case& c : cases)
+        {
+            DynamicVBOChunkHandle chunk;
+            EXPECT_FALSE(device.GetDynamicVBO()->GetChunk(c.stride, c.vertices, c.indices, c.topology, chunk))
+                << c.name << mode;
+            EXPECT_EQ(nullptr, chunk.vertexPointer) << c.name << mode;
+            EXPECT_EQ(nullptr, chunk.indexPointer) << c.name << mode;
+            device.GetDynamicVBO()->ReleaseChunk(chunk, c.vertices, c.indices);
+            const uint32_t channels = 1;
+            device.GetDynamicVBO()->DrawChunk(chunk, &channels, 1, nullptr, nullptr, 0);
+        }
+        if (client.has_value())
+            client->Finish();
+        client.reset();
+        EXPECT_TRUE(real.draws.empty()) << mode;
+    }
+}

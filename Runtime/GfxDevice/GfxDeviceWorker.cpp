@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
 
 namespace
@@ -679,6 +680,24 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         device.ScheduleGeometryJobs(function, real.data(), static_cast<int>(real.size()));
         break;
     }
+    case kGfxCmd_ScheduleDynamicVBOGeometryJobs:
+    {
+        const auto function = reader.Item<DynamicVBOGeometryJobFunc>();
+        const auto combine = reader.Item<DynamicVBOCombineFunc>();
+        const int count = reader.Item<int>();
+        void* data = reader.Item<void*>();
+        const int topology = reader.Item<int>();
+        DynamicVBOChunkHandle chunk = reader.Item<DynamicVBOChunkHandle>();
+        reader.Stream().ReleaseRead();
+        device.ScheduleDynamicVBOGeometryJobs(function, combine, data, count, topology, &chunk);
+        break;
+    }
+    case kGfxCmd_DynamicVBOReleaseChunk:
+        ReplayDynamicVBOReleaseChunk(reader, device);
+        break;
+    case kGfxCmd_DynamicVBODrawChunk:
+        ReplayDynamicVBODrawChunk(reader, device);
+        break;
     case kGfxCmd_EndGeometryJob:
         device.FinishGeometryJobEntry(reader.Item<uint32_t>());
         break;

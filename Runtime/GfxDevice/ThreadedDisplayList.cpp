@@ -22,14 +22,23 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const void* da
     m_Bytes.assign(bytes, bytes + size);
 }
 
+ThreadedDisplayList::~ThreadedDisplayList()
+{
+    for (ThreadedDisplayList* called : calledLists)
+        called->Release();
+}
+
 void ThreadedDisplayList::Call(const ShaderPropertySheet* properties)
 {
     // Property values are refreshed only through patch records, which recordings of shader state make.
     (void)properties;
     if (m_Client.IsSerializing())
     {
-        // The worker's end of the list releases this reference.
+        // In the main stream the worker's end of the list releases this reference; inside a recording, the list
+        // recorded keeps it (every play of that list takes one of its own).
         AddRef();
+        if (m_Client.GetRecordingDepth() != 0)
+            m_Client.HoldCalledList(this);
         GfxStream::Writer writer(*m_Client.GetCommandStream());
         writer.Command(kGfxCmd_CallDisplayList);
         writer.Item(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
@@ -26,6 +27,8 @@ class ThreadedDisplayList final : public GfxDisplayList
 {
 public:
     ThreadedDisplayList(GfxDeviceClient& client, const void* data, uint32_t size, const ParameterPatchInfo& patches);
+    // Releases the lists its recording called.
+    ~ThreadedDisplayList() override;
 
     // Threaded: records a call of the list into the client's stream, holding a reference until the
     // worker has played it. Otherwise the client's worker plays it on this thread before returning.
@@ -38,6 +41,8 @@ public:
     bool shadersSet = false;
     bool activeStages[kShaderStageCount] = {};
     int32_t stencilRefBits = 0;
+    // Lists this one calls: each play takes its own reference besides, so these live as long as this list.
+    std::vector<ThreadedDisplayList*> calledLists;
 
 private:
     GfxDeviceClient& m_Client;

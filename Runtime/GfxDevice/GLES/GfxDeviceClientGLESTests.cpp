@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -179,6 +184,68 @@ std::vector<uint8_t> DriveClientGLESDraws(GfxDevice& gfx, int width, int height)
     return pixels;
 }
 
+// A geometry job's item: one triangle of the upper right quarter, white.
+struct ClientGLESTriangleJob
+{
+    DynamicVBOGeometryJobData data;
+    DynamicVBOGeometryJobItem item;
+};
+
+void FillClientGLESTriangle(void* data, unsigned)
+{
+    auto* job = static_cast<ClientGLESTriangleJob*>(data);
+    const ClientGLESVertex triangle[3] = {
+        {0.25f, 0.25f, 0, 255, 255, 255, 255}, {0.25f, 1, 0, 255, 255, 255, 255}, {1, 0.25f, 0, 255, 255, 255, 255}};
+    if (job->item.vertexPointer != nullptr)
+        std::memcpy(job->item.vertexPointer, triangle, sizeof triangle);
+}
+
+// The draws of DriveClientGLESDraws from dynamic-buffer chunks: the red quad written by the caller (indexed, its
+// corner green), the white triangle by a geometry job; the back buffer read back.
+std::vector<uint8_t> DriveClientGLESChunks(GfxDevice& gfx, int width, int height)
+{
+    gfx.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+    gfx.BeginFrame();
+    gfx.SetRenderTargets(ClientGLESSetup(gfx.GetBackBufferColorSurface(), gfx.GetBackBufferDepthSurface()));
+    gfx.SetViewport(RectInt{0, 0, width, height});
+    const ColorRGBAf blue(0.0f, 0.0f, 1.0f, 1.0f);
+    gfx.Clear(7, &blue, 1.0f, 0);
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, 0, 3};
+    layout[kVertexChannelColor] = {0, 12, 2, 4};
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(layout);
+    const uint32_t channels = 0;
+
+    DynamicVBO* vbo = gfx.GetDynamicVBO();
+    DynamicVBOChunkHandle quad;
+    EXPECT_TRUE(vbo->GetChunk(sizeof(ClientGLESVertex), 4, 6, kPrimitiveTriangles, quad));
+    auto* vertices = static_cast<ClientGLESVertex*>(quad.vertexPointer);
+    vertices[0] = {-1, -1, 0, 255, 0, 0, 255};
+    vertices[1] = {-1, 1, 0, 255, 0, 0, 255};
+    vertices[2] = {0, 1, 0, 255, 0, 0, 255};
+    vertices[3] = {0, -1, 0, 0, 255, 0, 255};
+    const uint16_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    std::memcpy(quad.indexPointer, quadIndices, sizeof quadIndices);
+    vbo->ReleaseChunk(quad, 4, 6);
+    vbo->DrawChunk(quad, &channels, 0, declaration, nullptr, 0);
+
+    ClientGLESTriangleJob job;
+    job.data.items = &job.item;
+    job.data.jobHandle = gfx.AllocateGeometryJobHandle();
+    job.item = {nullptr, nullptr, 3, 0, sizeof(ClientGLESVertex), 0};
+    DynamicVBOChunkHandle triangle;
+    gfx.ScheduleDynamicVBOGeometryJobs(FillClientGLESTriangle, nullptr, &job, 1, kPrimitiveTriangles, &triangle);
+    gfx.EndGeometryJob(job.data.jobHandle);
+    const DynamicVBOChunkRange range{sizeof(ClientGLESVertex), 0, 3, 0, 0};
+    vbo->DrawChunk(triangle, &channels, 0, declaration, &range, 1);
+
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0);
+    EXPECT_TRUE(gfx.CaptureScreenshot(0, 0, width, height, pixels.data()));
+    gfx.EndFrame();
+    gfx.EndGeometryJobFrame();
+    return pixels;
+}
+
 uint32_t ClientGLESPixel(const std::vector<uint8_t>& pixels, int width, int x, int y)
 {
     const size_t at = static_cast<size_t>((y * width + x) * 4);
@@ -247,6 +314,117 @@ TEST(GfxDeviceClientGLES, BuffersAndDrawsBehindTheClientGiveTheDirectPixels)
         for (int frame = 0; frame < 2; ++frame)
             EXPECT_EQ(direct, DriveClientGLESDraws(client, device.Width(), device.Height())) << frame;
     }
+}
+
+TEST(GfxDeviceClientGLES, DynamicBufferChunksAndTheirJobsBehindTheClientGiveTheDirectPixels)
+{
+    std::vector<uint8_t> direct;
+    {
+        GLESTestDevice device;
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        ClientGLESProgram program(device.Device());
+        ASSERT_NE(nullptr, program.program);
+        program.Bind();
+        direct = DriveClientGLESChunks(device.Device(), device.Width(), device.Height());
+        // The same picture as from plain buffers.
+        EXPECT_EQ(DriveClientGLESDraws(device.Device(), device.Width(), device.Height()), direct);
+    }
+    EXPECT_EQ(0xFF0000FFu, ClientGLESPixel(direct, 64, 2, 60));
+    EXPECT_EQ(0xFFFFFFFFu, ClientGLESPixel(direct, 64, 42, 42));
+
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ClientGLESProgram program(device.Device());
+    ASSERT_NE(nullptr, program.program);
+    {
+        GfxDeviceClient client(true, 0, kClientGLESRingSize);
+        client.AttachRealDevice(&device.Device(), false);
+        client.AcquireThreadOwnership();
+        program.Bind();
+        client.ReleaseThreadOwnership();
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_EQ(direct, DriveClientGLESChunks(client, device.Width(), device.Height())) << frame;
+    }
+}
+
+namespace
+{
+// What the render-target holders saw of a reload: how often, and whether on the test's own thread.
+std::atomic<int> s_ClientGLESReloads{0};
+std::atomic<bool> s_ClientGLESReloadOffThread{false};
+std::thread::id s_ClientGLESMainThread;
+GfxDeviceGLES* s_ClientGLESReloadingDevice = nullptr;
+
+void CountClientGLESReload()
+{
+    s_ClientGLESReloads.fetch_add(1);
+    if (std::this_thread::get_id() != s_ClientGLESMainThread)
+        s_ClientGLESReloadOffThread.store(true);
+}
+
+// Run by the worker: a resource reload as a context loss makes it.
+void ReloadOnTheWorker(int)
+{
+    s_ClientGLESReloadingDevice->ReloadResources();
+}
+
+struct ClientGLESReloadListener
+{
+    ClientGLESReloadListener()
+    {
+        s_ClientGLESReloads.store(0);
+        s_ClientGLESReloadOffThread.store(false);
+        s_ClientGLESMainThread = std::this_thread::get_id();
+        GetGfxDeviceRenderTargetsReloadCallbacks().Register(&CountClientGLESReload);
+    }
+    ~ClientGLESReloadListener()
+    {
+        GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&CountClientGLESReload);
+        (void)RunRequestedGfxDeviceRenderTargetsReload();
+        RunGfxDeviceFrameEndCallbacks();
+    }
+};
+} // namespace
+
+TEST(GfxDeviceClientGLES, AReloadOnTheWorkerLetsTheMainThreadReleaseTheRenderTargets)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ClientGLESReloadListener listener;
+    s_ClientGLESReloadingDevice = &device.Device();
+    {
+        GfxDeviceClient client(true, 0, kClientGLESRingSize);
+        client.AttachRealDevice(&device.Device(), false);
+        // The client is the engine's current device, as when rendering is threaded.
+        GfxDevice* const current = GetUncheckedGfxDevice();
+        SetGfxDevice(&client);
+        client.InvokePluginCallback(&ReloadOnTheWorker, 0);
+        client.Finish();
+        // Not on the worker, and not yet: the main thread is owed it.
+        EXPECT_EQ(0, s_ClientGLESReloads.load());
+        RunGfxDeviceFrameEndCallbacks();
+        EXPECT_EQ(1, s_ClientGLESReloads.load());
+        RunGfxDeviceFrameEndCallbacks();
+        EXPECT_EQ(1, s_ClientGLESReloads.load()); // once per reload
+
+        // A reload made inside the main thread's ownership window runs the list before the window's caller goes on.
+        client.AcquireThreadOwnership();
+        device.Device().ReloadResources();
+        client.ReleaseThreadOwnership();
+        EXPECT_TRUE(RunRequestedGfxDeviceRenderTargetsReload());
+        EXPECT_EQ(2, s_ClientGLESReloads.load());
+        // The dynamic buffer the reload made on this thread is not the one the worker fills the next chunks of.
+        DynamicVBOChunkHandle chunk;
+        const bool got = client.GetDynamicVBO()->GetChunk(sizeof(ClientGLESVertex), 3, 0, kPrimitiveTriangles, chunk);
+        EXPECT_TRUE(got);
+        if (got)
+            std::memset(chunk.vertexPointer, 0, 3 * sizeof(ClientGLESVertex));
+        client.GetDynamicVBO()->ReleaseChunk(chunk, 3, 0);
+        client.Finish();
+        EXPECT_TRUE(device.Device().GetDynamicVBO()->IsOffMainThread());
+        SetGfxDevice(current);
+    }
+    EXPECT_FALSE(s_ClientGLESReloadOffThread.load());
 }
 
 TEST(GfxDeviceClientGLES, OwnershipLendsTheContextToTheCallingThread)

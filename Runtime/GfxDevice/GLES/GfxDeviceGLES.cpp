@@ -779,9 +779,12 @@ void GfxDeviceGLES::ReloadResources()
     // Rebuildable resources made in the lost context go at the main thread's next frame end.
     RequestGfxDeviceResourceRelease();
     // Render textures lost their framebuffers with the context; they are made again when next used.
-    // Behind a threaded client this runs on the worker, which must not touch the main thread's textures.
+    // Behind a client this may run on the worker, which must not touch the main thread's textures: the main
+    // thread is asked to do it.
     if (GetUncheckedGfxDevice() == this)
         GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
+    else if (GetUncheckedRealGfxDevice() == this)
+        RequestGfxDeviceRenderTargetsReload();
 }
 
 void GfxDeviceGLES::Flush()
