@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -146,6 +147,9 @@ void GfxDeviceClient::SubmitAndWait()
 
 bool GfxDeviceClient::BeginRecording()
 {
+    // Recording does not nest: a second begin would write past the last context.
+    if (m_RecordingDepth + 1 >= static_cast<int>(std::size(m_Contexts)))
+        return false;
     const RecordingContext& previous = *m_CurrentContext;
     ++m_RecordingDepth;
     m_IsRecording = true;
@@ -161,6 +165,12 @@ bool GfxDeviceClient::BeginRecording()
 
 bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropertySheet* properties)
 {
+    if (m_RecordingDepth == 0)
+    {
+        if (outList != nullptr)
+            *outList = nullptr;
+        return false;
+    }
     RecordingContext& context = *m_CurrentContext;
     Begin(kGfxCmd_EndDisplayList);
     ThreadedDisplayList* list = VANTO_NEW(ThreadedDisplayList, kMemGfxDevice)(

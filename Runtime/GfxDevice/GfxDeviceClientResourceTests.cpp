@@ -690,3 +690,19 @@ TEST(GfxDeviceClientDisplayLists, AnEmptyListPlaysAndLeavesItsReferenceCountAsIt
     EXPECT_EQ(1, list->GetRefCount());
     list->Release();
 }
+
+// Recording does not nest, and an end with nothing begun makes no list: both are refused, and the recording that
+// was open still makes its list.
+TEST(GfxDeviceClientDisplayLists, ANestedBeginAndAnUnmatchedEndAreRefused)
+{
+    ResourceTestRig rig(false);
+    GfxDisplayList* list = nullptr;
+    EXPECT_FALSE(rig.client.EndRecording(&list, nullptr));
+    EXPECT_EQ(nullptr, list);
+    ASSERT_TRUE(rig.client.BeginRecording());
+    EXPECT_FALSE(rig.client.BeginRecording());
+    ASSERT_TRUE(rig.client.EndRecording(&list, nullptr));
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(0, rig.client.GetRecordingDepth());
+    list->Release();
+}
