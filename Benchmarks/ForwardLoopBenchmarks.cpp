@@ -36,14 +36,11 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Shims/OS/GLContext.h"
-#include "Tools/ShaderBaker/AuthoredShaders.h"
-#include "Tools/ShaderBaker/ShaderBaker.h"
 
 namespace
 {
@@ -52,27 +49,8 @@ constexpr int kForwardBenchMaterials = 8;
 
 Shader* BakeForwardBenchShader(const char* fileName)
 {
-    const AuthoredShader* found = nullptr;
-    for (const AuthoredShader& authored : GetAuthoredShaders())
-        if (std::strcmp(authored.fileName, fileName) == 0)
-            found = &authored;
-    if (found == nullptr)
-        return nullptr;
-    BakedShader baked;
     std::string error;
-    if (!BakeShader(found->description, found->glsl, baked, error))
-        return nullptr;
-    auto* shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
-    struct Reading
-    {
-        Shader& target;
-        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-    } reading{*shader};
-    if (!ReadShaderRecord<StreamReader>(baked.object, reading))
-        return nullptr;
-    shader->AfterDataRead();
-    shader->AwakeFromLoad(0);
-    return shader;
+    return LoadAuthoredShader(fileName, error);
 }
 
 Quaternionf ForwardBenchRotation(const Vector3f& forward)

@@ -12,14 +12,11 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
-#include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
-#include "Tools/ShaderBaker/AuthoredShaders.h"
-#include "Tools/ShaderBaker/ShaderBaker.h"
 
 namespace
 {
@@ -29,25 +26,15 @@ class LitDiffuseShader
 public:
     LitDiffuseShader()
     {
-        const AuthoredShader* diffuse = nullptr;
-        for (const AuthoredShader& authored : GetAuthoredShaders())
-            if (std::strcmp(authored.fileName, "Diffuse") == 0)
-                diffuse = &authored;
-        EXPECT_NE(nullptr, diffuse);
-        BakedShader baked;
         std::string error;
-        EXPECT_TRUE(BakeShader(diffuse->description, diffuse->glsl, baked, error)) << error;
-        m_Shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
-        struct Reading
-        {
-            Shader& target;
-            void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-        } reading{*m_Shader};
-        EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
-        m_Shader->AfterDataRead();
-        m_Shader->AwakeFromLoad(0);
+        m_Shader = LoadAuthoredShader("Diffuse", error);
+        EXPECT_NE(nullptr, m_Shader) << error;
     }
-    ~LitDiffuseShader() { DestroyAndFreeObject(m_Shader); }
+    ~LitDiffuseShader()
+    {
+        if (m_Shader != nullptr)
+            DestroyAndFreeObject(m_Shader);
+    }
     LitDiffuseShader(const LitDiffuseShader&) = delete;
     LitDiffuseShader& operator=(const LitDiffuseShader&) = delete;
 

@@ -12,17 +12,15 @@
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
-#include "Tools/ShaderBaker/ShaderBaker.h"
 
 namespace ShaderLab
 {
@@ -39,19 +37,9 @@ class AuthoredPixelShader
 public:
     AuthoredPixelShader(std::string_view description, std::string_view glsl)
     {
-        EnsureAllTypesInitialized();
-        BakedShader baked;
         std::string error;
-        EXPECT_TRUE(BakeShader(description, glsl, baked, error)) << error;
-        m_Shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
-        struct Reading
-        {
-            Shader& target;
-            void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-        } reading{*m_Shader};
-        EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
-        m_Shader->AfterDataRead();
-        m_Shader->AwakeFromLoad(0);
+        m_Shader = LoadBakedShader(description, glsl, error);
+        EXPECT_NE(nullptr, m_Shader) << error;
     }
     explicit AuthoredPixelShader(const char* fileName)
         : AuthoredPixelShader(Find(fileName).description, Find(fileName).glsl)

@@ -15,14 +15,11 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/ClearRenderTarget.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESCallCounter.h"
 #include "Testing/GLES/GLESTestDevice.h"
-#include "Tools/ShaderBaker/AuthoredShaders.h"
-#include "Tools/ShaderBaker/ShaderBaker.h"
 
 namespace
 {
@@ -66,25 +63,10 @@ protected:
 
     static Shader* BakeClearShader()
     {
-        for (const AuthoredShader& authored : GetAuthoredShaders())
-        {
-            if (std::strcmp(authored.fileName, "Internal-Clear") != 0)
-                continue;
-            BakedShader baked;
-            std::string error;
-            EXPECT_TRUE(BakeShader(authored.description, authored.glsl, baked, error)) << error;
-            auto* shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
-            struct Reading
-            {
-                Shader& target;
-                void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-            } reading{*shader};
-            EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
-            shader->AfterDataRead();
-            shader->AwakeFromLoad(0);
-            return shader;
-        }
-        return nullptr;
+        std::string error;
+        Shader* shader = LoadAuthoredShader("Internal-Clear", error);
+        EXPECT_NE(nullptr, shader) << error;
+        return shader;
     }
 
     RenderTexture& Make(int width, int height, int samples = 1, bool mipMap = false)

@@ -23,40 +23,20 @@
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AllTypesForTests.h"
-#include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESCallCounter.h"
 #include "Testing/GLES/GLESTestDevice.h"
-#include "Tools/ShaderBaker/AuthoredShaders.h"
-#include "Tools/ShaderBaker/ShaderBaker.h"
 
 namespace
 {
 Shader* MakeLitLoopShader(const char* fileName)
 {
-    EnsureAllTypesInitialized();
-    const AuthoredShader* found = nullptr;
-    for (const AuthoredShader& authored : GetAuthoredShaders())
-        if (std::strcmp(authored.fileName, fileName) == 0)
-            found = &authored;
-    EXPECT_NE(nullptr, found) << fileName;
-    if (found == nullptr)
-        return nullptr;
-    BakedShader baked;
     std::string error;
-    EXPECT_TRUE(BakeShader(found->description, found->glsl, baked, error)) << error;
-    auto* shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
-    struct Reading
-    {
-        Shader& target;
-        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-    } reading{*shader};
-    EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
-    shader->AfterDataRead();
-    shader->AwakeFromLoad(0);
+    Shader* shader = LoadAuthoredShader(fileName, error);
+    EXPECT_NE(nullptr, shader) << error;
     return shader;
 }
 

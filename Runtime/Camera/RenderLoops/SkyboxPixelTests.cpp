@@ -23,14 +23,12 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AllTypesForTests.h"
-#include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
-#include "Tools/ShaderBaker/ShaderBaker.h"
 
 namespace
 {
@@ -54,19 +52,9 @@ int SkyChannel(uint32_t pixel, int index)
 
 Shader* BakeSkyShader(std::string_view description, std::string_view glsl)
 {
-    EnsureAllTypesInitialized();
-    BakedShader baked;
     std::string error;
-    EXPECT_TRUE(BakeShader(description, glsl, baked, error)) << error;
-    auto* shader = static_cast<Shader*>(Object::Produce(&TypeOf::Shader, 0, kMemShader, kCreateObjectDefault));
-    struct Reading
-    {
-        Shader& target;
-        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-    } reading{*shader};
-    EXPECT_TRUE(ReadShaderRecord<StreamReader>(baked.object, reading));
-    shader->AfterDataRead();
-    shader->AwakeFromLoad(0);
+    Shader* shader = LoadBakedShader(description, glsl, error);
+    EXPECT_NE(nullptr, shader) << error;
     return shader;
 }
 
