@@ -7,11 +7,13 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicQueue.h"
+#include "Runtime/GfxDevice/DisplayListPatchValues.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
@@ -280,6 +282,26 @@ void GfxDeviceWorker::ReplayDrawBuffers(GfxStream::Reader& reader)
                               static_cast<int>(std::min<uint32_t>(streamCount, kGfxWorkerMaxDrawStreams)), ranges,
                               static_cast<int>(rangeCount), declaration,
                               (word >> 32) != 0 ? reinterpret_cast<const DrawBuffersExtra*>(&extra) : nullptr);
+    reader.Stream().ReleaseRead();
+}
+
+void GfxDeviceWorker::ReplaySetShaders(GfxStream::Reader& reader)
+{
+    const auto* record = reader.Record<GfxStream::ShaderSetRecord>();
+    GfxStream::ShaderSetRecord shaders = *record;
+    const uint8_t* data[kShaderStageCount] = {};
+    bool complete = true;
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (shaders.programs[stage] == nullptr)
+            continue;
+        const uint32_t size = reader.Item<uint32_t>();
+        data[stage] = static_cast<const uint8_t*>(reader.Bytes(size));
+        // Refused values (reported when written) must not reach the device as a block to parse.
+        complete = complete && data[stage] != nullptr;
+    }
+    if (complete)
+        m_RealDevice->SetShadersThreadable(shaders.programs, shaders.parameters, data);
     reader.Stream().ReleaseRead();
 }
 
@@ -956,9 +978,32 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         EndUpload(stream);
         break;
     }
+    case kGfxCmd_SetShadersThreadable:
+        ReplaySetShaders(reader);
+        break;
+    case kGfxCmd_SetShaderPropertiesCopied:
+    {
+        const uint64_t size = reader.Item<uint64_t>();
+        const void* image = reader.Bytes(static_cast<uint32_t>(size));
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        if (image != nullptr && sheet.ReadSerializedInPlace(image, size))
+            device.SetShaderPropertiesCopied(sheet);
+        stream.ReleaseRead();
+        break;
+    }
+    case kGfxCmd_SetShaderPropertiesShared:
+    {
+        // The client took a reference for this command.
+        ShaderPropertySheet* sheet = reader.Item<ShaderPropertySheet*>();
+        device.SetShaderPropertiesShared(sheet);
+        sheet->Release();
+        break;
+    }
     case kGfxCmd_CallDisplayList:
     {
         ThreadedDisplayList* list = reader.Item<ThreadedDisplayList*>();
+        // This play's values land in the list's bytes before any of them is read.
+        ReadPatchValues(*list, reader);
         // A call recorded inside another list is played at every play of that list, but took its
         // reference once: each play takes its own, which its end gives back.
         if (m_Depth > 0)

@@ -76,6 +76,7 @@ private:
     template <GfxCommand Command> void ReplayPlain(GfxStream::Reader& reader);
     void ReplayRenderTargets(GfxStream::Reader& reader);
     void ReplayPresent(GfxStream::Reader& reader);
+    void ReplaySetShaders(GfxStream::Reader& reader);
     // Signals the writer waiting for this command, unless the command comes from a display list.
     void Reply();
     void PushDisplayList(ThreadedDisplayList* list);
