@@ -200,7 +200,9 @@ void FetchTexturePatch(const ParameterPatch& patch, uint8_t* destination, const 
                           : -1;
     if (index < 0)
     {
-        std::memset(destination, 0, kTextureBytes);
+        // No texture, on the record's own unit: a binding of unit 0 would take another parameter's texture away.
+        const uint32_t words[3] = {static_cast<uint32_t>(patch.unit), static_cast<uint32_t>(patch.sampler), 0};
+        std::memcpy(destination, words, kTextureBytes);
         return;
     }
     const ShaderTextureValue& value =
