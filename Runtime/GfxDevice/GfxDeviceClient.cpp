@@ -298,7 +298,6 @@ void GfxDeviceClient::SetShadersMainThread(SubProgram* const* stages, const Shad
         VANTO_ASSERT(!block.owns_data());
         context.notReusable = context.notReusable || usedDefaultTexture;
     }
-    writer.Submit();
 }
 
 void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
@@ -319,7 +318,6 @@ void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& prope
         properties.WriteSerialized(image);
         std::memset(image + size, 0, GfxStream::RoundUp(static_cast<uint32_t>(size), 4) - size);
     }
-    writer.Submit();
 }
 
 void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet* properties)
@@ -345,7 +343,6 @@ void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet* prope
     shared->AddRef();
     GfxStream::Writer writer = Begin(kGfxCmd_SetShaderPropertiesShared);
     writer.Item(shared);
-    writer.Submit();
 }
 
 template <GfxCommand Command, typename... Args> void GfxDeviceClient::RecordOrCall(Args... arguments)

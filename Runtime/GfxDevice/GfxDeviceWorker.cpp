@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -287,19 +288,30 @@ void GfxDeviceWorker::ReplayDrawBuffers(GfxStream::Reader& reader)
 
 void GfxDeviceWorker::ReplaySetShaders(GfxStream::Reader& reader)
 {
-    const auto* record = reader.Record<GfxStream::ShaderSetRecord>();
-    GfxStream::ShaderSetRecord shaders = *record;
-    const uint8_t* data[kShaderStageCount] = {};
+    const GfxStream::ShaderSetRecord shaders = *reader.Record<GfxStream::ShaderSetRecord>();
+    // Each stage's values are copied out before the next is read: a reader that waits for more of the command
+    // frees what it has read, which the client may then overwrite.
+    m_ShaderValues.clear();
+    size_t offsets[kShaderStageCount] = {};
     bool complete = true;
     for (int stage = 0; stage < kShaderStageCount; ++stage)
     {
         if (shaders.programs[stage] == nullptr)
             continue;
         const uint32_t size = reader.Item<uint32_t>();
-        data[stage] = static_cast<const uint8_t*>(reader.Bytes(size));
+        const auto* values = static_cast<const uint8_t*>(reader.Bytes(size));
         // Refused values (reported when written) must not reach the device as a block to parse.
-        complete = complete && data[stage] != nullptr;
+        complete = complete && values != nullptr;
+        offsets[stage] = m_ShaderValues.size();
+        if (values != nullptr)
+        {
+            m_ShaderValues.resize_uninitialized(offsets[stage] + size);
+            std::memcpy(m_ShaderValues.data() + offsets[stage], values, size);
+        }
     }
+    const uint8_t* data[kShaderStageCount] = {};
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+        data[stage] = shaders.programs[stage] != nullptr ? m_ShaderValues.data() + offsets[stage] : nullptr;
     if (complete)
         m_RealDevice->SetShadersThreadable(shaders.programs, shaders.parameters, data);
     reader.Stream().ReleaseRead();

@@ -89,6 +89,8 @@ private:
     void EndUpload(ThreadedStreamBuffer& stream);
 
     dynamic_array<uint8_t> m_TemporaryData{kMemGfxDevice};
+    // The values of the shader stages being set, taken out of the stream.
+    dynamic_array<uint8_t> m_ShaderValues{kMemGfxDevice};
     Semaphore m_PresentSemaphore;
     Semaphore m_FenceSemaphore;
     Semaphore m_ReplySemaphore;
