@@ -420,3 +420,39 @@ TEST(DisplayListPatchValues, MissingElementsAreZerosOrIdentities)
     FetchTexturePatch({-1, absentName, 0, 2, 1, 1}, reinterpret_cast<uint8_t*>(binding), builtins, &sheet);
     EXPECT_EQ((std::vector<uint32_t>{2, 1, 0}), std::vector<uint32_t>(binding, binding + 3));
 }
+
+// The owner may let its list go right after calling it: the call's own reference keeps it for the worker.
+TEST(GfxDeviceClientShaders, AListReleasedRightAfterItsCallStillPlaysWithItsValues)
+{
+    ShaderTestPass pass;
+    ShaderPropertySheet local(kMemTempAlloc);
+    FillShaderTestLocal(local);
+    ShaderPropertySheet recorded(kMemTempAlloc);
+    FillShaderTestFallback(recorded, 1);
+    ShaderPropertySheet later(kMemTempAlloc);
+    FillShaderTestFallback(later, 6);
+    ShaderTestRig rig(true, kShaderTestRingSize);
+    GfxDisplayList* list = RecordShaderTestList(rig.client, pass, local, recorded);
+    ASSERT_NE(nullptr, list);
+    list->Call(&later);
+    list->Release();
+    rig.client.Finish();
+    ASSERT_EQ(2u, rig.real.values.size());
+    EXPECT_EQ(DirectShaderTestValues(pass, &local, &later, {}), rig.real.values[1]);
+}
+
+// Values larger than half the ring cannot travel in place: refused on both sides, and the stream stays in step.
+TEST(GfxDeviceClientShaders, ValuesLargerThanHalfTheRingAreRefusedAndTheStreamGoesOn)
+{
+    ShaderTestSubProgram large(kGpuProgramStageAll);
+    large.parameters.AddVectorParam("_ShaderTestHuge", 0, 1000, 0, 4, -1, nullptr); // 16 KB of values
+    large.parameters.MakeReady();
+    SubProgram* stages[kShaderStageCount] = {nullptr, &large};
+    ShaderTestRig rig(true, 16 * 1024);
+    rig.client.SetShadersMainThread(stages, nullptr, nullptr);
+    rig.client.SetViewport(RectInt{1, 2, 3, 4});
+    rig.client.Finish();
+    EXPECT_TRUE(rig.real.values.empty());
+    EXPECT_EQ((std::vector<std::string>{"SetViewport({1,2,3,4})"}), rig.real.CallTexts({kGfxSlotSetViewport}));
+    EXPECT_TRUE(rig.client.IsShaderActive(kShaderStageVertex)) << "the mirror follows the call all the same";
+}
