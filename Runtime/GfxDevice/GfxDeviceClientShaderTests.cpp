@@ -456,3 +456,26 @@ TEST(GfxDeviceClientShaders, ValuesLargerThanHalfTheRingAreRefusedAndTheStreamGo
     EXPECT_EQ((std::vector<std::string>{"SetViewport({1,2,3,4})"}), rig.real.CallTexts({kGfxSlotSetViewport}));
     EXPECT_TRUE(rig.client.IsShaderActive(kShaderStageVertex)) << "the mirror follows the call all the same";
 }
+
+// Teardown with a call of a released list still in the ring: the worker plays it before it quits and frees it.
+TEST(GfxDeviceClientShaders, TeardownWithAListCallInFlightPlaysAndFreesIt)
+{
+    ShaderTestPass pass;
+    ShaderPropertySheet local(kMemTempAlloc);
+    FillShaderTestLocal(local);
+    ShaderPropertySheet recorded(kMemTempAlloc);
+    FillShaderTestFallback(recorded, 1);
+    ShaderPropertySheet later(kMemTempAlloc);
+    FillShaderTestFallback(later, 8);
+    ShaderTestDevice real;
+    {
+        GfxDeviceClient client(true, 0, kShaderTestRingSize);
+        client.AttachRealDevice(&real, false);
+        GfxDisplayList* list = RecordShaderTestList(client, pass, local, recorded);
+        ASSERT_NE(nullptr, list);
+        list->Call(&later);
+        list->Release();
+    }
+    ASSERT_EQ(2u, real.values.size());
+    EXPECT_EQ(DirectShaderTestValues(pass, &local, &later, {}), real.values[1]);
+}
