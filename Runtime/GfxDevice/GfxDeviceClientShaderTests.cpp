@@ -479,3 +479,22 @@ TEST(GfxDeviceClientShaders, TeardownWithAListCallInFlightPlaysAndFreesIt)
     ASSERT_EQ(2u, real.values.size());
     EXPECT_EQ(DirectShaderTestValues(pass, &local, &later, {}), real.values[1]);
 }
+
+// The main thread takes references of one shared sheet while the worker gives them back, through a small ring.
+TEST(GfxDeviceClientShaders, ASheetSharedManyTimesUnderLoadEndsWithTheOwnersReferenceOnly)
+{
+    ShaderTestRig rig(true, 4096);
+    auto* shared = VANTO_NEW(ShaderPropertySheet, kMemGfxDevice)(kMemGfxDevice);
+    FillShaderTestFallback(*shared, 2);
+    constexpr int kShares = 3000;
+    for (int i = 0; i < kShares; ++i)
+    {
+        rig.client.SetShaderPropertiesShared(shared);
+        if (i % 64 == 0)
+            rig.client.Flush();
+    }
+    rig.client.Finish();
+    EXPECT_EQ(1, shared->GetRefCount());
+    EXPECT_EQ(static_cast<size_t>(kShares), rig.real.values.size());
+    shared->Release();
+}
