@@ -3,10 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 
 namespace
 {
@@ -177,4 +182,86 @@ void BM_GfxClientDirectNullDraw(benchmark::State& state)
     device.DeleteBuffer(buffer);
 }
 BENCHMARK(BM_GfxClientDirectNullDraw);
+
+// A pass's shaders: one program of every stage reading a float and a colour of the material, a colour and a
+// matrix of the context, and a texture.
+class ClientBenchSubProgram final : public SubProgram
+{
+public:
+    ClientBenchSubProgram()
+    {
+        m_Parameters.AddVectorParam("_BenchFloat", 0, 0, 0, 1, -1, nullptr);
+        m_Parameters.AddVectorParam("_BenchColor", 1, 0, 0, 4, -1, nullptr);
+        m_Parameters.AddVectorParam("_BenchTint", 2, 0, 0, 4, -1, nullptr);
+        m_Parameters.AddMatrixParam("_BenchMatrix", 3, 0, 0, 4, 4, -1, nullptr);
+        m_Parameters.AddTextureParam("_BenchTex", 0, -1, kTexDim2D, nullptr);
+        m_Parameters.MakeReady();
+        stages[kShaderStageVertex] = this;
+        local.SetFloat(FastPropertyName("_BenchFloat"), 0, 0.5f);
+        local.SetVector(FastPropertyName("_BenchColor"), {1, 0.5f, 0.25f, 1}, 0);
+        context.SetVector(FastPropertyName("_BenchTint"), {0.5f, 0.5f, 0.5f, 1}, 0);
+        context.SetMatrix(FastPropertyName("_BenchMatrix"), Matrix4x4f::identity, 0);
+        context.SetTextureProperty(FastPropertyName("_BenchTex"), 7, kTexDim2D, 0);
+    }
+    GpuProgram* GetGpuProgram() const override { return const_cast<Program*>(&m_Program); }
+    const GpuProgramParameters& GetParameters() const override { return m_Parameters; }
+
+    SubProgram* stages[kShaderStageCount] = {};
+    ShaderPropertySheet local{kMemTempAlloc};
+    ShaderPropertySheet context{kMemTempAlloc};
+
+private:
+    struct Program final : GpuProgram
+    {
+        Program() { m_Stage = kGpuProgramStageAll; }
+    };
+    Program m_Program;
+    GpuProgramParameters m_Parameters;
+};
+
+// Main-thread cost of setting a pass's shaders behind the client: the values are applied into the stream.
+void BM_GfxClientRecordedSetShaders(benchmark::State& state)
+{
+    ClientBenchRig rig;
+    ClientBenchSubProgram pass;
+    int i = 0;
+    for (auto _ : state)
+    {
+        rig.client.SetShadersMainThread(pass.stages, &pass.local, &pass.context);
+        if (++i == kClientBenchBatch)
+        {
+            rig.Drain(state);
+            i = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GfxClientRecordedSetShaders);
+
+// The same on the logging device directly, as a pass does with a threadable device: applied into a temporary
+// block, then handed over.
+void BM_GfxClientDirectLoggingSetShaders(benchmark::State& state)
+{
+    LoggingGfxDevice device;
+    ClientBenchSubProgram pass;
+    int i = 0;
+    for (auto _ : state)
+    {
+        AppliedParameterBlock block(kMemTempAlloc);
+        GpuProgram* programs[kShaderStageCount];
+        const GpuProgramParameters* parameters[kShaderStageCount];
+        const uint8_t* data[kShaderStageCount];
+        ApplyPropertiesToPrograms(device, block, programs, parameters, data, pass.stages, &pass.local, &pass.context);
+        device.SetShadersThreadable(programs, parameters, data);
+        if (++i == kClientBenchBatch)
+        {
+            state.PauseTiming();
+            device.ClearCalls();
+            state.ResumeTiming();
+            i = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GfxClientDirectLoggingSetShaders);
 } // namespace

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/DefaultTextureIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 
@@ -363,6 +364,27 @@ void ApplyShaderProperties(const GfxDevice& device, const GpuProgramParameters& 
         }
     }
     AppendWord(block, static_cast<uint32_t>(kAppliedBlockBuffersEnd));
+}
+
+void ApplyPropertiesToPrograms(const GfxDevice& device, AppliedParameterBlock& block, GpuProgram** outPrograms,
+                               const GpuProgramParameters** outParameters, const uint8_t** outData,
+                               SubProgram* const* stages, const ShaderPropertySheet* localSheet,
+                               const ShaderPropertySheet* fallbackSheet)
+{
+    size_t offsets[kShaderStageCount] = {};
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        outPrograms[stage] = stages[stage] != nullptr ? stages[stage]->GetGpuProgram() : nullptr;
+        outParameters[stage] = nullptr;
+        if (outPrograms[stage] == nullptr)
+            continue;
+        outParameters[stage] = &stages[stage]->GetParameters();
+        offsets[stage] = block.size();
+        ApplyShaderProperties(device, *outParameters[stage], localSheet, fallbackSheet, block, 0, nullptr, nullptr);
+    }
+    // Only now: the block may move while it grows.
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+        outData[stage] = outPrograms[stage] != nullptr ? block.data() + offsets[stage] : nullptr;
 }
 
 namespace

@@ -5,8 +5,10 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 
 class GfxDevice;
+class GpuProgram;
 class ShaderPropertySheet;
 struct GpuProgramParameters;
+struct SubProgram;
 
 // The applied parameter block: what a program reads, packed in its parameter order as 32-bit words
 // and raw values (4-byte aligned at most).
@@ -53,6 +55,13 @@ void ApplyShaderProperties(const GfxDevice& device, const GpuProgramParameters& 
                            const ShaderPropertySheet* localSheet, const ShaderPropertySheet* fallbackSheet,
                            AppliedParameterBlock& block, int64_t baseOffset, ParameterPatchInfo* patchInfo,
                            bool* outUsedDefaultTexture);
+
+// For the six shader stages: appends the block of each stage whose sub-program has a GPU program, one after
+// the other, and gives every stage its program, parameters and block (null for the other stages).
+void ApplyPropertiesToPrograms(const GfxDevice& device, AppliedParameterBlock& block, GpuProgram** outPrograms,
+                               const GpuProgramParameters** outParameters, const uint8_t** outData,
+                               SubProgram* const* stages, const ShaderPropertySheet* localSheet,
+                               const ShaderPropertySheet* fallbackSheet);
 
 // Appends a block of only what `sheet` itself defines, element counts as stored (no zero fill).
 void ApplyPropertySheetValues(const GpuProgramParameters& params, const ShaderPropertySheet& sheet,

@@ -171,7 +171,13 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCoun
 {
     DynamicVBOChunk* record = GetChunkRecord(handle, false);
     if (record == nullptr)
+    {
+        // The chunk's frame passed before it ended: its quad indices are not needed, but the scratch it wrote
+        // them into must not outlive it.
+        if (handle.indexPointer != nullptr && handle.indexPointer == m_QuadIndices.data())
+            m_QuadIndices.clear_dealloc();
         return;
+    }
     record->vertexCount = vertexCount;
     record->indexCount = indexCount;
     if (record->topology == kPrimitiveQuads && !HasNativeQuads())

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -258,6 +260,24 @@ TEST_F(DynamicVBOTest, QuadsWithoutIndexSpaceCloseEmptyAndDrawNothing)
     device.failWrites = true;
     buffer.ReleaseChunk(handle, 8, 0);
     device.failWrites = false;
+    buffer.DrawChunk(handle, kChannels, 1, nullptr, nullptr, 0);
+    EXPECT_TRUE(device.draws.empty());
+}
+
+TEST_F(DynamicVBOTest, AQuadChunkWhoseFramePassedBeforeItsReleaseGivesBackItsScratch)
+{
+    StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
+    if (stack == nullptr)
+        GTEST_SKIP() << "this thread has no temporary stack";
+    GenericDynamicVBO& buffer = Make(2, kMiB, 65536);
+    const char* before = stack->GetFreePosition();
+    DynamicVBOChunkHandle handle;
+    ASSERT_TRUE(buffer.GetChunk(12, 8, 8, kPrimitiveQuads, handle));
+    ASSERT_NE(before, stack->GetFreePosition());
+    AdvanceFrame();
+    buffer.ReleaseChunk(handle, 8, 8);
+    // The scratch was the stack's last block: once freed, the stack is where it was.
+    EXPECT_EQ(before, stack->GetFreePosition());
     buffer.DrawChunk(handle, kChannels, 1, nullptr, nullptr, 0);
     EXPECT_TRUE(device.draws.empty());
 }

@@ -63,6 +63,15 @@ inline uint32_t StreamedChunkSize(const ThreadedStreamBuffer& stream)
     return stream.GetMode() == ThreadedStreamBuffer::kModeThreaded ? GetStreamChunkSize(stream) : kStreamChunkSize;
 }
 
+// The head of kGfxCmd_SetShadersThreadable: the six stages' programs, then their parameters. The values of each
+// stage with a program follow it.
+struct ShaderSetRecord
+{
+    GpuProgram* programs[kShaderStageCount];
+    const GpuProgramParameters* parameters[kShaderStageCount];
+};
+static_assert(sizeof(ShaderSetRecord) == 96);
+
 class Writer
 {
 public:
@@ -97,6 +106,10 @@ public:
             std::memcpy(destination, data, size);
         std::memset(destination + size, 0, RoundUp(size, 4) - size);
     }
+
+    // Room for `size` bytes in place (padded to a multiple of 4) that the caller fills; null when refused, like
+    // Bytes.
+    uint8_t* Space(uint32_t size) { return static_cast<uint8_t*>(Reserve(4, RoundUp(size, 4))); }
 
     // A data block: the pointer alone, streamed in chunks when larger than half the ring (unless the
     // stream is a display list), else published and copied in place.

@@ -663,8 +663,8 @@ void GfxDevice::UnlinkBuffer(GfxBuffer* buffer)
     buffer->prevLink = nullptr;
 }
 
-void GfxThreadableDevice::SetShadersMainThread(GpuProgram* const*, const ShaderPropertySheet*,
-                                               const GpuProgramParamsData*)
+void GfxThreadableDevice::SetShadersMainThread(SubProgram* const*, const ShaderPropertySheet*,
+                                               const ShaderPropertySheet*)
 {
     ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
 }

@@ -34,6 +34,10 @@ constexpr int kBuiltinMatrixViewProjection = 3;
 
 // Program stages; 0 stands for compute where one stage is meant.
 constexpr int kShaderStageCount = 6;
+constexpr int kShaderStageVertex = 1;
+constexpr int kShaderStageFragment = 2;
+// The stage kind of a program that holds every stage (a GL program).
+constexpr int kGpuProgramStageAll = 6;
 
 // Bits of the transform dirty mask.
 enum GfxTransformDirty : uint32_t
@@ -415,8 +419,8 @@ class GfxThreadableDevice : public GfxDevice
 {
 public:
     // Reports the misuse and does nothing else.
-    void SetShadersMainThread(GpuProgram* const* programs, const ShaderPropertySheet* properties,
-                              const GpuProgramParamsData* parameters) override;
+    void SetShadersMainThread(SubProgram* const* stages, const ShaderPropertySheet* localProperties,
+                              const ShaderPropertySheet* fallbackProperties) override;
 
 #define VANTO_GFX_DECLARE_THREADABLE_SLOT(slot, Name, Ret, Params, Args, Qual, Kind)                                   \
     VANTO_GFX_DECLARE_##Kind(Ret, Name, Params, Args, Qual)

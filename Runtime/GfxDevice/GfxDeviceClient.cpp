@@ -11,7 +11,10 @@
 #include "Runtime/GfxDevice/GfxCPUFence.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 
@@ -77,6 +80,13 @@ GfxDeviceClient::~GfxDeviceClient()
     m_CurrentStream = nullptr;
     VantoDelete(m_RecordingStream, kMemGfxThread);
     m_RecordingStream = nullptr;
+    // A recording left open never became a list: the references it took for the lists it called end here.
+    for (RecordingContext& context : m_Contexts)
+    {
+        for (ThreadedDisplayList* called : context.calledLists)
+            called->Release();
+        context.calledLists.clear();
+    }
     // After the worker is gone: commands it still had to run could name the declarations.
     ThreadedVertexDeclarationCache::Release();
     m_VertexDeclarations = nullptr;
@@ -221,6 +231,118 @@ void GfxDeviceClient::AfterDisplayListCall(const ThreadedDisplayList& list)
 bool GfxDeviceClient::IsShaderActive(int stage) const
 {
     return stage >= 0 && stage < kShaderStageCount && m_CurrentContext->activeStages[stage];
+}
+
+// ---- Shader state ----
+
+void GfxDeviceClient::SetShadersMainThread(SubProgram* const* stages, const ShaderPropertySheet* localProperties,
+                                           const ShaderPropertySheet* fallbackProperties)
+{
+    RecordingContext& context = *m_CurrentContext;
+    std::fill(std::begin(context.activeStages), std::end(context.activeStages), false);
+    GfxStream::ShaderSetRecord shaders = {};
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        GpuProgram* program = stages[stage] != nullptr ? stages[stage]->GetGpuProgram() : nullptr;
+        if (program == nullptr)
+            continue;
+        shaders.programs[stage] = program;
+        shaders.parameters[stage] = &stages[stage]->GetParameters();
+        // One program of kind 6 serves the vertex and fragment stages.
+        const int kind = program->GetStage();
+        if (kind == stage || kind == kGpuProgramStageAll)
+            context.activeStages[stage] = true;
+        if (kind == kGpuProgramStageAll)
+            context.activeStages[kShaderStageVertex] = context.activeStages[kShaderStageFragment] = true;
+    }
+    context.shadersSet = true;
+
+    if (!Records(GfxRecordTest::S))
+    {
+        if (m_RealDevice == nullptr)
+            return;
+        if (!m_RealDevice->IsThreadable())
+        {
+            m_RealDevice->SetShadersMainThread(stages, localProperties, fallbackProperties);
+            return;
+        }
+        AppliedParameterBlock block(kMemTempAlloc);
+        const uint8_t* data[kShaderStageCount];
+        ApplyPropertiesToPrograms(*this, block, shaders.programs, shaders.parameters, data, stages, localProperties,
+                                  fallbackProperties);
+        m_RealDevice->SetShadersThreadable(shaders.programs, shaders.parameters, data);
+        return;
+    }
+
+    GfxStream::Writer writer = Begin(kGfxCmd_SetShadersThreadable);
+    writer.Item(shaders);
+    ThreadedStreamBuffer& stream = *m_CurrentStream;
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (shaders.programs[stage] == nullptr)
+            continue;
+        const GpuProgramParameters& parameters = *shaders.parameters[stage];
+        // An upper bound of what ApplyShaderProperties writes, so the values are written in place.
+        const uint32_t size = static_cast<uint32_t>(std::max(parameters.GetValuesSize(), 0));
+        writer.Item(size);
+        uint8_t* values = writer.Space(size);
+        // Refused (reported by the stream); the worker skips the command.
+        if (values == nullptr)
+            continue;
+        AppliedParameterBlock block(kMemTempAlloc);
+        block.assign_borrowed(values, 0, GfxStream::RoundUp(size, 4));
+        const int64_t offset = values - reinterpret_cast<uint8_t*>(stream.GetBuffer());
+        bool usedDefaultTexture = false;
+        ApplyShaderProperties(*this, parameters, localProperties, fallbackProperties, block, offset,
+                              m_IsRecording ? &context.patches : nullptr, &usedDefaultTexture);
+        VANTO_ASSERT(!block.owns_data());
+        context.notReusable = context.notReusable || usedDefaultTexture;
+    }
+}
+
+void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
+{
+    if (properties.GetPropertyCount() == 0)
+        return;
+    if (!Records(GfxRecordTest::S))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SetShaderPropertiesCopied(properties);
+        return;
+    }
+    const size_t size = properties.GetSerializedSize();
+    GfxStream::Writer writer = Begin(kGfxCmd_SetShaderPropertiesCopied);
+    writer.Item(static_cast<uint64_t>(size));
+    if (uint8_t* image = writer.Space(static_cast<uint32_t>(size)))
+    {
+        properties.WriteSerialized(image);
+        std::memset(image + size, 0, GfxStream::RoundUp(static_cast<uint32_t>(size), 4) - size);
+    }
+}
+
+void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet* properties)
+{
+    if (properties == nullptr || properties->GetPropertyCount() == 0)
+        return;
+    if (!Records(GfxRecordTest::S))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SetShaderPropertiesShared(properties);
+        return;
+    }
+    // A list is played any number of times, but a reference taken now would be given back at every play: the
+    // list keeps a copy of the values instead.
+    if (m_RecordingDepth != 0)
+    {
+        SetShaderPropertiesCopied(*properties);
+        return;
+    }
+    // The worker releases this reference once the command ran; the owner may change or drop its sheet meanwhile
+    // only by copying it first.
+    auto* shared = const_cast<ShaderPropertySheet*>(properties);
+    shared->AddRef();
+    GfxStream::Writer writer = Begin(kGfxCmd_SetShaderPropertiesShared);
+    writer.Item(shared);
 }
 
 template <GfxCommand Command, typename... Args> void GfxDeviceClient::RecordOrCall(Args... arguments)

@@ -140,6 +140,12 @@ public:
     GpuProgram* CreateGpuProgram(int programType, const GpuProgramSource* source,
                                  CreateGpuProgramOutput* output) override;
     bool IsShaderActive(int stage) const override;
+    // Sets the stages' programs with their values: recorded while serializing, with patch records while a list is
+    // recorded; else applied here and handed to the real device.
+    void SetShadersMainThread(SubProgram* const* stages, const ShaderPropertySheet* localProperties,
+                              const ShaderPropertySheet* fallbackProperties) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetShaderPropertiesShared(const ShaderPropertySheet* properties) override;
 
     // Render targets and surfaces.
     void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;

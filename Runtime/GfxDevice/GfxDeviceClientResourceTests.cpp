@@ -678,6 +678,27 @@ TEST(GfxDeviceClientDisplayLists, AListCalledInsideAnotherPlaysAtEveryPlayOfTheO
     }
 }
 
+TEST(GfxDeviceClientDisplayLists, AClientDestroyedMidRecordingGivesBackTheReferencesOfTheListsItCalled)
+{
+    for (bool threaded : {false, true})
+    {
+        GfxDisplayList* inner = nullptr;
+        {
+            ResourceTestRig rig(threaded);
+            rig.client.BeginRecording();
+            rig.client.SetViewport(RectInt{0, 0, 1, 1});
+            ASSERT_TRUE(rig.client.EndRecording(&inner, nullptr));
+            rig.client.Finish();
+            ASSERT_TRUE(rig.client.BeginRecording());
+            inner->Call(nullptr);
+            inner->Call(nullptr);
+            EXPECT_EQ(3, inner->GetRefCount()) << threaded;
+        }
+        EXPECT_EQ(1, inner->GetRefCount()) << "only the caller's is left, " << threaded;
+        inner->Release();
+    }
+}
+
 TEST(GfxDeviceClientDisplayLists, AnEmptyListPlaysAndLeavesItsReferenceCountAsItWas)
 {
     ResourceTestRig rig(false);

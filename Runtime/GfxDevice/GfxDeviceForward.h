@@ -12,7 +12,6 @@ struct CreateGpuProgramOutput;
 class ShaderPropertySheet;
 class SharedShaderPropertySheet;
 struct SubProgram;
-struct GpuProgramParamsData;
 
 struct ChannelInfoArray;
 struct VertexDeclaration;

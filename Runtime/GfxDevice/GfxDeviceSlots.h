@@ -57,7 +57,7 @@
     X(46, SetShaderPropertiesCopied, void, (const ShaderPropertySheet& properties), (properties), , PURE) \
     X(47, SetShaderPropertiesShared, void, (const ShaderPropertySheet* properties), (properties), , BASE) \
     X(48, CreateGpuProgram, GpuProgram*, (int programType, const GpuProgramSource* source, CreateGpuProgramOutput* output), (programType, source, output), , NOOP) \
-    X(49, SetShadersMainThread, void, (GpuProgram* const* programs, const ShaderPropertySheet* properties, const GpuProgramParamsData* parameters), (programs, properties, parameters), , PURE) \
+    X(49, SetShadersMainThread, void, (SubProgram* const* stages, const ShaderPropertySheet* localProperties, const ShaderPropertySheet* fallbackProperties), (stages, localProperties, fallbackProperties), , PURE) \
     X(50, IsShaderActive, bool, (int stage), (stage), const, PURE) \
     X(51, DestroySubProgram, void, (SubProgram* subProgram), (subProgram), , PURE) \
     X(52, DestroyGpuProgram, void, (GpuProgram* program), (program), , BASE) \

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicQueue.h"
+#include "Runtime/GfxDevice/DisplayListPatchValues.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceClientProxies.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
@@ -280,6 +283,37 @@ void GfxDeviceWorker::ReplayDrawBuffers(GfxStream::Reader& reader)
                               static_cast<int>(std::min<uint32_t>(streamCount, kGfxWorkerMaxDrawStreams)), ranges,
                               static_cast<int>(rangeCount), declaration,
                               (word >> 32) != 0 ? reinterpret_cast<const DrawBuffersExtra*>(&extra) : nullptr);
+    reader.Stream().ReleaseRead();
+}
+
+void GfxDeviceWorker::ReplaySetShaders(GfxStream::Reader& reader)
+{
+    const GfxStream::ShaderSetRecord shaders = *reader.Record<GfxStream::ShaderSetRecord>();
+    // Each stage's values are copied out before the next is read: a reader that waits for more of the command
+    // frees what it has read, which the client may then overwrite.
+    m_ShaderValues.clear();
+    size_t offsets[kShaderStageCount] = {};
+    bool complete = true;
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (shaders.programs[stage] == nullptr)
+            continue;
+        const uint32_t size = reader.Item<uint32_t>();
+        const auto* values = static_cast<const uint8_t*>(reader.Bytes(size));
+        // Refused values (reported when written) must not reach the device as a block to parse.
+        complete = complete && values != nullptr;
+        offsets[stage] = m_ShaderValues.size();
+        if (values != nullptr)
+        {
+            m_ShaderValues.resize_uninitialized(offsets[stage] + size);
+            std::memcpy(m_ShaderValues.data() + offsets[stage], values, size);
+        }
+    }
+    const uint8_t* data[kShaderStageCount] = {};
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+        data[stage] = shaders.programs[stage] != nullptr ? m_ShaderValues.data() + offsets[stage] : nullptr;
+    if (complete)
+        m_RealDevice->SetShadersThreadable(shaders.programs, shaders.parameters, data);
     reader.Stream().ReleaseRead();
 }
 
@@ -956,9 +990,32 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         EndUpload(stream);
         break;
     }
+    case kGfxCmd_SetShadersThreadable:
+        ReplaySetShaders(reader);
+        break;
+    case kGfxCmd_SetShaderPropertiesCopied:
+    {
+        const uint64_t size = reader.Item<uint64_t>();
+        const void* image = reader.Bytes(static_cast<uint32_t>(size));
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        if (image != nullptr && sheet.ReadSerializedInPlace(image, size))
+            device.SetShaderPropertiesCopied(sheet);
+        stream.ReleaseRead();
+        break;
+    }
+    case kGfxCmd_SetShaderPropertiesShared:
+    {
+        // The client took a reference for this command.
+        ShaderPropertySheet* sheet = reader.Item<ShaderPropertySheet*>();
+        device.SetShaderPropertiesShared(sheet);
+        sheet->Release();
+        break;
+    }
     case kGfxCmd_CallDisplayList:
     {
         ThreadedDisplayList* list = reader.Item<ThreadedDisplayList*>();
+        // This play's values land in the list's bytes before any of them is read.
+        ReadPatchValues(*list, reader);
         // A call recorded inside another list is played at every play of that list, but took its
         // reference once: each play takes its own, which its end gives back.
         if (m_Depth > 0)

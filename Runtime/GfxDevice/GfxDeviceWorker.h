@@ -76,6 +76,7 @@ private:
     template <GfxCommand Command> void ReplayPlain(GfxStream::Reader& reader);
     void ReplayRenderTargets(GfxStream::Reader& reader);
     void ReplayPresent(GfxStream::Reader& reader);
+    void ReplaySetShaders(GfxStream::Reader& reader);
     // Signals the writer waiting for this command, unless the command comes from a display list.
     void Reply();
     void PushDisplayList(ThreadedDisplayList* list);
@@ -88,6 +89,8 @@ private:
     void EndUpload(ThreadedStreamBuffer& stream);
 
     dynamic_array<uint8_t> m_TemporaryData{kMemGfxDevice};
+    // The values of the shader stages being set, taken out of the stream.
+    dynamic_array<uint8_t> m_ShaderValues{kMemGfxDevice};
     Semaphore m_PresentSemaphore;
     Semaphore m_FenceSemaphore;
     Semaphore m_ReplySemaphore;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct GpuProgramParameters;
+
 // A compiled program of one shader stage set, made by the device's GPU-program factory with the
 // graphics-device label; DestroyGpuProgram deletes it through its destructor.
 class GpuProgram
@@ -38,11 +40,16 @@ protected:
 };
 
 // A shader variant as the device sees it: the shader code's variants derive from it, and a device deletes
-// one when told to (DestroySubProgram), a threaded one after the commands recorded before.
+// one when told to (DestroySubProgram), a threaded one after the commands recorded before. Devices set
+// shaders from its program and the parameters that program reads.
 struct SubProgram
 {
     SubProgram() = default;
     SubProgram(const SubProgram&) = delete;
     SubProgram& operator=(const SubProgram&) = delete;
     virtual ~SubProgram() = default;
+
+    // Null while the program is not made, or when it could not be.
+    virtual GpuProgram* GetGpuProgram() const = 0;
+    virtual const GpuProgramParameters& GetParameters() const = 0;
 };

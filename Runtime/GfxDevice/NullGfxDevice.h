@@ -46,7 +46,7 @@ public:
     void SetTextures(int, int, const GfxTextureBinding*) override {}
     void SetTextureParams(TextureID, int, int, int, int, bool, bool, float, int) override {}
     void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
-    void SetShadersMainThread(GpuProgram* const*, const ShaderPropertySheet*, const GpuProgramParamsData*) override {}
+    void SetShadersMainThread(SubProgram* const*, const ShaderPropertySheet*, const ShaderPropertySheet*) override {}
     bool IsShaderActive(int) const override { return false; }
     void DestroySubProgram(SubProgram* subProgram) override { delete subProgram; }
     void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}

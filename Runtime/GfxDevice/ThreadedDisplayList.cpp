@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 
+#include "Runtime/GfxDevice/DisplayListPatchValues.h"
 #include "Runtime/GfxDevice/GfxCommandStream.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
@@ -30,8 +31,6 @@ ThreadedDisplayList::~ThreadedDisplayList()
 
 void ThreadedDisplayList::Call(const ShaderPropertySheet* properties)
 {
-    // Property values are refreshed only through patch records, which recordings of shader state make.
-    (void)properties;
     if (m_Client.IsSerializing())
     {
         // In the main stream the worker's end of the list releases this reference; inside a recording, the list
@@ -42,9 +41,11 @@ void ThreadedDisplayList::Call(const ShaderPropertySheet* properties)
         GfxStream::Writer writer(*m_Client.GetCommandStream());
         writer.Command(kGfxCmd_CallDisplayList);
         writer.Item(this);
+        WritePatchValues(*this, *m_Client.GetCommandStream(), m_Client, properties);
     }
     else if (m_Client.GetWorker() != nullptr)
     {
+        ApplyPatchValues(*this, m_Client, properties);
         m_Client.GetWorker()->PlayDisplayList(*this);
     }
     m_Client.AfterDisplayListCall(*this);

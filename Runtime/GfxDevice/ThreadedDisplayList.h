@@ -30,11 +30,14 @@ public:
     // Releases the lists its recording called.
     ~ThreadedDisplayList() override;
 
-    // Threaded: records a call of the list into the client's stream, holding a reference until the
-    // worker has played it. Otherwise the client's worker plays it on this thread before returning.
+    // Threaded: records a call of the list and its patch values from `properties` into the client's stream,
+    // holding a reference until the worker has played it. Otherwise the values go into the list's bytes and the
+    // client's worker plays it on this thread before returning.
     void Call(const ShaderPropertySheet* properties) override;
 
     const uint8_t* GetData() const { return m_Bytes.data(); }
+    // For the patch values each replay writes before the bytes are read.
+    uint8_t* GetMutableData() { return m_Bytes.data(); }
     uint32_t GetSize() const { return static_cast<uint32_t>(m_Bytes.size()); }
 
     ParameterPatchInfo patches;

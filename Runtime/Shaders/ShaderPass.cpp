@@ -18,29 +18,19 @@ static_assert(kShaderStageCount == kProgramKindCount);
 void HandProgramsToDevice(GfxDevice& device, SubProgram* const (&chosen)[kProgramKindCount],
                           const ShaderPropertySheet* sheet, const ShaderPropertySheet* contextSheet)
 {
-    GpuProgram* programs[kProgramKindCount] = {};
-    for (int kind = 0; kind < kProgramKindCount; ++kind)
-        programs[kind] = chosen[kind] != nullptr ? chosen[kind]->GetGpuProgram() : nullptr;
+    ::SubProgram* stages[kProgramKindCount] = {};
+    std::copy(std::begin(chosen), std::end(chosen), std::begin(stages));
     GfxThreadableDevice* threadable = device.IsThreadable() ? dynamic_cast<GfxThreadableDevice*>(&device) : nullptr;
     if (threadable == nullptr)
     {
-        device.SetShadersMainThread(programs, sheet, nullptr);
+        device.SetShadersMainThread(stages, sheet, contextSheet);
         return;
     }
     AppliedParameterBlock block(kMemTempAlloc);
-    size_t offsets[kProgramKindCount] = {};
-    const GpuProgramParameters* parameters[kProgramKindCount] = {};
-    for (int kind = 0; kind < kProgramKindCount; ++kind)
-    {
-        if (programs[kind] == nullptr)
-            continue;
-        parameters[kind] = &chosen[kind]->GetParameters();
-        offsets[kind] = block.size();
-        ApplyShaderProperties(device, *parameters[kind], sheet, contextSheet, block, 0, nullptr, nullptr);
-    }
-    const uint8_t* data[kProgramKindCount] = {};
-    for (int kind = 0; kind < kProgramKindCount; ++kind)
-        data[kind] = programs[kind] != nullptr ? block.data() + offsets[kind] : nullptr;
+    GpuProgram* programs[kProgramKindCount];
+    const GpuProgramParameters* parameters[kProgramKindCount];
+    const uint8_t* data[kProgramKindCount];
+    ApplyPropertiesToPrograms(device, block, programs, parameters, data, stages, sheet, contextSheet);
     threadable->SetShadersThreadable(programs, parameters, data);
 }
 } // namespace

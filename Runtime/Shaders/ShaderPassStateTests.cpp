@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -204,6 +205,60 @@ TEST(ShaderPassState, OtherKindsOfPassHandOutNullsAndCountASetPassCall)
         EXPECT_EQ(std::vector<std::string>{"RecordSetPassCall()"}, device.CallTexts());
     }
 }
+// A device that records for a worker (not threadable) takes the chosen variants and both sheets; a threadable one
+// takes the values applied from them.
+TEST(ShaderPassState, TheDeviceGetsTheChosenVariantsWithBothSheetsOrTheirAppliedValues)
+{
+    struct HandOverDevice final : ShaderTestDevice
+    {
+        void SetShadersMainThread(::SubProgram* const* stages, const ShaderPropertySheet* local,
+                                  const ShaderPropertySheet* fallback) override
+        {
+            ShaderTestDevice::SetShadersMainThread(stages, local, fallback);
+            seen.assign(stages, stages + kProgramKindCount);
+            seenLocal = local;
+            seenFallback = fallback;
+        }
+        void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                                  const uint8_t* const* data) override
+        {
+            ShaderTestDevice::SetShadersThreadable(programs, parameters, data);
+            float tint[4] = {};
+            // The block's first record: its header word, then the vector.
+            std::memcpy(tint, data[kProgramKindVertex] + 4, sizeof tint);
+            appliedTint.assign(tint, tint + 4);
+        }
+        void MakeThreadable() { m_IsThreadable = true; }
+        std::vector<::SubProgram*> seen;
+        const ShaderPropertySheet* seenLocal = nullptr;
+        const ShaderPropertySheet* seenFallback = nullptr;
+        std::vector<float> appliedTint;
+    } device;
+    Program* vertex = VANTO_NEW(Program, kMemShader)(1, kProgramKindVertex);
+    SubProgram* variant = new SubProgram("Test/HandOver", 4, nullptr, 0, nullptr, {});
+    variant->GetParameters().AddVectorParam("_PassStateTint", 0, 0, 0, 4, -1, nullptr);
+    variant->GetParameters().MakeReady();
+    vertex->AddSubProgram(variant);
+    Pass pass(kSerializedPassNormal);
+    pass.GetState().SetProgram(kProgramKindVertex, vertex);
+    vertex->Release();
+    ShaderPassContext context;
+    context.properties.SetVector(FastPropertyName("_PassStateTint"), {0, 0, 1, 1}, 0);
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetFloat(FastPropertyName("_PassStateOther"), 0, 1);
+
+    pass.Apply(0, &sheet, context, 0, nullptr);
+    ASSERT_EQ(static_cast<size_t>(kProgramKindCount), device.seen.size());
+    EXPECT_EQ(variant, device.seen[kProgramKindVertex]);
+    EXPECT_EQ(nullptr, device.seen[0]);
+    EXPECT_EQ(&sheet, device.seenLocal);
+    EXPECT_EQ(&context.properties, device.seenFallback);
+
+    device.MakeThreadable();
+    pass.Apply(0, &sheet, context, 0, nullptr);
+    EXPECT_EQ((std::vector<float>{0, 0, 1, 1}), device.appliedTint) << "the context's value, missing from the sheet";
+}
+
 TEST(ShaderPassState, TheProgramValuesHashFollowsTheValuesTheVariantsReceive)
 {
     ShaderTestDevice device;

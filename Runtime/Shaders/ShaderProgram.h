@@ -50,9 +50,9 @@ public:
     const ShaderKeywordSet& GetKeywords() const { return m_Keywords; }
     int GetGpuProgramType() const { return m_GpuProgramType; }
     GpuProgramParameters& GetParameters() { return *m_Parameters; }
-    const GpuProgramParameters& GetParameters() const { return *m_Parameters; }
+    const GpuProgramParameters& GetParameters() const override { return *m_Parameters; }
     // Null until EnsureGpuProgram made it, and when the device could not.
-    GpuProgram* GetGpuProgram() const { return m_GpuProgram.load(std::memory_order_acquire); }
+    GpuProgram* GetGpuProgram() const override { return m_GpuProgram.load(std::memory_order_acquire); }
     uint32_t GetChannelMask() const { return m_ChannelMask; }
     const uint32_t* GetChannelMaskPointer() const { return &m_ChannelMask; }
     void SetChannelMask(uint32_t mask) { m_ChannelMask = mask; }

@@ -17,8 +17,11 @@
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
 namespace
@@ -464,4 +467,170 @@ TEST(GfxDeviceClientGLES, TeardownWithWorkInFlightHandsTheContextBack)
         client.PresentFrame();
     }
     EXPECT_EQ(0xFFFFFFFFu, device.ReadPixel(1, 1));
+}
+
+namespace
+{
+// Positions moved by a context offset, coloured by the material's colour times the context's tint.
+const char* const kClientGLESPropertyText = R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+uniform vec4 _ClientGLESOffset;
+uniform vec4 _ClientGLESColor;
+uniform vec4 _ClientGLESTint;
+varying vec4 vColor;
+void main() {
+  gl_Position = in_POSITION0 + _ClientGLESOffset;
+  vColor = _ClientGLESColor * _ClientGLESTint;
+}
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 vColor;
+void main() { gl_FragColor = vColor; }
+#endif
+)";
+
+// The program as a pass hands it over: a sub-program in the vertex slot.
+struct ClientGLESSubProgram final : SubProgram
+{
+    explicit ClientGLESSubProgram(GfxDeviceGLES& device) : gfx(device)
+    {
+        const std::string text = kClientGLESPropertyText;
+        const GpuProgramSource source{text.c_str(), text.size()};
+        program = device.CreateGpuProgram(device.GetBackendLevel() == 1 ? 5 : 4, &source, &output);
+        parameters = &output.GetOrCreateParams();
+        stages[kShaderStageVertex] = this;
+    }
+    ~ClientGLESSubProgram() override
+    {
+        gfx.DestroyGpuProgram(program);
+        ReleaseCreateGpuProgramOutput(output);
+    }
+    GpuProgram* GetGpuProgram() const override { return program; }
+    const GpuProgramParameters& GetParameters() const override { return *parameters; }
+
+    GfxDeviceGLES& gfx;
+    CreateGpuProgramOutput output;
+    GpuProgram* program = nullptr;
+    const GpuProgramParameters* parameters = nullptr;
+    SubProgram* stages[kShaderStageCount] = {};
+};
+
+// The material's colour and two contexts: the left one in place and tinted green, the right one moved by one
+// half of the target and tinted blue.
+struct ClientGLESSheets
+{
+    ClientGLESSheets()
+    {
+        local.SetVector(FastPropertyName("_ClientGLESColor"), {1.0f, 0.5f, 1.0f, 1.0f}, 0);
+        left.SetVector(FastPropertyName("_ClientGLESTint"), {0.0f, 1.0f, 0.0f, 1.0f}, 0);
+        left.SetVector(FastPropertyName("_ClientGLESOffset"), {0.0f, 0.0f, 0.0f, 0.0f}, 0);
+        right.SetVector(FastPropertyName("_ClientGLESTint"), {0.0f, 0.0f, 1.0f, 1.0f}, 0);
+        right.SetVector(FastPropertyName("_ClientGLESOffset"), {1.0f, 0.0f, 0.0f, 0.0f}, 0);
+    }
+    ShaderPropertySheet local{kMemTempAlloc};
+    ShaderPropertySheet left{kMemTempAlloc};
+    ShaderPropertySheet right{kMemTempAlloc};
+};
+
+// As a pass does: a threadable device takes the applied values, any other device the sub-programs.
+void SetClientGLESShaders(GfxDevice& gfx, SubProgram* const* stages, const ShaderPropertySheet& local,
+                          const ShaderPropertySheet& context)
+{
+    if (!gfx.IsThreadable())
+    {
+        gfx.SetShadersMainThread(stages, &local, &context);
+        return;
+    }
+    AppliedParameterBlock block(kMemTempAlloc);
+    GpuProgram* programs[kShaderStageCount];
+    const GpuProgramParameters* parameters[kShaderStageCount];
+    const uint8_t* data[kShaderStageCount];
+    ApplyPropertiesToPrograms(gfx, block, programs, parameters, data, stages, &local, &context);
+    static_cast<GfxThreadableDevice&>(gfx).SetShadersThreadable(programs, parameters, data);
+}
+
+// The left half's triangle drawn with each context in turn (a display list recorded with the first and played
+// with the second, when one is given), the back buffer read back.
+std::vector<uint8_t> DriveClientGLESProperties(GfxDevice& gfx, int width, int height, ClientGLESSubProgram& pass,
+                                               const ClientGLESSheets& sheets, GfxDeviceClient* recorder)
+{
+    gfx.BeginFrame();
+    gfx.SetRenderTargets(ClientGLESSetup(gfx.GetBackBufferColorSurface(), gfx.GetBackBufferDepthSurface()));
+    gfx.SetViewport(RectInt{0, 0, width, height});
+    const ColorRGBAf black(0.0f, 0.0f, 0.0f, 1.0f);
+    gfx.Clear(7, &black, 1.0f, 0);
+    const std::vector<ClientGLESVertex> triangle = {
+        {-1, -1, 0, 0, 0, 0, 255}, {-1, 1, 0, 0, 0, 0, 255}, {0, -1, 0, 0, 0, 0, 255}};
+    GfxBuffer* vertices = gfx.CreateVertexBuffer();
+    gfx.UpdateBuffer(vertices, 0, 0, triangle.size() * sizeof(ClientGLESVertex), triangle.data(), false);
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, 0, 3};
+    layout[kVertexChannelColor] = {0, 12, 2, 4};
+    VertexDeclaration* declaration = gfx.GetVertexDeclaration(layout);
+    const VertexStreamSource stream{vertices, sizeof(ClientGLESVertex)};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    if (recorder != nullptr)
+    {
+        EXPECT_TRUE(recorder->BeginRecording());
+        SetClientGLESShaders(gfx, pass.stages, sheets.local, sheets.left);
+        gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+        GfxDisplayList* list = nullptr;
+        EXPECT_TRUE(recorder->EndRecording(&list, &sheets.left));
+        if (list != nullptr)
+        {
+            list->Call(&sheets.right);
+            list->Release();
+        }
+    }
+    else
+    {
+        for (const ShaderPropertySheet* context : {&sheets.left, &sheets.right})
+        {
+            SetClientGLESShaders(gfx, pass.stages, sheets.local, *context);
+            gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
+        }
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0);
+    EXPECT_TRUE(gfx.CaptureScreenshot(0, 0, width, height, pixels.data()));
+    gfx.EndFrame();
+    gfx.DeleteBuffer(vertices);
+    return pixels;
+}
+} // namespace
+
+TEST(GfxDeviceClientGLES, ShaderPropertiesAndListsPlayedWithOtherPropertiesGiveTheDirectPixels)
+{
+    const ClientGLESSheets sheets;
+    std::vector<uint8_t> direct;
+    {
+        GLESTestDevice device;
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        ClientGLESSubProgram pass(device.Device());
+        ASSERT_NE(nullptr, pass.program);
+        direct = DriveClientGLESProperties(device.Device(), device.Width(), device.Height(), pass, sheets, nullptr);
+    }
+    EXPECT_EQ(0xFF008000u, ClientGLESPixel(direct, 64, 4, 32));  // the left context: half green
+    EXPECT_EQ(0xFFFF0000u, ClientGLESPixel(direct, 64, 36, 32)); // the right one: blue, moved
+    EXPECT_EQ(0xFF000000u, ClientGLESPixel(direct, 64, 60, 60)); // the clear
+
+    for (bool threaded : {false, true})
+    {
+        GLESTestDevice device;
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        ClientGLESSubProgram pass(device.Device());
+        ASSERT_NE(nullptr, pass.program);
+        GfxDeviceClient client(threaded, 0, kClientGLESRingSize);
+        client.AttachRealDevice(&device.Device(), false);
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_EQ(direct, DriveClientGLESProperties(client, device.Width(), device.Height(), pass, sheets, nullptr))
+                << "threaded " << threaded << " frame " << frame;
+        // A list records draws only when threaded.
+        if (threaded)
+        {
+            EXPECT_EQ(direct,
+                      DriveClientGLESProperties(client, device.Width(), device.Height(), pass, sheets, &client));
+        }
+    }
 }
