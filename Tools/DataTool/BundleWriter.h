@@ -80,6 +80,31 @@ public:
         float orthographicSize = 5.0f;
         // Given: the camera clears to this colour (linear 0..1 RGB, alpha 0) instead of the skybox.
         std::optional<std::array<float, 3>> backgroundColor;
+        int32_t renderingPath = -1; // -1: the graphics settings' path
+    };
+
+    struct LightDescription
+    {
+        int32_t type = 2; // point
+        std::array<float, 3> color{1.0f, 1.0f, 1.0f};
+        float intensity = 1.0f;
+        float range = 10.0f;
+        float spotAngle = 30.0f;
+    };
+
+    // A mesh filter on a built-in mesh and a mesh renderer drawing it with the named materials.
+    struct MeshRendererDescription
+    {
+        std::string mesh; // a built-in mesh resource ("Cube.fbx")
+        std::vector<std::string> materials;
+    };
+
+    struct GUITextureDescription
+    {
+        std::string texture; // a texture of the description by name
+        std::array<float, 4> color{0.5f, 0.5f, 0.5f, 0.5f};
+        std::array<float, 4> pixelInset{0.0f, 0.0f, 0.0f, 0.0f}; // x, y, width, height
+        std::array<int32_t, 4> border{0, 0, 0, 0};               // left, right, top, bottom
     };
 
     struct GameObjectDescription
@@ -87,10 +112,40 @@ public:
         std::string name;
         bool active = true; // an inactive object's behaviours never wake: a prefab kept in the scene
         float position[3] = {0.0f, 0.0f, 0.0f};
+        float rotation[3] = {0.0f, 0.0f, 0.0f}; // Euler angles in degrees, applied z, x, then y
         float scale[3] = {1.0f, 1.0f, 1.0f};
         std::vector<ScriptComponentDescription> components;
         std::optional<CameraDescription> camera;
+        bool guiLayer = false;
+        std::optional<LightDescription> light;
+        std::optional<MeshRendererDescription> meshRenderer;
+        std::optional<GUITextureDescription> guiTexture;
         std::vector<GameObjectDescription> children;
+    };
+
+    // An uncompressed RGBA texture of the scene's assets.
+    struct TextureDescription
+    {
+        std::string name;
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint8_t> pixels; // bottom row first, 4 bytes a texel
+        int32_t filterMode = 1;      // 0 point, 1 bilinear, 2 trilinear
+        int32_t wrapMode = 0;        // 0 repeat, 1 clamp
+    };
+
+    struct MaterialDescription
+    {
+        std::string name;
+        std::string shader = "Legacy Shaders/Diffuse"; // a built-in shader by name
+        std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+
+    struct RenderSettingsDescription
+    {
+        int32_t ambientMode = 0; // 0 skybox, 1 trilight, 3 flat
+        std::array<float, 3> ambientSkyColor{0.212f, 0.227f, 0.259f};
+        float ambientIntensity = 1.0f;
     };
 
     struct TextAssetDescription
@@ -119,6 +174,9 @@ private:
     std::vector<GameObjectDescription> m_GameObjects;
     std::vector<AssemblyDescription> m_Assemblies;
     std::vector<TextAssetDescription> m_TextAssets;
+    std::vector<TextureDescription> m_Textures;
+    std::vector<MaterialDescription> m_Materials;
+    std::optional<RenderSettingsDescription> m_RenderSettings;
     std::string m_AssemblyFolder;
     std::string m_DescriptionFolder;
     Faults m_Faults;
