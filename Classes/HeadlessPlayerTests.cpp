@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -443,26 +443,6 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
 
 namespace
 {
-// The pixels of a PNG file as RGB triples, top row first (the reference decoder, not the engine's).
-bool ReadPlayerScreenshot(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels)
-{
-    const std::string bytes = ReadWholeFile(path);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (bytes.empty() || png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0)
-        return false;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    pixels.clear();
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-    return true;
-}
-
 class PlayerScreenshotTest : public HeadlessPlayerTest
 {
 protected:
