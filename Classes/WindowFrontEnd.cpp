@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/VantoView.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowInput.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
@@ -96,6 +97,19 @@ void ApplyScreenSaver(bool sleepEnabled)
         SDL_EnableScreenSaver();
     else
         SDL_DisableScreenSaver();
+}
+
+// The window's new size becomes the main view's, as a phone resizes the view on rotation: its layout reports
+// the size and marks the surfaces for rebuilding at the window's size before the next frame.
+void ResizeMainView(VantoAppController& controller, int width, int height)
+{
+    VantoView* view = controller.GetVantoView();
+    if (view == nullptr)
+        return;
+    view->frame.width = static_cast<double>(width);
+    view->frame.height = static_cast<double>(height);
+    view->bounds = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+    view->LayoutSubviews();
 }
 
 // Orientation of a window: landscape when it is wider than tall.
@@ -205,6 +219,7 @@ bool WindowFrontEnd::PumpEvents()
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 SetWindowInputSize(event.window.data1, event.window.data2);
+                ResizeMainView(m_Controller, event.window.data1, event.window.data2);
                 m_Controller.ReportScreenSize(event.window.data1, event.window.data2,
                                               OrientationForSize(event.window.data1, event.window.data2));
                 break;
