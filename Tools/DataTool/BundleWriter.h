@@ -18,7 +18,12 @@
 //     "tags": [ "Player" ], "showSplashScreen": false,
 //     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
 //     "textAssets": [ { "name": "English", "file": "Text/English.tsv" } ],
-//     "gameObjects": [ { "name": "World", "active": true, "position": [0, 0, 0], "scale": [1, 1, 1],
+//     "textures": [ { "name": "Checker", "filterMode": "point", "wrapMode": "clamp",
+//                     "pixels": [ [ "ffffffff", "203070ff" ], [ "203070ff", "ffffffff" ] ] } ],
+//     "materials": [ { "name": "Ground", "shader": "Legacy Shaders/Diffuse", "color": [0.35, 0.6, 0.3, 1] } ],
+//     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
+//     "gameObjects": [ { "name": "World", "active": true, "position": [0, 0, 0], "rotation": [10, 0, 0],
+//                        "scale": [1, 1, 1],
 //                        "components": [ { "script": "Game.Mover", "enabled": true,
 //                                          "fields": { "speed": 2.5, "label": "x", "values": [1, 2],
 //                                                      "target": { "gameObject": "Other" },
@@ -27,7 +32,14 @@
 //                                                      "table": { "textAsset": "English" },
 //                                                      "prefabs": [ { "gameObject": "Template" } ] } } ],
 //                        "camera": { "depth": 0, "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
-//                                    "orthographic": false, "orthographicSize": 5 },
+//                                    "orthographic": false, "orthographicSize": 5,
+//                                    "backgroundColor": [0.25, 0.35, 0.55], "renderingPath": "forward" },
+//                        "guiLayer": true,
+//                        "light": { "type": "directional", "color": [1, 0.95, 0.85], "intensity": 1, "range": 10,
+//                                   "spotAngle": 30 },
+//                        "meshRenderer": { "mesh": "Cube.fbx", "materials": [ "Ground" ] },
+//                        "guiTexture": { "texture": "Checker", "color": [0.5, 0.5, 0.5, 0.5],
+//                                        "pixelInset": [-16, -16, 32, 32], "border": [0, 0, 0, 0] },
 //                        "children": [ ... ] } ] }
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
@@ -38,6 +50,21 @@
 // sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its prefabs
 // there and instantiates them. The start-up splash screen is off
 // unless the description turns it on: a bundle made for testing should show its first scene at once.
+//
+// Drawing: "rotation" is Euler angles in degrees (z, then x, then y). A camera with "backgroundColor" (0..1 RGB)
+// clears to it instead of the skybox; "renderingPath" is "graphicsSettings" (the default), "vertexLit", "forward",
+// "deferredLighting" or "deferredShading". "guiLayer" adds a GUI layer, which draws the GUI textures over that
+// camera's image. "light" adds a light ("spot", "directional" or "point", colour 0..1 RGB). "meshRenderer" adds a
+// mesh filter on a built-in mesh ("Cube.fbx", "Plane.fbx", "Quad.fbx") and a mesh renderer with the named materials.
+// "guiTexture" adds a GUI texture on a named texture: the game object's position and scale give its rectangle as
+// fractions of the screen, "pixelInset" (x, y, width, height) offsets it in pixels, "border" (left, right, top,
+// bottom) gives nine-slice borders in texels, "color" tints it (0.5 shows the texture as it is). Textures are
+// uncompressed RGBA, one "rrggbbaa" string a texel, rows top first, at most 256 × 256, with "filterMode" "point",
+// "bilinear" (the default) or "trilinear" and "wrapMode" "repeat" (the default) or "clamp". Materials name a
+// built-in shader ("Legacy Shaders/Diffuse" by default) and set its "_Color". Textures and materials are written
+// to sharedassets0.assets; "renderSettings" (the scene's render settings: "ambientMode" "skybox", "trilight" or
+// "flat", the ambient sky colour and intensity) to level0 beside the scene. These components are written from the
+// records of Tools/Serialize, with the classes' own stored layouts.
 class BundleWriter
 {
 public:
