@@ -545,8 +545,10 @@ TEST_F(PlayerScreenshotTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreen)
     ASSERT_EQ(0, WriteClearingBundle().exitCode);
     const std::string windowShot = m_Folder.GetPath() + "/window.png";
     const std::string headlessShot = m_Folder.GetPath() + "/headless.png";
-    const RunResult windowed = Run({xvfb, "-a", "-s", "-screen 0 1280x1024x24", VANTO_PLAYER_PROGRAM, Bundle(),
-                                    "--window", "--frames", "3", "--screenshot", windowShot});
+    // On the virtual screen's X server, whatever video driver another test chose for this process.
+    const RunResult windowed =
+        Run({xvfb, "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env", "SDL_VIDEODRIVER=x11", VANTO_PLAYER_PROGRAM,
+             Bundle(), "--window", "--frames", "3", "--screenshot", windowShot});
     ASSERT_EQ(0, windowed.exitCode) << windowed.out << windowed.err;
     const RunResult headless = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "3", "--screenshot", headlessShot});
     ASSERT_EQ(0, headless.exitCode) << headless.err;

@@ -33,7 +33,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess() { Stop(); }
 
-    // Output goes to `log`; `display` set: the child's DISPLAY. `keepFd` stays open in the child.
+    // Output goes to `log`; `display` set: the child's X display. `keepFd` stays open in the child.
     bool Start(const std::vector<std::string>& arguments, const std::string& log, const std::string& display,
                int keepFd = -1)
     {
@@ -50,8 +50,12 @@ public:
             for (int fd = 3; fd < 256; ++fd)
                 if (fd != keepFd)
                     close(fd);
+            // On that X server, whatever video driver another test chose for this process.
             if (!display.empty())
+            {
                 setenv("DISPLAY", display.c_str(), 1);
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+            }
             execv(argv[0], argv.data());
             _exit(127);
         }
