@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -133,22 +134,19 @@ bool RunSampleSceneChild(const std::string& bundle, int width, int height, Sampl
     return exited && WEXITSTATUS(status) == 0 && received == sizeof report;
 }
 
-// The bundle, written once by the data tool.
+// The bundle, written once by the data tool; its folder goes when the program ends.
 const std::string* SampleBundle()
 {
-    static TemporaryFolder* s_Folder = nullptr;
-    static std::string s_Bundle;
-    if (s_Folder == nullptr)
+    static TemporaryFolder s_Folder;
+    static const std::string s_Bundle = []
     {
-        s_Folder = new TemporaryFolder();
-        if (!s_Folder->Create("samplescenebench"))
-            return nullptr;
-        s_Bundle = s_Folder->GetPath() + "/bundle";
+        if (!s_Folder.Create("samplescenebench"))
+            return std::string();
+        const std::string bundle = s_Folder.GetPath() + "/bundle";
         const std::string command =
-            std::string(VANTO_DATA_PROGRAM) + " '" + VANTO_SAMPLE_DESCRIPTION + "' '" + s_Bundle + "' > /dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            s_Bundle.clear();
-    }
+            std::string(VANTO_DATA_PROGRAM) + " '" + VANTO_SAMPLE_DESCRIPTION + "' '" + bundle + "' > /dev/null 2>&1";
+        return std::system(command.c_str()) == 0 ? bundle : std::string();
+    }();
     return s_Bundle.empty() ? nullptr : &s_Bundle;
 }
 
