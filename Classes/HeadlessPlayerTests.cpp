@@ -451,7 +451,7 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
          "the \"pixels\" of texture \"T\" must be 1 to 256 rows of equally many \"rrggbbaa\" texels"},
         {R"({"textures": [{"name": "T", "pixels": [["ffffffff", "ffffffff"], ["ffffffff"]]}]})",
          "must be 1 to 256 rows of equally many"},
-        {R"({"textures": [{"name": "T", "pixels": [["FFFFFFFF"]]}]})", "must be 1 to 256 rows of equally many"},
+        {R"({"textures": [{"name": "T", "pixels": [["FFFFFFFG"]]}]})", "must be 1 to 256 rows of equally many"},
         {R"({"textures": [{"name": "T", "pixels": []}]})", "must be 1 to 256 rows of equally many"},
         {R"({"textures": [{"pixels": [["ffffffff"]]}]})", "a texture needs a \"name\" and \"pixels\""},
         {R"({"renderSettings": {"ambientMode": "gradient"}})",

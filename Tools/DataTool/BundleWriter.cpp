@@ -514,7 +514,7 @@ bool ReadGUITexture(const rapidjson::Value& entry, std::optional<BundleWriter::G
     return true;
 }
 
-// "rrggbbaa" into four bytes.
+// "rrggbbaa" (hexadecimal, either case) into four bytes.
 bool ParseTexel(const rapidjson::Value& value, uint8_t* out)
 {
     if (!value.IsString() || value.GetStringLength() != 8)
@@ -525,7 +525,10 @@ bool ParseTexel(const rapidjson::Value& value, uint8_t* out)
         for (int j = 0; j < 2; ++j)
         {
             const char c = value.GetString()[2 * i + j];
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
             if (digit < 0)
                 return false;
             byte = byte * 16 + static_cast<unsigned>(digit);
