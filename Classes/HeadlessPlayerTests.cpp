@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -429,6 +429,33 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
          "\"backgroundColor\" channels must lie in 0..1"},
         {R"({"gameObjects": [{"camera": {"backgroundColor": [0, 1]}}]})",
          "\"backgroundColor\" must be an array of three numbers"},
+        {R"({"gameObjects": [{"camera": {"renderingPath": "fast"}}]})",
+         "\"renderingPath\" must be one of \"graphicsSettings\", \"vertexLit\", \"forward\""},
+        {R"({"gameObjects": [{"light": {"type": "area"}}]})",
+         "\"type\" must be one of \"spot\", \"directional\", \"point\""},
+        {R"({"gameObjects": [{"light": {"color": [1, 1, 2]}}]})",
+         "\"color\" must be an array of 3 numbers from 0 to 1"},
+        {R"({"gameObjects": [{"name": "Box", "meshRenderer": {"mesh": "Teapot.fbx"}}]})",
+         "\"Box\" names no built-in mesh \"Teapot.fbx\""},
+        {R"({"gameObjects": [{"name": "Box", "meshRenderer": {"mesh": "Cube.fbx", "materials": ["Stone"]}}]})",
+         "\"Box\" names no material \"Stone\""},
+        {R"({"gameObjects": [{"meshRenderer": {}}]})", "a mesh renderer needs a \"mesh\""},
+        {R"({"gameObjects": [{"name": "Badge", "guiTexture": {"texture": "Logo"}}]})",
+         "\"Badge\" names no texture \"Logo\""},
+        {R"({"gameObjects": [{"guiTexture": {"texture": "Logo", "border": [1, 2, 3, 1.5]}}]})",
+         "\"border\" must be an array of 4 integers from 0 to 4096"},
+        {R"({"materials": [{"name": "Stone", "shader": "Nope/Shader"}]})",
+         "material \"Stone\" names no built-in shader \"Nope/Shader\""},
+        {R"({"materials": [{"name": "Stone"}, {"name": "Stone"}]})", "two materials are named \"Stone\""},
+        {R"({"textures": [{"name": "T", "pixels": [["ffffffff"], ["ffffff"]]}]})",
+         "the \"pixels\" of texture \"T\" must be 1 to 256 rows of equally many \"rrggbbaa\" texels"},
+        {R"({"textures": [{"name": "T", "pixels": [["ffffffff", "ffffffff"], ["ffffffff"]]}]})",
+         "must be 1 to 256 rows of equally many"},
+        {R"({"textures": [{"name": "T", "pixels": [["FFFFFFFG"]]}]})", "must be 1 to 256 rows of equally many"},
+        {R"({"textures": [{"name": "T", "pixels": []}]})", "must be 1 to 256 rows of equally many"},
+        {R"({"textures": [{"pixels": [["ffffffff"]]}]})", "a texture needs a \"name\" and \"pixels\""},
+        {R"({"renderSettings": {"ambientMode": "gradient"}})",
+         "\"ambientMode\" must be one of \"skybox\", \"trilight\", \"flat\""},
     };
     for (const Case& c : cases)
     {
@@ -443,26 +470,6 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
 
 namespace
 {
-// The pixels of a PNG file as RGB triples, top row first (the reference decoder, not the engine's).
-bool ReadPlayerScreenshot(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels)
-{
-    const std::string bytes = ReadWholeFile(path);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (bytes.empty() || png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0)
-        return false;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    pixels.clear();
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-    return true;
-}
-
 class PlayerScreenshotTest : public HeadlessPlayerTest
 {
 protected:
@@ -538,8 +545,10 @@ TEST_F(PlayerScreenshotTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreen)
     ASSERT_EQ(0, WriteClearingBundle().exitCode);
     const std::string windowShot = m_Folder.GetPath() + "/window.png";
     const std::string headlessShot = m_Folder.GetPath() + "/headless.png";
-    const RunResult windowed = Run({xvfb, "-a", "-s", "-screen 0 1280x1024x24", VANTO_PLAYER_PROGRAM, Bundle(),
-                                    "--window", "--frames", "3", "--screenshot", windowShot});
+    // On the virtual screen's X server, whatever video driver another test chose for this process.
+    const RunResult windowed =
+        Run({xvfb, "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env", "SDL_VIDEODRIVER=x11", VANTO_PLAYER_PROGRAM,
+             Bundle(), "--window", "--frames", "3", "--screenshot", windowShot});
     ASSERT_EQ(0, windowed.exitCode) << windowed.out << windowed.err;
     const RunResult headless = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "3", "--screenshot", headlessShot});
     ASSERT_EQ(0, headless.exitCode) << headless.err;

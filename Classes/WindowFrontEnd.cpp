@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/VantoView.h"
 #include "Classes/VantoAppController.h"
 #include "Classes/WindowInput.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
@@ -65,15 +66,21 @@ bool PresentToWindow(uint32_t renderbuffer, int32_t width, int32_t height)
         return false;
     if (s_PresentFramebuffer == 0)
         gl.glGenFramebuffers(1, &s_PresentFramebuffer);
-    if (!BindFramebufferGLES(1, s_PresentFramebuffer))
-        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, s_PresentFramebuffer);
+    // The blit needs the read and draw bindings apart, which the device's binding shadow does not keep at the
+    // ES 2.0 level (one target for both): bound here directly, and put back as the shadow has them.
+    GLint read = 0;
+    GLint draw = 0;
+    gl.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, s_PresentFramebuffer);
     gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-    if (!BindFramebufferGLES(0, 0))
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(s_GLWindow, &windowWidth, &windowHeight);
     gl.glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
     SDL_GL_SwapWindow(s_GLWindow);
     NotifyCurrentContextGLES();
     return true;
@@ -90,6 +97,19 @@ void ApplyScreenSaver(bool sleepEnabled)
         SDL_EnableScreenSaver();
     else
         SDL_DisableScreenSaver();
+}
+
+// The window's new size becomes the main view's, as a phone resizes the view on rotation: its layout reports
+// the size and marks the surfaces for rebuilding at the window's size before the next frame.
+void ResizeMainView(VantoAppController& controller, int width, int height)
+{
+    VantoView* view = controller.GetVantoView();
+    if (view == nullptr)
+        return;
+    view->frame.width = static_cast<double>(width);
+    view->frame.height = static_cast<double>(height);
+    view->bounds = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+    view->LayoutSubviews();
 }
 
 // Orientation of a window: landscape when it is wider than tall.
@@ -199,6 +219,7 @@ bool WindowFrontEnd::PumpEvents()
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 SetWindowInputSize(event.window.data1, event.window.data2);
+                ResizeMainView(m_Controller, event.window.data1, event.window.data2);
                 m_Controller.ReportScreenSize(event.window.data1, event.window.data2,
                                               OrientationForSize(event.window.data1, event.window.data2));
                 break;

@@ -303,11 +303,12 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
             CullLights(*lights, MakeLightCullingInput(camera, parameters), *results.activeLights);
     }
 
+    // The list job reads the visible renderers' flags, which telling them they became visible writes: it ends first.
     SyncFence(results.sceneCullingFence);
+    SyncFence(results.willRenderFence);
     const VisibleIndices& staticList = results.sceneCullOutput.lists[kRendererSourceStaticScene];
     const VisibleIndices& dynamicList = results.sceneCullOutput.lists[kRendererSourceDynamicScene];
     RendererScene::AfterCullingCallback(staticList.indices, staticList.count, dynamicList.indices, dynamicList.count);
-    SyncFence(results.willRenderFence);
 
     if (results.willRenderCount != 0)
     {

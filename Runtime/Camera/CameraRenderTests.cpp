@@ -12,6 +12,7 @@
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -615,6 +616,31 @@ TEST_F(CameraScriptLifetimeTest, RenderersAndCamerasDestroyedInOnWillRenderObjec
                 DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
         m_Extra.clear();
     }
+}
+
+// A cull on worker threads: its list job reads the visible renderers' flags, and the main thread then writes
+// them when it tells the renderers they became visible; it waits for the job first (the thread sanitizer sees the
+// race otherwise).
+TEST_F(CameraRenderTest, AThreadedCullTellsRenderersTheyBecameVisibleOnlyAfterItsListJob)
+{
+    const bool ownsJobs = !HasJobQueue();
+    if (ownsJobs)
+        CreateWorkerJobQueue("Cull Jobs", "Cull Worker", 4);
+    Camera& camera = MakeCamera("main");
+    // A new renderer each time, so that every cull tells one it became visible.
+    for (int i = 0; i < 50; ++i)
+    {
+        GameObject& gameObject = CreateGameObject("seen", {"Transform", "MeshFilter", "MeshRenderer"});
+        gameObject.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+        const auto& renderer = *static_cast<Renderer*>(gameObject.QueryComponentByType(&TypeOf::Renderer));
+        CullResults results;
+        camera.Cull(results);
+        EXPECT_TRUE(results.isValid);
+        EXPECT_TRUE(renderer.IsVisible());
+        DestroyGameObjectHierarchy(gameObject);
+    }
+    if (ownsJobs)
+        DestroyJobSystem();
 }
 
 // A mesh renderer destroyed by a script between its cull and its render stays in the visible lists with its scene

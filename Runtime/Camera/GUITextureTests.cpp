@@ -9,6 +9,8 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Tools/Serialize/GUILayerWriter.h"
+#include "Tools/Serialize/GUITextureWriter.h"
 
 namespace
 {
@@ -254,4 +256,45 @@ TEST_F(GUITextureTest, FieldsRoundTripThroughStreamAndTypeTree)
         EXPECT_EQ(4, read->GetBottomBorder());
         EXPECT_EQ(&target, read->GetTexture());
     }
+}
+
+// The tools' records write exactly what the classes write for the same fields, so that a bundle written from them
+// reads back as the engine's own.
+TEST_F(GUITextureTest, TheToolsRecordsWriteTheClassesOwnBytes)
+{
+    GUITexture& texture = MakeGUITexture(Vector3f::zero, Vector3f::one);
+    texture.SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    texture.SetPixelInset(Rectf(-4, 5, 6, -7));
+    texture.SetBorders(1, 2, 3, 4);
+    texture.SetEnabled(false);
+    CameraTargetTexture& target = MakeTargetTexture(32, 16);
+    texture.SetTexture(&target);
+    GUITextureRecord record;
+    record.gameObject = {texture.GetGameObject().GetInstanceID(), 0};
+    record.enabled = false;
+    record.texture = {target.GetInstanceID(), 0};
+    const float color[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const float inset[4] = {-4, 5, 6, -7};
+    std::copy(color, color + 4, record.color);
+    std::copy(inset, inset + 4, record.pixelInset);
+    record.leftBorder = 1;
+    record.rightBorder = 2;
+    record.topBorder = 3;
+    record.bottomBorder = 4;
+    dynamic_array<uint8_t> written(kMemTest);
+    WriteGUITexture(record, false, written);
+    const dynamic_array<uint8_t> own = WriteObjectBytes(texture);
+    EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.end()), std::vector<uint8_t>(written.begin(), written.end()));
+
+    Camera& camera = MakeCamera("gui");
+    auto* layer = static_cast<GUILayer*>(AddComponent(camera.GetGameObject(), 92, nullptr, nullptr));
+    layer->SetEnabled(false);
+    GUILayerRecord layerRecord;
+    layerRecord.gameObject = {camera.GetGameObject().GetInstanceID(), 0};
+    layerRecord.enabled = false;
+    dynamic_array<uint8_t> layerWritten(kMemTest);
+    WriteGUILayer(layerRecord, false, layerWritten);
+    const dynamic_array<uint8_t> layerOwn = WriteObjectBytes(*layer);
+    EXPECT_EQ(std::vector<uint8_t>(layerOwn.begin(), layerOwn.end()),
+              std::vector<uint8_t>(layerWritten.begin(), layerWritten.end()));
 }

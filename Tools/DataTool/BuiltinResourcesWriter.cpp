@@ -108,6 +108,16 @@ uint32_t AddTypeOf(SerializedFileWriter& writer, Object& prototype, const TypeRe
 }
 } // namespace
 
+int64_t FindWrittenBuiltinMesh(const std::string& resourceName)
+{
+    for (const auto& entry : kBuiltinMeshes)
+    {
+        if (resourceName == std::string(entry.name) + ".fbx")
+            return entry.localIdentifier;
+    }
+    return 0;
+}
+
 bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEntry>& shaders, std::string& error)
 {
     SerializedFileWriter writer(kBuiltinResourcesFormatVersion, false);

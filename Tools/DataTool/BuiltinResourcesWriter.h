@@ -18,3 +18,6 @@ struct BuiltinShaderEntry
 // as "Standard"). `shaders` receives the shaders written.
 [[nodiscard]] bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEntry>& shaders,
                                          std::string& error);
+
+// The local identifier of a primitive mesh the file holds, by its built-in resource name ("Cube.fbx"); 0 for any other.
+int64_t FindWrittenBuiltinMesh(const std::string& resourceName);

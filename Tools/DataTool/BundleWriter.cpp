@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -15,6 +16,7 @@
 #include <rapidjson/writer.h>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Graphics/Camera.h"
@@ -46,7 +48,14 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
+#include "Tools/Serialize/GUILayerWriter.h"
+#include "Tools/Serialize/GUITextureWriter.h"
+#include "Tools/Serialize/LightWriter.h"
+#include "Tools/Serialize/MaterialWriter.h"
+#include "Tools/Serialize/RenderSettingsWriter.h"
+#include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Tools/Serialize/Texture2DWriter.h"
 
 namespace
 {
@@ -105,6 +114,39 @@ public:
     }
 
     template <class T> T* Make(const TypeRecord* type, int64_t pathID) { return static_cast<T*>(Make(type, pathID)); }
+
+    // An object whose stored body is given as bytes (from the writers of Tools/Serialize) instead of written by
+    // its class: the object made here stands for it in references and in its game object, and gives the type
+    // tree; its own fields are never written. Null when the class cannot be produced.
+    Object* MakeStored(const TypeRecord* type, int64_t pathID, std::vector<uint8_t> body)
+    {
+        const int32_t instanceID = GetPersistentManager().GetInstanceIDFromPathAndFileID(m_Path, pathID);
+        Object* object = Object::Produce(type, instanceID, kMemBaseObject, kCreateObjectDefault);
+        if (object == nullptr)
+            return nullptr;
+        m_Objects.push_back({pathID, instanceID});
+        m_StoredBodies.emplace(instanceID, std::move(body));
+        return object;
+    }
+
+    // How this file refers to an object: (0, path id) in it, else (its external index, path id). False when
+    // the object lies in a file this one has not been made to refer to.
+    [[nodiscard]] bool Reference(int32_t instanceID, SerializedReference& out, std::string& error) const
+    {
+        PersistentManager& manager = GetPersistentManager();
+        const int32_t previous = manager.SetActiveWritingNameSpace(manager.InsertPathName(m_Path, true));
+        LocalSerializedObjectIdentifier local;
+        manager.InstanceIDToLocalSerializedObjectIdentifier(instanceID, local);
+        manager.SetActiveWritingNameSpace(previous);
+        if (local.localSerializedFileIndex < 0 ||
+            local.localSerializedFileIndex > static_cast<int32_t>(m_Externals.size()))
+        {
+            error = "unexpected reference from " + m_Path;
+            return false;
+        }
+        out = {local.localSerializedFileIndex, local.localIdentifierInFile};
+        return true;
+    }
 
     const std::string& GetPath() const { return m_Path; }
 
@@ -180,6 +222,12 @@ public:
                 manager.SetActiveWritingNameSpace(previous);
                 found = typeIndices.emplace(std::make_pair(type, script), writer.AddType(stored)).first;
             }
+            const auto stored = m_StoredBodies.find(entry.instanceID);
+            if (stored != m_StoredBodies.end())
+            {
+                writer.AddObject(entry.pathID, found->second, stored->second.data(), stored->second.size());
+                continue;
+            }
             dynamic_array<uint8_t> data(kMemDefault);
             const int32_t previous = manager.SetActiveWritingNameSpace(fileIndex);
             WriteObjectToVector(*object, data, TransferFlags::FileIdentifiers);
@@ -202,7 +250,8 @@ private:
     };
     std::string m_Path;
     std::vector<Entry> m_Objects;
-    std::vector<std::string> m_Externals; // bare file names, in local index order from 1
+    std::vector<std::string> m_Externals;                   // bare file names, in local index order from 1
+    std::map<int32_t, std::vector<uint8_t>> m_StoredBodies; // by instance
 };
 
 bool ReadString(const rapidjson::Value& object, const char* name, std::string& out, std::string& error)
@@ -263,6 +312,13 @@ bool ReadVector(const rapidjson::Value& object, const char* name, float (&out)[3
     return true;
 }
 
+std::string FormatNumber(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 std::string ToJSONText(const rapidjson::Value& value)
 {
     rapidjson::StringBuffer text;
@@ -319,6 +375,290 @@ bool ReadComponents(const rapidjson::Value& list, std::vector<BundleWriter::Scri
     return true;
 }
 
+// A name from `names` (entry i standing for values[i]) into `out`.
+template <size_t N>
+bool ReadNamed(const rapidjson::Value& object, const char* name, const char* const (&names)[N],
+               const int32_t (&values)[N], int32_t& out, std::string& error)
+{
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd())
+        return true;
+    std::string allowed;
+    for (size_t i = 0; i < N; ++i)
+    {
+        if (member->value.IsString() && std::string(member->value.GetString()) == names[i])
+        {
+            out = values[i];
+            return true;
+        }
+        allowed += std::string(i == 0 ? "" : ", ") + "\"" + names[i] + "\"";
+    }
+    error = std::string("\"") + name + "\" must be one of " + allowed;
+    return false;
+}
+
+// An array of N numbers, each within [low, high].
+template <class T, size_t N>
+bool ReadNumbers(const rapidjson::Value& object, const char* name, std::array<T, N>& out, double low, double high,
+                 std::string& error)
+{
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd())
+        return true;
+    const rapidjson::Value& value = member->value;
+    bool valid = value.IsArray() && value.Size() == N;
+    for (rapidjson::SizeType i = 0; valid && i < N; ++i)
+        valid = value[i].IsNumber() && value[i].GetDouble() >= low && value[i].GetDouble() <= high &&
+                (std::is_floating_point_v<T> || value[i].IsInt());
+    if (!valid)
+    {
+        error = std::string("\"") + name + "\" must be an array of " + std::to_string(N) +
+                (std::is_floating_point_v<T> ? " numbers" : " integers") + " from " + FormatNumber(low) + " to " +
+                FormatNumber(high);
+        return false;
+    }
+    for (rapidjson::SizeType i = 0; i < N; ++i)
+        out[i] = static_cast<T>(value[i].GetDouble());
+    return true;
+}
+
+bool ReadMember(const rapidjson::Value& entry, const char* name, const rapidjson::Value*& out, std::string& error)
+{
+    out = nullptr;
+    const auto member = entry.FindMember(name);
+    if (member == entry.MemberEnd())
+        return true;
+    if (!member->value.IsObject())
+    {
+        error = std::string("\"") + name + "\" must be an object";
+        return false;
+    }
+    out = &member->value;
+    return true;
+}
+
+bool ReadLight(const rapidjson::Value& entry, std::optional<BundleWriter::LightDescription>& out, std::string& error)
+{
+    const rapidjson::Value* value = nullptr;
+    if (!ReadMember(entry, "light", value, error))
+        return false;
+    if (value == nullptr)
+        return true;
+    BundleWriter::LightDescription& light = out.emplace();
+    static constexpr const char* kTypes[] = {"spot", "directional", "point"};
+    static constexpr int32_t kTypeValues[] = {0, 1, 2};
+    return ReadNamed(*value, "type", kTypes, kTypeValues, light.type, error) &&
+           ReadNumbers(*value, "color", light.color, 0.0, 1.0, error) &&
+           ReadFloat(*value, "intensity", light.intensity, error) && ReadFloat(*value, "range", light.range, error) &&
+           ReadFloat(*value, "spotAngle", light.spotAngle, error);
+}
+
+bool ReadStringList(const rapidjson::Value& object, const char* name, std::vector<std::string>& out, std::string& error)
+{
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd())
+        return true;
+    bool valid = member->value.IsArray();
+    for (rapidjson::SizeType i = 0; valid && i < member->value.Size(); ++i)
+        valid = member->value[i].IsString();
+    if (!valid)
+    {
+        error = std::string("\"") + name + "\" must be an array of strings";
+        return false;
+    }
+    for (const rapidjson::Value& text : member->value.GetArray())
+        out.emplace_back(text.GetString(), text.GetStringLength());
+    return true;
+}
+
+bool ReadMeshRenderer(const rapidjson::Value& entry, std::optional<BundleWriter::MeshRendererDescription>& out,
+                      std::string& error)
+{
+    const rapidjson::Value* value = nullptr;
+    if (!ReadMember(entry, "meshRenderer", value, error))
+        return false;
+    if (value == nullptr)
+        return true;
+    BundleWriter::MeshRendererDescription& renderer = out.emplace();
+    if (!ReadString(*value, "mesh", renderer.mesh, error) ||
+        !ReadStringList(*value, "materials", renderer.materials, error))
+        return false;
+    if (renderer.mesh.empty())
+    {
+        error = "a mesh renderer needs a \"mesh\" (a built-in mesh such as \"Cube.fbx\")";
+        return false;
+    }
+    return true;
+}
+
+bool ReadGUITexture(const rapidjson::Value& entry, std::optional<BundleWriter::GUITextureDescription>& out,
+                    std::string& error)
+{
+    const rapidjson::Value* value = nullptr;
+    if (!ReadMember(entry, "guiTexture", value, error))
+        return false;
+    if (value == nullptr)
+        return true;
+    BundleWriter::GUITextureDescription& texture = out.emplace();
+    constexpr double kLimit = 1e6;
+    if (!ReadString(*value, "texture", texture.texture, error) ||
+        !ReadNumbers(*value, "color", texture.color, 0.0, 1.0, error) ||
+        !ReadNumbers(*value, "pixelInset", texture.pixelInset, -kLimit, kLimit, error) ||
+        !ReadNumbers(*value, "border", texture.border, 0.0, 4096.0, error))
+        return false;
+    if (texture.texture.empty())
+    {
+        error = "a GUI texture needs a \"texture\" (one of the description's \"textures\")";
+        return false;
+    }
+    return true;
+}
+
+// "rrggbbaa" (hexadecimal, either case) into four bytes.
+bool ParseTexel(const rapidjson::Value& value, uint8_t* out)
+{
+    if (!value.IsString() || value.GetStringLength() != 8)
+        return false;
+    for (int i = 0; i < 4; ++i)
+    {
+        unsigned byte = 0;
+        for (int j = 0; j < 2; ++j)
+        {
+            const char c = value.GetString()[2 * i + j];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0)
+                return false;
+            byte = byte * 16 + static_cast<unsigned>(digit);
+        }
+        out[i] = static_cast<uint8_t>(byte);
+    }
+    return true;
+}
+
+constexpr int kMaximumTextureSide = 256;
+
+// {"name", "pixels": [[texel, ...] per row, top row first], "filterMode", "wrapMode"}.
+bool ReadTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription& texture, std::string& error)
+{
+    static constexpr const char* kFilters[] = {"point", "bilinear", "trilinear"};
+    static constexpr int32_t kFilterValues[] = {0, 1, 2};
+    static constexpr const char* kWraps[] = {"repeat", "clamp"};
+    static constexpr int32_t kWrapValues[] = {0, 1};
+    if (!entry.IsObject())
+    {
+        error = "a texture must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", texture.name, error) ||
+        !ReadNamed(entry, "filterMode", kFilters, kFilterValues, texture.filterMode, error) ||
+        !ReadNamed(entry, "wrapMode", kWraps, kWrapValues, texture.wrapMode, error))
+        return false;
+    const auto pixels = entry.FindMember("pixels");
+    const std::string shape = "the \"pixels\" of texture \"" + texture.name + "\" must be 1 to " +
+                              std::to_string(kMaximumTextureSide) + " rows of equally many \"rrggbbaa\" texels";
+    if (texture.name.empty() || pixels == entry.MemberEnd())
+    {
+        error = "a texture needs a \"name\" and \"pixels\"";
+        return false;
+    }
+    const rapidjson::Value& rows = pixels->value;
+    if (!rows.IsArray() || rows.Empty() || rows.Size() > kMaximumTextureSide || !rows[0].IsArray() || rows[0].Empty() ||
+        rows[0].Size() > kMaximumTextureSide)
+    {
+        error = shape;
+        return false;
+    }
+    texture.width = static_cast<int32_t>(rows[0].Size());
+    texture.height = static_cast<int32_t>(rows.Size());
+    texture.pixels.resize(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4);
+    for (rapidjson::SizeType row = 0; row < rows.Size(); ++row)
+    {
+        const rapidjson::Value& texels = rows[row];
+        if (!texels.IsArray() || texels.Size() != rows[0].Size())
+        {
+            error = shape;
+            return false;
+        }
+        // Stored bottom row first.
+        const size_t stored = static_cast<size_t>(texture.height - 1 - static_cast<int32_t>(row));
+        for (rapidjson::SizeType x = 0; x < texels.Size(); ++x)
+        {
+            if (!ParseTexel(texels[x], &texture.pixels[(stored * static_cast<size_t>(texture.width) + x) * 4]))
+            {
+                error = shape;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadMaterial(const rapidjson::Value& entry, BundleWriter::MaterialDescription& material, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a material must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", material.name, error) || !ReadString(entry, "shader", material.shader, error) ||
+        !ReadNumbers(entry, "color", material.color, 0.0, 1.0, error))
+        return false;
+    if (material.name.empty())
+    {
+        error = "a material needs a \"name\"";
+        return false;
+    }
+    return true;
+}
+
+bool ReadRenderSettings(const rapidjson::Value& value, BundleWriter::RenderSettingsDescription& settings,
+                        std::string& error)
+{
+    static constexpr const char* kModes[] = {"skybox", "trilight", "flat"};
+    static constexpr int32_t kModeValues[] = {0, 1, 3};
+    if (!value.IsObject())
+    {
+        error = "\"renderSettings\" must be an object";
+        return false;
+    }
+    return ReadNamed(value, "ambientMode", kModes, kModeValues, settings.ambientMode, error) &&
+           ReadNumbers(value, "ambientSkyColor", settings.ambientSkyColor, 0.0, 1.0, error) &&
+           ReadFloat(value, "ambientIntensity", settings.ambientIntensity, error);
+}
+
+// Each entry of the named array through `read`; names must differ.
+template <class Description, class Read>
+bool ReadNamedList(const rapidjson::Value& document, const char* name, std::vector<Description>& out, Read read,
+                   std::string& error)
+{
+    const auto member = document.FindMember(name);
+    if (member == document.MemberEnd())
+        return true;
+    if (!member->value.IsArray())
+    {
+        error = std::string("\"") + name + "\" must be an array";
+        return false;
+    }
+    for (const rapidjson::Value& entry : member->value.GetArray())
+    {
+        Description& description = out.emplace_back();
+        if (!read(entry, description, error))
+            return false;
+        for (size_t i = 0; i + 1 < out.size(); ++i)
+        {
+            if (out[i].name == description.name)
+            {
+                error = std::string("two ") + name + " are named \"" + description.name + "\"";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool ReadCamera(const rapidjson::Value& entry, std::optional<BundleWriter::CameraDescription>& out, std::string& error)
 {
     const auto member = entry.FindMember("camera");
@@ -345,7 +685,11 @@ bool ReadCamera(const rapidjson::Value& entry, std::optional<BundleWriter::Camer
             }
         camera.backgroundColor = std::array<float, 3>{color[0], color[1], color[2]};
     }
-    return ReadFloat(value, "depth", camera.depth, error) &&
+    static constexpr const char* kPaths[] = {"graphicsSettings", "vertexLit", "forward", "deferredLighting",
+                                             "deferredShading"};
+    static constexpr int32_t kPathValues[] = {-1, 0, 1, 2, 3};
+    return ReadNamed(value, "renderingPath", kPaths, kPathValues, camera.renderingPath, error) &&
+           ReadFloat(value, "depth", camera.depth, error) &&
            ReadFloat(value, "fieldOfView", camera.fieldOfView, error) &&
            ReadFloat(value, "nearClipPlane", camera.nearClipPlane, error) &&
            ReadFloat(value, "farClipPlane", camera.farClipPlane, error) &&
@@ -378,7 +722,11 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
         if (!ReadString(entry, "name", description.name, error) ||
             !ReadBool(entry, "active", description.active, error) ||
             !ReadVector(entry, "position", description.position, error) ||
-            !ReadVector(entry, "scale", description.scale, error))
+            !ReadVector(entry, "rotation", description.rotation, error) ||
+            !ReadVector(entry, "scale", description.scale, error) ||
+            !ReadBool(entry, "guiLayer", description.guiLayer, error) || !ReadLight(entry, description.light, error) ||
+            !ReadMeshRenderer(entry, description.meshRenderer, error) ||
+            !ReadGUITexture(entry, description.guiTexture, error))
             return false;
         const auto components = entry.FindMember("components");
         if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
@@ -483,6 +831,8 @@ struct SceneWriter
     FileObjects& file;
     const std::map<std::string, int32_t>& scripts;
     const std::map<std::string, int32_t>& textAssets; // by name
+    std::map<std::string, int32_t> textures;          // by name
+    std::map<std::string, int32_t> materials;         // by name
     int64_t nextPathID = 1;
 
     struct PendingFields
@@ -538,11 +888,148 @@ struct SceneWriter
         camera->SetFar(description.farClipPlane);
         camera->SetOrthographic(description.orthographic);
         camera->SetOrthographicSize(description.orthographicSize);
+        camera->SetRenderingPath(description.renderingPath);
         if (description.backgroundColor)
         {
             const std::array<float, 3>& color = *description.backgroundColor;
             camera->SetBackgroundColor(ColorRGBAf(color[0], color[1], color[2], 0.0f));
             camera->SetClearFlags(Camera::kClearSolidColor);
+        }
+        return true;
+    }
+
+    // A component written from its record: made, attached, and given the bytes `write` appends once it knows
+    // the reference to its game object.
+    template <class Write>
+    bool AddStoredComponent(const TypeRecord* type, GameObject& gameObject, Write write, std::string& error)
+    {
+        SerializedReference owner;
+        if (!file.Reference(gameObject.GetInstanceID(), owner, error))
+            return false;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (!write(owner, bytes, error))
+            return false;
+        Object* component = file.MakeStored(type, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (component == nullptr)
+        {
+            error = std::string("the ") + type->className + " class cannot be produced";
+            return false;
+        }
+        gameObject.AttachComponent(*static_cast<Vanto::Component*>(component));
+        return true;
+    }
+
+    // The reference to a named asset of the scene's assets.
+    bool AssetReference(const std::map<std::string, int32_t>& assets, const char* kind, const std::string& name,
+                        SerializedReference& out, std::string& error) const
+    {
+        const auto found = assets.find(name);
+        if (found == assets.end())
+        {
+            error = std::string("names no ") + kind + " \"" + name + "\"";
+            return false;
+        }
+        return file.Reference(found->second, out, error);
+    }
+
+    bool AddRenderingComponents(const BundleWriter::GameObjectDescription& description, GameObject& gameObject,
+                                std::string& error)
+    {
+        if (description.guiLayer && !AddStoredComponent(
+                                        &TypeOf::GUILayer, gameObject,
+                                        [](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string&)
+                                        {
+                                            GUILayerRecord layer;
+                                            layer.gameObject = owner;
+                                            WriteGUILayer(layer, false, out);
+                                            return true;
+                                        },
+                                        error))
+            return false;
+        if (description.light)
+        {
+            const BundleWriter::LightDescription& light = *description.light;
+            if (!AddStoredComponent(
+                    &TypeOf::Light, gameObject,
+                    [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string&)
+                    {
+                        LightRecord record;
+                        record.gameObject = owner;
+                        record.type = light.type;
+                        record.color = ColorRGBAf(light.color[0], light.color[1], light.color[2], 1.0f);
+                        record.intensity = light.intensity;
+                        record.range = light.range;
+                        record.spotAngle = light.spotAngle;
+                        WriteLight(record, false, out);
+                        return true;
+                    },
+                    error))
+                return false;
+        }
+        if (description.meshRenderer)
+        {
+            const BundleWriter::MeshRendererDescription& renderer = *description.meshRenderer;
+            const int64_t meshID = FindWrittenBuiltinMesh(renderer.mesh);
+            if (meshID == 0)
+            {
+                error = "\"" + description.name + "\" names no built-in mesh \"" + renderer.mesh + "\"";
+                return false;
+            }
+            const int32_t mesh = GetPersistentManager().GetInstanceIDFromPathAndFileID(
+                BuiltinResourceManager::kResourceFilePath, meshID);
+            const auto filter = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+            {
+                MeshFilterRecord record;
+                record.gameObject = owner;
+                if (!file.Reference(mesh, record.mesh, reason))
+                    return false;
+                WriteMeshFilter(record, false, out);
+                return true;
+            };
+            const auto draw = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+            {
+                MeshRendererRecord record;
+                record.renderer.gameObject = owner;
+                for (const std::string& name : renderer.materials)
+                {
+                    SerializedReference material;
+                    if (!AssetReference(materials, "material", name, material, reason))
+                        return false;
+                    record.renderer.materials.push_back(material);
+                }
+                WriteMeshRenderer(record, false, out);
+                return true;
+            };
+            if (!AddStoredComponent(&TypeOf::MeshFilter, gameObject, filter, error) ||
+                !AddStoredComponent(&TypeOf::MeshRenderer, gameObject, draw, error))
+            {
+                error = "\"" + description.name + "\" " + error;
+                return false;
+            }
+        }
+        if (description.guiTexture)
+        {
+            const BundleWriter::GUITextureDescription& texture = *description.guiTexture;
+            const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+            {
+                GUITextureRecord record;
+                record.gameObject = owner;
+                if (!AssetReference(textures, "texture", texture.texture, record.texture, reason))
+                    return false;
+                std::copy(texture.color.begin(), texture.color.end(), record.color);
+                std::copy(texture.pixelInset.begin(), texture.pixelInset.end(), record.pixelInset);
+                record.leftBorder = texture.border[0];
+                record.rightBorder = texture.border[1];
+                record.topBorder = texture.border[2];
+                record.bottomBorder = texture.border[3];
+                WriteGUITexture(record, false, out);
+                return true;
+            };
+            if (!AddStoredComponent(&TypeOf::GUITexture, gameObject, write, error))
+            {
+                error = "\"" + description.name + "\" " + error;
+                return false;
+            }
         }
         return true;
     }
@@ -562,13 +1049,16 @@ struct SceneWriter
         activeFlags.emplace_back(gameObject, description.active);
         transform->SetLocalPosition(
             Vector3f(description.position[0], description.position[1], description.position[2]));
+        transform->SetLocalEulerAngles(
+            Vector3f(description.rotation[0], description.rotation[1], description.rotation[2]), kOrderZXY);
         transform->SetLocalScale(Vector3f(description.scale[0], description.scale[1], description.scale[2]));
         if (parent != nullptr && !transform->SetParent(parent, kLocalPositionStays))
         {
             error = "cannot parent " + description.name;
             return false;
         }
-        if (description.camera && !AddCamera(*description.camera, *gameObject, error))
+        if ((description.camera && !AddCamera(*description.camera, *gameObject, error)) ||
+            !AddRenderingComponents(description, *gameObject, error))
             return false;
         for (const BundleWriter::ScriptComponentDescription& component : description.components)
         {
@@ -929,6 +1419,13 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
             }
         }
     }
+    if (!ReadNamedList(document, "textures", m_Textures, ReadTexture, error) ||
+        !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error))
+        return false;
+    const auto renderSettings = document.FindMember("renderSettings");
+    if (renderSettings != document.MemberEnd() &&
+        !ReadRenderSettings(renderSettings->value, m_RenderSettings.emplace(), error))
+        return false;
     const auto gameObjects = document.FindMember("gameObjects");
     if (gameObjects != document.MemberEnd() && !ReadGameObjects(gameObjects->value, m_GameObjects, 0, error))
         return false;
@@ -937,13 +1434,11 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
 
 namespace
 {
-// The built-in resources file, and its shaders that are found by name entered into the shader name map of
-// globalgamemanagers (which then refers to the file by the path the player maps).
-bool WriteBuiltinShaders(const fs::path& data, FileObjects& managers, ScriptMapper* mapper, std::string& error)
+// The built-in shaders that are found by name entered into the shader name map of globalgamemanagers (which then
+// refers to the built-in resources file by the path the player maps).
+bool MapBuiltinShaders(const std::vector<BuiltinShaderEntry>& shaders, FileObjects& managers, ScriptMapper* mapper,
+                       std::string& error)
 {
-    std::vector<BuiltinShaderEntry> shaders;
-    if (!WriteBuiltinResources((data / "vanto default resources").string(), shaders, error))
-        return false;
     PersistentManager& persistent = GetPersistentManager();
     for (const BuiltinShaderEntry& shader : shaders)
     {
@@ -956,6 +1451,101 @@ bool WriteBuiltinShaders(const fs::path& data, FileObjects& managers, ScriptMapp
         mapper->GetShaders().RebuildNameIndex();
     return managers.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath,
                             error);
+}
+
+bool HasMeshRenderers(const std::vector<BundleWriter::GameObjectDescription>& gameObjects)
+{
+    for (const BundleWriter::GameObjectDescription& description : gameObjects)
+    {
+        if (description.meshRenderer || HasMeshRenderers(description.children))
+            return true;
+    }
+    return false;
+}
+
+bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& descriptions, FileObjects& file,
+                        int64_t& nextPathID, std::map<std::string, int32_t>& out, std::string& error)
+{
+    for (const BundleWriter::TextureDescription& description : descriptions)
+    {
+        Texture2DRecord record;
+        record.name = description.name.c_str();
+        record.width = description.width;
+        record.height = description.height;
+        record.filterMode = description.filterMode;
+        record.wrapMode = description.wrapMode;
+        record.pixels = description.pixels.data();
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteTexture2D(record, false, bytes);
+        Object* texture =
+            file.MakeStored(&TypeOf::Texture2D, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (texture == nullptr)
+        {
+            error = "the texture class cannot be produced";
+            return false;
+        }
+        out.emplace(description.name, texture->GetInstanceID());
+    }
+    return true;
+}
+
+// Materials refer to the built-in resources file, which must then be the file's first external.
+bool WriteSceneMaterials(const std::vector<BundleWriter::MaterialDescription>& descriptions,
+                         const std::vector<BuiltinShaderEntry>& shaders, FileObjects& file, int64_t& nextPathID,
+                         std::map<std::string, int32_t>& out, std::string& error)
+{
+    if (!descriptions.empty() &&
+        !file.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath, error))
+        return false;
+    for (const BundleWriter::MaterialDescription& description : descriptions)
+    {
+        const auto shader =
+            std::find_if(shaders.begin(), shaders.end(),
+                         [&](const BuiltinShaderEntry& entry) { return entry.name == description.shader; });
+        if (shader == shaders.end())
+        {
+            error = "material \"" + description.name + "\" names no built-in shader \"" + description.shader + "\"";
+            return false;
+        }
+        MaterialRecord record;
+        record.name = description.name.c_str();
+        if (!file.Reference(GetPersistentManager().GetInstanceIDFromPathAndFileID(
+                                BuiltinResourceManager::kResourceFilePath, shader->localIdentifier),
+                            record.shader, error))
+            return false;
+        const std::array<float, 4>& color = description.color;
+        record.colors["_Color"] = {color[0], color[1], color[2], color[3]};
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteMaterial(record, false, bytes);
+        Object* material =
+            file.MakeStored(&TypeOf::Material, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (material == nullptr)
+        {
+            error = "the material class cannot be produced";
+            return false;
+        }
+        out.emplace(description.name, material->GetInstanceID());
+    }
+    return true;
+}
+
+// The scene's render settings (a manager of the scene's own, found by its class when the scene loads).
+bool WriteSceneRenderSettings(const BundleWriter::RenderSettingsDescription& description, FileObjects& file,
+                              int64_t pathID, std::string& error)
+{
+    RenderSettingsRecord record;
+    record.ambientMode = description.ambientMode;
+    const std::array<float, 3>& sky = description.ambientSkyColor;
+    record.ambientSkyColor = ColorRGBAf(sky[0], sky[1], sky[2], 1.0f);
+    record.ambientIntensity = description.ambientIntensity;
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteRenderSettings(record, false, bytes);
+    if (file.MakeStored(&TypeOf::RenderSettings, pathID, std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+    {
+        error = "the render settings class cannot be produced";
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -1019,6 +1609,10 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             return false;
         }
     }
+
+    std::vector<BuiltinShaderEntry> builtinShaders;
+    if (!WriteBuiltinResources((data / "vanto default resources").string(), builtinShaders, error))
+        return false;
 
     // The managers: index i at path id i + 1; registered classes only. Kept until the scene is written,
     // so that the scripting manager's assemblies stay open for the behaviours.
@@ -1112,7 +1706,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     if (managers != nullptr)
     {
         // The built-in resources are always the first external: a file's local indices stay as first given.
-        if (!WriteBuiltinShaders(data, *managers, mapper, error) ||
+        if (!MapBuiltinShaders(builtinShaders, *managers, mapper, error) ||
             (scripted && !managers->ReferTo(managersAssets, error)) || !managers->Write(error))
             return false;
     }
@@ -1151,20 +1745,30 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         static_cast<void>(asset->SetScript(EngineString(text.data(), text.size())));
         textAssets.emplace(description.name, asset->GetInstanceID());
     }
-    if (!sharedAssets.Write(error))
+    std::map<std::string, int32_t> textures;
+    std::map<std::string, int32_t> materials;
+    if (!WriteSceneTextures(m_Textures, sharedAssets, nextAssetPathID, textures, error) ||
+        !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error) ||
+        !sharedAssets.Write(error))
         return false;
 
     FileObjects level((data / "level0").string());
-    if ((scripted && !level.ReferTo(managersAssets, error)) ||
-        (!m_TextAssets.empty() && !level.ReferTo(sharedAssets, error)))
+    const bool sceneAssets = !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty();
+    if ((scripted && !level.ReferTo(managersAssets, error)) || (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
+        (HasMeshRenderers(m_GameObjects) &&
+         !level.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath, error)))
         return false;
     SceneWriter scene(level, scripts, textAssets);
+    scene.textures = std::move(textures);
+    scene.materials = std::move(materials);
     for (const GameObjectDescription& description : m_GameObjects)
     {
         if (!scene.Add(description, nullptr, error))
             return false;
     }
     if (!scene.ApplyFields(error))
+        return false;
+    if (m_RenderSettings && !WriteSceneRenderSettings(*m_RenderSettings, level, scene.nextPathID++, error))
         return false;
     // Stored with their flags (active unless the description says otherwise); only the flag, so no
     // behaviour wakes in the tool.

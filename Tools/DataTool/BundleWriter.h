@@ -18,7 +18,12 @@
 //     "tags": [ "Player" ], "showSplashScreen": false,
 //     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
 //     "textAssets": [ { "name": "English", "file": "Text/English.tsv" } ],
-//     "gameObjects": [ { "name": "World", "active": true, "position": [0, 0, 0], "scale": [1, 1, 1],
+//     "textures": [ { "name": "Checker", "filterMode": "point", "wrapMode": "clamp",
+//                     "pixels": [ [ "ffffffff", "203070ff" ], [ "203070ff", "ffffffff" ] ] } ],
+//     "materials": [ { "name": "Ground", "shader": "Legacy Shaders/Diffuse", "color": [0.35, 0.6, 0.3, 1] } ],
+//     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
+//     "gameObjects": [ { "name": "World", "active": true, "position": [0, 0, 0], "rotation": [10, 0, 0],
+//                        "scale": [1, 1, 1],
 //                        "components": [ { "script": "Game.Mover", "enabled": true,
 //                                          "fields": { "speed": 2.5, "label": "x", "values": [1, 2],
 //                                                      "target": { "gameObject": "Other" },
@@ -27,7 +32,14 @@
 //                                                      "table": { "textAsset": "English" },
 //                                                      "prefabs": [ { "gameObject": "Template" } ] } } ],
 //                        "camera": { "depth": 0, "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
-//                                    "orthographic": false, "orthographicSize": 5 },
+//                                    "orthographic": false, "orthographicSize": 5,
+//                                    "backgroundColor": [0.25, 0.35, 0.55], "renderingPath": "forward" },
+//                        "guiLayer": true,
+//                        "light": { "type": "directional", "color": [1, 0.95, 0.85], "intensity": 1, "range": 10,
+//                                   "spotAngle": 30 },
+//                        "meshRenderer": { "mesh": "Cube.fbx", "materials": [ "Ground" ] },
+//                        "guiTexture": { "texture": "Checker", "color": [0.5, 0.5, 0.5, 0.5],
+//                                        "pixelInset": [-16, -16, 32, 32], "border": [0, 0, 0, 0] },
 //                        "children": [ ... ] } ] }
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
@@ -38,6 +50,21 @@
 // sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its prefabs
 // there and instantiates them. The start-up splash screen is off
 // unless the description turns it on: a bundle made for testing should show its first scene at once.
+//
+// Drawing: "rotation" is Euler angles in degrees (z, then x, then y). A camera with "backgroundColor" (0..1 RGB)
+// clears to it instead of the skybox; "renderingPath" is "graphicsSettings" (the default), "vertexLit", "forward",
+// "deferredLighting" or "deferredShading". "guiLayer" adds a GUI layer, which draws the GUI textures over that
+// camera's image. "light" adds a light ("spot", "directional" or "point", colour 0..1 RGB). "meshRenderer" adds a
+// mesh filter on a built-in mesh ("Cube.fbx", "Plane.fbx", "Quad.fbx") and a mesh renderer with the named materials.
+// "guiTexture" adds a GUI texture on a named texture: the game object's position and scale give its rectangle as
+// fractions of the screen, "pixelInset" (x, y, width, height) offsets it in pixels, "border" (left, right, top,
+// bottom) gives nine-slice borders in texels, "color" tints it (0.5 shows the texture as it is). Textures are
+// uncompressed RGBA, one "rrggbbaa" string a texel, rows top first, at most 256 × 256, with "filterMode" "point",
+// "bilinear" (the default) or "trilinear" and "wrapMode" "repeat" (the default) or "clamp". Materials name a
+// built-in shader ("Legacy Shaders/Diffuse" by default) and set its "_Color". Textures and materials are written
+// to sharedassets0.assets; "renderSettings" (the scene's render settings: "ambientMode" "skybox", "trilight" or
+// "flat", the ambient sky colour and intensity) to level0 beside the scene. These components are written from the
+// records of Tools/Serialize, with the classes' own stored layouts.
 class BundleWriter
 {
 public:
@@ -80,6 +107,31 @@ public:
         float orthographicSize = 5.0f;
         // Given: the camera clears to this colour (linear 0..1 RGB, alpha 0) instead of the skybox.
         std::optional<std::array<float, 3>> backgroundColor;
+        int32_t renderingPath = -1; // -1: the graphics settings' path
+    };
+
+    struct LightDescription
+    {
+        int32_t type = 2; // point
+        std::array<float, 3> color{1.0f, 1.0f, 1.0f};
+        float intensity = 1.0f;
+        float range = 10.0f;
+        float spotAngle = 30.0f;
+    };
+
+    // A mesh filter on a built-in mesh and a mesh renderer drawing it with the named materials.
+    struct MeshRendererDescription
+    {
+        std::string mesh; // a built-in mesh resource ("Cube.fbx")
+        std::vector<std::string> materials;
+    };
+
+    struct GUITextureDescription
+    {
+        std::string texture; // a texture of the description by name
+        std::array<float, 4> color{0.5f, 0.5f, 0.5f, 0.5f};
+        std::array<float, 4> pixelInset{0.0f, 0.0f, 0.0f, 0.0f}; // x, y, width, height
+        std::array<int32_t, 4> border{0, 0, 0, 0};               // left, right, top, bottom
     };
 
     struct GameObjectDescription
@@ -87,10 +139,40 @@ public:
         std::string name;
         bool active = true; // an inactive object's behaviours never wake: a prefab kept in the scene
         float position[3] = {0.0f, 0.0f, 0.0f};
+        float rotation[3] = {0.0f, 0.0f, 0.0f}; // Euler angles in degrees, applied z, x, then y
         float scale[3] = {1.0f, 1.0f, 1.0f};
         std::vector<ScriptComponentDescription> components;
         std::optional<CameraDescription> camera;
+        bool guiLayer = false;
+        std::optional<LightDescription> light;
+        std::optional<MeshRendererDescription> meshRenderer;
+        std::optional<GUITextureDescription> guiTexture;
         std::vector<GameObjectDescription> children;
+    };
+
+    // An uncompressed RGBA texture of the scene's assets.
+    struct TextureDescription
+    {
+        std::string name;
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint8_t> pixels; // bottom row first, 4 bytes a texel
+        int32_t filterMode = 1;      // 0 point, 1 bilinear, 2 trilinear
+        int32_t wrapMode = 0;        // 0 repeat, 1 clamp
+    };
+
+    struct MaterialDescription
+    {
+        std::string name;
+        std::string shader = "Legacy Shaders/Diffuse"; // a built-in shader by name
+        std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+
+    struct RenderSettingsDescription
+    {
+        int32_t ambientMode = 0; // 0 skybox, 1 trilight, 3 flat
+        std::array<float, 3> ambientSkyColor{0.212f, 0.227f, 0.259f};
+        float ambientIntensity = 1.0f;
     };
 
     struct TextAssetDescription
@@ -119,6 +201,9 @@ private:
     std::vector<GameObjectDescription> m_GameObjects;
     std::vector<AssemblyDescription> m_Assemblies;
     std::vector<TextAssetDescription> m_TextAssets;
+    std::vector<TextureDescription> m_Textures;
+    std::vector<MaterialDescription> m_Materials;
+    std::optional<RenderSettingsDescription> m_RenderSettings;
     std::string m_AssemblyFolder;
     std::string m_DescriptionFolder;
     Faults m_Faults;

@@ -67,8 +67,8 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_EQ("", played.err);
     EXPECT_NE(std::string::npos, played.out.find("vanto: the generator is seeded with 5\n"));
-    // The scene's two and the sample scenario's two nations.
-    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 4 root game objects\n"))
+    // The session, the scene flow, the prefabs, and the drawn world with its camera, light and badge.
+    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 7 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly";

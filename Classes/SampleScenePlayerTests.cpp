@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Testing/PlayerScreenshot.h"
+#include "Testing/ProgramRun.h"
+#include "Testing/TemporaryFolder.h"
+
+// The sample bundle (Tools/DataTool/SampleBundle.json) as a user plays it: the data tool writes it, the player
+// draws three headless frames at 160×120 and writes the last one, and the PNG is compared with pixels computed
+// from the description: a ray through each pixel centre finds the ground or a tower face, lit by the diffuse
+// formula, or the camera's background; the badge's cells are the checker's texels.
+namespace
+{
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr float kDegrees = 0.017453292519943295f;
+
+// The description's values.
+const Vector3f kBackground(0.25f, 0.35f, 0.55f);
+const Vector3f kCameraPosition(0.0f, 2.0f, -10.0f);
+constexpr float kCameraPitch = 10.0f; // degrees about x
+constexpr float kFieldOfView = 60.0f;
+constexpr float kSunPitch = 50.0f; // degrees about x, then
+constexpr float kSunYaw = 30.0f;   // degrees about y
+const Vector3f kSunColour(1.0f, 0.95f, 0.85f);
+// A flat ambient reaches the shader halved.
+const Vector3f kAmbient = Vector3f(0.3f, 0.3f, 0.35f) * 0.5f;
+const Vector3f kGroundAlbedo(0.35f, 0.6f, 0.3f);
+const Vector3f kTowerAlbedo(0.8f, 0.45f, 0.3f);
+// The ground: the built-in 10 × 10 plane at y = -1. The tower: the unit cube scaled (2, 4, 2) about (3, 1, 2).
+constexpr float kGroundY = -1.0f;
+constexpr float kGroundHalf = 5.0f;
+const Vector3f kTowerMin(2.0f, -1.0f, 1.0f);
+const Vector3f kTowerMax(4.0f, 3.0f, 3.0f);
+// The badge: position (0.85, 0.8), scale 0, pixel inset (-16, -16, 32, 32) over a 4 × 4 checker, top row first.
+constexpr float kBadgePosition[2] = {0.85f, 0.8f};
+constexpr float kBadgeInset[4] = {-16.0f, -16.0f, 32.0f, 32.0f};
+constexpr uint32_t kChecker[4][4] = {{0xffffff, 0x203070, 0xffffff, 0x203070},
+                                     {0x203070, 0xffffff, 0x203070, 0xffffff},
+                                     {0xffffff, 0x203070, 0xffffff, 0x203070},
+                                     {0x203070, 0xffffff, 0x203070, 0xff0000}};
+
+enum class Surface
+{
+    kNone,
+    kGround,
+    kTowerLeft,   // -x
+    kTowerRight,  // +x
+    kTowerFront,  // -z
+    kTowerBack,   // +z
+    kTowerTop,    // +y
+    kTowerBottom, // -y
+};
+
+struct Hit
+{
+    Surface surface = Surface::kNone;
+    Vector3f point;
+    Vector3f normal;
+};
+
+// The camera's axes: rotated about x by the pitch (a positive pitch looks down).
+Vector3f CameraForward()
+{
+    return Vector3f(0.0f, -std::sin(kCameraPitch * kDegrees), std::cos(kCameraPitch * kDegrees));
+}
+Vector3f CameraUp()
+{
+    return Vector3f(0.0f, std::cos(kCameraPitch * kDegrees), std::sin(kCameraPitch * kDegrees));
+}
+
+// The ray through a point of the screen given in pixels from the top-left corner.
+Vector3f RayThrough(float x, float y)
+{
+    const float tangent = std::tan(kFieldOfView * 0.5f * kDegrees);
+    const float aspect = float(kWidth) / float(kHeight);
+    const float ndcX = x / kWidth * 2.0f - 1.0f;
+    const float ndcY = 1.0f - y / kHeight * 2.0f;
+    return CameraForward() + Vector3f(1.0f, 0.0f, 0.0f) * (ndcX * tangent * aspect) + CameraUp() * (ndcY * tangent);
+}
+
+Hit Trace(const Vector3f& direction)
+{
+    Hit nearest;
+    float nearestDistance = 1e30f;
+    const auto consider = [&](float t, Surface surface, const Vector3f& normal, auto inside)
+    {
+        if (!(t > 0.0f) || t >= nearestDistance)
+            return;
+        const Vector3f point = kCameraPosition + direction * t;
+        if (!inside(point))
+            return;
+        nearestDistance = t;
+        nearest = {surface, point, normal};
+    };
+    if (direction.y != 0.0f)
+        consider((kGroundY - kCameraPosition.y) / direction.y, Surface::kGround, Vector3f(0, 1, 0),
+                 [](const Vector3f& p) { return std::abs(p.x) <= kGroundHalf && std::abs(p.z) <= kGroundHalf; });
+    const auto within = [](float v, float low, float high) { return v >= low && v <= high; };
+    const float origin[3] = {kCameraPosition.x, kCameraPosition.y, kCameraPosition.z};
+    const float along[3] = {direction.x, direction.y, direction.z};
+    const float low[3] = {kTowerMin.x, kTowerMin.y, kTowerMin.z};
+    const float high[3] = {kTowerMax.x, kTowerMax.y, kTowerMax.z};
+    const Surface faces[3][2] = {{Surface::kTowerLeft, Surface::kTowerRight},
+                                 {Surface::kTowerBottom, Surface::kTowerTop},
+                                 {Surface::kTowerFront, Surface::kTowerBack}};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (along[axis] == 0.0f)
+            continue;
+        for (int side = 0; side < 2; ++side)
+        {
+            const float plane = side == 0 ? low[axis] : high[axis];
+            float normal[3] = {0.0f, 0.0f, 0.0f};
+            normal[axis] = side == 0 ? -1.0f : 1.0f;
+            consider((plane - origin[axis]) / along[axis], faces[axis][side], Vector3f(normal[0], normal[1], normal[2]),
+                     [&](const Vector3f& p)
+                     {
+                         const float v[3] = {p.x, p.y, p.z};
+                         for (int other = 0; other < 3; ++other)
+                             if (other != axis && !within(v[other], low[other], high[other]))
+                                 return false;
+                         return true;
+                     });
+        }
+    }
+    return nearest;
+}
+
+// The direction the sun's light travels: its forward axis, rotated about x, then about y.
+Vector3f SunDirection()
+{
+    const float pitch = kSunPitch * kDegrees;
+    const float yaw = kSunYaw * kDegrees;
+    return Vector3f(std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw));
+}
+
+uint32_t ToBytes(const Vector3f& colour)
+{
+    const auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return byte(colour.x) << 16 | byte(colour.y) << 8 | byte(colour.z);
+}
+
+int Channel(uint32_t pixel, int c)
+{
+    return int(pixel >> (16 - 8 * c) & 0xff);
+}
+
+// The badge's pixel rectangle (bottom-left origin): position × screen minus half the (zero) scale, plus the
+// inset, its edges rounded half up.
+struct PixelRect
+{
+    int left, bottom, right, top; // right and top exclusive
+};
+PixelRect BadgeRect()
+{
+    const auto snap = [](float v) { return int(std::floor(v + 0.5f)); };
+    const float x = kBadgePosition[0] * kWidth + kBadgeInset[0];
+    const float y = kBadgePosition[1] * kHeight + kBadgeInset[1];
+    return {snap(x), snap(y), snap(x + kBadgeInset[2]), snap(y + kBadgeInset[3])};
+}
+
+// A texel drawn by the GUI texture shader: texture × vertex colour (0.5 as a byte, 128) × 2.
+uint32_t BadgeTexel(uint32_t texel)
+{
+    uint32_t result = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        const int value = Channel(texel, c);
+        result |= uint32_t(std::min(255L, std::lround(value * 2.0 * 128.0 / 255.0))) << (16 - 8 * c);
+    }
+    return result;
+}
+
+class SampleScenePlayerTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.Create("samplescene")); }
+
+    // Writes the sample bundle (packed into an archive when asked), plays it and reads its screenshot.
+    void Play(const std::string& name, bool archive, std::vector<uint32_t>& pixels)
+    {
+        const std::string bundle = m_Folder.GetPath() + "/" + name;
+        std::vector<std::string> tool = {VANTO_DATA_PROGRAM};
+        if (archive)
+            tool.push_back("--archive");
+        tool.push_back(VANTO_SAMPLE_DESCRIPTION);
+        tool.push_back(bundle);
+        const ProgramRun written = RunProgram(tool, m_Folder.GetPath());
+        ASSERT_EQ(0, written.exitCode) << written.err;
+        const std::string shot = bundle + ".png";
+        const ProgramRun played = RunProgram(
+            {VANTO_PLAYER_PROGRAM, bundle, "--frames", "3", "--screen-size", "160x120", "--screenshot", shot},
+            m_Folder.GetPath());
+        ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+        EXPECT_EQ("", played.err);
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(ReadPlayerScreenshot(shot, width, height, pixels)) << shot;
+        ASSERT_EQ(kWidth, width);
+        ASSERT_EQ(kHeight, height);
+    }
+
+    TemporaryFolder m_Folder;
+};
+
+TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
+{
+    std::vector<uint32_t> pixels;
+    ASSERT_NO_FATAL_FAILURE(Play("loose", false, pixels));
+    const auto at = [&](int x, int top) { return pixels[size_t(top * kWidth + x)]; };
+
+    const uint32_t background = ToBytes(kBackground);
+    for (const auto& [x, top] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_EQ(background, at(x, top)) << std::hex << "corner " << std::dec << x << "," << top;
+
+    // Every badge pixel shows its checker cell exactly; rows of the checker run from the top.
+    const PixelRect badge = BadgeRect();
+    ASSERT_EQ(32, badge.right - badge.left);
+    ASSERT_EQ(32, badge.top - badge.bottom);
+    int badgeMismatches = 0;
+    for (int y = badge.bottom; y < badge.top; ++y)
+        for (int x = badge.left; x < badge.right; ++x)
+        {
+            const int column = (x - badge.left) * 4 / (badge.right - badge.left);
+            const int row = (badge.top - 1 - y) * 4 / (badge.top - badge.bottom);
+            const uint32_t expected = BadgeTexel(kChecker[row][column]);
+            const uint32_t actual = at(x, kHeight - 1 - y);
+            if (expected != actual && ++badgeMismatches <= 5)
+                ADD_FAILURE() << std::hex << "badge pixel " << std::dec << x << "," << y << ": expected " << std::hex
+                              << expected << ", drawn " << actual;
+        }
+    EXPECT_EQ(0, badgeMismatches);
+
+    // Outside the badge: pixels whose neighbours one pixel away see the same surface (so that no edge is
+    // near) show that surface's lit colour within 2, or the background exactly.
+    ReferenceLight sun;
+    sun.colour = kSunColour;
+    sun.direction = SunDirection();
+    const std::vector<ReferenceLight> lights = {sun};
+    std::vector<int> checked(8, 0);
+    int litMismatches = 0;
+    for (int top = 0; top < kHeight; ++top)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const int y = kHeight - 1 - top;
+            if (x >= badge.left - 1 && x <= badge.right && y >= badge.bottom - 1 && y <= badge.top)
+                continue;
+            const Hit hit = Trace(RayThrough(float(x) + 0.5f, float(top) + 0.5f));
+            bool settled = true;
+            for (int dy = -1; dy <= 1 && settled; ++dy)
+                for (int dx = -1; dx <= 1 && settled; ++dx)
+                    settled = Trace(RayThrough(float(x + dx) + 0.5f, float(top + dy) + 0.5f)).surface == hit.surface;
+            if (!settled)
+                continue;
+            ++checked[size_t(hit.surface)];
+            const uint32_t actual = at(x, top);
+            if (hit.surface == Surface::kNone)
+            {
+                if (actual != background && ++litMismatches <= 5)
+                    ADD_FAILURE() << "background at " << x << "," << top << " drawn " << std::hex << actual;
+                continue;
+            }
+            const Vector3f albedo = hit.surface == Surface::kGround ? kGroundAlbedo : kTowerAlbedo;
+            const Vector3f expected = ReferenceDiffuseColour(albedo, kAmbient, hit.point, hit.normal, lights);
+            for (int c = 0; c < 3; ++c)
+            {
+                const float wanted = std::min(expected[c], 1.0f) * 255.0f;
+                if (std::abs(wanted - float(Channel(actual, c))) > 2.0f)
+                {
+                    if (++litMismatches <= 5)
+                        ADD_FAILURE() << "surface " << int(hit.surface) << " at " << x << "," << top << " channel " << c
+                                      << ": expected " << wanted << ", drawn " << Channel(actual, c);
+                    break;
+                }
+            }
+        }
+    EXPECT_EQ(0, litMismatches);
+    // The camera sees the ground, the tower's front and its left side (lit at a shallow angle), and the sky.
+    EXPECT_GT(checked[size_t(Surface::kNone)], 1000);
+    EXPECT_GT(checked[size_t(Surface::kGround)], 1000);
+    EXPECT_GT(checked[size_t(Surface::kTowerFront)], 100);
+    EXPECT_GT(checked[size_t(Surface::kTowerLeft)], 10);
+    EXPECT_EQ(0, checked[size_t(Surface::kTowerTop)]);
+}
+
+TEST_F(SampleScenePlayerTest, TheSampleSceneFromAnArchiveLooksTheSame)
+{
+    std::vector<uint32_t> loose;
+    std::vector<uint32_t> packed;
+    ASSERT_NO_FATAL_FAILURE(Play("loose", false, loose));
+    ASSERT_NO_FATAL_FAILURE(Play("packed", true, packed));
+    EXPECT_TRUE(loose == packed);
+    // Not a blank screen twice: the scene was drawn.
+    EXPECT_LT(std::count(loose.begin(), loose.end(), loose.front()), long(loose.size()));
+}
+} // namespace
