@@ -413,6 +413,9 @@ void ResolutionManager::TickOpenVotes()
     const GameList<OpenVote> votes = OpenVotes;
     for (const OpenVote& vote : votes)
     {
+        // A conclusion earlier in the walk may have ended this vote (its sponsor left play).
+        if (GetOpenVote(vote.sponsor) != vote.resolution)
+            continue;
         UpdateVotes(vote.resolution);
         if (vote.resolution->VoteDaysLeft >= 1)
         {
