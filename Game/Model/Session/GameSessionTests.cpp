@@ -1829,12 +1829,13 @@ TEST_F(GameSessionTest, ACouncilDayThatEndsTheSessionFinishesWithoutAFault)
     // The election's handlers run inside the day: this one leaves to the menu.
     static int elections = 0;
     elections = 0;
-    council->membersChanged = [](Game::ResolutionManager*)
-    {
-        ++elections;
-        if (GameSession* current = GameSession::GetCurrent())
-            VantoEngine::Object::DestroyImmediate(current->get_gameObject());
-    };
+    council->MembersChanged.Add(nullptr,
+                                [](scriptrt::ManagedObject*)
+                                {
+                                    ++elections;
+                                    if (GameSession* current = GameSession::GetCurrent())
+                                        VantoEngine::Object::DestroyImmediate(current->get_gameObject());
+                                });
     Game::GameClock* clock = session->GetClock();
     LogCapture log;
     clock->AdvanceDay();

@@ -256,8 +256,7 @@ void ResolutionManager::Elect(bool guaranteePlayer)
     NotifyMembershipChanges(hadPrevious ? &previous : nullptr, &Members, false);
     CarryOverVotes();
     ResetCooldowns();
-    if (membersChanged != nullptr)
-        membersChanged(this);
+    MembersChanged.Raise();
 }
 
 void ResolutionManager::RestartTerm()
@@ -579,12 +578,13 @@ float ResolutionManager::GetSupportPercent(const Resolution* resolution) const
 {
     if (Members.empty() || resolution == nullptr)
         return 0.0f;
-    const float share = 100.0f / static_cast<float>(Members.size());
-    float sum = 0.0f;
+    // One division of the count, not a sum of shares: a sum of 100/6 six times falls short of 100, and a
+    // unanimous council would fail a kind that needs every seat.
+    int32_t yes = 0;
     for (Nation* nation : resolution->YesVotes)
         if (IsMember(nation))
-            sum += share;
-    return sum;
+            ++yes;
+    return static_cast<float>(yes) * 100.0f / static_cast<float>(Members.size());
 }
 
 bool ResolutionManager::IsKindInForce(const ResolutionDefinition* definition) const

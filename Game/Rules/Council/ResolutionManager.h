@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Rules/Council/Resolution.h"
@@ -136,7 +137,7 @@ public:
     int32_t PopupNotices = 0;
     Notification* LastPopupNotice = nullptr;
     // Raised after every election.
-    void (*membersChanged)(ResolutionManager* manager) = nullptr;
+    CallbackList<> MembersChanged;
 
     void Awake();
     void Start();

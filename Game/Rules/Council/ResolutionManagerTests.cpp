@@ -121,13 +121,19 @@ TEST_F(ResolutionManagerTest, TheFirstDayElectsTheTopRankedUsableNationsWithoutN
 TEST_F(ResolutionManagerTest, TheNextElectionComesOneHundredAndOneDaysLater)
 {
     std::vector<Nation*> nations = AddNations(6);
+    static int elections = 0;
+    elections = 0;
+    manager->MembersChanged.Add(nullptr, [](scriptrt::ManagedObject*) { ++elections; });
     manager->OnDay();
+    EXPECT_EQ(1, elections);
     Ranking::economies[nations[5]] = 5000.0f; // now first
     for (int day = 0; day < 100; ++day)
         manager->OnDay();
     EXPECT_FALSE(manager->IsMember(nations[5]));
     EXPECT_EQ(0, manager->TermDaysLeft);
+    EXPECT_EQ(1, elections);
     manager->OnDay();
+    EXPECT_EQ(2, elections);
     EXPECT_TRUE(manager->IsMember(nations[5]));
     EXPECT_FALSE(manager->IsMember(nations[4]));
     EXPECT_EQ(1, manager->TermNotices);
@@ -1797,5 +1803,25 @@ TEST_F(ResolutionManagerTest, NationsTiedInTheRankingAreSeatedInTheirIndexOrder)
     manager->SeatCount = 2;
     manager->OnDay();
     EXPECT_EQ(std::vector<Nation*>({nations[3], nations[2]}), AsVector(manager->Members));
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+// A council of any size that says yes as one holds every seat: a kind that needs all of them passes.
+TEST_F(ResolutionManagerTest, AUnanimousCouncilOfAnySizeHoldsAHundredPercent)
+{
+    std::vector<Nation*> nations = AddNations(15);
+    for (const int32_t seats : {3, 6, 7, 9, 11, 13, 15})
+    {
+        manager->SeatCount = seats;
+        manager->RestartTermOf(false);
+        Resolution* resolution = NewResolution(nullptr, "all", 100.0f);
+        resolution->VoteDaysLeft = 1;
+        for (Nation* member : manager->Members)
+            resolution->AddYesVote(member);
+        EXPECT_EQ(100.0f, manager->GetSupportPercent(resolution)) << seats;
+        EXPECT_TRUE(resolution->HasPassed()) << seats;
+    }
 }
 } // namespace resolutionmanagertests
