@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -15,6 +19,21 @@ namespace
 RelationStandingModule* RelationStandingOf(const Nation* nation)
 {
     return nation != nullptr ? RelationStandingModule::Of(nation->GetKind19Module()) : nullptr;
+}
+
+// The bloc manager's refresh of the member pairs of `nation`'s bloc: the same-bloc term, or (second)
+// the bloc-effect term, each with the amount and no keep flag.
+bool RefreshBlocRelations(const Nation* nation, float amount, bool second)
+{
+    Bloc* bloc = nation != nullptr ? nation->GetBloc() : nullptr;
+    BlocManager* blocs = GetSessionBlocManager();
+    if (bloc == nullptr || blocs == nullptr)
+        return false;
+    if (second)
+        blocs->AddMemberRelationBonus(*bloc, false, amount);
+    else
+        blocs->RefreshMemberRelations(*bloc, false, amount);
+    return true;
 }
 } // namespace
 
@@ -51,10 +70,37 @@ void RelationStandingModule::AddRelationBonus(const scriptrt::String* nationName
         module->relationBonus += amount;
 }
 
+bool RelationStandingModule::ChangeRelationWith(const scriptrt::String* nationName, float amount)
+{
+    const Nation* other = FindNationNamed(nationName);
+    NationRelations* relations = GetSessionRelations();
+    if (owner == nullptr || other == nullptr || relations == nullptr)
+        return false;
+    relations->AddAccumulated(owner, other, amount);
+    return true;
+}
+
+bool RelationStandingModule::ChangeOwnBlocRelations(float amount)
+{
+    return RefreshBlocRelations(owner, amount, false);
+}
+
+bool RelationStandingModule::ChangeBlocRelationsOf(const scriptrt::String* nationName, float amount)
+{
+    return RefreshBlocRelations(FindNationNamed(nationName), amount, false);
+}
+
+bool RelationStandingModule::ChangeBlocSecondTermOf(const scriptrt::String* nationName, float amount)
+{
+    return RefreshBlocRelations(FindNationNamed(nationName), amount, true);
+}
+
 float RelationStandingModule::GetRelation(const Nation* a, const Nation* b)
 {
     if (a == nullptr || b == nullptr)
         return 0.0f;
+    if (const NationRelations* relations = GetSessionRelations())
+        return relations->GetRelation(a, b);
     const RelationStandingModule* first = RelationStandingOf(a);
     const RelationStandingModule* second = RelationStandingOf(b);
     const float bonuses =
@@ -82,10 +128,19 @@ bool RelationStandingModule::HasStateFlagFor(const scriptrt::String*, bool expec
     return flag == expected;
 }
 
-bool RelationStandingModule::IsInOwnBloc(const scriptrt::String*, bool negate) const
+bool RelationStandingModule::IsInOwnBloc(const scriptrt::String* nationName, bool negate) const
 {
-    // No nation holds a bloc yet: the answer of a nation without one.
-    return negate;
+    const Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
+    if (bloc == nullptr)
+        return negate;
+    const bool found =
+        std::any_of(bloc->GetMembers().begin(), bloc->GetMembers().end(),
+                    [nationName](const Nation* member)
+                    {
+                        const NationDefinition* definition = member != nullptr ? member->GetDefinition() : nullptr;
+                        return definition != nullptr && scriptrt::StringEquals(definition->key, nationName);
+                    });
+    return found != negate;
 }
 
 void RelationStandingModule::WriteBinary(BinaryWriter& writer)
