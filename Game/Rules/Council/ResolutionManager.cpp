@@ -393,7 +393,11 @@ bool ResolutionManager::ProposeRepeal(Resolution* resolution, Nation* sponsor)
 
 void ResolutionManager::UpdateVotes(Resolution* resolution)
 {
-    Nation* player = GetPlayerNation();
+    UpdateVotes(resolution, GetPlayerNation());
+}
+
+void ResolutionManager::UpdateVotes(Resolution* resolution, const Nation* player)
+{
     const GameList<Nation*> members = Members;
     for (Nation* member : members)
     {
@@ -410,12 +414,14 @@ void ResolutionManager::TickOpenVotes()
 {
     GameList<Nation*> finished;
     const GameList<OpenVote> votes = OpenVotes;
+    // One look-up for the day's votes: without a session it walks the ranking.
+    const Nation* player = GetPlayerNation();
     for (const OpenVote& vote : votes)
     {
         // A conclusion earlier in the walk may have ended this vote (its sponsor left play).
         if (GetOpenVote(vote.sponsor) != vote.resolution)
             continue;
-        UpdateVotes(vote.resolution);
+        UpdateVotes(vote.resolution, player);
         if (vote.resolution->VoteDaysLeft >= 1)
         {
             --vote.resolution->VoteDaysLeft;

@@ -248,6 +248,7 @@ private:
     void CarryOverVotes();
     void ResetCooldowns();
     int32_t IndexOfOpenVote(const Nation* sponsor) const;
+    void UpdateVotes(Resolution* resolution, const Nation* player);
     void Announce(Resolution* resolution, bool repeal, bool playerIsProposer, bool passed);
     Resolution* RestoreResolution(const SavedResolution& saved, const WorldRegistry* registry);
     void RestoreInForce(Resolution* resolution);
