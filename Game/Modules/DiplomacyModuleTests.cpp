@@ -11,6 +11,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PeaceDecayModule.h"
@@ -250,5 +251,26 @@ TEST_F(DiplomacyModuleTest, TheRelationStandingsBonusesAndActionsReachThePairRec
     EXPECT_TRUE(Game::RelationStandingModule::ChangeBlocSecondTermOf(Text("n1"), 2.0f));
     EXPECT_FLOAT_EQ(effect + 2.0f, Factor(0, 2, RelationFactor::BlocEffect));
     EXPECT_FALSE(Game::RelationStandingModule::ChangeBlocSecondTermOf(Text("n4"), 2.0f)) << "n4 holds no bloc";
+}
+
+// The third drift component above the relations' level threshold publishes the high-level amount, and
+// its change reaches the high-level term of the nation's pairs at once.
+TEST_F(DiplomacyModuleTest, TheThirdComponentAboveTheLevelThresholdRaisesTheHighLevelTerm)
+{
+    relations->levelThreshold = 15;
+    relations->highLevelAmount = 0.25f;
+    Game::DriftComponentC* component = Game::DriftComponentC::Of(N(0)->GetKind15Module());
+    ASSERT_NE(nullptr, component);
+    struct Case
+    {
+        int32_t value;
+        float term;
+    };
+    for (const Case& c : {Case{16, 0.25f}, Case{15, 0.0f}, Case{20, 0.25f}, Case{0, 0.0f}})
+    {
+        component->SetValue(c.value);
+        EXPECT_EQ(c.term, component->thirdPublished) << c.value;
+        EXPECT_EQ(c.term, Factor(0, 1, RelationFactor::HighLevel)) << c.value;
+    }
 }
 } // namespace diplomacymoduletests
