@@ -15,6 +15,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PeaceDecayModule.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/RelationStandingModule.h"
 #include "Game/Modules/ScoreModule.h"
@@ -272,5 +273,14 @@ TEST_F(DiplomacyModuleTest, TheThirdComponentAboveTheLevelThresholdRaisesTheHigh
         EXPECT_EQ(c.term, component->thirdPublished) << c.value;
         EXPECT_EQ(c.term, Factor(0, 1, RelationFactor::HighLevel)) << c.value;
     }
+}
+
+TEST_F(DiplomacyModuleTest, ANewProvinceAggregateStartsItsTotalsFromTheRelationsSettings)
+{
+    relations->provinceTotalAStart = 3.0f;
+    relations->provinceTotalBStart = -2.0f;
+    Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::New(20, N(0));
+    EXPECT_EQ(3.0f, aggregate->totalA);
+    EXPECT_EQ(-2.0f, aggregate->totalB);
 }
 } // namespace diplomacymoduletests
