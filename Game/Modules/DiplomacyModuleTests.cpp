@@ -12,6 +12,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/DriftComponentC.h"
+#include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PeaceDecayModule.h"
@@ -20,6 +21,7 @@
 #include "Game/Modules/RelationStandingModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/WarmongerModule.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 
 namespace diplomacymoduletests
@@ -282,5 +284,42 @@ TEST_F(DiplomacyModuleTest, ANewProvinceAggregateStartsItsTotalsFromTheRelations
     Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::New(20, N(0));
     EXPECT_EQ(3.0f, aggregate->totalA);
     EXPECT_EQ(-2.0f, aggregate->totalB);
+}
+
+// Scenario conditions reach the relation standing's and the drift total's questions by name.
+TEST_F(DiplomacyModuleTest, ScenarioConditionsAskTheRelationAndTotalQuestionsByName)
+{
+    auto condition =
+        [](int32_t kind, const char* name, const char* nation, int32_t comparison, float threshold, bool flag)
+    {
+        Game::ModuleCondition* made = Game::ModuleCondition::New();
+        made->moduleKind = kind;
+        made->memberName = Text(name);
+        made->argument = nation != nullptr ? Text(nation) : nullptr;
+        made->comparison = comparison;
+        made->threshold = threshold;
+        made->booleanValue = flag;
+        return made;
+    };
+    constexpr int32_t kGreaterOrEqual = 3;
+    constexpr int32_t kLess = 4;
+    const float relation = relations->GetRelation(N(0), N(1));
+    EXPECT_TRUE(condition(19, "GetRelationWith", "n1", kGreaterOrEqual, relation, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "GetRelationWith", "n1", kGreaterOrEqual, relation + 1.0f, false)->Evaluate(N(0)));
+    EXPECT_TRUE(condition(19, "GetRelationWith", "nobody", kLess, -99.0f, false)->Evaluate(N(0))) << "-100";
+    EXPECT_TRUE(condition(19, "GetRelationWithPlayer", nullptr, kLess, -99.0f, false)->Evaluate(N(0)))
+        << "no player nation";
+    EXPECT_TRUE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, true)->Evaluate(N(0)));
+    MakeBloc({0, 1});
+    EXPECT_TRUE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, true)->Evaluate(N(0))) << "negated";
+
+    Game::DriftTotalModule* total = Game::DriftTotalModule::Of(N(2)->GetKind16Module());
+    ASSERT_NE(nullptr, total);
+    total->Value = 30;
+    EXPECT_TRUE(condition(16, "MeetsThreshold", "n2", 0, 30.0f, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(16, "MeetsThreshold", "n2", 0, 30.0f, true)->Evaluate(N(0))) << "strictly above";
+    EXPECT_FALSE(condition(16, "MeetsThreshold", "nobody", 0, 0.0f, false)->Evaluate(N(0)));
 }
 } // namespace diplomacymoduletests

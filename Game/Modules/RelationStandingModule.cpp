@@ -35,6 +35,26 @@ bool RefreshBlocRelations(const Nation* nation, float amount, bool second)
         blocs->RefreshMemberRelations(*bloc, false, amount);
     return true;
 }
+
+const RelationStandingModule& StandingOf(NationModule& module)
+{
+    return static_cast<const RelationStandingModule&>(module);
+}
+
+const ModuleQuery kRelationStandingQueries[] = {
+    {"GetRelationWith", QueryForm::First, kQueryResultFloat,
+     [](NationModule& m, const QueryArguments& a)
+     { return MemberValue::Float(StandingOf(m).GetRelationWith(a.ArgumentText())); }},
+    {"GetRelationWithPlayer", QueryForm::First, kQueryResultFloat,
+     [](NationModule& m, const QueryArguments&) { return MemberValue::Float(StandingOf(m).GetRelationWithPlayer()); }},
+    {"HasStateFlagFor", QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
+     { return MemberValue::Bool(StandingOf(m).HasStateFlagFor(a.ArgumentText(), a.flag)); }},
+    {"IsInOwnBloc", QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
+     { return MemberValue::Bool(StandingOf(m).IsInOwnBloc(a.ArgumentText(), a.flag)); }},
+};
+const ModuleMemberTable kRelationStandingMemberTable{{}, &FloatValueModule::MemberTable(), kRelationStandingQueries};
 } // namespace
 
 RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* moduleOwner)
@@ -147,6 +167,11 @@ void RelationStandingModule::WriteBinary(BinaryWriter& writer)
 {
     NationModule::WriteBinary(writer);
     writer.WriteFloat(Value);
+}
+
+const ModuleMemberTable& RelationStandingModule::GetMemberTable() const
+{
+    return kRelationStandingMemberTable;
 }
 
 std::span<const char* const> RelationStandingModule::GetStatNamesType() const
