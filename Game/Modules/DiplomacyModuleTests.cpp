@@ -11,6 +11,8 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ActionParameter.h"
+#include "Game/Modules/DriftComponentA.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/ModuleSession.h"
@@ -321,5 +323,52 @@ TEST_F(DiplomacyModuleTest, ScenarioConditionsAskTheRelationAndTotalQuestionsByN
     EXPECT_TRUE(condition(16, "MeetsThreshold", "n2", 0, 30.0f, false)->Evaluate(N(0)));
     EXPECT_FALSE(condition(16, "MeetsThreshold", "n2", 0, 30.0f, true)->Evaluate(N(0))) << "strictly above";
     EXPECT_FALSE(condition(16, "MeetsThreshold", "nobody", 0, 0.0f, false)->Evaluate(N(0)));
+}
+
+// An action definition reaches the relation and drift actions by their names: a float or whole-number
+// parameter for a named nation, or a plain amount.
+TEST_F(DiplomacyModuleTest, ScenarioActionsPerformTheRelationAndDriftActionsByName)
+{
+    constexpr int32_t kAdd = 0;
+    Game::NationModule* standing = N(0)->GetKind19Module();
+    const Game::MemberValue shared = standing->GetMemberTable().Find(Text("ChangeRelationWith"))->get(*standing);
+    EXPECT_EQ(Game::ActionParameter::Shared(Game::ActionParameter::Form::Float), shared.object)
+        << "reading the action answers its form's shared parameter";
+    standing->ApplyModifier(kAdd, Text("ChangeRelationWith"), Text(" n1"), nullptr, 4.0f);
+    EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
+    standing->ApplyModifier(kAdd, Text("ChangeRelationWith"), nullptr, nullptr, 4.0f);
+    EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated)) << "no nation named: nothing";
+    standing->ApplyModifier(kAdd, Text("AddRelationBonus"), Text("n2"), nullptr, 3.0f);
+    EXPECT_FLOAT_EQ(3.0f, Game::RelationStandingModule::Of(N(2)->GetKind19Module())->relationBonus);
+    Game::SetSessionlessModuleWorld({table, nullptr, registry, N(1), nullptr, relations, blocs, wars});
+    standing->ApplyModifier(kAdd, Text("AddPlayerSharedTerm"), nullptr, nullptr, 2.5f);
+    standing->ApplyModifier(kAdd, Text("AddPlayerSharedTerm"), nullptr, nullptr, 2.5f);
+    EXPECT_FLOAT_EQ(5.0f, Game::RelationStandingModule::Of(N(1)->GetKind19Module())->sharedTerm)
+        << "each application adds its amount";
+    MakeBloc({0, 1, 2});
+    const float lasting = Factor(1, 2, RelationFactor::LastingBlocEffect);
+    standing->ApplyModifier(kAdd, Text("ChangeOwnBlocRelations"), nullptr, nullptr, 6.0f);
+    EXPECT_FLOAT_EQ(lasting + 6.0f, Factor(1, 2, RelationFactor::LastingBlocEffect));
+
+    Game::DriftComponentC* mine = Game::DriftComponentC::Of(N(0)->GetKind15Module());
+    Game::DriftComponentC* theirs = Game::DriftComponentC::Of(N(3)->GetKind15Module());
+    mine->SetValue(10);
+    theirs->SetValue(2);
+    // The integer modules take every action on their value; their named actions are reached through
+    // the member lookup, with a parameter of the form the member answers.
+    auto perform = [](Game::NationModule* module, const char* action, const char* nation, float amount)
+    {
+        const Game::ModuleMember* member = module->GetMemberTable().Find(Text(action));
+        ASSERT_NE(nullptr, member) << action;
+        const auto* form = Game::ActionParameter::Of(member->get(*module).object);
+        ASSERT_NE(nullptr, form) << action;
+        member->set(*module,
+                    Game::MemberValue::Object(Game::ActionParameter::New(form->form, Text(nation), amount, nullptr)));
+    };
+    perform(mine, "PullToward", "n3", -3.7f);
+    EXPECT_EQ(5, theirs->Value) << "the whole part of the amount, its magnitude";
+    perform(mine, "AddToBonusCount", "n3", 2.0f);
+    EXPECT_EQ(2, theirs->bonusCount);
+    perform(Game::DriftComponentA::Of(N(0)->GetKind13Module()), "PullToward", "nobody", 3.0f);
 }
 } // namespace diplomacymoduletests

@@ -11,6 +11,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
@@ -67,6 +68,18 @@ int32_t DriftCTakeFromWarSides(Nation& owner, UnitType* type, int32_t toTake)
     }
     return toTake;
 }
+
+const ModuleMember kDriftComponentCMembers[] = {
+    {"AddToBonusCount", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Int)); },
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             DriftComponentC::AddToBonusCount(p->keyText, p->intAmount);
+     },
+     kMemberPlain},
+};
+const ModuleMemberTable kDriftComponentCMemberTable{kDriftComponentCMembers, &DriftComponent::MemberTable()};
 } // namespace
 
 DriftComponentC* DriftComponentC::New(int32_t moduleKind, Nation* moduleOwner)
@@ -121,6 +134,11 @@ void DriftComponentC::StorePublished()
     TrackFloat(StatAt(kDriftCStatFirstPublished), firstPublished);
     TrackFloat(StatAt(kDriftCStatSecondPublished), secondPublished);
     TrackFloat(StatAt(kDriftCStatThirdPublished), thirdPublished);
+}
+
+const ModuleMemberTable& DriftComponentC::GetMemberTable() const
+{
+    return kDriftComponentCMemberTable;
 }
 
 void DriftComponentC::AddToBonusCount(const scriptrt::String* nationName, int32_t amount)

@@ -9,6 +9,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -54,7 +55,67 @@ const ModuleQuery kRelationStandingQueries[] = {
      [](NationModule& m, const QueryArguments& a)
      { return MemberValue::Bool(StandingOf(m).IsInOwnBloc(a.ArgumentText(), a.flag)); }},
 };
-const ModuleMemberTable kRelationStandingMemberTable{{}, &FloatValueModule::MemberTable(), kRelationStandingQueries};
+RelationStandingModule& StandingAt(NationModule& module)
+{
+    return static_cast<RelationStandingModule&>(module);
+}
+
+// A float-form parameter written to the action's member: its key text names the nation.
+const ActionParameter* FloatParameter(const MemberValue& value)
+{
+    const ActionParameter* parameter = ActionParameter::Of(value.object);
+    return parameter != nullptr && !parameter->ignore ? parameter : nullptr;
+}
+
+MemberValue SharedFloatParameter(NationModule&)
+{
+    return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Float));
+}
+
+MemberValue NoAmount(NationModule&)
+{
+    return MemberValue::Float(0.0f);
+}
+
+// The scenario actions by name: the plain-amount ones are float members that read 0, the others take
+// a float-form parameter naming the nation.
+const ModuleMember kRelationStandingMembers[] = {
+    {"AddPlayerSharedTerm", MemberType::Float, &NoAmount,
+     [](NationModule&, const MemberValue& v) { RelationStandingModule::AddPlayerSharedTerm(v.floatValue); },
+     kMemberPlain},
+    {"ChangeOwnBlocRelations", MemberType::Float, &NoAmount,
+     [](NationModule& m, const MemberValue& v) { StandingAt(m).ChangeOwnBlocRelations(v.floatValue); }, kMemberPlain},
+    {"AddRelationBonus", MemberType::Object, &SharedFloatParameter,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             RelationStandingModule::AddRelationBonus(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+    {"ChangeRelationWith", MemberType::Object, &SharedFloatParameter,
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             StandingAt(m).ChangeRelationWith(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+    {"ChangeBlocRelationsOf", MemberType::Object, &SharedFloatParameter,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             RelationStandingModule::ChangeBlocRelationsOf(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+    {"ChangeBlocSecondTermOf", MemberType::Object, &SharedFloatParameter,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             RelationStandingModule::ChangeBlocSecondTermOf(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+};
+const ModuleMemberTable kRelationStandingMemberTable{kRelationStandingMembers, &FloatValueModule::MemberTable(),
+                                                     kRelationStandingQueries};
 } // namespace
 
 RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* moduleOwner)

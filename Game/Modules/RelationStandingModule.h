@@ -61,8 +61,9 @@ public:
 
     // The stored value, not the breakdown GetValue answers for the focused nation.
     void WriteBinary(BinaryWriter& writer) override;
-    // The scenario conditions by name: "GetRelationWith" and "HasStateFlagFor" / "IsInOwnBloc" (the
-    // condition's argument names the nation, its flag is `expected` / `negate`), "GetRelationWithPlayer".
+    // The scenario actions by name (each relation action under its own name), and the conditions:
+    // "GetRelationWith" and "HasStateFlagFor" / "IsInOwnBloc" (the condition's argument names the
+    // nation, its flag is `expected` / `negate`), "GetRelationWithPlayer".
     const ModuleMemberTable& GetMemberTable() const override;
     std::span<const char* const> GetStatNamesType() const override;
 };
