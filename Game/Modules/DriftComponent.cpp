@@ -7,6 +7,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -20,6 +21,22 @@ int32_t DriftComponentSum(int32_t value, int32_t step)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(value) + step, INT32_MIN, INT32_MAX));
 }
+
+MemberValue DriftSharedIntParameter(NationModule&)
+{
+    return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Int));
+}
+
+const ModuleMember kDriftComponentMembers[] = {
+    {"PullToward", MemberType::Object, &DriftSharedIntParameter,
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             static_cast<DriftComponent&>(m).PullToward(p->keyText, p->intAmount);
+     },
+     kMemberPlain},
+};
+const ModuleMemberTable kDriftComponentMemberTable{kDriftComponentMembers, &IntValueModule::MemberTable()};
 } // namespace
 
 DriftComponent* DriftComponent::Of(NationModule* module)
@@ -109,6 +126,16 @@ void DriftComponent::OnValueChanged()
     const NationStageTable* settings = GetSettings();
     if (owner != nullptr && settings != nullptr)
         UpdateCurveStats(*settings);
+}
+
+const ModuleMemberTable& DriftComponent::GetMemberTable() const
+{
+    return kDriftComponentMemberTable;
+}
+
+const ModuleMemberTable& DriftComponent::MemberTable()
+{
+    return kDriftComponentMemberTable;
 }
 
 void DriftComponent::PullToward(const scriptrt::String* nationName, int32_t amount)

@@ -56,6 +56,9 @@ public:
     // The named nation's same component moves toward this one's current value by at most |amount|,
     // never past it; nothing for a name without a nation.
     void PullToward(const scriptrt::String* nationName, int32_t amount);
+    // PullToward as the scenario action "PullToward" (an int-form parameter naming the nation).
+    const ModuleMemberTable& GetMemberTable() const override;
+    static const ModuleMemberTable& MemberTable();
 
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
@@ -36,6 +40,46 @@ UnitType* DriftCFindUnitType(const Nation* owner, scriptrt::String* key)
     const WorldIndex* world = registry != nullptr ? registry->GetWorldIndex() : nullptr;
     return world != nullptr && key != nullptr ? world->Find(key) : nullptr;
 }
+
+// Units of the type taken one at a time from the owner's war sides that hold some, pass after pass,
+// toward `toTake`; the count still to take from the stock.
+int32_t DriftCTakeFromWarSides(Nation& owner, UnitType* type, int32_t toTake)
+{
+    // A further pass only while a side kept units after giving one, and the passes' budget lasts.
+    for (int32_t budget = toTake; toTake > 0; --budget)
+    {
+        bool sideKeepsUnits = false;
+        for (War* war : owner.GetWars())
+        {
+            if (toTake <= 0)
+                break;
+            const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
+            const FrontSide* side = front != nullptr ? front->GetSideOf(&owner) : nullptr;
+            const SideForces* forces = side != nullptr ? side->GetForces() : nullptr;
+            ForceEntry* entry = forces != nullptr ? forces->FindEntry(type) : nullptr;
+            if (entry == nullptr || entry->count <= 0)
+                continue;
+            entry->Lose(1, true);
+            --toTake;
+            sideKeepsUnits = sideKeepsUnits || entry->count > 0;
+        }
+        if (!sideKeepsUnits || budget - 1 <= 1)
+            break;
+    }
+    return toTake;
+}
+
+const ModuleMember kDriftComponentCMembers[] = {
+    {"AddToBonusCount", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Int)); },
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             DriftComponentC::AddToBonusCount(p->keyText, p->intAmount);
+     },
+     kMemberPlain},
+};
+const ModuleMemberTable kDriftComponentCMemberTable{kDriftComponentCMembers, &DriftComponent::MemberTable()};
 } // namespace
 
 DriftComponentC* DriftComponentC::New(int32_t moduleKind, Nation* moduleOwner)
@@ -71,10 +115,18 @@ void DriftComponentC::UpdateCurveStats(const NationStageTable& settings)
 {
     firstPublished = CurveAtValue(settings, 8);
     secondPublished = CurveAtValue(settings, 7);
-    // The relations term needs the session's relations manager, whose threshold and value it reads;
-    // without one it is 0.
-    thirdPublished = 0.0f;
+    // The relations term: the relations manager's high-level amount while the raw value is above its
+    // level threshold; 0 without a manager.
+    const NationRelations* relations = GetSessionRelations();
+    thirdPublished = relations != nullptr && relations->levelThreshold < Value ? relations->highLevelAmount : 0.0f;
     StorePublished();
+}
+
+void DriftComponentC::AfterValueSet(bool changed)
+{
+    // The high-level term of the owner's relations reads this component.
+    if (NationRelations* relations = GetSessionRelations(); changed && owner != nullptr && relations != nullptr)
+        relations->RecomputeHighLevelFor(owner);
 }
 
 void DriftComponentC::StorePublished()
@@ -82,6 +134,11 @@ void DriftComponentC::StorePublished()
     TrackFloat(StatAt(kDriftCStatFirstPublished), firstPublished);
     TrackFloat(StatAt(kDriftCStatSecondPublished), secondPublished);
     TrackFloat(StatAt(kDriftCStatThirdPublished), thirdPublished);
+}
+
+const ModuleMemberTable& DriftComponentC::GetMemberTable() const
+{
+    return kDriftComponentCMemberTable;
 }
 
 void DriftComponentC::AddToBonusCount(const scriptrt::String* nationName, int32_t amount)
@@ -96,8 +153,12 @@ void DriftComponentC::ChangeItemCount(scriptrt::String* unitTypeKey, int32_t amo
 {
     UnitType* type = DriftCFindUnitType(owner, unitTypeKey);
     NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr;
-    // Units held by the nation's war sides are taken first once wars hold sides; the rest from the stock.
-    if (type != nullptr && host != nullptr)
+    if (type == nullptr || host == nullptr)
+        return;
+    // Units the nation's war sides hold go first; the rest leave the stock.
+    if (amount < 0)
+        amount = -DriftCTakeFromWarSides(*owner, type, -static_cast<int32_t>(std::max(amount, -INT32_MAX)));
+    if (amount != 0)
         host->AddStock(type, amount, true);
 }
 

@@ -25,7 +25,10 @@ public:
 
     // The named nation's bonus count grows by the amount; nothing for a name without a nation.
     static void AddToBonusCount(const scriptrt::String* nationName, int32_t amount);
-    // Units of the unit type named by the key: added, or for a negative amount removed, forced.
+    // AddToBonusCount as the scenario action "AddToBonusCount", beside the components' "PullToward".
+    const ModuleMemberTable& GetMemberTable() const override;
+    // Units of the unit type named by the key: added, or for a negative amount removed, forced: first
+    // from the nation's war sides that hold some, the rest from its stock.
     void ChangeItemCount(scriptrt::String* unitTypeKey, int32_t amount);
     // The stock record of the first type gains the amount of the second type as its component.
     void AddToHostItem(scriptrt::String* unitTypeKey, scriptrt::String* componentKey, int32_t amount);
@@ -40,6 +43,7 @@ public:
 protected:
     int32_t ComputeTarget(const NationStageTable* settings) override;
     void UpdateCurveStats(const NationStageTable& settings) override;
+    void AfterValueSet(bool changed) override;
 
 private:
     void StorePublished();

@@ -18,6 +18,15 @@ enum DriftTotalStat : int32_t
     kDriftTotalStatSecondTerm,
     kDriftTotalStatThirdTerm,
 };
+
+// The threshold condition by name: the condition's argument names the nation, its threshold is x and
+// its flag asks for strictly above.
+const ModuleQuery kDriftTotalQueries[] = {
+    {"MeetsThreshold", QueryForm::First, kQueryResultBool,
+     [](NationModule&, const QueryArguments& a)
+     { return MemberValue::Bool(DriftTotalModule::MeetsThreshold(a.ArgumentText(), a.flag, a.number)); }},
+};
+const ModuleMemberTable kDriftTotalMemberTable{{}, &IntValueModule::MemberTable(), kDriftTotalQueries};
 } // namespace
 
 DriftTotalModule* DriftTotalModule::New(int32_t moduleKind, Nation* moduleOwner)
@@ -69,6 +78,11 @@ void DriftTotalModule::OnValueChanged()
 std::span<const char* const> DriftTotalModule::GetStatNamesType() const
 {
     return Keys::kDriftTotalStatNames;
+}
+
+const ModuleMemberTable& DriftTotalModule::GetMemberTable() const
+{
+    return kDriftTotalMemberTable;
 }
 
 bool DriftTotalModule::MeetsThreshold(const scriptrt::String* nationName, bool strict, float x)

@@ -33,5 +33,7 @@ public:
     // Whether the named nation's total is above x (strict) or at least x; false for a name without
     // a nation.
     static bool MeetsThreshold(const scriptrt::String* nationName, bool strict, float x);
+    // MeetsThreshold as the scenario condition "MeetsThreshold".
+    const ModuleMemberTable& GetMemberTable() const override;
 };
 } // namespace Game

@@ -23,6 +23,13 @@ bool MemberNameEquals(const char* name, const scriptrt::String* text)
 }
 } // namespace
 
+const scriptrt::String* QueryArguments::ArgumentText() const
+{
+    if (argument == nullptr || scriptrt::ObjectGetClass(argument) != scriptrt::ClassFor<scriptrt::String*>())
+        return nullptr;
+    return static_cast<const scriptrt::String*>(argument);
+}
+
 const ModuleMember* ModuleMemberTable::Find(const scriptrt::String* name) const
 {
     if (name == nullptr)

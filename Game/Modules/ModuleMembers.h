@@ -92,6 +92,9 @@ struct QueryArguments
     bool flag = false;
     scriptrt::String* text = nullptr;                  // second form
     scriptrt::ManagedObject* secondArgument = nullptr; // third form
+
+    // The argument when it is a text (a nation's name), else null.
+    const scriptrt::String* ArgumentText() const;
 };
 
 // A named function of a module that conditions call when no value member of that name exists.

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -47,6 +50,27 @@ ItemRegistry* GetSessionItemRegistry()
     GameSession* session = GameSession::GetCurrent();
     ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : s_SessionlessModuleWorld.itemRegistry;
     return VantoEngine::IsAlive(registry) ? registry : nullptr;
+}
+
+NationRelations* GetSessionRelations()
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationRelations* relations = session != nullptr ? session->GetRelations() : s_SessionlessModuleWorld.relations;
+    return VantoEngine::IsAlive(relations) ? relations : nullptr;
+}
+
+BlocManager* GetSessionBlocManager()
+{
+    GameSession* session = GameSession::GetCurrent();
+    BlocManager* blocs = session != nullptr ? session->GetBlocManager() : s_SessionlessModuleWorld.blocs;
+    return VantoEngine::IsAlive(blocs) ? blocs : nullptr;
+}
+
+WarManager* GetSessionWarManager()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WarManager* wars = session != nullptr ? session->GetWarManager() : s_SessionlessModuleWorld.wars;
+    return VantoEngine::IsAlive(wars) ? wars : nullptr;
 }
 
 Nation* FindNationNamed(const scriptrt::String* name)

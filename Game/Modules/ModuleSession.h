@@ -1,9 +1,9 @@
 #pragma once
 
 // What the nation modules read of the running session: its stage table (the component settings), its
-// world cycle manager (the tier settings), its player's nation and a nation found by the name a
-// scenario action gives. Without a running session they answer what a world without a session was
-// given (tools and tests), else null.
+// world cycle manager (the tier settings), its player's nation, its relations, bloc and war managers,
+// and a nation found by the name a scenario action gives. Without a running session they answer what a world without a
+// session was given (tools and tests), else null.
 
 namespace scriptrt
 {
@@ -12,9 +12,12 @@ class String;
 
 namespace Game
 {
+class BlocManager;
 class ItemRegistry;
 class Nation;
+class NationRelations;
 class NationStageTable;
+class WarManager;
 class WorldCycleManager;
 class WorldRegistry;
 
@@ -25,6 +28,9 @@ struct SessionlessModuleWorld
     WorldRegistry* registry = nullptr;
     Nation* player = nullptr;
     ItemRegistry* itemRegistry = nullptr;
+    NationRelations* relations = nullptr;
+    BlocManager* blocs = nullptr;
+    WarManager* wars = nullptr;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -33,6 +39,9 @@ NationStageTable* GetSessionStageTable();
 WorldCycleManager* GetSessionTierSettings();
 Nation* GetSessionPlayerNation();
 ItemRegistry* GetSessionItemRegistry();
+NationRelations* GetSessionRelations();
+BlocManager* GetSessionBlocManager();
+WarManager* GetSessionWarManager();
 // The registry's nation whose definition key is the name without its surrounding white space.
 Nation* FindNationNamed(const scriptrt::String* name);
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -260,6 +261,13 @@ void NationModule::ApplyModifier(int32_t operation, const scriptrt::String* fiel
     const ModuleMember* member = GetMemberTable().Find(fieldName);
     if (member == nullptr || member->set == nullptr)
         return;
+    // A scenario action: a new parameter of the form the member answers, for the key text, performs it.
+    if (text != nullptr && member->type == MemberType::Object)
+        if (const ActionParameter* form = ActionParameter::Of(member->get(*this).object))
+        {
+            member->set(*this, MemberValue::Object(ActionParameter::New(form->form, text, amount, text)));
+            return;
+        }
     if (object != nullptr && member->type == MemberType::Object && NationModuleObjectFits(object))
     {
         member->set(*this, MemberValue::Object(object));

@@ -28,7 +28,7 @@ float PeaceDecayModule::GetDecrement() const
 {
     if (owner == nullptr || owner->IsAtWar())
         return 0.0f;
-    return std::max(0.0f, StockRules::Current().peaceRate + bonus1 + bonus2);
+    return std::max(0.0f, StockRules::PeaceRate() + bonus1 + bonus2);
 }
 
 void PeaceDecayModule::Update()

@@ -1,9 +1,11 @@
 #include "Game/Modules/ProvinceAggregateModule.h"
 
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -14,6 +16,12 @@ ProvinceAggregateModule* ProvinceAggregateModule::New(int32_t moduleKind, Nation
 {
     auto* module = static_cast<ProvinceAggregateModule*>(scriptrt::ObjectNew(StaticClass()));
     module->ConstructFloat(moduleKind, moduleOwner);
+    // The two totals start from the relations manager's settings.
+    if (const NationRelations* relations = GetSessionRelations())
+    {
+        module->totalA = relations->provinceTotalAStart;
+        module->totalB = relations->provinceTotalBStart;
+    }
     return module;
 }
 

@@ -1,11 +1,19 @@
 #include "Game/Modules/ProvinceGrowthModule.h"
 
+#include <cmath>
+
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/NationRateModule.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -62,10 +70,29 @@ void ProvinceGrowthModule::RecalculateBlocBonus()
     blocBonus = ComputeBlocBonus(blocFactor);
 }
 
-float ProvinceGrowthModule::ComputeBlocBonus(float) const
+float ProvinceGrowthModule::ComputeBlocBonus(float x) const
 {
-    // A bloc's leader draws on its other members' growth; until nations hold blocs no nation leads one.
-    return 0.0f;
+    const Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
+    if (bloc == nullptr || bloc->GetLeader() != owner)
+        return 0.0f;
+    // The leader's own value divides every member's: a leader without provinces has no finite share
+    // to weigh them by, and draws nothing.
+    const float leaderValue = static_cast<float>(Value);
+    if (leaderValue == 0.0f)
+        return 0.0f;
+    float sum = 0.0f;
+    for (Nation* member : bloc->GetMembers())
+    {
+        ProvinceGrowthModule* growth = member != nullptr && member != owner ? Of(member->GetKind3Module()) : nullptr;
+        if (growth == nullptr)
+            continue;
+        growth->RecomputeRate();
+        const float q = static_cast<float>(growth->Value) / leaderValue * growth->GetTotalRate() * x;
+        // Members that shrink weigh as much as those that grow.
+        if (q != 0.0f && !std::isnan(q))
+            sum += std::fabs(q);
+    }
+    return sum;
 }
 
 void ProvinceGrowthModule::RecomputeRate()
@@ -73,15 +100,28 @@ void ProvinceGrowthModule::RecomputeRate()
     ModuleStat* lines[4] = {};
     for (int32_t i = 0; stats != nullptr && i < 4 && i < stats->Count(); ++i)
         lines[i] = (*stats)[i];
-    // The economic tier's record (kind 26) gives the first term once its class holds tier records.
-    rate = TrackFloat(lines[kGrowthLineTier], 0.0f);
     const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
+    const EconomicTierModule* tier = set != nullptr ? EconomicTierModule::Of(set->GetEconomicTier()) : nullptr;
+    const EconomicTierRecord* record = tier != nullptr ? tier->GetTierRecord() : nullptr;
+    rate = TrackFloat(lines[kGrowthLineTier], record != nullptr ? record->growth : 0.0f);
     const NationRateModule* kind10 = set != nullptr ? NationRateModule::Of(set->GetKind10Module()) : nullptr;
     rate += TrackFloat(lines[kGrowthLineRate], kind10 != nullptr ? kind10->GetTotalRate() : 0.0f);
-    // The bloc bonus counts only for a bloc's leader, and the war penalty only for wars with a front
-    // whose balance the nation is losing: without blocs and war fronts both are 0.
-    rate += TrackFloat(lines[kGrowthLineBloc], 0.0f);
-    rate += TrackFloat(lines[kGrowthLineWar], 0.0f);
+    const Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
+    const bool leads = bloc != nullptr && bloc->GetLeader() == owner;
+    rate += TrackFloat(lines[kGrowthLineBloc], leads && blocFactor != 0.0f ? blocBonus : 0.0f);
+    // One penalty per war whose front the nation is losing; a war without a front, or one at an even
+    // balance, costs nothing.
+    float penalty = 0.0f;
+    if (owner != nullptr && owner->IsAtWar())
+        for (const War* war : owner->GetWars())
+        {
+            const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
+            const FrontSide* side = front != nullptr ? front->GetSideOf(owner) : nullptr;
+            const WarManager* manager = war != nullptr ? war->GetManager() : nullptr;
+            if (side != nullptr && manager != nullptr && front->GetBalanceFor(side) < 0)
+                penalty += manager->losingWarPenalty;
+        }
+    rate += TrackFloat(lines[kGrowthLineWar], penalty);
 }
 
 void ProvinceGrowthModule::AddAmount(int32_t amount)

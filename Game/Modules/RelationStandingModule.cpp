@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -16,6 +21,101 @@ RelationStandingModule* RelationStandingOf(const Nation* nation)
 {
     return nation != nullptr ? RelationStandingModule::Of(nation->GetKind19Module()) : nullptr;
 }
+
+// The bloc manager's refresh of the member pairs of `nation`'s bloc: the same-bloc term, or (second)
+// the bloc-effect term, each with the amount and no keep flag.
+bool RefreshBlocRelations(const Nation* nation, float amount, bool second)
+{
+    Bloc* bloc = nation != nullptr ? nation->GetBloc() : nullptr;
+    BlocManager* blocs = GetSessionBlocManager();
+    if (bloc == nullptr || blocs == nullptr)
+        return false;
+    if (second)
+        blocs->AddMemberRelationBonus(*bloc, false, amount);
+    else
+        blocs->RefreshMemberRelations(*bloc, false, amount);
+    return true;
+}
+
+const RelationStandingModule& StandingOf(NationModule& module)
+{
+    return static_cast<const RelationStandingModule&>(module);
+}
+
+const ModuleQuery kRelationStandingQueries[] = {
+    {"GetRelationWith", QueryForm::First, kQueryResultFloat,
+     [](NationModule& m, const QueryArguments& a)
+     { return MemberValue::Float(StandingOf(m).GetRelationWith(a.ArgumentText())); }},
+    {"GetRelationWithPlayer", QueryForm::First, kQueryResultFloat,
+     [](NationModule& m, const QueryArguments&) { return MemberValue::Float(StandingOf(m).GetRelationWithPlayer()); }},
+    {"HasStateFlagFor", QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
+     { return MemberValue::Bool(StandingOf(m).HasStateFlagFor(a.ArgumentText(), a.flag)); }},
+    {"IsInOwnBloc", QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
+     { return MemberValue::Bool(StandingOf(m).IsInOwnBloc(a.ArgumentText(), a.flag)); }},
+};
+RelationStandingModule& StandingAt(NationModule& module)
+{
+    return static_cast<RelationStandingModule&>(module);
+}
+
+// A float-form parameter written to the action's member: its key text names the nation.
+const ActionParameter* FloatParameter(const MemberValue& value)
+{
+    const ActionParameter* parameter = ActionParameter::Of(value.object);
+    return parameter != nullptr && !parameter->ignore ? parameter : nullptr;
+}
+
+MemberValue SharedFloatParameter(NationModule&)
+{
+    return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Float));
+}
+
+MemberValue NoAmount(NationModule&)
+{
+    return MemberValue::Float(0.0f);
+}
+
+// The scenario actions by name: the plain-amount ones are float members that read 0, the others take
+// a float-form parameter naming the nation.
+const ModuleMember kRelationStandingMembers[] = {
+    {"AddPlayerSharedTerm", MemberType::Float, &NoAmount,
+     [](NationModule&, const MemberValue& v) { RelationStandingModule::AddPlayerSharedTerm(v.floatValue); },
+     kMemberPlain},
+    {"ChangeOwnBlocRelations", MemberType::Float, &NoAmount,
+     [](NationModule& m, const MemberValue& v) { StandingAt(m).ChangeOwnBlocRelations(v.floatValue); }, kMemberPlain},
+    {"AddRelationBonus", MemberType::Object, &SharedFloatParameter,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             RelationStandingModule::AddRelationBonus(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+    {"ChangeRelationWith", MemberType::Object, &SharedFloatParameter,
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             StandingAt(m).ChangeRelationWith(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+    {"ChangeBlocRelationsOf", MemberType::Object, &SharedFloatParameter,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             RelationStandingModule::ChangeBlocRelationsOf(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+    {"ChangeBlocSecondTermOf", MemberType::Object, &SharedFloatParameter,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = FloatParameter(v))
+             RelationStandingModule::ChangeBlocSecondTermOf(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+};
+const ModuleMemberTable kRelationStandingMemberTable{kRelationStandingMembers, &FloatValueModule::MemberTable(),
+                                                     kRelationStandingQueries};
 } // namespace
 
 RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* moduleOwner)
@@ -51,10 +151,37 @@ void RelationStandingModule::AddRelationBonus(const scriptrt::String* nationName
         module->relationBonus += amount;
 }
 
+bool RelationStandingModule::ChangeRelationWith(const scriptrt::String* nationName, float amount)
+{
+    const Nation* other = FindNationNamed(nationName);
+    NationRelations* relations = GetSessionRelations();
+    if (owner == nullptr || other == nullptr || relations == nullptr)
+        return false;
+    relations->AddAccumulated(owner, other, amount);
+    return true;
+}
+
+bool RelationStandingModule::ChangeOwnBlocRelations(float amount)
+{
+    return RefreshBlocRelations(owner, amount, false);
+}
+
+bool RelationStandingModule::ChangeBlocRelationsOf(const scriptrt::String* nationName, float amount)
+{
+    return RefreshBlocRelations(FindNationNamed(nationName), amount, false);
+}
+
+bool RelationStandingModule::ChangeBlocSecondTermOf(const scriptrt::String* nationName, float amount)
+{
+    return RefreshBlocRelations(FindNationNamed(nationName), amount, true);
+}
+
 float RelationStandingModule::GetRelation(const Nation* a, const Nation* b)
 {
     if (a == nullptr || b == nullptr)
         return 0.0f;
+    if (const NationRelations* relations = GetSessionRelations())
+        return relations->GetRelation(a, b);
     const RelationStandingModule* first = RelationStandingOf(a);
     const RelationStandingModule* second = RelationStandingOf(b);
     const float bonuses =
@@ -82,16 +209,30 @@ bool RelationStandingModule::HasStateFlagFor(const scriptrt::String*, bool expec
     return flag == expected;
 }
 
-bool RelationStandingModule::IsInOwnBloc(const scriptrt::String*, bool negate) const
+bool RelationStandingModule::IsInOwnBloc(const scriptrt::String* nationName, bool negate) const
 {
-    // No nation holds a bloc yet: the answer of a nation without one.
-    return negate;
+    const Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
+    if (bloc == nullptr)
+        return negate;
+    const bool found =
+        std::any_of(bloc->GetMembers().begin(), bloc->GetMembers().end(),
+                    [nationName](const Nation* member)
+                    {
+                        const NationDefinition* definition = member != nullptr ? member->GetDefinition() : nullptr;
+                        return definition != nullptr && scriptrt::StringEquals(definition->key, nationName);
+                    });
+    return found != negate;
 }
 
 void RelationStandingModule::WriteBinary(BinaryWriter& writer)
 {
     NationModule::WriteBinary(writer);
     writer.WriteFloat(Value);
+}
+
+const ModuleMemberTable& RelationStandingModule::GetMemberTable() const
+{
+    return kRelationStandingMemberTable;
 }
 
 std::span<const char* const> RelationStandingModule::GetStatNamesType() const

@@ -32,6 +32,19 @@ public:
     // The named nation's relation bonus grows by the amount; nothing for a name without a nation.
     static void AddRelationBonus(const scriptrt::String* nationName, float amount);
 
+    // What the relations manager adds of this nation to every relation, and to each pair's module term.
+    float GetRelationBonus() const override { return relationBonus; }
+    float GetPairBonus() const override { return sharedTerm; }
+
+    // Event actions on relations. A name is trimmed; one that names no nation does nothing (false).
+    // The accumulated term of the owner's pair with the named nation grows by the amount.
+    bool ChangeRelationWith(const scriptrt::String* nationName, float amount);
+    // The same-bloc refresh of every member pair of the owner's bloc with the amount; false without one.
+    bool ChangeOwnBlocRelations(float amount);
+    // The same for the named nation's bloc, and the bloc-effect term of its member pairs.
+    static bool ChangeBlocRelationsOf(const scriptrt::String* nationName, float amount);
+    static bool ChangeBlocSecondTermOf(const scriptrt::String* nationName, float amount);
+
     // The relation between the owner and the named nation (the player's nation); -100 when there is
     // no such nation.
     float GetRelationWith(const scriptrt::String* nationName) const;
@@ -42,12 +55,16 @@ public:
     // Whether a member of the owner's bloc has the name, negated on request; without a bloc `negate`.
     bool IsInOwnBloc(const scriptrt::String* nationName, bool negate) const;
 
-    // 50 plus both nations' relation bonus, within 0..100 (the pair's own terms join it once the
-    // relations manager keeps pair records); 0 when either nation is missing.
+    // The session's relations manager's answer; without one (tools, tests) 50 plus both nations'
+    // relation bonus, within 0..100. 0 when either nation is missing.
     static float GetRelation(const Nation* a, const Nation* b);
 
     // The stored value, not the breakdown GetValue answers for the focused nation.
     void WriteBinary(BinaryWriter& writer) override;
+    // The scenario actions by name (each relation action under its own name), and the conditions:
+    // "GetRelationWith" and "HasStateFlagFor" / "IsInOwnBloc" (the condition's argument names the
+    // nation, its flag is `expected` / `negate`), "GetRelationWithPlayer".
+    const ModuleMemberTable& GetMemberTable() const override;
     std::span<const char* const> GetStatNamesType() const override;
 };
 } // namespace Game

@@ -1,8 +1,10 @@
 #include "Game/Modules/ScoreModule.h"
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -54,11 +56,28 @@ float ScoreModule::GetIncome() const
     return collected * (registry != nullptr ? registry->GetProgressFactor() : 1.0f);
 }
 
-float ScoreModule::ComputeTribute(float) const
+float ScoreModule::ComputeTribute(float x) const
 {
-    // Only a bloc's leader collects, from its other members; until nations hold blocs no nation leads
-    // one.
-    return 0.0f;
+    const Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
+    if (bloc == nullptr || bloc->GetLeader() != owner)
+        return 0.0f;
+    const WorldRegistry* registry = owner->GetWorldRegistry();
+    const float scale = registry != nullptr ? registry->GetProgressFactor() : 1.0f;
+    int64_t sum = 0;
+    for (const Nation* member : bloc->GetMembers())
+    {
+        if (member == nullptr || member == owner)
+            continue;
+        float provinces = 0.0f;
+        for (const Province* province : member->GetProvinces())
+            if (province != nullptr)
+                provinces += province->GetEconomicValue();
+        const int32_t total = VantoEngine::Mathf::CeilToInt(scale * provinces);
+        const int32_t tribute = VantoEngine::Mathf::CeilToInt(static_cast<float>(total) * x);
+        if (tribute > 0)
+            sum += tribute;
+    }
+    return static_cast<float>(sum);
 }
 
 void ScoreModule::WriteBinary(BinaryWriter& writer)

@@ -2,8 +2,8 @@
 
 // The war-wide numbers that a nation's stock and its capacity read (the base capacity, how the
 // economy raises it, how losses weigh and how long a temporary cut lasts), and the two a nation's
-// peace and warmonger modules decay by. The war manager holds them once it exists; until then the
-// session runs on these defaults (tests set their own and restore).
+// peace and warmonger modules decay by. The decay numbers are the session's war manager's when it has
+// one; without one (tools, tests) these defaults stand (tests set their own and restore).
 
 #include <cstdint>
 
@@ -20,5 +20,8 @@ struct StockRules
     int32_t warmongerDecay = 1; // the warmonger points lost per step
 
     static StockRules& Current();
+    // The war manager's decay numbers, else the defaults above.
+    static float PeaceRate();
+    static int32_t WarmongerDecay();
 };
 } // namespace Game

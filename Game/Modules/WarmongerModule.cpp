@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/StockRules.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -25,7 +32,7 @@ WarmongerModule* WarmongerModule::Of(NationModule* module)
 
 int32_t WarmongerModule::GetDecay() const
 {
-    const int64_t decay = static_cast<int64_t>(StockRules::Current().warmongerDecay) + modifier1 + modifier2;
+    const int64_t decay = static_cast<int64_t>(StockRules::WarmongerDecay()) + modifier1 + modifier2;
     return static_cast<int32_t>(std::clamp<int64_t>(decay, 0, INT32_MAX));
 }
 
@@ -39,6 +46,34 @@ void WarmongerModule::SetValue(int32_t x)
     if (x == Value)
         return;
     IntValueModule::SetValue(std::max(0, x));
+    if (NationRelations* relations = GetSessionRelations(); owner != nullptr && relations != nullptr)
+        relations->RecomputeAttitudeFor(owner);
+}
+
+float WarmongerModule::GetWarmongerRelationValue(const Nation* judge) const
+{
+    const NationStage* record = judge != nullptr ? judge->GetIndexedRecord() : nullptr;
+    return record != nullptr ? record->GetJudgementValue(static_cast<float>(Value)) : 0.0f;
+}
+
+bool WarmongerModule::DeclareWarOnNamed(const scriptrt::String* firstName, const scriptrt::String* secondName)
+{
+    if (owner == nullptr)
+        return false;
+    Nation* target = FindNationNamed(firstName);
+    if ((target == nullptr || target == owner) && secondName != nullptr && secondName->Length() > 0)
+        target = FindNationNamed(secondName);
+    WarManager* wars = GetSessionWarManager();
+    if (target == nullptr || target == owner || wars == nullptr)
+        return false;
+    War* war = wars->StartWar(owner, target, true, false);
+    if (war == nullptr)
+        return false;
+    if (!owner->IsPlayer() && !target->IsPlayer())
+        war->CreateLink(0)->Start();
+    else if (owner->IsPlayer())
+        war->CreateLink(0);
+    return true;
 }
 
 void WarmongerModule::WriteBinary(BinaryWriter& writer)

@@ -15,6 +15,8 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ProvinceGrowthModule.h"
+#include "Game/Modules/ScoreModule.h"
 
 namespace Game
 {
@@ -325,6 +327,17 @@ void BlocManager::RaiseMembershipChanged(Nation* nation, Bloc* bloc)
 {
     if (NationRelations* relations = GetRelations())
         relations->MarkBlocContactsDirty(true);
+    // What a leader draws from its members (tribute, growth bonus) follows the new membership, and a
+    // nation that left draws nothing.
+    for (Nation* changed : {bloc != nullptr ? bloc->GetLeader() : nullptr, nation})
+    {
+        if (changed == nullptr)
+            continue;
+        if (ScoreModule* score = ScoreModule::Of(changed->GetKind1Module()))
+            score->Recalculate();
+        if (ProvinceGrowthModule* growth = ProvinceGrowthModule::Of(changed->GetKind3Module()))
+            growth->RecalculateBlocBonus();
+    }
     MembershipChanged.Raise(nation, bloc);
 }
 

@@ -486,6 +486,9 @@ TEST_F(ScenarioEventTest, AStageOfTheLongestDurationKeepsRunning)
     ASSERT_EQ(1u, manager->GetRunningEvents().size());
     EXPECT_GT(manager->GetRunningEvents()[0]->endDay, manager->GetRunningEvents()[0]->effectDay);
     RunDay(2);
+    Game::RunningEvent* running = manager->GetRunningEvents()[0];
+    ASSERT_TRUE(running->actionStates != nullptr && running->actionStates->Count() == 1);
+    EXPECT_EQ(INT32_MAX, (*running->actionStates)[0]->action->endDay) << "the last day, not one wrapped into the past";
     RunDay(3);
     EXPECT_EQ(3, Value(a));
     EXPECT_EQ(1u, manager->GetRunningEvents().size());

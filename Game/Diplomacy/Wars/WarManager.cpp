@@ -722,6 +722,8 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
 {
     c.AddField("alwaysAllowWar", &WarManager::alwaysAllowWar);
     c.AddField("warmongerDecay", &WarManager::warmongerDecay);
+    c.AddField("peaceRate", &WarManager::peaceRate);
+    c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);
     c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);

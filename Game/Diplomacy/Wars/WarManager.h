@@ -96,7 +96,9 @@ public:
 
     // ---- Settings (scene data) ----
     bool alwaysAllowWar = false;
-    int32_t warmongerDecay = 1;
+    int32_t warmongerDecay = 1;     // the warmonger points a nation loses per month
+    float peaceRate = 1.0f;         // the peace-decay value a nation at peace loses per month
+    float losingWarPenalty = -0.5f; // added to a nation's growth rate per war whose front it is losing
     int32_t warmongerPointsWithCause = 1;
     // x: the target's warmonger points, y: the points a declaration without a cause costs.
     VantoEngine::AnimationCurve* warmongerCurve = nullptr;

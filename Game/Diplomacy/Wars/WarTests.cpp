@@ -18,6 +18,7 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -821,5 +822,35 @@ TEST_F(WarTest, TheAttackerAffordsTheFrontWhileItsPrimaryValueHoldsTheSecondCost
     EXPECT_TRUE(front->CanAttackerAfford());
     primary->SetValue(front->GetWarCost2() - 1);
     EXPECT_FALSE(front->CanAttackerAfford());
+}
+
+// ---- What the nation's modules take from its wars ----
+
+// An event that removes units takes them from the nation's war sides first, one per side and pass,
+// and the rest from its stock.
+TEST_F(WarTest, AnEventRemovingUnitsTakesThemFromTheWarSidesFirst)
+{
+    MakeWarWorld(3);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    Game::FrontSide* side = front->GetSideOf(N(0));
+    side->AddForces(infantry, 8);
+    NextDay();
+    Game::ForceEntry* entry = side->GetForces()->FindEntry(infantry);
+    ASSERT_NE(entry, nullptr);
+    const int32_t onFront = entry->count;
+    ASSERT_GT(onFront, 3);
+    const int32_t owned = Owned(0);
+    Game::DriftComponentC* component = Game::DriftComponentC::Of(N(0)->GetKind15Module());
+    ASSERT_NE(component, nullptr);
+    component->ChangeItemCount(infantry->key, -3);
+    EXPECT_EQ(entry->count, onFront - 2) << "two passes for three units";
+    EXPECT_EQ(Owned(0), owned - 3);
+    component->ChangeItemCount(infantry->key, -1);
+    EXPECT_EQ(entry->count, onFront - 3);
+    EXPECT_EQ(Owned(0), owned - 4);
+    component->ChangeItemCount(infantry->key, 2);
+    EXPECT_EQ(entry->count, onFront - 3) << "units added go to the stock";
+    EXPECT_EQ(Owned(0), owned - 2);
 }
 } // namespace wartests

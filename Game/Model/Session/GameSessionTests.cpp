@@ -51,6 +51,7 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -1774,5 +1775,74 @@ TEST_F(SaveGameSessionTest, TheSceneFlowLoadsASavedGameThroughTheTransitionScene
                                     }));
     EXPECT_EQ(GameSession::kStateLoading, session->GetGameState()) << "play did not start; the menu is on its way";
     EXPECT_EQ(hash, SavedStateHashOf(*session));
+}
+} // namespace gamesessiontests
+
+// The session's council: the scenario's alternate mode and its block on computer-led proposals, and a
+// council day that ends the session.
+namespace gamesessiontests
+{
+TEST_F(GameSessionTest, TheCouncilFollowsTheScenariosAlternateModeAndItsBlockOnProposals)
+{
+    GameSession* session = StartSession();
+    ScenarioDefinition* scenario = session->GetCurrentScenario();
+    ASSERT_NE(nullptr, scenario);
+    auto* council = Instance<Game::ResolutionManager>(MakeBehaviour(Game::ResolutionManager::StaticClass(), "Council"));
+    council->VoteDuration = 10;
+    council->AlternateVoteDuration = 4;
+    Game::ResolutionDefinition* everywhere = Game::ResolutionDefinition::New("everywhere");
+    Game::ResolutionDefinition* normalOnly = Game::ResolutionDefinition::New("normal");
+    normalOnly->ExcludedInAlternateMode = true;
+    council->Definitions->Add(everywhere);
+    council->Definitions->Add(normalOnly);
+
+    scenario->flagA = true;
+    EXPECT_EQ(4, council->GetVoteDuration());
+    ASSERT_EQ(1u, council->GetAvailableDefinitions().size());
+    EXPECT_EQ(everywhere, council->GetAvailableDefinitions()[0]);
+    EXPECT_EQ(nullptr, council->FindDefinition(StringNew("normal")));
+    scenario->flagA = false;
+    EXPECT_EQ(10, council->GetVoteDuration());
+    EXPECT_EQ(1u, council->GetAvailableDefinitions().size()) << "built once, for the whole game";
+
+    // A blocking scenario holds the proposal countdown where it is; without the block it runs again.
+    scenario->blocksCouncilProposals = true;
+    council->ProposalCountdown = 0;
+    council->TickProposals();
+    EXPECT_EQ(0, council->ProposalCountdown);
+    scenario->blocksCouncilProposals = false;
+    council->TickProposals();
+    EXPECT_EQ(council->ProposalInterval, council->ProposalCountdown);
+}
+
+TEST_F(GameSessionTest, ACouncilDayThatEndsTheSessionFinishesWithoutAFault)
+{
+    m_ClockGroupIds = {0};
+    GameSession* session = StartSession();
+    NovaBehaviour& prefab = MakePrefab(Game::ResolutionManager::StaticClass(), "CouncilPrefab", false);
+    session->councilPrefab = Instance<Game::ResolutionManager>(prefab)->get_gameObject();
+    session->ApplyScenarioChange(true);
+    Game::ResolutionManager* council = session->GetResolutionManager();
+    ASSERT_TRUE(VantoEngine::IsAlive(council));
+    council->get_gameObject()->SetActive(true);
+    Frame(); // the council's copy starts and joins the day
+    // The election's handlers run inside the day: this one leaves to the menu.
+    static int elections = 0;
+    elections = 0;
+    council->MembersChanged.Add(nullptr,
+                                [](scriptrt::ManagedObject*)
+                                {
+                                    ++elections;
+                                    if (GameSession* current = GameSession::GetCurrent())
+                                        VantoEngine::Object::DestroyImmediate(current->get_gameObject());
+                                });
+    Game::GameClock* clock = session->GetClock();
+    LogCapture log;
+    clock->AdvanceDay();
+    EXPECT_EQ(1, elections);
+    EXPECT_EQ(nullptr, GameSession::GetCurrent());
+    EXPECT_FALSE(VantoEngine::IsAlive(council));
+    clock->AdvanceDay();
+    EXPECT_EQ(std::vector<std::string>{}, SessionTestLogLines(log)) << "no member fault";
 }
 } // namespace gamesessiontests

@@ -1,6 +1,8 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -333,7 +335,9 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
     if (endDay == 0)
     {
         GameClock* clock = TimeGroup::GetClock();
-        endDay = duration + (clock != nullptr ? clock->GetDay() : 0);
+        // The longest duration ends on the last day there is, not a day that wrapped into the past.
+        const int64_t end = static_cast<int64_t>(duration) + (clock != nullptr ? clock->GetDay() : 0);
+        endDay = static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
     }
     if (text != nullptr)
     {

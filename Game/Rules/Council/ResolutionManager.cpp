@@ -256,8 +256,7 @@ void ResolutionManager::Elect(bool guaranteePlayer)
     NotifyMembershipChanges(hadPrevious ? &previous : nullptr, &Members, false);
     CarryOverVotes();
     ResetCooldowns();
-    if (membersChanged != nullptr)
-        membersChanged(this);
+    MembersChanged.Raise();
 }
 
 void ResolutionManager::RestartTerm()
@@ -394,7 +393,11 @@ bool ResolutionManager::ProposeRepeal(Resolution* resolution, Nation* sponsor)
 
 void ResolutionManager::UpdateVotes(Resolution* resolution)
 {
-    Nation* player = GetPlayerNation();
+    UpdateVotes(resolution, GetPlayerNation());
+}
+
+void ResolutionManager::UpdateVotes(Resolution* resolution, const Nation* player)
+{
     const GameList<Nation*> members = Members;
     for (Nation* member : members)
     {
@@ -411,9 +414,14 @@ void ResolutionManager::TickOpenVotes()
 {
     GameList<Nation*> finished;
     const GameList<OpenVote> votes = OpenVotes;
+    // One look-up for the day's votes: without a session it walks the ranking.
+    const Nation* player = GetPlayerNation();
     for (const OpenVote& vote : votes)
     {
-        UpdateVotes(vote.resolution);
+        // A conclusion earlier in the walk may have ended this vote (its sponsor left play).
+        if (GetOpenVote(vote.sponsor) != vote.resolution)
+            continue;
+        UpdateVotes(vote.resolution, player);
         if (vote.resolution->VoteDaysLeft >= 1)
         {
             --vote.resolution->VoteDaysLeft;
@@ -576,12 +584,13 @@ float ResolutionManager::GetSupportPercent(const Resolution* resolution) const
 {
     if (Members.empty() || resolution == nullptr)
         return 0.0f;
-    const float share = 100.0f / static_cast<float>(Members.size());
-    float sum = 0.0f;
+    // One division of the count, not a sum of shares: a sum of 100/6 six times falls short of 100, and a
+    // unanimous council would fail a kind that needs every seat.
+    int32_t yes = 0;
     for (Nation* nation : resolution->YesVotes)
         if (IsMember(nation))
-            sum += share;
-    return sum;
+            ++yes;
+    return static_cast<float>(yes) * 100.0f / static_cast<float>(Members.size());
 }
 
 bool ResolutionManager::IsKindInForce(const ResolutionDefinition* definition) const

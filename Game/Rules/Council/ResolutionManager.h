@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Rules/Council/Resolution.h"
@@ -136,7 +137,7 @@ public:
     int32_t PopupNotices = 0;
     Notification* LastPopupNotice = nullptr;
     // Raised after every election.
-    void (*membersChanged)(ResolutionManager* manager) = nullptr;
+    CallbackList<> MembersChanged;
 
     void Awake();
     void Start();
@@ -247,6 +248,7 @@ private:
     void CarryOverVotes();
     void ResetCooldowns();
     int32_t IndexOfOpenVote(const Nation* sponsor) const;
+    void UpdateVotes(Resolution* resolution, const Nation* player);
     void Announce(Resolution* resolution, bool repeal, bool playerIsProposer, bool passed);
     Resolution* RestoreResolution(const SavedResolution& saved, const WorldRegistry* registry);
     void RestoreInForce(Resolution* resolution);

@@ -49,10 +49,13 @@ void CouncilReadKeys(BinaryReader& reader, GameList<int32_t>& keys)
         keys.push_back(reader.ReadInt32());
 }
 
+// Keys naming no nation are dropped, and so are repeats: a nation holds one seat, says yes once and is
+// named or affected once, whatever the bytes say.
 void CouncilResolveKeys(const GameList<int32_t>& keys, GameList<Nation*>& nations, const WorldRegistry* registry)
 {
     for (const int32_t key : keys)
-        if (Nation* nation = ResolutionManager::FindNationByKey(key, registry); nation != nullptr)
+        if (Nation* nation = ResolutionManager::FindNationByKey(key, registry);
+            nation != nullptr && std::find(nations.begin(), nations.end(), nation) == nations.end())
             nations.push_back(nation);
 }
 } // namespace
@@ -293,6 +296,10 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
         Resolution* resolution = RestoreResolution(*saved, registry);
         if (resolution == nullptr || resolution->Proposer == nullptr)
             continue;
+        // Only a member sponsors a vote: a sponsor that lost its seat lost its vote with it.
+        Nation* sponsor = resolution->GetSponsor();
+        if (sponsor == nullptr || !IsMember(sponsor) || HasOpenVote(sponsor))
+            continue;
         if (resolution->IsRepealVote)
         {
             const auto same = std::find_if(InForce.begin(), InForce.end(),
@@ -311,9 +318,6 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
             target->YesVotes = resolution->YesVotes;
             resolution = target;
         }
-        Nation* sponsor = resolution->GetSponsor();
-        if (sponsor == nullptr || HasOpenVote(sponsor))
-            continue;
         OpenVotes.push_back({sponsor, resolution});
         joined.push_back(resolution);
     }

@@ -121,13 +121,19 @@ TEST_F(ResolutionManagerTest, TheFirstDayElectsTheTopRankedUsableNationsWithoutN
 TEST_F(ResolutionManagerTest, TheNextElectionComesOneHundredAndOneDaysLater)
 {
     std::vector<Nation*> nations = AddNations(6);
+    static int elections = 0;
+    elections = 0;
+    manager->MembersChanged.Add(nullptr, [](scriptrt::ManagedObject*) { ++elections; });
     manager->OnDay();
+    EXPECT_EQ(1, elections);
     Ranking::economies[nations[5]] = 5000.0f; // now first
     for (int day = 0; day < 100; ++day)
         manager->OnDay();
     EXPECT_FALSE(manager->IsMember(nations[5]));
     EXPECT_EQ(0, manager->TermDaysLeft);
+    EXPECT_EQ(1, elections);
     manager->OnDay();
+    EXPECT_EQ(2, elections);
     EXPECT_TRUE(manager->IsMember(nations[5]));
     EXPECT_FALSE(manager->IsMember(nations[4]));
     EXPECT_EQ(1, manager->TermNotices);
@@ -1685,5 +1691,137 @@ TEST_F(CouncilInForceTest, AResolutionThatEndsUnderARepealVoteEndsTheVoteWithout
     for (int day = 0; day < manager->VoteDuration; ++day)
         manager->OnDay();
     EXPECT_EQ(popups, manager->PopupNotices) << "no result is announced for it";
+}
+} // namespace resolutionmanagertests
+
+// A nation leaving play inside the council's own day, records forged to break the council's rules, and
+// ties in the ranking.
+namespace resolutionmanagertests
+{
+// An effect whose application takes a nation out of play (a conquest, an annexation).
+class RemovingEffect final : public Game::ResolutionEffect
+{
+    SCRIPTRT_MANAGED_CLASS(RemovingEffect)
+public:
+    static RemovingEffect* New(Game::WorldRegistry* registry, Nation* victim)
+    {
+        auto* effect = static_cast<RemovingEffect*>(scriptrt::ObjectNew(StaticClass()));
+        effect->EffectKind = 1;
+        effect->registry = registry;
+        effect->victim = victim;
+        return effect;
+    }
+    void ApplyTo(GameList<Nation*>&) override { registry->RemoveNation(victim); }
+    void RevertFrom(GameList<Nation*>&) override {}
+    Game::WorldRegistry* registry = nullptr;
+    Nation* victim = nullptr;
+};
+SCRIPTRT_CLASS(RemovingEffect, "GameTests.dll", "GameTests", "CouncilRemovingEffect", Game::ResolutionEffect) {}
+
+TEST_F(CouncilSaveTest, AVoteWithdrawnByAnEarlierConclusionOfTheSameDayIsNotConcluded)
+{
+    std::vector<Nation*> nations = Registered(3);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* conquest = ResolutionDefinition::New("conquest");
+    conquest->Effects->Add(RemovingEffect::New(registry, nations[1]));
+    Resolution* first = conquest->CreateResolution();
+    first->Proposer = nations[0];
+    MakeFriendly(first);
+    Resolution* second = NewResolution(nations[1], "second");
+    MakeFriendly(second);
+    manager->Propose(first, false);
+    manager->Propose(second, false);
+    ASSERT_EQ(2u, manager->OpenVotes.size());
+    for (int day = 0; day <= manager->VoteDuration; ++day)
+        manager->OnDay();
+    EXPECT_TRUE(manager->OpenVotes.empty());
+    EXPECT_EQ(std::vector<Resolution*>({first}),
+              std::vector<Resolution*>(manager->InForce.begin(), manager->InForce.end()))
+        << "the second vote was withdrawn when its sponsor left play";
+}
+
+// Rules a saved council cannot break: a nation holds one seat and says yes once, and a vote's sponsor
+// holds a seat.
+TEST_F(CouncilSaveTest, AForgedRecordCannotSeatANationTwiceCountAYesTwiceOrRunAVoteWithoutASeat)
+{
+    std::vector<Nation*> nations = Registered(4);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    ResolutionDefinition* tax = ResolutionDefinition::New("tax");
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    manager->Definitions->Add(tax);
+    manager->Definitions->Add(trade);
+    Resolution* vote = tax->CreateResolution();
+    vote->Proposer = nations[0];
+    manager->Propose(vote, false);
+    Resolution* other = trade->CreateResolution();
+    other->Proposer = nations[1];
+    manager->Propose(other, false);
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(bytes);
+    Game::ResolutionManagerSaveData* data = Game::ResolutionManagerSaveData::FromReader(reader);
+    ASSERT_NE(nullptr, data);
+    ASSERT_EQ(2u, data->loadedOpenVotes.size());
+    data->memberKeys = {0, 1, 0, 2, 1};
+    data->loadedOpenVotes[0]->yesKeys = {0, 0, 0};
+    data->loadedOpenVotes[1]->proposerKey = 3; // nation 3 holds no seat
+
+    auto* loaded =
+        static_cast<ResolutionManager*>(MakeBehaviour(ResolutionManager::StaticClass(), "Loaded").GetInstance());
+    loaded->Definitions->Add(tax);
+    loaded->Definitions->Add(trade);
+    loaded->LoadSaveData(*data, registry);
+    EXPECT_EQ(std::vector<Nation*>({nations[0], nations[1], nations[2]}), AsVector(loaded->Members));
+    Resolution* back = loaded->GetOpenVote(nations[0]);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(std::vector<Nation*>({nations[0]}), AsVector(back->YesVotes));
+    EXPECT_NEAR(100.0f / 3.0f, loaded->GetSupportPercent(back), 1e-4f);
+    EXPECT_FALSE(loaded->HasOpenVote(nations[3]));
+    EXPECT_EQ(1u, loaded->OpenVotes.size());
+
+    registry->RemoveNation(nations[1]);
+    EXPECT_FALSE(loaded->IsMember(nations[1])) << "a nation leaving play loses its only seat";
+}
+
+TEST_F(ResolutionManagerTest, NationsTiedInTheRankingAreSeatedInTheirIndexOrder)
+{
+    std::vector<Nation*> nations;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string name = "T" + std::to_string(i);
+        nations.push_back(MakeNation(name.c_str()));
+    }
+    // Listed in one order, indexed in the other; all but the first with the same economy.
+    for (int i = 0; i < 4; ++i)
+    {
+        Ranking::Add(nations[static_cast<size_t>(i)], i == 0 ? 10.0f : 500.0f);
+        Ranking::index[nations[static_cast<size_t>(i)]] = 3 - i;
+    }
+    manager->SeatCount = 2;
+    manager->OnDay();
+    EXPECT_EQ(std::vector<Nation*>({nations[3], nations[2]}), AsVector(manager->Members));
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+// A council of any size that says yes as one holds every seat: a kind that needs all of them passes.
+TEST_F(ResolutionManagerTest, AUnanimousCouncilOfAnySizeHoldsAHundredPercent)
+{
+    std::vector<Nation*> nations = AddNations(15);
+    for (const int32_t seats : {3, 6, 7, 9, 11, 13, 15})
+    {
+        manager->SeatCount = seats;
+        manager->RestartTermOf(false);
+        Resolution* resolution = NewResolution(nullptr, "all", 100.0f);
+        resolution->VoteDaysLeft = 1;
+        for (Nation* member : manager->Members)
+            resolution->AddYesVote(member);
+        EXPECT_EQ(100.0f, manager->GetSupportPercent(resolution)) << seats;
+        EXPECT_TRUE(resolution->HasPassed()) << seats;
+    }
 }
 } // namespace resolutionmanagertests

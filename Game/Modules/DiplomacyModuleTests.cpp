@@ -1,0 +1,374 @@
+// The nation modules that read blocs, wars and relations: a bloc leader's growth bonus and tribute,
+// the growth penalty of a losing war, the decay numbers of the war manager, an event's war declaration,
+// the warmonger judgement, and the relation actions and bonuses of the relation standing.
+
+#include <gtest/gtest.h>
+
+#include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ActionParameter.h"
+#include "Game/Modules/DriftComponentA.h"
+#include "Game/Modules/DriftComponentC.h"
+#include "Game/Modules/DriftTotalModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/PeaceDecayModule.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Modules/ProvinceGrowthModule.h"
+#include "Game/Modules/RelationStandingModule.h"
+#include "Game/Modules/ScoreModule.h"
+#include "Game/Modules/WarmongerModule.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+
+namespace diplomacymoduletests
+{
+using diplomacytestsupport::Text;
+using Game::Nation;
+using Game::RelationFactor;
+
+class DiplomacyModuleTest : public diplomacytestsupport::DiplomacyWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        DiplomacyWorldTest::SetUp();
+        MakeWorld(5);
+        relations->Rebuild();
+        blocs = MakeBlocManager();
+        NovaBehaviour& native = Make(Game::WarManager::StaticClass(), false, "Wars");
+        wars = static_cast<Game::WarManager*>(native.GetInstance());
+        native.GetGameObject().Activate();
+        wars->BindWorld(registry, relations, clock);
+        for (Nation* nation : registry->GetNations())
+            nation->SetModuleHost(Game::NationModuleHost::New(nation, database, nullptr));
+        table = static_cast<Game::NationStageTable*>(
+            MakePrefab(Game::NationStageTable::StaticClass(), "Stages").GetInstance());
+        table->stages->Add(Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent));
+        Game::SetSessionlessModuleWorld({table, nullptr, registry, nullptr, nullptr, relations, blocs, wars});
+    }
+
+    void TearDown() override
+    {
+        Game::SetSessionlessModuleWorld({});
+        DiplomacyWorldTest::TearDown();
+    }
+
+    // A bloc led by the first nation with the others as members.
+    Game::Bloc* MakeBloc(std::initializer_list<int32_t> members)
+    {
+        Game::Bloc* bloc = Game::Bloc::New(blocs);
+        bloc->AssignLeader(N(*members.begin()));
+        for (auto it = members.begin() + 1; it != members.end(); ++it)
+            bloc->AddMember(N(*it), true);
+        return bloc;
+    }
+
+    Game::ProvinceGrowthModule* Growth(int32_t nation) const
+    {
+        return Game::ProvinceGrowthModule::Of(N(nation)->GetKind3Module());
+    }
+
+    Game::BlocManager* blocs = nullptr;
+    Game::WarManager* wars = nullptr;
+    Game::NationStageTable* table = nullptr;
+};
+
+TEST_F(DiplomacyModuleTest, ABlocLeaderDrawsGrowthFromItsMembersWeightedByItsOwnValue)
+{
+    MakeBloc({0, 1, 2, 3});
+    ASSERT_NE(nullptr, Growth(0));
+    Growth(0)->Value = 10;
+    Growth(1)->Value = 20;
+    Growth(1)->rateModifierA = 0.5f;
+    Growth(2)->Value = 0; // weighs nothing
+    Growth(2)->rateModifierA = 3.0f;
+    Growth(3)->Value = 10;
+    Growth(3)->rateModifierA = -0.25f; // shrinking weighs as much as growing
+    Growth(0)->SetBlocFactor(2.0f);
+    EXPECT_FLOAT_EQ(20.0f / 10.0f * 0.5f * 2.0f + 0.25f * 2.0f, Growth(0)->blocBonus);
+    Growth(0)->RecomputeRate();
+    EXPECT_FLOAT_EQ(2.5f, Growth(0)->rate);
+    EXPECT_FLOAT_EQ(2.5f, (*Growth(0)->stats)[1]->value) << "the bloc line";
+
+    Growth(1)->SetBlocFactor(2.0f);
+    EXPECT_EQ(0.0f, Growth(1)->blocBonus) << "a member that does not lead draws nothing";
+    Growth(1)->blocBonus = 4.0f;
+    Growth(1)->RecomputeRate();
+    EXPECT_FLOAT_EQ(0.0f, Growth(1)->rate) << "nor counts a bonus it holds";
+    Growth(0)->Value = 0;
+    EXPECT_EQ(0.0f, Growth(0)->ComputeBlocBonus(2.0f)) << "a leader of no value has nothing to weigh by";
+}
+
+TEST_F(DiplomacyModuleTest, ALeaderCollectsTheRoundedUpTributeOfItsMembersProvinces)
+{
+    MakeBloc({0, 1, 2});
+    registry->SetProgressFactor(1.0f);
+    for (Game::Province* province : N(1)->GetProvinces())
+        province->SetEconomicValue(25.0f);
+    for (Game::Province* province : N(2)->GetProvinces())
+        province->SetEconomicValue(0.0f);
+    Game::ScoreModule* leader = Game::ScoreModule::Of(N(0)->GetKind1Module());
+    ASSERT_NE(nullptr, leader);
+    ASSERT_EQ(1u, N(1)->GetProvinces().size());
+    leader->SetRate(0.1f);
+    EXPECT_EQ(3.0f, leader->collected) << "25 x 0.1 rounds up to 3; a member without value adds nothing";
+    EXPECT_EQ(3.0f, leader->GetIncome());
+    leader->SetRate(-0.1f);
+    EXPECT_EQ(0.0f, leader->collected) << "a tribute below 1 is not taken";
+    Game::ScoreModule* member = Game::ScoreModule::Of(N(1)->GetKind1Module());
+    member->SetRate(0.5f);
+    EXPECT_EQ(0.0f, member->collected) << "only the leader collects";
+
+    // A change of membership collects again.
+    leader->SetRate(0.1f);
+    ASSERT_TRUE(blocs->JoinBloc(N(3), N(0)->GetBloc()));
+    for (Game::Province* province : N(3)->GetProvinces())
+        province->SetEconomicValue(41.0f);
+    ASSERT_TRUE(blocs->LeaveBloc(N(2), N(0)->GetBloc(), true));
+    EXPECT_EQ(3.0f + 5.0f, leader->collected);
+    ASSERT_TRUE(blocs->LeaveBloc(N(1), N(0)->GetBloc(), true));
+    EXPECT_EQ(5.0f, leader->collected);
+}
+
+TEST_F(DiplomacyModuleTest, OnlyAWarWhoseFrontTheNationIsLosingCostsGrowth)
+{
+    Game::War* war = wars->StartWar(N(0), N(2), false, true);
+    ASSERT_NE(nullptr, war);
+    Growth(0)->RecomputeRate();
+    EXPECT_EQ(0.0f, Growth(0)->rate) << "no front";
+    Game::WarFront* front = war->CreateLink(0);
+    front->SetBalance(0);
+    Growth(0)->RecomputeRate();
+    EXPECT_EQ(0.0f, Growth(0)->rate) << "an even balance";
+    for (const int32_t balance : {-30, 30})
+    {
+        front->SetBalance(balance);
+        const int32_t loser = front->GetBalanceFor(front->GetSideOf(N(0))) < 0 ? 0 : 2;
+        const int32_t winner = 2 - loser;
+        Growth(loser)->RecomputeRate();
+        Growth(winner)->RecomputeRate();
+        EXPECT_FLOAT_EQ(wars->losingWarPenalty, Growth(loser)->rate) << balance;
+        EXPECT_FLOAT_EQ(wars->losingWarPenalty, (*Growth(loser)->stats)[3]->value) << "the war line";
+        EXPECT_EQ(0.0f, Growth(winner)->rate) << balance;
+    }
+}
+
+TEST_F(DiplomacyModuleTest, TheDecayNumbersAreTheWarManagers)
+{
+    wars->peaceRate = 2.0f;
+    wars->warmongerDecay = 4;
+    Game::PeaceDecayModule* peace = Game::PeaceDecayModule::Of(N(0)->GetKind5Module());
+    Game::WarmongerModule* warmonger = Game::WarmongerModule::Of(N(0)->GetKind4Module());
+    ASSERT_NE(nullptr, peace);
+    ASSERT_NE(nullptr, warmonger);
+    peace->bonus1 = 0.5f;
+    EXPECT_FLOAT_EQ(2.5f, peace->GetDecrement());
+    warmonger->modifier1 = 1;
+    EXPECT_EQ(5, warmonger->GetDecay());
+}
+
+TEST_F(DiplomacyModuleTest, AnEventsWarDeclarationFindsItsTargetAndOpensTheFrontByWhoIsThePlayer)
+{
+    Game::WarmongerModule* attacker = Game::WarmongerModule::Of(N(0)->GetKind4Module());
+    EXPECT_FALSE(attacker->DeclareWarOnNamed(Text("nobody"), Text("")));
+    EXPECT_FALSE(attacker->DeclareWarOnNamed(Text("n0"), nullptr)) << "itself, and no second name";
+    ASSERT_TRUE(attacker->DeclareWarOnNamed(Text(" n0 "), Text("n2"))) << "itself: the second name";
+    ASSERT_EQ(1u, N(0)->GetWars().size());
+    Game::War* war = N(0)->GetWars()[0];
+    EXPECT_TRUE(war->Involves(N(2)));
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_NE(Game::FrontState::Created, war->GetLink()->GetState()) << "computer-led sides: started";
+
+    N(4)->SetIsPlayer(true);
+    ASSERT_TRUE(Game::WarmongerModule::Of(N(4)->GetKind4Module())->DeclareWarOnNamed(Text("n1"), nullptr));
+    Game::War* players = N(4)->GetWars()[0];
+    ASSERT_NE(nullptr, players->GetLink());
+    EXPECT_EQ(Game::FrontState::Created, players->GetLink()->GetState()) << "the player starts its own front";
+    N(4)->SetIsPlayer(false);
+    N(3)->SetIsPlayer(true);
+    Game::WarmongerModule* onPlayer = Game::WarmongerModule::Of(N(2)->GetKind4Module());
+    ASSERT_TRUE(onPlayer->DeclareWarOnNamed(Text("n3"), nullptr));
+    Game::War* onPlayers = N(3)->GetWars().back();
+    // The war manager opens a defending player's front itself; the declaration starts nothing more.
+    ASSERT_NE(nullptr, onPlayers->GetLink());
+    EXPECT_EQ(Game::FrontState::Created, onPlayers->GetLink()->GetState());
+}
+
+TEST_F(DiplomacyModuleTest, TheJudgeWeighsWarmongerPointsByTheStepsOfItsStageRecord)
+{
+    Game::NationStage* stage = (*table->stages)[0];
+    stage->judgementSteps = scriptrt::List<Game::JudgementStep*>::New();
+    stage->judgementSteps->Add(Game::JudgementStep::New(10.0f, -1.0f));
+    stage->judgementSteps->Add(Game::JudgementStep::New(20.0f, -3.0f));
+    Game::WarmongerModule* warmonger = Game::WarmongerModule::Of(N(0)->GetKind4Module());
+    struct Case
+    {
+        bool judges;
+        int32_t points;
+        float value;
+    };
+    for (const Case& c : {Case{true, 5, 0.0f}, Case{true, 10, 0.0f}, Case{true, 15, -1.0f}, Case{true, 25, -3.0f},
+                          Case{false, 25, 0.0f}})
+    {
+        stage->judgementEnabled = c.judges;
+        warmonger->Value = c.points;
+        EXPECT_EQ(c.value, warmonger->GetWarmongerRelationValue(N(1))) << c.points << (c.judges ? "" : " unjudged");
+    }
+    EXPECT_EQ(0.0f, warmonger->GetWarmongerRelationValue(nullptr));
+}
+
+TEST_F(DiplomacyModuleTest, TheRelationStandingsBonusesAndActionsReachThePairRecords)
+{
+    Game::RelationStandingModule* standing = Game::RelationStandingModule::Of(N(0)->GetKind19Module());
+    ASSERT_NE(nullptr, standing);
+    const float before = relations->GetRelation(N(0), N(1));
+    standing->relationBonus = 7.0f;
+    EXPECT_FLOAT_EQ(std::min(100.0f, before + 7.0f), relations->GetRelation(N(0), N(1)));
+    EXPECT_FLOAT_EQ(relations->GetRelation(N(0), N(1)), standing->GetRelationWith(Text("n1")));
+    standing->sharedTerm = 2.0f;
+    Game::RelationStandingModule::Of(N(1)->GetKind19Module())->sharedTerm = 3.0f;
+    relations->ForEachPairOf(N(0), &Game::NationRelations::ComputeModuleBonus);
+    EXPECT_FLOAT_EQ(5.0f, Factor(0, 1, RelationFactor::ModuleBonus));
+
+    EXPECT_TRUE(standing->ChangeRelationWith(Text(" n1"), 4.0f));
+    EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
+    EXPECT_FALSE(standing->ChangeRelationWith(Text("nobody"), 4.0f));
+
+    EXPECT_FALSE(standing->ChangeOwnBlocRelations(6.0f)) << "no bloc";
+    EXPECT_FALSE(Game::RelationStandingModule::ChangeBlocRelationsOf(Text("n1"), 6.0f));
+    EXPECT_TRUE(standing->IsInOwnBloc(Text("n1"), true)) << "no bloc: the negate flag";
+    MakeBloc({0, 1, 2});
+    EXPECT_TRUE(standing->IsInOwnBloc(Text("n2"), false));
+    EXPECT_FALSE(standing->IsInOwnBloc(Text("n2"), true));
+    EXPECT_FALSE(standing->IsInOwnBloc(Text("n3"), false));
+    const float lasting = Factor(1, 2, RelationFactor::LastingBlocEffect);
+    EXPECT_TRUE(standing->ChangeOwnBlocRelations(6.0f));
+    EXPECT_FLOAT_EQ(lasting + 6.0f, Factor(1, 2, RelationFactor::LastingBlocEffect));
+    EXPECT_TRUE(Game::RelationStandingModule::ChangeBlocRelationsOf(Text("n2"), 1.0f));
+    EXPECT_FLOAT_EQ(lasting + 7.0f, Factor(1, 2, RelationFactor::LastingBlocEffect));
+    const float effect = Factor(0, 2, RelationFactor::BlocEffect);
+    EXPECT_TRUE(Game::RelationStandingModule::ChangeBlocSecondTermOf(Text("n1"), 2.0f));
+    EXPECT_FLOAT_EQ(effect + 2.0f, Factor(0, 2, RelationFactor::BlocEffect));
+    EXPECT_FALSE(Game::RelationStandingModule::ChangeBlocSecondTermOf(Text("n4"), 2.0f)) << "n4 holds no bloc";
+}
+
+// The third drift component above the relations' level threshold publishes the high-level amount, and
+// its change reaches the high-level term of the nation's pairs at once.
+TEST_F(DiplomacyModuleTest, TheThirdComponentAboveTheLevelThresholdRaisesTheHighLevelTerm)
+{
+    relations->levelThreshold = 15;
+    relations->highLevelAmount = 0.25f;
+    Game::DriftComponentC* component = Game::DriftComponentC::Of(N(0)->GetKind15Module());
+    ASSERT_NE(nullptr, component);
+    struct Case
+    {
+        int32_t value;
+        float term;
+    };
+    for (const Case& c : {Case{16, 0.25f}, Case{15, 0.0f}, Case{20, 0.25f}, Case{0, 0.0f}})
+    {
+        component->SetValue(c.value);
+        EXPECT_EQ(c.term, component->thirdPublished) << c.value;
+        EXPECT_EQ(c.term, Factor(0, 1, RelationFactor::HighLevel)) << c.value;
+    }
+}
+
+TEST_F(DiplomacyModuleTest, ANewProvinceAggregateStartsItsTotalsFromTheRelationsSettings)
+{
+    relations->provinceTotalAStart = 3.0f;
+    relations->provinceTotalBStart = -2.0f;
+    Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::New(20, N(0));
+    EXPECT_EQ(3.0f, aggregate->totalA);
+    EXPECT_EQ(-2.0f, aggregate->totalB);
+}
+
+// Scenario conditions reach the relation standing's and the drift total's questions by name.
+TEST_F(DiplomacyModuleTest, ScenarioConditionsAskTheRelationAndTotalQuestionsByName)
+{
+    auto condition =
+        [](int32_t kind, const char* name, const char* nation, int32_t comparison, float threshold, bool flag)
+    {
+        Game::ModuleCondition* made = Game::ModuleCondition::New();
+        made->moduleKind = kind;
+        made->memberName = Text(name);
+        made->argument = nation != nullptr ? Text(nation) : nullptr;
+        made->comparison = comparison;
+        made->threshold = threshold;
+        made->booleanValue = flag;
+        return made;
+    };
+    constexpr int32_t kGreaterOrEqual = 3;
+    constexpr int32_t kLess = 4;
+    const float relation = relations->GetRelation(N(0), N(1));
+    EXPECT_TRUE(condition(19, "GetRelationWith", "n1", kGreaterOrEqual, relation, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "GetRelationWith", "n1", kGreaterOrEqual, relation + 1.0f, false)->Evaluate(N(0)));
+    EXPECT_TRUE(condition(19, "GetRelationWith", "nobody", kLess, -99.0f, false)->Evaluate(N(0))) << "-100";
+    EXPECT_TRUE(condition(19, "GetRelationWithPlayer", nullptr, kLess, -99.0f, false)->Evaluate(N(0)))
+        << "no player nation";
+    EXPECT_TRUE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, true)->Evaluate(N(0)));
+    MakeBloc({0, 1});
+    EXPECT_TRUE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, true)->Evaluate(N(0))) << "negated";
+
+    Game::DriftTotalModule* total = Game::DriftTotalModule::Of(N(2)->GetKind16Module());
+    ASSERT_NE(nullptr, total);
+    total->Value = 30;
+    EXPECT_TRUE(condition(16, "MeetsThreshold", "n2", 0, 30.0f, false)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(16, "MeetsThreshold", "n2", 0, 30.0f, true)->Evaluate(N(0))) << "strictly above";
+    EXPECT_FALSE(condition(16, "MeetsThreshold", "nobody", 0, 0.0f, false)->Evaluate(N(0)));
+}
+
+// An action definition reaches the relation and drift actions by their names: a float or whole-number
+// parameter for a named nation, or a plain amount.
+TEST_F(DiplomacyModuleTest, ScenarioActionsPerformTheRelationAndDriftActionsByName)
+{
+    constexpr int32_t kAdd = 0;
+    Game::NationModule* standing = N(0)->GetKind19Module();
+    const Game::MemberValue shared = standing->GetMemberTable().Find(Text("ChangeRelationWith"))->get(*standing);
+    EXPECT_EQ(Game::ActionParameter::Shared(Game::ActionParameter::Form::Float), shared.object)
+        << "reading the action answers its form's shared parameter";
+    standing->ApplyModifier(kAdd, Text("ChangeRelationWith"), Text(" n1"), nullptr, 4.0f);
+    EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
+    standing->ApplyModifier(kAdd, Text("ChangeRelationWith"), nullptr, nullptr, 4.0f);
+    EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated)) << "no nation named: nothing";
+    standing->ApplyModifier(kAdd, Text("AddRelationBonus"), Text("n2"), nullptr, 3.0f);
+    EXPECT_FLOAT_EQ(3.0f, Game::RelationStandingModule::Of(N(2)->GetKind19Module())->relationBonus);
+    Game::SetSessionlessModuleWorld({table, nullptr, registry, N(1), nullptr, relations, blocs, wars});
+    standing->ApplyModifier(kAdd, Text("AddPlayerSharedTerm"), nullptr, nullptr, 2.5f);
+    standing->ApplyModifier(kAdd, Text("AddPlayerSharedTerm"), nullptr, nullptr, 2.5f);
+    EXPECT_FLOAT_EQ(5.0f, Game::RelationStandingModule::Of(N(1)->GetKind19Module())->sharedTerm)
+        << "each application adds its amount";
+    MakeBloc({0, 1, 2});
+    const float lasting = Factor(1, 2, RelationFactor::LastingBlocEffect);
+    standing->ApplyModifier(kAdd, Text("ChangeOwnBlocRelations"), nullptr, nullptr, 6.0f);
+    EXPECT_FLOAT_EQ(lasting + 6.0f, Factor(1, 2, RelationFactor::LastingBlocEffect));
+
+    Game::DriftComponentC* mine = Game::DriftComponentC::Of(N(0)->GetKind15Module());
+    Game::DriftComponentC* theirs = Game::DriftComponentC::Of(N(3)->GetKind15Module());
+    mine->SetValue(10);
+    theirs->SetValue(2);
+    // The integer modules take every action on their value; their named actions are reached through
+    // the member lookup, with a parameter of the form the member answers.
+    auto perform = [](Game::NationModule* module, const char* action, const char* nation, float amount)
+    {
+        const Game::ModuleMember* member = module->GetMemberTable().Find(Text(action));
+        ASSERT_NE(nullptr, member) << action;
+        const auto* form = Game::ActionParameter::Of(member->get(*module).object);
+        ASSERT_NE(nullptr, form) << action;
+        member->set(*module,
+                    Game::MemberValue::Object(Game::ActionParameter::New(form->form, Text(nation), amount, nullptr)));
+    };
+    perform(mine, "PullToward", "n3", -3.7f);
+    EXPECT_EQ(5, theirs->Value) << "the whole part of the amount, its magnitude";
+    perform(mine, "AddToBonusCount", "n3", 2.0f);
+    EXPECT_EQ(2, theirs->bonusCount);
+    perform(Game::DriftComponentA::Of(N(0)->GetKind13Module()), "PullToward", "nobody", 3.0f);
+}
+} // namespace diplomacymoduletests
