@@ -22,7 +22,9 @@ template <class T> T* NewGeneratedRecord(const std::string& key)
 
 std::string GeneratedNumbered(const char* prefix, int32_t index)
 {
-    return prefix + std::to_string(index);
+    std::string text(prefix);
+    text += std::to_string(index);
+    return text;
 }
 
 // A colour of its own for each index, from a fixed walk around the hue circle.
