@@ -87,11 +87,7 @@ bool PlaySampleScene(const std::string& bundle, int width, int height, SampleSce
         const long before = controller.GetFramesRun();
         while (controller.GetFramesRun() == before)
             headless.Step();
-        report.draws = 0;
-        for (const char* draw : {"glDrawArrays", "glDrawElements", "glDrawArraysInstanced", "glDrawElementsInstanced",
-                                 "glDrawElementsBaseVertex", "glDrawElementsInstancedBaseVertex",
-                                 "glDrawArraysIndirect", "glDrawElementsIndirect"})
-            report.draws += counter.Count(draw);
+        report.draws = counter.DrawCalls();
         report.calls = counter.Total();
     }
     controller.WillTerminate();

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "Runtime/Core/Assert.h"
+
 namespace
 {
 GLESCallCounter* s_GLESCallCounterActive = nullptr;
@@ -78,7 +80,18 @@ int GLESCallCounter::Count(const char* name) const
     for (int i = 0; i < kGLESEntryCount; ++i)
         if (std::strcmp(kGLESEntryNames[i], name) == 0)
             return m_Counts[i];
-    return -1;
+    VANTO_ASSERT(!"GLESCallCounter::Count: no GL entry point has this name");
+    return 0;
+}
+
+int GLESCallCounter::DrawCalls() const
+{
+    int draws = 0;
+    for (const char* draw : {"glDrawArrays", "glDrawElements", "glDrawArraysInstanced", "glDrawElementsInstanced",
+                             "glDrawElementsBaseVertex", "glDrawElementsInstancedBaseVertex", "glDrawArraysIndirect",
+                             "glDrawElementsIndirect"})
+        draws += Count(draw);
+    return draws;
 }
 
 int GLESCallCounter::Total() const

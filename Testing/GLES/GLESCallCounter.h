@@ -24,8 +24,11 @@ public:
     GLESCallCounter(const GLESCallCounter&) = delete;
     GLESCallCounter& operator=(const GLESCallCounter&) = delete;
 
+    // A name that is no entry point asserts: a misspelt name would otherwise count nothing unseen.
     int Count(const char* name) const;
     int Total() const;
+    // Every draw entry point, plain, instanced, base-vertex and indirect.
+    int DrawCalls() const;
     void Reset();
     void SetLogging(bool on) { m_Logging = on; }
     // "glBindFramebuffer(36160, 3)" per call while logging.

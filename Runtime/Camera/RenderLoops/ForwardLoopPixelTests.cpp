@@ -319,8 +319,7 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
             DeleteRenderLoop(loop);
             scene->Release();
             RenderResult result;
-            result.draws = counter.Count("glDrawElements") + counter.Count("glDrawArrays") +
-                           counter.Count("glDrawElementsInstanced") + counter.Count("glDrawRangeElements");
+            result.draws = counter.DrawCalls();
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x)
                     result.pixels.push_back(device.ReadPixel(x, y));
