@@ -117,6 +117,10 @@ constexpr const char* kNationViewWithoutDefinition = "Nation: no province defini
 constexpr const char* kNationNullNeighbour = "Nation: a null neighbour is removed from the view ";
 // The text key of the player's funds report.
 constexpr const char* kFundsGainedTextKey = "notification.fundsGained";
+// The text key of the player's notice of a level change (the new level's title follows), and the text
+// a computer nation's ratio event is announced with (after the nation's name).
+constexpr const char* kLevelChangedTextKey = "notification.levelChanged";
+constexpr const char* kRatioNoticeTextKey = "notification.ratioEvent";
 // The world registry's names of the nations' game objects (prefix and the definition's name or key).
 constexpr const char* kNationObjectPrefix = "Nation ";
 constexpr const char* kRebelNationObjectPrefix = "Rebel Nation ";
