@@ -116,9 +116,10 @@ constexpr const char* kNationDisplayNameFormat = "{0} ({1})";
 constexpr const char* kNationViewWithoutDefinition = "Nation: no province definition for the view ";
 constexpr const char* kNationNullNeighbour = "Nation: a null neighbour is removed from the view ";
 // The text key of the player's funds report.
-constexpr const char* kFundsGainedTextKey = "notification.fundsGained";
+constexpr const char* kFundsGainedTextKey = "notification.funds";
 // The text key of the player's notice of a level change (the new level's title follows), and the text
-// a computer nation's ratio event is announced with (after the nation's name).
+// a computer nation's ratio event is announced with (after the nation's name) when the world cycle
+// manager names none.
 constexpr const char* kLevelChangedTextKey = "notification.levelChanged";
 constexpr const char* kRatioNoticeTextKey = "notification.ratioEvent";
 // The world registry's names of the nations' game objects (prefix and the definition's name or key).

@@ -32,6 +32,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -43,8 +44,6 @@ namespace Game
 {
 namespace
 {
-StateSetSettings s_StateSetSettings;
-
 // Level items are kinds 10, 11 and 12: 10 plus the level they lead to.
 constexpr int32_t kFirstLevelItemKind = 10;
 constexpr int32_t kHighestLevel = 2;
@@ -102,16 +101,6 @@ void StateSetAddToIntValue(NationModule* module, int64_t amount)
                                                                   std::numeric_limits<int32_t>::max())));
 }
 } // namespace
-
-const StateSetSettings& NationStateSet::GetSettings()
-{
-    return s_StateSetSettings;
-}
-
-void NationStateSet::SetSettings(const StateSetSettings& settings)
-{
-    s_StateSetSettings = settings;
-}
 
 NationStateSet* NationStateSet::New()
 {
@@ -352,8 +341,10 @@ void NationStateSet::TriggerRatioEvent()
     NotificationManager* notifications = session->GetNotifications();
     if (!VantoEngine::IsAlive(notifications))
         return;
-    const std::string text = scriptrt::StringToUTF8(owner->GetDisplayName()) + " " +
-                             scriptrt::StringToUTF8(StateSetText(Keys::kRatioNoticeTextKey));
+    const std::string noticeKey =
+        cycle->ratioNoticeKey != nullptr ? scriptrt::StringToUTF8(cycle->ratioNoticeKey) : Keys::kRatioNoticeTextKey;
+    const std::string text =
+        scriptrt::StringToUTF8(owner->GetDisplayName()) + " " + scriptrt::StringToUTF8(StateSetText(noticeKey.c_str()));
     notifications->Post(
         DatedNotification::New(scriptrt::StringNew(text.c_str()), nullptr, nullptr, StateSetToday(*session)));
 }
@@ -373,7 +364,10 @@ bool NationStateSet::CheckRatio()
         return false;
     const int32_t a = StateSetIntValue(debt);
     const int32_t b = StateSetIntValue(economy);
-    const float threshold = s_StateSetSettings.ratioThreshold;
+    const WorldCycleManager* cycle = StateSetCycle();
+    const NationStage* stage = owner->GetIndexedRecord();
+    const float threshold =
+        (cycle != nullptr ? cycle->ratioThreshold : 1.0f) * (stage != nullptr ? stage->ratioFactor : 1.0f);
     const float previous = lastRatio;
     // 0 / 0 would be NaN, which no comparison can order: no debt over no economy is no ratio at all.
     if (b == 0)

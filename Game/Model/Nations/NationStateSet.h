@@ -24,22 +24,12 @@ class NationModuleTemplates;
 class NationTemplate;
 class StateHash;
 
-// What the world cycle manager hands the state sets: the debt/economy ratio above which the ratio
-// event starts (times the nation stage's factor, 1 until the stage table exists).
-struct StateSetSettings
-{
-    float ratioThreshold = 1.0f;
-};
-
 class NationStateSet : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(NationStateSet)
 public:
     // The building order of the slots.
     static constexpr int32_t kSlotKinds[10] = {11, 6, 7, 8, 9, 10, 12, 21, 23, 26};
-
-    static const StateSetSettings& GetSettings();
-    static void SetSettings(const StateSetSettings& settings);
 
     // One default, unbound module of each slot's kind; no owner, every number 0 (a snapshot's copy).
     static NationStateSet* New();
@@ -123,9 +113,10 @@ public:
     void DailyUpdate();
     // The treasury gains the policy rate's monthly income, then loses its own monthly expenses.
     void ApplyMonthlyBalance();
-    // lastRatio := debt / economy (0 for 0 / 0, +infinity for a debt over no economy). True when the
-    // ratio crossed above the threshold today (yesterday's ratio at or below it): the day the ratio
-    // event is due. Nothing for an owner without provinces or removed from play.
+    // lastRatio := debt / economy (0 for 0 / 0, +infinity for a debt over no economy). The threshold is
+    // the world cycle manager's ratio threshold times the owner's stage's ratio factor (1 without
+    // either). True when the ratio crossed above the threshold today (yesterday's ratio at or below it): the day the
+    // ratio event is due. Nothing for an owner without provinces or removed from play.
     bool CheckRatio();
     // The world cycle manager's ratio event for the owner: shown to the player, or its first stage
     // chosen at once for a computer nation. Nothing without the manager, its template or the events.

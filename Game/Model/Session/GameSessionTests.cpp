@@ -375,6 +375,37 @@ TEST_F(GameSessionTest, FundsGainedByThePlayersNationAreReported)
     EXPECT_EQ("25", gametestsupport::Utf8(static_cast<scriptrt::String*>(report->GetSecondPayload())));
 }
 
+TEST_F(GameSessionTest, OnlyAnUncheckedLevelChangeOfThePlayersNationIsReported)
+{
+    MakeSceneFlow();
+    GameSession* session = MakeSession();
+    session->worldCyclePrefab =
+        Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle"))
+            ->get_gameObject();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::WorldCycleManager* cycle = session->GetWorldCycle();
+    ASSERT_NE(nullptr, cycle);
+    for (int32_t id = 0; id < 3; ++id)
+        cycle->entries->Add(Game::KeyedEntry::New(id == 1 ? "level.mid" : "level.other", id));
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* other = MakeNation("Other");
+    session->SetPlayerNation(player);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const size_t before = notifications->GetList(Game::kNotificationReport).size();
+    player->GetStateSet()->SetLevelForced(2);
+    other->GetStateSet()->SetLevel(0, false);
+    other->GetStateSet()->SetLevelForced(1);
+    player->GetStateSet()->SetLevel(2, false);
+    EXPECT_EQ(before, notifications->GetList(Game::kNotificationReport).size())
+        << "forced changes, the same level and other nations are not reported";
+    player->GetStateSet()->SetLevel(1, false);
+    ASSERT_EQ(before + 1, notifications->GetList(Game::kNotificationReport).size());
+    auto* report = static_cast<Game::DatedNotification*>(notifications->GetNewest(Game::kNotificationReport));
+    EXPECT_EQ("level.mid", gametestsupport::Utf8(static_cast<scriptrt::String*>(report->GetPayload())))
+        << "the new level's title (its key without a text)";
+}
+
 // A scenario whose definitions fail the world check is refused before anything is built on it.
 TEST_F(GameSessionTest, WorldDataThatFailsTheCheckRefusesTheStart)
 {

@@ -159,6 +159,8 @@ void WorldCycleManager::CheckSceneData(std::vector<std::string>& problems) const
         if (!std::isfinite(value))
             problems.push_back(self + "the cycle and economy factors must be finite numbers");
     }
+    if (!std::isfinite(ratioThreshold))
+        problems.push_back(self + "ratioThreshold: is not a finite number");
 }
 
 void WorldCycleManager::Tick()
@@ -444,6 +446,8 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("incomeCurveFactor", &WorldCycleManager::incomeCurveFactor);
     c.AddField("incomeCurve", &WorldCycleManager::incomeCurve);
     c.AddField("rateLimit", &WorldCycleManager::rateLimit);
+    c.AddField("ratioThreshold", &WorldCycleManager::ratioThreshold);
+    c.AddField("ratioNoticeKey", &WorldCycleManager::ratioNoticeKey);
     c.AddMethod<&WorldCycleManager::Awake>("Awake");
     c.AddMethod<&WorldCycleManager::Start>("Start");
     c.AddMethod<&WorldCycleManager::OnDestroy>("OnDestroy");

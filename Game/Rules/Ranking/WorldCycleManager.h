@@ -142,6 +142,10 @@ public:
     VantoEngine::AnimationCurve* incomeCurve = nullptr;
     float rateLimit = 1.0f; // the largest size of the first growth part of a nation's rate module (curve5)
     NationEventTemplate* eventTemplate = nullptr; // the ratio event; none: no ratio event
+    // A nation's debt / economy ratio above this (times its stage's ratio factor) starts the ratio event;
+    // a computer nation's event is announced with the text of the notice key after its name.
+    float ratioThreshold = 1.0f;
+    scriptrt::String* ratioNoticeKey = nullptr;
 
     // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and
     // computes the cycle value; OnDestroy leaves the group.

@@ -258,6 +258,7 @@ SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::Managed
     c.AddField("firstTerm", &NationStage::firstTerm);
     c.AddField("secondTerm", &NationStage::secondTerm);
     c.AddField("thirdTerm", &NationStage::thirdTerm);
+    c.AddField("ratioFactor", &NationStage::ratioFactor);
 }
 
 SCRIPTRT_CLASS(JudgementStep, "Game.dll", "Game", "JudgementStep", scriptrt::ManagedObject)

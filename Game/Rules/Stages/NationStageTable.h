@@ -85,6 +85,8 @@ public:
     float firstTerm = 0.0f;
     float secondTerm = 0.0f;
     float thirdTerm = 0.0f;
+    // Scales the world cycle manager's ratio threshold for a nation at this stage.
+    float ratioFactor = 1.0f;
 
     static NationStage* New(int32_t advanceKind);
     // 0 with the judgement off; otherwise, from the last step back, the value of the first step whose
