@@ -125,6 +125,7 @@ constexpr const char* kRatioNoticeTextKey = "notification.ratioEvent";
 // The world registry's names of the nations' game objects (prefix and the definition's name or key).
 constexpr const char* kNationObjectPrefix = "Nation ";
 constexpr const char* kRebelNationObjectPrefix = "Rebel Nation ";
+constexpr const char* kRestoredNationObjectPrefix = "Restored Nation ";
 // The message that the player's nation is lost: title and text keys.
 constexpr const char* kNationLostTitleKey = "nation.lost.title";
 constexpr const char* kNationLostTextKey = "nation.lost.text";

@@ -1405,6 +1405,74 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfte
     EXPECT_EQ(firstRun, playLoaded());
 }
 
+TEST_F(SaveGameSessionTest, RebelNationsAreNumberedApartAndComeBackFromASave)
+{
+    GameSession* session = PlayNewGame(5);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* first = registry->AddRebelNation(StringNew("rebels.north"));
+    Game::Nation* second = registry->AddRebelNation(StringNew("rebels.south"));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(0, first->GetIndex()) << "rebels count from 0 beside main nation 0";
+    EXPECT_EQ(1, second->GetIndex());
+    EXPECT_TRUE(first->IsRebel());
+    EXPECT_EQ("Rebel Nation rebels.north", gametestsupport::Utf8(first->get_name()));
+    EXPECT_EQ(first, first->GetDefinition()->GetNation());
+    EXPECT_NE(first, registry->GetNationByIndex(0)) << "main nation 0 is found, not the rebel";
+    EXPECT_EQ(first, registry->FindRebelNationByIndex(0));
+    EXPECT_EQ(nullptr, registry->FindDefinition(StringNew("rebels.north"))) << "rebel definitions stay apart";
+    for (Game::Nation* ranked : registry->GetRankedNations())
+        EXPECT_FALSE(ranked->IsRebel()) << "rebels are not ranked";
+
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    registry->RemoveRebelNation(first);
+    registry->RemoveRebelNation(second);
+    Frame();
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    Game::Nation* loaded = registry->FindRebelNationByIndex(0);
+    ASSERT_NE(nullptr, loaded) << "a saved rebel nation is made again";
+    EXPECT_EQ("rebels.north", gametestsupport::Utf8(loaded->GetDefinition()->key));
+    ASSERT_NE(nullptr, registry->FindRebelNationByIndex(1));
+    EXPECT_EQ(saved, SessionTestSave(*session));
+    EXPECT_EQ(2, registry->AddRebelNation(StringNew("rebels.east"))->GetIndex()) << "no index is used twice";
+}
+
+TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSavedRelations)
+{
+    GameSession* session = PlayNewGame(30);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::NationRelations* relations = session->GetRelations();
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    // A nation the scenario does not list (as a released one is), with a province of nation 0.
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->CopyFrom(*registry->GetNationByIndex(2)->GetDefinition(), nullptr);
+    definition->key = StringNew("n9");
+    Game::Nation* released = registry->CreateNationFromDefinition(9, definition);
+    ASSERT_NE(nullptr, released);
+    EXPECT_EQ("Restored Nation n9", gametestsupport::Utf8(released->get_name()));
+    EXPECT_EQ(10, registry->GetNextNationIndex()) << "the counter moves past the index";
+    {
+        LogCapture quiet;
+        n0->TakeProvince(released, n0->GetProvinces().back(), true, false, false, true);
+    }
+    ASSERT_NE(nullptr, relations->FindPairRecord(n0, released)) << "the new nation has its pairs";
+    relations->AddAccumulated(n0, released, 42.0f);
+    relations->ProcessPairs(true);
+    const float saved = relations->GetRelation(n0, released);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+    }
+    Game::Nation* remade = registry->GetNationByIndex(9);
+    ASSERT_NE(nullptr, remade) << "the load makes the nation the scenario does not list";
+    EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
+    EXPECT_EQ(bytes, SessionTestSave(*session));
+}
+
 TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSessionIsUntouched)
 {
     GameSession* session = PlayNewGame(30);

@@ -45,8 +45,7 @@
 //   ReturnToMenu (the screens): a warning line
 //     meanwhile.
 //   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue yet).
-//   AddRebelNation, AddRebelNationAt, CreateNationFromDefinition, CreateNationFromProvince, transfers
-//     and saved nations (rebellions and saves, issue 78).
+//   CreateNationFromProvince (nations released from a province).
 
 namespace Game
 {
@@ -425,6 +424,46 @@ void WorldRegistry::RankNations()
     if (RankingUpdated.HasListeners())
         RankingUpdated.Raise();
     rankingChanged = !firstRankingPending;
+}
+
+Nation* WorldRegistry::MakeRebelNation(int32_t index, scriptrt::String* key)
+{
+    GameSession* session = GameSession::GetCurrent();
+    Nation* prefab = session != nullptr ? session->GetNationPrefab() : nullptr;
+    if (prefab == nullptr || key == nullptr)
+        return nullptr;
+    // Rebel definitions are the nation's own: they never enter the scenario's dictionary.
+    NationDefinition* definition = NationDefinition::New();
+    definition->key = key;
+    Nation* nation = VantoEngine::Object::Instantiate<Nation>(prefab);
+    const std::string name = std::string(Keys::kRebelNationObjectPrefix) + scriptrt::StringToUTF8(key);
+    nation->get_gameObject()->set_name(scriptrt::StringNew(name.c_str()));
+    nation->SetDefinition(definition);
+    definition->SetNation(nation);
+    nation->SetIndex(index);
+    nation->SetWorldRegistry(this);
+    nation->SetIsRebel(true);
+    rebelNations.push_back(nation);
+    return nation;
+}
+
+Nation* WorldRegistry::AddRebelNation(scriptrt::String* key)
+{
+    Nation* nation = MakeRebelNation(nextRebelIndex, key);
+    if (nation == nullptr)
+        return nullptr;
+    nation->SetIndexedRecord(nation->GetIndexedRecord());
+    ++nextRebelIndex;
+    return nation;
+}
+
+Nation* WorldRegistry::AddRebelNationAt(int32_t index, scriptrt::String* key)
+{
+    Nation* nation = MakeRebelNation(index, key);
+    // A loaded index at or past the counter would otherwise be handed out again.
+    if (nation != nullptr)
+        nextRebelIndex = std::max(nextRebelIndex, index + 1);
+    return nation;
 }
 
 Nation* WorldRegistry::FindNationByName(const scriptrt::String* key) const
