@@ -131,6 +131,8 @@ constexpr const char* kNationLostTitleKey = "nation.lost.title";
 constexpr const char* kNationLostTextKey = "nation.lost.text";
 // The title key of the message box of the player's tier change.
 constexpr const char* kTierChangedTitleKey = "nation.tierChanged";
+// The notice of a stage change of the player's bloc partner ({0} the nation, {1} and {2} the stages).
+constexpr const char* kStageChangeNoticeTextKey = "notification.partnerStage";
 // The main state module's stat names (base capacity, economy share, curve growth, component value,
 // leader bonus, offsets) and the text of stat 5 while a temporary offset runs ({0}: the offsets,
 // {1}: the days left).

@@ -270,6 +270,23 @@ const GameList<Nation*>& Nation::GetBlocMemberList() const
     return bloc != nullptr ? bloc->GetMembers() : ownGroup;
 }
 
+Nation* Nation::GetBlocLeader() const
+{
+    return bloc != nullptr ? bloc->GetLeader() : nullptr;
+}
+
+bool Nation::IsBlocLeader() const
+{
+    return bloc != nullptr && bloc->IsLedBy(this);
+}
+
+float Nation::GetRelationTo(const Nation* other) const
+{
+    GameSession* session = GameSession::GetCurrent();
+    const NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    return VantoEngine::IsAlive(const_cast<NationRelations*>(relations)) ? relations->GetRelation(this, other) : 0.0f;
+}
+
 bool Nation::IsDayReached() const
 {
     return Checked::Ref(TimeGroup::GetClock(), "the game clock").GetDay() >= blocReadyDay;
@@ -780,6 +797,23 @@ void Nation::CopyFrom(Nation& source)
     NationSetIntValue(module2, count == 0 ? 0 : NationIntValue(source.module2) / count);
     NationSetIntValue(own.GetDebt(), 0);
     own.SetLevelForced(from.GetLevel());
+}
+
+void Nation::GrantStartingItems()
+{
+    NationItemModule* items = NationItemModule::Of(itemModule);
+    scriptrt::List<scriptrt::String*>* keys = definition != nullptr ? definition->startingItemKeys : nullptr;
+    if (items == nullptr || keys == nullptr)
+        return;
+    for (int32_t i = 0; i < keys->Count(); ++i)
+    {
+        scriptrt::String* key = (*keys)[i];
+        bool repeatedLater = false;
+        for (int32_t later = i + 1; later < keys->Count() && !repeatedLater; ++later)
+            repeatedLater = scriptrt::StringEquals((*keys)[later], key);
+        if (!repeatedLater)
+            items->AddEntry(key, false);
+    }
 }
 
 // ---- State hash ----

@@ -34,9 +34,8 @@
 // Steps of the registry that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   New: the check of the scenario's second definition list (rule definitions, issue 92).
-//   CreateScenarioNations 3.3: the start flag texture (CPU textures, issue 81); 7: GrantStartingItems
-//   (NationItemModule, issue 93), the kind-24 refresh
-//     (ArmyModule, issue 76) and the slot-4 refresh (BudgetModule, issue 75).
+//   CreateScenarioNations 3.3: the start flag texture (the flag's pixels); 7: the kind-24 refresh
+//     (ArmyModule, issue 76).
 //   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
 //   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
 //   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
@@ -216,10 +215,16 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
     for (Nation* nation : nations)
     {
         nation->RefreshGeography();
-        // A loaded game restores its stock instead.
+        // A loaded game restores its items and stock instead.
         if (!keepItems)
+        {
+            nation->GrantStartingItems();
             Checked::Ref(nation->GetModuleHost(), "the nation's module host").GrantStartingStock();
-        Checked::Ref(nation->GetStateSet(), "the nation's state set").DailyUpdate();
+        }
+        NationStateSet& set = Checked::Ref(nation->GetStateSet(), "the nation's state set");
+        if (NationModule* budget = set.GetBudget())
+            budget->Refresh();
+        set.DailyUpdate();
     }
     // 8.
     for (Nation* nation : nations)
