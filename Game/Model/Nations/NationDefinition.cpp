@@ -18,6 +18,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -25,8 +26,8 @@
 // built with nations made from provinces), the relations refresh of AddClaim and DropClaim
 // (NationRelations), the kind-14 and kind-15 modules' refresh in RefreshClaimFlags (their classes),
 // the bloc name rebuild and the rebel flag sprites of CopyFrom (blocs, campaigns), the goal sets
-// (ScenarioGoals), and the flag's pixels and sprite (a CPU texture in the API): GenerateFlag keeps the
-// template index and the colours, RebuildFlag has nothing to paint.
+// (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet): a painted flag is
+// its texture alone.
 
 namespace Game
 {
@@ -509,15 +510,48 @@ void NationDefinition::Resolve(WorldIndex& index)
         traits.push_back(trait);
     }
     DisplayNameFromText();
+    if (hasGeneratedFlag)
+        RebuildFlag(nullptr);
 }
 
-void NationDefinition::GenerateFlag(const NationModuleTemplates* templates)
+namespace
 {
-    if (templates == nullptr)
+const NationModuleTemplates* DefinitionFlagTemplates(const NationModuleTemplates* templates)
+{
+    if (templates != nullptr)
+        return templates;
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetModuleTemplates() : nullptr;
+}
+
+// The template's green pixels take the second colour, its red ones the third, every other the first.
+VantoEngine::Texture2D* DefinitionPaintFlag(VantoEngine::Object* image, int32_t width, int32_t height,
+                                            VantoEngine::Color first, VantoEngine::Color second,
+                                            VantoEngine::Color third)
+{
+    if (image == nullptr || width <= 0 || height <= 0 ||
+        !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(image), VantoEngine::Texture2D::StaticClass(), false))
+        return nullptr;
+    auto* source = static_cast<VantoEngine::Texture2D*>(image);
+    const VantoEngine::Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    const VantoEngine::Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    VantoEngine::Texture2D* flag = VantoEngine::Texture2D::New(width, height);
+    for (int32_t x = 0; x < width; ++x)
     {
-        GameSession* session = GameSession::GetCurrent();
-        templates = session != nullptr ? session->GetModuleTemplates() : nullptr;
+        for (int32_t y = 0; y < height; ++y)
+        {
+            const VantoEngine::Color pixel = source->GetPixel(x, y);
+            flag->SetPixel(x, y, pixel == green ? second : pixel == red ? third : first);
+        }
     }
+    flag->Apply();
+    return flag;
+}
+} // namespace
+
+void NationDefinition::GenerateFlag(int32_t width, int32_t height, const NationModuleTemplates* templates)
+{
+    templates = DefinitionFlagTemplates(templates);
     scriptrt::List<VantoEngine::Object*>* images = templates != nullptr ? templates->flagImages : nullptr;
     if (images == nullptr || images->Count() == 0)
     {
@@ -530,6 +564,20 @@ void NationDefinition::GenerateFlag(const NationModuleTemplates* templates)
     flagColour1 = DefinitionPickDifferent(palette, VantoEngine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     flagColour2 = DefinitionPickDifferent(palette, flagColour1);
     flagColour3 = DefinitionPickDifferent(palette, flagColour2);
+    if (VantoEngine::Texture2D* flag =
+            DefinitionPaintFlag((*images)[flagTemplateIndex], width, height, flagColour1, flagColour2, flagColour3))
+        flagTexture = flag;
+}
+
+void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)
+{
+    templates = DefinitionFlagTemplates(templates);
+    scriptrt::List<VantoEngine::Object*>* images = templates != nullptr ? templates->flagImages : nullptr;
+    if (images == nullptr || flagTemplateIndex < 0 || flagTemplateIndex >= images->Count())
+        return;
+    if (VantoEngine::Texture2D* flag = DefinitionPaintFlag((*images)[flagTemplateIndex], kFlagWidth, kFlagHeight,
+                                                           flagColour1, flagColour2, flagColour3))
+        flagTexture = flag;
 }
 
 void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)

@@ -34,8 +34,7 @@
 // Steps of the registry that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   New: the check of the scenario's second definition list (rule definitions, issue 92).
-//   CreateScenarioNations 3.3: the start flag texture (the flag's pixels); 7: the kind-24 refresh
-//     (ArmyModule, issue 76).
+//   CreateScenarioNations 7: the kind-24 refresh (ArmyModule, issue 76).
 //   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
 //   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
 //   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
@@ -195,6 +194,7 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
             session.SetPlayerNation(nation);
             playerChosen = true;
         }
+        definition->startFlagTexture = definition->flagTexture;
         AddNation(nation, definition);
         const std::string name =
             std::string(Keys::kNationObjectPrefix) +
