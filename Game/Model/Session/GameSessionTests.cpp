@@ -61,6 +61,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -1219,6 +1220,8 @@ protected:
         scenario->blocSetups->Add(Game::ScenarioBlocSetup::New("pact", "Pact", "n1", {"n0", "n1"}));
         if (m_WithEvents)
             AddEventManager(*session);
+        if (m_WithStages)
+            AddStageTable(*session);
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -1273,6 +1276,22 @@ protected:
 
     // Scenario events: every other day an event for a computer nation, resolved at once, whose stage
     // adds 1 to the nation's debt for 25 days; one for the player waits in its popup; a start is pending.
+    // Stages from component totals 0, 20 and 40, titled "stage.0" .. "stage.2"; the partner notice's
+    // key (its own text without a table) shows the nation and both stages.
+    void AddStageTable(GameSession& session)
+    {
+        auto* table = Instance<Game::NationStageTable>(MakePrefab(Game::NationStageTable::StaticClass(), "Stages"));
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            Game::NationStage* stage = Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent);
+            stage->threshold = 20.0f * static_cast<float>(i);
+            stage->titleKey = StringNew(("stage." + std::to_string(i)).c_str());
+            table->stages->Add(stage);
+        }
+        table->tierNoticeKey = StringNew("{0}: {1} -> {2}");
+        session.stageTablePrefab = table->get_gameObject();
+    }
+
     void AddEventManager(GameSession& session)
     {
         auto* driver =
@@ -1310,6 +1329,7 @@ protected:
     }
 
     bool m_WithEvents = false;
+    bool m_WithStages = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -1471,6 +1491,43 @@ TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSa
     ASSERT_NE(nullptr, remade) << "the load makes the nation the scenario does not list";
     EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
     EXPECT_EQ(bytes, SessionTestSave(*session));
+}
+
+TEST_F(SaveGameSessionTest, ThePlayerHearsOfABlocPartnersStageChangeAndOfNoOtherNations)
+{
+    m_WithStages = true;
+    GameSession* session = PlayNewGame(2);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* partner = registry->GetNationByIndex(0); // in the player's bloc "pact"
+    Game::Nation* stranger = registry->GetNationByIndex(2);
+    ASSERT_NE(nullptr, partner->GetBloc());
+    ASSERT_EQ(partner->GetBloc(), session->GetPlayerNation()->GetBloc());
+    ASSERT_EQ(nullptr, stranger->GetBloc());
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const auto notices = [&]
+    {
+        std::vector<std::string> texts;
+        for (Game::Notification* notification : notifications->GetList(Game::kNotificationReport))
+        {
+            const std::string title = gametestsupport::Utf8(notification->GetTitle());
+            if (title.find(" -> ") != std::string::npos)
+                texts.push_back(title);
+        }
+        return texts;
+    };
+    ASSERT_TRUE(notices().empty());
+    for (Game::Nation* nation : {partner, stranger})
+        for (Game::NationModule* component :
+             {nation->GetKind13Module(), nation->GetKind14Module(), nation->GetKind15Module()})
+            Game::IntValueModule::Of(component)->SetValue(Game::Nation::ComponentMaximum);
+    PlayDays(1);
+    EXPECT_EQ(2, partner->GetTierIndex());
+    EXPECT_EQ(2, stranger->GetTierIndex());
+    const std::vector<std::string> heard = notices();
+    ASSERT_EQ(1u, heard.size()) << "the partner only";
+    EXPECT_EQ(gametestsupport::Utf8(partner->GetDefinition()->displayName) + ": stage.0 -> stage.2", heard[0]);
+    PlayDays(1);
+    EXPECT_EQ(1u, notices().size()) << "an unchanged stage is not announced again";
 }
 
 TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSessionIsUntouched)
