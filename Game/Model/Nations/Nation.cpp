@@ -42,16 +42,16 @@
 // class exists:
 //   Awake: the type check of each slot (the module classes of kinds 1 to 27).
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
-//     Province::UpdateDerivedValues, module 15's refresh, the
-//     achievement re-check and the item module's recompute; linked twin views.
-//   CopyFrom: the secondary component values, the kind-11 rate, GrantStartingItems' item entries,
-//     the kind-24 rebuild and SpawnNationObject (NationItemModule, ArmyModule, NationObjectManager);
-//     ApplyTemplate (nation set-ups, built with nations made from provinces).
-//   SetTierIndex: the rule-list manager's and the
-//     relations' refresh. OnDestroy 2 and 6: module 24's subscription and the item module's records.
-//   Bloc, wars, war marker and nation scene objects with their operations (blocs, wars, map markers,
-//     NationObjectManager), GetGroupValue, GetTwoValueSum, CanClaimProvince,
-//     ApplyDominantGroup, GetRelationTo, ShowTierPanel.
+//     Province::UpdateDerivedValues, module 15's refresh, the achievement re-check and the item
+//     module's recompute; linked twin views.
+//   CopyFrom and ApplyTemplate (nations made from a province, which no built rule makes yet): the
+//     secondary component values, the kind-11 rate, GrantStartingItems, the kind-24 rebuild (ArmyModule,
+//     issue 76) and SpawnNationObject (NationObjectManager).
+//   SetTierIndex: the rule-list manager's re-evaluation (no issue names the rule lists yet).
+//   OnDestroy 2: module 24's subscription (ArmyModule, issue 76).
+//   War marker and nation scene objects with their operations (map markers, NationObjectManager),
+//     GetGroupValue, GetTwoValueSum, CanClaimProvince, ApplyDominantGroup, ShowTierPanel (their callers
+//     are the screens and the rules of nations made from provinces).
 
 namespace Game
 {
