@@ -12,6 +12,7 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationScriptModule.h"
 #include "Game/Modules/PolicyRateModule.h"
+#include "Game/Modules/TreasuryModule.h"
 
 namespace
 {
@@ -158,6 +159,17 @@ TEST_F(NationStateSetTest, UpkeepIsBothRatesTimesTheUnitsTruncated)
         set->SetUpkeepUnits(row.units);
         EXPECT_EQ(row.upkeep, set->GetUpkeep()) << row.rateA << " + " << row.rateB << " x " << row.units;
     }
+}
+
+TEST_F(NationStateSetTest, TheTreasuryPaysTheUpkeepEveryMonth)
+{
+    Nation* owner = MakeNation();
+    NationStateSet* set = owner->GetStateSet();
+    Game::TreasuryModule* treasury = Game::TreasuryModule::Of(set->GetTreasury());
+    ASSERT_NE(nullptr, treasury);
+    const int32_t without = treasury->GetExpenses(nullptr);
+    set->SetUpkeepUnits(4); // the script module's rates are 1 and 1
+    EXPECT_EQ(without + 8, treasury->GetExpenses(nullptr));
 }
 
 TEST_F(NationStateSetTest, TheBinaryFormReadsBackAndAnOwnerlessReadChangesNoLiveNation)
