@@ -24,6 +24,7 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "Testing/LogCapture.h"
 
 namespace wartests
 {
@@ -156,6 +157,21 @@ TEST_F(WarTest, TheDayOfTheRemainingSideEndsAWarWhoseOtherSideIsGone)
     attacker->GetWars().push_back(nullptr);
     EXPECT_NE("", gametestsupport::RaisedBy([&] { attacker->CleanUpEnemiesAndWars(); }))
         << "a null war is a null-reference error";
+}
+
+TEST_F(WarTest, TheRegistrysBorderRefreshRedrawsTheFrontsOfTheWarsItsNationsLead)
+{
+    MakeWarWorld(4);
+    War* war = wars->StartWar(N(0), N(2), true, false);
+    ASSERT_NE(nullptr, war);
+    ASSERT_FALSE(war->AreSidesAdjacent()) << "n1 lies between them";
+    {
+        LogCapture quiet;
+        N(1)->TakeProvince(N(2), N(1)->GetProvinces()[0], false, false, false, false);
+    }
+    EXPECT_FALSE(war->AreSidesAdjacent()) << "not before the refresh";
+    registry->RefreshBordersAndFronts();
+    EXPECT_TRUE(war->AreSidesAdjacent()) << "the defender now borders the attacker";
 }
 
 // ---- Declaration ----

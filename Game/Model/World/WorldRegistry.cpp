@@ -8,6 +8,7 @@
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
@@ -35,14 +36,11 @@
 // class exists:
 //   New: the check of the scenario's second definition list (rule definitions, issue 92).
 //   CreateScenarioNations 7: the kind-24 refresh (ArmyModule, issue 76).
-//   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
-//   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
-//   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
-//     overrides.
-//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership modules' removal steps; 6: the popup and
-//   ReturnToMenu (the screens): a warning line
-//     meanwhile.
-//   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue yet).
+//   StartNewGame and Restart: the WarManager's sorted nation list (the war manager keeps none).
+//   RemoveNation 2: the kind-24 module's removal step (ArmyModule, issue 76) and the bloc-leadership
+//     module's (its class is named by no issue yet); the item module lets go of its items and orders in
+//     the nation's teardown. 6: the popup and ReturnToMenu (the screens): a warning line meanwhile.
+//   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue names the scenario goals yet).
 //   CreateNationFromProvince (nations released from a province).
 
 namespace Game
@@ -310,8 +308,16 @@ void WorldRegistry::RefreshBordersAndFronts()
 {
     for (Nation* nation : nations)
     {
-        if (Nation::IsAlive(nation))
-            nation->RebuildNeighbours();
+        if (!Nation::IsAlive(nation))
+            continue;
+        nation->RebuildNeighbours();
+        // Each war once, from the nation that leads one of its sides: its front follows the new borders.
+        for (War* war : nation->GetWars())
+        {
+            War& running = Checked::Ref(war, "a war of the nation");
+            if (running.GetAttacker() == nation || running.GetDefender() == nation)
+                running.UpdateFront();
+        }
     }
 }
 
