@@ -185,9 +185,9 @@ void Nation::ProcessDay()
     // 11.
     if (rebellionCooldown > 0)
         --rebellionCooldown;
-    // 12.
-    NationStage* stage = GetIndexedRecord();
-    NationDayAnnounceStageChange(*this, tierRecord, stage);
+    // 12. Only a bloc member that is not the player's nation can be the player's partner.
+    if (!isPlayer && bloc != nullptr)
+        NationDayAnnounceStageChange(*this, tierRecord, GetIndexedRecord());
     // 14-16.
     CheckGoals();
     CleanUpEnemiesAndWars();

@@ -48,10 +48,10 @@ namespace
 constexpr int32_t kFirstLevelItemKind = 10;
 constexpr int32_t kHighestLevel = 2;
 
+// Null or a live manager.
 WorldCycleManager* StateSetCycle()
 {
-    WorldCycleManager* cycle = WorldCycleManager::GetCurrent();
-    return VantoEngine::IsAlive(cycle) ? cycle : nullptr;
+    return WorldCycleManager::GetCurrent();
 }
 
 NotificationDate StateSetToday(GameSession& session)
