@@ -102,6 +102,13 @@ TEST_F(NationStateSetLevelTest, AConfirmedRequestChangesTheLevelWhenItsItemCompl
     for (int day = 0; day < 3 && set->GetLevel() == 0; ++day)
         clock->AdvanceDay();
     EXPECT_EQ(1, set->GetLevel());
+
+    // A request whose nation left play before it was confirmed starts nothing.
+    Give(150, 10);
+    ItemRequest* late = set->RequestLevelChange(1);
+    ASSERT_NE(nullptr, late);
+    VantoEngine::Object::DestroyImmediate(a->get_gameObject());
+    EXPECT_EQ(nullptr, late->Confirm());
 }
 
 TEST_F(NationStateSetLevelTest, RaisingAndLoweringFollowTheEntries)
