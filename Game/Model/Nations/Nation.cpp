@@ -45,8 +45,8 @@
 //     Province::UpdateDerivedValues, module 15's refresh, the achievement re-check and the item
 //     module's recompute; linked twin views.
 //   CopyFrom and ApplyTemplate (nations made from a province, which no built rule makes yet): the
-//     secondary component values, the kind-11 rate, GrantStartingItems, the kind-24 rebuild (ArmyModule,
-//     issue 76) and SpawnNationObject (NationObjectManager).
+//     secondary component values (the drift components derive theirs), the kind-24 rebuild (ArmyModule,
+//     issue 76) and SpawnNationObject (NationObjectManager); ApplyTemplate itself.
 //   SetTierIndex: the rule-list manager's re-evaluation (no issue names the rule lists yet).
 //   OnDestroy 2: module 24's subscription (ArmyModule, issue 76).
 //   War marker and nation scene objects with their operations (map markers, NationObjectManager),
@@ -789,14 +789,19 @@ void Nation::CopyFrom(Nation& source)
     NationSetIntValue(module14, NationComponentValue(source.module14));
     NationSetIntValue(module13, NationComponentValue(source.module13));
     NationSetIntValue(module15, NationComponentValue(source.module15));
-    const int32_t count = static_cast<int32_t>(source.provinces.size());
     NationStateSet& own = Checked::Ref(stateSet, "the nation's state set");
     NationStateSet& from = Checked::Ref(source.stateSet, "the source's state set");
+    // 3. The source's definition's policy level, within this nation's bounds.
+    if (PolicyRateModule* policy = PolicyRateModule::Of(own.GetPolicyRate()); policy != nullptr && source.definition)
+        policy->SetLevel(source.definition->slot8Rate);
+    const int32_t count = static_cast<int32_t>(source.provinces.size());
     // Integer division truncates toward zero; a source without provinces hands over nothing.
     NationSetIntValue(own.GetTreasury(), count == 0 ? 0 : NationIntValue(from.GetTreasury()) / count);
     NationSetIntValue(module2, count == 0 ? 0 : NationIntValue(source.module2) / count);
     NationSetIntValue(own.GetDebt(), 0);
     own.SetLevelForced(from.GetLevel());
+    // 7.
+    GrantStartingItems();
 }
 
 void Nation::GrantStartingItems()

@@ -50,6 +50,8 @@
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
@@ -838,6 +840,15 @@ TEST_F(GameSessionTest, ANewGameMakesANationPerDefinitionInListOrderWithThePlaye
     EXPECT_EQ(Game::IntValueModule::kMaximumValue,
               Game::IntValueModule::Of(nations[1]->GetStateSet()->GetTreasury())->GetValue());
     EXPECT_EQ(7, Game::IntValueModule::Of(nations[1]->GetKind13Module())->GetValue());
+    // The definition's two rates: the kind-10 module's value and stored rate, and the policy level
+    // within its bounds.
+    const Game::NationDefinition* first = nations[0]->GetDefinition();
+    const Game::NationRateModule* nationRate = Game::NationRateModule::Of(nations[0]->GetStateSet()->GetKind10Module());
+    ASSERT_NE(nullptr, nationRate);
+    EXPECT_EQ(first->slot7Rate, nationRate->rate2);
+    const Game::PolicyRateModule* policy = Game::PolicyRateModule::Of(nations[0]->GetStateSet()->GetPolicyRate());
+    ASSERT_NE(nullptr, policy);
+    EXPECT_EQ(std::clamp(first->slot8Rate, policy->GetMinimum(), policy->GetMaximum()), policy->GetLevel());
     EXPECT_EQ(3, session->GetClock()->FindGroup(Game::Nation::TimeGroupId)->GetMemberCount());
     EXPECT_TRUE(registry->IsRankingDirty()) << "the first ranking is due";
 

@@ -25,6 +25,8 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -68,10 +70,16 @@ void RegistryApplyStartValues(Nation& nation, const NationDefinition& definition
                         definition.hasOwnStartValues ? definition.startSlot1Value : scenario.defaultSlot1Value);
     RegistrySetIntValue(nation.GetPrimaryModule(),
                         definition.hasOwnStartValues ? definition.startPrimaryValue : scenario.defaultPrimaryValue);
-    RegistrySetFloatValue(set.GetKind21Module(), definition.slot7Rate);
+    // The definition's two rates are those of the kind-10 module (its value, then its stored rate) and
+    // the kind-11 policy level, which that module keeps within its bounds.
+    NationRateModule* nationRate = NationRateModule::Of(set.GetKind10Module());
+    RegistrySetFloatValue(nationRate, definition.slot7Rate);
     set.SetLevelForced(definition.startLevel);
-    RegistrySetFloatValue(set.GetBlocLeadership(), definition.slot8Rate);
+    if (PolicyRateModule* policy = PolicyRateModule::Of(set.GetPolicyRate()))
+        policy->SetLevel(definition.slot8Rate);
     RegistrySetIntValue(set.GetDebt(), definition.startSlot2Value);
+    if (nationRate != nullptr)
+        nationRate->rate2 = definition.slot7Rate;
     RegistrySetIntValue(nation.GetKind13Module(), definition.startModule13Value);
     RegistrySetIntValue(nation.GetKind14Module(), definition.startModule14Value);
     RegistrySetIntValue(nation.GetKind15Module(), definition.startModule15Value);
