@@ -23,6 +23,7 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -1233,6 +1234,8 @@ protected:
             AddEventManager(*session);
         if (m_WithStages)
             AddStageTable(*session);
+        if (m_WithRatioEvent)
+            AddRatioEventCycle(*session);
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -1303,6 +1306,22 @@ protected:
         session.stageTablePrefab = table->get_gameObject();
     }
 
+    // A world cycle manager whose ratio event (one stage, no actions) starts above a debt / economy
+    // ratio of 1, announced with "is deep in debt".
+    void AddRatioEventCycle(GameSession& session)
+    {
+        auto* cycle = Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle"));
+        auto* eventTemplate =
+            static_cast<Game::NationEventTemplate*>(scriptrt::ObjectNew(Game::NationEventTemplate::StaticClass()));
+        eventTemplate->titleKey = StringNew("ratio.title");
+        eventTemplate->stageTitleKey = StringNew("ratio.stage");
+        eventTemplate->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        cycle->eventTemplate = eventTemplate;
+        cycle->ratioThreshold = 1.0f;
+        cycle->ratioNoticeKey = StringNew("is deep in debt");
+        session.worldCyclePrefab = cycle->get_gameObject();
+    }
+
     void AddEventManager(GameSession& session)
     {
         auto* driver =
@@ -1341,6 +1360,7 @@ protected:
 
     bool m_WithEvents = false;
     bool m_WithStages = false;
+    bool m_WithRatioEvent = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -1539,6 +1559,47 @@ TEST_F(SaveGameSessionTest, ThePlayerHearsOfABlocPartnersStageChangeAndOfNoOther
     EXPECT_EQ(gametestsupport::Utf8(partner->GetDefinition()->displayName) + ": stage.0 -> stage.2", heard[0]);
     PlayDays(1);
     EXPECT_EQ(1u, notices().size()) << "an unchanged stage is not announced again";
+}
+
+TEST_F(SaveGameSessionTest, AComputerNationsRatioEventIsChosenAndAnnouncedOnTheDayItsRatioCrosses)
+{
+    m_WithEvents = true;
+    m_WithRatioEvent = true;
+    GameSession* session = PlayNewGame(2);
+    Game::Nation* computer = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_FALSE(computer->IsPlayer());
+    Game::NationStateSet* set = computer->GetStateSet();
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const std::string expected = gametestsupport::Utf8(computer->GetDisplayName()) + " is deep in debt";
+    const auto heard = [&]
+    {
+        size_t count = 0;
+        for (Game::Notification* notification : notifications->GetList(Game::kNotificationReport))
+            count += gametestsupport::Utf8(notification->GetTitle()) == expected ? 1 : 0;
+        return count;
+    };
+    Game::IntValueModule::Of(set->GetDebt())->SetValue(0);
+    PlayDays(1);
+    ASSERT_LE(set->GetLastRatio(), 1.0f);
+    const auto ratioEvents = [&]
+    {
+        size_t count = 0;
+        for (const Game::RunningEvent* event : session->GetEventManager()->GetRunningEvents())
+            count += event->nation == computer && event->definition != nullptr &&
+                             gametestsupport::Utf8(event->definition->titleKey) == "ratio.title"
+                         ? 1
+                         : 0;
+        return count;
+    };
+    ASSERT_EQ(0u, ratioEvents());
+    Game::IntValueModule::Of(set->GetDebt())
+        ->SetValue(100 * std::max(1, Game::IntValueModule::Of(set->GetEconomyModule())->GetValue()));
+    PlayDays(1);
+    EXPECT_GT(set->GetLastRatio(), 1.0f);
+    EXPECT_EQ(1u, heard()) << "announced on the day the ratio crosses";
+    EXPECT_EQ(1u, ratioEvents()) << "its first stage chosen";
+    PlayDays(1);
+    EXPECT_EQ(1u, heard()) << "staying above starts nothing again";
 }
 
 TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSessionIsUntouched)
