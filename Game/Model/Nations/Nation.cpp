@@ -23,6 +23,9 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
@@ -41,9 +44,8 @@
 // Steps of the nation that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   Awake: the type check of each slot (the module classes of kinds 1 to 27).
-//   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
-//     Province::UpdateDerivedValues, module 15's refresh, the achievement re-check and the item
-//     module's recompute; linked twin views.
+//   RebuildProvincesFromMap 5 and RecomputeTotals 2: Province::UpdateDerivedValues, the achievement
+//     re-check and the item module's recompute (its class has no such step); linked twin views.
 //   CopyFrom and ApplyTemplate (nations made from a province, which no built rule makes yet): the
 //     secondary component values (the drift components derive theirs), the kind-24 rebuild (ArmyModule,
 //     issue 76) and SpawnNationObject (NationObjectManager); ApplyTemplate itself.
@@ -626,6 +628,12 @@ void Nation::StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal)
 {
     // A nation without a second total has no ratio (the division would store infinity or NaN).
     economicRatio = secondTotal == 0 ? 0.0f : static_cast<float>(economicTotal) / static_cast<float>(secondTotal);
+    NationStateSet* set = stateSet;
+    if (EconomyModule* economy = set != nullptr ? EconomyModule::Of(set->GetEconomyModule()) : nullptr)
+        economy->SetOutputRatio(economicRatio);
+    // The economic tier follows the ratio (and sets the capability base).
+    if (EconomicTierModule* tier = set != nullptr ? EconomicTierModule::Of(set->GetEconomicTier()) : nullptr)
+        tier->RecalculateTier();
 }
 
 void Nation::RecomputeTotals()
@@ -648,8 +656,12 @@ void Nation::RecomputeTotals()
         second = NationIntValue(module3);
     }
     StoreEconomicRatio(economic, second);
+    if (BudgetModule* budget = stateSet != nullptr ? BudgetModule::Of(stateSet->GetBudget()) : nullptr)
+        budget->Recalculate();
     if (moduleHost != nullptr)
         moduleHost->RefreshModules();
+    if (module15 != nullptr)
+        module15->Refresh();
     if (definition != nullptr)
     {
         definition->RefreshClaimFlags();
