@@ -325,6 +325,8 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     index = from.nationIndex;
     storedRate = from.storedRate;
     SetTierIndex(from.tierIndex);
+    // Yesterday's stage as the save knew it: the next day compares against it.
+    tierRecord = GetIndexedRecord();
     blocReadyDay = from.blocReadyDay;
     periodEventFired = from.periodEventFired;
     tierPeriodStarted = from.tierPeriodStarted;

@@ -1559,6 +1559,23 @@ TEST_F(SaveGameSessionTest, ThePlayerHearsOfABlocPartnersStageChangeAndOfNoOther
     EXPECT_EQ(gametestsupport::Utf8(partner->GetDefinition()->displayName) + ": stage.0 -> stage.2", heard[0]);
     PlayDays(1);
     EXPECT_EQ(1u, notices().size()) << "an unchanged stage is not announced again";
+
+    // A load brings back the stage the save knew: it is no change the next day.
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    for (Game::NationModule* component :
+         {partner->GetKind13Module(), partner->GetKind14Module(), partner->GetKind15Module()})
+        Game::IntValueModule::Of(component)->SetValue(0);
+    PlayDays(1);
+    ASSERT_EQ(0, partner->GetTierIndex());
+    ASSERT_EQ(2u, notices().size()) << "the fall is announced";
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    const size_t afterLoad = notices().size();
+    PlayDays(1);
+    EXPECT_EQ(2, registry->GetNationByIndex(0)->GetTierIndex());
+    EXPECT_EQ(afterLoad, notices().size()) << "the loaded stage is not announced as a change";
 }
 
 TEST_F(SaveGameSessionTest, AComputerNationsRatioEventIsChosenAndAnnouncedOnTheDayItsRatioCrosses)
