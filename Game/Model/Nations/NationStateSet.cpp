@@ -306,15 +306,13 @@ void NationStateSet::DailyUpdate()
     }
     if (capability != nullptr)
         meetsCurrentEntry = capability->IsSatisfied();
-    if (economy != nullptr)
-        economy->OnDay();
+    StepEconomy();
     // 5.
     const GameClock* clock = TimeGroup::GetClock();
     if (clock != nullptr && clock->HasMonthChanged())
     {
         ApplyMonthlyBalance();
-        if (kind10Module != nullptr)
-            kind10Module->OnMonth();
+        StepKind10Monthly();
     }
     if (CheckRatio())
         TriggerRatioEvent();
@@ -347,6 +345,18 @@ void NationStateSet::TriggerRatioEvent()
         scriptrt::StringToUTF8(owner->GetDisplayName()) + " " + scriptrt::StringToUTF8(StateSetText(noticeKey.c_str()));
     notifications->Post(
         DatedNotification::New(scriptrt::StringNew(text.c_str()), nullptr, nullptr, StateSetToday(*session)));
+}
+
+void NationStateSet::StepEconomy()
+{
+    if (economy != nullptr)
+        economy->OnDay();
+}
+
+void NationStateSet::StepKind10Monthly()
+{
+    if (kind10Module != nullptr)
+        kind10Module->OnMonth();
 }
 
 void NationStateSet::ApplyMonthlyBalance()

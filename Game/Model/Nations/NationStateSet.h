@@ -113,6 +113,9 @@ public:
     void DailyUpdate();
     // The treasury gains the policy rate's monthly income, then loses its own monthly expenses.
     void ApplyMonthlyBalance();
+    // The economy module's day; the kind-10 module's monthly step.
+    void StepEconomy();
+    void StepKind10Monthly();
     // lastRatio := debt / economy (0 for 0 / 0, +infinity for a debt over no economy). The threshold is
     // the world cycle manager's ratio threshold times the owner's stage's ratio factor (1 without
     // either). True when the ratio crossed above the threshold today (yesterday's ratio at or below it): the day the
