@@ -16,6 +16,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
@@ -24,10 +25,9 @@
 
 // Steps of the definition that wait for their classes: name kind 1 (WorldRegistry::MakeNationName,
 // built with nations made from provinces), the relations refresh of AddClaim and DropClaim
-// (NationRelations), the kind-14 and kind-15 modules' refresh in RefreshClaimFlags (their classes),
-// the bloc name rebuild and the rebel flag sprites of CopyFrom (blocs, campaigns), the goal sets
-// (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet): a painted flag is
-// its texture alone.
+// (NationRelations has no whole-nation refresh yet), the bloc name rebuild and the rebel flag sprites of CopyFrom
+// (blocs, campaigns), the goal sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet):
+// a painted flag is its texture alone.
 
 namespace Game
 {
@@ -377,6 +377,12 @@ void NationDefinition::RefreshClaimFlags()
         return;
     nation->SetHasClaimsHeldByOthers(HasClaimsAgainst());
     nation->SetHasUnheldClaims(HasUnheldClaims());
+    // Then the third and the second component refresh, in that order.
+    for (NationModule* component : {nation->GetKind15Module(), nation->GetKind14Module()})
+    {
+        if (component != nullptr)
+            component->Refresh();
+    }
 }
 
 void NationDefinition::RefreshHoldersFlags()
