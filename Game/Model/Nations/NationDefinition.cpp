@@ -5,6 +5,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/ManagedListEdit.h"
@@ -24,8 +25,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps of the definition that wait for their classes: name kind 1 (WorldRegistry::MakeNationName,
-// built with nations made from provinces), the relations refresh of AddClaim and DropClaim
-// (NationRelations has no whole-nation refresh yet), the bloc name rebuild and the rebel flag sprites of CopyFrom
+// built with nations made from provinces), the bloc name rebuild and the rebel flag sprites of CopyFrom
 // (blocs, campaigns), the goal sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet):
 // a painted flag is its texture alone.
 
@@ -283,6 +283,18 @@ scriptrt::String* NationDefinition::GetCapitalKey() const
     return DefinitionEmptyText();
 }
 
+namespace
+{
+// The claims between the holder and the other nations are part of their pairs' definition factors.
+void DefinitionRefreshRelations(Nation* holder)
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    if (Nation::IsAlive(holder) && VantoEngine::IsAlive(relations))
+        relations->RecomputeDefinitionFactorsFor(holder);
+}
+} // namespace
+
 void NationDefinition::AddClaim(Province* province, Nation* holder)
 {
     if (province == nullptr || province->GetInfo() == nullptr)
@@ -293,6 +305,7 @@ void NationDefinition::AddClaim(Province* province, Nation* holder)
     if (claimKeys == nullptr)
         claimKeys = KeyList::New();
     claimKeys->Add(ProvinceKeyEntry::New(provinceKey));
+    DefinitionRefreshRelations(holder);
     if (Nation::IsAlive(holder) && holder != nation)
     {
         claimedProvinces.push_back(province);
@@ -310,6 +323,7 @@ void NationDefinition::DropClaim(Province* province, Nation* newHolder)
     if (at < 0)
         return;
     RemoveListItemAt(*claimKeys, at);
+    DefinitionRefreshRelations(newHolder);
     if (Nation::IsAlive(newHolder) && newHolder != nation)
     {
         const auto found = std::find(claimedProvinces.begin(), claimedProvinces.end(), province);

@@ -28,6 +28,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -1617,6 +1618,26 @@ TEST_F(SaveGameSessionTest, AComputerNationsRatioEventIsChosenAndAnnouncedOnTheD
     EXPECT_EQ(1u, ratioEvents()) << "its first stage chosen";
     PlayDays(1);
     EXPECT_EQ(1u, heard()) << "staying above starts nothing again";
+}
+
+TEST_F(SaveGameSessionTest, AClaimAddedOrDroppedReachesTheRelationsOfItsHolder)
+{
+    GameSession* session = PlayNewGame(1);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::NationRelations* relations = session->GetRelations();
+    relations->claimAmount = -7.0f;
+    Game::Nation* claimant = registry->GetNationByIndex(0);
+    Game::Nation* holder = registry->GetNationByIndex(3);
+    const float before = relations->FindPairRecord(claimant, holder)->GetFactor(Game::RelationFactor::Claims);
+    Game::Province* province = nullptr;
+    for (Game::Province* owned : holder->GetProvinces())
+        if (!claimant->GetDefinition()->Contains(owned->GetInfo()->key))
+            province = owned;
+    ASSERT_NE(nullptr, province) << "a province of the holder that nation 0 does not claim yet";
+    claimant->GetDefinition()->AddClaim(province, holder);
+    EXPECT_EQ(before - 7.0f, relations->FindPairRecord(claimant, holder)->GetFactor(Game::RelationFactor::Claims));
+    claimant->GetDefinition()->DropClaim(province, holder);
+    EXPECT_EQ(before, relations->FindPairRecord(claimant, holder)->GetFactor(Game::RelationFactor::Claims));
 }
 
 TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSessionIsUntouched)
