@@ -5,6 +5,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
@@ -25,7 +26,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps of the definition that wait for their classes: name kind 1 (WorldRegistry::MakeNationName,
-// built with nations made from provinces), the bloc name rebuild and the rebel flag sprites of CopyFrom
+// built with nations made from provinces), the rebel flag sprites of CopyFrom
 // (blocs, campaigns), the goal sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet):
 // a painted flag is its texture alone.
 
@@ -612,6 +613,9 @@ void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
     namePatternIndex = source.namePatternIndex;
     originKey = source.originKey;
     RefreshDisplayName();
+    if (Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
+        bloc != nullptr && (bloc->GetName() == nullptr || bloc->GetName()->Length() == 0))
+        bloc->RefreshName();
     homeProvinceKeys = DefinitionCopyList(source.homeProvinceKeys);
     claimKeys = DefinitionCopyList(source.claimKeys);
     traitKeys = DefinitionCopyList(source.traitKeys);
