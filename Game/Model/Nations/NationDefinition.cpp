@@ -26,9 +26,9 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps of the definition that wait for their classes: name kind 1 (WorldRegistry::MakeNationName,
-// built with nations made from provinces), the rebel flag sprites of CopyFrom
-// (blocs, campaigns), the goal sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet):
-// a painted flag is its texture alone.
+// built with nations made from provinces), the rebel flag sprites of CopyFrom (campaigns), the goal
+// sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet): a painted
+// flag is its texture alone.
 
 namespace Game
 {
