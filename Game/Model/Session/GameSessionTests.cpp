@@ -1938,7 +1938,7 @@ TEST_F(SaveGameSessionTest, ALoadRequestedDuringALoadIsRefused)
     EXPECT_EQ("a load is running", SessionTestSavingProbe::s_Requests[0].result.message);
     EXPECT_FALSE(saves->IsLoading());
     EXPECT_EQ(savedHash, SavedStateHashOf(*session)) << "the game is the first slot's, whole";
-    EXPECT_EQ("game", Utf8(saves->GetCurrentSlot()->name));
+    EXPECT_EQ("game", gametestsupport::Utf8(saves->GetCurrentSlot()->name));
     SessionTestSavingProbe::s_Requests.clear();
 }
 
