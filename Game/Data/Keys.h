@@ -116,15 +116,23 @@ constexpr const char* kNationDisplayNameFormat = "{0} ({1})";
 constexpr const char* kNationViewWithoutDefinition = "Nation: no province definition for the view ";
 constexpr const char* kNationNullNeighbour = "Nation: a null neighbour is removed from the view ";
 // The text key of the player's funds report.
-constexpr const char* kFundsGainedTextKey = "notification.fundsGained";
+constexpr const char* kFundsGainedTextKey = "notification.funds";
+// The text key of the player's notice of a level change (the new level's title follows), and the text
+// a computer nation's ratio event is announced with (after the nation's name) when the world cycle
+// manager names none.
+constexpr const char* kLevelChangedTextKey = "notification.levelChanged";
+constexpr const char* kRatioNoticeTextKey = "notification.ratioEvent";
 // The world registry's names of the nations' game objects (prefix and the definition's name or key).
 constexpr const char* kNationObjectPrefix = "Nation ";
 constexpr const char* kRebelNationObjectPrefix = "Rebel Nation ";
+constexpr const char* kRestoredNationObjectPrefix = "Restored Nation ";
 // The message that the player's nation is lost: title and text keys.
 constexpr const char* kNationLostTitleKey = "nation.lost.title";
 constexpr const char* kNationLostTextKey = "nation.lost.text";
 // The title key of the message box of the player's tier change.
 constexpr const char* kTierChangedTitleKey = "nation.tierChanged";
+// The notice of a stage change of the player's bloc partner ({0} the nation, {1} and {2} the stages).
+constexpr const char* kStageChangeNoticeTextKey = "notification.partnerStage";
 // The main state module's stat names (base capacity, economy share, curve growth, component value,
 // leader bonus, offsets) and the text of stat 5 while a temporary offset runs ({0}: the offsets,
 // {1}: the days left).

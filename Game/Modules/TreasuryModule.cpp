@@ -121,8 +121,7 @@ int32_t TreasuryModule::GetExpenses(ValueBreakdown* breakdown)
         return 0;
     const DebtModule* debt = DebtModule::Of(set->GetDebt());
     const int64_t charge = debt != nullptr ? debt->GetMonthlyCharge() : 0;
-    // The state set's upkeep comes from the kind-22 module's rates (not built): 0 until then.
-    const int64_t upkeep = -static_cast<int64_t>(upkeepReduction);
+    const int64_t upkeep = static_cast<int64_t>(set->GetUpkeep()) - upkeepReduction;
     const NationModuleHost* host = owner->GetModuleHost();
     const PriceModule* prices = host != nullptr ? host->GetPriceModule() : nullptr;
     const int64_t hostUpkeep = prices != nullptr ? prices->ComputeUpkeepCost() : 0;

@@ -67,6 +67,12 @@ BlocManager* Bloc::GetManager() const
     return VantoEngine::IsAlive(manager) ? manager : BlocSessionManager();
 }
 
+float Bloc::GetMemberShareFactor() const
+{
+    const BlocManager* owner = GetManager();
+    return owner != nullptr ? owner->memberIncomeFactor : 0.0f;
+}
+
 NationRelations* Bloc::GetRelations() const
 {
     BlocManager* owner = GetManager();

@@ -49,6 +49,9 @@ public:
     void SetIntegration(float value) { integration = value; }
 
     bool HasMember(const Nation* nation) const;
+    // The manager's member-share factor (0 without a manager): the share of each other member's
+    // province figures that the leader's monthly score takes.
+    float GetMemberShareFactor() const;
     // The leader, with at least one other member.
     bool IsLedBy(const Nation* nation) const;
     // A set-up's bloc: the scenario's display name of its key; a bloc founded in play: BuildName.

@@ -101,6 +101,28 @@ TEST_F(BlocTest, ScenarioBlocsPutTheLeaderFirstSkipUnknownNamesAndSetTheSameBloc
     EXPECT_TRUE(relations->AreBlocsInContactCached(N(3), N(5)));
 }
 
+TEST_F(BlocTest, ALeadersMonthlyScoreTakesAShareOfTheOtherMembersProvincesAndAMembersDoesNot)
+{
+    MakeBlocWorld(4, {Game::ScenarioBlocSetup::New("west", "West", "n0", {"n0", "n1", "n2"})});
+    blocs->memberIncomeFactor = 0.25f;
+    N(1)->GetProvinces()[0]->GetInfo()->weight = 7;
+    N(2)->GetProvinces()[0]->GetInfo()->weight = 10;
+    registry->SetProgressFactor(1.0f);
+    const int32_t expected = 2 + 3; // 0.25 x 7 and 0.25 x 10, each rounded up
+    ASSERT_TRUE(N(0)->IsBlocLeader());
+    EXPECT_EQ(N(0), N(1)->GetBlocLeader());
+    for (const auto& [nation, share] : {std::pair{N(0), expected}, std::pair{N(1), 0}, std::pair{N(3), 0}})
+    {
+        Game::MonthlyScoreBreakdown breakdown;
+        const int32_t total = nation->ComputeMonthlyScore(&breakdown);
+        EXPECT_EQ(share, breakdown.lines[3]) << Utf8(nation->GetDefinition()->key);
+        int32_t sum = 0;
+        for (int32_t line : breakdown.lines)
+            sum += line;
+        EXPECT_EQ(total, sum) << "the lines add up to the score";
+    }
+}
+
 TEST_F(BlocTest, JoiningSpreadsTheReferencePairsEffectsAndDelaysTheLeader)
 {
     MakeBlocWorld(4, {Game::ScenarioBlocSetup::New("west", "West", "n0", {"n0", "n1"})});

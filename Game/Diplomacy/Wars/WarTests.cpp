@@ -14,6 +14,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Time/GameClock.h"
@@ -24,6 +25,7 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "Testing/LogCapture.h"
 
 namespace wartests
 {
@@ -134,6 +136,44 @@ protected:
     Game::UnitType* infantry = nullptr;
     static inline int32_t endedCount = 0;
 };
+
+// ---- A side that is gone ----
+
+TEST_F(WarTest, TheDayOfTheRemainingSideEndsAWarWhoseOtherSideIsGone)
+{
+    MakeWarWorld(4);
+    War* gone = wars->StartWar(N(0), N(2), true, false);
+    War* kept = wars->StartWar(N(0), N(3), true, false);
+    ASSERT_NE(nullptr, gone);
+    ASSERT_NE(nullptr, kept);
+    Nation* attacker = N(0);
+    VantoEngine::Object::DestroyImmediate(N(2)->get_gameObject());
+    attacker->CleanUpEnemiesAndWars();
+    EXPECT_EQ(0, Holds(attacker, gone));
+    EXPECT_EQ(1, Holds(attacker, kept)) << "a war of two live sides goes on";
+    EXPECT_EQ(1u, attacker->GetEnemies().size()) << "only the live enemy stays";
+    attacker->CleanUpEnemiesAndWars();
+    EXPECT_EQ(1u, attacker->GetWars().size()) << "a second day changes nothing";
+
+    attacker->GetWars().push_back(nullptr);
+    EXPECT_NE("", gametestsupport::RaisedBy([&] { attacker->CleanUpEnemiesAndWars(); }))
+        << "a null war is a null-reference error";
+}
+
+TEST_F(WarTest, TheRegistrysBorderRefreshRedrawsTheFrontsOfTheWarsItsNationsLead)
+{
+    MakeWarWorld(4);
+    War* war = wars->StartWar(N(0), N(2), true, false);
+    ASSERT_NE(nullptr, war);
+    ASSERT_FALSE(war->AreSidesAdjacent()) << "n1 lies between them";
+    {
+        LogCapture quiet;
+        N(1)->TakeProvince(N(2), N(1)->GetProvinces()[0], false, false, false, false);
+    }
+    EXPECT_FALSE(war->AreSidesAdjacent()) << "not before the refresh";
+    registry->RefreshBordersAndFronts();
+    EXPECT_TRUE(war->AreSidesAdjacent()) << "the defender now borders the attacker";
+}
 
 // ---- Declaration ----
 

@@ -23,6 +23,9 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
@@ -41,17 +44,16 @@
 // Steps of the nation that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   Awake: the type check of each slot (the module classes of kinds 1 to 27).
-//   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
-//     Province::UpdateDerivedValues, module 15's refresh, the
-//     achievement re-check and the item module's recompute; linked twin views.
-//   CopyFrom: the secondary component values, the kind-11 rate, GrantStartingItems' item entries,
-//     the kind-24 rebuild and SpawnNationObject (NationItemModule, ArmyModule, NationObjectManager);
-//     ApplyTemplate (nation set-ups, built with nations made from provinces).
-//   SetTierIndex: the rule-list manager's and the
-//     relations' refresh. OnDestroy 2 and 6: module 24's subscription and the item module's records.
-//   Bloc, wars, war marker and nation scene objects with their operations (blocs, wars, map markers,
-//     NationObjectManager), GetGroupValue, GetTwoValueSum, CanClaimProvince,
-//     ApplyDominantGroup, GetRelationTo, ShowTierPanel.
+//   RebuildProvincesFromMap 5 and RecomputeTotals 2: Province::UpdateDerivedValues, the achievement
+//     re-check and the item module's recompute (its class has no such step); linked twin views.
+//   CopyFrom and ApplyTemplate (nations made from a province, which no built rule makes yet): the
+//     secondary component values (the drift components derive theirs), the kind-24 rebuild (ArmyModule,
+//     issue 76) and SpawnNationObject (NationObjectManager); ApplyTemplate itself.
+//   SetTierIndex: the rule-list manager's re-evaluation (no issue names the rule lists yet).
+//   OnDestroy 2: module 24's subscription (ArmyModule, issue 76).
+//   War marker and nation scene objects with their operations (map markers, NationObjectManager),
+//     GetGroupValue, GetTwoValueSum, CanClaimProvince, ApplyDominantGroup, ShowTierPanel (their callers
+//     are the screens and the rules of nations made from provinces).
 
 namespace Game
 {
@@ -268,6 +270,23 @@ void Nation::RecheckResolutions()
 const GameList<Nation*>& Nation::GetBlocMemberList() const
 {
     return bloc != nullptr ? bloc->GetMembers() : ownGroup;
+}
+
+Nation* Nation::GetBlocLeader() const
+{
+    return bloc != nullptr ? bloc->GetLeader() : nullptr;
+}
+
+bool Nation::IsBlocLeader() const
+{
+    return bloc != nullptr && bloc->IsLedBy(this);
+}
+
+float Nation::GetRelationTo(const Nation* other) const
+{
+    GameSession* session = GameSession::GetCurrent();
+    const NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    return VantoEngine::IsAlive(const_cast<NationRelations*>(relations)) ? relations->GetRelation(this, other) : 0.0f;
 }
 
 bool Nation::IsDayReached() const
@@ -609,6 +628,12 @@ void Nation::StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal)
 {
     // A nation without a second total has no ratio (the division would store infinity or NaN).
     economicRatio = secondTotal == 0 ? 0.0f : static_cast<float>(economicTotal) / static_cast<float>(secondTotal);
+    NationStateSet* set = stateSet;
+    if (EconomyModule* economy = set != nullptr ? EconomyModule::Of(set->GetEconomyModule()) : nullptr)
+        economy->SetOutputRatio(economicRatio);
+    // The economic tier follows the ratio (and sets the capability base).
+    if (EconomicTierModule* tier = set != nullptr ? EconomicTierModule::Of(set->GetEconomicTier()) : nullptr)
+        tier->RecalculateTier();
 }
 
 void Nation::RecomputeTotals()
@@ -631,8 +656,12 @@ void Nation::RecomputeTotals()
         second = NationIntValue(module3);
     }
     StoreEconomicRatio(economic, second);
+    if (BudgetModule* budget = stateSet != nullptr ? BudgetModule::Of(stateSet->GetBudget()) : nullptr)
+        budget->Recalculate();
     if (moduleHost != nullptr)
         moduleHost->RefreshModules();
+    if (module15 != nullptr)
+        module15->Refresh();
     if (definition != nullptr)
     {
         definition->RefreshClaimFlags();
@@ -772,14 +801,36 @@ void Nation::CopyFrom(Nation& source)
     NationSetIntValue(module14, NationComponentValue(source.module14));
     NationSetIntValue(module13, NationComponentValue(source.module13));
     NationSetIntValue(module15, NationComponentValue(source.module15));
-    const int32_t count = static_cast<int32_t>(source.provinces.size());
     NationStateSet& own = Checked::Ref(stateSet, "the nation's state set");
     NationStateSet& from = Checked::Ref(source.stateSet, "the source's state set");
+    // 3. The source's definition's policy level, within this nation's bounds.
+    if (PolicyRateModule* policy = PolicyRateModule::Of(own.GetPolicyRate()); policy != nullptr && source.definition)
+        policy->SetLevel(source.definition->slot8Rate);
+    const int32_t count = static_cast<int32_t>(source.provinces.size());
     // Integer division truncates toward zero; a source without provinces hands over nothing.
     NationSetIntValue(own.GetTreasury(), count == 0 ? 0 : NationIntValue(from.GetTreasury()) / count);
     NationSetIntValue(module2, count == 0 ? 0 : NationIntValue(source.module2) / count);
     NationSetIntValue(own.GetDebt(), 0);
     own.SetLevelForced(from.GetLevel());
+    // 7.
+    GrantStartingItems();
+}
+
+void Nation::GrantStartingItems()
+{
+    NationItemModule* items = NationItemModule::Of(itemModule);
+    scriptrt::List<scriptrt::String*>* keys = definition != nullptr ? definition->startingItemKeys : nullptr;
+    if (items == nullptr || keys == nullptr)
+        return;
+    for (int32_t i = 0; i < keys->Count(); ++i)
+    {
+        scriptrt::String* key = (*keys)[i];
+        bool repeatedLater = false;
+        for (int32_t later = i + 1; later < keys->Count() && !repeatedLater; ++later)
+            repeatedLater = scriptrt::StringEquals((*keys)[later], key);
+        if (!repeatedLater)
+            items->AddEntry(key, false);
+    }
 }
 
 // ---- State hash ----

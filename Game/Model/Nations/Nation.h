@@ -202,6 +202,11 @@ public:
     void SetBloc(Bloc* value) { bloc = value; }
     // The bloc's members, or the nation's own one-member group without a bloc.
     const GameList<Nation*>& GetBlocMemberList() const;
+    // The bloc's leader (null without a bloc), and whether that is this nation.
+    Nation* GetBlocLeader() const;
+    bool IsBlocLeader() const;
+    // The session's relation between this nation and the other (0 without relations).
+    float GetRelationTo(const Nation* other) const;
     const GameList<Nation*>& GetNeighbours() const { return neighbours; }
     bool IsNeighbour(const Nation* other) const;
     // The other nation's provinces bordering this one; one shared empty list for a non-neighbour.
@@ -290,6 +295,9 @@ public:
     void ApplyDefinitionDefaults();
     // A nation made from a province of `source` takes its components and a share of its amounts.
     void CopyFrom(Nation& source);
+    // The definition's starting items, each key once (a repeated key counts where it last appears),
+    // granted in order without their completion checks; nothing without an item module.
+    void GrantStartingItems();
 
     // ---- Daily and monthly processing ----
     // The nation's day: its modules' and provinces' daily steps, the economy (ProcessDailyEconomy),

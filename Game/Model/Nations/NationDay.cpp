@@ -7,7 +7,11 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
@@ -28,25 +32,23 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 11: RebellionManager::CheckNation when the
-//     cooldown is over (no issue yet; the cooldown counts down); 10: the player's nation panel (the
-//     screens); 12: the notice of a bloc partner's tier change (blocs, issue 94); 13: each province's
-//     derived values (Province::UpdateDerivedValues, not built); 15: the wars with a vanished side
-//     (War::Finish, WarManager::EndWar, issue 95).
-//   ComputeMonthlyScore: the bloc members' share (BlocManager, issue 94) and the ranking bonus
-//     (NationEntryScheduler, no issue yet) are 0.
+//   ProcessDay 11: RebellionManager::CheckNation when the cooldown is over (no issue names the
+//     rebellion manager yet; the cooldown counts down); 10: the player's nation panel (the screens);
+//     13: each province's derived values (Province::UpdateDerivedValues, not built).
+//   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler, no issue yet) is 0.
 //   RecomputeTier 4: the message box and the achievements (the screens, the AchievementManager): a
 //     log line meanwhile.
+//   CheckGoals: the GoalManager's active goals (no issue names the scenario goals yet): the scenario's
+//     ending decides alone.
 //   AddToFourthFigures (provinces have no fourth figure yet).
-// The module steps themselves (daily, monthly, refresh, reset, rates, income and expenses) go through
-// NationModule's hooks, which the placeholder modules answer with nothing until the classes of issues
-// 75 (economy, treasury) and 76 (army) override them.
 
 namespace Game
 {
@@ -83,6 +85,51 @@ int32_t NationDayComponent(int32_t value)
 NationStageTable* NationDayStageTable()
 {
     return GetSessionStageTable();
+}
+
+std::string NationDayText(const char* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* keyText = scriptrt::StringNew(key);
+    return scriptrt::StringToUTF8(VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText);
+}
+
+std::string NationDayStageTitle(const NationStage* stage)
+{
+    return stage != nullptr && stage->titleKey != nullptr
+               ? NationDayText(scriptrt::StringToUTF8(stage->titleKey).c_str())
+               : std::string();
+}
+
+void NationDayReplace(std::string& text, const char* placeholder, const std::string& value)
+{
+    if (const size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, std::char_traits<char>::length(placeholder), value);
+}
+
+// Step 12: a bloc partner of the player whose stage changed since yesterday is announced.
+void NationDayAnnounceStageChange(Nation& nation, const NationStage* before, const NationStage* now)
+{
+    if (nation.IsPlayer() || before == now || nation.GetBloc() == nullptr)
+        return;
+    GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
+    if (!Nation::IsAlive(player) || player->GetBloc() != nation.GetBloc() || !VantoEngine::IsAlive(notifications))
+        return;
+    const NationStageTable* table = NationDayStageTable();
+    std::string text = NationDayText(table != nullptr && table->tierNoticeKey != nullptr
+                                         ? scriptrt::StringToUTF8(table->tierNoticeKey).c_str()
+                                         : Keys::kStageChangeNoticeTextKey);
+    const NationDefinition* definition = nation.GetDefinition();
+    NationDayReplace(text, "{0}", definition != nullptr ? scriptrt::StringToUTF8(definition->displayName) : "");
+    NationDayReplace(text, "{1}", NationDayStageTitle(before));
+    NationDayReplace(text, "{2}", NationDayStageTitle(now));
+    NotificationDate today;
+    if (const GameClock* clock = TimeGroup::GetClock())
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    notifications->Post(DatedNotification::New(scriptrt::StringNew(text.c_str()), scriptrt::StringNew(""),
+                                               scriptrt::StringNew(""), today));
 }
 
 const DefinitionTuning* NationDayTuning(const WorldRegistry& registry)
@@ -138,6 +185,9 @@ void Nation::ProcessDay()
     // 11.
     if (rebellionCooldown > 0)
         --rebellionCooldown;
+    // 12. Only a bloc member that is not the player's nation can be the player's partner.
+    if (!isPlayer && bloc != nullptr)
+        NationDayAnnounceStageChange(*this, tierRecord, GetIndexedRecord());
     // 14-16.
     CheckGoals();
     CleanUpEnemiesAndWars();
@@ -174,12 +224,23 @@ int32_t Nation::ComputeMonthlyScore(MonthlyScoreBreakdown* breakdown)
         VantoEngine::Mathf::RoundToInt(Checked::Ref(module3, "module 3").GetRate() * 100.0f * growthFactor);
     const int32_t c4 = VantoEngine::Mathf::CeilToInt(progress * static_cast<float>(growthPoints));
     const int32_t c2 = VantoEngine::Mathf::RoundToInt(Checked::Ref(module1, "module 1").GetMonthlyScore());
-    const int32_t c3 = 0;
+    // A bloc's leader takes a share of every other member's province figures.
+    int64_t c3 = 0;
+    if (bloc != nullptr && bloc->IsLedBy(this))
+    {
+        const float share = bloc->GetMemberShareFactor();
+        for (const Nation* member : bloc->GetMembers())
+        {
+            if (member != this && IsAlive(member))
+                c3 += VantoEngine::Mathf::CeilToInt(share * static_cast<float>(member->GetProvinceFigureTotal()));
+        }
+    }
     const int32_t c5 = 0;
     const int64_t total = static_cast<int64_t>(c1) + c0 + c4 + c2 + c3 + c5;
     if (breakdown != nullptr)
     {
-        const int32_t lines[MonthlyScoreBreakdown::kLineCount] = {c0, leadershipScore(), c2, c3, c4, c5};
+        const int32_t lines[MonthlyScoreBreakdown::kLineCount] = {
+            c0, leadershipScore(), c2, static_cast<int32_t>(std::clamp<int64_t>(c3, INT32_MIN, INT32_MAX)), c4, c5};
         std::copy(std::begin(lines), std::end(lines), breakdown->lines);
     }
     return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
@@ -289,6 +350,21 @@ void Nation::CleanUpEnemiesAndWars()
     {
         if (!IsAlive(enemies[i]))
             enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // A war whose attacker or defender is gone ends; ending it may take it (and others) off the list.
+    for (size_t i = wars.size(); i-- > 0;)
+    {
+        if (i >= wars.size())
+            continue;
+        War& war = Checked::Ref(Checked::At(wars, static_cast<int64_t>(i)), "a war of the nation");
+        if (IsAlive(war.GetAttacker()) && IsAlive(war.GetDefender()))
+            continue;
+        const size_t count = wars.size();
+        war.Finish(false, true);
+        if (WarManager* manager = WarManager::Current())
+            manager->EndWar(&war);
+        if (wars.size() == count && wars[i] == &war)
+            wars.erase(wars.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

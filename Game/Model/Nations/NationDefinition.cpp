@@ -5,6 +5,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/ManagedListEdit.h"
@@ -16,17 +18,17 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps of the definition that wait for their classes: name kind 1 (WorldRegistry::MakeNationName,
-// built with nations made from provinces), the relations refresh of AddClaim and DropClaim
-// (NationRelations), the kind-14 and kind-15 modules' refresh in RefreshClaimFlags (their classes),
-// the bloc name rebuild and the rebel flag sprites of CopyFrom (blocs, campaigns), the goal sets
-// (ScenarioGoals), and the flag's pixels and sprite (a CPU texture in the API): GenerateFlag keeps the
-// template index and the colours, RebuildFlag has nothing to paint.
+// built with nations made from provinces), the rebel flag sprites of CopyFrom (campaigns), the goal
+// sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet): a painted
+// flag is its texture alone.
 
 namespace Game
 {
@@ -282,6 +284,18 @@ scriptrt::String* NationDefinition::GetCapitalKey() const
     return DefinitionEmptyText();
 }
 
+namespace
+{
+// The claims between the holder and the other nations are part of their pairs' definition factors.
+void DefinitionRefreshRelations(Nation* holder)
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    if (Nation::IsAlive(holder) && VantoEngine::IsAlive(relations))
+        relations->RecomputeDefinitionFactorsFor(holder);
+}
+} // namespace
+
 void NationDefinition::AddClaim(Province* province, Nation* holder)
 {
     if (province == nullptr || province->GetInfo() == nullptr)
@@ -292,6 +306,7 @@ void NationDefinition::AddClaim(Province* province, Nation* holder)
     if (claimKeys == nullptr)
         claimKeys = KeyList::New();
     claimKeys->Add(ProvinceKeyEntry::New(provinceKey));
+    DefinitionRefreshRelations(holder);
     if (Nation::IsAlive(holder) && holder != nation)
     {
         claimedProvinces.push_back(province);
@@ -309,6 +324,7 @@ void NationDefinition::DropClaim(Province* province, Nation* newHolder)
     if (at < 0)
         return;
     RemoveListItemAt(*claimKeys, at);
+    DefinitionRefreshRelations(newHolder);
     if (Nation::IsAlive(newHolder) && newHolder != nation)
     {
         const auto found = std::find(claimedProvinces.begin(), claimedProvinces.end(), province);
@@ -376,6 +392,12 @@ void NationDefinition::RefreshClaimFlags()
         return;
     nation->SetHasClaimsHeldByOthers(HasClaimsAgainst());
     nation->SetHasUnheldClaims(HasUnheldClaims());
+    // Then the third and the second component refresh, in that order.
+    for (NationModule* component : {nation->GetKind15Module(), nation->GetKind14Module()})
+    {
+        if (component != nullptr)
+            component->Refresh();
+    }
 }
 
 void NationDefinition::RefreshHoldersFlags()
@@ -509,15 +531,48 @@ void NationDefinition::Resolve(WorldIndex& index)
         traits.push_back(trait);
     }
     DisplayNameFromText();
+    if (hasGeneratedFlag)
+        RebuildFlag(nullptr);
 }
 
-void NationDefinition::GenerateFlag(const NationModuleTemplates* templates)
+namespace
 {
-    if (templates == nullptr)
+const NationModuleTemplates* DefinitionFlagTemplates(const NationModuleTemplates* templates)
+{
+    if (templates != nullptr)
+        return templates;
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetModuleTemplates() : nullptr;
+}
+
+// The template's green pixels take the second colour, its red ones the third, every other the first.
+VantoEngine::Texture2D* DefinitionPaintFlag(VantoEngine::Object* image, int32_t width, int32_t height,
+                                            VantoEngine::Color first, VantoEngine::Color second,
+                                            VantoEngine::Color third)
+{
+    if (image == nullptr || width <= 0 || height <= 0 ||
+        !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(image), VantoEngine::Texture2D::StaticClass(), false))
+        return nullptr;
+    auto* source = static_cast<VantoEngine::Texture2D*>(image);
+    const VantoEngine::Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    const VantoEngine::Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    VantoEngine::Texture2D* flag = VantoEngine::Texture2D::New(width, height);
+    for (int32_t x = 0; x < width; ++x)
     {
-        GameSession* session = GameSession::GetCurrent();
-        templates = session != nullptr ? session->GetModuleTemplates() : nullptr;
+        for (int32_t y = 0; y < height; ++y)
+        {
+            const VantoEngine::Color pixel = source->GetPixel(x, y);
+            flag->SetPixel(x, y, pixel == green ? second : pixel == red ? third : first);
+        }
     }
+    flag->Apply();
+    return flag;
+}
+} // namespace
+
+void NationDefinition::GenerateFlag(int32_t width, int32_t height, const NationModuleTemplates* templates)
+{
+    templates = DefinitionFlagTemplates(templates);
     scriptrt::List<VantoEngine::Object*>* images = templates != nullptr ? templates->flagImages : nullptr;
     if (images == nullptr || images->Count() == 0)
     {
@@ -530,6 +585,20 @@ void NationDefinition::GenerateFlag(const NationModuleTemplates* templates)
     flagColour1 = DefinitionPickDifferent(palette, VantoEngine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     flagColour2 = DefinitionPickDifferent(palette, flagColour1);
     flagColour3 = DefinitionPickDifferent(palette, flagColour2);
+    if (VantoEngine::Texture2D* flag =
+            DefinitionPaintFlag((*images)[flagTemplateIndex], width, height, flagColour1, flagColour2, flagColour3))
+        flagTexture = flag;
+}
+
+void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)
+{
+    templates = DefinitionFlagTemplates(templates);
+    scriptrt::List<VantoEngine::Object*>* images = templates != nullptr ? templates->flagImages : nullptr;
+    if (images == nullptr || flagTemplateIndex < 0 || flagTemplateIndex >= images->Count())
+        return;
+    if (VantoEngine::Texture2D* flag = DefinitionPaintFlag((*images)[flagTemplateIndex], kFlagWidth, kFlagHeight,
+                                                           flagColour1, flagColour2, flagColour3))
+        flagTexture = flag;
 }
 
 void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
@@ -544,6 +613,9 @@ void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
     namePatternIndex = source.namePatternIndex;
     originKey = source.originKey;
     RefreshDisplayName();
+    if (Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
+        bloc != nullptr && (bloc->GetName() == nullptr || bloc->GetName()->Length() == 0))
+        bloc->RefreshName();
     homeProvinceKeys = DefinitionCopyList(source.homeProvinceKeys);
     claimKeys = DefinitionCopyList(source.claimKeys);
     traitKeys = DefinitionCopyList(source.traitKeys);

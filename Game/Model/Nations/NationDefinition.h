@@ -155,10 +155,15 @@ public:
     // skipped with a warning naming the definition and the key) and takes the name's text.
     void Validate();
     void Resolve(WorldIndex& index);
-    // A painted flag: a template drawn from the templates (the session's interface when null) and
-    // three palette colours, the first other than black, each next other than the one before.
-    // Without templates it only warns.
-    void GenerateFlag(const NationModuleTemplates* templates);
+    // A painted flag of width x height: a template drawn from the templates (the session's interface
+    // when null) and three palette colours, the first other than black, each next other than the one
+    // before; the template's green pixels take the second colour, its red ones the third, all others
+    // the first. Without templates it only warns; a template that is no 2D texture keeps the choices
+    // and paints nothing.
+    void GenerateFlag(int32_t width, int32_t height, const NationModuleTemplates* templates);
+    // Paints the flag again (class size) from the stored template index and colours; nothing for an
+    // index outside the templates.
+    void RebuildFlag(const NationModuleTemplates* templates);
     // A copy of the source's names, key lists, traits (by name through the session's index) and flag
     // fields for `owner`.
     void CopyFrom(const NationDefinition& source, Nation* owner);

@@ -7,6 +7,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -267,7 +268,7 @@ TEST_F(NationDefinitionTest, AGeneratedFlagDrawsATemplateAndThreeNeighbouringCol
     auto* templates = static_cast<Game::NationModuleTemplates*>(native.GetInstance());
     NationDefinition* definition = NationDefinition::New();
     LogCapture log;
-    definition->GenerateFlag(templates);
+    definition->GenerateFlag(NationDefinition::kFlagWidth, NationDefinition::kFlagHeight, templates);
     EXPECT_FALSE(definition->hasGeneratedFlag) << "no templates: nothing to paint from";
     EXPECT_EQ(1u, log.Count());
 
@@ -277,12 +278,54 @@ TEST_F(NationDefinitionTest, AGeneratedFlagDrawsATemplateAndThreeNeighbouringCol
     const VantoEngine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
     templates->colours->Add(black);
     templates->colours->Add(red);
-    definition->GenerateFlag(templates);
+    definition->GenerateFlag(NationDefinition::kFlagWidth, NationDefinition::kFlagHeight, templates);
     EXPECT_TRUE(definition->hasGeneratedFlag);
     EXPECT_GE(definition->flagTemplateIndex, 0);
     EXPECT_LT(definition->flagTemplateIndex, 2);
     EXPECT_TRUE(definition->flagColour1 == red) << "the first differs from black";
     EXPECT_TRUE(definition->flagColour2 == black);
     EXPECT_TRUE(definition->flagColour3 == red);
+}
+
+TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRedAndOtherPixels)
+{
+    NovaBehaviour& native = MakeBehaviour(Game::NationModuleTemplates::StaticClass(), "Templates");
+    auto* templates = static_cast<Game::NationModuleTemplates*>(native.GetInstance());
+    const VantoEngine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
+    const VantoEngine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    const VantoEngine::Color blue{0.0f, 0.0f, 1.0f, 1.0f};
+    const VantoEngine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Texture2D* pattern = VantoEngine::Texture2D::New(4, 2);
+    const VantoEngine::Color pixels[4] = {green, red, blue, white};
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t y = 0; y < 2; ++y)
+            pattern->SetPixel(x, y, pixels[x]);
+    pattern->Apply();
+    templates->flagImages->Add(pattern);
+    const VantoEngine::Color yellow{1.0f, 1.0f, 0.0f, 1.0f};
+    const VantoEngine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    for (const VantoEngine::Color& colour : {yellow, black, white})
+        templates->colours->Add(colour);
+
+    NationDefinition* definition = NationDefinition::New();
+    definition->GenerateFlag(4, 2, templates);
+    auto* flag = static_cast<VantoEngine::Texture2D*>(definition->flagTexture);
+    ASSERT_NE(nullptr, flag);
+    ASSERT_EQ(4, flag->get_width());
+    const VantoEngine::Color expected[4] = {definition->flagColour2, definition->flagColour3, definition->flagColour1,
+                                            definition->flagColour1};
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t y = 0; y < 2; ++y)
+            EXPECT_TRUE(flag->GetPixel(x, y) == expected[x]) << x << "," << y;
+
+    // Painted again from the stored choices at the class size; an index past the templates paints nothing.
+    definition->RebuildFlag(templates);
+    auto* rebuilt = static_cast<VantoEngine::Texture2D*>(definition->flagTexture);
+    ASSERT_NE(flag, rebuilt);
+    EXPECT_EQ(NationDefinition::kFlagWidth, rebuilt->get_width());
+    EXPECT_TRUE(rebuilt->GetPixel(0, 0) == definition->flagColour2);
+    definition->flagTemplateIndex = 1;
+    definition->RebuildFlag(templates);
+    EXPECT_EQ(rebuilt, definition->flagTexture);
 }
 } // namespace

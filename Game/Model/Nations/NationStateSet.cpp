@@ -8,35 +8,84 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/DebtModule.h"
+#include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/NationScriptModule.h"
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Steps of the state set that wait for their classes, in one place:
-//   the level rules (CanRaiseLevel, CanLowerLevel, MeetsLevelEntry, RequestLevelChange,
-//     GetNextLevelItem, the checked SetLevel with its achievement and notice) need the world cycle
-//     manager's level entries, BudgetModule, CapabilityModule and the ItemRegistry;
-//   the ratio event's notice for a computer nation (the notification screens); GetUpkeep (the kind-22
-//   NationScriptModule's rates); AddStandardFunds (no caller yet), the funds sound (FloatSettings); WriteTo / ReadFrom
-//   and the snapshot exchange (NationTemplate, with the modules' saved fields).
+// Steps of the state set that wait for their classes, in one place: the achievement check of a raised
+// level (no achievement manager yet), the funds sound (no float settings yet) and AddStandardFunds
+// (its caller is the standard-funds button of the screens).
 
 namespace Game
 {
 namespace
 {
-StateSetSettings s_StateSetSettings;
+// Level items are kinds 10, 11 and 12: 10 plus the level they lead to.
+constexpr int32_t kFirstLevelItemKind = 10;
+constexpr int32_t kHighestLevel = 2;
+
+// Null or a live manager.
+WorldCycleManager* StateSetCycle()
+{
+    return WorldCycleManager::GetCurrent();
+}
+
+NotificationDate StateSetToday(GameSession& session)
+{
+    NotificationDate today;
+    if (GameClock* clock = session.GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    return today;
+}
+
+scriptrt::String* StateSetText(const char* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* keyText = scriptrt::StringNew(key);
+    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
+}
+
+float StateSetFloatValue(NationModule* module)
+{
+    FloatValueModule* values = FloatValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0.0f;
+}
+
+void StateSetSetFloatValue(NationModule* module, float value)
+{
+    if (FloatValueModule* values = FloatValueModule::Of(module))
+        values->SetValue(value);
+}
+
+void StateSetSetIntValue(NationModule* module, int32_t value)
+{
+    if (IntValueModule* values = IntValueModule::Of(module))
+        values->SetValue(value);
+}
 
 int32_t StateSetIntValue(NationModule* module)
 {
@@ -52,16 +101,6 @@ void StateSetAddToIntValue(NationModule* module, int64_t amount)
                                                                   std::numeric_limits<int32_t>::max())));
 }
 } // namespace
-
-const StateSetSettings& NationStateSet::GetSettings()
-{
-    return s_StateSetSettings;
-}
-
-void NationStateSet::SetSettings(const StateSetSettings& settings)
-{
-    s_StateSetSettings = settings;
-}
 
 NationStateSet* NationStateSet::New()
 {
@@ -148,8 +187,93 @@ void NationStateSet::AddFunds(int32_t amount)
 
 KeyedEntry* NationStateSet::GetRegistryEntry() const
 {
-    const WorldCycleManager* cycle = WorldCycleManager::GetCurrent();
+    const WorldCycleManager* cycle = StateSetCycle();
     return cycle != nullptr ? cycle->GetLevelEntry(level) : nullptr;
+}
+
+bool NationStateSet::CanRaiseLevel() const
+{
+    const WorldCycleManager* cycle = StateSetCycle();
+    const KeyedEntry* current = GetRegistryEntry();
+    const KeyedEntry* next =
+        cycle != nullptr && current != nullptr ? cycle->GetNeighbourEntry(current->id, false) : nullptr;
+    if (next == nullptr || level >= next->id)
+        return false;
+    const BudgetModule* funds = BudgetModule::Of(budget);
+    const CapabilityModule* capacity = CapabilityModule::Of(capability);
+    return funds != nullptr && funds->CanAfford(next) && capacity != nullptr && capacity->MeetsEntry(next);
+}
+
+bool NationStateSet::CanLowerLevel() const
+{
+    const WorldCycleManager* cycle = StateSetCycle();
+    const KeyedEntry* current = GetRegistryEntry();
+    return cycle != nullptr && current != nullptr && cycle->GetNeighbourEntry(current->id, true) != nullptr;
+}
+
+bool NationStateSet::MeetsLevelEntry(const KeyedEntry* entry) const
+{
+    const BudgetModule* funds = BudgetModule::Of(budget);
+    const CapabilityModule* capacity = CapabilityModule::Of(capability);
+    const bool affords = funds != nullptr && funds->CanAfford(entry);
+    const bool meets = capacity != nullptr && capacity->MeetsEntry(entry);
+    return affords && meets;
+}
+
+ItemRequest* NationStateSet::RequestLevelChange(int32_t delta)
+{
+    int32_t target = 0;
+    if (delta >= 1 && CanRaiseLevel() && level <= kHighestLevel - 1)
+        target = level + 1;
+    else if (delta < 0 && level >= 1)
+        target = level - 1;
+    else
+        return nullptr;
+    ItemRegistry* items = ItemRegistry::GetCurrent();
+    if (!VantoEngine::IsAlive(items))
+        return nullptr;
+    return items->OpenForNation(owner, nullptr, kFirstLevelItemKind + target, -1);
+}
+
+ItemRegistryEntry* NationStateSet::GetNextLevelItem() const
+{
+    const WorldCycleManager* cycle = StateSetCycle();
+    const KeyedEntry* current = GetRegistryEntry();
+    const KeyedEntry* next =
+        cycle != nullptr && current != nullptr ? cycle->GetNeighbourEntry(current->id, false) : nullptr;
+    ItemRegistry* items = ItemRegistry::GetCurrent();
+    if (next == nullptr || next->id < 0 || next->id > kHighestLevel || !VantoEngine::IsAlive(items))
+        return nullptr;
+    return items->FindByKind(kFirstLevelItemKind + next->id);
+}
+
+void NationStateSet::SetLevel(int32_t newLevel, bool force)
+{
+    if (!force && (newLevel == level || (newLevel > level && !CanRaiseLevel())))
+        return;
+    level = newLevel;
+    const KeyedEntry* entry = GetRegistryEntry();
+    if (entry == nullptr)
+        return;
+    GameSession* session = GameSession::GetCurrent();
+    if (force || session == nullptr || !Nation::IsAlive(owner) || owner != session->GetPlayerNation())
+        return;
+    NotificationManager* notifications = session->GetNotifications();
+    if (!VantoEngine::IsAlive(notifications))
+        return;
+    scriptrt::String* title = StateSetText(entry->key != nullptr ? scriptrt::StringToUTF8(entry->key).c_str() : "");
+    notifications->Post(
+        DatedNotification::New(StateSetText(Keys::kLevelChangedTextKey), title, title, StateSetToday(*session)));
+}
+
+int32_t NationStateSet::GetUpkeep() const
+{
+    const NationScriptModule* rates =
+        Nation::IsAlive(owner) ? NationScriptModule::Of(owner->GetKind22Module()) : nullptr;
+    if (rates == nullptr)
+        return 0;
+    const float upkeep = std::max(0.0f, (rates->GetRateA() + rates->GetRateB()) * static_cast<float>(upkeepUnits));
+    return TruncateToInt32(upkeep);
 }
 
 int32_t NationStateSet::GetStandardFundsAmount() const
@@ -164,14 +288,10 @@ void NationStateSet::NotifyFundsGained(int32_t amount)
     NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
     if (!VantoEngine::IsAlive(notifications))
         return;
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* key = scriptrt::StringNew(Keys::kFundsGainedTextKey);
-    scriptrt::String* fundsText = VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
-    NotificationDate today;
-    if (GameClock* clock = session->GetClock(); VantoEngine::IsAlive(clock))
-        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    scriptrt::String* fundsText = StateSetText(Keys::kFundsGainedTextKey);
     const std::string amountText = std::to_string(amount);
-    notifications->Post(DatedNotification::New(fundsText, fundsText, scriptrt::StringNew(amountText.c_str()), today));
+    notifications->Post(
+        DatedNotification::New(fundsText, fundsText, scriptrt::StringNew(amountText.c_str()), StateSetToday(*session)));
 }
 
 void NationStateSet::DailyUpdate()
@@ -186,15 +306,13 @@ void NationStateSet::DailyUpdate()
     }
     if (capability != nullptr)
         meetsCurrentEntry = capability->IsSatisfied();
-    if (economy != nullptr)
-        economy->OnDay();
+    StepEconomy();
     // 5.
     const GameClock* clock = TimeGroup::GetClock();
     if (clock != nullptr && clock->HasMonthChanged())
     {
         ApplyMonthlyBalance();
-        if (kind10Module != nullptr)
-            kind10Module->OnMonth();
+        StepKind10Monthly();
     }
     if (CheckRatio())
         TriggerRatioEvent();
@@ -217,8 +335,28 @@ void NationStateSet::TriggerRatioEvent()
     }
     if (event->GetStageCount() == 0)
         return;
-    // The notice of a computer nation's ratio event comes with the notification screens.
     events->ChooseOption(event, 0, owner, true);
+    NotificationManager* notifications = session->GetNotifications();
+    if (!VantoEngine::IsAlive(notifications))
+        return;
+    const std::string noticeKey =
+        cycle->ratioNoticeKey != nullptr ? scriptrt::StringToUTF8(cycle->ratioNoticeKey) : Keys::kRatioNoticeTextKey;
+    const std::string text =
+        scriptrt::StringToUTF8(owner->GetDisplayName()) + " " + scriptrt::StringToUTF8(StateSetText(noticeKey.c_str()));
+    notifications->Post(
+        DatedNotification::New(scriptrt::StringNew(text.c_str()), nullptr, nullptr, StateSetToday(*session)));
+}
+
+void NationStateSet::StepEconomy()
+{
+    if (economy != nullptr)
+        economy->OnDay();
+}
+
+void NationStateSet::StepKind10Monthly()
+{
+    if (kind10Module != nullptr)
+        kind10Module->OnMonth();
 }
 
 void NationStateSet::ApplyMonthlyBalance()
@@ -236,7 +374,10 @@ bool NationStateSet::CheckRatio()
         return false;
     const int32_t a = StateSetIntValue(debt);
     const int32_t b = StateSetIntValue(economy);
-    const float threshold = s_StateSetSettings.ratioThreshold;
+    const WorldCycleManager* cycle = StateSetCycle();
+    const NationStage* stage = owner->GetIndexedRecord();
+    const float threshold =
+        (cycle != nullptr ? cycle->ratioThreshold : 1.0f) * (stage != nullptr ? stage->ratioFactor : 1.0f);
     const float previous = lastRatio;
     // 0 / 0 would be NaN, which no comparison can order: no debt over no economy is no ratio at all.
     if (b == 0)
@@ -245,6 +386,132 @@ bool NationStateSet::CheckRatio()
         lastRatio = static_cast<float>(a) / static_cast<float>(b);
     // Once above, the event ran on the day it crossed; staying above must not apply it again each day.
     return lastRatio > threshold && !(previous > threshold);
+}
+
+void NationStateSet::CopyToTemplate(NationTemplate& snapshot) const
+{
+    for (int32_t kind : kSlotKinds)
+    {
+        if (kind != 21)
+            snapshot.SetModule(kind, const_cast<NationStateSet*>(this)->SlotOf(kind));
+    }
+    snapshot.stateAffordsCurrentEntry = affordsCurrentEntry;
+    snapshot.stateMeetsCurrentEntry = meetsCurrentEntry;
+    snapshot.stateShownValue = shownValue;
+    snapshot.stateLastRatio = lastRatio;
+    snapshot.stateLevel = level;
+}
+
+void NationStateSet::CopyFromTemplate(const NationTemplate& snapshot)
+{
+    for (int32_t kind : {6, 7, 8, 9})
+        NationTemplate::RestoreModule(SlotOf(kind), snapshot.GetModule(kind));
+    affordsCurrentEntry = snapshot.stateAffordsCurrentEntry;
+    meetsCurrentEntry = snapshot.stateMeetsCurrentEntry;
+    for (int32_t kind : {10, 11, 26, 12, 23})
+        NationTemplate::RestoreModule(SlotOf(kind), snapshot.GetModule(kind));
+    shownValue = snapshot.stateShownValue;
+    lastRatio = snapshot.stateLastRatio;
+    level = snapshot.stateLevel;
+}
+
+void NationStateSet::WriteTo(BinaryWriter& writer) const
+{
+    const DebtModule* debtModule = DebtModule::Of(debt);
+    const EconomyModule* economyModule = EconomyModule::Of(economy);
+    const BudgetModule* budgetModule = BudgetModule::Of(budget);
+    const NationRateModule* rateModule = NationRateModule::Of(kind10Module);
+    const PolicyRateModule* policy = PolicyRateModule::Of(policyRate);
+    const CapabilityModule* capabilityModule = CapabilityModule::Of(capability);
+    const NationScriptModule* rates =
+        Nation::IsAlive(owner) ? NationScriptModule::Of(owner->GetKind22Module()) : nullptr;
+    writer.WriteInt32(StateSetIntValue(treasury));
+    writer.WriteInt32(StateSetIntValue(debt));
+    writer.WriteFloat(debtModule != nullptr ? debtModule->chargeRate : 0.0f);
+    writer.WriteFloat(debtModule != nullptr ? debtModule->secondRate : 0.0f);
+    writer.WriteInt32(StateSetIntValue(economy));
+    writer.WriteFloat(economyModule != nullptr ? economyModule->computedGrowth : 0.0f);
+    writer.WriteFloat(economyModule != nullptr ? economyModule->growthModifier : 0.0f);
+    writer.WriteInt32(StateSetIntValue(budget));
+    writer.WriteFloat(budgetModule != nullptr ? budgetModule->rate : 0.0f);
+    writer.WriteFloat(economyModule != nullptr ? economyModule->outputRatio : 0.0f);
+    writer.WriteFloat(StateSetFloatValue(kind21Module));
+    writer.WriteFloat(StateSetFloatValue(kind10Module));
+    writer.WriteFloat(rateModule != nullptr ? rateModule->component1 : 0.0f);
+    writer.WriteFloat(rateModule != nullptr ? rateModule->rate2 : 0.0f);
+    writer.WriteFloat(policy != nullptr ? policy->level : 0.0f);
+    writer.WriteFloat(policy != nullptr ? policy->rate : 0.0f);
+    writer.WriteInt32(upkeepUnits);
+    writer.WriteFloat(rates != nullptr ? rates->GetRateA() : 1.0f);
+    writer.WriteInt32(secondaryUnits);
+    writer.WriteInt32(capabilityModule != nullptr ? capabilityModule->base : 0);
+    writer.WriteInt32(capabilityModule != nullptr ? capabilityModule->bonus : 0);
+    writer.WriteInt32(level);
+    writer.WriteFloat(shownValue);
+}
+
+void NationStateSet::ReadFrom(BinaryReader& reader)
+{
+    DebtModule* debtModule = DebtModule::Of(debt);
+    EconomyModule* economyModule = EconomyModule::Of(economy);
+    BudgetModule* budgetModule = BudgetModule::Of(budget);
+    NationRateModule* rateModule = NationRateModule::Of(kind10Module);
+    PolicyRateModule* policy = PolicyRateModule::Of(policyRate);
+    CapabilityModule* capabilityModule = CapabilityModule::Of(capability);
+    // Each item is read whether or not its module is there, so the stream stays aligned.
+    StateSetSetIntValue(treasury, reader.ReadInt32());
+    StateSetSetIntValue(debt, reader.ReadInt32());
+    const float chargeRate = reader.ReadFiniteFloat();
+    const float secondRate = reader.ReadFiniteFloat();
+    if (debtModule != nullptr)
+    {
+        debtModule->chargeRate = chargeRate;
+        debtModule->secondRate = secondRate;
+    }
+    StateSetSetIntValue(economy, reader.ReadInt32());
+    const float computedGrowth = reader.ReadFiniteFloat();
+    const float growthModifier = reader.ReadFiniteFloat();
+    StateSetSetIntValue(budget, reader.ReadInt32());
+    const float budgetRate = reader.ReadFiniteFloat();
+    const float outputRatio = reader.ReadFiniteFloat();
+    if (economyModule != nullptr)
+    {
+        economyModule->computedGrowth = computedGrowth;
+        economyModule->growthModifier = growthModifier;
+        economyModule->outputRatio = outputRatio;
+    }
+    if (budgetModule != nullptr)
+        budgetModule->rate = budgetRate;
+    StateSetSetFloatValue(kind21Module, reader.ReadFiniteFloat());
+    StateSetSetFloatValue(kind10Module, reader.ReadFiniteFloat());
+    const float component1 = reader.ReadFiniteFloat();
+    const float rate2 = reader.ReadFiniteFloat();
+    if (rateModule != nullptr)
+    {
+        rateModule->component1 = component1;
+        rateModule->rate2 = rate2;
+    }
+    const float policyLevel = reader.ReadFiniteFloat();
+    const float policyRateValue = reader.ReadFiniteFloat();
+    if (policy != nullptr)
+    {
+        policy->SetLevel(policyLevel);
+        policy->rate = policyRateValue;
+    }
+    SetUpkeepUnits(reader.ReadInt32());
+    const float rateA = reader.ReadFiniteFloat();
+    if (NationScriptModule* rates = Nation::IsAlive(owner) ? NationScriptModule::Of(owner->GetKind22Module()) : nullptr)
+        rates->SetRateA(rateA);
+    SetSecondaryUnits(reader.ReadInt32());
+    const int32_t base = reader.ReadInt32();
+    const int32_t bonus = reader.ReadInt32();
+    if (capabilityModule != nullptr)
+    {
+        capabilityModule->SetBase(base);
+        capabilityModule->bonus = bonus;
+    }
+    level = reader.ReadInt32();
+    shownValue = reader.ReadFiniteFloat();
 }
 
 void NationStateSet::AddToStateHash(StateHash& hash) const

@@ -13,18 +13,16 @@
 
 namespace Game
 {
+class BinaryReader;
+class BinaryWriter;
+class ItemRegistryEntry;
+class ItemRequest;
 class KeyedEntry;
 class Nation;
 class NationModule;
 class NationModuleTemplates;
+class NationTemplate;
 class StateHash;
-
-// What the world cycle manager hands the state sets: the debt/economy ratio above which the ratio
-// event starts (times the nation stage's factor, 1 until the stage table exists).
-struct StateSetSettings
-{
-    float ratioThreshold = 1.0f;
-};
 
 class NationStateSet : public scriptrt::ManagedObject, public TimedObject
 {
@@ -32,9 +30,6 @@ class NationStateSet : public scriptrt::ManagedObject, public TimedObject
 public:
     // The building order of the slots.
     static constexpr int32_t kSlotKinds[10] = {11, 6, 7, 8, 9, 10, 12, 21, 23, 26};
-
-    static const StateSetSettings& GetSettings();
-    static void SetSettings(const StateSetSettings& settings);
 
     // One default, unbound module of each slot's kind; no owner, every number 0 (a snapshot's copy).
     static NationStateSet* New();
@@ -73,13 +68,32 @@ public:
     void SetSecondaryUnits(int32_t units);
 
     int32_t GetLevel() const { return level; }
-    // Forced: stores the level without checks or notices (the item system's completion, a copy from
-    // another nation, a saved game).
-    void SetLevelForced(int32_t newLevel) { level = newLevel; }
+    // Without force: nothing for the current level, nor for a higher one the set cannot raise to now.
+    // Then the level is stored; a rise of the player's nation is an achievement check, and the player's
+    // nation is told of an unforced change by a dated notice with the new entry's title.
+    void SetLevel(int32_t newLevel, bool force);
+    // Without checks or notice: the item system's completion, a copy from another nation, start values.
+    void SetLevelForced(int32_t newLevel) { SetLevel(newLevel, true); }
 
     // The level entry at the set's level among the session's world cycle manager's entries; null
     // without a manager or outside its list.
     KeyedEntry* GetRegistryEntry() const;
+    // A next entry exists above the level and the set affords it (budget) and meets it (capability).
+    bool CanRaiseLevel() const;
+    // An entry exists below the current one.
+    bool CanLowerLevel() const;
+    // The budget affords the entry and the capability meets it (both asked).
+    bool MeetsLevelEntry(const KeyedEntry* entry) const;
+    // Opens the level item one step up (delta >= 1, while the set can raise and is below level 2) or
+    // down (delta < 0, from level 1 up): item kind 10 + the target level, for the owner, without target
+    // or day count. The level changes when that item completes. Null when nothing opens.
+    ItemRequest* RequestLevelChange(int32_t delta);
+    // The item registry's entry of the next level's item kind; null without a next level.
+    ItemRegistryEntry* GetNextLevelItem() const;
+
+    // (rateA + rateB of the owner's script module) x upkeep units, truncated, never below 0; 0 without
+    // the module.
+    int32_t GetUpkeep() const;
 
     // The owner and every slot emptied (the nation's teardown).
     void Clear();
@@ -99,13 +113,29 @@ public:
     void DailyUpdate();
     // The treasury gains the policy rate's monthly income, then loses its own monthly expenses.
     void ApplyMonthlyBalance();
-    // lastRatio := debt / economy (0 for 0 / 0, +infinity for a debt over no economy). True when the
-    // ratio crossed above the threshold today (yesterday's ratio at or below it): the day the ratio
-    // event is due. Nothing for an owner without provinces or removed from play.
+    // The economy module's day; the kind-10 module's monthly step.
+    void StepEconomy();
+    void StepKind10Monthly();
+    // lastRatio := debt / economy (0 for 0 / 0, +infinity for a debt over no economy). The threshold is
+    // the world cycle manager's ratio threshold times the owner's stage's ratio factor (1 without
+    // either). True when the ratio crossed above the threshold today (yesterday's ratio at or below it): the day the
+    // ratio event is due. Nothing for an owner without provinces or removed from play.
     bool CheckRatio();
     // The world cycle manager's ratio event for the owner: shown to the player, or its first stage
     // chosen at once for a computer nation. Nothing without the manager, its template or the events.
     void TriggerRatioEvent();
+    // The snapshot takes references to the slot modules and copies of the level flags, the two floats
+    // and the level; restoring lets each slot but kind 21 take its saved module's values, then copies
+    // the scalars back without notice.
+    void CopyToTemplate(NationTemplate& snapshot) const;
+    void CopyFromTemplate(const NationTemplate& snapshot);
+    // The set's own binary form: the slot modules' saved values, the unit counts with the owner's first
+    // upkeep rate between them, the capability, the level and the shown value. A set without owner (a
+    // snapshot's) reads the rate past: reading a save changes no live nation, and the owner's script
+    // module carries the rate in its own saved form.
+    void WriteTo(BinaryWriter& writer) const;
+    void ReadFrom(BinaryReader& reader);
+
     // The session's own set steps with time group 0: its daily step.
     void Tick() override { DailyUpdate(); }
 

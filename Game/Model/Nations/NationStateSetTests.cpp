@@ -2,9 +2,17 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationTestSupport.h"
+#include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/DebtModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationScriptModule.h"
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Modules/TreasuryModule.h"
 
 namespace
 {
@@ -15,20 +23,13 @@ using Game::NationStateSet;
 class NationStateSetTest : public NationWorldTest
 {
 protected:
-    void TearDown() override
-    {
-        NationStateSet::SetSettings({});
-        NationWorldTest::TearDown();
-    }
-
-    // A nation owning p1, its ratio threshold at 1.
+    // A nation owning p1; without a world cycle manager its ratio threshold is 1.
     Nation* OwnerWithAProvince()
     {
         BuildMap({{"p1", 0.0f}});
         MakeNations({{"a", {"p1"}, ""}});
         Nation* owner = NationOf("a");
         owner->RebuildProvincesFromMap();
-        NationStateSet::SetSettings({1.0f});
         return owner;
     }
 };
@@ -123,7 +124,6 @@ TEST_F(NationStateSetTest, TheRatioEventIsDueOnTheDayTheRatioCrossesAboveTheThre
 TEST_F(NationStateSetTest, ANationWithoutProvincesHasNoRatio)
 {
     Nation* owner = MakeNation();
-    NationStateSet::SetSettings({1.0f});
     SetIntValue(owner->GetStateSet()->GetDebt(), 100);
     EXPECT_FALSE(owner->GetStateSet()->CheckRatio());
     EXPECT_EQ(0.0f, owner->GetStateSet()->GetLastRatio());
@@ -137,5 +137,91 @@ TEST_F(NationStateSetTest, TheDailyStepOfTheNationChecksTheRatio)
     SetIntValue(owner->GetStateSet()->GetEconomyModule(), 10);
     owner->Tick();
     EXPECT_EQ(3.0f, owner->GetStateSet()->GetLastRatio());
+}
+
+TEST_F(NationStateSetTest, UpkeepIsBothRatesTimesTheUnitsTruncated)
+{
+    Nation* owner = MakeNation();
+    Game::NationScriptModule* rates = Game::NationScriptModule::Of(owner->GetKind22Module());
+    ASSERT_NE(nullptr, rates) << "kind 22 is the script module";
+    NationStateSet* set = owner->GetStateSet();
+    const struct
+    {
+        float rateA;
+        float rateB;
+        int32_t units;
+        int32_t upkeep;
+    } rows[] = {{0.25f, 0.5f, 3, 2}, {1.0f, 1.0f, 4, 8}, {-2.0f, 0.5f, 3, 0}, {0.25f, 0.5f, -5, 0}};
+    for (const auto& row : rows)
+    {
+        rates->SetRateA(row.rateA);
+        rates->SetRateB(row.rateB);
+        set->SetUpkeepUnits(row.units);
+        EXPECT_EQ(row.upkeep, set->GetUpkeep()) << row.rateA << " + " << row.rateB << " x " << row.units;
+    }
+}
+
+TEST_F(NationStateSetTest, TheTreasuryPaysTheUpkeepEveryMonth)
+{
+    Nation* owner = MakeNation();
+    NationStateSet* set = owner->GetStateSet();
+    Game::TreasuryModule* treasury = Game::TreasuryModule::Of(set->GetTreasury());
+    ASSERT_NE(nullptr, treasury);
+    const int32_t without = treasury->GetExpenses(nullptr);
+    set->SetUpkeepUnits(4); // the script module's rates are 1 and 1
+    EXPECT_EQ(without + 8, treasury->GetExpenses(nullptr));
+}
+
+TEST_F(NationStateSetTest, TheBinaryFormReadsBackAndAnOwnerlessReadChangesNoLiveNation)
+{
+    Nation* owner = MakeNation();
+    NationStateSet* set = owner->GetStateSet();
+    SetIntValue(set->GetTreasury(), 120);
+    SetIntValue(set->GetDebt(), 30);
+    Game::DebtModule::Of(set->GetDebt())->chargeRate = 0.75f;
+    SetIntValue(set->GetEconomyModule(), 400);
+    Game::EconomyModule::Of(set->GetEconomyModule())->outputRatio = 1.25f;
+    Game::PolicyRateModule::Of(set->GetPolicyRate())->rate = 0.5f;
+    Game::CapabilityModule::Of(set->GetCapability())->bonus = 7;
+    Game::NationScriptModule::Of(owner->GetKind22Module())->SetRateA(0.25f);
+    set->SetUpkeepUnits(9);
+    set->SetSecondaryUnits(4);
+    set->SetLevelForced(2);
+
+    Game::BinaryWriter writer;
+    set->WriteTo(writer);
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    EXPECT_EQ(23u * 4u, bytes.size()) << "twenty-three 32-bit items";
+
+    NationStateSet* read = NationStateSet::New();
+    Game::NationScriptModule::Of(owner->GetKind22Module())->SetRateA(3.0f);
+    Game::BinaryReader reader(bytes);
+    read->ReadFrom(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(0u, reader.Remaining());
+    EXPECT_EQ(3.0f, Game::NationScriptModule::Of(owner->GetKind22Module())->GetRateA())
+        << "reading a saved block touches no live nation";
+    EXPECT_EQ(120, IntValue(read->GetTreasury()));
+    EXPECT_EQ(400, IntValue(read->GetEconomyModule()));
+    EXPECT_EQ(1.25f, Game::EconomyModule::Of(read->GetEconomyModule())->outputRatio);
+    EXPECT_EQ(9, read->GetUpkeepUnits());
+    EXPECT_EQ(4, read->GetSecondaryUnits());
+    EXPECT_EQ(2, read->GetLevel());
+
+    // Read into the owner's own set, the owner's first upkeep rate comes back; written again, the bytes
+    // are the same.
+    Game::BinaryReader again(bytes);
+    set->ReadFrom(again);
+    EXPECT_EQ(0.25f, Game::NationScriptModule::Of(owner->GetKind22Module())->GetRateA());
+    Game::BinaryWriter rewritten;
+    set->WriteTo(rewritten);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(rewritten.Bytes().begin(), rewritten.Bytes().end()));
+
+    for (size_t cut : {size_t{0}, size_t{7}, bytes.size() - 1})
+    {
+        Game::BinaryReader shortReader(std::span<const uint8_t>(bytes.data(), cut));
+        NationStateSet::New()->ReadFrom(shortReader);
+        EXPECT_TRUE(shortReader.Failed()) << "cut at " << cut;
+    }
 }
 } // namespace

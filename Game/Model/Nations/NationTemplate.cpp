@@ -13,7 +13,6 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/EconomyModule.h"
-#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
@@ -85,17 +84,6 @@ void TemplateReadModules(BinaryReader& reader, const NationTemplate& snapshot, s
     }
 }
 
-// The live module takes the saved one's values through their common binary form.
-void TemplateCopyModule(NationModule* live, NationModule* saved)
-{
-    if (live == nullptr || saved == nullptr || live->kind != saved->kind)
-        return;
-    BinaryWriter writer;
-    saved->WriteBinary(writer);
-    BinaryReader reader(writer.Bytes());
-    TemplateReadModule(reader, *live);
-}
-
 NationModule* TemplateLiveModule(const Nation& nation, int32_t kind)
 {
     NationModuleHost* host = nation.GetModuleHost();
@@ -141,9 +129,20 @@ NationTemplate* NationTemplate::New()
     for (int32_t i = 0; i < kSavedKindCount; ++i)
         snapshot->modules[i] = NationModuleRegistry::CreateModule(kSavedKinds[i], nullptr, 0);
     snapshot->moduleHost = NationModuleHost::New();
+    snapshot->stateSet = NationStateSet::New();
     snapshot->definition = NationDefinition::New();
     snapshot->flagName = scriptrt::StringNew("");
     return snapshot;
+}
+
+void NationTemplate::RestoreModule(NationModule* live, NationModule* saved)
+{
+    if (live == nullptr || saved == nullptr || live->kind != saved->kind)
+        return;
+    BinaryWriter writer;
+    saved->WriteBinary(writer);
+    BinaryReader reader(writer.Bytes());
+    TemplateReadModule(reader, *live);
 }
 
 NationModule* NationTemplate::GetModule(int32_t kind) const
@@ -172,11 +171,7 @@ void NationTemplate::WriteTo(BinaryWriter& writer) const
     writer.WriteBool(secondSetupFlag);
     Checked::Ref(moduleHost, "the saved stock host").WriteFull(writer);
     TemplateWriteModules(writer, *this, {17, 18});
-    // The state set's own block.
-    writer.WriteInt32(upkeepUnits);
-    writer.WriteFloat(scriptFigure);
-    writer.WriteInt32(secondaryUnits);
-    writer.WriteFloat(economyOutputRatio);
+    Checked::Ref(stateSet, "the saved state set").WriteTo(writer);
     writer.WriteFloat(economicRatio);
     writer.WriteInt32(rebellionCooldown);
     writer.WriteBool(isPlayer);
@@ -225,10 +220,8 @@ void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
     if (!reader.Failed())
         moduleHost->ReadFull(reader, index);
     TemplateReadModules(reader, *this, {17, 18});
-    upkeepUnits = std::max(0, reader.ReadInt32());
-    scriptFigure = reader.ReadFiniteFloat();
-    secondaryUnits = std::max(0, reader.ReadInt32());
-    economyOutputRatio = reader.ReadFiniteFloat();
+    if (!reader.Failed())
+        stateSet->ReadFrom(reader);
     economicRatio = reader.ReadFiniteFloat();
     rebellionCooldown = reader.ReadInt32();
     isPlayer = reader.ReadBool();
@@ -307,18 +300,9 @@ void Nation::SaveToTemplate(NationTemplate* snapshot)
     into.economicRatio = economicRatio;
     if (stateSet != nullptr)
     {
-        into.upkeepUnits = stateSet->GetUpkeepUnits();
-        into.secondaryUnits = stateSet->GetSecondaryUnits();
-        into.stateAffordsCurrentEntry = stateSet->GetAffordsCurrentEntry();
-        into.stateMeetsCurrentEntry = stateSet->GetMeetsCurrentEntry();
-        into.stateShownValue = stateSet->GetShownValue();
-        into.stateLastRatio = stateSet->GetLastRatio();
-        into.stateLevel = stateSet->GetLevel();
-        const EconomyModule* economy = EconomyModule::Of(stateSet->GetEconomyModule());
-        into.economyOutputRatio = economy != nullptr ? economy->GetOutputRatio() : 0.0f;
+        into.stateSet = stateSet;
+        stateSet->CopyToTemplate(into);
     }
-    FloatValueModule* figure = FloatValueModule::Of(module22);
-    into.scriptFigure = figure != nullptr ? figure->GetValue() : 0.0f;
     into.originNationIndex = originNationIndex;
     into.formerOwnerIndex = formerOwnerIndex;
     into.flagName = flagName != nullptr ? flagName : scriptrt::StringNew("");
@@ -341,6 +325,8 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     index = from.nationIndex;
     storedRate = from.storedRate;
     SetTierIndex(from.tierIndex);
+    // Yesterday's stage as the save knew it: the next day compares against it.
+    tierRecord = GetIndexedRecord();
     blocReadyDay = from.blocReadyDay;
     periodEventFired = from.periodEventFired;
     tierPeriodStarted = from.tierPeriodStarted;
@@ -361,9 +347,11 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     {
         if (kind == 25 && liveItems != nullptr && savedItems != nullptr)
             liveItems->ApplyTemplate(*savedItems);
-        else
-            TemplateCopyModule(TemplateLiveModule(*this, kind), from.GetModule(kind));
+        else if (stateSet == nullptr || stateSet->GetSlot(kind) == nullptr)
+            NationTemplate::RestoreModule(TemplateLiveModule(*this, kind), from.GetModule(kind));
     }
+    if (stateSet != nullptr)
+        stateSet->CopyFromTemplate(from);
     if (liveItems != nullptr && savedItems != nullptr)
         liveItems->ApplyTemplateSecondPass(*savedItems);
     if (moduleHost != nullptr && from.moduleHost != nullptr && from.moduleHost != moduleHost)
@@ -374,21 +362,17 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
         const WorldIndex* world = worldRegistry != nullptr ? worldRegistry->GetWorldIndex() : nullptr;
         moduleHost->ReadFull(reader, world);
     }
-    if (FloatValueModule* figure = FloatValueModule::Of(module22))
-        figure->SetValue(from.scriptFigure);
     gameOver = from.gameOver;
     economicRatio = from.economicRatio;
-    if (stateSet != nullptr)
+    // The unit counts and the economy's output ratio travel in the set's own saved block.
+    if (stateSet != nullptr && from.stateSet != nullptr && from.stateSet != stateSet)
     {
-        stateSet->SetUpkeepUnits(from.upkeepUnits);
-        stateSet->SetSecondaryUnits(from.secondaryUnits);
-        stateSet->SetAffordsCurrentEntry(from.stateAffordsCurrentEntry);
-        stateSet->SetMeetsCurrentEntry(from.stateMeetsCurrentEntry);
-        stateSet->SetLastRatio(from.stateLastRatio);
-        stateSet->SetShownValueForced(from.stateShownValue);
-        stateSet->SetLevelForced(from.stateLevel);
-        if (EconomyModule* economy = EconomyModule::Of(stateSet->GetEconomyModule()))
-            economy->SetOutputRatio(from.economyOutputRatio);
+        stateSet->SetUpkeepUnits(from.stateSet->GetUpkeepUnits());
+        stateSet->SetSecondaryUnits(from.stateSet->GetSecondaryUnits());
+        const EconomyModule* saved = EconomyModule::Of(from.stateSet->GetEconomyModule());
+        if (EconomyModule* economy = EconomyModule::Of(stateSet->GetEconomyModule());
+            economy != nullptr && saved != nullptr)
+            economy->SetOutputRatio(saved->GetOutputRatio());
     }
     if (module3 != nullptr)
         module3->Refresh();

@@ -17,6 +17,7 @@ class BinaryWriter;
 class NationDefinition;
 class NationModule;
 class NationModuleHost;
+class NationStateSet;
 class Province;
 class WorldIndex;
 
@@ -32,13 +33,17 @@ public:
                                               17, 18, 25, 6,  7,  8,  9,  10, 11, 26, 12, 23};
     static constexpr int32_t kSavedKindCount = static_cast<int32_t>(sizeof(kSavedKinds) / sizeof(kSavedKinds[0]));
 
-    // One default, unbound module of every saved kind, a default stock host and definition, an empty
-    // province list; numbers 0 (the indices -1), flags false, texts empty.
+    // One default, unbound module of every saved kind, a default stock host, state set and definition,
+    // an empty province list; numbers 0 (the indices -1), flags false, texts empty.
     static NationTemplate* New();
 
     // The module saved for the kind; null for a kind the snapshot does not carry.
     NationModule* GetModule(int32_t kind) const;
     void SetModule(int32_t kind, NationModule* module);
+
+    // The live module takes the saved one's values through their common binary form, its two display
+    // texts as saved; nothing for a missing module or one of another kind.
+    static void RestoreModule(NationModule* live, NationModule* saved);
 
     void WriteTo(BinaryWriter& writer) const;
     // Fills this default snapshot in place; every count is bounded by the bytes left. The last flag is
@@ -48,6 +53,8 @@ public:
 
     NationModule* modules[kSavedKindCount] = {};
     NationModuleHost* moduleHost = nullptr;
+    // The nation's set when saving; a set without owner that read the saved block when loading.
+    NationStateSet* stateSet = nullptr;
     NationDefinition* definition = nullptr;
     GameList<Province*> provinces;
 
@@ -68,14 +75,6 @@ public:
     bool isRemoved = false;
     int32_t selectionIndex = -1;
     bool gameOver = false;
-    // The state set's own values.
-    int32_t upkeepUnits = 0;
-    // The kind-22 module's figure, carried in the set's block; handed to the nation only when it
-    // restores itself from this snapshot.
-    float scriptFigure = 0.0f;
-    int32_t secondaryUnits = 0;
-    // The economy module's output ratio, which its own binary form does not carry.
-    float economyOutputRatio = 0.0f;
     // The nation's economic / second ratio of its last territory sum.
     float economicRatio = 0.0f;
     bool stateAffordsCurrentEntry = false;

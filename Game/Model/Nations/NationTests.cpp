@@ -284,12 +284,10 @@ TEST_F(NationTest, FinishSetUpJoinsTheDailyGroupBuildsTheTerritoryAndLinksTheCap
         Frame();
     EXPECT_TRUE(View("p2")->IsLinkedToCapital());
 
-    NationStateSet::SetSettings({1.0f});
     SetIntValue(a->GetStateSet()->GetDebt(), 4);
     SetIntValue(a->GetStateSet()->GetEconomyModule(), 2);
     clock->AdvanceDay();
     EXPECT_EQ(2.0f, a->GetStateSet()->GetLastRatio()) << "the day ran the nation's state set";
-    NationStateSet::SetSettings({});
 }
 
 TEST_F(NationTest, RecordQueries)

@@ -23,10 +23,12 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -50,6 +52,8 @@
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
@@ -62,6 +66,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -374,6 +379,37 @@ TEST_F(GameSessionTest, FundsGainedByThePlayersNationAreReported)
     ASSERT_EQ(before + 1, notifications->GetList(Game::kNotificationReport).size());
     auto* report = static_cast<Game::DatedNotification*>(notifications->GetNewest(Game::kNotificationReport));
     EXPECT_EQ("25", gametestsupport::Utf8(static_cast<scriptrt::String*>(report->GetSecondPayload())));
+}
+
+TEST_F(GameSessionTest, OnlyAnUncheckedLevelChangeOfThePlayersNationIsReported)
+{
+    MakeSceneFlow();
+    GameSession* session = MakeSession();
+    session->worldCyclePrefab =
+        Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle"))
+            ->get_gameObject();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::WorldCycleManager* cycle = session->GetWorldCycle();
+    ASSERT_NE(nullptr, cycle);
+    for (int32_t id = 0; id < 3; ++id)
+        cycle->entries->Add(Game::KeyedEntry::New(id == 1 ? "level.mid" : "level.other", id));
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* other = MakeNation("Other");
+    session->SetPlayerNation(player);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const size_t before = notifications->GetList(Game::kNotificationReport).size();
+    player->GetStateSet()->SetLevelForced(2);
+    other->GetStateSet()->SetLevel(0, false);
+    other->GetStateSet()->SetLevelForced(1);
+    player->GetStateSet()->SetLevel(2, false);
+    EXPECT_EQ(before, notifications->GetList(Game::kNotificationReport).size())
+        << "forced changes, the same level and other nations are not reported";
+    player->GetStateSet()->SetLevel(1, false);
+    ASSERT_EQ(before + 1, notifications->GetList(Game::kNotificationReport).size());
+    auto* report = static_cast<Game::DatedNotification*>(notifications->GetNewest(Game::kNotificationReport));
+    EXPECT_EQ("level.mid", gametestsupport::Utf8(static_cast<scriptrt::String*>(report->GetPayload())))
+        << "the new level's title (its key without a text)";
 }
 
 // A scenario whose definitions fail the world check is refused before anything is built on it.
@@ -807,6 +843,15 @@ TEST_F(GameSessionTest, ANewGameMakesANationPerDefinitionInListOrderWithThePlaye
     EXPECT_EQ(Game::IntValueModule::kMaximumValue,
               Game::IntValueModule::Of(nations[1]->GetStateSet()->GetTreasury())->GetValue());
     EXPECT_EQ(7, Game::IntValueModule::Of(nations[1]->GetKind13Module())->GetValue());
+    // The definition's two rates: the kind-10 module's value and stored rate, and the policy level
+    // within its bounds.
+    const Game::NationDefinition* first = nations[0]->GetDefinition();
+    const Game::NationRateModule* nationRate = Game::NationRateModule::Of(nations[0]->GetStateSet()->GetKind10Module());
+    ASSERT_NE(nullptr, nationRate);
+    EXPECT_EQ(first->slot7Rate, nationRate->rate2);
+    const Game::PolicyRateModule* policy = Game::PolicyRateModule::Of(nations[0]->GetStateSet()->GetPolicyRate());
+    ASSERT_NE(nullptr, policy);
+    EXPECT_EQ(std::clamp(first->slot8Rate, policy->GetMinimum(), policy->GetMaximum()), policy->GetLevel());
     EXPECT_EQ(3, session->GetClock()->FindGroup(Game::Nation::TimeGroupId)->GetMemberCount());
     EXPECT_TRUE(registry->IsRankingDirty()) << "the first ranking is due";
 
@@ -1189,6 +1234,10 @@ protected:
         scenario->blocSetups->Add(Game::ScenarioBlocSetup::New("pact", "Pact", "n1", {"n0", "n1"}));
         if (m_WithEvents)
             AddEventManager(*session);
+        if (m_WithStages)
+            AddStageTable(*session);
+        if (m_WithRatioEvent)
+            AddRatioEventCycle(*session);
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -1243,6 +1292,38 @@ protected:
 
     // Scenario events: every other day an event for a computer nation, resolved at once, whose stage
     // adds 1 to the nation's debt for 25 days; one for the player waits in its popup; a start is pending.
+    // Stages from component totals 0, 20 and 40, titled "stage.0" .. "stage.2"; the partner notice's
+    // key (its own text without a table) shows the nation and both stages.
+    void AddStageTable(GameSession& session)
+    {
+        auto* table = Instance<Game::NationStageTable>(MakePrefab(Game::NationStageTable::StaticClass(), "Stages"));
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            Game::NationStage* stage = Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent);
+            stage->threshold = 20.0f * static_cast<float>(i);
+            stage->titleKey = StringNew(("stage." + std::to_string(i)).c_str());
+            table->stages->Add(stage);
+        }
+        table->tierNoticeKey = StringNew("{0}: {1} -> {2}");
+        session.stageTablePrefab = table->get_gameObject();
+    }
+
+    // A world cycle manager whose ratio event (one stage, no actions) starts above a debt / economy
+    // ratio of 1, announced with "is deep in debt".
+    void AddRatioEventCycle(GameSession& session)
+    {
+        auto* cycle = Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle"));
+        auto* eventTemplate =
+            static_cast<Game::NationEventTemplate*>(scriptrt::ObjectNew(Game::NationEventTemplate::StaticClass()));
+        eventTemplate->titleKey = StringNew("ratio.title");
+        eventTemplate->stageTitleKey = StringNew("ratio.stage");
+        eventTemplate->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        cycle->eventTemplate = eventTemplate;
+        cycle->ratioThreshold = 1.0f;
+        cycle->ratioNoticeKey = StringNew("is deep in debt");
+        session.worldCyclePrefab = cycle->get_gameObject();
+    }
+
     void AddEventManager(GameSession& session)
     {
         auto* driver =
@@ -1280,6 +1361,8 @@ protected:
     }
 
     bool m_WithEvents = false;
+    bool m_WithStages = false;
+    bool m_WithRatioEvent = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -1373,6 +1456,189 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfte
     const uint64_t firstRun = playLoaded();
     PlayDays(17);
     EXPECT_EQ(firstRun, playLoaded());
+}
+
+TEST_F(SaveGameSessionTest, RebelNationsAreNumberedApartAndComeBackFromASave)
+{
+    GameSession* session = PlayNewGame(5);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* first = registry->AddRebelNation(StringNew("rebels.north"));
+    Game::Nation* second = registry->AddRebelNation(StringNew("rebels.south"));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(0, first->GetIndex()) << "rebels count from 0 beside main nation 0";
+    EXPECT_EQ(1, second->GetIndex());
+    EXPECT_TRUE(first->IsRebel());
+    EXPECT_EQ("Rebel Nation rebels.north", gametestsupport::Utf8(first->get_name()));
+    EXPECT_EQ(first, first->GetDefinition()->GetNation());
+    EXPECT_NE(first, registry->GetNationByIndex(0)) << "main nation 0 is found, not the rebel";
+    EXPECT_EQ(first, registry->FindRebelNationByIndex(0));
+    EXPECT_EQ(nullptr, registry->FindDefinition(StringNew("rebels.north"))) << "rebel definitions stay apart";
+    for (Game::Nation* ranked : registry->GetRankedNations())
+        EXPECT_FALSE(ranked->IsRebel()) << "rebels are not ranked";
+
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    registry->RemoveRebelNation(first);
+    registry->RemoveRebelNation(second);
+    Frame();
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    Game::Nation* loaded = registry->FindRebelNationByIndex(0);
+    ASSERT_NE(nullptr, loaded) << "a saved rebel nation is made again";
+    EXPECT_EQ("rebels.north", gametestsupport::Utf8(loaded->GetDefinition()->key));
+    ASSERT_NE(nullptr, registry->FindRebelNationByIndex(1));
+    EXPECT_EQ(saved, SessionTestSave(*session));
+    EXPECT_EQ(2, registry->AddRebelNation(StringNew("rebels.east"))->GetIndex()) << "no index is used twice";
+}
+
+TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSavedRelations)
+{
+    GameSession* session = PlayNewGame(30);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::NationRelations* relations = session->GetRelations();
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    // A nation the scenario does not list (as a released one is), with a province of nation 0.
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->CopyFrom(*registry->GetNationByIndex(2)->GetDefinition(), nullptr);
+    definition->key = StringNew("n9");
+    Game::Nation* released = registry->CreateNationFromDefinition(9, definition);
+    ASSERT_NE(nullptr, released);
+    EXPECT_EQ("Restored Nation n9", gametestsupport::Utf8(released->get_name()));
+    EXPECT_EQ(10, registry->GetNextNationIndex()) << "the counter moves past the index";
+    {
+        LogCapture quiet;
+        n0->TakeProvince(released, n0->GetProvinces().back(), true, false, false, true);
+    }
+    ASSERT_NE(nullptr, relations->FindPairRecord(n0, released)) << "the new nation has its pairs";
+    relations->AddAccumulated(n0, released, 42.0f);
+    relations->ProcessPairs(true);
+    const float saved = relations->GetRelation(n0, released);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+    }
+    Game::Nation* remade = registry->GetNationByIndex(9);
+    ASSERT_NE(nullptr, remade) << "the load makes the nation the scenario does not list";
+    EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
+    EXPECT_EQ(bytes, SessionTestSave(*session));
+}
+
+TEST_F(SaveGameSessionTest, ThePlayerHearsOfABlocPartnersStageChangeAndOfNoOtherNations)
+{
+    m_WithStages = true;
+    GameSession* session = PlayNewGame(2);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* partner = registry->GetNationByIndex(0); // in the player's bloc "pact"
+    Game::Nation* stranger = registry->GetNationByIndex(2);
+    ASSERT_NE(nullptr, partner->GetBloc());
+    ASSERT_EQ(partner->GetBloc(), session->GetPlayerNation()->GetBloc());
+    ASSERT_EQ(nullptr, stranger->GetBloc());
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const auto notices = [&]
+    {
+        std::vector<std::string> texts;
+        for (Game::Notification* notification : notifications->GetList(Game::kNotificationReport))
+        {
+            const std::string title = gametestsupport::Utf8(notification->GetTitle());
+            if (title.find(" -> ") != std::string::npos)
+                texts.push_back(title);
+        }
+        return texts;
+    };
+    ASSERT_TRUE(notices().empty());
+    for (Game::Nation* nation : {partner, stranger})
+        for (Game::NationModule* component :
+             {nation->GetKind13Module(), nation->GetKind14Module(), nation->GetKind15Module()})
+            Game::IntValueModule::Of(component)->SetValue(Game::Nation::ComponentMaximum);
+    PlayDays(1);
+    EXPECT_EQ(2, partner->GetTierIndex());
+    EXPECT_EQ(2, stranger->GetTierIndex());
+    const std::vector<std::string> heard = notices();
+    ASSERT_EQ(1u, heard.size()) << "the partner only";
+    EXPECT_EQ(gametestsupport::Utf8(partner->GetDefinition()->displayName) + ": stage.0 -> stage.2", heard[0]);
+    PlayDays(1);
+    EXPECT_EQ(1u, notices().size()) << "an unchanged stage is not announced again";
+
+    // A load brings back the stage the save knew: it is no change the next day.
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    for (Game::NationModule* component :
+         {partner->GetKind13Module(), partner->GetKind14Module(), partner->GetKind15Module()})
+        Game::IntValueModule::Of(component)->SetValue(0);
+    PlayDays(1);
+    ASSERT_EQ(0, partner->GetTierIndex());
+    ASSERT_EQ(2u, notices().size()) << "the fall is announced";
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    const size_t afterLoad = notices().size();
+    PlayDays(1);
+    EXPECT_EQ(2, registry->GetNationByIndex(0)->GetTierIndex());
+    EXPECT_EQ(afterLoad, notices().size()) << "the loaded stage is not announced as a change";
+}
+
+TEST_F(SaveGameSessionTest, AComputerNationsRatioEventIsChosenAndAnnouncedOnTheDayItsRatioCrosses)
+{
+    m_WithEvents = true;
+    m_WithRatioEvent = true;
+    GameSession* session = PlayNewGame(2);
+    Game::Nation* computer = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_FALSE(computer->IsPlayer());
+    Game::NationStateSet* set = computer->GetStateSet();
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const std::string expected = gametestsupport::Utf8(computer->GetDisplayName()) + " is deep in debt";
+    const auto heard = [&]
+    {
+        size_t count = 0;
+        for (Game::Notification* notification : notifications->GetList(Game::kNotificationReport))
+            count += gametestsupport::Utf8(notification->GetTitle()) == expected ? 1 : 0;
+        return count;
+    };
+    Game::IntValueModule::Of(set->GetDebt())->SetValue(0);
+    PlayDays(1);
+    ASSERT_LE(set->GetLastRatio(), 1.0f);
+    const auto ratioEvents = [&]
+    {
+        size_t count = 0;
+        for (const Game::RunningEvent* event : session->GetEventManager()->GetRunningEvents())
+            count += event->nation == computer && event->definition != nullptr &&
+                             gametestsupport::Utf8(event->definition->titleKey) == "ratio.title"
+                         ? 1
+                         : 0;
+        return count;
+    };
+    ASSERT_EQ(0u, ratioEvents());
+    Game::IntValueModule::Of(set->GetDebt())
+        ->SetValue(100 * std::max(1, Game::IntValueModule::Of(set->GetEconomyModule())->GetValue()));
+    PlayDays(1);
+    EXPECT_GT(set->GetLastRatio(), 1.0f);
+    EXPECT_EQ(1u, heard()) << "announced on the day the ratio crosses";
+    EXPECT_EQ(1u, ratioEvents()) << "its first stage chosen";
+    PlayDays(1);
+    EXPECT_EQ(1u, heard()) << "staying above starts nothing again";
+}
+
+TEST_F(SaveGameSessionTest, AClaimAddedOrDroppedReachesTheRelationsOfItsHolder)
+{
+    GameSession* session = PlayNewGame(1);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::NationRelations* relations = session->GetRelations();
+    relations->claimAmount = -7.0f;
+    Game::Nation* claimant = registry->GetNationByIndex(0);
+    Game::Nation* holder = registry->GetNationByIndex(3);
+    const float before = relations->FindPairRecord(claimant, holder)->GetFactor(Game::RelationFactor::Claims);
+    Game::Province* province = nullptr;
+    for (Game::Province* owned : holder->GetProvinces())
+        if (!claimant->GetDefinition()->Contains(owned->GetInfo()->key))
+            province = owned;
+    ASSERT_NE(nullptr, province) << "a province of the holder that nation 0 does not claim yet";
+    claimant->GetDefinition()->AddClaim(province, holder);
+    EXPECT_EQ(before - 7.0f, relations->FindPairRecord(claimant, holder)->GetFactor(Game::RelationFactor::Claims));
+    claimant->GetDefinition()->DropClaim(province, holder);
+    EXPECT_EQ(before, relations->FindPairRecord(claimant, holder)->GetFactor(Game::RelationFactor::Claims));
 }
 
 TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSessionIsUntouched)
@@ -1673,7 +1939,7 @@ TEST_F(SaveGameSessionTest, ALoadRequestedDuringALoadIsRefused)
     EXPECT_EQ("a load is running", SessionTestSavingProbe::s_Requests[0].result.message);
     EXPECT_FALSE(saves->IsLoading());
     EXPECT_EQ(savedHash, SavedStateHashOf(*session)) << "the game is the first slot's, whole";
-    EXPECT_EQ("game", Utf8(saves->GetCurrentSlot()->name));
+    EXPECT_EQ("game", gametestsupport::Utf8(saves->GetCurrentSlot()->name));
     SessionTestSavingProbe::s_Requests.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
@@ -24,6 +25,8 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -34,19 +37,13 @@
 // Steps of the registry that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   New: the check of the scenario's second definition list (rule definitions, issue 92).
-//   CreateScenarioNations 3.3: the start flag texture (CPU textures, issue 81); 7: GrantStartingItems
-//   (NationItemModule, issue 93), the kind-24 refresh
-//     (ArmyModule, issue 76) and the slot-4 refresh (BudgetModule, issue 75).
-//   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
-//   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
-//   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
-//     overrides.
-//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership modules' removal steps; 6: the popup and
-//   ReturnToMenu (the screens): a warning line
-//     meanwhile.
-//   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue yet).
-//   AddRebelNation, AddRebelNationAt, CreateNationFromDefinition, CreateNationFromProvince, transfers
-//     and saved nations (rebellions and saves, issue 78).
+//   CreateScenarioNations 7: the kind-24 refresh (ArmyModule, issue 76).
+//   StartNewGame and Restart: the WarManager's sorted nation list (the war manager keeps none).
+//   RemoveNation 2: the kind-24 module's removal step (ArmyModule, issue 76) and the bloc-leadership
+//     module's (its class is named by no issue yet); the item module lets go of its items and orders in
+//     the nation's teardown. 6: the popup and ReturnToMenu (the screens): a warning line meanwhile.
+//   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue names the scenario goals yet).
+//   CreateNationFromProvince (nations released from a province).
 
 namespace Game
 {
@@ -73,10 +70,16 @@ void RegistryApplyStartValues(Nation& nation, const NationDefinition& definition
                         definition.hasOwnStartValues ? definition.startSlot1Value : scenario.defaultSlot1Value);
     RegistrySetIntValue(nation.GetPrimaryModule(),
                         definition.hasOwnStartValues ? definition.startPrimaryValue : scenario.defaultPrimaryValue);
-    RegistrySetFloatValue(set.GetKind21Module(), definition.slot7Rate);
+    // The definition's two rates are those of the kind-10 module (its value, then its stored rate) and
+    // the kind-11 policy level, which that module keeps within its bounds.
+    NationRateModule* nationRate = NationRateModule::Of(set.GetKind10Module());
+    RegistrySetFloatValue(nationRate, definition.slot7Rate);
     set.SetLevelForced(definition.startLevel);
-    RegistrySetFloatValue(set.GetBlocLeadership(), definition.slot8Rate);
+    if (PolicyRateModule* policy = PolicyRateModule::Of(set.GetPolicyRate()))
+        policy->SetLevel(definition.slot8Rate);
     RegistrySetIntValue(set.GetDebt(), definition.startSlot2Value);
+    if (nationRate != nullptr)
+        nationRate->rate2 = definition.slot7Rate;
     RegistrySetIntValue(nation.GetKind13Module(), definition.startModule13Value);
     RegistrySetIntValue(nation.GetKind14Module(), definition.startModule14Value);
     RegistrySetIntValue(nation.GetKind15Module(), definition.startModule15Value);
@@ -197,6 +200,7 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
             session.SetPlayerNation(nation);
             playerChosen = true;
         }
+        definition->startFlagTexture = definition->flagTexture;
         AddNation(nation, definition);
         const std::string name =
             std::string(Keys::kNationObjectPrefix) +
@@ -217,10 +221,16 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
     for (Nation* nation : nations)
     {
         nation->RefreshGeography();
-        // A loaded game restores its stock instead.
+        // A loaded game restores its items and stock instead.
         if (!keepItems)
+        {
+            nation->GrantStartingItems();
             Checked::Ref(nation->GetModuleHost(), "the nation's module host").GrantStartingStock();
-        Checked::Ref(nation->GetStateSet(), "the nation's state set").DailyUpdate();
+        }
+        NationStateSet& set = Checked::Ref(nation->GetStateSet(), "the nation's state set");
+        if (NationModule* budget = set.GetBudget())
+            budget->Refresh();
+        set.DailyUpdate();
     }
     // 8.
     for (Nation* nation : nations)
@@ -306,8 +316,16 @@ void WorldRegistry::RefreshBordersAndFronts()
 {
     for (Nation* nation : nations)
     {
-        if (Nation::IsAlive(nation))
-            nation->RebuildNeighbours();
+        if (!Nation::IsAlive(nation))
+            continue;
+        nation->RebuildNeighbours();
+        // Each war once, from the nation that leads one of its sides: its front follows the new borders.
+        for (War* war : nation->GetWars())
+        {
+            War& running = Checked::Ref(war, "a war of the nation");
+            if (running.GetAttacker() == nation || running.GetDefender() == nation)
+                running.UpdateFront();
+        }
     }
 }
 
@@ -425,6 +443,46 @@ void WorldRegistry::RankNations()
     if (RankingUpdated.HasListeners())
         RankingUpdated.Raise();
     rankingChanged = !firstRankingPending;
+}
+
+Nation* WorldRegistry::MakeRebelNation(int32_t index, scriptrt::String* key)
+{
+    GameSession* session = GameSession::GetCurrent();
+    Nation* prefab = session != nullptr ? session->GetNationPrefab() : nullptr;
+    if (prefab == nullptr || key == nullptr)
+        return nullptr;
+    // Rebel definitions are the nation's own: they never enter the scenario's dictionary.
+    NationDefinition* definition = NationDefinition::New();
+    definition->key = key;
+    Nation* nation = VantoEngine::Object::Instantiate<Nation>(prefab);
+    const std::string name = std::string(Keys::kRebelNationObjectPrefix) + scriptrt::StringToUTF8(key);
+    nation->get_gameObject()->set_name(scriptrt::StringNew(name.c_str()));
+    nation->SetDefinition(definition);
+    definition->SetNation(nation);
+    nation->SetIndex(index);
+    nation->SetWorldRegistry(this);
+    nation->SetIsRebel(true);
+    rebelNations.push_back(nation);
+    return nation;
+}
+
+Nation* WorldRegistry::AddRebelNation(scriptrt::String* key)
+{
+    Nation* nation = MakeRebelNation(nextRebelIndex, key);
+    if (nation == nullptr)
+        return nullptr;
+    nation->SetIndexedRecord(nation->GetIndexedRecord());
+    ++nextRebelIndex;
+    return nation;
+}
+
+Nation* WorldRegistry::AddRebelNationAt(int32_t index, scriptrt::String* key)
+{
+    Nation* nation = MakeRebelNation(index, key);
+    // A loaded index at or past the counter would otherwise be handed out again.
+    if (nation != nullptr)
+        nextRebelIndex = std::max(nextRebelIndex, index + 1);
+    return nation;
 }
 
 Nation* WorldRegistry::FindNationByName(const scriptrt::String* key) const

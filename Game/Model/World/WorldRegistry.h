@@ -172,15 +172,23 @@ public:
     // Every listed nation that is live restores itself from its snapshot, then the claims and views
     // follow.
     void ApplySavedNations();
-    // A main nation of the given index from the session's nation prefab (the counter moves past it).
+    // A main nation of the given index from the session's nation prefab, bound to the saved definition,
+    // ranked and given its relation pairs with every main nation (the counter moves past the index).
+    // Null without a prefab or definition.
     Nation* CreateNationFromDefinition(int32_t index, NationDefinition* definition);
-    // A rebel nation of the given index for the definition key; null without a prefab or definition.
-    Nation* AddRebelNationAt(int32_t index, scriptrt::String* definitionKey);
+    // A rebel nation with a fresh definition of the key, numbered apart from the main nations (the next
+    // rebel index, its stage record bound) and listed among the rebels only. Null without a prefab or
+    // key.
+    Nation* AddRebelNation(scriptrt::String* key);
+    // The same with a given index (a load), the stage record left unbound; the counter moves past it.
+    Nation* AddRebelNationAt(int32_t index, scriptrt::String* key);
 
     // The main nations by index, then the rebel nations.
     void AddToStateHash(StateHash& hash) const;
 
 private:
+    Nation* MakeRebelNation(int32_t index, scriptrt::String* key);
+
     DefinitionMap definitionsByKey;
     DefinitionMap definitionsByHomeProvince;
     GameList<Nation*> nations;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
@@ -142,27 +144,18 @@ Nation* WorldRegistry::CreateNationFromDefinition(int32_t index, NationDefinitio
     if (prefab == nullptr || definition == nullptr)
         return nullptr;
     Nation* nation = VantoEngine::Object::Instantiate<Nation>(prefab);
+    const std::string name = std::string(Keys::kRestoredNationObjectPrefix) + scriptrt::StringToUTF8(definition->key);
+    nation->get_gameObject()->set_name(scriptrt::StringNew(name.c_str()));
+    // The saved definition itself, read for this nation alone: a copy would lose the fields its copy
+    // operation leaves out (the start values, the period).
     const int32_t counter = nextNationIndex;
     AddNation(nation, definition);
     nation->SetIndex(index);
+    // Indices are never used twice, even when a save lists one at or past its own counter.
     nextNationIndex = std::max(counter, index + 1);
-    return nation;
-}
-
-Nation* WorldRegistry::AddRebelNationAt(int32_t index, scriptrt::String* definitionKey)
-{
-    GameSession* session = GameSession::GetCurrent();
-    Nation* prefab = session != nullptr ? session->GetNationPrefab() : nullptr;
-    NationDefinition* definition = FindDefinition(definitionKey);
-    if (prefab == nullptr || definition == nullptr)
-        return nullptr;
-    Nation* nation = VantoEngine::Object::Instantiate<Nation>(prefab);
-    nation->SetDefinition(definition);
-    nation->SetIndex(index);
-    nation->SetWorldRegistry(this);
-    nation->SetIsRebel(true);
-    rebelNations.push_back(nation);
-    nextRebelIndex = std::max(nextRebelIndex, index + 1);
+    // The saved relations are copied into the live pairs, so the nation's pairs must exist first.
+    if (NationRelations* relations = session->GetRelations(); VantoEngine::IsAlive(relations))
+        relations->AddNation(nation);
     return nation;
 }
 

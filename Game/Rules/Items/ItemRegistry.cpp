@@ -12,13 +12,16 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the confirmation panel and its opening operations (ItemActionPanel), the secondary
-// entries' own class and its risk rules, the look-ups by secondary name.
+// Not built here: the confirmation panel (ItemActionPanel) with its other opening operations and the
+// map's selected province that a request records (the map camera), the secondary entries' own class
+// and its risk rules, the look-ups by secondary name.
 
 namespace Game
 {
@@ -189,6 +192,23 @@ void ItemRegistry::StartAction(ItemRegistryEntry* entry, Nation* source, Nation*
 void ItemRegistry::StartActionByKind(Nation* source, Nation* target, int32_t kind) const
 {
     StartAction(CreateEntryRecord(kind), source, target);
+}
+
+ItemRequest* ItemRegistry::OpenForNation(Nation* source, Nation* target, int32_t kind, int32_t days)
+{
+    // Kind 32 opens its panel even when the module refuses, so that the player sees why.
+    constexpr int32_t kAlwaysShownKind = 32;
+    if (source == nullptr || source == target)
+        return nullptr;
+    ItemRegistryEntry* entry = CreateEntryRecord(kind);
+    if (entry == nullptr)
+        return nullptr;
+    if (days > 0)
+        entry->SetDuration(days);
+    const NationItemModule* items = NationItemModule::Of(source->GetItemModule());
+    if ((items == nullptr || !items->CanStartToward(target, entry)) && kind != kAlwaysShownKind)
+        return nullptr;
+    return ItemRequest::New(source, target, entry, nullptr, entry->CanPerform(source, target));
 }
 
 bool ItemRegistry::StartItemByKey(Nation* nation, const scriptrt::String* key) const

@@ -20,6 +20,7 @@ namespace Game
 class ItemNode;
 class ItemOrder;
 class ItemRegistryEntry;
+class ItemRequest;
 class Nation;
 class NationItemEntry;
 class NationItemModule;
@@ -83,6 +84,12 @@ public:
     void StartActionByKind(Nation* source, Nation* target, int32_t kind) const;
     // The nation's item of the key started; a key no template has is logged and answers true.
     bool StartItemByKey(Nation* nation, const scriptrt::String* key) const;
+
+    // The item of the kind opened for the source (toward the target, none for its own items): the
+    // request the item panel shows and confirms. A day count above 0 becomes the shared entry's first
+    // phase. Null for a null source, a source that is its own target, a kind without entry, or an order
+    // the source's item module may not start now (kind 32 opens even then).
+    ItemRequest* OpenForNation(Nation* source, Nation* target, int32_t kind, int32_t days);
 
 private:
     struct UniqueOwner

@@ -279,6 +279,25 @@ TEST_F(ItemTest, ALevelChangeNeedsNoTargetAndForcesTheLevel)
     EXPECT_EQ(1, a->GetStateSet()->GetLevel());
 }
 
+TEST_F(ItemTest, StartingItemsAreGrantedOnceEachInTheOrderOfTheirLastListing)
+{
+    Game::ItemNode* roads = Node("roads");
+    roads->actions->Add(Effect(5.0f));
+    Game::ItemNode* ports = Node("ports");
+    ports->actions->Add(Effect(100.0f));
+    Category({roads, ports});
+    Build();
+    scriptrt::List<scriptrt::String*>* keys = a->GetDefinition()->startingItemKeys;
+    for (const char* key : {"roads", "ports", "roads"})
+        keys->Add(Text(key));
+    const int32_t before = EffectModule(a)->GetValue();
+    a->GrantStartingItems();
+    EXPECT_EQ(before + 105, EffectModule(a)->GetValue()) << "each item's effect once";
+    EXPECT_EQ(NationItemEntry::kStatusCompleted, Item(moduleA, "roads")->GetStatus());
+    EXPECT_EQ(NationItemEntry::kStatusCompleted, Item(moduleA, "ports")->GetStatus());
+    EXPECT_EQ(3, keys->Count()) << "the definition's list is left as it was";
+}
+
 TEST_F(ItemTest, InitializeNumbersBothFamilies)
 {
     Game::ItemRegistryEntry* action = Action(7, 0, 0, 0);

@@ -18,6 +18,7 @@
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/NationScriptModule.h"
 #include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/PriceModule.h"
@@ -70,6 +71,7 @@ constexpr ModuleFactory kNewPrice = &NewModule<PriceModule>;
 constexpr ModuleFactory kNewMainState = &NewModule<MainStateModule>;
 constexpr ModuleFactory kNewDebt = &NewModule<DebtModule>;
 constexpr ModuleFactory kNewItems = &NewModule<NationItemModule>;
+constexpr ModuleFactory kNewScript = &NewModule<NationScriptModule>;
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct or float value); its class replaces the entry when it arrives.
@@ -96,7 +98,7 @@ constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     kNewRelation,     // 19 RelationStandingModule
     kNewAggregate,    // 20 ProvinceAggregateModule
     &NewFloatModule,  // 21
-    &NewDirectModule, // 22 NationScriptModule
+    kNewScript,       // 22 NationScriptModule
     &NewDirectModule, // 23 BlocLeadership
     &NewDirectModule, // 24 ArmyModule
     kNewItems,        // 25 NationItemModule

@@ -101,6 +101,8 @@ void WorldCycleManager::Awake()
         cycleAmplitudes = scriptrt::List<float>::New();
     if (rankThresholds == nullptr)
         rankThresholds = scriptrt::List<float>::New();
+    if (actionDefinitions == nullptr)
+        actionDefinitions = scriptrt::List<NationActionDefinition*>::New();
     if (entries == nullptr)
         entries = scriptrt::List<KeyedEntry*>::New();
     if (tierRecords == nullptr)
@@ -114,6 +116,12 @@ void WorldCycleManager::Start()
         clock->AddToTimeGroup(this, kTimeGroup);
         m_Joined = true;
         UpdateCycleValue();
+    }
+    scriptrt::String* caller = get_name();
+    for (int32_t i = 0; i < WorldCycleCount(actionDefinitions); ++i)
+    {
+        if (const NationActionDefinition* definition = (*actionDefinitions)[i])
+            definition->Validate(nullptr, nullptr, caller);
     }
 }
 
@@ -159,6 +167,8 @@ void WorldCycleManager::CheckSceneData(std::vector<std::string>& problems) const
         if (!std::isfinite(value))
             problems.push_back(self + "the cycle and economy factors must be finite numbers");
     }
+    if (!std::isfinite(ratioThreshold))
+        problems.push_back(self + "ratioThreshold: is not a finite number");
 }
 
 void WorldCycleManager::Tick()
@@ -431,6 +441,7 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("tuningFloat11", &WorldCycleManager::tuningFloat11);
     c.AddField("tuningFloat12", &WorldCycleManager::tuningFloat12);
     c.AddField("tuningInt6", &WorldCycleManager::tuningInt6);
+    c.AddField("actionDefinitions", &WorldCycleManager::actionDefinitions);
     c.AddField("entries", &WorldCycleManager::entries);
     c.AddField("rankingPeriodDays", &WorldCycleManager::rankingPeriodDays);
     c.AddField("rankThresholds", &WorldCycleManager::rankThresholds);
@@ -444,6 +455,8 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("incomeCurveFactor", &WorldCycleManager::incomeCurveFactor);
     c.AddField("incomeCurve", &WorldCycleManager::incomeCurve);
     c.AddField("rateLimit", &WorldCycleManager::rateLimit);
+    c.AddField("ratioThreshold", &WorldCycleManager::ratioThreshold);
+    c.AddField("ratioNoticeKey", &WorldCycleManager::ratioNoticeKey);
     c.AddMethod<&WorldCycleManager::Awake>("Awake");
     c.AddMethod<&WorldCycleManager::Start>("Start");
     c.AddMethod<&WorldCycleManager::OnDestroy>("OnDestroy");

@@ -126,6 +126,7 @@ public:
     float tuningFloat11 = 10.0f;
     float tuningFloat12 = 100.0f;
     int32_t tuningInt6 = 2;
+    scriptrt::List<NationActionDefinition*>* actionDefinitions = nullptr;
     scriptrt::List<KeyedEntry*>* entries = nullptr;
     int32_t rankingPeriodDays = 30;
     scriptrt::List<float>* rankThresholds = nullptr;            // ascending ranking fractions
@@ -142,9 +143,14 @@ public:
     VantoEngine::AnimationCurve* incomeCurve = nullptr;
     float rateLimit = 1.0f; // the largest size of the first growth part of a nation's rate module (curve5)
     NationEventTemplate* eventTemplate = nullptr; // the ratio event; none: no ratio event
+    // A nation's debt / economy ratio above this (times its stage's ratio factor) starts the ratio event;
+    // a computer nation's event is announced with the text of the notice key after its name.
+    float ratioThreshold = 1.0f;
+    scriptrt::String* ratioNoticeKey = nullptr;
 
-    // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0 and
-    // computes the cycle value; OnDestroy leaves the group.
+    // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0, computes
+    // the cycle value and checks the texts of its action definitions (each naming nothing is logged);
+    // OnDestroy leaves the group.
     void Awake();
     void Start();
     void OnDestroy();

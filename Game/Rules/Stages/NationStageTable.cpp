@@ -258,6 +258,8 @@ SCRIPTRT_CLASS(NationStage, "Game.dll", "Game", "NationStage", scriptrt::Managed
     c.AddField("firstTerm", &NationStage::firstTerm);
     c.AddField("secondTerm", &NationStage::secondTerm);
     c.AddField("thirdTerm", &NationStage::thirdTerm);
+    c.AddField("ratioFactor", &NationStage::ratioFactor);
+    c.AddField("titleKey", &NationStage::titleKey);
 }
 
 SCRIPTRT_CLASS(JudgementStep, "Game.dll", "Game", "JudgementStep", scriptrt::ManagedObject)
@@ -284,6 +286,7 @@ SCRIPTRT_CLASS(NationStageTable, "Game.dll", "Game", "NationStageTable", VantoEn
     c.AddField("secondIds", &NationStageTable::secondIds);
     c.AddField("stages", &NationStageTable::stages);
     c.AddField("maximumStep", &NationStageTable::maximumStep);
+    c.AddField("tierNoticeKey", &NationStageTable::tierNoticeKey);
     c.AddField("worldUpperThreshold", &NationStageTable::worldUpperThreshold);
     c.AddField("worldUpperAddition", &NationStageTable::worldUpperAddition);
     c.AddField("worldLowerThreshold", &NationStageTable::worldLowerThreshold);

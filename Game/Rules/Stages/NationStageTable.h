@@ -85,6 +85,10 @@ public:
     float firstTerm = 0.0f;
     float secondTerm = 0.0f;
     float thirdTerm = 0.0f;
+    // Scales the world cycle manager's ratio threshold for a nation at this stage.
+    float ratioFactor = 1.0f;
+    // The text key of the stage's title in notices.
+    scriptrt::String* titleKey = nullptr;
 
     static NationStage* New(int32_t advanceKind);
     // 0 with the judgement off; otherwise, from the last step back, the value of the first step whose
@@ -128,6 +132,9 @@ public:
     // takes for the world value, the nation's economic tier category (0, 1, other), its set-up flags
     // and war.
     int32_t maximumStep = 1;
+    // The notice of a bloc partner's stage change ({0} the nation, {1} the old stage, {2} the new one);
+    // none: the game's default key.
+    scriptrt::String* tierNoticeKey = nullptr;
     float worldUpperThreshold = 0.0f;
     int32_t worldUpperAddition = 0;
     float worldLowerThreshold = 0.0f;
