@@ -9,6 +9,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -98,9 +99,10 @@ void BudgetModule::Recalculate()
     if (owner == nullptr)
         return;
     baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
-    // The nation's items and army do not exist yet: their upkeep and budget use are 0.
+    // The nation's items do not exist yet: their upkeep is 0.
     itemUpkeep = 0;
-    armyBudgetUse = 0;
+    const ArmyModule* army = ArmyModule::Of(owner->GetKind24Module());
+    armyBudgetUse = army != nullptr ? army->GetBudgetUse() : 0;
     leaderShare = 0;
     // The host keeps the commitments of its orders, owned units and actions (recounted after a load).
     if (const NationModuleHost* host = owner->GetModuleHost())
@@ -109,6 +111,12 @@ void BudgetModule::Recalculate()
         actionCommitted = host->GetActionCommitment();
     }
     ShowCommitments();
+}
+
+void BudgetModule::SetArmyBudgetUse(int32_t use)
+{
+    armyBudgetUse = use;
+    TrackFloat(BudgetStatAt(*this, kBudgetStatArmy), -static_cast<float>(armyBudgetUse));
 }
 
 void BudgetModule::ShowCommitments()

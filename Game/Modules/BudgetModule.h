@@ -39,6 +39,8 @@ public:
     // 0 until blocs exist: no nation leads a bloc.
     int32_t GetLeaderShare() const { return 0; }
     int32_t GetMemberContributions() const { return memberRate != 0.0f ? memberContributions : 0; }
+    // The army's budget use, shown on its stat line.
+    void SetArmyBudgetUse(int32_t use);
     // floor(free) >= floor(the entry's cost); false without an entry.
     bool CanAfford(const KeyedEntry* entry) const;
     bool CanAffordOwnEntry() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -47,6 +48,24 @@ ItemRegistry* GetSessionItemRegistry()
     GameSession* session = GameSession::GetCurrent();
     ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : s_SessionlessModuleWorld.itemRegistry;
     return VantoEngine::IsAlive(registry) ? registry : nullptr;
+}
+
+ArmySettings* GetSessionArmySettings()
+{
+    GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (session != nullptr)
+        return scenario != nullptr ? scenario->armySettings : nullptr;
+    return s_SessionlessModuleWorld.armySettings;
+}
+
+int32_t GetSessionDefaultArmyUnits()
+{
+    GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (session != nullptr)
+        return scenario != nullptr ? scenario->defaultArmyUnits : 0;
+    return s_SessionlessModuleWorld.defaultArmyUnits;
 }
 
 Nation* FindNationNamed(const scriptrt::String* name)

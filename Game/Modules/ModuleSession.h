@@ -5,6 +5,8 @@
 // scenario action gives. Without a running session they answer what a world without a session was
 // given (tools and tests), else null.
 
+#include <cstdint>
+
 namespace scriptrt
 {
 class String;
@@ -12,6 +14,7 @@ class String;
 
 namespace Game
 {
+class ArmySettings;
 class ItemRegistry;
 class Nation;
 class NationStageTable;
@@ -25,6 +28,8 @@ struct SessionlessModuleWorld
     WorldRegistry* registry = nullptr;
     Nation* player = nullptr;
     ItemRegistry* itemRegistry = nullptr;
+    ArmySettings* armySettings = nullptr;
+    int32_t defaultArmyUnits = 0;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -33,6 +38,9 @@ NationStageTable* GetSessionStageTable();
 WorldCycleManager* GetSessionTierSettings();
 Nation* GetSessionPlayerNation();
 ItemRegistry* GetSessionItemRegistry();
+// The current scenario's army settings (null without) and the units an army starts with by default.
+ArmySettings* GetSessionArmySettings();
+int32_t GetSessionDefaultArmyUnits();
 // The registry's nation whose definition key is the name without its surrounding white space.
 Nation* FindNationNamed(const scriptrt::String* name);
 } // namespace Game

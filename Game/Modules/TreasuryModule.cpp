@@ -8,6 +8,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PriceModule.h"
@@ -126,8 +127,8 @@ int32_t TreasuryModule::GetExpenses(ValueBreakdown* breakdown)
     const NationModuleHost* host = owner->GetModuleHost();
     const PriceModule* prices = host != nullptr ? host->GetPriceModule() : nullptr;
     const int64_t hostUpkeep = prices != nullptr ? prices->ComputeUpkeepCost() : 0;
-    // The army's upkeep is 0 until the army exists.
-    const int64_t army = 0;
+    const ArmyModule* forces = ArmyModule::Of(owner->GetKind24Module());
+    const int64_t army = forces != nullptr ? forces->GetUpkeepCost() : 0;
     const int64_t bloc = GetBlocPayments();
     if (breakdown != nullptr)
     {

@@ -18,6 +18,7 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -680,6 +681,35 @@ TEST_F(WarOperationTest, AFrontClosedWhileAnOperationRunsReleasesItAndEveryUnit)
     for (int32_t day = 0; day < 3; ++day)
         NextDay();
     EXPECT_EQ(endedCount, 1);
+}
+
+TEST_F(WarOperationTest, ClosingTheFrontFreesTheArmyAssignedAgainstTheOtherSideAndEndsItsWarRecord)
+{
+    Game::ArmyModule* army = Game::ArmyModule::Of(N(0)->GetKind24Module());
+    Game::ArmyModule* bystander = Game::ArmyModule::Of(N(1)->GetKind24Module());
+    ASSERT_NE(army, nullptr);
+    ASSERT_NE(bystander, nullptr);
+    army->SetActive(true);
+    Game::WarOperation* operation = Launch();
+    ASSERT_NE(operation, nullptr);
+    army->Assign(operation);
+    ASSERT_EQ(army->assignment, operation);
+    EXPECT_EQ(Game::ArmyModule::GetAssignmentTarget(operation), N(2));
+    EXPECT_FALSE(army->CanBeAssigned());
+    bystander->SetAssignment(operation);
+    Game::ArmyWarRecord* record = army->GetWarRecord(war);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->allies.size(), 1u);
+    EXPECT_EQ(record->allies[0]->opponent, N(2));
+    EXPECT_EQ(army->GetWarRecord(war), record) << "one record per war";
+    EXPECT_EQ(bystander->GetWarRecord(war), nullptr) << "a nation outside the war has none";
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(army->assignment, nullptr);
+    EXPECT_EQ(bystander->assignment, operation) << "only the two sides' controllers are freed";
+    army->UpdateWarRecords();
+    EXPECT_EQ(army->warRecords.Count(), 0);
+    EXPECT_EQ(army->GetWarRecord(war), nullptr);
 }
 
 TEST_F(WarOperationTest, AnOperationThatEndsTheFrontClosesItOnceMidStep)

@@ -23,6 +23,7 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
@@ -45,10 +46,10 @@
 //     Province::UpdateDerivedValues, module 15's refresh, the
 //     achievement re-check and the item module's recompute; linked twin views.
 //   CopyFrom: the secondary component values, the kind-11 rate, GrantStartingItems' item entries,
-//     the kind-24 rebuild and SpawnNationObject (NationItemModule, ArmyModule, NationObjectManager);
+//     SpawnNationObject (NationItemModule, NationObjectManager);
 //     ApplyTemplate (nation set-ups, built with nations made from provinces).
 //   SetTierIndex: the rule-list manager's and the
-//     relations' refresh. OnDestroy 2 and 6: module 24's subscription and the item module's records.
+//     relations' refresh. OnDestroy 6: the item module's records.
 //   Bloc, wars, war marker and nation scene objects with their operations (blocs, wars, map markers,
 //     NationObjectManager), GetGroupValue, GetTwoValueSum, CanClaimProvince,
 //     ApplyDominantGroup, GetRelationTo, ShowTierPanel.
@@ -175,6 +176,8 @@ void Nation::OnDestroy()
     moduleHost = nullptr;
     if (stateSet != nullptr)
         stateSet->Clear();
+    if (ArmyModule* army = ArmyModule::Of(module24))
+        army->TearDown();
     // A nation that leaves no longer hears of unique items taken, and lets go of its items and orders.
     if (NationItemModule* items = NationItemModule::Of(itemModule))
     {
@@ -517,6 +520,8 @@ void Nation::FinishSetUp(bool rebuildProvinces)
         module3->Refresh();
     if (PolicyRateModule* policy = stateSet != nullptr ? PolicyRateModule::Of(stateSet->GetPolicyRate()) : nullptr)
         policy->SetLevelClamped(policy->GetLevel());
+    if (ArmyModule* army = ArmyModule::Of(module24))
+        army->SetUp();
     StartCoroutine(SettleAfterSetUp());
 }
 
