@@ -79,8 +79,7 @@ int32_t BudgetModule::GetTotal() const
 
 int32_t BudgetModule::GetFree() const
 {
-    return BudgetClampToInt(static_cast<int64_t>(GetTotal()) - itemUpkeep - hostCommitted - armyBudgetUse -
-                            actionCommitted);
+    return BudgetClampToInt(static_cast<int64_t>(GetTotal()) - GetCommitted());
 }
 
 bool BudgetModule::CanAfford(const KeyedEntry* entry) const
@@ -104,13 +103,29 @@ void BudgetModule::Recalculate()
     const ArmyModule* army = ArmyModule::Of(owner->GetKind24Module());
     armyBudgetUse = army != nullptr ? army->GetBudgetUse() : 0;
     leaderShare = 0;
-    // The host keeps the commitments of its orders, owned units and actions (recounted after a load).
-    if (const NationModuleHost* host = owner->GetModuleHost())
-    {
-        hostCommitted = host->GetBudgetCommitted();
-        actionCommitted = host->GetActionCommitment();
-    }
     ShowCommitments();
+}
+
+void BudgetModule::AddHostCommitment(int64_t amount)
+{
+    SetHostCommitted(BudgetClampToInt(hostCommitted + amount));
+}
+
+void BudgetModule::SetHostCommitted(int32_t committed)
+{
+    hostCommitted = committed;
+    TrackFloat(BudgetStatAt(*this, kBudgetStatHost), -static_cast<float>(hostCommitted));
+}
+
+void BudgetModule::AddActionCommitment(int64_t amount)
+{
+    actionCommitted = BudgetClampToInt(actionCommitted + amount);
+    TrackFloat(BudgetStatAt(*this, kBudgetStatActions), -static_cast<float>(actionCommitted));
+}
+
+int32_t BudgetModule::GetCommitted() const
+{
+    return BudgetClampToInt(static_cast<int64_t>(hostCommitted) + itemUpkeep + armyBudgetUse + actionCommitted);
 }
 
 void BudgetModule::SetArmyBudgetUse(int32_t use)

@@ -39,13 +39,16 @@ public:
     // 0 until blocs exist: no nation leads a bloc.
     int32_t GetLeaderShare() const { return 0; }
     int32_t GetMemberContributions() const { return memberRate != 0.0f ? memberContributions : 0; }
-    // The army's budget use, shown on its stat line.
+    // The commitments, each shown negated on its stat line.
+    void AddHostCommitment(int64_t amount);
+    void SetHostCommitted(int32_t committed);
+    void AddActionCommitment(int64_t amount);
     void SetArmyBudgetUse(int32_t use);
+    int32_t GetCommitted() const;
     // floor(free) >= floor(the entry's cost); false without an entry.
     bool CanAfford(const KeyedEntry* entry) const;
     bool CanAffordOwnEntry() const;
-    // The base income from the value; the host's and the actions' commitments from the nation's module
-    // host; the item upkeep and army use (0 until items and the army exist); the stats.
+    // The base income from the value, the item upkeep and the army's budget use; the stats.
     void Recalculate();
 
     void Refresh() override { Recalculate(); }

@@ -11,8 +11,8 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Modules/NationModuleHost.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -24,6 +24,12 @@ IntValueModule* ConstructionTreasury(const Nation* nation)
     return nation != nullptr && nation->GetStateSet() != nullptr
                ? IntValueModule::Of(nation->GetStateSet()->GetTreasury())
                : nullptr;
+}
+
+BudgetModule* ConstructionBudget(const Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget())
+                                                                 : nullptr;
 }
 
 IntValueModule* ConstructionPrimary(const Nation* nation)
@@ -63,11 +69,11 @@ Construction* ConstructionModule::StartConstruction(const BuildingDefinition* de
         return nullptr;
     IntValueModule* treasury = ConstructionTreasury(owner);
     IntValueModule* primary = ConstructionPrimary(owner);
-    NationModuleHost* host = owner->GetModuleHost();
+    const BudgetModule* budget = ConstructionBudget(owner);
     // Every cost is checked before any is paid.
     if (ConstructionValueOf(primary) < definition->primaryCost || ConstructionValueOf(treasury) < definition->price)
         return nullptr;
-    if (definition->budgetRequirement > 0 && (host == nullptr || host->GetFreeBudget() < definition->budgetRequirement))
+    if (definition->budgetRequirement > 0 && (budget == nullptr || budget->GetFree() < definition->budgetRequirement))
         return nullptr;
     ConstructionAddTo(primary, -static_cast<int64_t>(definition->primaryCost));
     ConstructionAddTo(treasury, -static_cast<int64_t>(definition->price));
@@ -121,8 +127,8 @@ void ConstructionModule::AdvanceDay()
 
 void ConstructionModule::AddCommitment(int64_t amount)
 {
-    if (NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr)
-        host->AddActionCommitment(amount);
+    if (BudgetModule* budget = ConstructionBudget(owner))
+        budget->AddActionCommitment(amount);
 }
 
 BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* key)

@@ -13,6 +13,7 @@
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -46,7 +47,7 @@ protected:
         mill->budgetRequirement = 10;
         Treasury()->SetValue(1000);
         Primary()->SetValue(100);
-        Budget()->SetValue(100);
+        SetBudget(100);
     }
 
     static Province* AddProvince(Game::Nation* owner, const char* key)
@@ -60,8 +61,14 @@ protected:
 
     Game::IntValueModule* Treasury() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury()); }
     Game::IntValueModule* Primary() const { return Game::IntValueModule::Of(nation->GetPrimaryModule()); }
-    Game::IntValueModule* Budget() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetBudget()); }
-    int32_t Committed() const { return nation->GetModuleHost()->GetActionCommitment(); }
+    Game::BudgetModule* Budget() const { return Game::BudgetModule::Of(nation->GetStateSet()->GetBudget()); }
+    // The budget's value becomes its income at once.
+    void SetBudget(int32_t value) const
+    {
+        Budget()->SetValue(value);
+        Budget()->Recalculate();
+    }
+    int32_t Committed() const { return Budget()->actionCommitted; }
     uint64_t Hash() const
     {
         Game::StateHash hash;
@@ -165,7 +172,7 @@ TEST_F(ConstructionModuleTest, AConstructionThatCannotStartChangesNothing)
         Province* province = c.province != nullptr ? c.province : abroad;
         Treasury()->SetValue(c.cash);
         Primary()->SetValue(c.points);
-        Budget()->SetValue(c.budget);
+        SetBudget(c.budget);
         const size_t running = province->GetConstructions().size();
         EXPECT_EQ(nullptr, module->StartConstruction(mill, province));
         EXPECT_EQ(c.cash, Treasury()->GetValue());
@@ -175,7 +182,7 @@ TEST_F(ConstructionModuleTest, AConstructionThatCannotStartChangesNothing)
     }
     Treasury()->SetValue(950);
     Primary()->SetValue(80);
-    Budget()->SetValue(100);
+    SetBudget(100);
     EXPECT_EQ(before, Hash());
     EXPECT_EQ(nullptr, module->StartConstruction(nullptr, home));
     EXPECT_EQ(nullptr, module->StartConstruction(mill, nullptr));

@@ -20,6 +20,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -81,11 +82,10 @@ IntValueModule* StockTreasury(const Nation* nation)
                : nullptr;
 }
 
-IntValueModule* StockBudget(const Nation* nation)
+BudgetModule* StockBudget(const Nation* nation)
 {
-    return nation != nullptr && nation->GetStateSet() != nullptr
-               ? IntValueModule::Of(nation->GetStateSet()->GetBudget())
-               : nullptr;
+    return nation != nullptr && nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget())
+                                                                 : nullptr;
 }
 
 IntValueModule* StockPrimary(const Nation* nation)
@@ -280,17 +280,20 @@ int32_t NationModuleHost::GetPrice(const UnitType& type, const Nation* nation)
 
 void NationModuleHost::CommitBudget(int64_t amount)
 {
-    budgetCommitted = StockClampToInt(budgetCommitted + amount);
+    if (BudgetModule* budget = StockBudget(nation))
+        budget->AddHostCommitment(amount);
 }
 
-void NationModuleHost::AddActionCommitment(int64_t amount)
+int32_t NationModuleHost::GetBudgetCommitted() const
 {
-    actionCommitted = StockClampToInt(actionCommitted + amount);
+    const BudgetModule* budget = StockBudget(nation);
+    return budget != nullptr ? budget->hostCommitted : 0;
 }
 
 int32_t NationModuleHost::GetFreeBudget() const
 {
-    return StockClampToInt(static_cast<int64_t>(StockValueOf(StockBudget(nation))) - budgetCommitted - actionCommitted);
+    const BudgetModule* budget = StockBudget(nation);
+    return budget != nullptr ? budget->GetFree() : 0;
 }
 
 void NationModuleHost::AddSpecial(int64_t count)
@@ -812,7 +815,8 @@ void NationModuleHost::RecountBudget()
         committed += static_cast<int64_t>(record->total) * type->budgetRequirement;
     for (const StockOrder* order : orders)
         committed += static_cast<int64_t>(std::max(0, order->count)) * order->definition->budgetRequirement;
-    budgetCommitted = StockClampToInt(committed);
+    if (BudgetModule* budget = StockBudget(nation))
+        budget->SetHostCommitted(StockClampToInt(committed));
 }
 
 void NationModuleHost::AddToStateHash(StateHash& hash) const
@@ -837,8 +841,6 @@ void NationModuleHost::AddToStateHash(StateHash& hash) const
             hash.AddInt(value);
         hash.AddBool(order->completed);
     }
-    hash.AddInt(budgetCommitted);
-    hash.AddInt(actionCommitted);
 }
 
 SCRIPTRT_CLASS(StockRecord, "Game.dll", "Game", "StockRecord", scriptrt::ManagedObject) {}

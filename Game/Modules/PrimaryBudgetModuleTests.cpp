@@ -125,11 +125,11 @@ TEST_F(PrimaryBudgetModuleTest, TheFreeBudgetIsTheTotalLessEveryCommitmentAndMay
     budget->rate = 1.5f;
     budget->bonusRate = 0.25f;
     budget->fixedAmount = 5;
-    a->GetModuleHost()->AddActionCommitment(30);
+    budget->AddActionCommitment(30);
     budget->Recalculate();
     EXPECT_EQ(175.0f, budget->baseIncome);
     EXPECT_EQ(180, budget->GetTotal());
-    EXPECT_EQ(30, budget->actionCommitted) << "the host's action commitment";
+    EXPECT_EQ(30, budget->actionCommitted) << "the actions' commitment";
     EXPECT_EQ(150, budget->GetFree());
     EXPECT_EQ(-30.0f, (*budget->stats)[5]->value) << "a commitment is shown negated";
 
@@ -145,7 +145,7 @@ TEST_F(PrimaryBudgetModuleTest, TheFreeBudgetIsTheTotalLessEveryCommitmentAndMay
     for (const Case& c : {Case{0, 150.0f, true}, Case{0, 150.9f, true}, Case{0, 151.0f, false}, Case{150, 0.0f, true},
                           Case{200, 0.0f, false}, Case{200, 0.5f, false}})
     {
-        a->GetModuleHost()->AddActionCommitment(c.committed - a->GetModuleHost()->GetActionCommitment() + 30);
+        budget->AddActionCommitment(c.committed - budget->actionCommitted + 30);
         budget->Recalculate();
         level->cost = c.cost;
         EXPECT_EQ(c.affords, budget->CanAffordOwnEntry()) << "free " << budget->GetFree() << ", cost " << c.cost;
@@ -154,7 +154,7 @@ TEST_F(PrimaryBudgetModuleTest, TheFreeBudgetIsTheTotalLessEveryCommitmentAndMay
 
     a->GetStateSet()->DailyUpdate();
     EXPECT_FALSE(a->GetStateSet()->GetAffordsCurrentEntry()) << "the state set's daily test";
-    a->GetModuleHost()->AddActionCommitment(-200);
+    budget->AddActionCommitment(-200);
     a->GetStateSet()->DailyUpdate();
     EXPECT_TRUE(a->GetStateSet()->GetAffordsCurrentEntry());
 }
