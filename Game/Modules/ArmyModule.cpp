@@ -14,8 +14,8 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ModuleSession.h"
@@ -89,9 +89,8 @@ std::string ArmyReplace(std::string text, const char* slot, const std::string& w
 // The player's notice of a recruitment order.
 void ArmyNotifyOrder(const ArmyOrder& order)
 {
-    GameSession* session = GameSession::GetCurrent();
-    NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
-    if (!VantoEngine::IsAlive(notifications))
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr)
         return;
     TextTable* texts = TextTable::GetInstance();
     scriptrt::String* key = scriptrt::StringNew(Keys::kArmyOrderTextKey);
@@ -100,7 +99,7 @@ void ArmyNotifyOrder(const ArmyOrder& order)
         ArmyReplace(ArmyReplace(scriptrt::StringToUTF8(format), "{0}", std::to_string(order.units)), "{1}",
                     std::to_string(order.totalDays));
     NotificationDate today;
-    if (GameClock* clock = session->GetClock(); VantoEngine::IsAlive(clock))
+    if (const GameClock* clock = TimeGroup::GetClock())
         today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
     notifications->Post(
         DatedNotification::New(format, const_cast<ArmyOrder*>(&order), scriptrt::StringNew(text.c_str()), today));

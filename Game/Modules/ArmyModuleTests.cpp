@@ -15,6 +15,8 @@
 #include "Game/Modules/ModuleWorldTestSupport.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace armymoduletests
@@ -284,5 +286,18 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
     copy->ReadBinary(reader);
     EXPECT_TRUE(reader.Failed());
     EXPECT_TRUE(copy->orders.empty());
+}
+TEST_F(ArmyModuleTest, ThePlayersOrdersAreAnnouncedCarryingTheOrder)
+{
+    NovaBehaviour& native = MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications");
+    auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+    Game::SetSessionlessModuleWorld({table, cycle, registry, a, nullptr, settings, 0, notifications});
+    army->Order(2);
+    auto* posted = static_cast<Game::DatedNotification*>(notifications->GetNewest(Game::kNotificationReport));
+    ASSERT_NE(nullptr, posted);
+    EXPECT_EQ(army->orders[0], posted->payload);
+    a->SetIsPlayer(false);
+    army->Order(1);
+    EXPECT_EQ(posted, notifications->GetNewest(Game::kNotificationReport)) << "another nation's order is not announced";
 }
 } // namespace armymoduletests

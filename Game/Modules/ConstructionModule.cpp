@@ -13,6 +13,9 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -80,6 +83,9 @@ Construction* ConstructionModule::StartConstruction(const BuildingDefinition* de
     Construction* construction = Construction::New(*definition, province);
     province->AddConstruction(construction);
     AddCommitment(definition->budgetRequirement);
+    NotificationManager* notifications = owner->IsPlayer() ? GetSessionNotifications() : nullptr;
+    if (notifications != nullptr)
+        notifications->Post(ConstructionNotification::New(construction));
     return construction;
 }
 
@@ -135,13 +141,7 @@ BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* k
 {
     GameSession* session = GameSession::GetCurrent();
     const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
-    if (database == nullptr || database->buildings == nullptr)
-        return nullptr;
-    for (int32_t i = 0; i < database->buildings->Count(); ++i)
-        if (BuildingDefinition* definition = (*database->buildings)[i];
-            definition != nullptr && scriptrt::StringEquals(definition->key, key))
-            return definition;
-    return nullptr;
+    return database != nullptr ? BuildingDefinition::Find(database->buildings, key) : nullptr;
 }
 
 bool ConstructionModule::HasBuildingIn(const scriptrt::String* buildingKey, const scriptrt::String* provinceKey) const

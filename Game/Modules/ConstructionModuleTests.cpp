@@ -16,7 +16,11 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 
 namespace constructionmoduletests
 {
@@ -76,6 +80,7 @@ protected:
         nation->GetModuleHost()->AddToStateHash(hash);
         hash.AddInt(Treasury()->GetValue());
         hash.AddInt(Primary()->GetValue());
+        hash.AddInt(Committed());
         return hash.Value();
     }
 
@@ -224,5 +229,45 @@ TEST_F(ConstructionModuleTest, EachConstructionKeepsItsOwnDaysAndBudget)
     EXPECT_TRUE(home->HasBuilding(Text("mill")));
     EXPECT_TRUE(second->HasBuilding(Text("mill")));
     EXPECT_EQ(0, Committed());
+}
+TEST_F(ConstructionModuleTest, ABuiltOrGrantedBuildingAppliesItsEffectsToTheOwnerOnce)
+{
+    Game::NationActionDefinition* bonus = Game::NationActionDefinition::New();
+    bonus->kind = 6;
+    bonus->key = Text("Value");
+    bonus->amount = 25.0f;
+    mill->effects = scriptrt::List<Game::NationActionDefinition*>::New();
+    mill->effects->Add(bonus);
+    mill->buildDays = 1;
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    EXPECT_EQ(950, Treasury()->GetValue());
+    module->AdvanceDay();
+    EXPECT_EQ(975, Treasury()->GetValue()) << "completion applies the effect";
+    module->AdvanceDay();
+    EXPECT_EQ(975, Treasury()->GetValue());
+    AddProvince(nation, "second");
+    module->GrantBuilding(Text("second"), mill);
+    EXPECT_EQ(1000, Treasury()->GetValue()) << "a granted building applies it too";
+}
+
+TEST_F(ConstructionModuleTest, OnlyThePlayersConstructionsAreAnnouncedCarryingTheConstruction)
+{
+    NovaBehaviour& native = MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications");
+    auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+    Game::SessionlessModuleWorld world;
+    world.notifications = notifications;
+    Game::SetSessionlessModuleWorld(world);
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    EXPECT_EQ(nullptr, notifications->GetNewest(0)) << "not the player's nation";
+    nation->SetIsPlayer(true);
+    Province* second = AddProvince(nation, "second");
+    Construction* construction = module->StartConstruction(mill, second);
+    ASSERT_NE(nullptr, construction);
+    auto* posted = static_cast<Game::ConstructionNotification*>(notifications->GetNewest(0));
+    ASSERT_NE(nullptr, posted);
+    EXPECT_EQ(Game::ConstructionNotification::kCategory, posted->GetCategory());
+    EXPECT_EQ(Game::ConstructionNotification::kTypeId, posted->GetTypeId());
+    EXPECT_EQ(construction, posted->construction);
+    Game::SetSessionlessModuleWorld({});
 }
 } // namespace constructionmoduletests

@@ -6,6 +6,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -66,6 +67,14 @@ int32_t GetSessionDefaultArmyUnits()
     if (session != nullptr)
         return scenario != nullptr ? scenario->defaultArmyUnits : 0;
     return s_SessionlessModuleWorld.defaultArmyUnits;
+}
+
+NotificationManager* GetSessionNotifications()
+{
+    GameSession* session = GameSession::GetCurrent();
+    NotificationManager* notifications =
+        session != nullptr ? session->GetNotifications() : s_SessionlessModuleWorld.notifications;
+    return VantoEngine::IsAlive(notifications) ? notifications : nullptr;
 }
 
 Nation* FindNationNamed(const scriptrt::String* name)

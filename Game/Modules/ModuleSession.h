@@ -17,6 +17,7 @@ namespace Game
 class ArmySettings;
 class ItemRegistry;
 class Nation;
+class NotificationManager;
 class NationStageTable;
 class WorldCycleManager;
 class WorldRegistry;
@@ -30,6 +31,7 @@ struct SessionlessModuleWorld
     ItemRegistry* itemRegistry = nullptr;
     ArmySettings* armySettings = nullptr;
     int32_t defaultArmyUnits = 0;
+    NotificationManager* notifications = nullptr;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -41,6 +43,8 @@ ItemRegistry* GetSessionItemRegistry();
 // The current scenario's army settings (null without) and the units an army starts with by default.
 ArmySettings* GetSessionArmySettings();
 int32_t GetSessionDefaultArmyUnits();
+// The session's notification manager; null when there is none or it is gone.
+NotificationManager* GetSessionNotifications();
 // The registry's nation whose definition key is the name without its surrounding white space.
 Nation* FindNationNamed(const scriptrt::String* name);
 } // namespace Game
