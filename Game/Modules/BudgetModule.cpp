@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
-#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -93,17 +100,102 @@ bool BudgetModule::CanAffordOwnEntry() const
     return set != nullptr && CanAfford(set->GetRegistryEntry());
 }
 
+int32_t BudgetModule::GetLeaderShare() const
+{
+    return GetLedBloc() != nullptr ? leaderShare : 0;
+}
+
+int32_t BudgetModule::ComputeLeaderShare() const
+{
+    const Bloc* bloc = GetLedBloc();
+    return bloc != nullptr ? bloc->GetMemberIncomeShare() : 0;
+}
+
+int32_t BudgetModule::SumMemberContributions(float memberShare) const
+{
+    const Bloc* bloc = GetLedBloc();
+    if (bloc == nullptr)
+        return 0;
+    int64_t sum = 0;
+    for (const Nation* member : bloc->GetMembers())
+    {
+        if (member == nullptr || member == owner || member->GetStateSet() == nullptr)
+            continue;
+        if (BudgetModule* budget = Of(member->GetStateSet()->GetBudget()))
+        {
+            budget->Recalculate();
+            sum += VantoEngine::Mathf::RoundToInt(static_cast<float>(budget->GetTotal()) * memberShare);
+        }
+    }
+    return BudgetClampToInt(sum);
+}
+
+void BudgetModule::SetMemberRate(float value)
+{
+    memberRate = value;
+    UpdateMemberContributions();
+}
+
+int32_t BudgetModule::SumActiveItemCosts() const
+{
+    const NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+    int64_t sum = 0;
+    for (const NationItemEntry* entry : items != nullptr ? items->entries : GameList<NationItemEntry*>())
+        if (entry != nullptr && entry->GetStatus() == NationItemEntry::kStatusCompleted)
+            sum += entry->GetBudgetCost(owner);
+    return BudgetClampToInt(sum);
+}
+
+int32_t BudgetModule::SumPendingItemCosts() const
+{
+    const NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+    if (items == nullptr)
+        return 0;
+    int64_t sum = 0;
+    for (size_t i = items->orders.size(); i-- > 0;)
+    {
+        const ItemOrder* order = items->orders[i];
+        if (order == nullptr || order->entry == nullptr || !order->entry->IsItemLike() ||
+            (order->GetState() != ItemOrderState::Preparing && order->GetState() != ItemOrderState::Active))
+            continue;
+        sum += static_cast<const NationItemEntry*>(order->entry)->GetBudgetCost(owner);
+    }
+    return BudgetClampToInt(sum);
+}
+
 void BudgetModule::Recalculate()
 {
     if (owner == nullptr)
         return;
     baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
-    // The nation's items do not exist yet: their upkeep is 0.
-    itemUpkeep = 0;
+    itemUpkeep = BudgetClampToInt(static_cast<int64_t>(SumActiveItemCosts()) + SumPendingItemCosts());
+    leaderShare = ComputeLeaderShare();
     const ArmyModule* army = ArmyModule::Of(owner->GetKind24Module());
     armyBudgetUse = army != nullptr ? army->GetBudgetUse() : 0;
-    leaderShare = 0;
     ShowCommitments();
+}
+
+void BudgetModule::ApplyProvinceGrowth(const scriptrt::String* provinceName, float factor)
+{
+    const std::string text = provinceName != nullptr ? scriptrt::StringToUTF8(provinceName) : std::string();
+    constexpr const char* kSpace = " \t\r\n";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos)
+        return;
+    const size_t last = text.find_last_not_of(kSpace);
+    scriptrt::String* name = scriptrt::StringNew(text.substr(first, last - first + 1).c_str());
+    const WorldRegistry* registry = GetSessionWorldRegistry();
+    Nation* nation = registry != nullptr ? registry->FindProvinceOwner(name) : nullptr;
+    Province* province = nation != nullptr ? nation->FindProvince(name) : nullptr;
+    if (province == nullptr)
+        return;
+    // The province's level is its share of the budget's value: the totals and the budget follow.
+    const int32_t level = province->GetLevel();
+    province->SetLevel(BudgetClampToInt(static_cast<int64_t>(level) +
+                                        VantoEngine::Mathf::RoundToInt(factor * static_cast<float>(level))));
+    nation->RecomputeTotals();
+    if (BudgetModule* budget = nation->GetStateSet() != nullptr ? Of(nation->GetStateSet()->GetBudget()) : nullptr)
+        budget->Recalculate();
 }
 
 void BudgetModule::AddHostCommitment(int64_t amount)
@@ -147,10 +239,14 @@ void BudgetModule::ShowCommitments()
 
 float BudgetModule::GetResultingValue(const scriptrt::String* fieldName, float amount)
 {
-    // The members' contributions: 0 until blocs exist.
     if (scriptrt::StringToUTF8(fieldName) == Keys::kMemberContributionsFieldName)
-        return 0.0f;
+        return static_cast<float>(SumMemberContributions(amount));
     return NationModule::GetResultingValue(fieldName, amount);
+}
+
+bool BudgetModule::IsAvailable(const NationActionDefinition* definition)
+{
+    return !NamesField(definition, Keys::kMemberContributionsFieldName);
 }
 
 std::span<const char* const> BudgetModule::GetStatNamesType() const
@@ -166,7 +262,8 @@ void BudgetModule::WriteBinary(BinaryWriter& writer)
     writer.WriteInt32(itemUpkeep);
     writer.WriteInt32(armyBudgetUse);
     writer.WriteInt32(actionCommitted);
-    writer.WriteInt32(GetLeaderShare());
+    // A saved copy has no nation to test: it passes on the share it read.
+    writer.WriteInt32(owner != nullptr ? GetLeaderShare() : leaderShare);
     writer.WriteFloat(memberRate);
     writer.WriteInt32(GetMemberContributions());
     writer.WriteFloat(baseIncome);

@@ -77,11 +77,15 @@ NotificationManager* GetSessionNotifications()
     return VantoEngine::IsAlive(notifications) ? notifications : nullptr;
 }
 
-Nation* FindNationNamed(const scriptrt::String* name)
+WorldRegistry* GetSessionWorldRegistry()
 {
     GameSession* session = GameSession::GetCurrent();
-    const WorldRegistry* registry =
-        session != nullptr ? session->GetWorldRegistry() : s_SessionlessModuleWorld.registry;
+    return session != nullptr ? session->GetWorldRegistry() : s_SessionlessModuleWorld.registry;
+}
+
+Nation* FindNationNamed(const scriptrt::String* name)
+{
+    const WorldRegistry* registry = GetSessionWorldRegistry();
     if (name == nullptr || registry == nullptr)
         return nullptr;
     const std::string text = scriptrt::StringToUTF8(name);

@@ -46,5 +46,7 @@ int32_t GetSessionDefaultArmyUnits();
 // The session's notification manager; null when there is none or it is gone.
 NotificationManager* GetSessionNotifications();
 // The registry's nation whose definition key is the name without its surrounding white space.
+// The session's world registry (the sessionless world's without a session).
+WorldRegistry* GetSessionWorldRegistry();
 Nation* FindNationNamed(const scriptrt::String* name);
 } // namespace Game

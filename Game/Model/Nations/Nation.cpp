@@ -24,6 +24,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
@@ -42,8 +43,7 @@
 // Steps of the nation that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   Awake: the type check of each slot (the module classes of kinds 1 to 27).
-//   RebuildProvincesFromMap 5 and RecomputeTotals 2: the kind-26 and kind-9 recompute steps,
-//     Province::UpdateDerivedValues, module 15's refresh, the
+//   RebuildProvincesFromMap 5 and RecomputeTotals 2: Province::UpdateDerivedValues, module 15's refresh, the
 //     achievement re-check and the item module's recompute; linked twin views.
 //   CopyFrom: the secondary component values, the kind-11 rate, GrantStartingItems' item entries,
 //     SpawnNationObject (NationItemModule, NationObjectManager);
@@ -594,6 +594,7 @@ void Nation::RebuildProvincesFromMap()
     }
     StoreTotals(economic, second, third);
     StoreEconomicRatio(economic, second);
+    RecalculateEconomicTier();
 }
 
 void Nation::AddProvinceFigures(const Province& province, int32_t& economic, int32_t& second, int32_t& third) const
@@ -616,6 +617,12 @@ void Nation::StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal)
     economicRatio = secondTotal == 0 ? 0.0f : static_cast<float>(economicTotal) / static_cast<float>(secondTotal);
 }
 
+void Nation::RecalculateEconomicTier()
+{
+    if (EconomicTierModule* tier = stateSet != nullptr ? EconomicTierModule::Of(stateSet->GetEconomicTier()) : nullptr)
+        tier->RecalculateTier();
+}
+
 void Nation::RecomputeTotals()
 {
     int32_t economic = 0;
@@ -636,6 +643,9 @@ void Nation::RecomputeTotals()
         second = NationIntValue(module3);
     }
     StoreEconomicRatio(economic, second);
+    // The budget recomputes itself each day; recomputed here, a loaded game would not save what it read
+    // (its item sums follow the orders the day stepped after the budget).
+    RecalculateEconomicTier();
     if (moduleHost != nullptr)
         moduleHost->RefreshModules();
     if (definition != nullptr)

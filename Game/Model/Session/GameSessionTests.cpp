@@ -1360,7 +1360,9 @@ TEST_F(SaveGameSessionTest, ConstructionsBuildingsAndArmyOrdersLoadBackAndSaveTo
     army = Game::ArmyModule::Of(n0->GetKind24Module());
     ASSERT_EQ(1u, army->orders.size());
     EXPECT_EQ(18, army->orders[0]->daysLeft);
-    EXPECT_EQ(saved, SessionTestSave(*session));
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin()) << " of " << saved.size();
 }
 
 TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfterHandOversAndALostNation)
