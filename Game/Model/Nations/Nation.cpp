@@ -25,6 +25,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
@@ -615,6 +616,8 @@ void Nation::StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal)
 {
     // A nation without a second total has no ratio (the division would store infinity or NaN).
     economicRatio = secondTotal == 0 ? 0.0f : static_cast<float>(economicTotal) / static_cast<float>(secondTotal);
+    if (EconomyModule* economy = stateSet != nullptr ? EconomyModule::Of(stateSet->GetEconomyModule()) : nullptr)
+        economy->SetOutputRatio(economicRatio);
 }
 
 void Nation::RecalculateEconomicTier()
