@@ -557,6 +557,8 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
     {
         orders.push_back(order);
         orderAdded.Raise(order);
+        if (owner != nullptr && owner->IsPlayer())
+            ArmyNotifyOrder(*order);
     }
     SetActive(operational);
     RaiseProgressEvents();

@@ -14,6 +14,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/ValueBreakdown.h"
@@ -242,6 +243,29 @@ float EconomyModule::GetScalePosition(VantoEngine::Color& colour, int32_t bottom
     const float t = share(own - bottom, mid - bottom);
     colour = Color::Lerp(Color::get_red(), Color::get_yellow(), t);
     return t * 0.5f;
+}
+
+void EconomyModule::AddEconomicValue(int32_t amount)
+{
+    if (owner != nullptr)
+        owner->AddToEconomicTotal(amount);
+}
+
+float EconomyModule::GetDebtChargeRatio() const
+{
+    const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
+    const DebtModule* debt = set != nullptr ? DebtModule::Of(set->GetDebt()) : nullptr;
+    if (Value == 0 || debt == nullptr)
+        return 0.0f;
+    return static_cast<float>(debt->GetMonthlyCharge() / Value);
+}
+
+bool EconomyModule::IsAbove(const scriptrt::String* nationName) const
+{
+    const Nation* other = FindNationNamed(nationName);
+    const EconomyModule* economy =
+        other != nullptr && other->GetStateSet() != nullptr ? Of(other->GetStateSet()->GetEconomyModule()) : nullptr;
+    return economy == nullptr || economy->Value < Value;
 }
 
 bool EconomyModule::IsAvailable(const NationActionDefinition* definition)

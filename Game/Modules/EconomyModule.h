@@ -65,6 +65,12 @@ public:
     float GetRate() override { return GetTotalGrowth(); }
     float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
     bool IsAvailable(const NationActionDefinition* definition) override;
+    // The owner spreads the amount over its provinces.
+    void AddEconomicValue(int32_t amount);
+    // The debt's monthly charge divided by the value (integer quotient); 0 when the value is 0.
+    float GetDebtChargeRatio() const;
+    // True when no nation has the name, else when that nation's economy is below this one.
+    bool IsAbove(const scriptrt::String* nationName) const;
     std::span<const char* const> GetStatNamesType() const override;
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

@@ -13,6 +13,7 @@
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleRecords.h"
@@ -313,6 +314,31 @@ TEST_F(EconomyModuleTest, TheScalePositionPlacesTheNationBetweenTheIgnoredEndsOf
     EXPECT_EQ(1.0f, EconomyOf(NationOf("c"))->GetScalePosition(colour, 0, 0)) << "every economy equal";
     Game::SetSessionlessModuleWorld({});
     EXPECT_EQ(1.0f, EconomyOf(NationOf("e"))->GetScalePosition(colour, 0, 0)) << "no ranking";
+}
+
+TEST_F(EconomyModuleTest, TheDebtChargeRatioIsAnIntegerQuotientAndComparisonsByNameFavourUnknownNations)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
+    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}});
+    Nation* a = NationOf("a");
+    Nation* b = NationOf("b");
+    Game::SessionlessModuleWorld world;
+    world.registry = registry;
+    Game::SetSessionlessModuleWorld(world);
+    auto* debt = Game::DebtModule::Of(a->GetStateSet()->GetDebt());
+    ASSERT_NE(nullptr, debt);
+    debt->SetValue(250); // a monthly charge of 250 at rate 1
+    EconomyOf(a)->Value = 100;
+    EXPECT_EQ(2.0f, EconomyOf(a)->GetDebtChargeRatio()) << "250 / 100 cut to 2";
+    EconomyOf(a)->Value = 0;
+    EXPECT_EQ(0.0f, EconomyOf(a)->GetDebtChargeRatio());
+    EconomyOf(a)->Value = 100;
+    EconomyOf(b)->Value = 100;
+    EXPECT_FALSE(EconomyOf(a)->IsAbove(Text("b"))) << "equal economies";
+    EconomyOf(b)->Value = 99;
+    EXPECT_TRUE(EconomyOf(a)->IsAbove(Text(" b ")));
+    EXPECT_TRUE(EconomyOf(a)->IsAbove(Text("nobody")));
+    Game::SetSessionlessModuleWorld({});
 }
 
 TEST_F(EconomyModuleTest, TheCapabilityTotalNeverGoesBelowZeroAndARequirementEqualToItIsMet)
