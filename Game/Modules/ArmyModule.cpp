@@ -265,8 +265,10 @@ void ArmyModule::Disband(int32_t units)
 
 void ArmyModule::ScaleUnits(float factor)
 {
-    SetUnitCount(ArmyClampToInt(static_cast<int64_t>(unitCount) +
-                                VantoEngine::Mathf::RoundToInt(static_cast<float>(unitCount) * factor)));
+    // A factor below -1 would leave fewer than no units.
+    SetUnitCount(static_cast<int32_t>(std::clamp<int64_t>(
+        static_cast<int64_t>(unitCount) + VantoEngine::Mathf::RoundToInt(static_cast<float>(unitCount) * factor), 0,
+        INT32_MAX)));
 }
 
 void ArmyModule::RemoveOrder(size_t index)
@@ -525,7 +527,9 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
     const int32_t cooldownLeft = reader.ReadInt32();
     const bool operational = reader.ReadBool();
     const int32_t orderCount = reader.ReadInt32();
-    if (reader.Failed() || orderCount < 0 || static_cast<size_t>(orderCount) > reader.Remaining() / kArmyOrderBytes)
+    // A force or an order of fewer than no units cannot be real: it would pay the nation for upkeep.
+    if (reader.Failed() || count < 0 || orderCount < 0 ||
+        static_cast<size_t>(orderCount) > reader.Remaining() / kArmyOrderBytes)
     {
         reader.MarkFailed();
         return;
@@ -537,6 +541,8 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
         const int32_t left = reader.ReadInt32();
         const int32_t units = reader.ReadInt32();
         const bool cancelled = reader.ReadBool();
+        if (units < 0)
+            reader.MarkFailed();
         read.push_back(ArmyOrder::New(owner, total, left, units, cancelled));
     }
     if (reader.Failed())

@@ -116,6 +116,7 @@ public:
     // Up to n units as the free budget allows, paid at once; nothing when not operational.
     void Order(int32_t units);
     void Disband(int32_t units);
+    // count + RoundToInt(count x factor), at least 0.
     void ScaleUnits(float factor);
     void UpdateDay();
     void OnDay() override;
@@ -150,6 +151,7 @@ public:
     void OnCreated() override;
     std::span<const char* const> GetStatNamesType() const override;
     void WriteBinary(BinaryWriter& writer) override;
+    // A negative unit count or order fails the read; nothing of the force changes then.
     void ReadBinary(BinaryReader& reader) override;
     void AddToStateHash(StateHash& hash) const override;
     const ModuleMemberTable& GetMemberTable() const override;

@@ -183,6 +183,10 @@ TEST_F(ArmyModuleTest, DisbandingAndScalingKeepTheCountWithinItsBounds)
     EXPECT_EQ(12, army->GetUnitCount()) << "10 + RoundToInt(2.5)";
     army->ScaleUnits(-1.0f);
     EXPECT_EQ(0, army->GetUnitCount());
+    army->SetUnitCount(10);
+    army->ScaleUnits(-2.5f);
+    EXPECT_EQ(0, army->GetUnitCount()) << "never fewer than no units";
+    EXPECT_EQ(0, army->GetMaintenanceTotal());
 }
 
 TEST_F(ArmyModuleTest, UpkeepAddsBothModifiersAndIsATreasuryExpense)
@@ -278,6 +282,18 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
         EXPECT_TRUE(reader.Failed()) << cut;
         EXPECT_EQ(0, copy->GetUnitCount()) << cut;
         EXPECT_TRUE(copy->orders.empty()) << cut;
+    }
+    // An order of fewer than no units (the last order's units end 1 byte before the end), and a force of
+    // fewer than no units (the count is 50 bytes from the end with one order).
+    for (size_t position : {bytes.size() - 5, bytes.size() - 50})
+    {
+        std::vector<uint8_t> forged = bytes;
+        forged[position + 3] = 0x80;
+        ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
+        Game::BinaryReader reader(forged);
+        copy->ReadBinary(reader);
+        EXPECT_TRUE(reader.Failed()) << position;
+        EXPECT_EQ(0, copy->GetUnitCount()) << position;
     }
     // An order count far beyond the bytes left.
     bytes[bytes.size() - 17] = 0xff;
