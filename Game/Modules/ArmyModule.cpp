@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -78,14 +79,6 @@ void ArmyStateChanged(ItemRegistryEntry* entry, void* context)
         static_cast<ArmyModule*>(context)->OnItemStateChanged(static_cast<NationItemEntry*>(entry));
 }
 
-std::string ArmyReplace(std::string text, const char* slot, const std::string& with)
-{
-    const size_t at = text.find(slot);
-    if (at != std::string::npos)
-        text.replace(at, std::char_traits<char>::length(slot), with);
-    return text;
-}
-
 // The player's notice of a recruitment order.
 void ArmyNotifyOrder(const ArmyOrder& order)
 {
@@ -96,8 +89,8 @@ void ArmyNotifyOrder(const ArmyOrder& order)
     scriptrt::String* key = scriptrt::StringNew(Keys::kArmyOrderTextKey);
     scriptrt::String* format = VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
     const std::string text =
-        ArmyReplace(ArmyReplace(scriptrt::StringToUTF8(format), "{0}", std::to_string(order.units)), "{1}",
-                    std::to_string(order.totalDays));
+        FillTextSlot(FillTextSlot(scriptrt::StringToUTF8(format), "{0}", std::to_string(order.units)), "{1}",
+                     std::to_string(order.totalDays));
     NotificationDate today;
     if (const GameClock* clock = TimeGroup::GetClock())
         today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
@@ -110,14 +111,6 @@ NationModule* StockCreateModule(int32_t kind, Nation* nation, const NationModule
                                 : NationModuleRegistry::CreateModule(kind, nation, 0);
 }
 
-std::string StockReplace(std::string text, const char* slot, const std::string& with)
-{
-    const size_t at = text.find(slot);
-    if (at != std::string::npos)
-        text.replace(at, std::char_traits<char>::length(slot), with);
-    return text;
-}
-
 // The player's notice that an order was delivered.
 void StockNotifyReady(const UnitType& type, int32_t count)
 {
@@ -129,7 +122,7 @@ void StockNotifyReady(const UnitType& type, int32_t count)
     scriptrt::String* key = scriptrt::StringNew(Keys::kStockReadyTextKey);
     scriptrt::String* format = VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
     const std::string text =
-        StockReplace(StockReplace(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(type.displayName)),
+        FillTextSlot(FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(type.displayName)),
                      "{1}", std::to_string(count));
     NotificationDate today;
     if (GameClock* clock = session->GetClock(); VantoEngine::IsAlive(clock))

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Provinces/Construction.h"
@@ -18,13 +19,13 @@ ConstructionNotification* ConstructionNotification::New(Construction* constructi
     notification->construction = construction;
     TextTable* texts = TextTable::GetInstance();
     scriptrt::String* key = scriptrt::StringNew(Keys::kConstructionStartedTextKey);
-    std::string text = scriptrt::StringToUTF8(VantoEngine::IsAlive(texts) ? texts->Get(key) : key);
+    const std::string format = scriptrt::StringToUTF8(VantoEngine::IsAlive(texts) ? texts->Get(key) : key);
     const BuildingDefinition* definition = construction != nullptr ? construction->definition : nullptr;
     scriptrt::String* name = definition == nullptr
                                  ? nullptr
                                  : (definition->displayName != nullptr ? definition->displayName : definition->key);
-    if (const size_t at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, name != nullptr ? scriptrt::StringToUTF8(name) : std::string());
+    const std::string text =
+        FillTextSlot(format, "{0}", name != nullptr ? scriptrt::StringToUTF8(name) : std::string());
     notification->title = scriptrt::StringNew(text.c_str());
     return notification;
 }
