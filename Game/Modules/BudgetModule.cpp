@@ -136,19 +136,34 @@ void BudgetModule::SetMemberRate(float value)
     UpdateMemberContributions();
 }
 
+const NationItemModule* BudgetModule::GetItems() const
+{
+    return owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+}
+
 int32_t BudgetModule::SumActiveItemCosts() const
 {
-    const NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+    return SumActiveItemCosts(GetItems());
+}
+
+int32_t BudgetModule::SumPendingItemCosts() const
+{
+    return SumPendingItemCosts(GetItems());
+}
+
+int32_t BudgetModule::SumActiveItemCosts(const NationItemModule* items) const
+{
+    if (items == nullptr)
+        return 0;
     int64_t sum = 0;
-    for (const NationItemEntry* entry : items != nullptr ? items->entries : GameList<NationItemEntry*>())
+    for (const NationItemEntry* entry : items->entries)
         if (entry != nullptr && entry->GetStatus() == NationItemEntry::kStatusCompleted)
             sum += entry->GetBudgetCost(owner);
     return BudgetClampToInt(sum);
 }
 
-int32_t BudgetModule::SumPendingItemCosts() const
+int32_t BudgetModule::SumPendingItemCosts(const NationItemModule* items) const
 {
-    const NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
     if (items == nullptr)
         return 0;
     int64_t sum = 0;
@@ -168,7 +183,8 @@ void BudgetModule::Recalculate()
     if (owner == nullptr)
         return;
     baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
-    itemUpkeep = BudgetClampToInt(static_cast<int64_t>(SumActiveItemCosts()) + SumPendingItemCosts());
+    const NationItemModule* items = GetItems();
+    itemUpkeep = BudgetClampToInt(static_cast<int64_t>(SumActiveItemCosts(items)) + SumPendingItemCosts(items));
     leaderShare = ComputeLeaderShare();
     const ArmyModule* army = ArmyModule::Of(owner->GetKind24Module());
     armyBudgetUse = army != nullptr ? army->GetBudgetUse() : 0;

@@ -9,6 +9,7 @@
 namespace Game
 {
 class KeyedEntry;
+class NationItemModule;
 
 class BudgetModule : public IntValueModule
 {
@@ -78,5 +79,8 @@ public:
 
 private:
     void ShowCommitments();
+    const NationItemModule* GetItems() const;
+    int32_t SumActiveItemCosts(const NationItemModule* items) const;
+    int32_t SumPendingItemCosts(const NationItemModule* items) const;
 };
 } // namespace Game
