@@ -20,6 +20,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
@@ -35,13 +36,13 @@
 // class exists:
 //   New: the check of the scenario's second definition list (rule definitions, issue 92).
 //   CreateScenarioNations 3.3: the start flag texture (CPU textures, issue 81); 7: GrantStartingItems
-//   (NationItemModule, issue 93), the kind-24 refresh
-//     (ArmyModule, issue 76) and the slot-4 refresh (BudgetModule, issue 75).
+//   (NationItemModule, issue 93).
 //   StartNewGame and Restart: the WarManager's sorted nation list (issue 95).
 //   RefreshBordersAndFronts: War::RebuildFront for the wars of each nation (issue 95).
 //   RankNations 3: the band value reaches the item module's SetTier, which NationItemModule (issue 93)
 //     overrides.
-//   RemoveNation 2-3: the item (93), kind-24 (76) and bloc-leadership modules' removal steps; 6: the popup and
+//   RemoveNation 2-3: the item (93) and bloc-leadership modules' removal steps (the army's ends with its
+//     nation); 6: the popup and
 //   ReturnToMenu (the screens): a warning line
 //     meanwhile.
 //   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue yet).
@@ -220,7 +221,12 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
         // A loaded game restores its stock instead.
         if (!keepItems)
             Checked::Ref(nation->GetModuleHost(), "the nation's module host").GrantStartingStock();
-        Checked::Ref(nation->GetStateSet(), "the nation's state set").DailyUpdate();
+        if (ArmyModule* army = ArmyModule::Of(nation->GetKind24Module()))
+            army->RefreshPrerequisites();
+        NationStateSet& set = Checked::Ref(nation->GetStateSet(), "the nation's state set");
+        if (NationModule* budget = set.GetBudget())
+            budget->Refresh();
+        set.DailyUpdate();
     }
     // 8.
     for (Nation* nation : nations)
