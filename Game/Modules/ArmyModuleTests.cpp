@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Game/Model/Base/StateHash.h"
@@ -315,5 +316,18 @@ TEST_F(ArmyModuleTest, ThePlayersOrdersAreAnnouncedCarryingTheOrder)
     a->SetIsPlayer(false);
     army->Order(1);
     EXPECT_EQ(posted, notifications->GetNewest(Game::kNotificationReport)) << "another nation's order is not announced";
+}
+TEST(ArmySettingsTest, EveryNegativeCostOrDurationIsNamedAndSoundSettingsPass)
+{
+    Game::ArmySettings* settings = Game::ArmySettings::New();
+    std::vector<std::string> problems;
+    settings->Validate("scenario \"s\": ", problems);
+    EXPECT_TRUE(problems.empty());
+    settings->unitPrice = -1;
+    settings->cooldownDays = -30;
+    settings->Validate("scenario \"s\": ", problems);
+    ASSERT_EQ(2u, problems.size());
+    EXPECT_EQ("scenario \"s\": armySettings: unitPrice is -1; it must not be negative", problems[0]);
+    EXPECT_EQ("scenario \"s\": armySettings: cooldownDays is -30; it must not be negative", problems[1]);
 }
 } // namespace armymoduletests
