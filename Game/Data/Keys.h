@@ -141,6 +141,13 @@ constexpr const char* kMainStateStatNames[] = {"stat.capacityBase",      "stat.c
 constexpr const char* kMainStateTemporaryOffsetFormat = "{0} ({1})";
 // The price module's stat name.
 constexpr const char* kPriceStatNames[] = {"stat.priceFactor"};
+constexpr const char* kArmyStatNames[] = {"stat.armyMaintenance"};
+// The items an army's revocation takes back when allowed.
+constexpr const char* kArmyRevokedItemKeys[] = {"army.recruitment", "army.training", "army.logistics"};
+// The player's notice of a recruitment order ({0}: the units, {1}: the days it takes).
+constexpr const char* kArmyOrderTextKey = "notification.armyOrder";
+// The player's notice of a construction started ({0}: the building's name).
+constexpr const char* kConstructionStartedTextKey = "notification.constructionStarted";
 // The player's notice of delivered stock ({0}: the unit type's name, {1}: the count).
 constexpr const char* kStockReadyTextKey = "notification.stockReady";
 

@@ -8,6 +8,7 @@
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Modules/ArmySettings.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -109,6 +110,11 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
         for (const std::string& problem : itemProblems)
             problems.push_back(self + problem);
     }
+    if (armySettings != nullptr)
+        armySettings->Validate(self, problems);
+    if (defaultArmyUnits < 0)
+        problems.push_back(self + "defaultArmyUnits: " + std::to_string(defaultArmyUnits) +
+                           " is negative; it must not be");
     const int32_t variantCount = ScenarioCount(variants);
     bool choosable = false;
     for (int32_t i = 0; i < variantCount; ++i)
@@ -360,6 +366,8 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
+    c.AddField("armySettings", &ScenarioDefinition::armySettings);
+    c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

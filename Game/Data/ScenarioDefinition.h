@@ -22,6 +22,7 @@ namespace Game
 {
 class ScenarioEnding;
 class ScenarioItemData;
+class ArmySettings;
 class DefinitionDatabase;
 class DefinitionRecord;
 class NationDefinition;
@@ -174,6 +175,10 @@ public:
     VantoEngine::GameObject* warManagerPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
+    // The armies' per-unit numbers and prerequisites (optional: without them armies cost nothing), and
+    // the units an army starts with when its nation's definition names no count.
+    ArmySettings* armySettings = nullptr;
+    int32_t defaultArmyUnits = 0;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Modules/NationModuleHost.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -78,8 +86,7 @@ int32_t BudgetModule::GetTotal() const
 
 int32_t BudgetModule::GetFree() const
 {
-    return BudgetClampToInt(static_cast<int64_t>(GetTotal()) - itemUpkeep - hostCommitted - armyBudgetUse -
-                            actionCommitted);
+    return BudgetClampToInt(static_cast<int64_t>(GetTotal()) - GetCommitted());
 }
 
 bool BudgetModule::CanAfford(const KeyedEntry* entry) const
@@ -93,22 +100,146 @@ bool BudgetModule::CanAffordOwnEntry() const
     return set != nullptr && CanAfford(set->GetRegistryEntry());
 }
 
+int32_t BudgetModule::GetLeaderShare() const
+{
+    return GetLedBloc() != nullptr ? leaderShare : 0;
+}
+
+int32_t BudgetModule::ComputeLeaderShare() const
+{
+    const Bloc* bloc = GetLedBloc();
+    return bloc != nullptr ? bloc->GetMemberIncomeShare() : 0;
+}
+
+int32_t BudgetModule::SumMemberContributions(float memberShare) const
+{
+    const Bloc* bloc = GetLedBloc();
+    if (bloc == nullptr)
+        return 0;
+    int64_t sum = 0;
+    for (const Nation* member : bloc->GetMembers())
+    {
+        if (member == nullptr || member == owner || member->GetStateSet() == nullptr)
+            continue;
+        if (BudgetModule* budget = Of(member->GetStateSet()->GetBudget()))
+        {
+            budget->Recalculate();
+            sum += VantoEngine::Mathf::RoundToInt(static_cast<float>(budget->GetTotal()) * memberShare);
+        }
+    }
+    return BudgetClampToInt(sum);
+}
+
+void BudgetModule::SetMemberRate(float value)
+{
+    memberRate = value;
+    UpdateMemberContributions();
+}
+
+const NationItemModule* BudgetModule::GetItems() const
+{
+    return owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+}
+
+int32_t BudgetModule::SumActiveItemCosts() const
+{
+    return SumActiveItemCosts(GetItems());
+}
+
+int32_t BudgetModule::SumPendingItemCosts() const
+{
+    return SumPendingItemCosts(GetItems());
+}
+
+int32_t BudgetModule::SumActiveItemCosts(const NationItemModule* items) const
+{
+    if (items == nullptr)
+        return 0;
+    int64_t sum = 0;
+    for (const NationItemEntry* entry : items->entries)
+        if (entry != nullptr && entry->GetStatus() == NationItemEntry::kStatusCompleted)
+            sum += entry->GetBudgetCost(owner);
+    return BudgetClampToInt(sum);
+}
+
+int32_t BudgetModule::SumPendingItemCosts(const NationItemModule* items) const
+{
+    if (items == nullptr)
+        return 0;
+    int64_t sum = 0;
+    for (size_t i = items->orders.size(); i-- > 0;)
+    {
+        const ItemOrder* order = items->orders[i];
+        if (order == nullptr || order->entry == nullptr || !order->entry->IsItemLike() ||
+            (order->GetState() != ItemOrderState::Preparing && order->GetState() != ItemOrderState::Active))
+            continue;
+        sum += static_cast<const NationItemEntry*>(order->entry)->GetBudgetCost(owner);
+    }
+    return BudgetClampToInt(sum);
+}
+
 void BudgetModule::Recalculate()
 {
     if (owner == nullptr)
         return;
     baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
-    // The nation's items and army do not exist yet: their upkeep and budget use are 0.
-    itemUpkeep = 0;
-    armyBudgetUse = 0;
-    leaderShare = 0;
-    // The host keeps the commitments of its orders, owned units and actions (recounted after a load).
-    if (const NationModuleHost* host = owner->GetModuleHost())
-    {
-        hostCommitted = host->GetBudgetCommitted();
-        actionCommitted = host->GetActionCommitment();
-    }
+    const NationItemModule* items = GetItems();
+    itemUpkeep = BudgetClampToInt(static_cast<int64_t>(SumActiveItemCosts(items)) + SumPendingItemCosts(items));
+    leaderShare = ComputeLeaderShare();
+    const ArmyModule* army = ArmyModule::Of(owner->GetKind24Module());
+    armyBudgetUse = army != nullptr ? army->GetBudgetUse() : 0;
     ShowCommitments();
+}
+
+void BudgetModule::ApplyProvinceGrowth(const scriptrt::String* provinceName, float factor)
+{
+    const std::string text = provinceName != nullptr ? scriptrt::StringToUTF8(provinceName) : std::string();
+    constexpr const char* kSpace = " \t\r\n";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos)
+        return;
+    const size_t last = text.find_last_not_of(kSpace);
+    scriptrt::String* name = scriptrt::StringNew(text.substr(first, last - first + 1).c_str());
+    const WorldRegistry* registry = GetSessionWorldRegistry();
+    Nation* nation = registry != nullptr ? registry->FindProvinceOwner(name) : nullptr;
+    Province* province = nation != nullptr ? nation->FindProvince(name) : nullptr;
+    if (province == nullptr)
+        return;
+    // The province's level is its share of the budget's value: the totals and the budget follow.
+    const int32_t level = province->GetLevel();
+    province->SetLevel(BudgetClampToInt(static_cast<int64_t>(level) +
+                                        VantoEngine::Mathf::RoundToInt(factor * static_cast<float>(level))));
+    nation->RecomputeTotals();
+    if (BudgetModule* budget = nation->GetStateSet() != nullptr ? Of(nation->GetStateSet()->GetBudget()) : nullptr)
+        budget->Recalculate();
+}
+
+void BudgetModule::AddHostCommitment(int64_t amount)
+{
+    SetHostCommitted(BudgetClampToInt(hostCommitted + amount));
+}
+
+void BudgetModule::SetHostCommitted(int32_t committed)
+{
+    hostCommitted = committed;
+    TrackFloat(BudgetStatAt(*this, kBudgetStatHost), -static_cast<float>(hostCommitted));
+}
+
+void BudgetModule::AddActionCommitment(int64_t amount)
+{
+    actionCommitted = BudgetClampToInt(actionCommitted + amount);
+    TrackFloat(BudgetStatAt(*this, kBudgetStatActions), -static_cast<float>(actionCommitted));
+}
+
+int32_t BudgetModule::GetCommitted() const
+{
+    return BudgetClampToInt(static_cast<int64_t>(hostCommitted) + itemUpkeep + armyBudgetUse + actionCommitted);
+}
+
+void BudgetModule::SetArmyBudgetUse(int32_t use)
+{
+    armyBudgetUse = use;
+    TrackFloat(BudgetStatAt(*this, kBudgetStatArmy), -static_cast<float>(armyBudgetUse));
 }
 
 void BudgetModule::ShowCommitments()
@@ -124,10 +255,14 @@ void BudgetModule::ShowCommitments()
 
 float BudgetModule::GetResultingValue(const scriptrt::String* fieldName, float amount)
 {
-    // The members' contributions: 0 until blocs exist.
     if (scriptrt::StringToUTF8(fieldName) == Keys::kMemberContributionsFieldName)
-        return 0.0f;
+        return static_cast<float>(SumMemberContributions(amount));
     return NationModule::GetResultingValue(fieldName, amount);
+}
+
+bool BudgetModule::IsAvailable(const NationActionDefinition* definition)
+{
+    return !NamesField(definition, Keys::kMemberContributionsFieldName);
 }
 
 std::span<const char* const> BudgetModule::GetStatNamesType() const
@@ -143,7 +278,8 @@ void BudgetModule::WriteBinary(BinaryWriter& writer)
     writer.WriteInt32(itemUpkeep);
     writer.WriteInt32(armyBudgetUse);
     writer.WriteInt32(actionCommitted);
-    writer.WriteInt32(GetLeaderShare());
+    // A saved copy has no nation to test: it passes on the share it read.
+    writer.WriteInt32(owner != nullptr ? GetLeaderShare() : leaderShare);
     writer.WriteFloat(memberRate);
     writer.WriteInt32(GetMemberContributions());
     writer.WriteFloat(baseIncome);

@@ -9,6 +9,7 @@
 namespace Game
 {
 class KeyedEntry;
+class NationItemModule;
 
 class BudgetModule : public IntValueModule
 {
@@ -36,20 +37,40 @@ public:
     int32_t GetTotal() const;
     // GetTotal less the four commitments; may be negative.
     int32_t GetFree() const;
-    // 0 until blocs exist: no nation leads a bloc.
-    int32_t GetLeaderShare() const { return 0; }
+    // The stored share for the bloc's leader, 0 for any other nation.
+    int32_t GetLeaderShare() const;
+    // The bloc's share for its leader (Bloc::GetMemberIncomeShare), 0 for any other nation.
+    int32_t ComputeLeaderShare() const;
+    // For the bloc's leader: each other member's budget recalculated, then RoundToInt(its total x rate)
+    // summed; 0 for any other nation.
+    int32_t SumMemberContributions(float rate) const;
+    void UpdateMemberContributions() { memberContributions = SumMemberContributions(memberRate); }
+    void SetMemberRate(float value);
     int32_t GetMemberContributions() const { return memberRate != 0.0f ? memberContributions : 0; }
+    // The budget costs of the completed items, and of the items whose orders prepare or run.
+    int32_t SumActiveItemCosts() const;
+    int32_t SumPendingItemCosts() const;
+    // The province-growth effect: the province of the name (trimmed) grows its level by
+    // RoundToInt(factor x level), its nation recomputes its totals and budget; nothing for an unknown name.
+    static void ApplyProvinceGrowth(const scriptrt::String* provinceName, float factor);
+    // The commitments, each shown negated on its stat line.
+    void AddHostCommitment(int64_t amount);
+    void SetHostCommitted(int32_t committed);
+    void AddActionCommitment(int64_t amount);
+    void SetArmyBudgetUse(int32_t use);
+    int32_t GetCommitted() const;
     // floor(free) >= floor(the entry's cost); false without an entry.
     bool CanAfford(const KeyedEntry* entry) const;
     bool CanAffordOwnEntry() const;
-    // The base income from the value; the host's and the actions' commitments from the nation's module
-    // host; the item upkeep and army use (0 until items and the army exist); the stats.
+    // The base income from the value, the item upkeep, the leader share and the army's budget use; the
+    // stats. Nothing without an owner.
     void Recalculate();
 
     void Refresh() override { Recalculate(); }
     // The state set's daily test: the current level's cost is afforded.
     bool IsSatisfied() override { return CanAffordOwnEntry(); }
     float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
+    bool IsAvailable(const NationActionDefinition* definition) override;
     std::span<const char* const> GetStatNamesType() const override;
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;
@@ -58,5 +79,8 @@ public:
 
 private:
     void ShowCommitments();
+    const NationItemModule* GetItems() const;
+    int32_t SumActiveItemCosts(const NationItemModule* items) const;
+    int32_t SumPendingItemCosts(const NationItemModule* items) const;
 };
 } // namespace Game

@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -67,9 +69,43 @@ void CapabilityModule::SetBlocFactor(float factor)
     blocShare = ComputeBlocShare(factor);
 }
 
-int32_t CapabilityModule::ComputeBlocShare(float) const
+int32_t CapabilityModule::ComputeBlocShare(float factor) const
 {
-    return 0;
+    const Bloc* bloc = GetLedBloc();
+    if (bloc == nullptr)
+        return 0;
+    const int64_t own = static_cast<int64_t>(base) + bonus;
+    const IntValueModule* growth = IntValueModule::Of(owner->GetKind3Module());
+    const float head = growth != nullptr ? static_cast<float>(growth->Value) : 0.0f;
+    // A leader without growth value would divide by 0: it has no share.
+    if (head == 0.0f)
+        return 0;
+    float sum = 0.0f;
+    for (Nation* member : bloc->GetMembers())
+    {
+        if (member == nullptr || member == owner || member->GetStateSet() == nullptr)
+            continue;
+        CapabilityModule* capability = Of(member->GetStateSet()->GetCapability());
+        if (capability == nullptr)
+            continue;
+        capability->OnDay();
+        const int32_t total = capability->GetTotal();
+        const IntValueModule* memberGrowth = IntValueModule::Of(member->GetKind3Module());
+        if (own < total)
+            sum += static_cast<float>(memberGrowth != nullptr ? memberGrowth->Value : 0) / head *
+                   static_cast<float>(total - own);
+    }
+    return VantoEngine::Mathf::RoundToInt(sum * factor);
+}
+
+void CapabilityModule::RecalculateBlocShare()
+{
+    blocShare = ComputeBlocShare(blocFactor);
+}
+
+bool CapabilityModule::IsAvailable(const NationActionDefinition* definition)
+{
+    return !NamesField(definition, Keys::kBlocShareFieldName);
 }
 
 bool CapabilityModule::MeetsEntry(const KeyedEntry* entry) const
@@ -117,7 +153,9 @@ void CapabilityModule::ReadBinary(BinaryReader& reader)
     NationModule::ReadBinary(reader);
     SetBase(reader.ReadInt32());
     bonus = reader.ReadInt32();
-    SetBlocFactor(reader.ReadFiniteFloat());
+    // The stored share replaces what the factor would compute: computing it would refresh the members'
+    // bases while the game loads.
+    blocFactor = reader.ReadFiniteFloat();
     blocShare = reader.ReadInt32();
 }
 

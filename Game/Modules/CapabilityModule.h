@@ -32,7 +32,11 @@ public:
     void SetBase(int32_t value);
     void SetBlocFactor(float factor);
     // 0 until blocs exist: no nation leads a bloc.
+    // For the bloc's leader: RoundToInt(factor x the sum, over members whose refreshed total exceeds
+    // base + bonus, of (member's growth value / own growth value) x the excess); 0 otherwise and for a
+    // leader without growth value.
     int32_t ComputeBlocShare(float factor) const;
+    void RecalculateBlocShare();
     // The entry's requirement is at most the total; false without an entry.
     bool MeetsEntry(const KeyedEntry* entry) const;
     bool MeetsOwnEntry() const;
@@ -42,6 +46,7 @@ public:
     // The state set's daily test: the current level entry is met.
     bool IsSatisfied() override { return MeetsOwnEntry(); }
     float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
+    bool IsAvailable(const NationActionDefinition* definition) override;
     std::span<const char* const> GetStatNamesType() const override;
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

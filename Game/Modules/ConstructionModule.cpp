@@ -11,8 +11,11 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -24,6 +27,12 @@ IntValueModule* ConstructionTreasury(const Nation* nation)
     return nation != nullptr && nation->GetStateSet() != nullptr
                ? IntValueModule::Of(nation->GetStateSet()->GetTreasury())
                : nullptr;
+}
+
+BudgetModule* ConstructionBudget(const Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget())
+                                                                 : nullptr;
 }
 
 IntValueModule* ConstructionPrimary(const Nation* nation)
@@ -63,17 +72,20 @@ Construction* ConstructionModule::StartConstruction(const BuildingDefinition* de
         return nullptr;
     IntValueModule* treasury = ConstructionTreasury(owner);
     IntValueModule* primary = ConstructionPrimary(owner);
-    NationModuleHost* host = owner->GetModuleHost();
+    const BudgetModule* budget = ConstructionBudget(owner);
     // Every cost is checked before any is paid.
     if (ConstructionValueOf(primary) < definition->primaryCost || ConstructionValueOf(treasury) < definition->price)
         return nullptr;
-    if (definition->budgetRequirement > 0 && (host == nullptr || host->GetFreeBudget() < definition->budgetRequirement))
+    if (definition->budgetRequirement > 0 && (budget == nullptr || budget->GetFree() < definition->budgetRequirement))
         return nullptr;
     ConstructionAddTo(primary, -static_cast<int64_t>(definition->primaryCost));
     ConstructionAddTo(treasury, -static_cast<int64_t>(definition->price));
     Construction* construction = Construction::New(*definition, province);
     province->AddConstruction(construction);
     AddCommitment(definition->budgetRequirement);
+    NotificationManager* notifications = owner->IsPlayer() ? GetSessionNotifications() : nullptr;
+    if (notifications != nullptr)
+        notifications->Post(ConstructionNotification::New(construction));
     return construction;
 }
 
@@ -121,21 +133,15 @@ void ConstructionModule::AdvanceDay()
 
 void ConstructionModule::AddCommitment(int64_t amount)
 {
-    if (NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr)
-        host->AddActionCommitment(amount);
+    if (BudgetModule* budget = ConstructionBudget(owner))
+        budget->AddActionCommitment(amount);
 }
 
 BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* key)
 {
     GameSession* session = GameSession::GetCurrent();
     const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
-    if (database == nullptr || database->buildings == nullptr)
-        return nullptr;
-    for (int32_t i = 0; i < database->buildings->Count(); ++i)
-        if (BuildingDefinition* definition = (*database->buildings)[i];
-            definition != nullptr && scriptrt::StringEquals(definition->key, key))
-            return definition;
-    return nullptr;
+    return database != nullptr ? BuildingDefinition::Find(database->buildings, key) : nullptr;
 }
 
 bool ConstructionModule::HasBuildingIn(const scriptrt::String* buildingKey, const scriptrt::String* provinceKey) const

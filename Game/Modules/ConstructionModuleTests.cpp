@@ -13,9 +13,14 @@
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 
 namespace constructionmoduletests
 {
@@ -46,7 +51,7 @@ protected:
         mill->budgetRequirement = 10;
         Treasury()->SetValue(1000);
         Primary()->SetValue(100);
-        Budget()->SetValue(100);
+        SetBudget(100);
     }
 
     static Province* AddProvince(Game::Nation* owner, const char* key)
@@ -60,8 +65,14 @@ protected:
 
     Game::IntValueModule* Treasury() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury()); }
     Game::IntValueModule* Primary() const { return Game::IntValueModule::Of(nation->GetPrimaryModule()); }
-    Game::IntValueModule* Budget() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetBudget()); }
-    int32_t Committed() const { return nation->GetModuleHost()->GetActionCommitment(); }
+    Game::BudgetModule* Budget() const { return Game::BudgetModule::Of(nation->GetStateSet()->GetBudget()); }
+    // The budget's value becomes its income at once.
+    void SetBudget(int32_t value) const
+    {
+        Budget()->SetValue(value);
+        Budget()->Recalculate();
+    }
+    int32_t Committed() const { return Budget()->actionCommitted; }
     uint64_t Hash() const
     {
         Game::StateHash hash;
@@ -69,6 +80,7 @@ protected:
         nation->GetModuleHost()->AddToStateHash(hash);
         hash.AddInt(Treasury()->GetValue());
         hash.AddInt(Primary()->GetValue());
+        hash.AddInt(Committed());
         return hash.Value();
     }
 
@@ -165,7 +177,7 @@ TEST_F(ConstructionModuleTest, AConstructionThatCannotStartChangesNothing)
         Province* province = c.province != nullptr ? c.province : abroad;
         Treasury()->SetValue(c.cash);
         Primary()->SetValue(c.points);
-        Budget()->SetValue(c.budget);
+        SetBudget(c.budget);
         const size_t running = province->GetConstructions().size();
         EXPECT_EQ(nullptr, module->StartConstruction(mill, province));
         EXPECT_EQ(c.cash, Treasury()->GetValue());
@@ -175,7 +187,7 @@ TEST_F(ConstructionModuleTest, AConstructionThatCannotStartChangesNothing)
     }
     Treasury()->SetValue(950);
     Primary()->SetValue(80);
-    Budget()->SetValue(100);
+    SetBudget(100);
     EXPECT_EQ(before, Hash());
     EXPECT_EQ(nullptr, module->StartConstruction(nullptr, home));
     EXPECT_EQ(nullptr, module->StartConstruction(mill, nullptr));
@@ -217,5 +229,45 @@ TEST_F(ConstructionModuleTest, EachConstructionKeepsItsOwnDaysAndBudget)
     EXPECT_TRUE(home->HasBuilding(Text("mill")));
     EXPECT_TRUE(second->HasBuilding(Text("mill")));
     EXPECT_EQ(0, Committed());
+}
+TEST_F(ConstructionModuleTest, ABuiltOrGrantedBuildingAppliesItsEffectsToTheOwnerOnce)
+{
+    Game::NationActionDefinition* bonus = Game::NationActionDefinition::New();
+    bonus->kind = 6;
+    bonus->key = Text("Value");
+    bonus->amount = 25.0f;
+    mill->effects = scriptrt::List<Game::NationActionDefinition*>::New();
+    mill->effects->Add(bonus);
+    mill->buildDays = 1;
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    EXPECT_EQ(950, Treasury()->GetValue());
+    module->AdvanceDay();
+    EXPECT_EQ(975, Treasury()->GetValue()) << "completion applies the effect";
+    module->AdvanceDay();
+    EXPECT_EQ(975, Treasury()->GetValue());
+    AddProvince(nation, "second");
+    module->GrantBuilding(Text("second"), mill);
+    EXPECT_EQ(1000, Treasury()->GetValue()) << "a granted building applies it too";
+}
+
+TEST_F(ConstructionModuleTest, OnlyThePlayersConstructionsAreAnnouncedCarryingTheConstruction)
+{
+    NovaBehaviour& native = MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications");
+    auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+    Game::SessionlessModuleWorld world;
+    world.notifications = notifications;
+    Game::SetSessionlessModuleWorld(world);
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    EXPECT_EQ(nullptr, notifications->GetNewest(0)) << "not the player's nation";
+    nation->SetIsPlayer(true);
+    Province* second = AddProvince(nation, "second");
+    Construction* construction = module->StartConstruction(mill, second);
+    ASSERT_NE(nullptr, construction);
+    auto* posted = static_cast<Game::ConstructionNotification*>(notifications->GetNewest(0));
+    ASSERT_NE(nullptr, posted);
+    EXPECT_EQ(Game::ConstructionNotification::kCategory, posted->GetCategory());
+    EXPECT_EQ(Game::ConstructionNotification::kTypeId, posted->GetTypeId());
+    EXPECT_EQ(construction, posted->construction);
+    Game::SetSessionlessModuleWorld({});
 }
 } // namespace constructionmoduletests

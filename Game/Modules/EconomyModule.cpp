@@ -1,8 +1,10 @@
 #include "Game/Modules/EconomyModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
@@ -12,11 +14,15 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -102,8 +108,11 @@ float EconomyModule::ComputeGrowth(ValueBreakdown* breakdown)
         TrackFloat(EconomyStat(*this, kEconomyStatGlobal), cycle != nullptr ? cycle->globalGrowth : 0.0f);
     const float drift =
         TrackFloat(EconomyStat(*this, kEconomyStatDrift), owner != nullptr ? EconomyDriftTerm(*owner) : 0.0f);
-    // No nation has a bloc yet: the bloc leader's line shows 0.
-    TrackFloat(EconomyStat(*this, kEconomyStatBloc), 0.0f);
+    // The leader's line shows its share and a nation outside any bloc 0; a member keeps what it showed.
+    if (GetLedBloc() != nullptr)
+        TrackFloat(EconomyStat(*this, kEconomyStatBloc), GetBlocShare());
+    else if (owner != nullptr && owner->GetBloc() == nullptr)
+        TrackFloat(EconomyStat(*this, kEconomyStatBloc), 0.0f);
     const EconomicTierModule* tier = owner != nullptr && owner->GetStateSet() != nullptr
                                          ? EconomicTierModule::Of(owner->GetStateSet()->GetEconomicTier())
                                          : nullptr;
@@ -159,9 +168,109 @@ void EconomyModule::ApplyMonthlyGrowth(bool force)
     }
 }
 
-float EconomyModule::ComputeBlocShare(float) const
+float EconomyModule::ComputeBlocShare(float factor) const
 {
-    return 0.0f;
+    const Bloc* bloc = GetLedBloc();
+    // A leader without economy would divide by 0: it has no share.
+    if (bloc == nullptr || Value == 0)
+        return 0.0f;
+    const float own = static_cast<float>(Value);
+    float sum = 0.0f;
+    for (const Nation* member : bloc->GetMembers())
+    {
+        if (member == nullptr || member == owner || member->GetStateSet() == nullptr)
+            continue;
+        const EconomyModule* economy = Of(member->GetStateSet()->GetEconomyModule());
+        if (economy == nullptr)
+            continue;
+        const float term = static_cast<float>(economy->Value) / own * economy->GetTotalGrowth() * factor;
+        if (term > 0.0f)
+            sum += term;
+    }
+    return sum;
+}
+
+void EconomyModule::RecalculateBlocShare()
+{
+    blocShare = ComputeBlocShare(blocShareFactor);
+}
+
+void EconomyModule::ScaleProvinceValues(float factor)
+{
+    if (owner == nullptr)
+        return;
+    for (Province* province : owner->GetProvinces())
+        if (province != nullptr)
+            province->SetEconomicValue(std::floor((factor + 1.0f) * province->GetEconomicValue()));
+    OnDay();
+}
+
+float EconomyModule::GetScalePosition(VantoEngine::Color& colour, int32_t bottomIgnored, int32_t topIgnored) const
+{
+    using VantoEngine::Color;
+    const WorldCycleManager* tiers = GetSessionTierSettings();
+    const GameList<Nation*>* ranked = tiers != nullptr ? &tiers->GetRankedNations() : nullptr;
+    const int32_t count = ranked != nullptr ? static_cast<int32_t>(ranked->size()) : 0;
+    colour = Color::get_green();
+    if (count < 2)
+        return 1.0f;
+    const auto valueAt = [ranked](int32_t i)
+    {
+        const Nation* nation = (*ranked)[static_cast<size_t>(i)];
+        const IntValueModule* economy = nation != nullptr && nation->GetStateSet() != nullptr
+                                            ? IntValueModule::Of(nation->GetStateSet()->GetEconomyModule())
+                                            : nullptr;
+        return economy != nullptr ? static_cast<float>(economy->Value) : 0.0f;
+    };
+    const int32_t last = count - 1;
+    const int32_t upper = std::clamp(topIgnored, 0, last);
+    const int32_t lower = std::clamp(last - bottomIgnored, upper, last);
+    const float top = valueAt(upper);
+    const float bottom = valueAt(lower);
+    if (upper == lower || top <= 0.0f || top == bottom)
+        return 1.0f;
+    const float mid = valueAt(upper + (lower - upper) / 2);
+    const float own = static_cast<float>(Value);
+    // A span of 0 leaves the nation at its end of the band.
+    const auto share = [](float part, float span)
+    { return span > 0.0f ? VantoEngine::Mathf::Clamp01(part / span) : (part >= 0.0f ? 1.0f : 0.0f); };
+    if (mid < own)
+    {
+        const float t = share(own - mid, top - mid);
+        colour = Color::Lerp(Color::get_yellow(), Color::get_green(), t);
+        return 0.5f + t * 0.5f;
+    }
+    const float t = share(own - bottom, mid - bottom);
+    colour = Color::Lerp(Color::get_red(), Color::get_yellow(), t);
+    return t * 0.5f;
+}
+
+void EconomyModule::AddEconomicValue(int32_t amount)
+{
+    if (owner != nullptr)
+        owner->AddToEconomicTotal(amount);
+}
+
+float EconomyModule::GetDebtChargeRatio() const
+{
+    const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
+    const DebtModule* debt = set != nullptr ? DebtModule::Of(set->GetDebt()) : nullptr;
+    if (Value == 0 || debt == nullptr)
+        return 0.0f;
+    return static_cast<float>(debt->GetMonthlyCharge() / Value);
+}
+
+bool EconomyModule::IsAbove(const scriptrt::String* nationName) const
+{
+    const Nation* other = FindNationNamed(nationName);
+    const EconomyModule* economy =
+        other != nullptr && other->GetStateSet() != nullptr ? Of(other->GetStateSet()->GetEconomyModule()) : nullptr;
+    return economy == nullptr || economy->Value < Value;
+}
+
+bool EconomyModule::IsAvailable(const NationActionDefinition* definition)
+{
+    return !NamesField(definition, Keys::kBlocShareFieldName);
 }
 
 void EconomyModule::SetBlocShareFactor(float factor)
@@ -210,7 +319,8 @@ void EconomyModule::ReadBinary(BinaryReader& reader)
     IntValueModule::ReadBinary(reader);
     computedGrowth = reader.ReadFiniteFloat();
     growthModifier = reader.ReadFiniteFloat();
-    SetBlocShareFactor(reader.ReadFiniteFloat());
+    // The stored share replaces what the factor would compute: a load takes no bloc figures afresh.
+    blocShareFactor = reader.ReadFiniteFloat();
     blocShare = reader.ReadFiniteFloat();
     storedFloat = reader.ReadFiniteFloat();
 }

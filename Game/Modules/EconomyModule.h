@@ -7,6 +7,11 @@
 
 #include "Game/Modules/IntValueModule.h"
 
+namespace VantoEngine
+{
+struct Color;
+}
+
 namespace Game
 {
 struct ValueBreakdown;
@@ -38,8 +43,16 @@ public:
     // total growth, the value summed again from their whole parts, the output ratio and the tier.
     void ApplyMonthlyGrowth(bool force);
     // 0 until blocs exist: no nation leads a bloc.
+    // For the bloc's leader: the members' positive (economy / own economy) x total growth x factor; 0
+    // for any other nation and for a leader without economy.
     float ComputeBlocShare(float factor) const;
+    void RecalculateBlocShare();
     void SetBlocShareFactor(float factor);
+    // Every province's economic value becomes floor((factor + 1) x value); then the day's step.
+    void ScaleProvinceValues(float factor);
+    // The nation's place on the world's economies between the two ignored ends: 0.5..1 from the middle
+    // up (yellow to green), 0..0.5 below it (red to yellow); green and 1 with fewer than two nations.
+    float GetScalePosition(VantoEngine::Color& colour, int32_t bottomIgnored, int32_t topIgnored) const;
     float GetBlocShare() const { return blocShareFactor != 0.0f ? blocShare : 0.0f; }
     // computed growth + growth modifier + bloc share + second modifier.
     float GetTotalGrowth() const;
@@ -51,6 +64,13 @@ public:
     void OnDay() override;
     float GetRate() override { return GetTotalGrowth(); }
     float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
+    bool IsAvailable(const NationActionDefinition* definition) override;
+    // The owner spreads the amount over its provinces.
+    void AddEconomicValue(int32_t amount);
+    // The debt's monthly charge divided by the value (integer quotient); 0 when the value is 0.
+    float GetDebtChargeRatio() const;
+    // True when no nation has the name, else when that nation's economy is below this one.
+    bool IsAbove(const scriptrt::String* nationName) const;
     std::span<const char* const> GetStatNamesType() const override;
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

@@ -13,13 +13,17 @@
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleRecords.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Modules/ValueBreakdown.h"
+#include "Game/Rules/Ranking/RankingTestInputs.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Math/Color.h"
 
 namespace economymoduletests
 {
@@ -241,6 +245,100 @@ TEST_F(EconomyModuleTest, TheTierComesFromTheRatioRoundedHalfToEvenAgainstRecord
     tier->RecalculateTier();
     EXPECT_EQ(0, tier->GetTier()) << "a missing record's threshold is never reached";
     EXPECT_EQ(3, CapabilityOf(a)->base);
+}
+
+TEST_F(EconomyModuleTest, SettingUpANationGivesItTheTierOfItsProvincesRatio)
+{
+    SetTiers(0.5f, 3.0f);
+    Nation* a = NationOfThreeProvinces(); // economic and second values 10 each: ratio 1
+    EXPECT_FLOAT_EQ(1.0f, EconomyOf(a)->GetOutputRatio());
+    EXPECT_EQ(1, TierOf(a)->GetTier());
+    EXPECT_EQ(4, CapabilityOf(a)->base);
+}
+
+TEST_F(EconomyModuleTest, ScalingTheProvincesFloorsEachScaledValue)
+{
+    Nation* a = NationOfThreeProvinces();
+    EconomyOf(a)->ScaleProvinceValues(0.55f);
+    for (const Game::Province* province : a->GetProvinces())
+        EXPECT_EQ(15.0f, province->GetEconomicValue()) << "floor(15.5)";
+    EconomyOf(a)->ScaleProvinceValues(-0.4f);
+    for (const Game::Province* province : a->GetProvinces())
+        EXPECT_EQ(9.0f, province->GetEconomicValue()) << "floor(9.0)";
+}
+
+TEST_F(EconomyModuleTest, TheScalePositionPlacesTheNationBetweenTheIgnoredEndsOfTheRanking)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}, {"p4", 3.0f}, {"p5", 4.0f}});
+    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}, {"c", {"p3"}, ""}, {"d", {"p4"}, ""}, {"e", {"p5"}, ""}});
+    gametestsupport::RankingTestInputs inputs;
+    const char* const keys[] = {"a", "b", "c", "d", "e"};
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        Nation* nation = NationOf(keys[i]);
+        EconomyOf(nation)->Value = 500 - 100 * i;
+        gametestsupport::RankingTestInputs::Add(nation, static_cast<float>(EconomyOf(nation)->Value));
+    }
+    cycle->RebuildRanking(true);
+    Game::SessionlessModuleWorld world;
+    world.tierSettings = cycle;
+    Game::SetSessionlessModuleWorld(world);
+    struct Case
+    {
+        const char* nation;
+        int32_t topIgnored;
+        float position;
+        VantoEngine::Color colour;
+    };
+    const VantoEngine::Color yellow = VantoEngine::Color::get_yellow();
+    const Case cases[] = {
+        {"a", 0, 1.0f, VantoEngine::Color::get_green()},
+        {"b", 0, 0.75f, VantoEngine::Color::Lerp(yellow, VantoEngine::Color::get_green(), 0.5f)},
+        {"c", 0, 0.5f, yellow},
+        {"d", 0, 0.25f, VantoEngine::Color::Lerp(VantoEngine::Color::get_red(), yellow, 0.5f)},
+        {"e", 0, 0.0f, VantoEngine::Color::get_red()},
+        {"a", 1, 1.0f, VantoEngine::Color::get_green()}, // above the band's top
+        {"b", 3, 1.0f, VantoEngine::Color::get_green()}, // the band has collapsed to one place
+    };
+    for (const Case& c : cases)
+    {
+        VantoEngine::Color colour{};
+        EXPECT_FLOAT_EQ(c.position, EconomyOf(NationOf(c.nation))->GetScalePosition(colour, 0, c.topIgnored))
+            << c.nation << " " << c.topIgnored;
+        EXPECT_FLOAT_EQ(c.colour.g, colour.g) << c.nation << " " << c.topIgnored;
+        EXPECT_FLOAT_EQ(c.colour.r, colour.r) << c.nation << " " << c.topIgnored;
+    }
+    for (int32_t i = 1; i < 5; ++i)
+        EconomyOf(NationOf(keys[i]))->Value = 500;
+    VantoEngine::Color colour{};
+    EXPECT_EQ(1.0f, EconomyOf(NationOf("c"))->GetScalePosition(colour, 0, 0)) << "every economy equal";
+    Game::SetSessionlessModuleWorld({});
+    EXPECT_EQ(1.0f, EconomyOf(NationOf("e"))->GetScalePosition(colour, 0, 0)) << "no ranking";
+}
+
+TEST_F(EconomyModuleTest, TheDebtChargeRatioIsAnIntegerQuotientAndComparisonsByNameFavourUnknownNations)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
+    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}});
+    Nation* a = NationOf("a");
+    Nation* b = NationOf("b");
+    Game::SessionlessModuleWorld world;
+    world.registry = registry;
+    Game::SetSessionlessModuleWorld(world);
+    auto* debt = Game::DebtModule::Of(a->GetStateSet()->GetDebt());
+    ASSERT_NE(nullptr, debt);
+    debt->SetValue(250); // a monthly charge of 250 at rate 1
+    EconomyOf(a)->Value = 100;
+    EXPECT_EQ(2.0f, EconomyOf(a)->GetDebtChargeRatio()) << "250 / 100 cut to 2";
+    EconomyOf(a)->Value = 0;
+    EXPECT_EQ(0.0f, EconomyOf(a)->GetDebtChargeRatio());
+    EconomyOf(a)->Value = 100;
+    EconomyOf(b)->Value = 100;
+    EXPECT_FALSE(EconomyOf(a)->IsAbove(Text("b"))) << "equal economies";
+    EconomyOf(b)->Value = 99;
+    EXPECT_TRUE(EconomyOf(a)->IsAbove(Text(" b ")));
+    EXPECT_TRUE(EconomyOf(a)->IsAbove(Text("nobody")));
+    Game::SetSessionlessModuleWorld({});
 }
 
 TEST_F(EconomyModuleTest, TheCapabilityTotalNeverGoesBelowZeroAndARequirementEqualToItIsMet)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -98,13 +99,6 @@ enum MainStateStat : int32_t
     kMainStateStatOffset = 5,
 };
 
-std::string MainStateReplace(std::string text, const char* slot, const std::string& with)
-{
-    const size_t at = text.find(slot);
-    if (at != std::string::npos)
-        text.replace(at, std::char_traits<char>::length(slot), with);
-    return text;
-}
 } // namespace
 
 MainStateModule* MainStateModule::New(int32_t moduleKind, Nation* moduleOwner)
@@ -237,10 +231,9 @@ void MainStateModule::OnValueChanged()
     if (temporaryOffset != 0)
     {
         const std::string text =
-            MainStateReplace(Keys::kMainStateTemporaryOffsetFormat, "{0}", std::to_string(GetTotalOffset()));
+            FillTextSlot(Keys::kMainStateTemporaryOffsetFormat, "{0}", std::to_string(GetTotalOffset()));
         offsets->valueText = scriptrt::StringNew(
-            MainStateReplace(text, "{1}", std::to_string(std::max(0, temporaryOffsetEndDay - MainStateToday())))
-                .c_str());
+            FillTextSlot(text, "{1}", std::to_string(std::max(0, temporaryOffsetEndDay - MainStateToday()))).c_str());
     }
 }
 

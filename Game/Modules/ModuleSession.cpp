@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -73,11 +75,41 @@ WarManager* GetSessionWarManager()
     return VantoEngine::IsAlive(wars) ? wars : nullptr;
 }
 
-Nation* FindNationNamed(const scriptrt::String* name)
+ArmySettings* GetSessionArmySettings()
 {
     GameSession* session = GameSession::GetCurrent();
-    const WorldRegistry* registry =
-        session != nullptr ? session->GetWorldRegistry() : s_SessionlessModuleWorld.registry;
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (session != nullptr)
+        return scenario != nullptr ? scenario->armySettings : nullptr;
+    return s_SessionlessModuleWorld.armySettings;
+}
+
+int32_t GetSessionDefaultArmyUnits()
+{
+    GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (session != nullptr)
+        return scenario != nullptr ? scenario->defaultArmyUnits : 0;
+    return s_SessionlessModuleWorld.defaultArmyUnits;
+}
+
+NotificationManager* GetSessionNotifications()
+{
+    GameSession* session = GameSession::GetCurrent();
+    NotificationManager* notifications =
+        session != nullptr ? session->GetNotifications() : s_SessionlessModuleWorld.notifications;
+    return VantoEngine::IsAlive(notifications) ? notifications : nullptr;
+}
+
+WorldRegistry* GetSessionWorldRegistry()
+{
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetWorldRegistry() : s_SessionlessModuleWorld.registry;
+}
+
+Nation* FindNationNamed(const scriptrt::String* name)
+{
+    const WorldRegistry* registry = GetSessionWorldRegistry();
     if (name == nullptr || registry == nullptr)
         return nullptr;
     const std::string text = scriptrt::StringToUTF8(name);

@@ -1,9 +1,11 @@
 #pragma once
 
 // What the nation modules read of the running session: its stage table (the component settings), its
-// world cycle manager (the tier settings), its player's nation, its relations, bloc and war managers,
-// and a nation found by the name a scenario action gives. Without a running session they answer what a world without a
-// session was given (tools and tests), else null.
+// world cycle manager (the tier settings), its player's nation, its relations, bloc, war and notification
+// managers, its scenario's army settings, and a nation found by the name a scenario action gives. Without a
+// running session they answer what a world without a session was given (tools and tests), else null.
+
+#include <cstdint>
 
 namespace scriptrt
 {
@@ -12,10 +14,12 @@ class String;
 
 namespace Game
 {
+class ArmySettings;
 class BlocManager;
 class ItemRegistry;
 class Nation;
 class NationRelations;
+class NotificationManager;
 class NationStageTable;
 class WarManager;
 class WorldCycleManager;
@@ -31,6 +35,9 @@ struct SessionlessModuleWorld
     NationRelations* relations = nullptr;
     BlocManager* blocs = nullptr;
     WarManager* wars = nullptr;
+    ArmySettings* armySettings = nullptr;
+    int32_t defaultArmyUnits = 0;
+    NotificationManager* notifications = nullptr;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -42,6 +49,13 @@ ItemRegistry* GetSessionItemRegistry();
 NationRelations* GetSessionRelations();
 BlocManager* GetSessionBlocManager();
 WarManager* GetSessionWarManager();
+// The current scenario's army settings (null without) and the units an army starts with by default.
+ArmySettings* GetSessionArmySettings();
+int32_t GetSessionDefaultArmyUnits();
+// The session's notification manager; null when there is none or it is gone.
+NotificationManager* GetSessionNotifications();
+// The session's world registry (the sessionless world's without a session).
+WorldRegistry* GetSessionWorldRegistry();
 // The registry's nation whose definition key is the name without its surrounding white space.
 Nation* FindNationNamed(const scriptrt::String* name);
 } // namespace Game

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
@@ -13,6 +14,7 @@
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/NationActionRecord.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -353,6 +355,17 @@ void NationModule::RemoveActionRecordOf(const NationActionDefinition* definition
 float NationModule::GetResultingValue(const scriptrt::String*, float amount)
 {
     return amount;
+}
+
+Bloc* NationModule::GetLedBloc() const
+{
+    Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
+    return bloc != nullptr && bloc->GetLeader() == owner ? bloc : nullptr;
+}
+
+bool NationModule::NamesField(const NationActionDefinition* definition, const char* fieldName)
+{
+    return definition != nullptr && definition->key != nullptr && scriptrt::StringToUTF8(definition->key) == fieldName;
 }
 
 scriptrt::String* NationModule::GetNumberFormat() const

@@ -22,6 +22,7 @@ class Object;
 namespace Game
 {
 class BinaryReader;
+class Bloc;
 class BinaryWriter;
 class Nation;
 class NationActionDefinition;
@@ -93,6 +94,11 @@ public:
     // Removes the last entry made from the definition, searching from the end.
     void RemoveActionRecordOf(const NationActionDefinition* definition);
 
+    // The owner's bloc when the owner is its leader; none otherwise.
+    Bloc* GetLedBloc() const;
+    // The definition names the field.
+    static bool NamesField(const NationActionDefinition* definition, const char* fieldName);
+
     scriptrt::String* GetNumberFormat() const;
     scriptrt::String* FormatEffect(int32_t operation, bool negate, float amount) const;
 
@@ -115,7 +121,12 @@ public:
     // what ending the action leaves.
     virtual MemberValue GetModifiedValue(const scriptrt::String* fieldName);
     virtual void RestoreModifiedValue(const scriptrt::String* fieldName, double value);
-    virtual bool IsAvailable() { return true; }
+    // Whether an action may change the field the definition names here (panels offer only those).
+    virtual bool IsAvailable(const NationActionDefinition* definition)
+    {
+        static_cast<void>(definition);
+        return true;
+    }
     // The number an action amount stands for in the named field, for effect texts.
     virtual float GetResultingValue(const scriptrt::String* fieldName, float amount);
     virtual void OnDay() {}

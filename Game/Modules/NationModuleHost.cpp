@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
@@ -20,6 +21,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -81,11 +83,10 @@ IntValueModule* StockTreasury(const Nation* nation)
                : nullptr;
 }
 
-IntValueModule* StockBudget(const Nation* nation)
+BudgetModule* StockBudget(const Nation* nation)
 {
-    return nation != nullptr && nation->GetStateSet() != nullptr
-               ? IntValueModule::Of(nation->GetStateSet()->GetBudget())
-               : nullptr;
+    return nation != nullptr && nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget())
+                                                                 : nullptr;
 }
 
 IntValueModule* StockPrimary(const Nation* nation)
@@ -110,14 +111,6 @@ NationModule* StockCreateModule(int32_t kind, Nation* nation, const NationModule
                                 : NationModuleRegistry::CreateModule(kind, nation, 0);
 }
 
-std::string StockReplace(std::string text, const char* slot, const std::string& with)
-{
-    const size_t at = text.find(slot);
-    if (at != std::string::npos)
-        text.replace(at, std::char_traits<char>::length(slot), with);
-    return text;
-}
-
 // The player's notice that an order was delivered.
 void StockNotifyReady(const UnitType& type, int32_t count)
 {
@@ -129,7 +122,7 @@ void StockNotifyReady(const UnitType& type, int32_t count)
     scriptrt::String* key = scriptrt::StringNew(Keys::kStockReadyTextKey);
     scriptrt::String* format = VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
     const std::string text =
-        StockReplace(StockReplace(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(type.displayName)),
+        FillTextSlot(FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(type.displayName)),
                      "{1}", std::to_string(count));
     NotificationDate today;
     if (GameClock* clock = session->GetClock(); VantoEngine::IsAlive(clock))
@@ -280,17 +273,20 @@ int32_t NationModuleHost::GetPrice(const UnitType& type, const Nation* nation)
 
 void NationModuleHost::CommitBudget(int64_t amount)
 {
-    budgetCommitted = StockClampToInt(budgetCommitted + amount);
+    if (BudgetModule* budget = StockBudget(nation))
+        budget->AddHostCommitment(amount);
 }
 
-void NationModuleHost::AddActionCommitment(int64_t amount)
+int32_t NationModuleHost::GetBudgetCommitted() const
 {
-    actionCommitted = StockClampToInt(actionCommitted + amount);
+    const BudgetModule* budget = StockBudget(nation);
+    return budget != nullptr ? budget->hostCommitted : 0;
 }
 
 int32_t NationModuleHost::GetFreeBudget() const
 {
-    return StockClampToInt(static_cast<int64_t>(StockValueOf(StockBudget(nation))) - budgetCommitted - actionCommitted);
+    const BudgetModule* budget = StockBudget(nation);
+    return budget != nullptr ? budget->GetFree() : 0;
 }
 
 void NationModuleHost::AddSpecial(int64_t count)
@@ -812,7 +808,8 @@ void NationModuleHost::RecountBudget()
         committed += static_cast<int64_t>(record->total) * type->budgetRequirement;
     for (const StockOrder* order : orders)
         committed += static_cast<int64_t>(std::max(0, order->count)) * order->definition->budgetRequirement;
-    budgetCommitted = StockClampToInt(committed);
+    if (BudgetModule* budget = StockBudget(nation))
+        budget->SetHostCommitted(StockClampToInt(committed));
 }
 
 void NationModuleHost::AddToStateHash(StateHash& hash) const
@@ -837,8 +834,6 @@ void NationModuleHost::AddToStateHash(StateHash& hash) const
             hash.AddInt(value);
         hash.AddBool(order->completed);
     }
-    hash.AddInt(budgetCommitted);
-    hash.AddInt(actionCommitted);
 }
 
 SCRIPTRT_CLASS(StockRecord, "Game.dll", "Game", "StockRecord", scriptrt::ManagedObject) {}

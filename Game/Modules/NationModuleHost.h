@@ -112,12 +112,10 @@ public:
     int32_t GetPendingTotal() const;
     OrderedMap<UnitType*, int32_t> GetPendingByDefinition() const;
     bool HasOrders() const { return !orders.empty(); }
-    // The budget the host has committed: orders pending and units owned.
-    int32_t GetBudgetCommitted() const { return budgetCommitted; }
-    // The budget the nation's actions hold apart from the stock (constructions, the army's units).
-    int32_t GetActionCommitment() const { return actionCommitted; }
-    void AddActionCommitment(int64_t amount);
-    // The budget module's value less both commitments.
+    // The budget the host has committed in the nation's budget module: orders pending and units owned
+    // (0 without a budget module).
+    int32_t GetBudgetCommitted() const;
+    // The nation's free budget (0 without a budget module).
     int32_t GetFreeBudget() const;
 
     // ---- Changes ----
@@ -179,9 +177,11 @@ private:
     // The two modules; a template host without them raises the null-reference error.
     MainStateModule& Main() const;
     PriceModule& Prices() const;
+    // The nation's budget module keeps the host's commitment.
     void CommitBudget(int64_t amount);
     void AddSpecial(int64_t count);
-    // The commitment of the units owned and ordered (the saved forms do not carry it).
+    // The commitment of the units owned and ordered, given to the budget module (the host's saved forms
+    // do not carry it).
     void RecountBudget();
     void WriteOrders(BinaryWriter& writer);
     void ReadOrders(BinaryReader& reader, const WorldIndex* index);
@@ -193,9 +193,5 @@ private:
     GameList<StockRecord*> recordList;
     GameList<StockOrder*> orders;
     GameList<StockOrder*> finishedOrders;
-    // What BudgetModule::AddHostCommitment receives once the budget module exists.
-    int32_t budgetCommitted = 0;
-    // What BudgetModule::AddActionCommitment receives once the budget module exists.
-    int32_t actionCommitted = 0;
 };
 } // namespace Game

@@ -17,6 +17,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
@@ -60,7 +61,7 @@ protected:
         main->baseCount = 10;
         Treasury()->SetValue(1000);
         Primary()->SetValue(100);
-        Budget()->SetValue(100);
+        SetBudget(100);
     }
 
     static void SetUnitType(UnitType* type, int32_t price, int32_t points, int32_t budget, int32_t days, float upkeep,
@@ -85,7 +86,13 @@ protected:
 
     Game::IntValueModule* Treasury() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury()); }
     Game::IntValueModule* Primary() const { return Game::IntValueModule::Of(nation->GetPrimaryModule()); }
-    Game::IntValueModule* Budget() const { return Game::IntValueModule::Of(nation->GetStateSet()->GetBudget()); }
+    Game::BudgetModule* Budget() const { return Game::BudgetModule::Of(nation->GetStateSet()->GetBudget()); }
+    // The budget's value becomes its income at once.
+    void SetBudget(int32_t value) const
+    {
+        Budget()->SetValue(value);
+        Budget()->Recalculate();
+    }
 
     // Owned units without capacity checks, all assigned.
     void Own(UnitType* type, int32_t count) { host->AddStock(type, count, true); }
@@ -200,7 +207,7 @@ TEST_F(StockHostTest, AnOrderThatCannotBePaidChangesNothing)
         SCOPED_TRACE(c.name);
         Treasury()->SetValue(c.cash);
         Primary()->SetValue(c.points);
-        Budget()->SetValue(c.budget);
+        SetBudget(c.budget);
         const uint64_t before = Hash(*host);
         EXPECT_EQ(nullptr, host->PlaceOrder(c.infantry ? infantry : armour, 2));
         EXPECT_EQ(c.cash, Treasury()->GetValue());
@@ -214,12 +221,12 @@ TEST_F(StockHostTest, PointsAndBudgetLimitTheOrderableCount)
 {
     Primary()->SetValue(9); // 4 units of 2 points
     EXPECT_EQ(4, host->GetMaxOrderable(infantry));
-    Budget()->SetValue(13); // 3 units of 4 budget
+    SetBudget(13); // 3 units of 4 budget
     EXPECT_EQ(3, host->GetMaxOrderable(infantry));
     StockOrder* order = host->PlaceOrder(infantry, 10);
     ASSERT_NE(nullptr, order);
     EXPECT_EQ(3, order->count) << "the count is cut to what can be ordered";
-    Budget()->SetValue(0);
+    SetBudget(0);
     EXPECT_EQ(0, host->GetMaxOrderable(infantry)) << "a negative free budget orders nothing";
 }
 

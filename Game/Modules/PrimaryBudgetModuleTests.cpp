@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationTestSupport.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Modules/ValueBreakdown.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 
@@ -125,11 +133,11 @@ TEST_F(PrimaryBudgetModuleTest, TheFreeBudgetIsTheTotalLessEveryCommitmentAndMay
     budget->rate = 1.5f;
     budget->bonusRate = 0.25f;
     budget->fixedAmount = 5;
-    a->GetModuleHost()->AddActionCommitment(30);
+    budget->AddActionCommitment(30);
     budget->Recalculate();
     EXPECT_EQ(175.0f, budget->baseIncome);
     EXPECT_EQ(180, budget->GetTotal());
-    EXPECT_EQ(30, budget->actionCommitted) << "the host's action commitment";
+    EXPECT_EQ(30, budget->actionCommitted) << "the actions' commitment";
     EXPECT_EQ(150, budget->GetFree());
     EXPECT_EQ(-30.0f, (*budget->stats)[5]->value) << "a commitment is shown negated";
 
@@ -145,7 +153,7 @@ TEST_F(PrimaryBudgetModuleTest, TheFreeBudgetIsTheTotalLessEveryCommitmentAndMay
     for (const Case& c : {Case{0, 150.0f, true}, Case{0, 150.9f, true}, Case{0, 151.0f, false}, Case{150, 0.0f, true},
                           Case{200, 0.0f, false}, Case{200, 0.5f, false}})
     {
-        a->GetModuleHost()->AddActionCommitment(c.committed - a->GetModuleHost()->GetActionCommitment() + 30);
+        budget->AddActionCommitment(c.committed - budget->actionCommitted + 30);
         budget->Recalculate();
         level->cost = c.cost;
         EXPECT_EQ(c.affords, budget->CanAffordOwnEntry()) << "free " << budget->GetFree() << ", cost " << c.cost;
@@ -154,8 +162,70 @@ TEST_F(PrimaryBudgetModuleTest, TheFreeBudgetIsTheTotalLessEveryCommitmentAndMay
 
     a->GetStateSet()->DailyUpdate();
     EXPECT_FALSE(a->GetStateSet()->GetAffordsCurrentEntry()) << "the state set's daily test";
-    a->GetModuleHost()->AddActionCommitment(-200);
+    budget->AddActionCommitment(-200);
     a->GetStateSet()->DailyUpdate();
     EXPECT_TRUE(a->GetStateSet()->GetAffordsCurrentEntry());
+}
+// An item copy of the nation with the budget cost and status; its order in the state when given.
+static Game::NationItemEntry* ItemWithCost(Nation* nation, float cost, int32_t status)
+{
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->budgetCost = cost;
+    Game::NationItemEntry* entry = Game::NationItemEntry::NewCopy(nation, Game::NationItemEntry::NewTemplate(node));
+    entry->status = status;
+    return entry;
+}
+
+TEST_F(PrimaryBudgetModuleTest, OnlyCompletedItemsAndPreparingOrRunningOrdersCountAsItemUpkeep)
+{
+    MakeWorld();
+    auto* items = Game::NationItemModule::Of(a->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    using Game::NationItemEntry;
+    for (const auto& [cost, status] :
+         {std::pair{3.0f, NationItemEntry::kStatusCompleted}, std::pair{5.0f, NationItemEntry::kStatusRunning},
+          std::pair{7.0f, NationItemEntry::kStatusRevoked}, std::pair{10.2f, NationItemEntry::kStatusCompleted}})
+        items->entries.push_back(ItemWithCost(a, cost, status));
+    for (const auto& [cost, state] :
+         {std::pair{13.0f, Game::ItemOrderState::Preparing}, std::pair{17.0f, Game::ItemOrderState::Active},
+          std::pair{19.0f, Game::ItemOrderState::CoolingDown}, std::pair{23.0f, Game::ItemOrderState::Idle}})
+    {
+        Game::ItemOrder* order = Game::ItemOrder::New(ItemWithCost(a, cost, 0), a, nullptr, nullptr);
+        order->state = state;
+        items->orders.push_back(order);
+    }
+    BudgetModule* budget = BudgetOf(a);
+    EXPECT_EQ(3 + 11, budget->SumActiveItemCosts()) << "10.2 costs 11";
+    EXPECT_EQ(13 + 17, budget->SumPendingItemCosts());
+    budget->Recalculate();
+    EXPECT_EQ(44, budget->itemUpkeep);
+    ASSERT_EQ(0, budget->hostCommitted + budget->armyBudgetUse + budget->actionCommitted);
+    EXPECT_EQ(budget->GetTotal() - 44, budget->GetFree());
+    EXPECT_EQ(-44.0f, (*budget->stats)[4]->value);
+    EXPECT_EQ(0, BudgetOf(b)->SumActiveItemCosts()) << "a nation without items";
+}
+
+TEST_F(PrimaryBudgetModuleTest, TheProvinceGrowthEffectRaisesTheNamedProvincesLevelAndTheBudget)
+{
+    MakeWorld();
+    Game::SessionlessModuleWorld world;
+    world.registry = registry;
+    Game::SetSessionlessModuleWorld(world);
+    Game::Province* province = a->FindProvince(Text("p2"));
+    ASSERT_NE(nullptr, province);
+    province->SetLevel(10);
+    a->RecomputeTotals();
+    BudgetModule* budget = BudgetOf(a);
+    const int32_t before = budget->GetValue();
+    BudgetModule::ApplyProvinceGrowth(Text("  p2 \t"), 0.25f);
+    EXPECT_EQ(12, province->GetLevel()) << "10 + RoundToInt(2.5)";
+    EXPECT_EQ(before + 2, budget->GetValue());
+    EXPECT_EQ(static_cast<float>(before + 2), budget->baseIncome) << "the budget recalculated";
+    for (const char* name : {"nowhere", "", "   "})
+    {
+        BudgetModule::ApplyProvinceGrowth(Text(name), 1.0f);
+        EXPECT_EQ(12, province->GetLevel()) << name;
+    }
+    Game::SetSessionlessModuleWorld({});
 }
 } // namespace primarybudgetmoduletests

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -109,9 +110,16 @@ int32_t PrimaryModule::ComputeExpenses(ValueBreakdown* breakdown)
     const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
     const int32_t units =
         PrimaryClampToInt(static_cast<int64_t>(set != nullptr ? set->GetSecondaryUnits() : 0) - expenseRelief);
-    // No nation holds a bloc leadership or leads a bloc yet: fee and leader cost are 0.
+    // The leadership fee waits for the bloc leadership module (kind 23): 0 until then.
     const int32_t fee = 0;
-    const int32_t leaderCost = 0;
+    int32_t leaderCost = 0;
+    if (const Bloc* bloc = GetLedBloc())
+    {
+        const int32_t cost = bloc->GetEconomicWeight(false);
+        leaderCost =
+            PrimaryClampToInt(static_cast<int64_t>(cost) +
+                              VantoEngine::Mathf::RoundToInt(GetEffectiveFixedRate() * static_cast<float>(cost)));
+    }
     if (breakdown != nullptr)
     {
         breakdown->SetLine(3, static_cast<float>(units), true);

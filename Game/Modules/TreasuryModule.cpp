@@ -4,14 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PriceModule.h"
 #include "Game/Modules/ValueBreakdown.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -125,8 +130,8 @@ int32_t TreasuryModule::GetExpenses(ValueBreakdown* breakdown)
     const NationModuleHost* host = owner->GetModuleHost();
     const PriceModule* prices = host != nullptr ? host->GetPriceModule() : nullptr;
     const int64_t hostUpkeep = prices != nullptr ? prices->ComputeUpkeepCost() : 0;
-    // The army's upkeep is 0 until the army exists.
-    const int64_t army = 0;
+    const ArmyModule* forces = ArmyModule::Of(owner->GetKind24Module());
+    const int64_t army = forces != nullptr ? forces->GetUpkeepCost() : 0;
     const int64_t bloc = GetBlocPayments();
     if (breakdown != nullptr)
     {
@@ -135,6 +140,25 @@ int32_t TreasuryModule::GetExpenses(ValueBreakdown* breakdown)
             breakdown->SetLine(4 + i, static_cast<float>(lines[i]), true);
     }
     return TreasuryClampToInt(bloc + charge + upkeep + hostUpkeep + army);
+}
+
+int32_t TreasuryModule::GetBlocPayments() const
+{
+    const Bloc* bloc = GetLedBloc();
+    if (bloc == nullptr)
+        return 0;
+    const BlocManager* manager = bloc->GetManager();
+    const float memberRate = manager != nullptr ? manager->leaderIncomeFactor : 0.0f;
+    float sum = 0.0f;
+    for (const Nation* member : bloc->GetMembers())
+    {
+        if (member == nullptr || member == owner || member->GetStateSet() == nullptr)
+            continue;
+        if (const IntValueModule* economy = IntValueModule::Of(member->GetStateSet()->GetEconomyModule()))
+            sum += memberRate * static_cast<float>(economy->Value);
+    }
+    const int32_t extra = VantoEngine::Mathf::RoundToInt(sum * (GetBlocBonus() + paymentRate));
+    return TruncateToInt32(sum + static_cast<float>(extra));
 }
 
 int32_t TreasuryModule::UpdateBalance()

@@ -43,8 +43,8 @@ public:
     // as costs.
     int32_t GetExpenses(ValueBreakdown* breakdown);
     int32_t UpdateBalance();
-    // 0 until blocs exist: no nation leads a bloc.
-    int32_t GetBlocPayments() const { return 0; }
+    // What the bloc's leader pays for the members' economies: 0 for a nation that does not lead a bloc.
+    int32_t GetBlocPayments() const;
     float GetBlocBonus() const { return blocFactor != 0.0f ? combinedRate : 0.0f; }
     void RecalculateCombinedRate() { combinedRate = blocFactor + paymentRate; }
 

@@ -14,10 +14,14 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/PrimaryModule.h"
+#include "ScriptingAPI/Math/Mathf.h"
 
 namespace Game
 {
@@ -87,6 +91,39 @@ bool Bloc::HasMember(const Nation* nation) const
 bool Bloc::IsLedBy(const Nation* nation) const
 {
     return leader != nullptr && leader == nation && members.size() > 1;
+}
+
+int32_t Bloc::GetEconomicWeight(bool includeLeader) const
+{
+    const BlocManager* owner = GetManager();
+    const float factor = owner != nullptr ? owner->GetEconomicWeightFactor() : 0.0f;
+    float sum = 0.0f;
+    for (size_t i = members.size(); i-- > 0;)
+    {
+        const Nation* member = members[i];
+        if (member == nullptr || (member == leader && !includeLeader) || member->GetStateSet() == nullptr)
+            continue;
+        if (const IntValueModule* economy = IntValueModule::Of(member->GetStateSet()->GetEconomyModule()))
+            sum += factor * static_cast<float>(economy->Value);
+    }
+    const PrimaryModule* primary = leader != nullptr ? PrimaryModule::Of(leader->GetPrimaryModule()) : nullptr;
+    sum += sum * (primary != nullptr ? primary->leaderRate : 0.0f);
+    return VantoEngine::Mathf::RoundToInt(sum);
+}
+
+int32_t Bloc::GetMemberIncomeShare() const
+{
+    const BlocManager* owner = GetManager();
+    const float factor = owner != nullptr ? owner->memberIncomeFactor : 0.0f;
+    float sum = 0.0f;
+    for (const Nation* member : members)
+    {
+        if (member == nullptr || member == leader || member->GetStateSet() == nullptr)
+            continue;
+        if (const BudgetModule* budget = BudgetModule::Of(member->GetStateSet()->GetBudget()))
+            sum += factor * static_cast<float>(budget->GetTotal());
+    }
+    return VantoEngine::Mathf::RoundToInt(sum);
 }
 
 scriptrt::String* Bloc::GetDisplayName() const

@@ -54,6 +54,12 @@ public:
     float GetMemberShareFactor() const;
     // The leader, with at least one other member.
     bool IsLedBy(const Nation* nation) const;
+    // RoundToInt(the manager's economic weight factor x the members' economy values (the leader's only
+    // when asked), raised by the leader's primary-module leader rate); also the leader's bloc cost.
+    int32_t GetEconomicWeight(bool includeLeader) const;
+    // RoundToInt(the manager's member income factor x the budget totals of the members but the leader):
+    // the share the leader's budget receives.
+    int32_t GetMemberIncomeShare() const;
     // A set-up's bloc: the scenario's display name of its key; a bloc founded in play: BuildName.
     scriptrt::String* GetDisplayName() const;
     // The leader's display name in the bloc-name text (empty without a leader).
@@ -83,9 +89,10 @@ public:
 
     void AddToStateHash(StateHash& hash) const;
 
-private:
     // The manager the bloc was made by, else the current session's; null without either.
     BlocManager* GetManager() const;
+
+private:
     NationRelations* GetRelations() const;
 
     BlocManager* manager = nullptr;

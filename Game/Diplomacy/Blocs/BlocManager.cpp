@@ -11,12 +11,17 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
+#include "Game/Modules/TreasuryModule.h"
 
 namespace Game
 {
@@ -140,6 +145,8 @@ void BlocManager::CreateScenarioBlocs(const ScenarioDefinition* scenario)
         RefreshMemberRelations(*bloc, false, 0.0f);
         AddMemberRelationBonus(*bloc, false, 0.0f);
         blocs.push_back(bloc);
+        for (Nation* member : bloc->GetMembers())
+            RefreshBlocModules(member);
     }
     if (NationRelations* relations = GetRelations())
         relations->MarkBlocContactsDirty(true);
@@ -338,7 +345,32 @@ void BlocManager::RaiseMembershipChanged(Nation* nation, Bloc* bloc)
         if (ProvinceGrowthModule* growth = ProvinceGrowthModule::Of(changed->GetKind3Module()))
             growth->RecalculateBlocBonus();
     }
+    RefreshBlocModules(nation);
+    if (bloc != nullptr)
+        for (Nation* member : bloc->GetMembers())
+            if (member != nation)
+                RefreshBlocModules(member);
     MembershipChanged.Raise(nation, bloc);
+}
+
+void BlocManager::RefreshBlocModules(Nation* nation)
+{
+    NationStateSet* set = Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
+    if (set == nullptr)
+        return;
+    if (EconomyModule* economy = EconomyModule::Of(set->GetEconomyModule()))
+        economy->RecalculateBlocShare();
+    if (CapabilityModule* capability = CapabilityModule::Of(set->GetCapability()))
+        capability->RecalculateBlocShare();
+    if (TreasuryModule* treasury = TreasuryModule::Of(set->GetTreasury()))
+        treasury->RecalculateCombinedRate();
+    if (BudgetModule* budget = BudgetModule::Of(set->GetBudget()))
+    {
+        budget->UpdateMemberContributions();
+        budget->Recalculate();
+    }
+    if (ScoreModule* score = ScoreModule::Of(nation->GetKind1Module()))
+        score->Recalculate();
 }
 
 // ---- Saved game ----

@@ -108,8 +108,11 @@ public:
     // Every member pair with a record: the amount added to BlocEffect (unless onlyIfUnset and it is
     // already not 0).
     void AddMemberRelationBonus(Bloc& bloc, bool onlyIfUnset, float amount);
-    // The bloc contacts out of date, then MembershipChanged.
+    // The bloc contacts out of date, the bloc figures of the nation and the bloc's members refreshed,
+    // then MembershipChanged.
     void RaiseMembershipChanged(Nation* nation, Bloc* bloc);
+    // The nation's modules take their bloc shares, rates and contributions afresh.
+    static void RefreshBlocModules(Nation* nation);
 
     const GameList<Bloc*>& GetBlocs() const { return blocs; }
     float GetEconomicWeightFactor() const { return economicWeightFactor; }

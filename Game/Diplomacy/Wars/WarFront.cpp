@@ -17,6 +17,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -1251,6 +1252,13 @@ void WarFront::Close()
         if (WarOperation* operation = side->GetActiveOperation())
             operation->Release();
     }
+    // Each controller's army lets go of an operation against the other side.
+    Nation* first = firstSide->GetEffectiveController();
+    Nation* second = secondSide->GetEffectiveController();
+    if (ArmyModule* army = first != nullptr ? ArmyModule::Of(first->GetKind24Module()) : nullptr)
+        army->ClearAssignmentOnPeace(second);
+    if (ArmyModule* army = second != nullptr ? ArmyModule::Of(second->GetKind24Module()) : nullptr)
+        army->ClearAssignmentOnPeace(first);
     LeaveClock();
     state = FrontState::Closed;
     // An ordinary war ends with its front: the truces and relations come back and the war leaves the

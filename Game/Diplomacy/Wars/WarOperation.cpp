@@ -12,6 +12,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -29,6 +30,12 @@ void OperationAddToKind5(Nation* nation, int32_t amount)
             std::clamp<int64_t>(static_cast<int64_t>(value->GetValue()) + amount, INT32_MIN, INT32_MAX)));
     else if (FloatValueModule* losses = FloatValueModule::Of(nation->GetKind5Module()))
         losses->SetValue(losses->GetValue() + static_cast<float>(amount));
+}
+
+ArmyModule* OperationArmyOf(const FrontSide* side)
+{
+    const Nation* controller = side != nullptr ? side->GetEffectiveController() : nullptr;
+    return controller != nullptr ? ArmyModule::Of(controller->GetKind24Module()) : nullptr;
 }
 } // namespace
 
@@ -90,6 +97,12 @@ WarOperation* WarOperation::New(WarOperationDefinition* definition, WarFront* fr
         static_cast<int64_t>(operation->Today()) + definition->preparationDays, INT32_MIN, INT32_MAX));
     launcher->SetActiveOperation(operation);
     operation->Retarget();
+    // The launcher's army takes the operation when it is free; the target's notes the attack.
+    if (ArmyModule* army = OperationArmyOf(launcher))
+        if (army->CanBeAssigned())
+            army->Assign(operation);
+    if (ArmyModule* target = OperationArmyOf(operation->opponent))
+        target->lastAttackedDay = operation->Today();
     return operation;
 }
 
@@ -333,6 +346,12 @@ void WarOperation::Release()
         }
     }
     front->ClearOperation(this);
+    // The army engaged in the operation rests once it ends.
+    if (ArmyModule* army = OperationArmyOf(launcher); army != nullptr && army->assignment == this)
+    {
+        army->ClearAssignment();
+        army->StartCooldown();
+    }
 }
 
 void WarOperation::WriteTo(BinaryWriter& writer) const

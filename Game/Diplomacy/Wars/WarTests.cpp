@@ -19,6 +19,7 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
@@ -525,6 +526,39 @@ TEST_F(WarOperationTest, ProgressDecidesAtExactlyTheBounds)
     }
 }
 
+TEST_F(WarOperationTest, ADecidedOperationFreesItsArmyToRestAndABusyOrBlockedArmyIsNotTaken)
+{
+    Game::ArmyModule* army = Game::ArmyModule::Of(N(0)->GetKind24Module());
+    ASSERT_NE(army, nullptr);
+    army->SetActive(true);
+    army->cooldownLength = 3;
+    for (float progress : {100.0f, -100.0f})
+    {
+        army->cooldown = 0;
+        Game::WarOperation* operation = Launch();
+        ASSERT_NE(operation, nullptr);
+        ASSERT_EQ(army->assignment, operation) << progress;
+        operation->GetContest()->total = progress;
+        operation->DailyStep();
+        ASSERT_TRUE(operation->IsFinished()) << progress;
+        EXPECT_EQ(army->assignment, nullptr) << progress;
+        EXPECT_EQ(army->cooldown, 3) << progress;
+        front->Reset();
+    }
+    // Still resting: the next operation runs without the army.
+    Game::WarOperation* resting = Launch();
+    ASSERT_NE(resting, nullptr);
+    EXPECT_EQ(army->assignment, nullptr);
+    resting->Release();
+    EXPECT_EQ(army->cooldown, 3) << "an operation it had no part in does not restart the rest";
+    army->cooldown = 0;
+    army->SetBlocked(true);
+    Game::WarOperation* blocked = Launch();
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_EQ(army->assignment, nullptr) << "a blocked force is not operational";
+    blocked->Release();
+}
+
 TEST_F(WarOperationTest, WithNothingCommittedOnEitherSideTheOpponentWins)
 {
     definition->launcherRequirements = scriptrt::List<Game::OperationRequirement*>::New();
@@ -721,6 +755,37 @@ TEST_F(WarOperationTest, AFrontClosedWhileAnOperationRunsReleasesItAndEveryUnit)
     for (int32_t day = 0; day < 3; ++day)
         NextDay();
     EXPECT_EQ(endedCount, 1);
+}
+
+TEST_F(WarOperationTest, AnOperationEngagesTheLaunchersArmyAndClosingTheFrontFreesItAndEndsItsWarRecord)
+{
+    Game::ArmyModule* army = Game::ArmyModule::Of(N(0)->GetKind24Module());
+    Game::ArmyModule* bystander = Game::ArmyModule::Of(N(1)->GetKind24Module());
+    ASSERT_NE(army, nullptr);
+    ASSERT_NE(bystander, nullptr);
+    army->SetActive(true);
+    army->cooldownLength = 4;
+    Game::WarOperation* operation = Launch();
+    ASSERT_NE(operation, nullptr);
+    ASSERT_EQ(army->assignment, operation) << "the launcher's free army takes the operation";
+    EXPECT_EQ(Game::ArmyModule::Of(N(2)->GetKind24Module())->lastAttackedDay, wars->Today());
+    EXPECT_EQ(Game::ArmyModule::GetAssignmentTarget(operation), N(2));
+    EXPECT_FALSE(army->CanBeAssigned());
+    bystander->SetAssignment(operation);
+    Game::ArmyWarRecord* record = army->GetWarRecord(war);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->allies.size(), 1u);
+    EXPECT_EQ(record->allies[0]->opponent, N(2));
+    EXPECT_EQ(army->GetWarRecord(war), record) << "one record per war";
+    EXPECT_EQ(bystander->GetWarRecord(war), nullptr) << "a nation outside the war has none";
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(army->assignment, nullptr);
+    EXPECT_EQ(army->cooldown, 4) << "the army rests once its operation ends";
+    EXPECT_EQ(bystander->assignment, operation) << "only the two sides' controllers are freed";
+    army->UpdateWarRecords();
+    EXPECT_EQ(army->warRecords.Count(), 0);
+    EXPECT_EQ(army->GetWarRecord(war), nullptr);
 }
 
 TEST_F(WarOperationTest, AnOperationThatEndsTheFrontClosesItOnceMidStep)

@@ -23,7 +23,7 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
-#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -47,10 +47,9 @@
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: Province::UpdateDerivedValues, the achievement
 //     re-check and the item module's recompute (its class has no such step); linked twin views.
 //   CopyFrom and ApplyTemplate (nations made from a province, which no built rule makes yet): the
-//     secondary component values (the drift components derive theirs), the kind-24 rebuild (ArmyModule,
-//     issue 76) and SpawnNationObject (NationObjectManager); ApplyTemplate itself.
+//     secondary component values (the drift components derive theirs) and SpawnNationObject
+//     (NationObjectManager); ApplyTemplate itself.
 //   SetTierIndex: the rule-list manager's re-evaluation (no issue names the rule lists yet).
-//   OnDestroy 2: module 24's subscription (ArmyModule, issue 76).
 //   War marker and nation scene objects with their operations (map markers, NationObjectManager),
 //     GetGroupValue, GetTwoValueSum, CanClaimProvince, ApplyDominantGroup, ShowTierPanel (their callers
 //     are the screens and the rules of nations made from provinces).
@@ -177,6 +176,8 @@ void Nation::OnDestroy()
     moduleHost = nullptr;
     if (stateSet != nullptr)
         stateSet->Clear();
+    if (ArmyModule* army = ArmyModule::Of(module24))
+        army->TearDown();
     // A nation that leaves no longer hears of unique items taken, and lets go of its items and orders.
     if (NationItemModule* items = NationItemModule::Of(itemModule))
     {
@@ -536,6 +537,8 @@ void Nation::FinishSetUp(bool rebuildProvinces)
         module3->Refresh();
     if (PolicyRateModule* policy = stateSet != nullptr ? PolicyRateModule::Of(stateSet->GetPolicyRate()) : nullptr)
         policy->SetLevelClamped(policy->GetLevel());
+    if (ArmyModule* army = ArmyModule::Of(module24))
+        army->SetUp();
     StartCoroutine(SettleAfterSetUp());
 }
 
@@ -608,6 +611,7 @@ void Nation::RebuildProvincesFromMap()
     }
     StoreTotals(economic, second, third);
     StoreEconomicRatio(economic, second);
+    RecalculateEconomicTier();
 }
 
 void Nation::AddProvinceFigures(const Province& province, int32_t& economic, int32_t& second, int32_t& third) const
@@ -628,11 +632,14 @@ void Nation::StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal)
 {
     // A nation without a second total has no ratio (the division would store infinity or NaN).
     economicRatio = secondTotal == 0 ? 0.0f : static_cast<float>(economicTotal) / static_cast<float>(secondTotal);
-    NationStateSet* set = stateSet;
-    if (EconomyModule* economy = set != nullptr ? EconomyModule::Of(set->GetEconomyModule()) : nullptr)
+    if (EconomyModule* economy = stateSet != nullptr ? EconomyModule::Of(stateSet->GetEconomyModule()) : nullptr)
         economy->SetOutputRatio(economicRatio);
+}
+
+void Nation::RecalculateEconomicTier()
+{
     // The economic tier follows the ratio (and sets the capability base).
-    if (EconomicTierModule* tier = set != nullptr ? EconomicTierModule::Of(set->GetEconomicTier()) : nullptr)
+    if (EconomicTierModule* tier = stateSet != nullptr ? EconomicTierModule::Of(stateSet->GetEconomicTier()) : nullptr)
         tier->RecalculateTier();
 }
 
@@ -656,8 +663,9 @@ void Nation::RecomputeTotals()
         second = NationIntValue(module3);
     }
     StoreEconomicRatio(economic, second);
-    if (BudgetModule* budget = stateSet != nullptr ? BudgetModule::Of(stateSet->GetBudget()) : nullptr)
-        budget->Recalculate();
+    // The budget recomputes itself each day; recomputed here, a loaded game would not save what it read
+    // (its item sums follow the orders the day stepped after the budget).
+    RecalculateEconomicTier();
     if (moduleHost != nullptr)
         moduleHost->RefreshModules();
     if (module15 != nullptr)

@@ -362,6 +362,8 @@ private:
     scriptrt::Enumerator SettleAfterSetUp();
     // The economy / second ratio into the economy module; 0 for a second total of 0.
     void StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal);
+    // The economic tier module's recompute step.
+    void RecalculateEconomicTier();
     void AddProvinceFigures(const Province& province, int32_t& economic, int32_t& second, int32_t& third) const;
     void StoreTotals(int32_t economic, int32_t second, int32_t third);
 

@@ -774,6 +774,8 @@ SCRIPTRT_CLASS(NationDefinition, "Game.dll", "Game", "NationDefinition", Definit
     c.AddField("startSlot1Value", &NationDefinition::startSlot1Value);
     c.AddField("startSlot2Value", &NationDefinition::startSlot2Value);
     c.AddField("startLevel", &NationDefinition::startLevel);
+    c.AddField("hasArmyUnits", &NationDefinition::hasArmyUnits);
+    c.AddField("armyUnits", &NationDefinition::armyUnits);
     c.AddField("slot8Rate", &NationDefinition::slot8Rate);
     c.AddField("slot7Rate", &NationDefinition::slot7Rate);
     c.AddField("secondaryTextKey", &NationDefinition::secondaryTextKey);

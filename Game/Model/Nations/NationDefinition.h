@@ -82,6 +82,8 @@ public:
     int32_t startSlot1Value = 100;
     int32_t startSlot2Value = 10;
     int32_t startLevel = 0;
+    bool hasArmyUnits = false; // the army starts with armyUnits instead of the scenario's default
+    int32_t armyUnits = 0;
     float slot8Rate = 0.3f;
     float slot7Rate = 0.1f;
     scriptrt::String* secondaryTextKey = nullptr;

@@ -12,6 +12,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationItemModule.h"
@@ -21,8 +22,8 @@
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// The kind-22 module's class (issue 76 brings its figure) and the army and item modules' own post-load
-// steps wait for their classes; until then those kinds travel in their base form.
+// The kind-22 module's class (issue 76 brings its figure) waits for its class; until then that kind
+// travels in its base form.
 
 namespace Game
 {
@@ -354,6 +355,9 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
         stateSet->CopyFromTemplate(from);
     if (liveItems != nullptr && savedItems != nullptr)
         liveItems->ApplyTemplateSecondPass(*savedItems);
+    // The force follows the restored items: a prerequisite lost since disbands it.
+    if (ArmyModule* army = ArmyModule::Of(module24))
+        army->RefreshPrerequisites();
     if (moduleHost != nullptr && from.moduleHost != nullptr && from.moduleHost != moduleHost)
     {
         BinaryWriter writer;

@@ -15,6 +15,7 @@ Construction* Construction::New(const BuildingDefinition& definition, Province* 
     copy->primaryCost = definition.primaryCost;
     copy->buildDays = definition.buildDays;
     copy->budgetRequirement = definition.budgetRequirement;
+    copy->effects = definition.effects;
     construction->definition = copy;
     construction->daysLeft = definition.buildDays;
     construction->province = province;
@@ -29,6 +30,13 @@ bool Construction::Tick()
         return true;
     progress = 1.0f - static_cast<float>(days - 1) / static_cast<float>(definition->buildDays);
     return false;
+}
+
+void Construction::Restore(int32_t days)
+{
+    daysLeft = days;
+    if (definition->buildDays > 0)
+        progress = 1.0f - static_cast<float>(days) / static_cast<float>(definition->buildDays);
 }
 
 void Construction::Complete()

@@ -24,6 +24,8 @@ public:
     bool Tick();
     // The province gains the building; nothing without a province.
     void Complete();
+    // The days left a save kept, and the progress they stand for.
+    void Restore(int32_t days);
 
     BuildingDefinition* definition = nullptr;
     int32_t daysLeft = 0;

@@ -21,7 +21,10 @@
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -234,6 +237,29 @@ void Province::CopyFrom(const Province& saved)
     }
     if (saved.cultureKey != nullptr)
         SetCulture(index.FindByName(saved.cultureKey));
+    RestoreBuildings(saved, index.GetDatabase().buildings);
+}
+
+void Province::RestoreBuildings(const Province& saved, const scriptrt::List<BuildingDefinition*>* catalogue)
+{
+    // A key the catalogue no longer lists is dropped.
+    constructions.clear();
+    NotificationManager* notifications = owner != nullptr && owner->IsPlayer() ? GetSessionNotifications() : nullptr;
+    for (size_t i = 0; i < saved.savedConstructionKeys.size(); ++i)
+    {
+        const BuildingDefinition* definition = BuildingDefinition::Find(catalogue, saved.savedConstructionKeys[i]);
+        if (definition == nullptr)
+            continue;
+        Construction* construction = Construction::New(*definition, this);
+        construction->Restore(saved.savedConstructionDays[i]);
+        constructions.push_back(construction);
+        if (notifications != nullptr)
+            notifications->Post(ConstructionNotification::New(construction));
+    }
+    buildings.clear();
+    for (scriptrt::String* key : saved.savedBuildingKeys)
+        if (const BuildingDefinition* definition = BuildingDefinition::Find(catalogue, key))
+            AddBuilding(definition->key);
 }
 
 void Province::WriteBinary(BinaryWriter& writer) const
@@ -253,9 +279,15 @@ void Province::WriteBinary(BinaryWriter& writer) const
     writer.WriteInt32(static_cast<int32_t>(monthEvents.size()));
     for (const DefinitionRecord* event : monthEvents)
         writer.WriteText(ProvinceRecordKey(event));
-    // Constructions and buildings: none are kept yet; the counts keep the layout.
-    writer.WriteInt32(0);
-    writer.WriteInt32(0);
+    writer.WriteInt32(static_cast<int32_t>(constructions.size()));
+    for (const Construction* construction : constructions)
+    {
+        writer.WriteText(construction->definition->key);
+        writer.WriteInt32(construction->daysLeft);
+    }
+    writer.WriteInt32(static_cast<int32_t>(buildings.size()));
+    for (scriptrt::String* building : buildings)
+        writer.WriteText(building);
 }
 
 void Province::ReadBinary(BinaryReader& reader)
@@ -293,15 +325,16 @@ void Province::ReadBinary(BinaryReader& reader)
     savedEventKeys.clear();
     for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
         savedEventKeys.push_back(reader.ReadText());
-    // Constructions (key, days left) and buildings (key): no building catalogue resolves a key yet, so
-    // every entry is read and skipped.
+    savedConstructionKeys.clear();
+    savedConstructionDays.clear();
     for (int32_t i = readCount(5); i > 0 && !reader.Failed(); --i)
     {
-        reader.ReadText();
-        reader.ReadInt32();
+        savedConstructionKeys.push_back(reader.ReadText());
+        savedConstructionDays.push_back(reader.ReadInt32());
     }
+    savedBuildingKeys.clear();
     for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
-        reader.ReadText();
+        savedBuildingKeys.push_back(reader.ReadText());
 }
 
 void Province::AddToStateHash(StateHash& hash) const

@@ -66,6 +66,9 @@ public:
     // Takes a restored province's values; records are found again by their saved keys through the
     // world index (a key that finds nothing leaves the field as it is, or drops the event).
     void CopyFrom(const Province& saved);
+    // The saved constructions and buildings whose keys the catalogue finds; the player's constructions
+    // are announced again.
+    void RestoreBuildings(const Province& saved, const scriptrt::List<BuildingDefinition*>* catalogue);
 
     // The binary form; ReadBinary fills a new province from it (keys, not records).
     void WriteBinary(BinaryWriter& writer) const;
@@ -137,6 +140,10 @@ public:
     int32_t influence = 0; // the map's influence mode stores it
     int32_t nextEventDay = 0;
     GameList<scriptrt::String*> savedEventKeys;
+    // What a save read of the constructions (key, days left) and buildings; CopyFrom resolves them.
+    GameList<scriptrt::String*> savedConstructionKeys;
+    GameList<int32_t> savedConstructionDays;
+    GameList<scriptrt::String*> savedBuildingKeys;
     GameList<DefinitionRecord*> monthEvents;
     GameList<scriptrt::String*> buildings;
     GameList<Construction*> constructions;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldTestSupport.h"
@@ -319,6 +321,57 @@ TEST_F(ProvinceTest, TheBinaryFormRestoresTheProvince)
         Province::New()->ReadBinary(cut);
         EXPECT_TRUE(cut.Failed()) << length;
     }
+}
+
+TEST_F(ProvinceTest, BuildingsAndConstructionsAreSavedAndThoseTheCatalogueNoLongerListsAreDropped)
+{
+    auto* mill = worldtestsupport::NewRecord<Game::BuildingDefinition>("mill");
+    mill->buildDays = 4;
+    auto* dock = worldtestsupport::NewRecord<Game::BuildingDefinition>("dock");
+    auto* gone = worldtestsupport::NewRecord<Game::BuildingDefinition>("gone");
+    database->buildings = scriptrt::List<Game::BuildingDefinition*>::New();
+    database->buildings->Add(mill);
+    database->buildings->Add(dock);
+    Province* live = MadeProvince("p2", 4);
+    live->AddBuilding(Text("dock"));
+    live->AddBuilding(Text("gone"));
+    Game::Construction* running = Game::Construction::New(*mill, live);
+    running->Tick();
+    live->AddConstruction(running);
+    live->AddConstruction(Game::Construction::New(*gone, live));
+    Game::BinaryWriter writer;
+    live->WriteBinary(writer);
+
+    Game::BinaryReader reader(writer.Bytes());
+    Province* saved = Province::New();
+    saved->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(0u, reader.Remaining());
+    Province* restored = Province::New();
+    restored->world = index;
+    restored->CopyFrom(*saved);
+    ASSERT_EQ(1u, restored->GetConstructions().size());
+    const Game::Construction* copy = restored->GetConstructions()[0];
+    EXPECT_EQ(restored, copy->province);
+    EXPECT_EQ(3, copy->daysLeft);
+    EXPECT_FLOAT_EQ(running->progress, copy->progress);
+    EXPECT_TRUE(restored->HasBuilding(Text("dock")));
+    EXPECT_FALSE(restored->HasBuilding(Text("gone")));
+
+    // What the catalogue still lists saves as it was read.
+    Game::BinaryWriter kept;
+    restored->WriteBinary(kept);
+    Province* second = Province::New();
+    Game::BinaryReader keptReader(kept.Bytes());
+    second->ReadBinary(keptReader);
+    second->world = index;
+    Province* again = Province::New();
+    again->world = index;
+    again->CopyFrom(*second);
+    Game::BinaryWriter twice;
+    again->WriteBinary(twice);
+    EXPECT_EQ(std::vector<uint8_t>(kept.Bytes().begin(), kept.Bytes().end()),
+              std::vector<uint8_t>(twice.Bytes().begin(), twice.Bytes().end()));
 }
 
 TEST_F(ProvinceTest, ABinaryFormWithANonFiniteValueOrAnEndlessCountIsRefused)

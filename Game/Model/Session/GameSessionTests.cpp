@@ -33,11 +33,13 @@
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/SceneSingleton.h"
@@ -48,6 +50,9 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
@@ -1391,6 +1396,57 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveIsByteIdenticalWithEventsRunningPendingA
     const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
     EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
     PlayDays(30); // the loaded events run on
+}
+
+TEST_F(SaveGameSessionTest, ConstructionsBuildingsAndArmyOrdersLoadBackAndSaveToTheSameBytes)
+{
+    GameSession* session = PlayNewGame(5);
+    Game::DefinitionDatabase* database = session->GetDefinitionDatabase();
+    auto* mill = static_cast<Game::BuildingDefinition*>(scriptrt::ObjectNew(Game::BuildingDefinition::StaticClass()));
+    mill->key = StringNew("mill");
+    mill->buildDays = 10;
+    auto* dock = static_cast<Game::BuildingDefinition*>(scriptrt::ObjectNew(Game::BuildingDefinition::StaticClass()));
+    dock->key = StringNew("dock");
+    database->buildings = scriptrt::List<Game::BuildingDefinition*>::New();
+    database->buildings->Add(mill);
+    database->buildings->Add(dock);
+    // A load copies the scenario's database afresh.
+    session->GetCurrentScenario()->GetDefinitionDatabasePrefab()->buildings = database->buildings;
+    Game::Nation* n0 = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, n0);
+    ASSERT_GT(n0->GetProvinces().size(), 1u);
+    Game::Province* first = n0->GetProvinces()[0];
+    Game::Province* second = n0->GetProvinces()[1];
+    auto* constructions = Game::ConstructionModule::Of(n0->GetKind27Module());
+    ASSERT_NE(nullptr, constructions->StartConstruction(mill, first));
+    constructions->GrantBuilding(second->GetInfo()->key, dock);
+    auto* army = Game::ArmyModule::Of(n0->GetKind24Module());
+    army->unitBudget = 1;
+    army->orderDays = 20;
+    auto* budget = Game::BudgetModule::Of(n0->GetStateSet()->GetBudget());
+    budget->fixedAmount = 100;
+    budget->Recalculate();
+    army->Order(3);
+    ASSERT_EQ(1u, army->orders.size());
+    PlayDays(2);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    n0 = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, n0);
+    first = n0->FindProvince(first->GetInfo()->key);
+    ASSERT_NE(nullptr, first);
+    ASSERT_EQ(1u, first->GetConstructions().size());
+    EXPECT_EQ(8, first->GetConstructions()[0]->daysLeft);
+    EXPECT_TRUE(n0->FindProvince(second->GetInfo()->key)->HasBuilding(scriptrt::StringNew("dock")));
+    army = Game::ArmyModule::Of(n0->GetKind24Module());
+    ASSERT_EQ(1u, army->orders.size());
+    EXPECT_EQ(18, army->orders[0]->daysLeft);
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin()) << " of " << saved.size();
 }
 
 TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfterHandOversAndALostNation)

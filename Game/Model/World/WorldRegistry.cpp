@@ -21,6 +21,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
@@ -37,11 +38,10 @@
 // Steps of the registry that wait for their classes, in one place. Each joins where it falls once its
 // class exists:
 //   New: the check of the scenario's second definition list (rule definitions, issue 92).
-//   CreateScenarioNations 7: the kind-24 refresh (ArmyModule, issue 76).
 //   StartNewGame and Restart: the WarManager's sorted nation list (the war manager keeps none).
-//   RemoveNation 2: the kind-24 module's removal step (ArmyModule, issue 76) and the bloc-leadership
-//     module's (its class is named by no issue yet); the item module lets go of its items and orders in
-//     the nation's teardown. 6: the popup and ReturnToMenu (the screens): a warning line meanwhile.
+//   RemoveNation 2: the bloc-leadership module's removal step (its class is named by no issue yet); the
+//     army and the item module let go of theirs in the nation's teardown. 6: the popup and ReturnToMenu (the screens):
+//     a warning line meanwhile.
 //   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue names the scenario goals yet).
 //   CreateNationFromProvince (nations released from a province).
 
@@ -227,6 +227,8 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
             nation->GrantStartingItems();
             Checked::Ref(nation->GetModuleHost(), "the nation's module host").GrantStartingStock();
         }
+        if (ArmyModule* army = ArmyModule::Of(nation->GetKind24Module()))
+            army->RefreshPrerequisites();
         NationStateSet& set = Checked::Ref(nation->GetStateSet(), "the nation's state set");
         if (NationModule* budget = set.GetBudget())
             budget->Refresh();

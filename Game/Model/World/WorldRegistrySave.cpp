@@ -22,8 +22,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// The kind-24 refresh, the nation's scene object and the threshold ladder's actions for a recreated
-// nation, the flag repaint and the economy's post-load steps wait for their classes.
+// The nation's scene object and the threshold ladder's actions for a recreated nation, the flag repaint
+// and the economy's post-load steps wait for their classes (the army refreshes itself in the load).
 
 namespace Game
 {

@@ -2,6 +2,7 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/ConstructionModule.h"
@@ -72,6 +73,7 @@ constexpr ModuleFactory kNewMainState = &NewModule<MainStateModule>;
 constexpr ModuleFactory kNewDebt = &NewModule<DebtModule>;
 constexpr ModuleFactory kNewItems = &NewModule<NationItemModule>;
 constexpr ModuleFactory kNewScript = &NewModule<NationScriptModule>;
+constexpr ModuleFactory kNewArmy = &NewModule<ArmyModule>;
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct or float value); its class replaces the entry when it arrives.
@@ -100,7 +102,7 @@ constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     &NewFloatModule,  // 21
     kNewScript,       // 22 NationScriptModule
     &NewDirectModule, // 23 BlocLeadership
-    &NewDirectModule, // 24 ArmyModule
+    kNewArmy,         // 24 ArmyModule
     kNewItems,        // 25 NationItemModule
     kNewEconomicTier, // 26 EconomicTierModule
     kNewConstruction, // 27

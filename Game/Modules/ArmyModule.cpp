@@ -1,0 +1,602 @@
+#include "Game/Modules/ArmyModule.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/ArmySettings.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+// Total, days left and units (four bytes each) and the cancelled flag.
+constexpr size_t kArmyOrderBytes = 13;
+
+ArmyModule& ArmyOf(NationModule& module)
+{
+    return static_cast<ArmyModule&>(module);
+}
+
+const ModuleMember kArmyMembers[] = {
+    {"offenceModifier", MemberType::Float,
+     [](NationModule& m) { return MemberValue::Float(ArmyOf(m).offenceModifier); },
+     [](NationModule& m, const MemberValue& v) { ArmyOf(m).offenceModifier = v.floatValue; }, kMemberPlain},
+    {"defenceModifier", MemberType::Float,
+     [](NationModule& m) { return MemberValue::Float(ArmyOf(m).defenceModifier); },
+     [](NationModule& m, const MemberValue& v) { ArmyOf(m).defenceModifier = v.floatValue; }, kMemberPlain},
+    {"upkeepModifier", MemberType::Float, [](NationModule& m) { return MemberValue::Float(ArmyOf(m).upkeepModifier); },
+     [](NationModule& m, const MemberValue& v) { ArmyOf(m).upkeepModifier = v.floatValue; }, kMemberPlain},
+    {"secondUpkeepModifier", MemberType::Float,
+     [](NationModule& m) { return MemberValue::Float(ArmyOf(m).secondUpkeepModifier); },
+     [](NationModule& m, const MemberValue& v) { ArmyOf(m).secondUpkeepModifier = v.floatValue; }, kMemberPlain},
+};
+const ModuleMemberTable kArmyMemberTable{kArmyMembers, &NationModule::MemberTable()};
+
+int32_t ArmyClampToInt(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+NationItemModule* ArmyItems(const Nation* nation)
+{
+    return nation != nullptr ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+}
+
+BudgetModule* ArmyBudget(const Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget())
+                                                                 : nullptr;
+}
+
+void ArmyStateChanged(ItemRegistryEntry* entry, void* context)
+{
+    if (entry != nullptr &&
+        scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(entry), NationItemEntry::StaticClass(), false))
+        static_cast<ArmyModule*>(context)->OnItemStateChanged(static_cast<NationItemEntry*>(entry));
+}
+
+// The player's notice of a recruitment order.
+void ArmyNotifyOrder(const ArmyOrder& order)
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr)
+        return;
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* key = scriptrt::StringNew(Keys::kArmyOrderTextKey);
+    scriptrt::String* format = VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
+    const std::string text =
+        FillTextSlot(FillTextSlot(scriptrt::StringToUTF8(format), "{0}", std::to_string(order.units)), "{1}",
+                     std::to_string(order.totalDays));
+    NotificationDate today;
+    if (const GameClock* clock = TimeGroup::GetClock())
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    notifications->Post(
+        DatedNotification::New(format, const_cast<ArmyOrder*>(&order), scriptrt::StringNew(text.c_str()), today));
+}
+
+bool ArmyWarIsRunning(const War* war)
+{
+    return war != nullptr && !war->IsDecided() && !war->IsRebellionWar() && !war->IsSecessionWar() &&
+           war->GetLink() != nullptr && war->GetLink()->GetState() == FrontState::Fighting;
+}
+
+War* ArmyWarOf(const WarOperation* operation)
+{
+    return operation != nullptr && operation->GetFront() != nullptr ? operation->GetFront()->GetWar() : nullptr;
+}
+} // namespace
+
+ArmyOrder* ArmyOrder::New(Nation* nation, int32_t totalDays, int32_t daysLeft, int32_t units, bool cancelled)
+{
+    auto* order = static_cast<ArmyOrder*>(scriptrt::ObjectNew(StaticClass()));
+    order->nation = nation;
+    order->totalDays = std::max(totalDays, 0);
+    order->units = units;
+    order->cancelled = cancelled;
+    order->SetDaysLeft(daysLeft);
+    return order;
+}
+
+void ArmyOrder::SetDaysLeft(int32_t days)
+{
+    daysLeft = std::clamp(days, 0, totalDays);
+    if (totalDays > 0)
+        progress = 1.0f - static_cast<float>(daysLeft) / static_cast<float>(totalDays);
+}
+
+ArmyModule* ArmyModule::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<ArmyModule*>(scriptrt::ObjectNew(StaticClass()));
+    module->Construct(moduleKind, moduleOwner);
+    if (moduleOwner == nullptr)
+        return module;
+    if (ArmySettings* found = GetSessionArmySettings())
+    {
+        module->settings = found;
+        module->unitMaintenance = found->unitMaintenance;
+        module->unitBudget = found->unitBudget;
+        module->unitPrice = found->unitPrice;
+        module->orderDays = found->orderDays;
+        module->cooldownLength = found->cooldownDays;
+    }
+    return module;
+}
+
+ArmyModule* ArmyModule::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<ArmyModule*>(module);
+}
+
+void ArmyModule::SetUp()
+{
+    NationItemModule* items = ArmyItems(owner);
+    if (items != nullptr && items->stateChanged == nullptr)
+    {
+        items->stateChanged = &ArmyStateChanged;
+        items->handlerContext = this;
+    }
+    missingPrerequisites.clear();
+    for (int32_t i = 0; items != nullptr && settings != nullptr && settings->prerequisiteKeys != nullptr &&
+                        i < settings->prerequisiteKeys->Count();
+         ++i)
+    {
+        NationItemEntry* state = items->FindState((*settings->prerequisiteKeys)[i]);
+        if (state != nullptr && state->GetStatus() != NationItemEntry::kStatusCompleted)
+            missingPrerequisites.push_back(state);
+    }
+    SetActive(missingPrerequisites.empty());
+    if (restored || owner == nullptr)
+        return;
+    const NationDefinition* definition = owner->GetDefinition();
+    SetUnitCount(definition != nullptr && definition->hasArmyUnits ? definition->armyUnits
+                                                                   : GetSessionDefaultArmyUnits());
+}
+
+void ArmyModule::TearDown()
+{
+    NationItemModule* items = ArmyItems(owner);
+    if (items != nullptr && items->stateChanged == &ArmyStateChanged && items->handlerContext == this)
+    {
+        items->stateChanged = nullptr;
+        items->handlerContext = nullptr;
+    }
+}
+
+void ArmyModule::SetActive(bool value)
+{
+    active = value;
+    if (settings != nullptr)
+    {
+        settings->AddNation(owner);
+        settings->Refresh();
+    }
+    operationalChanged.Raise(IsOperational());
+}
+
+void ArmyModule::SetBlocked(bool value)
+{
+    blocked = value;
+    SetActive(active);
+}
+
+void ArmyModule::SetUnitCount(int32_t count)
+{
+    const int64_t delta = static_cast<int64_t>(count) - unitCount;
+    unitCount = count;
+    AddMaintenance(delta * unitMaintenance);
+    AddBudgetUnits(ArmyClampToInt(delta));
+    unitCountChanged.Raise(unitCount);
+}
+
+void ArmyModule::AddMaintenance(int64_t amount)
+{
+    maintenanceTotal = ArmyClampToInt(maintenanceTotal + amount);
+    if (stats != nullptr && stats->Count() > 0)
+        TrackInt((*stats)[0], maintenanceTotal);
+}
+
+void ArmyModule::AddBudgetUnits(int32_t units)
+{
+    budgetUse = ArmyClampToInt(budgetUse + static_cast<int64_t>(unitBudget) * units);
+    // The budget reads the use at once: a second order on the same day sees what the first holds.
+    if (BudgetModule* budget = ArmyBudget(owner))
+        budget->SetArmyBudgetUse(budgetUse);
+}
+
+void ArmyModule::Order(int32_t units)
+{
+    if (!IsOperational() || owner == nullptr)
+        return;
+    const BudgetModule* budget = ArmyBudget(owner);
+    const int32_t free = budget != nullptr ? budget->GetFree() : 0;
+    const int32_t limit = unitBudget != 0 ? free / unitBudget : 0;
+    const int32_t bought = std::min(std::max(units, 0), std::max(limit, 0));
+    if (bought < 1)
+        return;
+    ArmyOrder* order = ArmyOrder::New(owner, orderDays, orderDays, bought, false);
+    if (TreasuryModule* treasury =
+            owner->GetStateSet() != nullptr ? TreasuryModule::Of(owner->GetStateSet()->GetTreasury()) : nullptr)
+        treasury->Spend(static_cast<int64_t>(bought) * unitPrice);
+    orders.push_back(order);
+    AddBudgetUnits(bought);
+    orderAdded.Raise(order);
+    if (owner->IsPlayer())
+        ArmyNotifyOrder(*order);
+}
+
+void ArmyModule::Disband(int32_t units)
+{
+    if (IsOperational() && units > 0)
+        SetUnitCount(std::clamp(unitCount - units, 0, std::max(unitCount, 0)));
+}
+
+void ArmyModule::ScaleUnits(float factor)
+{
+    // A factor below -1 would leave fewer than no units.
+    SetUnitCount(static_cast<int32_t>(std::clamp<int64_t>(
+        static_cast<int64_t>(unitCount) + VantoEngine::Mathf::RoundToInt(static_cast<float>(unitCount) * factor), 0,
+        INT32_MAX)));
+}
+
+void ArmyModule::RemoveOrder(size_t index)
+{
+    ArmyOrder* order = orders[index];
+    orderRemoved.Raise(order);
+    AddBudgetUnits(-order->units);
+    orders.erase(orders.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ArmyModule::UpdateDay()
+{
+    if (!IsOperational())
+        return;
+    for (size_t i = orders.size(); i-- > 0;)
+    {
+        ArmyOrder* order = orders[i];
+        const int32_t before = order->daysLeft;
+        order->SetDaysLeft(before - 1);
+        if (order->cancelled)
+        {
+            RemoveOrder(i);
+        }
+        else if (before <= 1)
+        {
+            RemoveOrder(i);
+            SetUnitCount(ArmyClampToInt(static_cast<int64_t>(unitCount) + order->units));
+        }
+    }
+    if (cooldown > 0)
+    {
+        --cooldown;
+        RaiseCooldown();
+    }
+    else if (assignment != nullptr)
+    {
+        RefreshAssignment();
+    }
+}
+
+void ArmyModule::OnDay()
+{
+    UpdateDay();
+    // The settings are scenario data without a day of their own: the records follow the army's day.
+    UpdateWarRecords();
+}
+
+bool ArmyModule::IsPrerequisite(const NationItemEntry* state) const
+{
+    return state != nullptr && settings != nullptr && settings->IsPrerequisite(state->GetName());
+}
+
+void ArmyModule::OnItemStateChanged(NationItemEntry* state)
+{
+    if (!IsPrerequisite(state))
+        return;
+    const auto present = std::find(missingPrerequisites.begin(), missingPrerequisites.end(), state);
+    if (state->GetStatus() == NationItemEntry::kStatusCompleted)
+    {
+        if (present != missingPrerequisites.end())
+            missingPrerequisites.erase(present);
+    }
+    else if (present == missingPrerequisites.end())
+    {
+        missingPrerequisites.push_back(state);
+    }
+    SetActive(missingPrerequisites.empty());
+    if (IsOperational())
+        return;
+    for (size_t i = orders.size(); i-- > 0;)
+        RemoveOrder(i);
+    SetUnitCount(0);
+}
+
+void ArmyModule::RefreshPrerequisites()
+{
+    const NationItemModule* items = ArmyItems(owner);
+    for (int32_t i = 0; items != nullptr && settings != nullptr && settings->prerequisiteKeys != nullptr &&
+                        i < settings->prerequisiteKeys->Count();
+         ++i)
+        if (NationItemEntry* state = items->FindState((*settings->prerequisiteKeys)[i]))
+            OnItemStateChanged(state);
+}
+
+void ArmyModule::RevokeAndDisband()
+{
+    if (NationItemModule* items = ArmyItems(owner))
+        for (const char* key : Keys::kArmyRevokedItemKeys)
+            items->RevokeEntryIfAllowed(scriptrt::StringNew(key));
+    SetUnitCount(0);
+}
+
+bool ArmyModule::CanBeAssigned() const
+{
+    return IsOperational() && cooldown <= 0 && assignment == nullptr;
+}
+
+Nation* ArmyModule::GetAssignmentTarget(const WarOperation* operation)
+{
+    const FrontSide* opponent = operation != nullptr ? operation->GetOpponent() : nullptr;
+    return opponent != nullptr ? opponent->GetEffectiveController() : nullptr;
+}
+
+void ArmyModule::Assign(WarOperation* operation)
+{
+    const War* war = ArmyWarOf(operation);
+    if (!IsOperational() || assignment != nullptr || GetAssignmentTarget(operation) == nullptr || war == nullptr ||
+        war->IsDecided())
+        return;
+    SetAssignment(operation);
+}
+
+void ArmyModule::SetAssignment(WarOperation* operation)
+{
+    assignment = operation;
+    RefreshAssignment();
+}
+
+void ArmyModule::RefreshAssignment()
+{
+    // The front advances its operations in its own day; the force only reports how far it has come.
+    if (assignment == nullptr)
+        return;
+    progressEvent.Raise(assignment, 1.0f - assignment->GetPreparationFraction());
+}
+
+void ArmyModule::ClearAssignment()
+{
+    assignment = nullptr;
+    progressEvent.Raise(nullptr, 0.0f);
+}
+
+void ArmyModule::ClearAssignmentOnPeace(const Nation* nation)
+{
+    const Nation* target = GetAssignmentTarget(assignment);
+    if (assignment == nullptr || nation == nullptr || target == nullptr)
+        return;
+    const GameList<Nation*>& bloc = nation->GetBlocMemberList();
+    if (target == nation || std::find(bloc.begin(), bloc.end(), target) != bloc.end())
+        ClearAssignment();
+}
+
+void ArmyModule::StartCooldown()
+{
+    if (!IsOperational())
+        return;
+    cooldown = cooldownLength;
+    RaiseCooldown();
+}
+
+void ArmyModule::RaiseCooldown()
+{
+    const float fraction =
+        cooldownLength != 0 ? static_cast<float>(cooldown) / static_cast<float>(cooldownLength) : 0.0f;
+    cooldownChanged.Raise(cooldown, fraction);
+}
+
+void ArmyModule::RaiseProgressEvents()
+{
+    if (assignment != nullptr)
+        RefreshAssignment();
+    else
+        progressEvent.Raise(nullptr, 0.0f);
+    RaiseCooldown();
+}
+
+int32_t ArmyModule::GetUpkeepCost() const
+{
+    return ArmyClampToInt(
+        static_cast<int64_t>(maintenanceTotal) +
+        VantoEngine::Mathf::RoundToInt((upkeepModifier + secondUpkeepModifier) * static_cast<float>(maintenanceTotal)));
+}
+
+ArmyWarRecord* ArmyModule::NewWarRecord(War* war)
+{
+    auto* record = static_cast<ArmyWarRecord*>(scriptrt::ObjectNew(ArmyWarRecord::StaticClass()));
+    record->war = war;
+    auto* ally = static_cast<ArmyAllyEntry*>(scriptrt::ObjectNew(ArmyAllyEntry::StaticClass()));
+    ally->nation = owner;
+    ally->war = war;
+    ally->opponent = war->GetAttacker() == owner ? war->GetDefender() : war->GetAttacker();
+    record->allies.push_back(ally);
+    warRecords.Set(war, record);
+    return record;
+}
+
+ArmyWarRecord* ArmyModule::GetWarRecord(War* war)
+{
+    if (!ArmyWarIsRunning(war))
+        return nullptr;
+    if (ArmyWarRecord* const* stored = warRecords.Find(war))
+        return *stored;
+    return war->Involves(owner) ? NewWarRecord(war) : nullptr;
+}
+
+GameList<ArmyAllyEntry*>* ArmyModule::GetWarAllies(War* war)
+{
+    if (war == nullptr)
+        return nullptr;
+    ArmyWarRecord* const* stored = warRecords.Find(war);
+    return &(stored != nullptr ? *stored : NewWarRecord(war))->allies;
+}
+
+void ArmyModule::UpdateWarRecords()
+{
+    GameList<War*> ended;
+    for (const auto& [war, record] : warRecords)
+        if (war->IsDecided() || war->GetLink() == nullptr || war->GetLink()->GetState() == FrontState::Closed)
+            ended.push_back(war);
+    for (War* war : ended)
+        warRecords.Remove(war);
+}
+
+void ArmyModule::OnCreated()
+{
+    AddMaintenance(0);
+}
+
+std::span<const char* const> ArmyModule::GetStatNamesType() const
+{
+    return Keys::kArmyStatNames;
+}
+
+void ArmyModule::WriteBinary(BinaryWriter& writer)
+{
+    NationModule::WriteBinary(writer);
+    writer.WriteInt32(unitCount);
+    writer.WriteInt32(maintenanceTotal);
+    writer.WriteInt32(lastAttackedDay);
+    writer.WriteFloat(upkeepModifier);
+    writer.WriteInt32(budgetUse);
+    writer.WriteFloat(offenceModifier);
+    writer.WriteFloat(defenceModifier);
+    writer.WriteInt32(cooldown);
+    writer.WriteBool(IsOperational());
+    writer.WriteInt32(static_cast<int32_t>(orders.size()));
+    for (const ArmyOrder* order : orders)
+    {
+        writer.WriteInt32(order->totalDays);
+        writer.WriteInt32(order->daysLeft);
+        writer.WriteInt32(order->units);
+        writer.WriteBool(order->cancelled);
+    }
+}
+
+void ArmyModule::ReadBinary(BinaryReader& reader)
+{
+    NationModule::ReadBinary(reader);
+    const int32_t count = reader.ReadInt32();
+    const int32_t maintenance = reader.ReadInt32();
+    const int32_t attackedDay = reader.ReadInt32();
+    const float upkeep = reader.ReadFiniteFloat();
+    const int32_t use = reader.ReadInt32();
+    const float offence = reader.ReadFiniteFloat();
+    const float defence = reader.ReadFiniteFloat();
+    const int32_t cooldownLeft = reader.ReadInt32();
+    const bool operational = reader.ReadBool();
+    const int32_t orderCount = reader.ReadInt32();
+    // A force or an order of fewer than no units cannot be real: it would pay the nation for upkeep.
+    if (reader.Failed() || count < 0 || orderCount < 0 ||
+        static_cast<size_t>(orderCount) > reader.Remaining() / kArmyOrderBytes)
+    {
+        reader.MarkFailed();
+        return;
+    }
+    GameList<ArmyOrder*> read;
+    for (int32_t i = 0; i < orderCount; ++i)
+    {
+        const int32_t total = reader.ReadInt32();
+        const int32_t left = reader.ReadInt32();
+        const int32_t units = reader.ReadInt32();
+        const bool cancelled = reader.ReadBool();
+        if (units < 0)
+            reader.MarkFailed();
+        read.push_back(ArmyOrder::New(owner, total, left, units, cancelled));
+    }
+    if (reader.Failed())
+        return;
+    SetUnitCount(count);
+    maintenanceTotal = 0;
+    AddMaintenance(maintenance);
+    budgetUse = use;
+    AddBudgetUnits(0);
+    lastAttackedDay = attackedDay;
+    upkeepModifier = upkeep;
+    offenceModifier = offence;
+    defenceModifier = defence;
+    cooldown = cooldownLeft;
+    restored = true;
+    orders.clear();
+    for (ArmyOrder* order : read)
+    {
+        orders.push_back(order);
+        orderAdded.Raise(order);
+        if (owner != nullptr && owner->IsPlayer())
+            ArmyNotifyOrder(*order);
+    }
+    SetActive(operational);
+    RaiseProgressEvents();
+}
+
+void ArmyModule::AddToStateHash(StateHash& hash) const
+{
+    NationModule::AddToStateHash(hash);
+    hash.AddInt(unitCount);
+    hash.AddInt(maintenanceTotal);
+    hash.AddInt(lastAttackedDay);
+    hash.AddFloat(upkeepModifier);
+    hash.AddFloat(secondUpkeepModifier);
+    hash.AddInt(budgetUse);
+    hash.AddFloat(offenceModifier);
+    hash.AddFloat(defenceModifier);
+    hash.AddInt(cooldown);
+    hash.AddBool(active);
+    hash.AddBool(blocked);
+    hash.AddInt(static_cast<int64_t>(orders.size()));
+    for (const ArmyOrder* order : orders)
+    {
+        hash.AddInt(order->totalDays);
+        hash.AddInt(order->daysLeft);
+        hash.AddInt(order->units);
+        hash.AddBool(order->cancelled);
+    }
+}
+
+const ModuleMemberTable& ArmyModule::GetMemberTable() const
+{
+    return kArmyMemberTable;
+}
+
+SCRIPTRT_CLASS(ArmyOrder, "Game.dll", "Game", "ArmyOrder", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(ArmyAllyEntry, "Game.dll", "Game", "ArmyAllyEntry", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(ArmyWarRecord, "Game.dll", "Game", "ArmyWarRecord", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(ArmyModule, "Game.dll", "Game", "ArmyModule", NationModule)
+{
+    c.Serializable();
+}
+} // namespace Game

@@ -1,0 +1,165 @@
+#pragma once
+
+// The kind-24 module: a nation's armed force. It counts units, each costing a fixed maintenance and
+// holding a fixed budget share; recruitment orders are paid in cash at once and join after a fixed
+// number of days; the force works only while every prerequisite item of the army settings is
+// completed for the nation; it is assigned to one war operation at a time and then rests; it keeps
+// one record per war the nation fights. The per-unit numbers come from the scenario's ArmySettings.
+
+#include <cstdint>
+
+#include "Game/Model/Base/CallbackList.h"
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
+#include "Game/Modules/NationModule.h"
+
+namespace Game
+{
+class ArmySettings;
+class NationItemEntry;
+class War;
+class WarOperation;
+
+// A recruitment order: its units join the force when its days have run out.
+class ArmyOrder : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ArmyOrder)
+public:
+    // Total days within 0..largest 32-bit integer, days left within 0..total days.
+    static ArmyOrder* New(Nation* nation, int32_t totalDays, int32_t daysLeft, int32_t units, bool cancelled);
+
+    int32_t totalDays = 0;
+    int32_t daysLeft = 0;
+    int32_t units = 0;
+    float progress = 0.0f; // 1 - days left / total days (kept while total days is 0)
+    bool cancelled = false;
+    Nation* nation = nullptr;
+
+    void SetDaysLeft(int32_t days);
+};
+
+// One nation that fights a war beside the army's nation, against the opponent.
+class ArmyAllyEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ArmyAllyEntry)
+public:
+    Nation* nation = nullptr;
+    War* war = nullptr;
+    Nation* opponent = nullptr;
+};
+
+class ArmyWarRecord : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ArmyWarRecord)
+public:
+    War* war = nullptr;
+    GameList<ArmyAllyEntry*> allies;
+};
+
+class ArmyModule : public NationModule
+{
+    SCRIPTRT_MANAGED_CLASS(ArmyModule)
+public:
+    static constexpr int32_t kKind = 24;
+
+    // Bound to the nation: the per-unit numbers, durations and settings of the current scenario (all 0
+    // without them); last attacked day -1.
+    static ArmyModule* New(int32_t kind, Nation* owner);
+    // The module as this class; null for null and for a module of another class.
+    static ArmyModule* Of(NationModule* module);
+
+    CallbackList<ArmyOrder*> orderAdded;
+    CallbackList<ArmyOrder*> orderRemoved;
+    CallbackList<bool> operationalChanged;
+    CallbackList<int32_t, float> cooldownChanged;     // days left, days left / cooldown length
+    CallbackList<WarOperation*, float> progressEvent; // the assignment and its remaining share, or none and 0
+    CallbackList<int32_t> unitCountChanged;
+
+    int32_t unitCount = 0;
+    int32_t maintenanceTotal = 0;
+    float offenceModifier = 0.0f;
+    float defenceModifier = 0.0f;
+    bool active = false;
+    int32_t budgetUse = 0;
+    int32_t lastAttackedDay = -1;
+    bool blocked = false;
+    float upkeepModifier = 0.0f;
+    float secondUpkeepModifier = 0.0f; // not saved
+    int32_t unitMaintenance = 0;
+    int32_t unitPrice = 0;
+    int32_t unitBudget = 0;
+    int32_t orderDays = 0;
+    ArmySettings* settings = nullptr;
+    int32_t cooldown = 0;
+    WarOperation* assignment = nullptr;
+    GameList<NationItemEntry*> missingPrerequisites;
+    GameList<ArmyOrder*> orders;
+    int32_t cooldownLength = 0;
+    OrderedMap<War*, ArmyWarRecord*> warRecords;
+    bool restored = false; // read from a save: the set-up keeps the read unit count
+
+    bool IsOperational() const { return active && !blocked; }
+    int32_t GetUnitCount() const { return unitCount; }
+    int32_t GetBudgetUse() const { return budgetUse; }
+    int32_t GetMaintenanceTotal() const { return maintenanceTotal; }
+
+    // Listens to the owner's item states, collects the prerequisites not completed, and gives the force
+    // its first units (the definition's count when it has one, else the scenario's default) unless a
+    // save gave it its count.
+    void SetUp();
+    void TearDown();
+    void SetActive(bool value);
+    void SetBlocked(bool value);
+    // Keeps the maintenance total and budget use with the count; raises the unit-count event.
+    void SetUnitCount(int32_t count);
+
+    // Up to n units as the free budget allows, paid at once; nothing when not operational.
+    void Order(int32_t units);
+    void Disband(int32_t units);
+    // count + RoundToInt(count x factor), at least 0.
+    void ScaleUnits(float factor);
+    void UpdateDay();
+    void OnDay() override;
+    void OnItemStateChanged(NationItemEntry* state);
+    void RefreshPrerequisites();
+    void RevokeAndDisband();
+
+    bool CanBeAssigned() const;
+    // Only when operational, not yet assigned, and the operation belongs to a war not decided.
+    void Assign(WarOperation* operation);
+    void SetAssignment(WarOperation* operation);
+    void RefreshAssignment();
+    void ClearAssignment();
+    // Clears the assignment when the nation it is against is the given nation or one of its bloc; the
+    // fronts call it for each side when they close.
+    void ClearAssignmentOnPeace(const Nation* nation);
+    void StartCooldown();
+    void RaiseProgressEvents();
+
+    // maintenance total + RoundToInt((upkeep modifier + second upkeep modifier) x maintenance total).
+    int32_t GetUpkeepCost() const;
+    void AddBudgetUnits(int32_t units);
+    // The record of a running war the owner fights (made on first use); none otherwise.
+    ArmyWarRecord* GetWarRecord(War* war);
+    GameList<ArmyAllyEntry*>* GetWarAllies(War* war);
+    // Drops the records of wars that have ended.
+    void UpdateWarRecords();
+    bool IsPrerequisite(const NationItemEntry* state) const;
+    // The operation's target nation: the controller of the side it was launched against.
+    static Nation* GetAssignmentTarget(const WarOperation* operation);
+
+    void OnCreated() override;
+    std::span<const char* const> GetStatNamesType() const override;
+    void WriteBinary(BinaryWriter& writer) override;
+    // A negative unit count or order fails the read; nothing of the force changes then.
+    void ReadBinary(BinaryReader& reader) override;
+    void AddToStateHash(StateHash& hash) const override;
+    const ModuleMemberTable& GetMemberTable() const override;
+
+private:
+    void RemoveOrder(size_t index);
+    void AddMaintenance(int64_t amount);
+    void RaiseCooldown();
+    ArmyWarRecord* NewWarRecord(War* war);
+};
+} // namespace Game

@@ -1,0 +1,39 @@
+#pragma once
+
+// The scenario's army settings: what a unit costs to buy, keep and hold in the budget, how long an
+// order and a rest after an operation take, and the items a nation must complete before its army
+// works. The armies it serves join its list of nations.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class Nation;
+
+class ArmySettings : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ArmySettings)
+public:
+    static ArmySettings* New();
+
+    int32_t unitPrice = 0;
+    int32_t unitMaintenance = 0;
+    int32_t unitBudget = 0;
+    int32_t orderDays = 0;
+    int32_t cooldownDays = 0;
+    scriptrt::List<scriptrt::String*>* prerequisiteKeys = nullptr;
+    GameList<Nation*> nations; // runtime only: the nations whose army these settings serve
+
+    // Each cost and duration that is negative, by field name.
+    void Validate(const std::string& where, std::vector<std::string>& problems) const;
+    bool IsPrerequisite(const scriptrt::String* key) const;
+    // The nation joins the list once; nations no longer alive leave it.
+    void AddNation(Nation* nation);
+    void Refresh();
+};
+} // namespace Game
