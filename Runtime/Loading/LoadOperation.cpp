@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/Object.h"
@@ -45,8 +47,15 @@ void LoadOperation::QueueForIntegration(Object& object, void* operation)
         self.PushForIntegration(object.GetInstanceID());
 }
 
+void LoadOperation::CountLoadForProceduralMaterials()
+{
+    if (IProceduralMaterialSystem* materials = GetProceduralMaterialSystem())
+        materials->CountLoad();
+}
+
 void LoadOperation::Perform()
 {
+    CountLoadForProceduralMaterials();
     LoadProgress progress;
     progress.progress = &m_LoadingThreadProgress;
     progress.scale = kLoadedProgress;
@@ -94,7 +103,11 @@ bool LoadOperation::IntegrateSlice(int budgetMs)
 {
     if (!IntegrateObjects(NowNanoseconds(), budgetMs))
         return false;
-    return m_UploadQueue.IsEmpty() && m_ObjectQueue.IsEmpty();
+    if (!m_UploadQueue.IsEmpty() || !m_ObjectQueue.IsEmpty())
+        return false;
+    // Textures the loaded materials generate must be ready before the load counts as integrated.
+    IProceduralMaterialSystem* materials = GetProceduralMaterialSystem();
+    return materials == nullptr || !materials->IsBusy();
 }
 
 void LoadOperation::FinishOnMainThread()

@@ -38,6 +38,8 @@ protected:
     // Loading thread: queues an object read by this load for time-sliced integration.
     void PushForIntegration(int32_t instanceID) { m_ObjectQueue.Push(&instanceID, sizeof(instanceID)); }
     float* GetLoadingThreadProgress() { return &m_LoadingThreadProgress; }
+    // Loading thread: tells the procedural-material module, when there is one, that a load runs.
+    static void CountLoadForProceduralMaterials();
 
 private:
     // Integrates records while within the budget; false when it has to come back.
