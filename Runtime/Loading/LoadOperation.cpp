@@ -5,6 +5,9 @@
 #include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -25,6 +28,15 @@ uint64_t NowNanoseconds()
             .count());
 }
 
+// Uploads progress in the background only while each step hands a device a time slice; otherwise a
+// texture kept back for its upload would wait for ever, so it is integrated at once and its awake
+// uploads synchronously.
+bool UploadsInBackground()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().asyncUploadTimeSlice > 0 && GetUncheckedGfxDevice() != nullptr;
+}
+
 bool WithinBudget(uint64_t start, int budgetMs)
 {
     return static_cast<int64_t>((NowNanoseconds() - start) / 1000000) < budgetMs;
@@ -42,7 +54,13 @@ void LoadOperation::QueueForIntegration(Object& object, void* operation)
     LoadOperation& self = *static_cast<LoadOperation*>(operation);
     // The persistence manager advances its own record; the shared progress follows it.
     self.SetProgress(self.m_LoadingThreadProgress);
-    if (object.IsDerivedFrom(&TypeOf::AnimationClip) || object.IsDerivedFrom(&TypeOf::Texture) ||
+    const AsyncUploadFence upload = GetObjectAsyncUploadCommand(&object);
+    if (upload.command != nullptr && upload.fence != 0)
+    {
+        const UploadRecord record{upload.command, upload.fence, object.GetInstanceID()};
+        self.m_UploadQueue.Push(&record, sizeof(record));
+    }
+    else if (object.IsDerivedFrom(&TypeOf::AnimationClip) || object.IsDerivedFrom(&TypeOf::Texture) ||
         object.IsDerivedFrom(&TypeOf::Mesh))
         self.PushForIntegration(object.GetInstanceID());
 }
@@ -83,7 +101,8 @@ bool LoadOperation::IntegrateObjects(uint64_t start, int budgetMs)
         if (upload == nullptr)
             break;
         const UploadRecord& record = *static_cast<const UploadRecord*>(upload);
-        if (!persistentManager.TryIntegrateThreadedObject(record.instanceID))
+        const bool uploaded = AsyncUploadManager::IsCommandDone(record.command, static_cast<uint32_t>(record.fence));
+        if ((!uploaded && UploadsInBackground()) || !persistentManager.TryIntegrateThreadedObject(record.instanceID))
             return false;
         m_UploadQueue.Pop(sizeof(UploadRecord));
     }

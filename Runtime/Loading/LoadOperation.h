@@ -6,6 +6,7 @@
 #include "Runtime/Loading/IntegrationQueue.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
 
+struct AsyncUploadCommand;
 class Object;
 
 // Loads a list of objects through the persistence manager on the loading thread and integrates them
@@ -14,10 +15,10 @@ class Object;
 class LoadOperation : public PreloadManagerOperation
 {
 public:
-    // Stands for an asynchronous texture upload until the graphics device has one: 24 bytes.
+    // A texture kept back until its asynchronous upload is done: 24 bytes.
     struct UploadRecord
     {
-        void* command;
+        AsyncUploadCommand* command;
         uint64_t fence;
         int32_t instanceID;
     };
