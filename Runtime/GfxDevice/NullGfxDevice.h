@@ -81,8 +81,7 @@ public:
     void ReloadResources() override {}
     // Handed to the texture module's upload; the settings are kept for whoever asks.
     void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned stopTextureID) override;
-    void SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence,
-                                 int bufferSizeMB) override;
+    void SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence, int bufferSizeMB) override;
     int GetAsyncUploadTimeSlice() const { return m_AsyncUploadTimeSlice; }
     int GetAsyncUploadBufferSize() const { return m_AsyncUploadBufferSize; }
     DynamicVBO* CreateDynamicVBO() override;

@@ -26,7 +26,7 @@ constexpr int32_t kMaxRingBytes = 1 << 30;
 AsyncUploadManager* s_Manager = nullptr;
 
 const InitCleanupRegistrar s_Registrar([](void*) { CreateAsyncUploadManager(); },
-                                        [](void*) { DestroyAsyncUploadManager(); }, 0);
+                                       [](void*) { DestroyAsyncUploadManager(); }, 0);
 
 AtomicNode* NewNode()
 {

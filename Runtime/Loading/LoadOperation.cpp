@@ -61,7 +61,7 @@ void LoadOperation::QueueForIntegration(Object& object, void* operation)
         self.m_UploadQueue.Push(&record, sizeof(record));
     }
     else if (object.IsDerivedFrom(&TypeOf::AnimationClip) || object.IsDerivedFrom(&TypeOf::Texture) ||
-        object.IsDerivedFrom(&TypeOf::Mesh))
+             object.IsDerivedFrom(&TypeOf::Mesh))
         self.PushForIntegration(object.GetInstanceID());
 }
 
