@@ -217,6 +217,14 @@ void AsyncUploadManager::Finish(AsyncUploadCommand& command)
 
 void AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadCommand& command)
 {
+    if (command.readFailed)
+    {
+        PrintConsoleLog("async texture load: failed to load %s from %s\n", command.name.c_str(),
+                        command.filePath.c_str());
+        m_Ring.Release(static_cast<int32_t>(command.bufferSize));
+        Finish(command);
+        return;
+    }
     TextureSettings settings;
     settings.m_FilterMode = static_cast<int32_t>(command.filterMode);
     settings.m_Aniso = static_cast<int32_t>(command.anisoLevel);
@@ -268,15 +276,9 @@ void AsyncUploadManager::PollReads()
         m_SlotCommands[m_PollIndex] = nullptr;
         slot.m_Status.store(kAsyncReadNew, std::memory_order_release);
         m_PollIndex = (m_PollIndex + 1) % kReadSlotCount;
-        if (status == kAsyncReadDone)
-        {
-            PushNode(*m_Ready, command);
-            continue;
-        }
-        m_Ring.Release(static_cast<int32_t>(command.bufferSize));
-        PrintConsoleLog("async texture load: failed to load %s from %s\n", command.name.c_str(),
-                        command.filePath.c_str());
-        Finish(command);
+        // A failure waits its turn too: ring space is given back in the order it was taken.
+        command.readFailed = status == kAsyncReadFailed;
+        PushNode(*m_Ready, command);
     }
 }
 

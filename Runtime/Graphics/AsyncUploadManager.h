@@ -41,6 +41,7 @@ struct AsyncUploadCommand
     uint32_t fileOffset = 0;
     std::atomic<uint32_t> generation{0};
     uint32_t bufferSize = 0;
+    bool readFailed = false;
     EngineString filePath; // absolute
     EngineString name;
 };

@@ -110,6 +110,36 @@ protected:
         return m_Manager.QueueCommand(command);
     }
 
+    // An Alpha8 texture of `size` bytes read from the start of `path`.
+    AsyncUploadFence QueueWhole(TextureID texture, const std::string& path, size_t size)
+    {
+        AsyncUploadCommand& command = *m_Manager.AcquireCommand();
+        command.textureID = texture;
+        command.imageSize = size;
+        command.imageCount = 1;
+        command.gpuWidth = 1;
+        command.gpuHeight = 1;
+        command.format = kTexFormatAlpha8;
+        command.mipCount = 1;
+        command.dimension = 2;
+        command.filePath = path.c_str();
+        return m_Manager.QueueCommand(command);
+    }
+
+    std::string WriteFile(const char* name, size_t size, uint8_t value)
+    {
+        const std::string path = m_Folder.GetPath() + "/" + name;
+        std::vector<uint8_t> bytes(size, value);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(nullptr, file);
+        if (file != nullptr)
+        {
+            EXPECT_EQ(size, std::fwrite(bytes.data(), 1, size, file));
+            std::fclose(file);
+        }
+        return path;
+    }
+
     // Steps until every fence is done; false after a bounded wait.
     bool StepUntilDone(std::initializer_list<AsyncUploadFence> fences, int timeSliceMs = 10)
     {
@@ -241,6 +271,30 @@ TEST_F(AsyncUploadManagerTest, TheRingGrowsForALargeTextureAndRefusesAnImpossibl
     ASSERT_TRUE(StepUntilDone({impossibleFence}));
     EXPECT_EQ(2u, m_Device.uploads.size());
     EXPECT_EQ(1u, CountFailureLines());
+}
+
+// A read that fails behind one still waiting for its upload gives its ring space back only after that
+// one: given back at once, the next read would land on the waiting texture's bytes.
+TEST_F(AsyncUploadManagerTest, AFailedReadGivesItsRingSpaceBackOnlyAfterTheReadsBeforeIt)
+{
+    const size_t first = 600u << 10;
+    const size_t failed = 300u << 10;
+    const size_t next = 200u << 10;
+    const std::string firstPath = WriteFile("first.resS", first, 0x11);
+    const std::string nextPath = WriteFile("next.resS", next, 0x22);
+    const AsyncUploadFence a = QueueWhole(1, firstPath, first);
+    const AsyncUploadFence b = QueueWhole(2, m_Folder.GetPath() + "/missing.resS", failed);
+    const AsyncUploadFence c = QueueWhole(3, nextPath, next);
+    // No uploads: the first texture's bytes stay in the ring while the others are read.
+    for (int i = 0; i < 50; ++i)
+    {
+        m_Manager.AsyncResourceUpload(m_Device, 0, 1, 0);
+        Thread::Sleep(0.001);
+    }
+    ASSERT_TRUE(StepUntilDone({a, b, c}));
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    EXPECT_EQ(std::vector<uint8_t>(first, 0x11), m_Device.uploads[0].bytes);
+    EXPECT_EQ(std::vector<uint8_t>(next, 0x22), m_Device.uploads[1].bytes);
 }
 
 // Each command waits for a free read slot: more textures than slots all arrive, in order.
