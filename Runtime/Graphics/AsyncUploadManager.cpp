@@ -19,6 +19,7 @@ namespace
 {
 constexpr int kPooledItems = 32;
 constexpr int kDimension2D = 2;
+constexpr int kDimensionCube = 4;
 constexpr int kSyncTimeSliceMs = 2;
 // The largest ring: its capacity is a power of two in 32 bits.
 constexpr int32_t kMaxRingBytes = 1 << 30;
@@ -254,6 +255,15 @@ void AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadCommand& command)
                            nonPowerOfTwo);
         };
         sendTo(command.textureID);
+    }
+    else if (command.dimension == kDimensionCube)
+    {
+        device.UploadTextureCube(command.textureID, command.buffer, static_cast<size_t>(command.imageSize),
+                                 static_cast<size_t>(command.faceSize), command.gpuWidth, command.format,
+                                 static_cast<int>(command.mipCount), static_cast<unsigned>(command.uploadFlags),
+                                 static_cast<int>(command.usageMode), static_cast<int>(command.colorSpace));
+        settings.Apply(device, command.textureID, kDimensionCube, command.hasMipMaps != 0, command.colorSpace != 0, 2,
+                       false);
     }
     else
         ErrorString("AsyncResourceUpload failed.");

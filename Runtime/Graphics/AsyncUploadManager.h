@@ -21,7 +21,8 @@ class Texture2D;
 struct AsyncUploadCommand
 {
     TextureID textureID = 0;
-    uint64_t imageSize = 0; // one image with all its levels
+    uint64_t imageSize = 0; // one image with all its levels (a cube: all six faces)
+    int32_t faceSize = 0;   // a cube's one face; 0 otherwise
     int32_t imageCount = 0; // bytes read = imageSize × imageCount
     int32_t gpuWidth = 0;
     int32_t gpuHeight = 0;
@@ -30,7 +31,7 @@ struct AsyncUploadCommand
     int32_t format = 0;
     uint32_t mipCount : 8 = 0;
     uint32_t anisoLevel : 6 = 0;
-    uint32_t dimension : 4 = 0; // 2 = 2D
+    uint32_t dimension : 4 = 0; // 2 = 2D, 4 = cube
     uint32_t usageMode : 4 = 0;
     uint32_t filterMode : 3 = 0;
     uint32_t wrapMode : 2 = 0;

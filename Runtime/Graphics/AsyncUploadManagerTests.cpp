@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace
@@ -34,12 +35,20 @@ public:
         const auto* bytes = static_cast<const uint8_t*>(data);
         uploads.push_back({texture, width, height, format, mipCount, std::vector<uint8_t>(bytes, bytes + dataSize)});
     }
+    void UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceSize, int size, int format,
+                           int mipCount, unsigned, int, int) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        cubes.push_back({texture, size, static_cast<int>(faceSize), format, mipCount,
+                         std::vector<uint8_t>(bytes, bytes + dataSize)});
+    }
     void SetTextureName(TextureID texture, const char* name) override
     {
         names.push_back(std::to_string(texture) + ":" + name);
     }
 
     std::vector<Upload> uploads;
+    std::vector<Upload> cubes; // height holds the face size
     std::vector<std::string> names;
 };
 
@@ -295,6 +304,39 @@ TEST_F(AsyncUploadManagerTest, AFailedReadGivesItsRingSpaceBackOnlyAfterTheReads
     ASSERT_EQ(2u, m_Device.uploads.size());
     EXPECT_EQ(std::vector<uint8_t>(first, 0x11), m_Device.uploads[0].bytes);
     EXPECT_EQ(std::vector<uint8_t>(next, 0x22), m_Device.uploads[1].bytes);
+}
+
+// A cube goes up as six faces from the read bytes; a dimension the manager has no upload for fails.
+TEST_F(AsyncUploadManagerTest, CubesUploadTheirFacesAndOtherDimensionsFail)
+{
+    const std::string path = WriteFile("cube.resS", 6 * 16, 0x33);
+    AsyncUploadCommand& cube = *m_Manager.AcquireCommand();
+    cube.textureID = 4;
+    cube.imageSize = 6 * 16;
+    cube.faceSize = 16;
+    cube.imageCount = 1;
+    cube.gpuWidth = 4;
+    cube.gpuHeight = 4;
+    cube.format = kTexFormatAlpha8;
+    cube.mipCount = 1;
+    cube.dimension = 4;
+    cube.filePath = path.c_str();
+    const AsyncUploadFence cubeFence = m_Manager.QueueCommand(cube);
+    AsyncUploadCommand& volume = *m_Manager.AcquireCommand();
+    volume.textureID = 5;
+    volume.imageSize = 16;
+    volume.imageCount = 1;
+    volume.dimension = 3;
+    volume.filePath = path.c_str();
+    const AsyncUploadFence volumeFence = m_Manager.QueueCommand(volume);
+    LogCapture log;
+    ASSERT_TRUE(StepUntilDone({cubeFence, volumeFence}));
+    ASSERT_EQ(1u, m_Device.cubes.size());
+    EXPECT_EQ(4u, m_Device.cubes[0].texture);
+    EXPECT_EQ(16, m_Device.cubes[0].height);
+    EXPECT_EQ(std::vector<uint8_t>(6 * 16, 0x33), m_Device.cubes[0].bytes);
+    EXPECT_TRUE(m_Device.uploads.empty());
+    EXPECT_EQ(1u, log.CountOf("AsyncResourceUpload failed."));
 }
 
 // Each command waits for a free read slot: more textures than slots all arrive, in order.

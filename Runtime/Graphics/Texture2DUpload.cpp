@@ -352,7 +352,9 @@ bool Texture2D::StartAsyncUpload()
     command.mipBias = m_TextureSettings.m_MipBias;
     command.usageMode = static_cast<uint32_t>(m_UsageMode);
     command.colorSpace = static_cast<uint32_t>(GetSRGBValue());
-    command.dimension = 2;
+    command.dimension = static_cast<uint32_t>(GetDimension());
+    command.mipCount = static_cast<uint32_t>(
+        std::clamp(HasMipMap() ? CalculateMipMapCount(m_DeviceWidth, m_DeviceHeight, 1) : 1, 1, 255));
     command.hasMipMaps = m_ImageData->GetMipCount() > 1 ? 1 : 0;
     command.filterMode = static_cast<uint32_t>(m_TextureSettings.m_FilterMode);
     command.anisoLevel = static_cast<uint32_t>(std::clamp(m_TextureSettings.m_Aniso, 0, 63));
@@ -373,8 +375,6 @@ void Texture2D::FillAsyncUploadCommand(AsyncUploadCommand& command)
     command.imageCount = m_ImageData->GetImageCount();
     command.gpuWidth = m_DeviceWidth;
     command.gpuHeight = m_DeviceHeight;
-    command.mipCount = static_cast<uint32_t>(
-        std::clamp(HasMipMap() ? CalculateMipMapCount(m_DeviceWidth, m_DeviceHeight, 1) : 1, 1, 255));
     SetTexelSize(1.0f / static_cast<float>(m_DataWidth), 1.0f / static_cast<float>(m_DataHeight));
 }
 
