@@ -77,6 +77,34 @@ AsyncUploadFence GetObjectAsyncUploadCommand(const Object* object)
     return static_cast<const Texture2D*>(object)->GetAsyncUploadCommand();
 }
 
+void AsyncUploadCommand::ClearDescription()
+{
+    textureID = 0;
+    imageSize = 0;
+    faceSize = 0;
+    imageCount = 0;
+    gpuWidth = 0;
+    gpuHeight = 0;
+    uploadFlags = 0;
+    mipBias = 0.0f;
+    format = 0;
+    mipCount = 0;
+    anisoLevel = 0;
+    dimension = 0;
+    usageMode = 0;
+    filterMode = 0;
+    wrapMode = 0;
+    colorSpace = 0;
+    hasMipMaps = 0;
+    buffer = nullptr;
+    texture = nullptr;
+    fileOffset = 0;
+    bufferSize = 0;
+    readFailed = false;
+    filePath.clear();
+    name.clear();
+}
+
 uint8_t* AsyncUploadManager::Ring::Allocate(int32_t size)
 {
     int32_t position = write;
@@ -84,8 +112,9 @@ uint8_t* AsyncUploadManager::Ring::Allocate(int32_t size)
     bool toStart = false;
     if (wrapped)
         space = read > write ? read - write - 1 : 0;
-    else if (read <= write)
+    else
     {
+        // Unwrapped, the reader never passes the writer.
         const int32_t tail = capacity - write;
         const int32_t head = read == write ? capacity : read;
         if (tail >= size || head < size)
@@ -97,8 +126,6 @@ uint8_t* AsyncUploadManager::Ring::Allocate(int32_t size)
             space = head;
         }
     }
-    else
-        space = read - write - 1;
     if (space < size)
         return nullptr;
     if (toStart && write != 0)
@@ -173,6 +200,8 @@ AsyncUploadCommand* AsyncUploadManager::AcquireCommand()
     }
     if (command == nullptr)
         command = VANTO_NEW(AsyncUploadCommand, kMemGfxDevice)();
+    else
+        command->ClearDescription();
     uint32_t expected = 0;
     command->generation.compare_exchange_strong(expected, 1, std::memory_order_acq_rel);
     return command;
@@ -208,8 +237,6 @@ AsyncUploadFence AsyncUploadManager::QueueCommand(AsyncUploadCommand& command)
 void AsyncUploadManager::Finish(AsyncUploadCommand& command)
 {
     ++m_Completed;
-    command.buffer = nullptr;
-    command.texture = nullptr;
     // Before the command can be acquired again: a new fence must be the generation after this one.
     command.generation.fetch_add(1, std::memory_order_acq_rel);
     Mutex::AutoLock lock(m_CommandPoolMutex);

@@ -20,6 +20,9 @@ class Texture2D;
 // the one it queued is done.
 struct AsyncUploadCommand
 {
+    // Everything but the generation back to its initial value, for a command taken again.
+    void ClearDescription();
+
     TextureID textureID = 0;
     uint64_t imageSize = 0; // one image with all its levels (a cube: all six faces)
     int32_t faceSize = 0;   // a cube's one face; 0 otherwise
