@@ -9,6 +9,7 @@
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/GfxDevice/AsyncUploadHandler.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/AsyncUploadFence.h"
 
 class AtomicQueue;
 class AtomicStack;
@@ -48,13 +49,6 @@ struct AsyncUploadCommand
     bool readFailed = false;
     EngineString filePath; // absolute
     EngineString name;
-};
-
-// A command and the generation it had when queued: done once they differ.
-struct AsyncUploadFence
-{
-    AsyncUploadCommand* command = nullptr;
-    uint32_t fence = 0;
 };
 
 // Commands are acquired and queued on the loading thread; reads complete on the asynchronous read

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/Graphics/AsyncUploadFence.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/StreamingInfo.h"
 
