@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -337,6 +338,29 @@ TEST_F(AsyncUploadManagerTest, CubesUploadTheirFacesAndOtherDimensionsFail)
     EXPECT_EQ(std::vector<uint8_t>(6 * 16, 0x33), m_Device.cubes[0].bytes);
     EXPECT_TRUE(m_Device.uploads.empty());
     EXPECT_EQ(1u, log.CountOf("AsyncResourceUpload failed."));
+}
+
+// A manager destroyed with reads in flight, uploads ready and requests still queued waits for its
+// reads and frees every command.
+TEST_F(AsyncUploadManagerTest, AManagerDestroyedWithWorkInFlightWaitsForItsReads)
+{
+    const std::string path = WriteFile("flight.resS", 256u << 10, 0x44);
+    auto* manager = VANTO_NEW(AsyncUploadManager, kMemTest)();
+    for (int i = 0; i < AsyncUploadManager::kReadSlotCount + 8; ++i)
+    {
+        AsyncUploadCommand& command = *manager->AcquireCommand();
+        command.textureID = static_cast<TextureID>(i + 1);
+        command.imageSize = 256u << 10;
+        command.imageCount = 1;
+        command.format = kTexFormatAlpha8;
+        command.dimension = 2;
+        command.filePath = path.c_str();
+        static_cast<void>(manager->QueueCommand(command));
+    }
+    manager->AsyncResourceUpload(m_Device, 0, 4, 0);
+    manager->AsyncResourceUpload(m_Device, 0, 4, 0);
+    VantoDelete(manager, kMemTest);
+    EXPECT_TRUE(m_Device.uploads.empty());
 }
 
 // Each command waits for a free read slot: more textures than slots all arrive, in order.
