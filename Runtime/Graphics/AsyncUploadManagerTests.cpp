@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -361,6 +362,32 @@ TEST_F(AsyncUploadManagerTest, AManagerDestroyedWithWorkInFlightWaitsForItsReads
     manager->AsyncResourceUpload(m_Device, 0, 4, 0);
     VantoDelete(manager, kMemTest);
     EXPECT_TRUE(m_Device.uploads.empty());
+}
+
+// Commands queued from another thread while the device thread steps, recycling commands all along,
+// all arrive in queue order with their own bytes.
+TEST_F(AsyncUploadManagerTest, CommandsQueuedFromALoadingThreadWhileUploadingAllArriveInOrder)
+{
+    constexpr int kCount = 400;
+    std::vector<AsyncUploadFence> fences(kCount);
+    std::thread loader(
+        [&]
+        {
+            for (int i = 0; i < kCount; ++i)
+                fences[static_cast<size_t>(i)] = Queue(static_cast<TextureID>(1000 + i), i % 4);
+        });
+    for (int step = 0; step < 200000 && m_Device.uploads.size() < kCount; ++step)
+    {
+        m_Manager.AsyncResourceUpload(m_Device, 10, 1, 0);
+        std::this_thread::yield();
+    }
+    loader.join();
+    ASSERT_EQ(static_cast<size_t>(kCount), m_Device.uploads.size());
+    for (int i = 0; i < kCount; ++i)
+    {
+        EXPECT_EQ(static_cast<TextureID>(1000 + i), m_Device.uploads[static_cast<size_t>(i)].texture);
+        EXPECT_EQ(Block(i % 4), m_Device.uploads[static_cast<size_t>(i)].bytes) << i;
+    }
 }
 
 // Each command waits for a free read slot: more textures than slots all arrive, in order.
