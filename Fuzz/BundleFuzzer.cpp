@@ -53,7 +53,8 @@ void UseAndRelease(AssetBundleLoadFromAsyncOperation* operation)
     operation->Release();
 }
 
-void LoadStreamed(const uint8_t* data, size_t size, bool wholeAtOnce)
+// Fed as a download arrives, in chunks whose sizes follow the input's hash.
+void LoadStreamed(const uint8_t* data, size_t size)
 {
     uint64_t hash = 14695981039346656037ull;
     for (size_t i = 0; i < size; ++i)
@@ -64,7 +65,7 @@ void LoadStreamed(const uint8_t* data, size_t size, bool wholeAtOnce)
     for (size_t position = 0; position < size && fed;)
     {
         hash = hash * 6364136223846793005ull + 1442695040888963407ull;
-        const size_t chunk = wholeAtOnce ? size - position : std::min<size_t>(size - position, (hash >> 33) % 9000 + 1);
+        const size_t chunk = std::min<size_t>(size - position, (hash >> 33) % 9000 + 1);
         fed = operation->FeedStream(data + position, chunk);
         position += chunk;
     }
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string path = FuzzScratchPath("bundle");
     if (WriteWholeFile(path, data, size))
         UseAndRelease(LoadAssetBundleFromFile(path.c_str(), 0, 0));
-    LoadStreamed(data, size, true);
-    LoadStreamed(data, size, false);
+    UseAndRelease(LoadAssetBundleFromMemory(data, size, 0));
+    LoadStreamed(data, size);
     return 0;
 }

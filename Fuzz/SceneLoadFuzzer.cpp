@@ -3,7 +3,8 @@
 // thread, the shared assets integrated one object at a time in the load operation's slices, the scene's
 // own objects awoken together when the scene activates), then a single-mode switch to an empty scene,
 // which unloads it. What the switch leaves (the shared assets, stray objects of the scene file) is
-// destroyed afterwards so that every input starts from the same world.
+// destroyed afterwards so that every input starts from the same world. Then the same objects are read
+// the way the player reads its managers' assets: the whole file on the main thread, integrated at once.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string levelPath = FuzzScratchPath("level0");
     static const std::string sharedPath = FuzzScratchPath("sharedassets0.assets");
     static const std::string emptyLevelPath = FuzzScratchPath("level1");
+    static const std::string managersAssetsPath = FuzzScratchPath("globalgamemanagers.assets");
     static const bool emptyLevelWritten = [&]
     {
         const std::vector<uint8_t> empty = WriteFuzzSceneFile({});
@@ -87,11 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DecodeFuzzScene(data, size, objects);
     const std::vector<uint8_t> file = WriteFuzzSceneFile(objects);
     if (!emptyLevelWritten || !WriteWholeFile(levelPath, file.data(), file.size()) ||
-        !WriteWholeFile(sharedPath, file.data(), file.size()))
+        !WriteWholeFile(sharedPath, file.data(), file.size()) ||
+        !WriteWholeFile(managersAssetsPath, file.data(), file.size()))
         return 0;
     LoadSceneAndWait("Assets/Scenes/Fuzzed.vanto", levelPath, sharedPath);
     LoadSceneAndWait("Assets/Scenes/Empty.vanto", emptyLevelPath, "");
     DestroyLeftovers(levelPath, objects);
     DestroyLeftovers(sharedPath, objects);
+    static_cast<void>(GetPersistentManager().LoadFileCompletely(managersAssetsPath));
+    DestroyLeftovers(managersAssetsPath, objects);
     return 0;
 }

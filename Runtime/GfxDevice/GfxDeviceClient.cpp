@@ -1589,9 +1589,9 @@ void GfxDeviceClient::SetCurrentDisplay(int displayIndex)
     RecordOrCall<kGfxCmd_SetCurrentDisplay>(displayIndex);
 }
 
-void GfxDeviceClient::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned setting2)
+void GfxDeviceClient::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned stopTextureID)
 {
-    RecordOrCall<kGfxCmd_AsyncResourceUpload>(timeSliceMs, bufferSizeMB, setting2);
+    RecordOrCall<kGfxCmd_AsyncResourceUpload>(timeSliceMs, bufferSizeMB, stopTextureID);
 }
 
 // ---- Geometry jobs and dynamic batching ----
@@ -1761,9 +1761,10 @@ void GfxDeviceClient::ReleaseSharedObject(ThreadSharedObject* object)
     RecordOrCall<kGfxCmd_ReleaseSharedObject>(object);
 }
 
-void GfxDeviceClient::SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequest* request, int fence, int setting)
+void GfxDeviceClient::SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence,
+                                              int bufferSizeMB)
 {
-    RecordOrCall<kGfxCmd_SyncAsyncResourceUpload>(setting2, request, fence, setting);
+    RecordOrCall<kGfxCmd_SyncAsyncResourceUpload>(textureID, command, fence, bufferSizeMB);
 }
 
 void GfxDeviceClient::EndDynamicVBOFrame(unsigned frameStamp)

@@ -314,7 +314,7 @@ public:
     void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
     void DrawNullGeometryIndirect(int topology, ComputeBufferID arguments, unsigned argumentsOffset) override;
     void SetCurrentDisplay(int displayIndex) override;
-    void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned setting2) override;
+    void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned stopTextureID) override;
     // Geometry jobs and dynamic batching: recorded while threaded, else made on the real device's job state.
     // The handles are the client's own; the worker finishes jobs by table index.
     void ScheduleGeometryJobs(GeometryJobFunc jobFunction, const GeometryJobInstruction* instructions,
@@ -334,7 +334,7 @@ public:
     void ReleaseSharedMeshData(ThreadSharedObject* data) override;
     void ReleaseSharedTextureData(ThreadSharedObject* data) override;
     void ReleaseSharedObject(ThreadSharedObject* object) override;
-    void SyncAsyncResourceUpload(unsigned setting2, AsyncUploadRequest* request, int fence, int setting) override;
+    void SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence, int bufferSizeMB) override;
     void EndDynamicVBOFrame(unsigned frameStamp) override;
     // The client's own buffer: chunks are recorded while the client serializes.
     DynamicVBO* CreateDynamicVBO() override;

@@ -48,7 +48,7 @@ struct ComputeUniformDesc;
 using ComputeConstantBufferID = uint32_t;
 struct ComputeResourceBindings;
 
-struct AsyncUploadRequest;
+struct AsyncUploadCommand;
 class GfxDeviceAsyncCommandArg;
 using GfxDeviceAsyncFunc = void (*)(GfxDeviceAsyncCommandArg* command, void* userData);
 using GfxPluginRenderCallback = void (*)(int eventId);

@@ -218,8 +218,8 @@
     X(207, QueryFeature207, uint64_t, (), (), const, NOOP) \
     X(208, QueryFeature208, int, (), (), const, NOOP) \
     X(209, SetCurrentDisplay, void, (int displayIndex), (displayIndex), , NOOP) \
-    X(210, AsyncResourceUpload, void, (int timeSliceMs, int bufferSizeMB, unsigned setting2), (timeSliceMs, bufferSizeMB, setting2), , NOOP) \
-    X(211, SyncAsyncResourceUpload, void, (unsigned setting2, AsyncUploadRequest* request, int fence, int setting), (setting2, request, fence, setting), , NOOP) \
+    X(210, AsyncResourceUpload, void, (int timeSliceMs, int bufferSizeMB, unsigned stopTextureID), (timeSliceMs, bufferSizeMB, stopTextureID), , NOOP) \
+    X(211, SyncAsyncResourceUpload, void, (unsigned textureID, AsyncUploadCommand* command, int fence, int bufferSizeMB), (textureID, command, fence, bufferSizeMB), , NOOP) \
     X(212, ShouldSyncJobsAfterRender, bool, (), (), const, NOOP) \
     X(213, ShouldEndDynamicVBOFrameAfterRender, bool, (), (), const, BASE) \
     X(214, CopyMatrixState, void, (const GfxDevice& other), (other), , BASE) \

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/AsyncUploadHandler.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -113,4 +114,19 @@ void NullGfxDevice::SetRenderTargetsImpl(const RenderTargetSetup& setup)
     m_ActiveColorCount = count;
     if (changed)
         ++m_Stats.frame.renderTargetChanges;
+}
+
+void NullGfxDevice::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned stopTextureID)
+{
+    m_AsyncUploadTimeSlice = timeSliceMs;
+    m_AsyncUploadBufferSize = bufferSizeMB;
+    if (IAsyncUploadHandler* handler = GetAsyncUploadHandler())
+        handler->AsyncResourceUpload(*this, timeSliceMs, bufferSizeMB, stopTextureID);
+}
+
+void NullGfxDevice::SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence,
+                                            int bufferSizeMB)
+{
+    if (IAsyncUploadHandler* handler = GetAsyncUploadHandler())
+        handler->SyncAsyncResourceUpload(*this, textureID, command, fence, bufferSizeMB);
 }

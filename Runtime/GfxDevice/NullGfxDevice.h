@@ -79,12 +79,9 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
     void BeforeDrawCall() override {}
     void ReloadResources() override {}
-    // Nothing is ever uploaded; the settings are kept for whoever asks.
-    void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned) override
-    {
-        m_AsyncUploadTimeSlice = timeSliceMs;
-        m_AsyncUploadBufferSize = bufferSizeMB;
-    }
+    // Handed to the texture module's upload; the settings are kept for whoever asks.
+    void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned stopTextureID) override;
+    void SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence, int bufferSizeMB) override;
     int GetAsyncUploadTimeSlice() const { return m_AsyncUploadTimeSlice; }
     int GetAsyncUploadBufferSize() const { return m_AsyncUploadBufferSize; }
     DynamicVBO* CreateDynamicVBO() override;

@@ -1,8 +1,11 @@
 #include "Runtime/Graphics/Cubemap.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -60,6 +63,18 @@ void Cubemap::RebuildMipMap()
         return;
     }
     RebuildEachImageMipChain();
+}
+
+void Cubemap::FillAsyncUploadCommand(AsyncUploadCommand& command)
+{
+    const uint64_t face = static_cast<uint64_t>(std::max(GetImage()->GetImageSize(), 0));
+    command.faceSize = static_cast<int32_t>(face);
+    command.imageSize = face * static_cast<uint64_t>(std::max(GetImage()->GetImageCount(), 0));
+    command.imageCount = 1;
+    command.gpuWidth = GetGPUWidth();
+    command.gpuHeight = GetGPUHeight();
+    m_TextureSettings.m_WrapMode = kCubemapWrapClamp;
+    command.wrapMode = kCubemapWrapClamp;
 }
 
 void Cubemap::UploadTexture()

@@ -25,6 +25,8 @@ public:
                      void* nativeTexture = nullptr) override;
     void RebuildMipMap() override;
     void UploadTexture() override;
+    // The six faces go up straight from the read bytes, clamped.
+    void FillAsyncUploadCommand(AsyncUploadCommand& command) override;
 
     // The face textures the cube was made from; kept for the file only.
     const SourceTextures& GetSourceTextures() const { return m_SourceTextures; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Graphics/AsyncUploadFence.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/StreamingInfo.h"
 
@@ -61,6 +62,8 @@ public:
 
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int32_t mode) override;
+    // Loading thread: a texture whose pixels lie in a resource file queues their upload.
+    void AfterDataRead() override { static_cast<void>(StartAsyncUpload()); }
     void Reset() override;
     void ApplySettings() override;
     TextureID GetTextureID() const override;
@@ -113,6 +116,12 @@ public:
     TextureID GetPaddedCopyTextureID() const { return m_PaddedCopyTextureID; }
     TextureID GetMainTextureID() const { return m_TextureID; }
     int GetCreationFlags() const { return m_CreationFlags; }
+    // Queues the upload of the streamed pixels; false when there are none, no upload manager runs, or the
+    // device needs a resized copy (those pixels are only reached through a readable CPU image).
+    bool StartAsyncUpload();
+    virtual void FillAsyncUploadCommand(AsyncUploadCommand& command);
+    // The upload StartAsyncUpload queued; no command when none was.
+    AsyncUploadFence GetAsyncUploadCommand() const { return m_AsyncUpload; }
     const StreamingInfo& GetStreamData() const { return m_StreamData; }
     StreamingInfo& GetStreamData() { return m_StreamData; }
 
@@ -181,4 +190,5 @@ private:
     bool m_KeptOnDevice = false;
     TextureID m_PaddedCopyTextureID = 0;
     StreamingInfo m_StreamData;
+    AsyncUploadFence m_AsyncUpload;
 };

@@ -6,8 +6,11 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/PowerOfTwo.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -333,6 +336,49 @@ void Texture2D::ApplySettings()
                                 GetSamplerCompareMode(), !m_IsPowerOfTwo);
 }
 
+bool Texture2D::StartAsyncUpload()
+{
+    AsyncUploadManager* manager = GetAsyncUploadManager();
+    if (m_StreamData.path.empty() || manager == nullptr || m_ImageData == nullptr)
+        return false;
+    const int format = m_ImageData->GetFormat();
+    const int block = GetTextureFormatBlockSize(format);
+    if (m_DataWidth % block != 0 || m_DataHeight % block != 0 || !(m_IsPowerOfTwo || IsNonPowerOfTwoAllowed()))
+        return false;
+
+    AsyncUploadCommand& command = *manager->AcquireCommand();
+    command.textureID = m_TextureID;
+    command.format = format;
+    command.uploadFlags = 1;
+    command.mipBias = m_TextureSettings.m_MipBias;
+    command.usageMode = static_cast<uint32_t>(m_UsageMode);
+    command.colorSpace = static_cast<uint32_t>(GetSRGBValue());
+    command.dimension = static_cast<uint32_t>(GetDimension());
+    command.mipCount = static_cast<uint32_t>(
+        std::clamp(HasMipMap() ? CalculateMipMapCount(m_DeviceWidth, m_DeviceHeight, 1) : 1, 1, 255));
+    command.hasMipMaps = m_ImageData->GetMipCount() > 1 ? 1 : 0;
+    command.filterMode = static_cast<uint32_t>(m_TextureSettings.m_FilterMode);
+    command.anisoLevel = static_cast<uint32_t>(std::clamp(m_TextureSettings.m_Aniso, 0, 63));
+    command.wrapMode = static_cast<uint32_t>(m_TextureSettings.m_WrapMode);
+    command.filePath = GetFileSystem().ToAbsolute(m_StreamData.path.c_str());
+    command.fileOffset = m_StreamData.offset;
+    command.name = GetName();
+    command.texture = this;
+    FillAsyncUploadCommand(command);
+    m_Uploaded = true;
+    m_AsyncUpload = manager->QueueCommand(command);
+    return true;
+}
+
+void Texture2D::FillAsyncUploadCommand(AsyncUploadCommand& command)
+{
+    command.imageSize = static_cast<uint64_t>(std::max(m_ImageData->GetImageSize(), 0));
+    command.imageCount = m_ImageData->GetImageCount();
+    command.gpuWidth = m_DeviceWidth;
+    command.gpuHeight = m_DeviceHeight;
+    SetTexelSize(1.0f / static_cast<float>(m_DataWidth), 1.0f / static_cast<float>(m_DataHeight));
+}
+
 void Texture2D::AwakeFromLoad(int32_t mode)
 {
     Texture::AwakeFromLoad(mode);
@@ -343,9 +389,18 @@ void Texture2D::AwakeFromLoad(int32_t mode)
         RegisterUploadedTextureID();
         if (m_UsageMode != kUsageModeAlwaysPadded && (m_DataWidth != m_DeviceWidth || m_DataHeight != m_DeviceHeight))
             RegisterUploadedTextureID(GetTextureID());
-        // Streamed pixels reach the device only through an asynchronous upload, which none is queued for here.
-        ErrorStringObject("No texture data available. Please mark the texture readable or don't instantiate it.",
-                          GetInstanceID());
+        if (m_AsyncUpload.command == nullptr)
+            ErrorStringObject("No texture data available. Please mark the texture readable or don't instantiate it.",
+                              GetInstanceID());
+        else if (!AsyncUploadManager::IsCommandDone(m_AsyncUpload.command, m_AsyncUpload.fence))
+        {
+            const QualitySettings* quality = GetQualitySettingsPtr();
+            GfxDevice* device = GetUncheckedGfxDevice();
+            if (device != nullptr)
+                device->SyncAsyncResourceUpload(m_TextureID, m_AsyncUpload.command,
+                                                static_cast<int>(m_AsyncUpload.fence),
+                                                quality != nullptr ? quality->GetCurrent().asyncUploadBufferSize : 0);
+        }
         SetImage(nullptr);
         return;
     }

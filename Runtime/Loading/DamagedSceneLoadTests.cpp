@@ -331,34 +331,57 @@ TEST_F(DamagedSceneLoadTest, AReferenceFollowedInsideAReadLeavesTheQueuedObjectT
     EXPECT_EQ(1u, m_Scene->GetRootCount());
 }
 
+class IntegratedDamageTest : public DamagedSceneLoadTest
+{
+protected:
+    // A child that cannot be loaded and transforms listed as their own child, below a root and alone.
+    static std::vector<Stored> MissingAndSelfListedChildren()
+    {
+        return {
+            {1, kGameObject, StoredGameObject({2}, "Root")},
+            // Local identifier 99 is not in the file.
+            {2, kTransform, StoredTransform(1, {99, 4}, 0)},
+            {3, kGameObject, StoredGameObject({4}, "Child")},
+            // Lists itself as its own child, below the root.
+            {4, kTransform, StoredTransform(3, {4}, 2)},
+            {5, kGameObject, StoredGameObject({6}, "Lister")},
+            // Lists itself as its child and is its own parent.
+            {6, kTransform, StoredTransform(5, {6}, 6)},
+        };
+    }
+
+    void ExpectRepaired(const LogCapture& capture)
+    {
+        EXPECT_EQ(1u, CountWithInstanceID(capture, "CheckConsistency: Transform child can't be loaded",
+                                          Loaded<Transform>(2)->GetInstanceID()));
+        Transform* root = Loaded<Transform>(2);
+        Transform* child = Loaded<Transform>(4);
+        Transform* lister = Loaded<Transform>(6);
+        EXPECT_EQ(std::vector<Transform*>{child}, ChildrenOf(*root));
+        EXPECT_TRUE(child->GetChildren().empty());
+        EXPECT_EQ(root->GetHierarchy(), child->GetHierarchy());
+        EXPECT_EQ(nullptr, lister->GetParent());
+        EXPECT_TRUE(lister->GetChildren().empty());
+    }
+};
+
 // Objects integrated one at a time (what a load operation reads on the loading thread) get the
-// same checks: a child that cannot be loaded and a transform listed as its own child are repaired
-// before the first awake walks the tree.
-TEST_F(DamagedSceneLoadTest, ObjectsIntegratedOneByOneAreCheckedBeforeTheirTreeIsWalked)
+// same checks: the damage is repaired before the first awake walks the tree.
+TEST_F(IntegratedDamageTest, ObjectsIntegratedOneByOneAreCheckedBeforeTheirTreeIsWalked)
 {
     LogCapture capture;
-    WriteAndIntegrateOneByOne({
-        {1, kGameObject, StoredGameObject({2}, "Root")},
-        // Local identifier 99 is not in the file.
-        {2, kTransform, StoredTransform(1, {99, 4}, 0)},
-        {3, kGameObject, StoredGameObject({4}, "Child")},
-        // Lists itself as its own child, below the root.
-        {4, kTransform, StoredTransform(3, {4}, 2)},
-        {5, kGameObject, StoredGameObject({6}, "Lister")},
-        // Lists itself as its child and is its own parent.
-        {6, kTransform, StoredTransform(5, {6}, 6)},
-    });
-    EXPECT_EQ(1u, CountWithInstanceID(capture, "CheckConsistency: Transform child can't be loaded",
-                                      Loaded<Transform>(2)->GetInstanceID()));
-    Transform* root = Loaded<Transform>(2);
-    Transform* child = Loaded<Transform>(4);
-    Transform* lister = Loaded<Transform>(6);
-    EXPECT_EQ(std::vector<Transform*>{child}, ChildrenOf(*root));
-    EXPECT_TRUE(child->GetChildren().empty());
-    EXPECT_EQ(root->GetHierarchy(), child->GetHierarchy());
-    EXPECT_EQ(nullptr, lister->GetParent());
-    EXPECT_TRUE(lister->GetChildren().empty());
+    WriteAndIntegrateOneByOne(MissingAndSelfListedChildren());
+    ExpectRepaired(capture);
     EXPECT_EQ(2u, m_Scene->GetRootCount());
+}
+
+// A file read whole and integrated at once (shared assets, managers, a reference followed on the
+// main thread) gets them too.
+TEST_F(IntegratedDamageTest, ObjectsOfAFileLoadedCompletelyAreCheckedBeforeTheirTreeIsWalked)
+{
+    LogCapture capture;
+    WriteAndLoadCompletely(MissingAndSelfListedChildren());
+    ExpectRepaired(capture);
 }
 
 // The game object's check merges its two transforms, which builds hierarchies: a missing child and a

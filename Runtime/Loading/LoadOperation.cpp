@@ -2,7 +2,12 @@
 
 #include <chrono>
 
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -23,6 +28,15 @@ uint64_t NowNanoseconds()
             .count());
 }
 
+// Uploads progress in the background only while each step hands a device a time slice; otherwise a
+// texture kept back for its upload would wait for ever, so it is integrated at once and its awake
+// uploads synchronously.
+bool UploadsInBackground()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().asyncUploadTimeSlice > 0 && GetUncheckedGfxDevice() != nullptr;
+}
+
 bool WithinBudget(uint64_t start, int budgetMs)
 {
     return static_cast<int64_t>((NowNanoseconds() - start) / 1000000) < budgetMs;
@@ -40,13 +54,26 @@ void LoadOperation::QueueForIntegration(Object& object, void* operation)
     LoadOperation& self = *static_cast<LoadOperation*>(operation);
     // The persistence manager advances its own record; the shared progress follows it.
     self.SetProgress(self.m_LoadingThreadProgress);
-    if (object.IsDerivedFrom(&TypeOf::AnimationClip) || object.IsDerivedFrom(&TypeOf::Texture) ||
-        object.IsDerivedFrom(&TypeOf::Mesh))
+    const AsyncUploadFence upload = GetObjectAsyncUploadCommand(&object);
+    if (upload.command != nullptr && upload.fence != 0)
+    {
+        const UploadRecord record{upload.command, upload.fence, object.GetInstanceID()};
+        self.m_UploadQueue.Push(&record, sizeof(record));
+    }
+    else if (object.IsDerivedFrom(&TypeOf::AnimationClip) || object.IsDerivedFrom(&TypeOf::Texture) ||
+             object.IsDerivedFrom(&TypeOf::Mesh))
         self.PushForIntegration(object.GetInstanceID());
+}
+
+void LoadOperation::CountLoadForProceduralMaterials()
+{
+    if (IProceduralMaterialSystem* materials = GetProceduralMaterialSystem())
+        materials->CountLoad();
 }
 
 void LoadOperation::Perform()
 {
+    CountLoadForProceduralMaterials();
     LoadProgress progress;
     progress.progress = &m_LoadingThreadProgress;
     progress.scale = kLoadedProgress;
@@ -74,7 +101,8 @@ bool LoadOperation::IntegrateObjects(uint64_t start, int budgetMs)
         if (upload == nullptr)
             break;
         const UploadRecord& record = *static_cast<const UploadRecord*>(upload);
-        if (!persistentManager.TryIntegrateThreadedObject(record.instanceID))
+        const bool uploaded = AsyncUploadManager::IsCommandDone(record.command, static_cast<uint32_t>(record.fence));
+        if ((!uploaded && UploadsInBackground()) || !persistentManager.TryIntegrateThreadedObject(record.instanceID))
             return false;
         m_UploadQueue.Pop(sizeof(UploadRecord));
     }
@@ -94,7 +122,11 @@ bool LoadOperation::IntegrateSlice(int budgetMs)
 {
     if (!IntegrateObjects(NowNanoseconds(), budgetMs))
         return false;
-    return m_UploadQueue.IsEmpty() && m_ObjectQueue.IsEmpty();
+    if (!m_UploadQueue.IsEmpty() || !m_ObjectQueue.IsEmpty())
+        return false;
+    // Textures the loaded materials generate must be ready before the load counts as integrated.
+    IProceduralMaterialSystem* materials = GetProceduralMaterialSystem();
+    return materials == nullptr || !materials->IsBusy();
 }
 
 void LoadOperation::FinishOnMainThread()

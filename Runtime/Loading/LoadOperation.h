@@ -6,6 +6,7 @@
 #include "Runtime/Loading/IntegrationQueue.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
 
+struct AsyncUploadCommand;
 class Object;
 
 // Loads a list of objects through the persistence manager on the loading thread and integrates them
@@ -14,10 +15,10 @@ class Object;
 class LoadOperation : public PreloadManagerOperation
 {
 public:
-    // Stands for an asynchronous texture upload until the graphics device has one: 24 bytes.
+    // A texture kept back until its asynchronous upload is done: 24 bytes.
     struct UploadRecord
     {
-        void* command;
+        AsyncUploadCommand* command;
         uint64_t fence;
         int32_t instanceID;
     };
@@ -38,6 +39,8 @@ protected:
     // Loading thread: queues an object read by this load for time-sliced integration.
     void PushForIntegration(int32_t instanceID) { m_ObjectQueue.Push(&instanceID, sizeof(instanceID)); }
     float* GetLoadingThreadProgress() { return &m_LoadingThreadProgress; }
+    // Loading thread: tells the procedural-material module, when there is one, that a load runs.
+    static void CountLoadForProceduralMaterials();
 
 private:
     // Integrates records while within the budget; false when it has to come back.

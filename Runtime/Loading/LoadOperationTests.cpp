@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -109,6 +112,55 @@ TEST_F(LoadOperationTest, IntegrationStopsAtTheBudgetAndResumesNextFrame)
     while (!operation->IsDone())
         manager.UpdatePreloading();
     EXPECT_NE(nullptr, FindObjectInRegistry(instanceIDs.back()));
+    operation->Release();
+}
+
+// A module that stays busy for a given number of updates.
+class BusyProceduralMaterials final : public IProceduralMaterialSystem
+{
+public:
+    void CountLoad() override { ++loads; }
+    bool IsBusy() override { return busyUpdates > 0; }
+    void Update(bool stopping) override
+    {
+        --busyUpdates;
+        updates.push_back(stopping);
+    }
+
+    std::atomic<int> loads{0};
+    int busyUpdates = 0;
+    std::vector<bool> updates;
+};
+
+// A load counts itself with the module, and is not finished while the module still generates: each
+// step gives the module its update first.
+TEST_F(LoadOperationTest, ALoadWaitsForTheProceduralMaterialsToFinishGenerating)
+{
+    BusyProceduralMaterials materials;
+    SetProceduralMaterialSystem(&materials);
+    const std::vector<int32_t> instanceIDs = WriteAssets(3);
+    LoadOperation* operation = VANTO_NEW(LoadOperation, kMemTest)(kMemTest);
+    operation->GetInstanceIDs().assign(instanceIDs.data(), instanceIDs.data() + instanceIDs.size());
+    PreloadManager& manager = GetPreloadManager();
+    manager.QueueOperation(*operation);
+    for (int i = 0; i < 100000 && operation->GetStatus() == PreloadManagerOperation::kQueued; ++i)
+    {
+        manager.RunPreloadStep(0, 0);
+        Thread::Sleep(0.0002);
+    }
+    ASSERT_EQ(PreloadManagerOperation::kPerformed, operation->GetStatus());
+    EXPECT_EQ(1, materials.loads.load());
+    EXPECT_TRUE(materials.updates.empty()); // never updated while idle
+
+    materials.busyUpdates = 3;
+    EXPECT_FALSE(manager.RunPreloadStep(0, 1000));
+    EXPECT_FALSE(manager.RunPreloadStep(0, 1000));
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_NE(nullptr, FindObjectInRegistry(instanceIDs.back())); // the objects are in; the load is not done
+    EXPECT_TRUE(manager.RunPreloadStep(PreloadManager::kStepStopping, 1000));
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ((std::vector<bool>{false, false, true}), materials.updates);
+    SetProceduralMaterialSystem(nullptr);
     operation->Release();
 }
 

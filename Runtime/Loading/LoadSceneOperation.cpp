@@ -61,6 +61,7 @@ void LoadSceneOperation::ReportTimings(float performMs, float integrateMs, float
 
 void LoadSceneOperation::Perform()
 {
+    CountLoadForProceduralMaterials();
     PersistentManager& persistentManager = GetPersistentManager();
     const std::string levelFile(m_LevelFile.c_str());
     const std::string sharedAssets(m_Scene->GetSharedAssetsPath());

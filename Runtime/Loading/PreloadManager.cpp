@@ -5,6 +5,8 @@
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Loading/PreloadManagerOperation.h"
@@ -154,6 +156,9 @@ bool PreloadManager::RunPreloadStep(uint32_t flags, int budgetMs)
     if ((flags & kStepStopping) == 0)
         StartThreadIfDue();
     UpdateAsyncUploadSettings();
+    if (IProceduralMaterialSystem* materials = GetProceduralMaterialSystem();
+        materials != nullptr && materials->IsBusy())
+        materials->Update((flags & kStepStopping) != 0);
 
     PreloadManagerOperation* operation = nullptr;
     {

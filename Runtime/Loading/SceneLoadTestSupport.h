@@ -167,6 +167,18 @@ protected:
         GetRuntimeSceneManager().PopIntegratingScene();
     }
 
+    // As a shared-assets or managers file is read on the main thread: the whole file, integrated at once
+    // without a scene.
+    void WriteAndLoadCompletely(const std::vector<Stored>& objects)
+    {
+        Write(objects);
+        ASSERT_EQ(0, GetPersistentManager().LoadFileCompletely(m_Path));
+        m_InstanceIDs.clear();
+        for (const Stored& object : objects)
+            m_InstanceIDs.push_back(
+                GetPersistentManager().GetInstanceIDFromPathAndFileID(m_Path, object.localIdentifier));
+    }
+
     // Local identifiers are 1, 2, 3...: the loader hands the identifiers back in that order.
     template <class T> T* Loaded(int64_t localIdentifier)
     {

@@ -111,41 +111,54 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
     }
 }
 
-void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
+void AwakeFromLoadQueue::MarkRegistered()
 {
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
             item.registered = FindObjectInRegistry(item.instanceID) == item.object;
     }
-    const auto destroyed = [](const Item& item)
-    { return item.registered && FindObjectInRegistry(item.instanceID) != item.object; };
+}
 
-    if (checkConsistency)
+bool AwakeFromLoadQueue::WasDestroyed(const Item& item)
+{
+    return item.registered && FindObjectInRegistry(item.instanceID) != item.object;
+}
+
+void AwakeFromLoadQueue::CheckHierarchies()
+{
+    // The game objects' checks merge and rebuild hierarchies: every parent and child link of the
+    // loaded transforms is repaired first, so that no walk meets a missing child or a cycle.
+    for (Item& item : m_Groups[kTransformGroup])
     {
-        // The game objects' checks merge and rebuild hierarchies: every parent and child link of the
-        // loaded transforms is repaired first, so that no walk meets a missing child or a cycle.
-        for (Item& item : m_Groups[kTransformGroup])
-        {
-            if (item.type->IsDerivedFrom(&TypeOf::Transform))
-                static_cast<Transform*>(item.object)->RepairLinks();
-        }
-        // A check may destroy a component (a merged transform); a component listed by a game
-        // object that does not own it must be gone from every list before any check runs.
-        for (Item& item : m_Groups[kGameObjectGroup])
-        {
-            if (item.type->IsDerivedFrom(&TypeOf::GameObject))
-                static_cast<GameObject*>(item.object)->RemoveDuplicateAndForeignEntries();
-        }
-        for (int group : {kGameObjectGroup, kTransformGroup})
-        {
-            for (Item& item : m_Groups[group])
-            {
-                if (!destroyed(item))
-                    item.object->CheckConsistency();
-            }
-        }
+        if (item.type->IsDerivedFrom(&TypeOf::Transform))
+            static_cast<Transform*>(item.object)->RepairLinks();
     }
+    // A check may destroy a component (a merged transform); a component listed by a game
+    // object that does not own it must be gone from every list before any check runs.
+    for (Item& item : m_Groups[kGameObjectGroup])
+    {
+        if (item.type->IsDerivedFrom(&TypeOf::GameObject))
+            static_cast<GameObject*>(item.object)->RemoveDuplicateAndForeignEntries();
+    }
+    for (int group : {kGameObjectGroup, kTransformGroup})
+        CheckGroup(group);
+}
+
+void AwakeFromLoadQueue::CheckGroup(int group)
+{
+    for (Item& item : m_Groups[group])
+    {
+        if (!WasDestroyed(item))
+            item.object->CheckConsistency();
+    }
+}
+
+void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
+{
+    MarkRegistered();
+    if (checkConsistency)
+        CheckHierarchies();
 
     dynamic_array<Item>& behaviours = m_Groups[kNovaBehaviourGroup];
     const AwakeQueueEntry* table = GetAwakeQueueTable();
@@ -162,19 +175,13 @@ void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
     for (int group = 0; group < kGroupCount; ++group)
     {
         if (checkConsistency && group != kGameObjectGroup && group != kTransformGroup)
-        {
-            for (Item& item : m_Groups[group])
-            {
-                if (!destroyed(item))
-                    item.object->CheckConsistency();
-            }
-        }
+            CheckGroup(group);
         const bool guarded = group == kNovaBehaviourGroup;
         const int32_t previous =
             guarded ? SetDisableImmediateDestruction(GetDisableImmediateDestruction() | kAwakeNovaBehavioursGuard) : 0;
         for (Item& item : m_Groups[group])
         {
-            if (!destroyed(item))
+            if (!WasDestroyed(item))
                 item.object->AwakeFromLoad(awakeMode);
         }
         if (guarded)
@@ -182,15 +189,21 @@ void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
     }
 }
 
-void AwakeFromLoadQueue::AwakeGroupsSorted(int32_t awakeMode)
+void AwakeFromLoadQueue::AwakeGroupsSorted(int32_t awakeMode, bool checkConsistency)
 {
+    for (dynamic_array<Item>& items : m_Groups)
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    MarkRegistered();
+    if (checkConsistency)
+        CheckHierarchies();
+
     for (int group = 0; group < kGroupCount; ++group)
     {
-        dynamic_array<Item>& items = m_Groups[group];
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        if (checkConsistency && group != kGameObjectGroup && group != kTransformGroup)
+            CheckGroup(group);
         const bool guarded = group == kGameObjectGroup;
         const int32_t previous = guarded ? SetDisableImmediateDestruction(kAwakeGameObjectsGuard) : 0;
-        for (const Item& item : items)
+        for (const Item& item : m_Groups[group])
         {
             Object* object = FindObjectInRegistry(item.instanceID);
             if (object != nullptr)

@@ -49,11 +49,18 @@ public:
     // are repaired before any check can walk a hierarchy. Objects destroyed by an earlier check or
     // awake of the pass are skipped.
     void AwakeFromLoad(int32_t awakeMode, bool checkConsistency);
-    // Main thread. Each group by ascending identifier; objects destroyed meanwhile are skipped.
-    void AwakeGroupsSorted(int32_t awakeMode);
+    // Main thread. Each group by ascending identifier, with the same checks and repairs as
+    // AwakeFromLoad when asked; objects destroyed meanwhile are skipped.
+    void AwakeGroupsSorted(int32_t awakeMode, bool checkConsistency);
     void Clear();
 
 private:
+    void MarkRegistered();
+    static bool WasDestroyed(const Item& item);
+    // Repairs the transforms' links and the game objects' lists, then checks both groups.
+    void CheckHierarchies();
+    void CheckGroup(int group);
+
     std::array<dynamic_array<Item>, kGroupCount> m_Groups;
 };
 

@@ -109,7 +109,7 @@ TEST_F(AwakeFromLoadQueueTest, BehaviourOrderDiffersBetweenTheTwoAwakePaths)
     queue.Add(gameObject);
     queue.Add(low);
     queue.RegisterInstanceIDs();
-    queue.AwakeGroupsSorted(3);
+    queue.AwakeGroupsSorted(3, false);
     ASSERT_EQ((std::vector<int32_t>{14, 10, 12}), AwokenIDs());
     EXPECT_EQ(4, s_Awoken[0].guard);
     EXPECT_EQ(0, s_Awoken[1].guard);
@@ -121,7 +121,7 @@ TEST_F(AwakeFromLoadQueueTest, BehaviourOrderDiffersBetweenTheTwoAwakePaths)
 
     // Objects that left the registry meanwhile are skipped by the sorted path.
     s_Awoken.clear();
-    queue.AwakeGroupsSorted(3);
+    queue.AwakeGroupsSorted(3, false);
     EXPECT_TRUE(s_Awoken.empty());
 }
 

@@ -977,7 +977,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
             m_ActivationQueue.Erase(instanceID);
     }
     queue.RegisterInstanceIDs();
-    queue.AwakeGroupsSorted(kDidLoadFromDisk);
+    queue.AwakeGroupsSorted(kDidLoadFromDisk, true);
 }
 
 void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, size_t count, AwakeFromLoadQueue& queue)

@@ -11,6 +11,7 @@ IIMGUI* s_IMGUI = nullptr;
 IParticleSystem* s_ParticleSystem = nullptr;
 IPhysics* s_Physics = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
+IProceduralMaterialSystem* s_ProceduralMaterialSystem = nullptr;
 IRaycast* s_Raycast = nullptr;
 IRenderingFrame* s_RenderingFrame = nullptr;
 IScriptWebRequests* s_ScriptWebRequests = nullptr;
@@ -159,6 +160,16 @@ ITerrainPhysics* GetITerrainPhysics()
 void SetITerrainPhysics(ITerrainPhysics* instance)
 {
     s_TerrainPhysics = instance;
+}
+
+IProceduralMaterialSystem* GetProceduralMaterialSystem()
+{
+    return s_ProceduralMaterialSystem;
+}
+
+void SetProceduralMaterialSystem(IProceduralMaterialSystem* system)
+{
+    s_ProceduralMaterialSystem = system;
 }
 
 IRenderingFrame* GetIRenderingFrame()

@@ -17,6 +17,7 @@ class IIMGUI;
 class IParticleSystem;
 class IPhysics;
 class IPhysics2D;
+class IProceduralMaterialSystem;
 class IRaycast;
 class IRenderingFrame;
 class IScriptWebRequests;
@@ -52,6 +53,9 @@ void SetIPhysics(IPhysics* physics);
 
 IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* physics2D);
+
+IProceduralMaterialSystem* GetProceduralMaterialSystem();
+void SetProceduralMaterialSystem(IProceduralMaterialSystem* system);
 
 IRaycast* GetIRaycast();
 void SetIRaycast(IRaycast* raycast);

@@ -68,6 +68,8 @@ TEST(ModuleInterfaceSlots, ModuleSlotsAreIndependent)
     ExpectSlotStoresAndClears(SlotCase<IIMGUI>{&GetIIMGUI, &SetIIMGUI}, module);
     ExpectSlotStoresAndClears(SlotCase<IParticleSystem>{&GetIParticleSystem, &SetIParticleSystem}, module);
     ExpectSlotStoresAndClears(SlotCase<IPhysics2D>{&GetIPhysics2D, &SetIPhysics2D}, module);
+    ExpectSlotStoresAndClears(
+        SlotCase<IProceduralMaterialSystem>{&GetProceduralMaterialSystem, &SetProceduralMaterialSystem}, module);
     ExpectSlotStoresAndClears(SlotCase<IRaycast>{&GetIRaycast, &SetIRaycast}, module);
     ExpectSlotStoresAndClears(SlotCase<ITerrainManager>{&GetITerrainManager, &SetITerrainManager}, module);
     ExpectSlotStoresAndClears(SlotCase<ITerrainPhysics>{&GetITerrainPhysics, &SetITerrainPhysics}, module);

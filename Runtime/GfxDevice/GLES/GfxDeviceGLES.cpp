@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/AsyncUploadHandler.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GfxDevice/GLES/DrawBufferGLES.h"
@@ -765,6 +766,19 @@ bool GfxDeviceGLES::RestoreDevice()
         ReloadResources();
     InvalidateState();
     return true;
+}
+
+void GfxDeviceGLES::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned stopTextureID)
+{
+    if (IAsyncUploadHandler* handler = GetAsyncUploadHandler())
+        handler->AsyncResourceUpload(*this, timeSliceMs, bufferSizeMB, stopTextureID);
+}
+
+void GfxDeviceGLES::SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence,
+                                            int bufferSizeMB)
+{
+    if (IAsyncUploadHandler* handler = GetAsyncUploadHandler())
+        handler->SyncAsyncResourceUpload(*this, textureID, command, fence, bufferSizeMB);
 }
 
 void GfxDeviceGLES::ReloadResources()

@@ -138,6 +138,8 @@ public:
     void BeforeDrawCall() override;
     void OnDeviceCreated(bool callingFromRenderThread) override;
     void ReloadResources() override;
+    void AsyncResourceUpload(int timeSliceMs, int bufferSizeMB, unsigned stopTextureID) override;
+    void SyncAsyncResourceUpload(unsigned textureID, AsyncUploadCommand* command, int fence, int bufferSizeMB) override;
     int GetDefaultHDRRTFormat() const override;
     void SetStereoTarget(int eye) override;
     int QueryFeature208() const override { return 0; }

@@ -1,0 +1,441 @@
+#include "Runtime/Graphics/AsyncUploadManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/PowerOfTwo.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/AtomicQueue.h"
+#include "Runtime/Core/Threads/AtomicStack.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureSettings.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+
+namespace
+{
+constexpr int kPooledItems = 32;
+constexpr int kDimension2D = 2;
+constexpr int kDimensionCube = 4;
+constexpr int kSyncTimeSliceMs = 2;
+// The largest ring: its capacity is a power of two in 32 bits.
+constexpr int32_t kMaxRingBytes = 1 << 30;
+
+AsyncUploadManager* s_Manager = nullptr;
+
+const InitCleanupRegistrar s_Registrar([](void*) { CreateAsyncUploadManager(); },
+                                       [](void*) { DestroyAsyncUploadManager(); }, 0);
+
+AtomicNode* NewNode()
+{
+    void* memory = VANTO_MALLOC_ALIGNED(kMemGfxDevice, sizeof(AtomicNode), alignof(AtomicNode));
+    return new (memory) AtomicNode();
+}
+
+// Uncompressed images may be read one pixel beyond their bytes.
+uint64_t PaddingOf(int format)
+{
+    return IsCompressedTextureFormat(format) ? 0 : static_cast<uint64_t>(GetBytesPerPixelOfFormat(format));
+}
+
+uint32_t NextPowerOfTwoAtLeast(uint32_t value)
+{
+    uint32_t power = 1;
+    while (power < value)
+        power <<= 1;
+    return power;
+}
+} // namespace
+
+void CreateAsyncUploadManager()
+{
+    if (s_Manager != nullptr)
+        return;
+    s_Manager = VANTO_NEW(AsyncUploadManager, kMemGfxDevice)();
+    SetAsyncUploadHandler(s_Manager);
+}
+
+void DestroyAsyncUploadManager()
+{
+    SetAsyncUploadHandler(nullptr);
+    VantoDelete(s_Manager, kMemGfxDevice);
+    s_Manager = nullptr;
+}
+
+AsyncUploadManager* GetAsyncUploadManager()
+{
+    return s_Manager;
+}
+
+AsyncUploadFence GetObjectAsyncUploadCommand(const Object* object)
+{
+    if (object == nullptr || !object->IsDerivedFrom(&TypeOf::Texture2D))
+        return {};
+    return static_cast<const Texture2D*>(object)->GetAsyncUploadCommand();
+}
+
+void AsyncUploadCommand::ClearDescription()
+{
+    textureID = 0;
+    imageSize = 0;
+    faceSize = 0;
+    imageCount = 0;
+    gpuWidth = 0;
+    gpuHeight = 0;
+    uploadFlags = 0;
+    mipBias = 0.0f;
+    format = 0;
+    mipCount = 0;
+    anisoLevel = 0;
+    dimension = 0;
+    usageMode = 0;
+    filterMode = 0;
+    wrapMode = 0;
+    colorSpace = 0;
+    hasMipMaps = 0;
+    buffer = nullptr;
+    texture = nullptr;
+    fileOffset = 0;
+    bufferSize = 0;
+    readFailed = false;
+    filePath.clear();
+    name.clear();
+}
+
+uint8_t* AsyncUploadManager::Ring::Allocate(int32_t size)
+{
+    int32_t position = write;
+    int32_t space;
+    bool toStart = false;
+    if (wrapped)
+        space = read > write ? read - write - 1 : 0;
+    else
+    {
+        // Unwrapped, the reader never passes the writer.
+        const int32_t tail = capacity - write;
+        const int32_t head = read == write ? capacity : read;
+        if (tail >= size || head < size)
+            space = tail;
+        else
+        {
+            toStart = true;
+            position = 0;
+            space = head;
+        }
+    }
+    if (space < size)
+        return nullptr;
+    if (toStart && write != 0)
+    {
+        end = write;
+        wrapped = true;
+    }
+    write = position + size;
+    return data + position;
+}
+
+void AsyncUploadManager::Ring::Release(int32_t size)
+{
+    if (wrapped && read == end)
+    {
+        read = 0;
+        wrapped = false;
+        read += std::min(size, write);
+    }
+    else if (wrapped)
+        read += std::min(size, end - read);
+    else
+        read += std::min(size, write - read);
+}
+
+AsyncUploadManager::AsyncUploadManager()
+    : m_Requests(CreateAtomicQueue()), m_Ready(CreateAtomicQueue()), m_NodePool(CreateAtomicStack()),
+      m_CommandPool(kMemGfxDevice)
+{
+    for (int i = 0; i < kPooledItems; ++i)
+    {
+        m_NodePool->Push(NewNode());
+        m_CommandPool.push_back(VANTO_NEW(AsyncUploadCommand, kMemGfxDevice)());
+    }
+}
+
+AsyncUploadManager::~AsyncUploadManager()
+{
+    for (AsyncReadCommand& slot : m_Slots)
+    {
+        if (slot.GetStatus() == kAsyncReadPending)
+            AsyncReadManagerWaitDone(slot);
+    }
+    // Commands still queued or in flight at shutdown belong to textures that go with the engine.
+    for (AsyncUploadCommand* command : m_SlotCommands)
+        VantoDelete(command, kMemGfxDevice);
+    VantoDelete(m_Stashed, kMemGfxDevice);
+    while (AsyncUploadCommand* command = PopNode(*m_Requests))
+        VantoDelete(command, kMemGfxDevice);
+    while (AsyncUploadCommand* command = PopNode(*m_Ready))
+        VantoDelete(command, kMemGfxDevice);
+    for (AsyncUploadCommand* command : m_CommandPool)
+        VantoDelete(command, kMemGfxDevice);
+    while (AtomicNode* node = m_NodePool->Pop())
+        VANTO_FREE(kMemGfxDevice, node);
+    DestroyAtomicQueue(m_Requests);
+    DestroyAtomicQueue(m_Ready);
+    FreeWithThreadLabel(m_NodePool);
+    FreeRing();
+}
+
+AsyncUploadCommand* AsyncUploadManager::AcquireCommand()
+{
+    AsyncUploadCommand* command = nullptr;
+    {
+        Mutex::AutoLock lock(m_CommandPoolMutex);
+        if (!m_CommandPool.empty())
+        {
+            command = m_CommandPool.back();
+            m_CommandPool.pop_back();
+        }
+    }
+    if (command == nullptr)
+        command = VANTO_NEW(AsyncUploadCommand, kMemGfxDevice)();
+    else
+        command->ClearDescription();
+    uint32_t expected = 0;
+    command->generation.compare_exchange_strong(expected, 1, std::memory_order_acq_rel);
+    return command;
+}
+
+void AsyncUploadManager::PushNode(AtomicQueue& queue, AsyncUploadCommand& command)
+{
+    AtomicNode* node = m_NodePool->Pop();
+    if (node == nullptr)
+        node = NewNode();
+    node->SetData(0, &command);
+    queue.Enqueue(node);
+}
+
+AsyncUploadCommand* AsyncUploadManager::PopNode(AtomicQueue& queue)
+{
+    AtomicNode* node = queue.Dequeue();
+    if (node == nullptr)
+        return nullptr;
+    auto* command = static_cast<AsyncUploadCommand*>(node->GetData(0));
+    m_NodePool->Push(node);
+    return command;
+}
+
+AsyncUploadFence AsyncUploadManager::QueueCommand(AsyncUploadCommand& command)
+{
+    const uint32_t fence = command.generation.load(std::memory_order_acquire);
+    PushNode(*m_Requests, command);
+    m_Queued.fetch_add(1, std::memory_order_acq_rel);
+    return AsyncUploadFence{&command, fence};
+}
+
+void AsyncUploadManager::Finish(AsyncUploadCommand& command)
+{
+    ++m_Completed;
+    // Before the command can be acquired again: a new fence must be the generation after this one.
+    command.generation.fetch_add(1, std::memory_order_acq_rel);
+    Mutex::AutoLock lock(m_CommandPoolMutex);
+    m_CommandPool.push_back(&command);
+}
+
+void AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadCommand& command)
+{
+    if (command.readFailed)
+    {
+        PrintConsoleLog("async texture load: failed to load %s from %s\n", command.name.c_str(),
+                        command.filePath.c_str());
+        m_Ring.Release(static_cast<int32_t>(command.bufferSize));
+        Finish(command);
+        return;
+    }
+    TextureSettings settings;
+    settings.m_FilterMode = static_cast<int32_t>(command.filterMode);
+    settings.m_Aniso = static_cast<int32_t>(command.anisoLevel);
+    settings.m_WrapMode = static_cast<int32_t>(command.wrapMode);
+    settings.m_MipBias = command.mipBias;
+    settings.ApplyFormatLimits(command.format);
+    if (command.dimension == kDimension2D)
+    {
+        const bool nonPowerOfTwo = !IsPowerOfTwo(command.gpuWidth) || !IsPowerOfTwo(command.gpuHeight);
+        const auto sendTo = [&](TextureID texture)
+        {
+            Texture2DUploadCommand upload;
+            upload.texture = texture;
+            upload.bytes = command.buffer;
+            upload.byteCount = static_cast<size_t>(command.imageSize);
+            upload.width = command.gpuWidth;
+            upload.height = command.gpuHeight;
+            upload.mipCount = static_cast<int>(command.mipCount);
+            upload.format = command.format;
+            upload.uploadFlags = static_cast<unsigned>(command.uploadFlags);
+            upload.usageMode = static_cast<int>(command.usageMode);
+            upload.colorSpace = static_cast<int>(command.colorSpace);
+            upload.masterTextureLimit = Texture::GetMasterTextureLimit();
+            upload.device = &device;
+            UploadTexture2DWithMasterLimit(upload);
+            settings.Apply(device, texture, kDimension2D, command.hasMipMaps != 0, command.colorSpace != 0, 2,
+                           nonPowerOfTwo);
+        };
+        sendTo(command.textureID);
+    }
+    else if (command.dimension == kDimensionCube)
+    {
+        device.UploadTextureCube(command.textureID, command.buffer, static_cast<size_t>(command.imageSize),
+                                 static_cast<size_t>(command.faceSize), command.gpuWidth, command.format,
+                                 static_cast<int>(command.mipCount), static_cast<unsigned>(command.uploadFlags),
+                                 static_cast<int>(command.usageMode), static_cast<int>(command.colorSpace));
+        settings.Apply(device, command.textureID, kDimensionCube, command.hasMipMaps != 0, command.colorSpace != 0, 2,
+                       false);
+    }
+    else
+        ErrorString("AsyncResourceUpload failed.");
+    if (!command.name.empty())
+        device.SetTextureName(command.textureID, command.name.c_str());
+    m_Ring.Release(static_cast<int32_t>(command.bufferSize));
+    Finish(command);
+}
+
+void AsyncUploadManager::PollReads()
+{
+    // Strictly in issue order: a later read that finished first waits for the ones before it.
+    for (int i = 0; i < kReadSlotCount; ++i)
+    {
+        AsyncReadCommand& slot = m_Slots[m_PollIndex];
+        const AsyncReadCommandStatus status = slot.GetStatus();
+        if (status != kAsyncReadDone && status != kAsyncReadFailed)
+            return;
+        AsyncUploadCommand& command = *m_SlotCommands[m_PollIndex];
+        m_SlotCommands[m_PollIndex] = nullptr;
+        slot.m_Status.store(kAsyncReadNew, std::memory_order_release);
+        m_PollIndex = (m_PollIndex + 1) % kReadSlotCount;
+        // A failure waits its turn too: ring space is given back in the order it was taken.
+        command.readFailed = status == kAsyncReadFailed;
+        PushNode(*m_Ready, command);
+    }
+}
+
+void AsyncUploadManager::IssueReads()
+{
+    if (m_Ring.data == nullptr)
+        return;
+    AsyncUploadCommand* request = m_Stashed != nullptr ? m_Stashed : PopNode(*m_Requests);
+    m_Stashed = nullptr;
+    while (request != nullptr)
+    {
+        AsyncReadCommand& slot = m_Slots[m_IssueIndex];
+        if (slot.GetStatus() != kAsyncReadNew || !IssueRead(*request, slot))
+        {
+            m_Stashed = request;
+            return;
+        }
+        m_IssueIndex = (m_IssueIndex + 1) % kReadSlotCount;
+        request = PopNode(*m_Requests);
+    }
+}
+
+bool AsyncUploadManager::IssueRead(AsyncUploadCommand& command, AsyncReadCommand& slot)
+{
+    const uint64_t fileBytes = command.imageSize * static_cast<uint64_t>(command.imageCount);
+    const uint64_t wanted = (fileBytes + PaddingOf(command.format) + 3) / 4 * 4;
+    // Sizes come from a file: one that no ring can hold fails its texture instead of growing the ring.
+    if (wanted >= static_cast<uint64_t>(kMaxRingBytes))
+    {
+        m_SlotCommands[m_IssueIndex] = &command;
+        command.bufferSize = 0;
+        ++m_Issued;
+        slot.m_Status.store(kAsyncReadFailed, std::memory_order_release);
+        return true;
+    }
+    const auto bytes = static_cast<int32_t>(wanted);
+    if (bytes >= m_Ring.capacity)
+        m_RequestedSize = bytes;
+    uint8_t* block = m_Ring.Allocate(bytes);
+    if (block == nullptr)
+        return false;
+    command.bufferSize = static_cast<uint32_t>(bytes);
+    command.buffer = block;
+    m_SlotCommands[m_IssueIndex] = &command;
+    slot.m_Path = command.filePath;
+    slot.m_Buffer = block;
+    slot.m_Size = fileBytes;
+    slot.m_Offset = command.fileOffset;
+    slot.m_Operation = kAsyncReadOperationRead;
+    ++m_Issued;
+    if (GetAsyncReadManagerPtr() == nullptr)
+        slot.m_Status.store(kAsyncReadFailed, std::memory_order_release);
+    else
+        AsyncReadManagerRequest(slot);
+    return true;
+}
+
+void AsyncUploadManager::ResizeBuffer(int bufferSizeMB)
+{
+    if (m_Issued != static_cast<uint32_t>(m_Completed))
+        return;
+    uint32_t issued = m_Issued;
+    if (m_Queued.compare_exchange_strong(issued, 0, std::memory_order_acq_rel))
+    {
+        FreeRing();
+        m_RequestedSize = 0;
+        m_Issued = 0;
+        m_Completed = 0;
+        return;
+    }
+    // A ring of 0 bytes would never issue a read, and a synchronous wait would never end.
+    const int64_t configured = static_cast<int64_t>(std::clamp(bufferSizeMB, 1, kMaxRingBytes >> 20)) << 20;
+    m_RequestedSize = static_cast<int32_t>(std::max<int64_t>(configured, m_RequestedSize));
+    if (m_Ring.capacity >= m_RequestedSize)
+        return;
+    FreeRing();
+    const auto capacity = static_cast<int32_t>(NextPowerOfTwoAtLeast(static_cast<uint32_t>(m_RequestedSize)));
+    m_Ring.data = static_cast<uint8_t*>(VANTO_MALLOC_ALIGNED(kMemGfxDevice, static_cast<size_t>(capacity), 16));
+    m_Ring.capacity = capacity;
+}
+
+void AsyncUploadManager::AsyncResourceUpload(GfxDevice& device, int timeSliceMs, int bufferSizeMB,
+                                             unsigned stopTextureID)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(timeSliceMs / 1000.0);
+    PollReads();
+    while (std::chrono::steady_clock::now() - start < limit)
+    {
+        AsyncUploadCommand* command = PopNode(*m_Ready);
+        if (command == nullptr)
+            break;
+        const TextureID uploaded = command->textureID;
+        Upload(device, *command);
+        if (stopTextureID != 0 && uploaded == stopTextureID)
+            break;
+    }
+    ResizeBuffer(bufferSizeMB);
+    IssueReads();
+}
+
+void AsyncUploadManager::SyncAsyncResourceUpload(GfxDevice& device, unsigned textureID, AsyncUploadCommand* command,
+                                                 int fence, int bufferSizeMB)
+{
+    while (!IsCommandDone(command, static_cast<uint32_t>(fence)))
+    {
+        AsyncResourceUpload(device, kSyncTimeSliceMs, bufferSizeMB, textureID);
+        WaitForCurrentRead();
+    }
+}
+
+void AsyncUploadManager::WaitForCurrentRead()
+{
+    AsyncReadCommand& slot = m_Slots[m_PollIndex];
+    if (m_Queued.load(std::memory_order_acquire) != 0 && slot.GetStatus() == kAsyncReadPending)
+        AsyncReadManagerWaitDone(slot);
+}
+
+void AsyncUploadManager::FreeRing()
+{
+    VANTO_FREE(kMemGfxDevice, m_Ring.data);
+    m_Ring = Ring();
+}
