@@ -9,6 +9,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Interfaces/ITextRendering.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -172,6 +173,7 @@ void RegisterEngineClasses()
 // one reference for the caller; synchronously it waits and gives null.
 LoadSceneOperation* StartFirstSceneLoad(bool asynchronous)
 {
+    GetRuntimeSceneManager().ClearDontDestroyOnLoadObjects();
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
     BuildSettings* buildSettings = GetBuildSettingsPtr();
@@ -297,11 +299,11 @@ void InitializeEngineGraphics()
         CreateJobSystem();
     // Started again after a clean-up stopped it.
     GetBackgroundWorker().Start();
+    ShaderPassContext::CreateGlobal();
     GetTypeRegistry().CallPostInitializeClass();
     GetMessageHandler().ResolveCallbacks();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->InitializeResources();
-    ShaderPassContext::CreateGlobal();
     SetTimeShaderConstants(-1.0f);
     ShaderLab::InitializeGlobalMaximumShaderLOD();
     Shader::SetBuiltinShaderLoader(
@@ -326,6 +328,11 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
 {
     GetRuntimeSceneManager().PrepareFirstSceneLoad();
     GetEngineCallbacks().beforeFirstSceneLoad.Invoke();
+    if (IVRDevice* device = GetIVRDevice(); device != nullptr && device->TakesOverFirstSceneLoad())
+    {
+        device->StartFirstSceneLoad();
+        return nullptr;
+    }
     return StartFirstSceneLoad(asynchronous);
 }
 

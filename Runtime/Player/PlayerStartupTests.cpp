@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Interfaces/ITextRendering.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -334,6 +335,38 @@ void CleanupWhileADownloadRuns()
     findings.Finish();
 }
 
+// A VR device that loads the first scene itself is told to start, and the player loads nothing.
+class FirstSceneTakingVRDevice final : public IVRDevice
+{
+public:
+    bool AcceptPlayerPause(int) override { return true; }
+    void PlayerPauseChanged(bool) override {}
+    bool ClaimRunInBackground(bool) override { return false; }
+    bool TakesOverFirstSceneLoad() const override { return true; }
+    void StartFirstSceneLoad() override { ++starts; }
+    int starts = 0;
+};
+
+void VRDeviceTakesTheFirstSceneLoadOver()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    StartWithTheTestBundle(findings, folder);
+    FirstSceneTakingVRDevice device;
+    SetIVRDevice(&device);
+    findings.Check(LoadFirstScene(true) == nullptr, "a load operation came back though the VR device took over");
+    findings.Check(device.starts == 1, "the VR device was told to start " + std::to_string(device.starts) + " times");
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    findings.Check(scenes.GetLoadingSceneCount() == 0, "the player started a scene load of its own");
+    findings.Check(scenes.GetActiveScene() != nullptr && scenes.GetActiveScene()->GetBuildIndex() == -1,
+                   "the start-up scene is not the active scene");
+    SetIVRDevice(nullptr);
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Finish();
+}
+
 // The steps of start-up, a single-scene load and shutdown, as the engine's callback lists and a few
 // state probes at each of them see them.
 std::vector<std::string> s_Steps;
@@ -402,11 +435,9 @@ void StepsOfStartLoadAndShutdown()
     engine.beforeFirstSceneLoad.Register(
         []
         {
-            RuntimeSceneManager& scenes = GetRuntimeSceneManager();
-            const VantoScene* active = scenes.GetActiveScene();
-            Step(active != nullptr && active->GetBuildIndex() == -1 && scenes.GetDontDestroyOnLoadObjects().empty()
-                     ? "before first scene, start-up scene active"
-                     : "before first scene, no start-up scene");
+            const VantoScene* active = GetRuntimeSceneManager().GetActiveScene();
+            Step(active != nullptr && active->GetBuildIndex() == -1 ? "before first scene, start-up scene active"
+                                                                    : "before first scene, no start-up scene");
         });
     engine.levelUnloaded.Register([] { Step("level unloaded"); });
     engine.playerQuit.Register([] { Step("quit"); });
@@ -434,10 +465,14 @@ void StepsOfStartLoadAndShutdown()
     findings.Check(GetRuntimeSceneManager().DontDestroyOnLoad(earlier) ||
                        !GetRuntimeSceneManager().GetDontDestroyOnLoadObjects().empty(),
                    "the earlier object was not kept");
+    const int32_t earlierID = earlier.GetInstanceID();
     findings.Check(LoadFirstScene(false) == nullptr, "the synchronous first scene load handed back an operation");
     findings.Check(GetRuntimeSceneManager().GetActiveScene() != nullptr &&
                        GetRuntimeSceneManager().GetActiveScene()->GetBuildIndex() == 0,
                    "scene 0 is not the active scene");
+    findings.Check(GetRuntimeSceneManager().GetDontDestroyOnLoadObjects().empty() &&
+                       FindObjectInRegistry(earlierID) == nullptr,
+                   "an object kept before start-up survived into the first scene");
 
     // A single-scene load: its level reset runs the calls waiting for loading to complete, and the
     // current quality level applies again.
@@ -532,6 +567,12 @@ TEST(PlayerStartup, CleanupWhileTheFirstSceneLoadsLeavesNothingBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CleanupWhileTheFirstSceneLoads(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, AVRDeviceThatTakesTheFirstSceneLoadOverIsToldToStartAndNothingLoads)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(VRDeviceTakesTheFirstSceneLoadOver(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PlayerStartup, CleanupWhileADownloadRunsAbortsIt)

@@ -17,4 +17,7 @@ public:
     virtual void DeviceEvent(int /*eventId*/, int /*data*/) {}
     // False when the device keeps the cameras' projections: the sky then fits itself inside the far plane.
     virtual bool CanReplaceProjection() const { return true; }
+    // Asked before the first scene loads: true when the device loads it itself, once told to start.
+    virtual bool TakesOverFirstSceneLoad() const { return false; }
+    virtual void StartFirstSceneLoad() {}
 };
