@@ -25,6 +25,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
@@ -258,6 +259,7 @@ void InitializeEngine()
         CreateAsyncReadManager();
     GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
     InitializeManagerTypes();
+    CreateIntermediateRendererPools();
     GetGlobalCallbacks().InitializeOnce();
     GetGlobalCallbacks().initialized.Invoke();
     if (GetScreenManagerPtr() == nullptr)
@@ -385,6 +387,7 @@ void CleanupEngine()
     GetTypeRegistry().CallCleanupClass();
     GetGlobalCallbacks().InitializeOnce();
     GetGlobalCallbacks().cleanup.Invoke();
+    DestroyIntermediateRendererPools();
     CleanupEngineGraphics();
     s_EngineInitialized = false;
     StopBatchDeleteThread();

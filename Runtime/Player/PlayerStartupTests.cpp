@@ -22,6 +22,8 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -99,6 +101,7 @@ void StartAndStopInOrder()
     findings.Check(s_CountedInits == 1, "the init functions ran " + std::to_string(s_CountedInits) + " times");
 
     InitializeEngine();
+    findings.Check(HasIntermediateRendererPools(), "the engine started without the code-issued draws' pools");
     std::string error;
     findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
 
@@ -143,7 +146,11 @@ void StartAndStopInOrder()
     for (int frame = 0; frame < kFrames; ++frame)
     {
         SetRenderingEnabled(true);
+        // A draw issued from code lasts for the frame it was issued in.
+        findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0) != nullptr,
+                       "no code-issued draw could be made");
         PlayerLoop();
+        findings.Check(GetGlobalIntermediateRenderers().GetCount() == 0, "a code-issued draw outlived its frame");
     }
     if (time != nullptr)
         findings.Check(time->GetFrameCount() == kFrames,
@@ -188,6 +195,7 @@ void StartAndStopInOrder()
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         findings.Check(!HasManagerByIndex(slot), "manager " + std::to_string(slot) + " survived the clean-up");
     findings.Check(!IsEngineGraphicsInitialized(), "graphics still marked initialised");
+    findings.Check(!HasIntermediateRendererPools(), "the code-issued draws' pools outlived the clean-up");
     findings.Check(resources == nullptr || resources->GetResources().empty(),
                    "the built-in resources outlived the graphics clean-up");
     DestroyGfxDevice();
