@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Runtime/GfxDevice/GfxDevice.h"
-
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeSinceStartup.h"
 
@@ -18,6 +18,24 @@ const PlayerSettingsSplashScreen* SplashSettings()
 float ShownDuration(float duration)
 {
     return std::max(duration, EngineSplashScreen::kMinimumLogoDuration);
+}
+
+Texture2D* ResolveTexture(int32_t instanceID)
+{
+    return instanceID != 0 ? dynamic_cast<Texture2D*>(ResolvePPtr(instanceID)) : nullptr;
+}
+
+bool UsesPortraitImage(const PlayerSettingsSplashScreen& settings, int screenWidth, int screenHeight)
+{
+    return screenHeight > screenWidth && ResolveTexture(settings.GetBackgroundPortrait()) != nullptr;
+}
+
+// The rectangle scaled by `factor` about its centre.
+Rectf ScaleAboutCentre(const Rectf& rect, float factor)
+{
+    const float width = rect.width * factor;
+    const float height = rect.height * factor;
+    return Rectf(rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width, height);
 }
 } // namespace
 
@@ -34,9 +52,20 @@ void EngineSplashScreen::Begin()
     m_PhaseDuration = 0.0f;
     m_LogoIndex = 0;
     m_TotalDuration = 0.0f;
+    m_BackgroundZoom = m_LogoZoom = 0.0f;
     const PlayerSettingsSplashScreen* settings = SplashSettings();
     if (settings == nullptr)
         return;
+    if (settings->m_SplashScreenAnimation == 2)
+    {
+        m_BackgroundZoom = settings->m_SplashScreenBackgroundAnimationZoom;
+        m_LogoZoom = settings->m_SplashScreenLogoAnimationZoom;
+    }
+    else if (settings->m_SplashScreenAnimation == 1)
+    {
+        m_BackgroundZoom = 0.2f;
+        m_LogoZoom = 0.6f;
+    }
     for (const SplashScreenLogo& logo : settings->m_SplashScreenLogos)
         m_TotalDuration += ShownDuration(logo.duration);
     m_TotalDuration = std::max(m_TotalDuration, kMinimumLogoDuration);
@@ -99,7 +128,7 @@ void EngineSplashScreen::BeginFadeOut()
 ColorRGBAf EngineSplashScreen::GetBackgroundColor()
 {
     const PlayerSettingsSplashScreen* settings = SplashSettings();
-    if (settings == nullptr)
+    if (settings == nullptr || ResolveTexture(settings->GetBackgroundLandscape()) != nullptr)
         return ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     ColorRGBAf color = settings->m_SplashScreenBackgroundColor;
     const float opacity = settings->m_SplashScreenOverlayOpacity;
@@ -129,16 +158,58 @@ ColorRGBAf EngineSplashScreen::GetBackgroundColor()
     return color;
 }
 
-void EngineSplashScreen::Draw(bool clearFirst)
+Texture2D* EngineSplashScreen::GetBackgroundTexture(int screenWidth, int screenHeight)
 {
-    Update();
-    GfxDevice* device = GetUncheckedGfxDevice();
-    // Outside a rendered frame there is nothing to draw on.
-    if (device == nullptr || !device->IsInsideFrame())
-        return;
     const PlayerSettingsSplashScreen* settings = SplashSettings();
-    if (clearFirst && settings != nullptr)
-        device->Clear(7, &settings->m_SplashScreenBackgroundColor, 1.0f, 0); // colour, depth and stencil
+    if (settings == nullptr)
+        return nullptr;
+    Texture2D* landscape = ResolveTexture(settings->GetBackgroundLandscape());
+    if (landscape == nullptr)
+        return nullptr;
+    return UsesPortraitImage(*settings, screenWidth, screenHeight) ? ResolveTexture(settings->GetBackgroundPortrait())
+                                                                   : landscape;
+}
+
+Rectf EngineSplashScreen::GetBackgroundUVRect(int screenWidth, int screenHeight)
+{
+    const PlayerSettingsSplashScreen* settings = SplashSettings();
+    if (settings == nullptr)
+        return Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    const bool portrait = UsesPortraitImage(*settings, screenWidth, screenHeight);
+    const Rectf& uvs = portrait ? settings->GetBackgroundPortraitUvs() : settings->GetBackgroundLandscapeUvs();
+    const float aspect = portrait ? settings->GetBackgroundPortraitAspect() : settings->GetBackgroundLandscapeAspect();
+    const float width = float(screenWidth);
+    const float imageWidth = aspect * float(screenHeight);
+    if (!(width > 0.0f) || !(imageWidth > 0.0f))
+        return uvs;
+    Rectf kept = uvs;
+    if (width > imageWidth)
+        kept.height = uvs.height * imageWidth / width;
+    else
+        kept.width = uvs.width * width / imageWidth;
+    kept.x = uvs.x + (uvs.width - kept.width) * 0.5f;
+    kept.y = uvs.y + (uvs.height - kept.height) * 0.5f;
+    return kept;
+}
+
+ColorRGBAf EngineSplashScreen::GetFrameBackgroundColor() const
+{
+    ColorRGBAf color = GetBackgroundColor();
+    if (m_State == kFadingOut && !m_Paused)
+    {
+        const double elapsed = std::min(GetTimeSinceStartup() - m_PhaseStart, 0.5);
+        const float t = std::clamp(float(2.0 * elapsed), 0.0f, 1.0f);
+        color.a = 1.0f - t * t * (3.0f - 2.0f * t);
+    }
+    return color;
+}
+
+Rectf EngineSplashScreen::GetFrameBackgroundUVRect(int screenWidth, int screenHeight) const
+{
+    const float zoom = m_BackgroundZoom * 0.05f;
+    const float remaining = m_TotalDuration - float(GetTimeSinceStartup() - m_SequenceStart);
+    const float factor = (zoom * remaining + 1.0f) / (zoom * m_TotalDuration + 1.0f);
+    return ScaleAboutCentre(GetBackgroundUVRect(screenWidth, screenHeight), factor);
 }
 
 void EngineSplashScreen::SetPaused(bool paused)
@@ -187,11 +258,4 @@ bool IsSplashScreenFinished()
 void SuspendSplashScreen(bool suspended)
 {
     GetEngineSplashScreen().SetPaused(suspended);
-}
-
-void TextureEndOfGUIStep()
-{
-    EngineSplashScreen& splash = GetEngineSplashScreen();
-    if (!splash.IsDone())
-        splash.Draw(splash.GetState() < EngineSplashScreen::kFadingOut);
 }

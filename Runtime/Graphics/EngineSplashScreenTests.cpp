@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeSinceStartup.h"
@@ -146,4 +149,120 @@ TEST_F(EngineSplashScreenTest, BackgroundColourIsPushedTowardsTheLogoStylesContr
     }
 }
 
+// Two background images, each with its own rectangle and aspect; the screen decides which one shows and how
+// much of it.
+class SplashBackgroundImageTest : public EngineSplashScreenTest
+{
+protected:
+    SplashBackgroundImageTest()
+    {
+        EnsureGameObjectClassesInitialized();
+        PlayerSettingsSplashScreen& splash = m_Settings.GetSplashScreen();
+        splash.m_SplashScreenBackgroundLandscapeUvs = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        splash.m_SplashScreenBackgroundLandscapeAspect = 2.0f;
+        splash.m_SplashScreenBackgroundPortraitUvs = Rectf(0.5f, 0.0f, 0.5f, 1.0f);
+        splash.m_SplashScreenBackgroundPortraitAspect = 0.5f;
+    }
+    ~SplashBackgroundImageTest() override
+    {
+        for (Texture2D* texture : m_Textures)
+            DestroyAndFreeObject(texture);
+    }
+    Texture2D& MakeTexture()
+    {
+        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+        m_Textures.push_back(texture);
+        return *texture;
+    }
+    std::vector<Texture2D*> m_Textures;
+};
+
+void ExpectRect(const Rectf& expected, const Rectf& actual)
+{
+    EXPECT_NEAR(expected.x, actual.x, 1e-5f);
+    EXPECT_NEAR(expected.y, actual.y, 1e-5f);
+    EXPECT_NEAR(expected.width, actual.width, 1e-5f);
+    EXPECT_NEAR(expected.height, actual.height, 1e-5f);
+}
+
+TEST_F(SplashBackgroundImageTest, TheScreensShapePicksTheImageAndItsCropCoversTheScreen)
+{
+    PlayerSettingsSplashScreen& splash = m_Settings.GetSplashScreen();
+    Texture2D& landscape = MakeTexture();
+    Texture2D& portrait = MakeTexture();
+    // Without the landscape image there is no image at all, whatever the portrait one.
+    splash.m_SplashScreenBackgroundPortrait.SetInstanceID(portrait.GetInstanceID());
+    EXPECT_EQ(nullptr, EngineSplashScreen::GetBackgroundTexture(100, 200));
+    EXPECT_FALSE(EngineSplashScreen::GetBackgroundColor() == ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+
+    splash.m_SplashScreenBackgroundLandscape.SetInstanceID(landscape.GetInstanceID());
+    EXPECT_EQ(&landscape, EngineSplashScreen::GetBackgroundTexture(200, 100));
+    EXPECT_EQ(&landscape, EngineSplashScreen::GetBackgroundTexture(100, 100));
+    EXPECT_EQ(&portrait, EngineSplashScreen::GetBackgroundTexture(100, 200));
+    EXPECT_TRUE(EngineSplashScreen::GetBackgroundColor() == ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f))
+        << "an image is drawn untinted";
+
+    // Aspect 2 on a 300 × 100 screen (wider than the image): full width, two thirds of the height, centred.
+    ExpectRect(Rectf(0.0f, 1.0f / 6.0f, 1.0f, 2.0f / 3.0f), EngineSplashScreen::GetBackgroundUVRect(300, 100));
+    // On a square screen: full height, half the width, centred.
+    ExpectRect(Rectf(0.25f, 0.0f, 0.5f, 1.0f), EngineSplashScreen::GetBackgroundUVRect(100, 100));
+    // The portrait image's own rectangle and aspect 0.5 on a 100 × 400 screen: full height, half its width.
+    ExpectRect(Rectf(0.625f, 0.0f, 0.25f, 1.0f), EngineSplashScreen::GetBackgroundUVRect(100, 400));
+
+    // A portrait image that went away gives the landscape one back.
+    m_Textures.erase(m_Textures.begin() + 1);
+    DestroyAndFreeObject(&portrait);
+    EXPECT_EQ(&landscape, EngineSplashScreen::GetBackgroundTexture(100, 200));
+}
+
+TEST_F(SplashBackgroundImageTest, TheDollyZoomsTheImageInOverTheSequence)
+{
+    PlayerSettingsSplashScreen& splash = m_Settings.GetSplashScreen();
+    Texture2D& landscape = MakeTexture();
+    splash.m_SplashScreenBackgroundLandscape.SetInstanceID(landscape.GetInstanceID());
+    splash.m_SplashScreenBackgroundLandscapeAspect = 1.0f;
+    struct Case
+    {
+        int animation;
+        float backgroundZoom;
+        float logoZoom;
+    };
+    for (const Case test : {Case{0, 0.0f, 0.0f}, Case{1, 0.2f, 0.6f}, Case{2, 3.0f, 4.0f}})
+    {
+        SCOPED_TRACE("animation " + std::to_string(test.animation));
+        splash.m_SplashScreenAnimation = test.animation;
+        splash.m_SplashScreenBackgroundAnimationZoom = 3.0f;
+        splash.m_SplashScreenLogoAnimationZoom = 4.0f;
+        m_Splash.Begin();
+        EXPECT_FLOAT_EQ(test.backgroundZoom, m_Splash.GetBackgroundZoom());
+        EXPECT_FLOAT_EQ(test.logoZoom, m_Splash.GetLogoZoom());
+        ExpectRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f), m_Splash.GetFrameBackgroundUVRect(100, 100));
+        // At the end of the 2-second sequence the rectangle is 1 / (z × 2 + 1) of itself, z = zoom × 0.05.
+        s_SplashNow += m_Splash.GetTotalDuration();
+        const float factor = 1.0f / (test.backgroundZoom * 0.05f * 2.0f + 1.0f);
+        ExpectRect(Rectf((1.0f - factor) * 0.5f, (1.0f - factor) * 0.5f, factor, factor),
+                   m_Splash.GetFrameBackgroundUVRect(100, 100));
+    }
+}
+
+TEST_F(EngineSplashScreenTest, TheFadeTakesTheBackgroundsAlphaToZeroInHalfASecondOfUnpausedTime)
+{
+    m_Settings.GetSplashScreen().m_SplashScreenOverlayOpacity = 0.0f;
+    m_Splash.Begin();
+    EXPECT_FLOAT_EQ(1.0f, m_Splash.GetFrameBackgroundColor().a) << "showing logos";
+    m_Splash.BeginFadeOut();
+    EXPECT_FLOAT_EQ(1.0f, m_Splash.GetFrameBackgroundColor().a);
+    s_SplashNow += 0.125;
+    EXPECT_NEAR(0.84375f, m_Splash.GetFrameBackgroundColor().a, 1e-5f); // t 0.25: 1 - (3t² - 2t³)
+    m_Splash.SetPaused(true);
+    s_SplashNow += 10.0;
+    EXPECT_FLOAT_EQ(1.0f, m_Splash.GetFrameBackgroundColor().a) << "a paused fade shows the full background";
+    m_Splash.SetPaused(false);
+    s_SplashNow += 0.125;
+    EXPECT_NEAR(0.5f, m_Splash.GetFrameBackgroundColor().a, 1e-5f);
+    s_SplashNow += 0.25;
+    EXPECT_NEAR(0.0f, m_Splash.GetFrameBackgroundColor().a, 1e-6f);
+    EXPECT_TRUE(m_Splash.IsDone());
+    EXPECT_FLOAT_EQ(m_Settings.GetSplashScreen().m_SplashScreenBackgroundColor.g, m_Splash.GetFrameBackgroundColor().g);
+}
 } // namespace

@@ -20,4 +20,6 @@ public:
     // Asked before the first scene loads: true when the device loads it itself, once told to start.
     virtual bool TakesOverFirstSceneLoad() const { return false; }
     virtual void StartFirstSceneLoad() {}
+    // True while the device shows the start-up splash itself: the engine then draws none.
+    virtual bool ShowsOwnSplashScreen() const { return false; }
 };
