@@ -8,6 +8,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Interfaces/IRenderingFrame.h"
 #include "Runtime/Core/Interfaces/ITextRendering.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -73,6 +74,13 @@ void CollectTemporaryRenderTexturesAfterSceneLoad(int32_t, const AwakeFromLoadQu
 {
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
         pool->GarbageCollect(0);
+}
+
+// What was queued for drawing may name the objects a scene change just destroyed.
+void ClearRenderNodeQueueAtSceneChange()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame())
+        rendering->ClearRenderNodeQueue();
 }
 
 // Hide flag 4: objects that live outside scenes and go only in the last sweep.
@@ -322,6 +330,8 @@ void InitializeEngineGraphics()
     SetAfterCameraRenderCallback(&AfterCameraRender);
     if (!GetSceneCallbacks().sceneLoaded.Contains(&CollectTemporaryRenderTexturesAfterSceneLoad))
         GetSceneCallbacks().sceneLoaded.Register(&CollectTemporaryRenderTexturesAfterSceneLoad);
+    if (!GetEngineCallbacks().sceneObjectsUnloaded.Contains(&ClearRenderNodeQueueAtSceneChange))
+        GetEngineCallbacks().sceneObjectsUnloaded.Register(&ClearRenderNodeQueueAtSceneChange);
     s_EngineGraphicsInitialized = true;
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
@@ -409,6 +419,7 @@ void CleanupEngineGraphics()
         return;
     SetAfterCameraRenderCallback(nullptr);
     GetSceneCallbacks().sceneLoaded.Unregister(&CollectTemporaryRenderTexturesAfterSceneLoad);
+    GetEngineCallbacks().sceneObjectsUnloaded.Unregister(&ClearRenderNodeQueueAtSceneChange);
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
         pool->DestroyAll();
     Shader::DestroyErrorForm();

@@ -500,9 +500,13 @@ void StepsOfStartLoadAndShutdown()
     findings.Check(quality != nullptr, "no quality settings");
     const int limitBefore = Texture::GetMasterTextureLimit();
     Texture::SetMasterTextureLimit(limitBefore + 3, false);
+    // A draw queued before the scene change names objects the change destroys: it goes with them.
+    findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0) != nullptr,
+                   "no code-issued draw could be made");
     const EngineString scenePath = GetBuildSettings().GetScenePathAt(0);
     static_cast<void>(GetRuntimeSceneManager().LoadScene(scenePath.c_str(), "level0", "sharedassets0.assets", Hash128(),
                                                          0, kLoadSceneSingle));
+    findings.Check(GetGlobalIntermediateRenderers().GetCount() == 0, "a code-issued draw outlived the scene change");
     if (quality != nullptr)
         findings.Check(Texture::GetMasterTextureLimit() == quality->GetCurrent().textureQuality,
                        "the single-scene load did not apply the quality level again");
