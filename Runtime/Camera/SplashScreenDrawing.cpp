@@ -1,5 +1,7 @@
 #include "Runtime/Camera/SplashScreenDrawing.h"
 
+#include <algorithm>
+
 #include "Runtime/Camera/GUITextureDrawing.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {
@@ -27,6 +30,62 @@ void DrawSplashQuad(const Rectf& rect, Texture* texture, const ColorRGBAf& color
     DrawGUITextureWithSource(rect, texture, uvs, 0, 0, 0, 0,
                              GUIColorToBytes(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.5f), material,
                              0);
+}
+
+// A rectangle in pixels counted up from the screen's bottom, as the GUI's downward rows draw it with the
+// texture's first row at the bottom.
+Rectf FromBottom(const Rectf& rect, int screenHeight)
+{
+    return Rectf(rect.x, float(screenHeight) - rect.y, rect.width, -rect.height);
+}
+
+// A logo shown from start to end: fading in and out over 0.8 s, optionally zooming in towards its end, the
+// largest rectangle of its aspect inside the area scaled by `scale`, centred in the area.
+void DrawLogo(const Rectf& area, const EngineSplashScreen::LogoImage& logo, bool zooming, float logoZoom, float scale,
+              double now, double start, double end, int screenHeight)
+{
+    if (logo.texture == nullptr)
+        return;
+    const float alpha = std::clamp(float(std::min(end - now, now - start) / 0.8), 0.0f, 1.0f);
+    if (!(alpha > 0.0f))
+        return;
+    const float factor = scale * (zooming ? 1.0f / (float(end - now) * logoZoom * 0.05f + 1.0f) : 1.0f);
+    const float boxWidth = area.width * factor;
+    const float boxHeight = area.height * factor;
+    float width = boxWidth;
+    float height = logo.aspect > 0.0f ? boxWidth / logo.aspect : boxHeight;
+    if (height > boxHeight)
+    {
+        height = boxHeight;
+        width = boxHeight * logo.aspect;
+    }
+    const Rectf rect(area.x + (area.width - width) * 0.5f, area.y + (area.height - height) * 0.5f, width, height);
+    ColorRGBAf tint = logo.tint;
+    tint.a = alpha;
+    DrawSplashQuad(FromBottom(rect, screenHeight), logo.texture, tint, logo.uvs);
+}
+
+// The logo of the current phase over the middle of the screen, the engine's own under it when it runs the
+// whole sequence.
+void DrawLogos(const EngineSplashScreen& splash, int width, int height)
+{
+    const double now = GetTimeSinceStartup();
+    const float side = float(std::min(width, height));
+    const Rectf area((float(width) - side) / 4.0f, (float(height) - side) / 4.0f, (float(width) + side) / 2.0f,
+                     (float(height) + side) / 2.0f);
+    const double phaseEnd = splash.GetPhaseStart() + splash.GetPhaseDuration();
+    if (!splash.IsEngineLogoBelow())
+    {
+        DrawLogo(area, splash.GetCurrentLogo(), true, splash.GetLogoZoom(), 0.8f, now, splash.GetPhaseStart(), phaseEnd,
+                 height);
+        return;
+    }
+    const Rectf upper(area.x, area.y + area.height / 4.0f, area.width, area.height * 0.75f);
+    DrawLogo(upper, splash.GetCurrentLogo(), true, splash.GetLogoZoom(), 0.8f, now, splash.GetPhaseStart(), phaseEnd,
+             height);
+    const Rectf lower(area.x, area.y + area.height * 0.15f, area.width, area.height * 0.1f);
+    DrawLogo(lower, splash.GetEngineLogo(), false, splash.GetLogoZoom(), 1.0f, now, splash.GetSequenceStart(),
+             splash.GetSequenceStart() + splash.GetTotalDuration(), height);
 }
 
 // The resource manager keeps what it loaded; a name it does not list is no error here.
@@ -72,8 +131,10 @@ void DrawEngineSplashScreen(EngineSplashScreen& splash, bool clearFirst)
     if (background == nullptr)
         background = GetBuiltinTextures().GetWhiteTexture();
     // The texture's first row at the bottom of the screen.
-    DrawSplashQuad(Rectf(0.0f, float(height), float(width), -float(height)), background,
+    DrawSplashQuad(FromBottom(Rectf(0.0f, 0.0f, float(width), float(height)), height), background,
                    splash.GetFrameBackgroundColor(), uvs);
+    if (splash.GetState() == EngineSplashScreen::kShowingLogos)
+        DrawLogos(splash, width, height);
 }
 
 int DrawCornerImage(const char* imageName, int y)

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeSinceStartup.h"
@@ -23,6 +26,34 @@ float ShownDuration(float duration)
 Texture2D* ResolveTexture(int32_t instanceID)
 {
     return instanceID != 0 ? dynamic_cast<Texture2D*>(ResolvePPtr(instanceID)) : nullptr;
+}
+
+Sprite* ResolveSprite(int32_t instanceID)
+{
+    return instanceID != 0 ? dynamic_cast<Sprite*>(ResolvePPtr(instanceID)) : nullptr;
+}
+
+float SpriteAspect(const Sprite& sprite)
+{
+    const Rectf& rect = sprite.GetRect();
+    return rect.height > 0.0f ? rect.width / rect.height : 1.0f;
+}
+
+// The sprite's texture rectangle in texture coordinates.
+Rectf SpriteUVs(const Sprite& sprite, const Texture2D& texture)
+{
+    const Rectf& rect = sprite.GetRenderData().textureRect;
+    const float width = float(texture.GetDataWidth());
+    const float height = float(texture.GetDataHeight());
+    if (!(width > 0.0f) || !(height > 0.0f))
+        return Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    return Rectf(rect.x / width, rect.y / height, rect.width / width, rect.height / height);
+}
+
+ColorRGBAf LogoStyleTint(const PlayerSettingsSplashScreen& settings)
+{
+    return settings.m_SplashScreenLogoStyle != 0 ? ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)
+                                                 : ColorRGBAf(34.0f / 255.0f, 44.0f / 255.0f, 54.0f / 255.0f, 1.0f);
 }
 
 bool UsesPortraitImage(const PlayerSettingsSplashScreen& settings, int screenWidth, int screenHeight)
@@ -53,6 +84,9 @@ void EngineSplashScreen::Begin()
     m_LogoIndex = 0;
     m_TotalDuration = 0.0f;
     m_BackgroundZoom = m_LogoZoom = 0.0f;
+    m_EngineLogo = 0;
+    m_EngineLogoBelow = false;
+    m_LogoTexture = 0;
     const PlayerSettingsSplashScreen* settings = SplashSettings();
     if (settings == nullptr)
         return;
@@ -66,21 +100,96 @@ void EngineSplashScreen::Begin()
         m_BackgroundZoom = 0.2f;
         m_LogoZoom = 0.6f;
     }
+    const BuiltinResourceManager* resources = GetBuiltinResourceManager();
+    Object* engineLogo = resources != nullptr ? resources->GetResource(&TypeOf::Sprite, kEngineLogoName) : nullptr;
+    if (engineLogo == nullptr)
+    {
+        // A player without its own logo shows none of the others either: the next update fades out.
+        m_LogoIndex = settings->m_SplashScreenLogos.size();
+        return;
+    }
+    m_EngineLogo = engineLogo->GetInstanceID();
+    m_EngineLogoAspect = SpriteAspect(static_cast<const Sprite&>(*engineLogo));
+    bool listed = false;
     for (const SplashScreenLogo& logo : settings->m_SplashScreenLogos)
+    {
         m_TotalDuration += ShownDuration(logo.duration);
+        listed = listed || logo.logo.GetInstanceID() == m_EngineLogo;
+    }
     m_TotalDuration = std::max(m_TotalDuration, kMinimumLogoDuration);
-    // Without logos of its own the sequence shows the engine's logo alone, for the minimum time.
+    m_EngineLogoBelow = !listed && settings->m_ShowVantoSplashLogo;
     if (!SetupLogo(0) && settings->m_ShowVantoSplashLogo)
-        m_PhaseDuration = kMinimumLogoDuration;
+    {
+        m_EngineLogoBelow = false;
+        SetupEngineLogo(nullptr);
+    }
+}
+
+Sprite* EngineSplashScreen::ResolveEngineLogo() const
+{
+    return ResolveSprite(m_EngineLogo);
+}
+
+void EngineSplashScreen::SetupEngineLogo(const SplashScreenLogo* entry)
+{
+    m_PhaseDuration = ShownDuration(entry != nullptr ? entry->duration : 0.0f);
+    const LogoImage image = GetEngineLogo();
+    m_LogoTexture = image.texture != nullptr ? image.texture->GetInstanceID() : 0;
+    m_LogoUVs = image.uvs;
+    m_LogoAspect = image.aspect;
+    m_LogoTint = image.tint;
 }
 
 bool EngineSplashScreen::SetupLogo(size_t index)
 {
     const PlayerSettingsSplashScreen* settings = SplashSettings();
     if (settings == nullptr || index >= settings->m_SplashScreenLogos.size())
+    {
+        m_LogoTexture = 0;
         return false;
-    m_PhaseDuration = ShownDuration(settings->m_SplashScreenLogos[index].duration);
+    }
+    const SplashScreenLogo& entry = settings->m_SplashScreenLogos[index];
+    if (m_EngineLogo != 0 && entry.logo.GetInstanceID() == m_EngineLogo)
+    {
+        SetupEngineLogo(&entry);
+        return true;
+    }
+    m_PhaseDuration = ShownDuration(entry.duration);
+    m_LogoTexture = 0;
+    const Sprite* sprite = ResolveSprite(entry.logo.GetInstanceID());
+    const Texture2D* texture = sprite != nullptr ? sprite->GetRenderData().GetTexture() : nullptr;
+    if (texture != nullptr)
+    {
+        m_LogoTexture = texture->GetInstanceID();
+        m_LogoUVs = SpriteUVs(*sprite, *texture);
+        m_LogoAspect = SpriteAspect(*sprite);
+        m_LogoTint = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    }
     return true;
+}
+
+EngineSplashScreen::LogoImage EngineSplashScreen::GetCurrentLogo() const
+{
+    LogoImage image;
+    image.texture = ResolveTexture(m_LogoTexture);
+    image.uvs = m_LogoUVs;
+    image.aspect = m_LogoAspect;
+    image.tint = m_LogoTint;
+    return image;
+}
+
+EngineSplashScreen::LogoImage EngineSplashScreen::GetEngineLogo() const
+{
+    LogoImage image;
+    const Sprite* sprite = ResolveEngineLogo();
+    image.texture = sprite != nullptr ? sprite->GetRenderData().GetTexture() : nullptr;
+    if (image.texture != nullptr)
+        image.uvs = SpriteUVs(*sprite, *image.texture);
+    image.aspect = m_EngineLogoAspect;
+    const PlayerSettingsSplashScreen* settings = SplashSettings();
+    if (settings != nullptr)
+        image.tint = LogoStyleTint(*settings);
+    return image;
 }
 
 void EngineSplashScreen::Update()

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Rectf.h"
 
+struct SplashScreenLogo;
+
+class Sprite;
 class Texture2D;
 
 // The start-up logo sequence's timing and what each frame of it shows: which phase is showing and when
@@ -23,6 +27,7 @@ public:
         kDone = 3
     };
 
+    static constexpr const char* kEngineLogoName = "VantoSplash-cube.png";
     static constexpr float kMinimumLogoDuration = 2.0f;
     static constexpr float kFadeOutDuration = 0.5f;
 
@@ -59,10 +64,30 @@ public:
     // Per the animation mode: custom takes the settings, dolly 0.2 and 0.6, static none.
     float GetBackgroundZoom() const { return m_BackgroundZoom; }
     float GetLogoZoom() const { return m_LogoZoom; }
+    double GetSequenceStart() const { return m_SequenceStart; }
+    double GetPhaseStart() const { return m_PhaseStart; }
+
+    // What a logo is drawn from: its texture (null: nothing to draw), the part of it, its shape and tint.
+    struct LogoImage
+    {
+        Texture2D* texture = nullptr;
+        Rectf uvs{0.0f, 0.0f, 1.0f, 1.0f};
+        float aspect = 1.0f;
+        ColorRGBAf tint{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+    // The logo of the current phase.
+    LogoImage GetCurrentLogo() const;
+    // The engine's own logo in the logo style's tint; no texture when the built-in sprite did not load.
+    LogoImage GetEngineLogo() const;
+    // The engine's logo runs under every user logo when the list does not show it itself.
+    bool IsEngineLogoBelow() const { return m_EngineLogoBelow; }
 
 private:
     // False when the index is past the logo list.
     bool SetupLogo(size_t index);
+    // The engine's logo as the current one, for the entry's time (none: the minimum).
+    void SetupEngineLogo(const SplashScreenLogo* entry);
+    Sprite* ResolveEngineLogo() const;
 
     State m_State = kNotStarted;
     double m_SequenceStart = 0.0;
@@ -74,6 +99,13 @@ private:
     float m_BackgroundZoom = 0.0f;
     float m_LogoZoom = 0.0f;
     size_t m_LogoIndex = 0;
+    int32_t m_EngineLogo = 0;
+    float m_EngineLogoAspect = 1.0f;
+    bool m_EngineLogoBelow = false;
+    int32_t m_LogoTexture = 0;
+    Rectf m_LogoUVs{0.0f, 0.0f, 1.0f, 1.0f};
+    float m_LogoAspect = 1.0f;
+    ColorRGBAf m_LogoTint{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // The process's sequence, as the shell drives it.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/Sprites/SplashLogoTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -51,6 +53,7 @@ protected:
 
     PlayerSettings m_Settings;
     Object* m_Previous = nullptr;
+    ScopedSplashEngineLogo m_EngineLogo{nullptr, 64.0f, 32.0f};
     EngineSplashScreen m_Splash;
 };
 
@@ -85,6 +88,79 @@ TEST_F(EngineSplashScreenTest, WithoutLogosTheEngineLogoAloneLastsTheMinimum)
     m_Splash.Begin();
     EXPECT_FALSE(AdvanceAndAskDone(0.0)) << "nothing to show: the fade starts at once";
     EXPECT_EQ(EngineSplashScreen::kFadingOut, m_Splash.GetState());
+}
+
+// Without its own logo the player shows none: no logo is set up and the first update starts the fade.
+TEST_F(EngineSplashScreenTest, WithoutTheEngineLogoTheSequenceGoesStraightToItsFade)
+{
+    AddLogo(3.0f);
+    AddLogo(3.0f);
+    // A table whose loading is not on yet answers nothing.
+    BuiltinResourceManager empty;
+    BuiltinResourceManager* previous = ExchangeBuiltinResourceManager(&empty);
+    m_Splash.Begin();
+    ExchangeBuiltinResourceManager(previous);
+    EXPECT_EQ(nullptr, m_Splash.GetCurrentLogo().texture);
+    EXPECT_FALSE(m_Splash.IsEngineLogoBelow());
+    EXPECT_FALSE(AdvanceAndAskDone(0.0));
+    EXPECT_EQ(EngineSplashScreen::kFadingOut, m_Splash.GetState());
+    EXPECT_TRUE(AdvanceAndAskDone(0.5));
+}
+
+// The engine's logo runs under the user's logos unless the list shows it itself, in which case it takes
+// that entry's time, in the logo style's tint, and nothing runs under the others.
+TEST_F(EngineSplashScreenTest, TheEngineLogoRunsBelowUnlessListedAndTakesTheStylesTint)
+{
+    AddLogo(3.0f);
+    m_Splash.Begin();
+    EXPECT_TRUE(m_Splash.IsEngineLogoBelow());
+    EXPECT_FLOAT_EQ(2.0f, m_Splash.GetEngineLogo().aspect) << "the sprite's rectangle, 64 by 32";
+    EXPECT_FLOAT_EQ(1.0f, m_Splash.GetEngineLogo().tint.r) << "style 1: white";
+
+    m_Settings.GetSplashScreen().m_SplashScreenLogoStyle = 0;
+    m_Settings.GetSplashScreen().m_SplashScreenLogos.back().logo.SetInstanceID(
+        m_EngineLogo.GetSprite()->GetInstanceID());
+    AddLogo(1.0f);
+    m_Splash.Begin();
+    EXPECT_FALSE(m_Splash.IsEngineLogoBelow());
+    EXPECT_FLOAT_EQ(3.0f, m_Splash.GetPhaseDuration());
+    EXPECT_FLOAT_EQ(2.0f, m_Splash.GetCurrentLogo().aspect);
+    EXPECT_NEAR(34.0f / 255.0f, m_Splash.GetCurrentLogo().tint.r, 1e-6f) << "style 0: the dark tint";
+
+    m_Settings.GetSplashScreen().m_ShowVantoSplashLogo = false;
+    m_Settings.GetSplashScreen().m_SplashScreenLogos.back().logo.SetInstanceID(0);
+    m_Splash.Begin();
+    EXPECT_FALSE(m_Splash.IsEngineLogoBelow()) << "listed";
+    m_Settings.GetSplashScreen().m_SplashScreenLogos.erase(m_Settings.GetSplashScreen().m_SplashScreenLogos.begin());
+    m_Splash.Begin();
+    EXPECT_FALSE(m_Splash.IsEngineLogoBelow()) << "switched off";
+}
+
+// A user logo shows its sprite's texture rectangle of its texture's data, in the sprite's aspect, untinted;
+// a logo whose sprite does not resolve still takes its time with nothing to draw.
+TEST_F(EngineSplashScreenTest, AUserLogoShowsItsSpritesTextureRectangle)
+{
+    Texture2D* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    ASSERT_TRUE(texture->InitTexture(128, 64, kTexFormatRGBA32, 0, 1, 1));
+    Sprite* sprite = static_cast<Sprite*>(Object::AssignNewInstanceID(VANTO_NEW(Sprite, kMemTest)(kMemTest)));
+    ReadRectSprite(*sprite, texture, 32.0f, 16.0f);
+    AddLogo(4.0f);
+    m_Settings.GetSplashScreen().m_SplashScreenLogos.back().logo.SetInstanceID(sprite->GetInstanceID());
+    AddLogo(1.0f);
+    m_Settings.GetSplashScreen().m_SplashScreenLogoStyle = 0;
+    m_Splash.Begin();
+    const EngineSplashScreen::LogoImage logo = m_Splash.GetCurrentLogo();
+    EXPECT_EQ(texture, logo.texture);
+    EXPECT_FLOAT_EQ(2.0f, logo.aspect);
+    EXPECT_FLOAT_EQ(0.25f, logo.uvs.width);
+    EXPECT_FLOAT_EQ(0.25f, logo.uvs.height);
+    EXPECT_FLOAT_EQ(1.0f, logo.tint.r) << "user logos are not tinted";
+    EXPECT_FLOAT_EQ(4.0f, m_Splash.GetPhaseDuration());
+    EXPECT_FALSE(AdvanceAndAskDone(4.0));
+    EXPECT_EQ(nullptr, m_Splash.GetCurrentLogo().texture);
+    EXPECT_FLOAT_EQ(2.0f, m_Splash.GetPhaseDuration());
+    DestroyAndFreeObject(sprite);
+    DestroyAndFreeObject(texture);
 }
 
 TEST_F(EngineSplashScreenTest, APausedFadeHoldsUntilResumedAndThenTakesItsHalfSecond)
