@@ -32,17 +32,17 @@ void DrawSplashQuad(const Rectf& rect, Texture* texture, const ColorRGBAf& color
                              0);
 }
 
-// A rectangle in pixels counted up from the screen's bottom, as the GUI's downward rows draw it with the
-// texture's first row at the bottom.
-Rectf FromBottom(const Rectf& rect, int screenHeight)
+// The rectangle (pixels counted up from the screen's bottom) as GUI drawing takes it for the texture's first
+// row to land at the rectangle's bottom.
+Rectf FirstRowAtBottom(const Rectf& rect)
 {
-    return Rectf(rect.x, float(screenHeight) - rect.y, rect.width, -rect.height);
+    return Rectf(rect.x, rect.y + rect.height, rect.width, -rect.height);
 }
 
 // A logo shown from start to end: fading in and out over 0.8 s, optionally zooming in towards its end, the
 // largest rectangle of its aspect inside the area scaled by `scale`, centred in the area.
 void DrawLogo(const Rectf& area, const EngineSplashScreen::LogoImage& logo, bool zooming, float logoZoom, float scale,
-              double now, double start, double end, int screenHeight)
+              double now, double start, double end)
 {
     if (logo.texture == nullptr)
         return;
@@ -62,7 +62,7 @@ void DrawLogo(const Rectf& area, const EngineSplashScreen::LogoImage& logo, bool
     const Rectf rect(area.x + (area.width - width) * 0.5f, area.y + (area.height - height) * 0.5f, width, height);
     ColorRGBAf tint = logo.tint;
     tint.a = alpha;
-    DrawSplashQuad(FromBottom(rect, screenHeight), logo.texture, tint, logo.uvs);
+    DrawSplashQuad(FirstRowAtBottom(rect), logo.texture, tint, logo.uvs);
 }
 
 // The logo of the current phase over the middle of the screen, the engine's own under it when it runs the
@@ -76,16 +76,15 @@ void DrawLogos(const EngineSplashScreen& splash, int width, int height)
     const double phaseEnd = splash.GetPhaseStart() + splash.GetPhaseDuration();
     if (!splash.IsEngineLogoBelow())
     {
-        DrawLogo(area, splash.GetCurrentLogo(), true, splash.GetLogoZoom(), 0.8f, now, splash.GetPhaseStart(), phaseEnd,
-                 height);
+        DrawLogo(area, splash.GetCurrentLogo(), true, splash.GetLogoZoom(), 0.8f, now, splash.GetPhaseStart(),
+                 phaseEnd);
         return;
     }
     const Rectf upper(area.x, area.y + area.height / 4.0f, area.width, area.height * 0.75f);
-    DrawLogo(upper, splash.GetCurrentLogo(), true, splash.GetLogoZoom(), 0.8f, now, splash.GetPhaseStart(), phaseEnd,
-             height);
+    DrawLogo(upper, splash.GetCurrentLogo(), true, splash.GetLogoZoom(), 0.8f, now, splash.GetPhaseStart(), phaseEnd);
     const Rectf lower(area.x, area.y + area.height * 0.15f, area.width, area.height * 0.1f);
     DrawLogo(lower, splash.GetEngineLogo(), false, splash.GetLogoZoom(), 1.0f, now, splash.GetSequenceStart(),
-             splash.GetSequenceStart() + splash.GetTotalDuration(), height);
+             splash.GetSequenceStart() + splash.GetTotalDuration());
 }
 
 // The resource manager keeps what it loaded; a name it does not list is no error here.
@@ -131,7 +130,7 @@ void DrawEngineSplashScreen(EngineSplashScreen& splash, bool clearFirst)
     if (background == nullptr)
         background = GetBuiltinTextures().GetWhiteTexture();
     // The texture's first row at the bottom of the screen.
-    DrawSplashQuad(FromBottom(Rectf(0.0f, 0.0f, float(width), float(height)), height), background,
+    DrawSplashQuad(FirstRowAtBottom(Rectf(0.0f, 0.0f, float(width), float(height))), background,
                    splash.GetFrameBackgroundColor(), uvs);
     if (splash.GetState() == EngineSplashScreen::kShowingLogos)
         DrawLogos(splash, width, height);
