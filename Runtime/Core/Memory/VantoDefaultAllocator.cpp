@@ -377,7 +377,7 @@ char* VantoDefaultAllocator::AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t
         return nullptr;
     VANTO_ASSERT((reinterpret_cast<uintptr_t>(raw) & 7) == 0);
     gap = GapFor(raw, static_cast<size_t>(align));
-    RecordSystemBlock(raw + gap + kDefaultHeaderSize);
+    RecordSystemBlock(reinterpret_cast<uintptr_t>(raw + gap + kDefaultHeaderSize));
     return raw;
 }
 
@@ -472,7 +472,7 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
     char* raw = static_cast<char*>(LowLevelAllocator::Realloc(oldRaw, rawSize));
     if (raw == nullptr)
     {
-        RecordSystemBlock(p);
+        RecordSystemBlock(reinterpret_cast<uintptr_t>(p));
         return nullptr;
     }
     VANTO_ASSERT((reinterpret_cast<uintptr_t>(raw) & 7) == 0);
@@ -481,7 +481,7 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
     if (gap != old.gap)
         std::memmove(raw + gap + kDefaultHeaderSize, raw + old.gap + kDefaultHeaderSize, std::min(size, old.size));
     char* block = WriteBlock(raw, size, gap);
-    RecordSystemBlock(block);
+    RecordSystemBlock(reinterpret_cast<uintptr_t>(block));
     CountResize(heap, old.size, size);
     return block;
 }
@@ -565,13 +565,13 @@ void VantoDefaultAllocator::ReleaseSystemBlock(void* p, size_t gap)
     LowLevelAllocator::Free(static_cast<char*>(p) - kDefaultHeaderSize - gap);
 }
 
-void VantoDefaultAllocator::RecordSystemBlock(const void* p)
+void VantoDefaultAllocator::RecordSystemBlock(uintptr_t address)
 {
     AddressPresenceMap::RegisterResult result;
     {
         Mutex::AutoLock lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
-        result = m_SystemBlocks.Register(reinterpret_cast<uintptr_t>(p));
+        result = m_SystemBlocks.Register(address);
         m_MapNodeBytes.fetch_add(m_SystemBlocks.GetNodeBytes() - nodeBytes, std::memory_order_relaxed);
     }
     // An unrecorded block stays fully usable and counted; only Contains cannot vouch for it.
@@ -581,7 +581,7 @@ void VantoDefaultAllocator::RecordSystemBlock(const void* p)
 
 void VantoDefaultAllocator::RegisterBlock(const void* p, size_t size)
 {
-    RecordSystemBlock(p);
+    RecordSystemBlock(reinterpret_cast<uintptr_t>(p));
     CountAllocation(m_Pages.CurrentThreadHeap(), size);
 }
 
