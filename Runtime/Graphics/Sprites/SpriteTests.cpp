@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -263,5 +265,67 @@ TEST_F(SpriteTest, CutStoredFormsNeverReachPastTheirBytes)
         SpriteReadStream<StreamReader>(sprite, cut);
         EXPECT_LE(sprite.GetRenderData().GetSharedData()->vertices.size(), 4u) << length;
         EXPECT_LE(sprite.GetRenderData().GetSharedData()->indices.size(), 6u) << length;
+    }
+}
+
+// The first vertex layout stored the texture coordinate after the position: the checked reader takes it.
+TEST_F(SpriteTest, TheCheckedReaderTakesTheTextureCoordinatesOfTheFirstVertexLayout)
+{
+    Sprite& source = NewSprite();
+    ReadRectSprite(source, nullptr, 64.0f, 32.0f);
+    TypeTree tree(kMemTest);
+    tree.Init();
+    TypeTreeGenerator generator(0, tree, nullptr, 0);
+    source.TransferTypeTree(generator);
+
+    // The element node turned into version 1 with "uv" (two floats) after "pos" (three).
+    dynamic_array<TypeTreeNode>& nodes = tree.GetNodes();
+    size_t element = 0;
+    while (element < nodes.size() && std::string(tree.GetString(nodes[element].m_TypeStrOffset)) != "SpriteVertex")
+        ++element;
+    ASSERT_LT(element + 4, nodes.size());
+    nodes[element].m_Version = 1;
+    nodes[element].m_ByteSize = 20;
+    TypeTreeNode uv = nodes[element + 1];
+    tree.SetString(uv.m_TypeStrOffset, "Vector2f");
+    tree.SetString(uv.m_NameStrOffset, "uv");
+    uv.m_ByteSize = 8;
+    uv.m_Index = -1;
+    TypeTreeNode u = nodes[element + 2];
+    TypeTreeNode v = nodes[element + 3];
+    u.m_Index = v.m_Index = -1;
+    nodes.insert(nodes.begin() + element + 5, v);
+    nodes.insert(nodes.begin() + element + 5, u);
+    nodes.insert(nodes.begin() + element + 5, uv);
+    tree.GetByteOffsets().clear();
+
+    // The stored bytes with (0.25, 0.75) after every position.
+    const dynamic_array<uint8_t> current = SpriteWriteStream(source);
+    const size_t name = 4 + 12; // "Test sprite" padded
+    const size_t firstVertex = name + 16 + 8 + 16 + 4 + 8 + 4 + 4 + 12 + 12 + 4;
+    std::vector<uint8_t> spliced(current.begin(), current.begin() + firstVertex);
+    const float coordinates[2] = {0.25f, 0.75f};
+    const auto* extra = reinterpret_cast<const uint8_t*>(coordinates);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const uint8_t* position = current.begin() + firstVertex + 12 * i;
+        spliced.insert(spliced.end(), position, position + 12);
+        spliced.insert(spliced.end(), extra, extra + 8);
+    }
+    spliced.insert(spliced.end(), current.begin() + firstVertex + 48, current.end());
+    dynamic_array<uint8_t> bytes(kMemTest);
+    bytes.assign(spliced.data(), spliced.data() + spliced.size());
+
+    Sprite& copy = NewSprite();
+    MemoryCacheReader cache(bytes);
+    TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
+    ASSERT_TRUE(reader.ReadObject(copy));
+    ExpectSameSpriteFields(source, copy);
+    const auto& vertices = copy.GetRenderData().GetSharedData()->vertices;
+    ASSERT_EQ(4u, vertices.size());
+    for (const SpriteVertex& vertex : vertices)
+    {
+        EXPECT_EQ(0.25f, vertex.uv.x);
+        EXPECT_EQ(0.75f, vertex.uv.y);
     }
 }
