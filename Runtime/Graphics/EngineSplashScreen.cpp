@@ -125,11 +125,6 @@ void EngineSplashScreen::Begin()
     }
 }
 
-Sprite* EngineSplashScreen::ResolveEngineLogo() const
-{
-    return ResolveSprite(m_EngineLogo);
-}
-
 void EngineSplashScreen::SetupEngineLogo(const SplashScreenLogo* entry)
 {
     m_PhaseDuration = ShownDuration(entry != nullptr ? entry->duration : 0.0f);
@@ -181,7 +176,7 @@ EngineSplashScreen::LogoImage EngineSplashScreen::GetCurrentLogo() const
 EngineSplashScreen::LogoImage EngineSplashScreen::GetEngineLogo() const
 {
     LogoImage image;
-    const Sprite* sprite = ResolveEngineLogo();
+    const Sprite* sprite = ResolveSprite(m_EngineLogo);
     image.texture = sprite != nullptr ? sprite->GetRenderData().GetTexture() : nullptr;
     if (image.texture != nullptr)
         image.uvs = SpriteUVs(*sprite, *image.texture);

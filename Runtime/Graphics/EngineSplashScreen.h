@@ -8,7 +8,6 @@
 
 struct SplashScreenLogo;
 
-class Sprite;
 class Texture2D;
 
 // The start-up logo sequence's timing and what each frame of it shows: which phase is showing and when
@@ -87,7 +86,6 @@ private:
     bool SetupLogo(size_t index);
     // The engine's logo as the current one, for the entry's time (none: the minimum).
     void SetupEngineLogo(const SplashScreenLogo* entry);
-    Sprite* ResolveEngineLogo() const;
 
     State m_State = kNotStarted;
     double m_SequenceStart = 0.0;
