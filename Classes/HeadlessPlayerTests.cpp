@@ -131,6 +131,8 @@ TEST_F(HeadlessPlayerTest, TheFirstSceneActivatesOnlyOnceTheSplashLogoIsOver)
     const size_t loaded = played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n");
     ASSERT_NE(std::string::npos, loaded) << played.out;
     EXPECT_LT(firstFrame, loaded) << "the scene was active in the first frame, before the logo was over";
+    EXPECT_EQ(std::string::npos, (played.out + played.err).find("VantoSplash-cube.png could not be loaded"))
+        << "the engine logo comes from the built-in resource file";
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 60 frames")) << played.out;
 }
 

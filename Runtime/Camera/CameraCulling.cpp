@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -265,8 +266,10 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     parameters.sources[kRendererSourceStaticScene] = {scene.GetEntries(), scene.GetBounds(), scene.GetStaticCount()};
     parameters.sources[kRendererSourceDynamicScene] = {scene.GetDynamicEntries(), scene.GetDynamicBounds(),
                                                        scene.GetDynamicCount()};
-    // Intermediate renderers and terrains do not exist in this system: their sources stay empty.
-    parameters.sources[kRendererSourceGlobalIntermediate] = RendererSource();
+    const IntermediateRenderers& frameDraws = scene.GetIntermediateRenderers();
+    parameters.sources[kRendererSourceGlobalIntermediate] = {frameDraws.GetEntries(), frameDraws.GetBounds(),
+                                                             frameDraws.GetCount()};
+    // Cameras hold no draws of their own, and terrains do not exist in this system: their sources stay empty.
     parameters.sources[kRendererSourceCameraIntermediate] = RendererSource();
     parameters.sources[kRendererSourceTerrain] = RendererSource();
     for (int source = 0; source < kRendererSourceCount; ++source)

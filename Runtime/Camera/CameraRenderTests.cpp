@@ -18,7 +18,9 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
@@ -145,6 +147,30 @@ TEST_F(CameraRenderTest, ARenderHandsTheCulledCameraToItsLoopThenReleases)
     EXPECT_EQ(expected, CameraRenderLoopCalls());
     ASSERT_NE(nullptr, results.sharedScene);
     EXPECT_FALSE(camera.IsRendering());
+}
+
+TEST_F(CameraRenderTest, ACameraCullsTheFramesCodeIssuedDrawsWithItsFrustumAndLayers)
+{
+    Camera& camera = MakeCamera("main");
+    CreateIntermediateRendererPools();
+    Matrix4x4f ahead = Matrix4x4f::identity;
+    ahead.SetTranslate(Vector3f(0, 0, 5));
+    Matrix4x4f behind = Matrix4x4f::identity;
+    behind.SetTranslate(Vector3f(0, 0, -5));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(behind, nullptr, 0, 0, 1, true, 0));
+    camera.SetCullingMask(~(1u << 9));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 9, 1, true, 0));
+    {
+        CullResults results;
+        CameraCull(camera, results, 0);
+        SyncFence(results.sceneCullingFence);
+        const VisibleIndices& visible = results.sceneCullOutput.lists[kRendererSourceGlobalIntermediate];
+        ASSERT_EQ(1, visible.count);
+        EXPECT_EQ(0, visible.indices[0]);
+        EXPECT_EQ(3, results.cullingParameters.sources[kRendererSourceGlobalIntermediate].count);
+    }
+    DestroyIntermediateRendererPools();
 }
 
 TEST_F(CameraRenderTest, ResultsThatAreNotValidRenderNothing)

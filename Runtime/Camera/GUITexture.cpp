@@ -27,35 +27,6 @@ int GUITextureEffectiveMipLimit(const Texture& texture)
 {
     return texture.HasMipMap() ? Texture::GetMasterTextureLimit() : 0;
 }
-
-// The device matrices a GUI texture replaces while it draws: a pixel projection over the camera rectangle's
-// size, identity view and world.
-class GUIPixelMatrixScope
-{
-public:
-    GUIPixelMatrixScope(GfxDevice& device, float width, float height)
-        : m_Device(device), m_Projection(device.GetProjectionMatrix()), m_View(device.GetViewMatrix()),
-          m_World(device.GetWorldMatrix())
-    {
-        device.SetProjectionMatrix(CalculatePixelOrthoMatrix(Rectf(0.0f, 0.0f, width, height)));
-        device.SetViewMatrix(Matrix4x4f::identity);
-        device.SetWorldMatrix(Matrix4x4f::identity);
-    }
-    ~GUIPixelMatrixScope()
-    {
-        m_Device.SetProjectionMatrix(m_Projection);
-        m_Device.SetViewMatrix(m_View);
-        m_Device.SetWorldMatrix(m_World);
-    }
-    GUIPixelMatrixScope(const GUIPixelMatrixScope&) = delete;
-    GUIPixelMatrixScope& operator=(const GUIPixelMatrixScope&) = delete;
-
-private:
-    GfxDevice& m_Device;
-    Matrix4x4f m_Projection;
-    Matrix4x4f m_View;
-    Matrix4x4f m_World;
-};
 } // namespace
 
 GUITexture::GUITexture(MemLabelIdentifier label) : GUIElement(label)

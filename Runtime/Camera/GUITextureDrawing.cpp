@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/Texture.h"
@@ -280,4 +281,20 @@ void DrawGUITextureWithSource(const Rectf& screenRect, Texture* texture, const R
                               int top, int bottom, ColorRGBA32 color, Material* material, int pass)
 {
     DrawGUITextureImpl(screenRect, texture, sourceRect, left, right, top, bottom, color, 1.0f, material, pass);
+}
+
+GUIPixelMatrixScope::GUIPixelMatrixScope(GfxDevice& device, float width, float height)
+    : m_Device(device), m_Projection(device.GetProjectionMatrix()), m_View(device.GetViewMatrix()),
+      m_World(device.GetWorldMatrix())
+{
+    device.SetProjectionMatrix(CalculatePixelOrthoMatrix(Rectf(0.0f, 0.0f, width, height)));
+    device.SetViewMatrix(Matrix4x4f::identity);
+    device.SetWorldMatrix(Matrix4x4f::identity);
+}
+
+GUIPixelMatrixScope::~GUIPixelMatrixScope()
+{
+    m_Device.SetProjectionMatrix(m_Projection);
+    m_Device.SetViewMatrix(m_View);
+    m_Device.SetWorldMatrix(m_World);
 }

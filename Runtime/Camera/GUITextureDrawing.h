@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "Runtime/Core/Math/ColorRGBA32.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
+class GfxDevice;
 class Material;
 class Shader;
 class Texture;
@@ -104,3 +106,20 @@ void DrawGUITextureWithBorders(const Rectf& screenRect, Texture* texture, int le
                                ColorRGBA32 color, Material* material, int pass);
 void DrawGUITextureWithSource(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right,
                               int top, int bottom, ColorRGBA32 color, Material* material, int pass);
+
+// The device matrices screen-pixel drawing replaces while it draws: a pixel projection over a width × height
+// rectangle, identity view and world; restored when the scope ends.
+class GUIPixelMatrixScope
+{
+public:
+    GUIPixelMatrixScope(GfxDevice& device, float width, float height);
+    ~GUIPixelMatrixScope();
+    GUIPixelMatrixScope(const GUIPixelMatrixScope&) = delete;
+    GUIPixelMatrixScope& operator=(const GUIPixelMatrixScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    Matrix4x4f m_Projection;
+    Matrix4x4f m_View;
+    Matrix4x4f m_World;
+};

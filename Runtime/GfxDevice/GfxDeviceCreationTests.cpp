@@ -374,3 +374,27 @@ TEST_F(GfxDeviceCreationTest, NullDeviceStandsInForOpenGLESWithItsCapabilities)
     SetUp();
 }
 } // namespace
+
+// A test's device swap puts back what the real slot held, not the current device it answers when empty:
+// else the slot names a device the test destroys, and the next program creation reads freed memory.
+TEST_F(GfxDeviceCreationTest, ATestSwapLeavesTheRealSlotAsItFoundIt)
+{
+    LoggingGfxDevice kept;
+    for (GfxDevice* real : {static_cast<GfxDevice*>(nullptr), static_cast<GfxDevice*>(&kept)})
+    {
+        SetRealGfxDevice(real);
+        {
+            LoggingGfxDevice current;
+            SetGfxDevice(&current);
+            LoggingGfxDevice mine;
+            GfxDeviceTestSwap swap;
+            swap.Install(mine);
+            EXPECT_EQ(&mine, GetUncheckedRealGfxDevice());
+            swap.Restore();
+            EXPECT_EQ(&current, GetUncheckedGfxDevice());
+            SetGfxDevice(nullptr);
+        }
+        EXPECT_EQ(real, GetUncheckedRealGfxDevice());
+    }
+    SetRealGfxDevice(nullptr);
+}

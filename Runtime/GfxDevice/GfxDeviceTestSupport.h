@@ -34,7 +34,11 @@ public:
     {
         m_Caps = GetGraphicsCaps();
         m_Device = GetUncheckedGfxDevice();
+        // An empty real slot answers the current device; putting that answer back would leave the slot
+        // naming a device the test may destroy before the next one runs.
         m_RealDevice = GetUncheckedRealGfxDevice();
+        if (m_RealDevice == m_Device)
+            m_RealDevice = nullptr;
         SetGfxDevice(&device);
         SetRealGfxDevice(&device);
     }
@@ -49,6 +53,20 @@ private:
     GraphicsCaps m_Caps;
     GfxDevice* m_Device = nullptr;
     GfxDevice* m_RealDevice = nullptr;
+};
+
+// A test's own device in both slots for the scope; declare it after the device and before the objects the
+// device must outlive.
+class ScopedGfxDeviceTestSwap
+{
+public:
+    explicit ScopedGfxDeviceTestSwap(GfxDevice& device) { m_Swap.Install(device); }
+    ~ScopedGfxDeviceTestSwap() { m_Swap.Restore(); }
+    ScopedGfxDeviceTestSwap(const ScopedGfxDeviceTestSwap&) = delete;
+    ScopedGfxDeviceTestSwap& operator=(const ScopedGfxDeviceTestSwap&) = delete;
+
+private:
+    GfxDeviceTestSwap m_Swap;
 };
 
 // One argument of a recorded call as text: numbers and flags as written, pointers as "null" or their

@@ -261,7 +261,7 @@ template <class TransferFunction> void MeshRenderer::Transfer(TransferFunction& 
 
 VANTO_IMPLEMENT_TRANSFERS(MeshRenderer);
 
-void MeshRenderer::OnMeshEvent(Object* owner, int event)
+void MeshRenderer::OnMeshEvent(void* owner, int event)
 {
     auto* renderer = static_cast<MeshRenderer*>(owner);
     if (event == MeshUserNode::kDeleted)

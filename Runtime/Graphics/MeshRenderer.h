@@ -101,7 +101,7 @@ public:
     static void InitializeClass();
 
 private:
-    static void OnMeshEvent(Object* owner, int event);
+    static void OnMeshEvent(void* owner, int event);
     static void PrepareRenderNodeRun(RenderNodePreparationBlock& block, bool onJob);
     // Points the node at its mesh handles and draw callbacks. False, with the node left undrawable, when the
     // allocator refuses a page.

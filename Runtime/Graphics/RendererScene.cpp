@@ -7,6 +7,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
@@ -54,8 +55,9 @@ void CleanupRendererScene()
 }
 
 RendererScene::RendererScene()
-    : m_PendingRemovals(kMemDynamicArray), m_Entries(kMemDynamicArray), m_Bounds(kMemDynamicArray),
-      m_Visibility(kMemDynamicArray), m_DirtyHandles(kMemDynamicArray)
+    : m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()), m_PendingRemovals(kMemDynamicArray),
+      m_Entries(kMemDynamicArray), m_Bounds(kMemDynamicArray), m_Visibility(kMemDynamicArray),
+      m_DirtyHandles(kMemDynamicArray)
 {
 }
 

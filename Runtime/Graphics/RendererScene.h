@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Jobs/JobFence.h"
@@ -12,6 +13,7 @@
 
 class ActiveLights;
 class BaseRenderer;
+class IntermediateRenderers;
 class Renderer;
 
 // One light of an object's forward list: its index among the camera's active lights and its weight.
@@ -107,6 +109,9 @@ public:
     void UpdatePreviousMatrices();
     void SetRebuildStaticOrder() { m_RebuildStaticOrder = 1; }
 
+    // The draws every camera sees this frame, with no component behind them.
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+
     int GetStaticCount() const { return m_StaticCount; }
     int GetDynamicCount() const { return GetEntryCount() - m_StaticCount; }
     int GetEntryCount() const { return static_cast<int>(m_Entries.size()); }
@@ -133,6 +138,7 @@ private:
     void RebuildStaticPart();
     void ResetStaticData();
 
+    std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
     dynamic_array<int> m_PendingRemovals;
     dynamic_array<RendererSceneEntry> m_Entries;
     dynamic_array<AABB> m_Bounds;

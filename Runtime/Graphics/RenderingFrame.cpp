@@ -4,6 +4,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Interfaces/IRenderingFrame.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -15,7 +16,8 @@ class GraphicsRenderingFrame final : public IRenderingFrame
 public:
     // Nodes live in per-camera queues that the cameras clear; there is no frame-wide queue to tend.
     void UpdateRenderNodeQueue() override {}
-    void ClearRenderNodeQueue() override {}
+    // The frame's code-issued draws were seen by every camera: they go once the frame is presented.
+    void ClearRenderNodeQueue() override { ClearGlobalIntermediateRenderers(); }
     void CollectTemporaryRenderTextures(int unusedFrames) override
     {
         if (RenderTexturePool* pool = GetRenderTexturePoolPtr())

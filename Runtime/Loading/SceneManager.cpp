@@ -175,7 +175,6 @@ void RuntimeSceneManager::PrepareFirstSceneLoad()
 {
     if (m_Scenes.empty())
         SetActiveScene(CreateEmptyScene());
-    m_DontDestroyOnLoad.clear();
 }
 
 void RuntimeSceneManager::RemoveFromLists(VantoScene& scene)

@@ -65,8 +65,7 @@ public:
     // The empty start-up scene: no path, build index -1, four new level managers, loaded.
     VantoScene* CreateEmptyScene();
     // Before the first scene loads: an empty start-up scene (made only when no scene exists) becomes the
-    // active one, so that objects made before the load have a scene, and no object survives from
-    // earlier loads.
+    // active one, so that objects made before the load have a scene.
     void PrepareFirstSceneLoad();
     // Removes the scene without any check or event and drops it; its roots leave it.
     void UnloadScene(VantoScene* scene);
@@ -107,7 +106,8 @@ public:
     // warning, unless it is a root.
     bool DontDestroyOnLoad(Object& object);
     const dynamic_array<int32_t>& GetDontDestroyOnLoadObjects() const { return m_DontDestroyOnLoad; }
-    void ClearDontDestroyOnLoadObjects() { m_DontDestroyOnLoad.clear(); }
+    // The first scene starts with no surviving object from earlier loads; the list's memory goes too.
+    void ClearDontDestroyOnLoadObjects() { m_DontDestroyOnLoad.clear_dealloc(); }
 
     void PushIntegratingScene(VantoScene& scene) { m_IntegratingScenes.push_back(&scene); }
     void PopIntegratingScene() { m_IntegratingScenes.pop_back(); }

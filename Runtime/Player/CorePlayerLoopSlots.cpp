@@ -1,3 +1,4 @@
+#include "Runtime/Camera/SplashScreenDrawing.h"
 #include "Runtime/Core/Interfaces/IRenderingFrame.h"
 #include "Runtime/Core/Interfaces/IScriptWebRequests.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -8,7 +9,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
-#include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexturePool.h"

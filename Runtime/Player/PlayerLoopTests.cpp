@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Sprites/SplashLogoTestSupport.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -297,6 +298,8 @@ TEST_F(PlayerLoopCoreSlotsTest, SplashSequenceClearsEachRenderedFrameUntilItFade
     settings.GetSplashScreen().m_SplashScreenBackgroundColor = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
     Object* previousSettings = GetManagerByIndex(ManagerContext::kPlayerSettings);
     SetManagerByIndex(ManagerContext::kPlayerSettings, &settings);
+    // The sequence shows logos only with the engine's own logo loaded.
+    const ScopedSplashEngineLogo engineLogo(nullptr, 64.0f, 64.0f);
     EngineSplashScreen& splash = GetEngineSplashScreen();
     splash = EngineSplashScreen();
     splash.Begin();

@@ -8,7 +8,9 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Interfaces/IRenderingFrame.h"
 #include "Runtime/Core/Interfaces/ITextRendering.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -24,6 +26,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
@@ -71,6 +74,13 @@ void CollectTemporaryRenderTexturesAfterSceneLoad(int32_t, const AwakeFromLoadQu
 {
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
         pool->GarbageCollect(0);
+}
+
+// What was queued for drawing may name the objects a scene change just destroyed.
+void ClearRenderNodeQueueAtSceneChange()
+{
+    if (IRenderingFrame* rendering = GetIRenderingFrame())
+        rendering->ClearRenderNodeQueue();
 }
 
 // Hide flag 4: objects that live outside scenes and go only in the last sweep.
@@ -172,6 +182,7 @@ void RegisterEngineClasses()
 // one reference for the caller; synchronously it waits and gives null.
 LoadSceneOperation* StartFirstSceneLoad(bool asynchronous)
 {
+    GetRuntimeSceneManager().ClearDontDestroyOnLoadObjects();
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
     BuildSettings* buildSettings = GetBuildSettingsPtr();
@@ -256,6 +267,7 @@ void InitializeEngine()
         CreateAsyncReadManager();
     GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
     InitializeManagerTypes();
+    CreateIntermediateRendererPools();
     GetGlobalCallbacks().InitializeOnce();
     GetGlobalCallbacks().initialized.Invoke();
     if (GetScreenManagerPtr() == nullptr)
@@ -297,11 +309,11 @@ void InitializeEngineGraphics()
         CreateJobSystem();
     // Started again after a clean-up stopped it.
     GetBackgroundWorker().Start();
+    ShaderPassContext::CreateGlobal();
     GetTypeRegistry().CallPostInitializeClass();
     GetMessageHandler().ResolveCallbacks();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->InitializeResources();
-    ShaderPassContext::CreateGlobal();
     SetTimeShaderConstants(-1.0f);
     ShaderLab::InitializeGlobalMaximumShaderLOD();
     Shader::SetBuiltinShaderLoader(
@@ -318,6 +330,8 @@ void InitializeEngineGraphics()
     SetAfterCameraRenderCallback(&AfterCameraRender);
     if (!GetSceneCallbacks().sceneLoaded.Contains(&CollectTemporaryRenderTexturesAfterSceneLoad))
         GetSceneCallbacks().sceneLoaded.Register(&CollectTemporaryRenderTexturesAfterSceneLoad);
+    if (!GetEngineCallbacks().sceneObjectsUnloaded.Contains(&ClearRenderNodeQueueAtSceneChange))
+        GetEngineCallbacks().sceneObjectsUnloaded.Register(&ClearRenderNodeQueueAtSceneChange);
     s_EngineGraphicsInitialized = true;
     GetEngineCallbacks().initializedEngineGraphicsModules.Invoke();
 }
@@ -326,6 +340,11 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
 {
     GetRuntimeSceneManager().PrepareFirstSceneLoad();
     GetEngineCallbacks().beforeFirstSceneLoad.Invoke();
+    if (IVRDevice* device = GetIVRDevice(); device != nullptr && device->TakesOverFirstSceneLoad())
+    {
+        device->StartFirstSceneLoad();
+        return nullptr;
+    }
     return StartFirstSceneLoad(asynchronous);
 }
 
@@ -378,6 +397,7 @@ void CleanupEngine()
     GetTypeRegistry().CallCleanupClass();
     GetGlobalCallbacks().InitializeOnce();
     GetGlobalCallbacks().cleanup.Invoke();
+    DestroyIntermediateRendererPools();
     CleanupEngineGraphics();
     s_EngineInitialized = false;
     StopBatchDeleteThread();
@@ -399,6 +419,7 @@ void CleanupEngineGraphics()
         return;
     SetAfterCameraRenderCallback(nullptr);
     GetSceneCallbacks().sceneLoaded.Unregister(&CollectTemporaryRenderTexturesAfterSceneLoad);
+    GetEngineCallbacks().sceneObjectsUnloaded.Unregister(&ClearRenderNodeQueueAtSceneChange);
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
         pool->DestroyAll();
     Shader::DestroyErrorForm();

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Interfaces/ITextRendering.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,6 +22,8 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -98,6 +101,7 @@ void StartAndStopInOrder()
     findings.Check(s_CountedInits == 1, "the init functions ran " + std::to_string(s_CountedInits) + " times");
 
     InitializeEngine();
+    findings.Check(HasIntermediateRendererPools(), "the engine started without the code-issued draws' pools");
     std::string error;
     findings.Check(WriteBundle(folder.GetPath(), BundleWriter::Faults(), error), "bundle not written: " + error);
 
@@ -142,7 +146,11 @@ void StartAndStopInOrder()
     for (int frame = 0; frame < kFrames; ++frame)
     {
         SetRenderingEnabled(true);
+        // A draw issued from code lasts for the frame it was issued in.
+        findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0) != nullptr,
+                       "no code-issued draw could be made");
         PlayerLoop();
+        findings.Check(GetGlobalIntermediateRenderers().GetCount() == 0, "a code-issued draw outlived its frame");
     }
     if (time != nullptr)
         findings.Check(time->GetFrameCount() == kFrames,
@@ -187,6 +195,7 @@ void StartAndStopInOrder()
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         findings.Check(!HasManagerByIndex(slot), "manager " + std::to_string(slot) + " survived the clean-up");
     findings.Check(!IsEngineGraphicsInitialized(), "graphics still marked initialised");
+    findings.Check(!HasIntermediateRendererPools(), "the code-issued draws' pools outlived the clean-up");
     findings.Check(resources == nullptr || resources->GetResources().empty(),
                    "the built-in resources outlived the graphics clean-up");
     DestroyGfxDevice();
@@ -334,6 +343,38 @@ void CleanupWhileADownloadRuns()
     findings.Finish();
 }
 
+// A VR device that loads the first scene itself is told to start, and the player loads nothing.
+class FirstSceneTakingVRDevice final : public IVRDevice
+{
+public:
+    bool AcceptPlayerPause(int) override { return true; }
+    void PlayerPauseChanged(bool) override {}
+    bool ClaimRunInBackground(bool) override { return false; }
+    bool TakesOverFirstSceneLoad() const override { return true; }
+    void StartFirstSceneLoad() override { ++starts; }
+    int starts = 0;
+};
+
+void VRDeviceTakesTheFirstSceneLoadOver()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    StartWithTheTestBundle(findings, folder);
+    FirstSceneTakingVRDevice device;
+    SetIVRDevice(&device);
+    findings.Check(LoadFirstScene(true) == nullptr, "a load operation came back though the VR device took over");
+    findings.Check(device.starts == 1, "the VR device was told to start " + std::to_string(device.starts) + " times");
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    findings.Check(scenes.GetLoadingSceneCount() == 0, "the player started a scene load of its own");
+    findings.Check(scenes.GetActiveScene() != nullptr && scenes.GetActiveScene()->GetBuildIndex() == -1,
+                   "the start-up scene is not the active scene");
+    SetIVRDevice(nullptr);
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Finish();
+}
+
 // The steps of start-up, a single-scene load and shutdown, as the engine's callback lists and a few
 // state probes at each of them see them.
 std::vector<std::string> s_Steps;
@@ -402,11 +443,9 @@ void StepsOfStartLoadAndShutdown()
     engine.beforeFirstSceneLoad.Register(
         []
         {
-            RuntimeSceneManager& scenes = GetRuntimeSceneManager();
-            const VantoScene* active = scenes.GetActiveScene();
-            Step(active != nullptr && active->GetBuildIndex() == -1 && scenes.GetDontDestroyOnLoadObjects().empty()
-                     ? "before first scene, start-up scene active"
-                     : "before first scene, no start-up scene");
+            const VantoScene* active = GetRuntimeSceneManager().GetActiveScene();
+            Step(active != nullptr && active->GetBuildIndex() == -1 ? "before first scene, start-up scene active"
+                                                                    : "before first scene, no start-up scene");
         });
     engine.levelUnloaded.Register([] { Step("level unloaded"); });
     engine.playerQuit.Register([] { Step("quit"); });
@@ -434,10 +473,14 @@ void StepsOfStartLoadAndShutdown()
     findings.Check(GetRuntimeSceneManager().DontDestroyOnLoad(earlier) ||
                        !GetRuntimeSceneManager().GetDontDestroyOnLoadObjects().empty(),
                    "the earlier object was not kept");
+    const int32_t earlierID = earlier.GetInstanceID();
     findings.Check(LoadFirstScene(false) == nullptr, "the synchronous first scene load handed back an operation");
     findings.Check(GetRuntimeSceneManager().GetActiveScene() != nullptr &&
                        GetRuntimeSceneManager().GetActiveScene()->GetBuildIndex() == 0,
                    "scene 0 is not the active scene");
+    findings.Check(GetRuntimeSceneManager().GetDontDestroyOnLoadObjects().empty() &&
+                       FindObjectInRegistry(earlierID) == nullptr,
+                   "an object kept before start-up survived into the first scene");
 
     // A single-scene load: its level reset runs the calls waiting for loading to complete, and the
     // current quality level applies again.
@@ -457,9 +500,13 @@ void StepsOfStartLoadAndShutdown()
     findings.Check(quality != nullptr, "no quality settings");
     const int limitBefore = Texture::GetMasterTextureLimit();
     Texture::SetMasterTextureLimit(limitBefore + 3, false);
+    // A draw queued before the scene change names objects the change destroys: it goes with them.
+    findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0) != nullptr,
+                   "no code-issued draw could be made");
     const EngineString scenePath = GetBuildSettings().GetScenePathAt(0);
     static_cast<void>(GetRuntimeSceneManager().LoadScene(scenePath.c_str(), "level0", "sharedassets0.assets", Hash128(),
                                                          0, kLoadSceneSingle));
+    findings.Check(GetGlobalIntermediateRenderers().GetCount() == 0, "a code-issued draw outlived the scene change");
     if (quality != nullptr)
         findings.Check(Texture::GetMasterTextureLimit() == quality->GetCurrent().textureQuality,
                        "the single-scene load did not apply the quality level again");
@@ -532,6 +579,12 @@ TEST(PlayerStartup, CleanupWhileTheFirstSceneLoadsLeavesNothingBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CleanupWhileTheFirstSceneLoads(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlayerStartup, AVRDeviceThatTakesTheFirstSceneLoadOverIsToldToStartAndNothingLoads)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(VRDeviceTakesTheFirstSceneLoadOver(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PlayerStartup, CleanupWhileADownloadRunsAbortsIt)

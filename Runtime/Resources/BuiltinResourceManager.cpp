@@ -77,6 +77,13 @@ BuiltinResourceManager* GetBuiltinResourceManager()
     return s_Manager;
 }
 
+BuiltinResourceManager* ExchangeBuiltinResourceManager(BuiltinResourceManager* manager)
+{
+    BuiltinResourceManager* previous = s_Manager;
+    s_Manager = manager;
+    return previous;
+}
+
 BuiltinResourceManager::BuiltinResourceManager() : m_Resources(kMemResource) {}
 
 void BuiltinResourceManager::RegisterResource(int64_t localIdentifier, const char* name, const TypeRecord& type)

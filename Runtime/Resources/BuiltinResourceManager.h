@@ -50,3 +50,5 @@ private:
 
 // Created when the engine core starts, freed when it shuts down; null outside that span.
 BuiltinResourceManager* GetBuiltinResourceManager();
+// Puts another table in the process's place (tests hold their own) and answers the one it replaced.
+BuiltinResourceManager* ExchangeBuiltinResourceManager(BuiltinResourceManager* manager);

@@ -11,7 +11,7 @@
 
 inline constexpr char kTexture2DClassName[] = "Texture2D";
 inline constexpr char kSpriteClassName[] = "Sprite";
-// Texture and sprite references are stored by name; their classes arrive with the texture code.
+// Texture and sprite references name their classes only: the settings do not depend on the graphics code.
 using Texture2DReference = ClassNamed<kTexture2DClassName>;
 using SpriteReference = ClassNamed<kSpriteClassName>;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -133,6 +134,48 @@ TEST(BuiltinResourcesFile, TheDefaultFontIsADynamicFontWithItsMaterialAndTexture
     const std::u16string text = u"Hello";
     EXPECT_TRUE(impl.CacheFontForText(text.data(), 5, 0, 0, nullptr, 1.0f));
     EXPECT_GT(impl.GetCharacterAdvance('H', 0, 0), 0.0f);
+
+    resources.DestroyAllResources();
+    GetPersistentManager().UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
+    GetPersistentManager().SetPathRemap("library/vanto default resources", "");
+    GetPersistentManager().SetPathRemap("resources/vanto_builtin_extra", "");
+}
+
+// The splash's engine logo: a whole-texture sprite over its own square image, pivot at the centre, with
+// texture coordinates from its awake.
+TEST(BuiltinResourcesFile, TheSplashLogoIsASpriteOverItsOwnTexture)
+{
+    EnsureAllTypesInitialized();
+    ShaderTestDevice device(kGfxRendererNull);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("builtinsplash"));
+    ASSERT_TRUE(std::filesystem::create_directory(folder.GetPath() + "/Data"));
+    std::vector<BuiltinShaderEntry> shaders;
+    std::string error;
+    ASSERT_TRUE(WriteBuiltinResources(folder.GetPath() + "/Data/vanto default resources", shaders, error)) << error;
+    InstallBuiltinPathRemaps(EngineString(folder.GetPath().c_str()));
+    BuiltinResourceManager resources;
+    resources.InitializeResources();
+
+    auto* sprite = dynamic_cast<Sprite*>(resources.GetResource(&TypeOf::Sprite, "VantoSplash-cube.png"));
+    ASSERT_NE(nullptr, sprite);
+    auto* texture = dynamic_cast<Texture2D*>(resources.GetResource(&TypeOf::Texture2D, "VantoSplash-cube.png"));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(texture, sprite->GetRenderData().GetTexture());
+    EXPECT_EQ(64.0f, sprite->GetRect().width);
+    EXPECT_EQ(64.0f, sprite->GetRect().height);
+    EXPECT_EQ(0.5f, sprite->GetPivot().x);
+    EXPECT_EQ(64.0f, sprite->GetRenderData().textureRect.width);
+    const auto& vertices = sprite->GetRenderData().GetSharedData()->vertices;
+    ASSERT_EQ(4u, vertices.size());
+    EXPECT_FLOAT_EQ(-0.32f, vertices[0].pos.x);
+    EXPECT_FLOAT_EQ(1.0f, vertices[3].uv.x);
+    EXPECT_FLOAT_EQ(0.0f, vertices[3].uv.y);
+    EXPECT_EQ(6u, sprite->GetRenderData().GetSharedData()->indices.size());
+    // The cube's middle is opaque and its corners are clear.
+    const uint8_t* pixels = texture->GetImage()->GetBytes();
+    EXPECT_EQ(255, pixels[(32 * 64 + 32) * 4 + 3]);
+    EXPECT_EQ(0, pixels[3]);
 
     resources.DestroyAllResources();
     GetPersistentManager().UnloadStream(BuiltinResourceManager::kResourceFilePath, true);

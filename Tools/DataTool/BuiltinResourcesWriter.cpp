@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -22,6 +23,7 @@
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Tools/Serialize/SpriteWriter.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
 #include "Tools/ShaderBaker/ShaderBaker.h"
@@ -98,6 +100,39 @@ std::vector<uint8_t> MakeSoftCookiePixels()
     return pixels;
 }
 
+// The engine's logo for the start-up splash, "VantoSplash-cube.png": a white cube seen corner on, its three
+// faces in three shades, on a transparent square; the splash tints it for the logo style. Both the texture
+// and the whole-texture sprite over it, pivot at the centre.
+constexpr int64_t kSplashCubeTextureID = 10403;
+constexpr int64_t kSplashCubeSpriteID = 10404;
+constexpr int kSplashCubeSize = 64;
+
+std::vector<uint8_t> MakeSplashCubePixels()
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(kSplashCubeSize * kSplashCubeSize * 4), 0);
+    const float half = kSplashCubeSize * 0.5f;
+    const float radius = half - 4.0f;
+    const float root3 = std::sqrt(3.0f);
+    for (int y = 0; y < kSplashCubeSize; ++y)
+    {
+        for (int x = 0; x < kSplashCubeSize; ++x)
+        {
+            // Rows run bottom up, so y grows upwards here as on the screen.
+            const float dx = static_cast<float>(x) + 0.5f - half;
+            const float dy = static_cast<float>(y) + 0.5f - half;
+            if (std::fabs(dx) > radius * root3 * 0.5f || std::fabs(dy) + std::fabs(dx) / root3 > radius)
+                continue;
+            // The top face spans the directions between the upper corners, the side faces the rest.
+            const float angle = std::atan2(dy, dx) * 180.0f / 3.14159265f;
+            const uint8_t shade = angle > 30.0f && angle < 150.0f ? 255 : (dx < 0.0f ? 200 : 150);
+            uint8_t* pixel = &pixels[static_cast<size_t>((y * kSplashCubeSize + x) * 4)];
+            pixel[0] = pixel[1] = pixel[2] = shade;
+            pixel[3] = 255;
+        }
+    }
+    return pixels;
+}
+
 uint32_t AddTypeOf(SerializedFileWriter& writer, Object& prototype, const TypeRecord& record, TypeTree& tree)
 {
     GenerateTypeTree(prototype, tree, 0);
@@ -138,6 +173,9 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
     const uint32_t fontType = AddTypeOf(writer, fontPrototype, TypeOf::Font, fontTree);
     const uint32_t materialType = AddTypeOf(writer, materialPrototype, TypeOf::Material, materialTree);
     const uint32_t textureType = AddTypeOf(writer, texturePrototype, TypeOf::Texture2D, textureTree);
+    TypeTree spriteTree(kMemTypeTree);
+    Sprite spritePrototype(kMemBaseObject);
+    const uint32_t spriteType = AddTypeOf(writer, spritePrototype, TypeOf::Sprite, spriteTree);
 
     // Objects are stored in path identifier order.
     std::map<int64_t, std::pair<uint32_t, std::vector<uint8_t>>> objects;
@@ -161,6 +199,24 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteTexture2D(cookie, false, bytes);
         objects[kSoftCookieID] = {textureType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    }
+
+    {
+        const std::vector<uint8_t> pixels = MakeSplashCubePixels();
+        Texture2DRecord cube;
+        cube.name = "VantoSplash-cube";
+        cube.width = cube.height = kSplashCubeSize;
+        cube.wrapMode = 1;
+        cube.colorSpace = 0;
+        cube.pixels = pixels.data();
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteTexture2D(cube, false, bytes);
+        objects[kSplashCubeTextureID] = {textureType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+        const SpriteRecord sprite = MakeRectSprite("VantoSplash-cube", {0, kSplashCubeTextureID}, kSplashCubeSize,
+                                                   kSplashCubeSize, 0.5f, 0.5f, 100.0f);
+        dynamic_array<uint8_t> spriteBytes(kMemTempAlloc);
+        WriteSprite(sprite, false, spriteBytes);
+        objects[kSplashCubeSpriteID] = {spriteType, std::vector<uint8_t>(spriteBytes.begin(), spriteBytes.end())};
     }
 
     FontRecord font;

@@ -20,6 +20,11 @@ public:
             m_Out.push_back(static_cast<uint8_t>(value >> (m_BigEndian ? 24 - 8 * i : 8 * i)));
     }
     void Int(int32_t value) { Word(static_cast<uint32_t>(value)); }
+    void Short(uint16_t value)
+    {
+        m_Out.push_back(static_cast<uint8_t>(m_BigEndian ? value >> 8 : value));
+        m_Out.push_back(static_cast<uint8_t>(m_BigEndian ? value : value >> 8));
+    }
     void Float(float value)
     {
         uint32_t bits;

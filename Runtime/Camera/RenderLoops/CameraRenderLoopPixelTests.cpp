@@ -27,18 +27,6 @@
 namespace
 {
 // The test's device in both device slots while it lives (the real slot converts projections).
-class ScopedPixelDeviceSlots
-{
-public:
-    explicit ScopedPixelDeviceSlots(GfxDevice& device) { m_Swap.Install(device); }
-    ~ScopedPixelDeviceSlots() { m_Swap.Restore(); }
-    ScopedPixelDeviceSlots(const ScopedPixelDeviceSlots&) = delete;
-    ScopedPixelDeviceSlots& operator=(const ScopedPixelDeviceSlots&) = delete;
-
-private:
-    GfxDeviceTestSwap m_Swap;
-};
-
 // An authored shader baked, read and awoken on the current device.
 Shader* MakeLoopAuthoredShader(const char* fileName)
 {
@@ -67,14 +55,34 @@ class CameraRenderLoopPixelTest : public CameraTestBase
 protected:
     void TearDown() override
     {
+        DestroyKept();
+        CameraTestBase::TearDown();
+    }
+
+    // Frees what the test kept while its device still exists: a shader frees its programs on the device.
+    void DestroyKept()
+    {
         // A game object goes with its components: freeing it alone would leave its renderer in the scene
         // pointing at freed memory for the tests that follow.
         for (GameObject* gameObject : m_GameObjects)
             DestroyGameObjectHierarchy(*gameObject);
+        m_GameObjects.clear();
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
-        CameraTestBase::TearDown();
+        m_Objects.clear();
     }
+    // Declared after the test's device slots, so that the kept objects go first on every way out of a test.
+    class KeptObjectsScope
+    {
+    public:
+        explicit KeptObjectsScope(CameraRenderLoopPixelTest& test) : m_Test(test) {}
+        ~KeptObjectsScope() { m_Test.DestroyKept(); }
+        KeptObjectsScope(const KeptObjectsScope&) = delete;
+        KeptObjectsScope& operator=(const KeptObjectsScope&) = delete;
+
+    private:
+        CameraRenderLoopPixelTest& m_Test;
+    };
 
     template <typename T> T* Keep(T* object)
     {
@@ -175,7 +183,8 @@ TEST_F(CameraRenderLoopPixelTest, UnlitQuadsLandWhereTheCameraProjectsThemWhatev
     GLESTestDevice device(3);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
-    ScopedPixelDeviceSlots slots(gfx);
+    ScopedGfxDeviceTestSwap slots(gfx);
+    const KeptObjectsScope kept(*this);
     BuiltinTextures builtins;
     builtins.Create();
     const bool ownsContext = gShaderPassContext == nullptr;

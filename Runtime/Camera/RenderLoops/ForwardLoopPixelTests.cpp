@@ -83,12 +83,34 @@ protected:
 
     void TearDown() override
     {
-        for (GameObject* gameObject : m_GameObjects)
-            DestroyGameObjectHierarchy(*gameObject);
-        for (Object* object : m_Objects)
-            DestroyAndFreeObject(object);
+        DestroyKept();
         CameraTestBase::TearDown();
     }
+
+    // Frees what the test kept while its device still exists: a shader frees its programs on the device.
+    void DestroyKept()
+    {
+        // A game object goes with its components: freeing it alone would leave its renderer in the scene
+        // pointing at freed memory for the tests that follow.
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        m_GameObjects.clear();
+        for (Object* object : m_Objects)
+            DestroyAndFreeObject(object);
+        m_Objects.clear();
+    }
+    // Declared after the test's device slots, so that the kept objects go first on every way out of a test.
+    class KeptObjectsScope
+    {
+    public:
+        explicit KeptObjectsScope(ForwardLoopPixelTest& test) : m_Test(test) {}
+        ~KeptObjectsScope() { m_Test.DestroyKept(); }
+        KeptObjectsScope(const KeptObjectsScope&) = delete;
+        KeptObjectsScope& operator=(const KeptObjectsScope&) = delete;
+
+    private:
+        ForwardLoopPixelTest& m_Test;
+    };
 
     template <typename T> T* Keep(T* object)
     {
@@ -226,8 +248,8 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
     GLESTestDevice device(3, kSize, kSize);
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
-    GfxDeviceTestSwap swap;
-    swap.Install(gfx);
+    ScopedGfxDeviceTestSwap slots(gfx);
+    const KeptObjectsScope kept(*this);
     {
         ScopedLightColorSpace gamma(0);
         BuiltinTextures builtins;
@@ -393,5 +415,4 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
         if (ownsContext)
             ShaderPassContext::DestroyGlobal();
     }
-    swap.Restore();
 }

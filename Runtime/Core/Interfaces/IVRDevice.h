@@ -17,4 +17,9 @@ public:
     virtual void DeviceEvent(int /*eventId*/, int /*data*/) {}
     // False when the device keeps the cameras' projections: the sky then fits itself inside the far plane.
     virtual bool CanReplaceProjection() const { return true; }
+    // Asked before the first scene loads: true when the device loads it itself, once told to start.
+    virtual bool TakesOverFirstSceneLoad() const { return false; }
+    virtual void StartFirstSceneLoad() {}
+    // True while the device shows the start-up splash itself: the engine then draws none.
+    virtual bool ShowsOwnSplashScreen() const { return false; }
 };

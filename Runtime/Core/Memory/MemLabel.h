@@ -47,6 +47,7 @@ enum : MemLabelIdentifier
     kMemPoolAlloc = 72,
     kMemTypeTree = 75,
     kMemScriptManager = 76,
+    kMemSprites = 78,
     kMemInput = 84,
     kMemWebRequest = 86,
     kMemSceneManager = 88,

@@ -61,6 +61,7 @@ protected:
 private:
     char* AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t size, int align, size_t& gap);
     void ReleaseSystemBlock(void* p, size_t gap);
+    // By address: the block's bytes are not read (they may not be written yet).
     void RecordSystemBlock(uintptr_t address);
     void CountAllocation(SizeClassHeap::ThreadHeap* heap, size_t size);
     void CountDeallocation(SizeClassHeap::ThreadHeap* heap, size_t size);

@@ -41,8 +41,8 @@ struct MeshUserNode
     MeshUserNode* next = nullptr;
     MeshUserNode* prev = nullptr;
     class Mesh* mesh = nullptr;
-    Object* owner = nullptr;
-    void (*notify)(Object* owner, int event) = nullptr;
+    void* owner = nullptr;
+    void (*notify)(void* owner, int event) = nullptr;
 
     bool IsLinked() const { return mesh != nullptr; }
 };

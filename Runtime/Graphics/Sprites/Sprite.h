@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Core/Threads/ThreadSharedObject.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class Texture2D;
+
+// Position in world units around the sprite's pivot (z always 0), then the texture coordinate computed at
+// awake; only the position is stored.
+struct SpriteVertex
+{
+    Vector3f pos{0.0f, 0.0f, 0.0f};
+    Vector2f uv{0.0f, 0.0f};
+
+    static const char* GetTypeString() { return "SpriteVertex"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+};
+
+// A sprite's mesh, shared by reference count with the renderers that draw it on other threads; writers
+// copy it first when anyone else holds it.
+class SharedSpriteRenderData : public ThreadSharedObject
+{
+public:
+    SharedSpriteRenderData();
+
+    dynamic_array<SpriteVertex> vertices;
+    dynamic_array<uint16_t> indices;
+};
+
+// What a sprite draws: its texture, the part of it the mesh covers, and the mesh.
+class SpriteRenderData
+{
+public:
+    // Bits of settingsRaw.
+    static constexpr uint32_t kPackedBit = 1u << 0;
+    static constexpr uint32_t kRectanglePackedBit = 1u << 1;
+    static constexpr uint32_t kAtlasRotationShift = 2;
+    static constexpr uint32_t kAtlasRotationMask = 0xFu << kAtlasRotationShift;
+    enum AtlasRotation
+    {
+        kAtlasRotationNone = 0,
+        kAtlasFlipHorizontal = 1,
+        kAtlasFlipVertical = 2,
+        kAtlasRotate180 = 3,
+        kAtlasRotate90 = 4
+    };
+
+    SpriteRenderData();
+    ~SpriteRenderData();
+    SpriteRenderData(const SpriteRenderData&) = delete;
+    SpriteRenderData& operator=(const SpriteRenderData&) = delete;
+
+    // Never null.
+    SharedSpriteRenderData* GetSharedData();
+    // Copies the mesh when another holder shares it, so that a write cannot change what a reader sees.
+    void UnshareData();
+    // Null when the reference does not resolve.
+    Texture2D* GetTexture() const;
+    // The texture coordinates of every vertex from its position, when they are stale or forced and the
+    // texture resolves.
+    void GenerateUVs(bool force, const Vector2f& pivot, const Rectf& rect);
+    bool IsUVDirty() const { return m_UVDirty; }
+    AtlasRotation GetAtlasRotation() const
+    {
+        return AtlasRotation((settingsRaw & kAtlasRotationMask) >> kAtlasRotationShift);
+    }
+
+    static const char* GetTypeString() { return "SpriteRenderData"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    PPtr<Texture2D> texture;
+    PPtr<Texture2D> alphaTexture;
+    Rectf textureRect{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2f textureRectOffset{0.0f, 0.0f};
+    Vector2f atlasRectOffset{-1.0f, -1.0f};
+    uint32_t settingsRaw = 0;
+    Vector4f uvTransform{1.0f, 0.0f, 1.0f, 0.0f};
+
+private:
+    SharedSpriteRenderData* m_Shared = nullptr;
+    bool m_UVDirty = true;
+};
+
+// A rectangle cut out of a 2D texture, with a ready-made mesh around its pivot in world units. Loaded from
+// stored files; main thread only, apart from the shared mesh.
+class Sprite : public NamedObject
+{
+public:
+    explicit Sprite(MemLabelIdentifier label) : NamedObject(label) {}
+    const TypeRecord* GetType() const override;
+    // Computes the texture coordinates, which are not stored.
+    void AwakeFromLoad(int32_t awakeMode) override;
+
+    const Rectf& GetRect() const { return m_Rect; }
+    const Vector2f& GetPivot() const { return m_Pivot; }
+    const Vector2f& GetOffset() const { return m_Offset; }
+    const Vector4f& GetBorder() const { return m_Border; }
+    float GetPixelsToUnits() const { return m_PixelsToUnits; }
+    uint32_t GetExtrude() const { return m_Extrude; }
+    bool GetIsPolygon() const { return m_IsPolygon; }
+    SpriteRenderData& GetRenderData() { return m_RD; }
+    const SpriteRenderData& GetRenderData() const { return m_RD; }
+
+    VANTO_DECLARE_TRANSFERS;
+
+private:
+    Rectf m_Rect{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2f m_Offset{0.0f, 0.0f};
+    Vector4f m_Border{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2f m_Pivot{0.0f, 0.0f};
+    SpriteRenderData m_RD;
+    float m_PixelsToUnits = 100.0f;
+    uint32_t m_Extrude = 0;
+    bool m_IsPolygon = false;
+};
