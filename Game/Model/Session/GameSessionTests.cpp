@@ -60,6 +60,7 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -1641,6 +1642,31 @@ TEST_F(SaveGameSessionTest, ASaveRequestedDuringALoadDoesNothing)
     EXPECT_TRUE(saves->SaveToSlot(saves->FindSlot("other")).ok);
     EXPECT_NE(otherBytes, SessionTestReadFile(other));
     SessionTestSavingProbe::s_Requests.clear();
+}
+
+// The template alerts still showing travel with the save; those of the game running when it loads go.
+TEST_F(SaveGameSessionTest, TheTemplateAlertsShowingComeBackWithTheLoadedGame)
+{
+    GameSession* session = PlayNewGame(4);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    ASSERT_NE(nullptr, notifications);
+    for (const char* id : {"war", "famine"})
+        notifications->GetTemplates()->Add(Game::NotificationTemplate::New(id, 2, id, id));
+    notifications->PostFromTemplate(StringNew("famine"));
+    notifications->PostFromTemplate(StringNew("war"));
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    ASSERT_TRUE(notifications->DismissTemplate(StringNew("famine")));
+    notifications->PostFromTemplate(StringNew("famine"));
+    notifications->PostFromTemplate(StringNew("war"));
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    std::string ids;
+    for (const Game::TemplateNotification* active : notifications->GetActiveTemplates())
+        ids += Utf8(active->GetTemplateId()) + " ";
+    EXPECT_EQ("famine war ", ids);
+    EXPECT_EQ(saved, SessionTestSave(*session));
 }
 
 // An object the load instantiates asks for a load of another slot: refused, since it would set the

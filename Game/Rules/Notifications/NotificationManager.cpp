@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Rules/Notifications/ActiveTemplateIds.h"
 
 namespace Game
 {
@@ -256,6 +257,34 @@ bool NotificationManager::DismissTemplate(scriptrt::String* id)
         return true;
     }
     return false;
+}
+
+ActiveTemplateIds* NotificationManager::GetActiveTemplateIds() const
+{
+    ActiveTemplateIds* record = ActiveTemplateIds::New();
+    for (const TemplateNotification* notification : m_ActiveTemplates)
+        record->ids->Add(notification->GetTemplateId());
+    return record;
+}
+
+void NotificationManager::RestoreActiveTemplates(const ActiveTemplateIds& record)
+{
+    // The manager lives for the whole run: a load into a running game must not show the old game's alerts.
+    for (TemplateNotification* notification : m_ActiveTemplates)
+        notification->MarkDone(true);
+    m_ActiveTemplates.clear();
+    for (int32_t i = 0; record.ids != nullptr && i < record.ids->Count(); ++i)
+        PostFromTemplate((*record.ids)[i]);
+}
+
+void NotificationManager::WriteActiveTemplates(BinaryWriter& writer) const
+{
+    GetActiveTemplateIds()->Write(writer);
+}
+
+ActiveTemplateIds* NotificationManager::ReadActiveTemplates(BinaryReader& reader)
+{
+    return ActiveTemplateIds::Read(reader);
 }
 
 SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", VantoEngine::NovaBehaviour)

@@ -18,6 +18,10 @@
 
 namespace Game
 {
+class ActiveTemplateIds;
+class BinaryReader;
+class BinaryWriter;
+
 using NotificationList = std::list<Notification*, gc_allocator<Notification*>>;
 
 class NotificationManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -74,6 +78,13 @@ public:
     scriptrt::List<NotificationTemplate*>* GetTemplates() { return templates; }
     // Posted from templates and not withdrawn, in posting order.
     const GameList<TemplateNotification*>& GetActiveTemplates() const { return m_ActiveTemplates; }
+    // The saved form of the active template alerts.
+    ActiveTemplateIds* GetActiveTemplateIds() const;
+    // A loaded game's template alerts: those of the game before it are withdrawn, then each id is
+    // posted in the record's order (ids without a template are skipped).
+    void RestoreActiveTemplates(const ActiveTemplateIds& record);
+    void WriteActiveTemplates(BinaryWriter& writer) const;
+    static ActiveTemplateIds* ReadActiveTemplates(BinaryReader& reader);
 
     int32_t reportLimit = 30;
     int32_t defaultTimeLeft = 30;
