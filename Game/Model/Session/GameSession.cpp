@@ -366,6 +366,7 @@ scriptrt::Enumerator GameSession::StartUp()
     SetUp();
     // 17. The world index over the scenario's definitions (checked with the scene data).
     m_WorldIndex = WorldIndex::New(GetWorldSources());
+    m_WorldIndex->GetMapModeController()->SetPlayerNation(m_PlayerNation);
     Checked::Ref(clock, "the clock")
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
     // 18. The nations' registry over the scenario's nation definitions.
@@ -502,6 +503,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
         if (m_WorldRegistry != nullptr)
             m_WorldRegistry->StartNewGame(false);
         BuildRelationsAndBlocs();
+        StartCoroutine(RefreshMapModeRoutine());
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
             scriptrt::StringToUTF8(Checked::Ref(GetCurrentScenario(), "the current scenario").GetKey()) +
@@ -524,6 +526,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             break;
         }
         StartPlay(true);
+        StartCoroutine(RefreshMapModeRoutine());
         break;
     }
     case 3:
@@ -532,6 +535,13 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     default:
         break;
     }
+}
+
+scriptrt::Enumerator GameSession::RefreshMapModeRoutine()
+{
+    co_yield VantoEngine::WaitRealtimeSeconds::New(kMapModeRefreshSeconds);
+    if (m_WorldIndex != nullptr && m_WorldIndex->GetMapModeController() != nullptr)
+        m_WorldIndex->GetMapModeController()->Refresh();
 }
 
 SaveGameManager* GameSession::GetSaveGames()
@@ -590,7 +600,7 @@ void GameSession::ApplyScenarioChange(bool force)
     // A scenario whose world data is refused leaves no world behind it.
     if (!CheckWorldSources())
     {
-        m_WorldIndex->Release();
+        m_WorldIndex->ReleaseFor(GetWorldSources());
         return;
     }
     m_WorldIndex->Rebuild(GetWorldSources());
@@ -661,6 +671,9 @@ void GameSession::SetPlayerNation(Nation* nation)
     m_PlayerNation = nation;
     if (Nation::IsAlive(nation))
         nation->SetIsPlayer(true);
+    // The economy mode paints from the player's side.
+    if (m_WorldIndex != nullptr)
+        m_WorldIndex->GetMapModeController()->SetPlayerNation(nation);
 }
 
 void GameSession::LoadAutosaveOption()
@@ -765,6 +778,12 @@ void GameSession::OnDestroy()
         m_WorldIndex->Release();
     }
     m_WorldIndex = nullptr;
+    if (m_WorldRegistry != nullptr)
+        m_WorldRegistry->Clear();
+    m_WorldRegistry = nullptr;
+    if (VantoEngine::IsAlive(m_Relations))
+        m_Relations->Clear();
+    m_Relations = nullptr;
 }
 
 void GameSession::OnApplicationQuit()

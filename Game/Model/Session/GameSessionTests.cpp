@@ -350,7 +350,8 @@ TEST_F(GameSessionTest, TheRankingAndTheEndingReadTheRunningSessionsRegistryOnly
     EXPECT_FALSE(ending->CheckEnd(clock, player)) << "the game ends once";
 
     VantoEngine::Object::DestroyImmediate(session->get_gameObject());
-    ASSERT_TRUE(Game::Nation::IsAlive(player));
+    EXPECT_FALSE(Game::Nation::IsAlive(player)) << "the destroyed session's registry clears its nations";
+    EXPECT_EQ(nullptr, session->GetWorldRegistry());
     cycle->RebuildRanking(true);
     EXPECT_TRUE(cycle->GetRankedNations().empty()) << "the destroyed session's nations are not ranked";
 }
@@ -436,6 +437,7 @@ TEST_F(GameSessionTest, AChangeToAScenarioWithRefusedWorldDataEmptiesTheIndexUnt
     EXPECT_EQ("GameSession \"Session\": the world data of scenario \"beta\" is refused", lines.back());
     EXPECT_EQ(index, session->GetWorldIndex());
     EXPECT_EQ(nullptr, index->FindByKey(key));
+    EXPECT_EQ(session->GetDefinitionDatabase(), &index->GetDatabase()) << "not the destroyed copy of alpha's";
     Game::StateHash hash;
     session->AddToStateHash(hash);
 
@@ -1027,6 +1029,29 @@ TEST_F(GameSessionTest, SceneFlowStartsTheSessionByTheLoadedScenesName)
     flow->OnSceneLoaded(VantoEngine::SceneManagement::SceneManager::GetActiveScene(),
                         VantoEngine::SceneManagement::LoadSceneMode::Single);
     EXPECT_EQ(GameSession::kStateMenu, session->GetGameState());
+}
+
+// A language change goes through the transition scene, which loads the texts of the chosen language
+// (and moves on to the menu, a scene this test does not have).
+TEST_F(GameSessionTest, TheTransitionSceneOfALanguageChangeLoadsTheChosenLanguage)
+{
+    Game::TextTable* table = MakeTable({MakeEntry("English", {Source("Main", "hello\tHello\n")}),
+                                        MakeEntry("German", {Source("Main", "hello\tHallo\n")})});
+    Game::SceneFlow* flow = MakeSceneFlow();
+    GameSession* session = MakeSession();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    table->SetLanguage(1);
+    EXPECT_EQ("Hello", Utf8(table->Get(StringNew("hello")))) << "a choice takes effect with the next load";
+
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    flow->transitionScene = active.get_name();
+    flow->menuScene = StringNew("Menu");
+    LogCapture quiet;
+    flow->ReloadForLanguage();
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    EXPECT_EQ(1, table->GetLoadedLanguage());
+    EXPECT_EQ("Hallo", Utf8(table->Get(StringNew("hello"))));
 }
 
 TEST_F(GameSessionTest, ASecondSceneFlowGivesWayToTheFirst)
@@ -1642,6 +1667,69 @@ TEST_F(SaveGameSessionTest, ASaveRequestedDuringALoadDoesNothing)
     EXPECT_TRUE(saves->SaveToSlot(saves->FindSlot("other")).ok);
     EXPECT_NE(otherBytes, SessionTestReadFile(other));
     SessionTestSavingProbe::s_Requests.clear();
+}
+
+// A new game hands its player to the map, which paints itself again half a second of real time after
+// the game scene's preparation (the frames of the test loop are a tenth of a second each).
+TEST_F(SaveGameSessionTest, ANewGameHandsThePlayerToTheMapAndRepaintsItHalfASecondLater)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    ASSERT_NE(nullptr, session->GetPlayerNation());
+    EXPECT_EQ(session->GetPlayerNation(), map->GetPlayerNation());
+    for (int frame = 0; frame < 6; ++frame)
+        Frame();
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+    }
+    EXPECT_EQ(session->GetPlayerNation(), map->GetPlayerNation()) << "the new game's player";
+    map->mode = Game::MapModeController::Weight;
+    Game::ProvinceView* view = map->GetViews()[0];
+    const VantoEngine::Color unpainted{0.1f, 0.2f, 0.3f, 1.0f};
+    view->baseColour = unpainted;
+    for (int frame = 0; frame < 4; ++frame)
+        Frame();
+    EXPECT_EQ(unpainted, view->GetBaseColor()) << "not before half a second";
+    Frame();
+    Frame();
+    EXPECT_NE(unpainted, view->GetBaseColor());
+}
+
+// A save through the scene flow waits two rendered frames; two in a row write twice, and each caller
+// hears its outcome.
+std::vector<std::string> s_SessionTestSavesDone;
+
+void SessionTestSaveDone(Game::SaveSlot* slot, const Game::SaveResult& result)
+{
+    s_SessionTestSavesDone.push_back((slot != nullptr ? Utf8(slot->name) : std::string("no slot")) +
+                                     (result.ok ? " saved" : " refused: " + result.message));
+}
+
+TEST_F(SaveGameSessionTest, TheSceneFlowSavesAfterTwoRenderedFrames)
+{
+    GameSession* session = PlayNewGame(3);
+    Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    Game::SaveSlot* slot = saves->GetOrCreateSlot("quick");
+    const std::string path = saves->MakePath("quick");
+    s_SessionTestSavesDone.clear();
+    flow->SaveWithScreenshot(slot, &SessionTestSaveDone);
+    flow->SaveWithScreenshot(slot, &SessionTestSaveDone);
+    Frame();
+    EXPECT_TRUE(s_SessionTestSavesDone.empty()) << "one frame is not enough";
+    EXPECT_EQ(0u, std::filesystem::file_size(path)) << "the slot's file is still the empty one made with it";
+    Frame();
+    EXPECT_EQ((std::vector<std::string>{"quick saved", "quick saved"}), s_SessionTestSavesDone);
+    EXPECT_EQ(SessionTestSave(*session).size(), std::filesystem::file_size(path));
+
+    // A refusal reaches the caller too.
+    flow->SaveWithScreenshot(nullptr, &SessionTestSaveDone);
+    Frame();
+    Frame();
+    ASSERT_EQ(3u, s_SessionTestSavesDone.size());
+    EXPECT_EQ("no slot refused: no slot", s_SessionTestSavesDone[2]);
+    s_SessionTestSavesDone.clear();
 }
 
 // The template alerts still showing travel with the save; those of the game running when it loads go.

@@ -135,6 +135,12 @@ void WorldIndex::Release()
     m_GoalEntries.Clear();
 }
 
+void WorldIndex::ReleaseFor(const WorldSources& sources)
+{
+    Release();
+    m_Sources = sources;
+}
+
 void WorldIndex::Rebuild(const WorldSources& sources)
 {
     Release();

@@ -52,6 +52,9 @@ public:
     void Release();
     // Release, then Build from the new sources (a scenario change).
     void Rebuild(const WorldSources& sources);
+    // Release, the new sources kept unbuilt (a scenario whose world data is refused): nothing points
+    // at the database copy the scenario change destroyed.
+    void ReleaseFor(const WorldSources& sources);
 
     // Null when the key is absent; a null key is an argument error.
     ProvinceInfo* FindByKey(scriptrt::String* key) const;
