@@ -8,6 +8,7 @@
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -51,8 +52,25 @@ void ScenarioDefinition::Awake()
         relations = scriptrt::List<ScenarioRelation*>::New();
     if (blocSetups == nullptr)
         blocSetups = scriptrt::List<ScenarioBlocSetup*>::New();
+    if (startActions == nullptr)
+        startActions = scriptrt::List<NationActionDefinition*>::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
+}
+
+void ScenarioDefinition::ApplyStartActions(Nation* player)
+{
+    static scriptrt::String* const noSource = scriptrt::StringNew("");
+    for (int32_t i = 0; startActions != nullptr && i < startActions->Count(); ++i)
+    {
+        NationActionDefinition* action = (*startActions)[i];
+        if (action == nullptr)
+            continue;
+        ActionCreation creation;
+        creation.sourceName = noSource;
+        action->CreateAction(player, nullptr, creation);
+        action->Apply(player, nullptr, nullptr, true);
+    }
 }
 
 scriptrt::String* ScenarioDefinition::GetBlocDisplayName(scriptrt::String* key) const
@@ -360,6 +378,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
+    c.AddField("startActions", &ScenarioDefinition::startActions);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

@@ -24,6 +24,8 @@ class ScenarioEnding;
 class ScenarioItemData;
 class DefinitionDatabase;
 class DefinitionRecord;
+class Nation;
+class NationActionDefinition;
 class NationDefinition;
 class ProvinceInfo;
 
@@ -174,6 +176,8 @@ public:
     VantoEngine::GameObject* warManagerPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
+    // Started on the player's nation when a new game begins to play.
+    scriptrt::List<NationActionDefinition*>* startActions = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.
@@ -185,6 +189,9 @@ public:
     // Once the scenario becomes current: the catalogue step, then the texts from the text table (the
     // ending's among them).
     void Initialise(TextLookup lookup);
+    // Each start action in order: its records made for the player (no target, no source name), then
+    // started.
+    void ApplyStartActions(Nation* player);
 
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
     scriptrt::String* GetKey() const { return id; }

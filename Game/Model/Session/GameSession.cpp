@@ -46,19 +46,15 @@
 //   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 2 ItemRegistry, 4 NationObjectManager, 9 WarManager,
-//     10 RebellionManager, 12 PanelEntryBuilder,
-//     13 ProvinceCampaign list, 15 GoalManager, 16 BlocScoring,
-//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
-//   ApplyScenarioChange: display and ladder registration, relations reset, bloc refresh, scheduler
-//     reset, debug options.
-//   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
-//     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
-//     music, ranking).
-//   PrepareForScene: the menu's settings routine (the new-game reset is the world registry's new game
-//     here), the map-mode and music routines, the music selection.
-//   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (registry and
-//     relations release).
+//   SetUp 4 NationObjectManager, 10 RebellionManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list,
+//     15 GoalManager, 16 BlocScoring, 17 NationDisplayManager, 18 ThresholdLadder,
+//     19 NationEntryScheduler, 20 ProvinceManager.
+//   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
+//   StartPlay 2–9, 11–15, 19, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
+//     campaigns, panels, debug, provinces, camera, kind-24 module, goals, entries, music).
+//   PrepareForScene: the menu's settings routine, the music routines and selection.
+//   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
+//     analytics event.
 
 namespace Game
 {
@@ -473,13 +469,22 @@ void GameSession::StartPlay(bool loaded)
         VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
         return;
     }
-    // A new game's scripted starts (a loaded game has its events from the save).
-    if (!loaded && VantoEngine::IsAlive(m_EventManager))
-        m_EventManager->StartAutoStartEvents();
+    // 10. Screens made since the alerts were filed hear of them.
+    if (VantoEngine::IsAlive(m_Notifications))
+        m_Notifications->ReannounceAlerts();
     // 16.
     Checked::Ref(clock, "the clock").Start();
+    // 17. The scenario's start actions, for a new game only: a loaded game's modules hold what they did.
+    if (!loaded)
+        Checked::Ref(GetCurrentScenario(), "the current scenario").ApplyStartActions(m_PlayerNation);
     // 18.
     m_GameState = kStatePlaying;
+    // 21.
+    if (m_WorldRegistry != nullptr)
+        m_WorldRegistry->SortRanking();
+    // 22. A new game's scripted starts (a loaded game has its events from the save).
+    if (!loaded && VantoEngine::IsAlive(m_EventManager))
+        m_EventManager->StartAutoStartEvents();
 }
 
 void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenarioKey)

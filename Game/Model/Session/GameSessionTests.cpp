@@ -1732,6 +1732,29 @@ TEST_F(SaveGameSessionTest, TheSceneFlowSavesAfterTwoRenderedFrames)
     s_SessionTestSavesDone.clear();
 }
 
+// The scenario's start actions reach the player's nation when a new game starts to play, and not
+// again when a saved game does (its modules hold what the actions wrote).
+TEST_F(SaveGameSessionTest, StartActionsAreStartedOnTheNewGamesPlayerOnly)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = 7;
+    action->operation = Game::kModifierAdd;
+    action->amount = 3.0f;
+    action->key = StringNew("Value");
+    session->GetCurrentScenario()->startActions->Add(action);
+    Game::Nation* player = session->GetPlayerNation();
+    ASSERT_NE(nullptr, player);
+    Game::IntValueModule* value = Game::IntValueModule::Of(player->GetModuleOfKind(7));
+    ASSERT_NE(nullptr, value);
+    const int32_t before = value->GetValue();
+    LogCapture quiet;
+    session->StartPlay(false);
+    EXPECT_EQ(before + 3, value->GetValue());
+    session->StartPlay(true);
+    EXPECT_EQ(before + 3, value->GetValue()) << "a loaded game";
+}
+
 // The template alerts still showing travel with the save; those of the game running when it loads go.
 TEST_F(SaveGameSessionTest, TheTemplateAlertsShowingComeBackWithTheLoadedGame)
 {
