@@ -347,6 +347,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("flagA", &ScenarioDefinition::flagA);
     c.AddField("blocksCouncilProposals", &ScenarioDefinition::blocksCouncilProposals);
     c.AddField("hidden", &ScenarioDefinition::hidden);
+    c.AddField("restrictsNotifications", &ScenarioDefinition::restrictsNotifications);
     c.AddField("id", &ScenarioDefinition::id);
     c.AddField("displayName", &ScenarioDefinition::displayName);
     c.AddField("nameKey", &ScenarioDefinition::nameKey);

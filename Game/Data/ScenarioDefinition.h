@@ -129,6 +129,7 @@ public:
     bool flagA = false;                  // alternate mode: the council's alternate vote duration and kinds
     bool hidden = false;                 // scenario selection passes over a hidden scenario
     bool blocksCouncilProposals = false; // computer-led council members never propose
+    bool restrictsNotifications = false; // the notification types set off for such scenarios are not raised
     scriptrt::String* id = nullptr;
     scriptrt::String* displayName = nullptr; // filled by Initialise
     scriptrt::String* nameKey = nullptr;

@@ -28,6 +28,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -387,6 +388,12 @@ void GameSession::SetUp()
     // 3. The scenario's own set-up.
     scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     scenario->Initialise(&GameSession::LookUpText);
+    if (VantoEngine::IsAlive(m_Notifications))
+    {
+        NotificationSettingsTable* settings = m_Notifications->GetComponent<NotificationSettingsTable>();
+        if (VantoEngine::IsAlive(settings))
+            settings->SetScenarioRestrictsNotifications(scenario->restrictsNotifications);
+    }
     // 5. The relations, a fresh copy that joins time group 2 when it starts (and leaves it when destroyed).
     if (VantoEngine::IsAlive(m_Relations))
         VantoEngine::Object::Destroy(m_Relations->get_gameObject());

@@ -60,6 +60,7 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Runtime/Platform/ScreenManager.h"
@@ -1029,6 +1030,29 @@ TEST_F(GameSessionTest, SceneFlowStartsTheSessionByTheLoadedScenesName)
     flow->OnSceneLoaded(VantoEngine::SceneManagement::SceneManager::GetActiveScene(),
                         VantoEngine::SceneManagement::LoadSceneMode::Single);
     EXPECT_EQ(GameSession::kStateMenu, session->GetGameState());
+}
+
+// The notification settings hear whether the current scenario restricts notifications, at the start
+// and with every scenario change.
+TEST_F(GameSessionTest, TheNotificationSettingsFollowTheCurrentScenariosRestriction)
+{
+    NovaBehaviour& prefab = MakePrefab(Game::NotificationManager::StaticClass(), "Notifications");
+    AddPrefabBehaviour(prefab.GetGameObject(), Game::NotificationSettingsTable::StaticClass());
+    m_Notifications = Instance<Game::NotificationManager>(prefab);
+    MakeSceneFlow();
+    GameSession* session = MakeSession();
+    (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>()->restrictsNotifications = true;
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    auto* settings = session->GetNotifications()->GetComponent<Game::NotificationSettingsTable>();
+    ASSERT_NE(nullptr, settings);
+    EXPECT_TRUE(settings->ScenarioRestrictsNotifications());
+    session->SelectScenarioByKey(StringNew("beta"));
+    session->ApplyScenarioChange(false);
+    EXPECT_FALSE(settings->ScenarioRestrictsNotifications());
+    session->SelectScenarioByKey(StringNew("alpha"));
+    session->ApplyScenarioChange(false);
+    EXPECT_TRUE(settings->ScenarioRestrictsNotifications());
 }
 
 // A language change goes through the transition scene, which loads the texts of the chosen language

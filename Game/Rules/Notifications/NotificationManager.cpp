@@ -149,7 +149,12 @@ void NotificationManager::Sweep(NotificationList& list)
     const GameList<Notification*> walk(list.begin(), list.end());
     for (Notification* notification : walk)
     {
-        if (busy || !(notification->IsExpired() || notification->IsDismissed()))
+        if (busy)
+            continue;
+        // Each record re-tests its subject first: a warning about a condition that has ended withdraws
+        // itself (the screens that would otherwise ask are not part of every build).
+        notification->Update();
+        if (!(notification->IsExpired() || notification->IsDismissed()))
             continue;
         const auto node = std::find(list.begin(), list.end(), notification);
         if (node == list.end())

@@ -39,7 +39,8 @@ public:
     void Awake();
     // At start-up, after the text table loaded: the templates' titles and texts.
     void Start();
-    // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1.
+    // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1: each record
+    // re-tests itself (Notification::Update), then goes when it has expired or was dismissed.
     void Update();
     // Time group 0: every timed record loses one day.
     void OnTick();

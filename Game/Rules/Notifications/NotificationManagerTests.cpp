@@ -8,6 +8,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
+#include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Testing/LogCapture.h"
 
@@ -459,5 +460,21 @@ TEST_F(NotificationManagerTest, AnActiveTemplateRecordWithABadCountOrCutShortIsR
         Game::BinaryReader reader(forged);
         EXPECT_EQ(nullptr, Game::ActiveTemplateIds::Read(reader)) << count;
     }
+}
+
+// A warning re-tests its subject on every frame's sweep: one about a nation that is gone leaves.
+TEST_F(NotificationManagerTest, TheSweepLetsEachRecordReTestItselfFirst)
+{
+    Game::NationThresholdNotification* warning = Game::NationThresholdNotification::New(nullptr, manager);
+    warning->SetTitle(scriptrt::StringNew("W"));
+    manager->Post(warning);
+    manager->Post(NotificationManagerAlert("A"));
+    manager->SetBusy(true);
+    manager->Update();
+    EXPECT_FALSE(warning->IsExpired()) << "nothing is tested while the manager is busy";
+    manager->SetBusy(false);
+    manager->Update();
+    EXPECT_EQ("A", NotificationTitles(manager->GetList(Game::kNotificationAlert)));
+    EXPECT_EQ("+W,+A,-W", Events());
 }
 } // namespace

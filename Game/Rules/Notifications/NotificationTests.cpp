@@ -134,6 +134,7 @@ TEST_F(NotificationTest, SettingsTableKeepsTheFirstEntryOfAnIdAndAnswersTheScena
 TEST_F(NotificationTest, ThresholdNotificationIsDoneBelowTheThresholdOrWithoutItsNation)
 {
     Game::Nation* player = MakeNation("Player");
+    player->SetIsPlayer(true);
     Game::Nation* other = MakeNation("Other");
     NovaBehaviour& managerNative = MakeBehaviour(Game::NotificationManager::StaticClass(), "Manager");
     auto* manager = static_cast<Game::NotificationManager*>(managerNative.GetInstance());
@@ -161,14 +162,18 @@ TEST_F(NotificationTest, ThresholdNotificationIsDoneBelowTheThresholdOrWithoutIt
         otherValue->SetValue(c.otherValue);
         for (Game::NationThresholdNotification* notification : {aboutPlayer, aboutOther})
         {
-            notification->SetThresholds(player, 5, 9);
+            notification->SetThresholds(5, 9);
             notification->Update();
         }
         EXPECT_EQ(c.playerDone, aboutPlayer->IsExpired()) << c.playerValue;
         EXPECT_EQ(c.otherDone, aboutOther->IsExpired()) << c.otherValue;
     }
 
-    // A destroyed nation, or none, ends the notification whatever the value.
+    // A nation out of play, a destroyed one, or none, ends the notification whatever the value.
+    playerValue->SetValue(50);
+    player->MarkRemoved();
+    aboutPlayer->Update();
+    EXPECT_TRUE(aboutPlayer->IsExpired()) << "out of play";
     VantoEngine::Object::DestroyImmediate(other->get_gameObject());
     aboutOther->Update();
     EXPECT_TRUE(aboutOther->IsExpired());
