@@ -1779,6 +1779,29 @@ TEST_F(SaveGameSessionTest, StartActionsAreStartedOnTheNewGamesPlayerOnly)
     EXPECT_EQ(before + 3, value->GetValue()) << "a loaded game";
 }
 
+// The relations mode blends red to green by the session's relations toward the player's nation.
+TEST_F(SaveGameSessionTest, TheRelationsModeReadsTheSessionsRelations)
+{
+    GameSession* session = PlayNewGame(2);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    Game::Nation* player = session->GetPlayerNation();
+    map->SetMode(Game::MapModeController::Relations);
+    int checked = 0;
+    for (Game::ProvinceView* view : map->GetViews())
+    {
+        Game::Nation* owner = view->GetProvince() != nullptr ? view->GetProvince()->GetOwner() : nullptr;
+        if (owner == nullptr || owner == player)
+            continue;
+        const float relation = session->GetRelations()->GetRelation(player, owner);
+        const VantoEngine::Color expected =
+            VantoEngine::Color::Lerp(Game::MapModeController::kRed, Game::MapModeController::kGreen, relation * 0.01f);
+        EXPECT_NEAR(expected.r, view->GetBaseColor().r, 1e-5f);
+        EXPECT_NEAR(expected.g, view->GetBaseColor().g, 1e-5f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // The template alerts still showing travel with the save; those of the game running when it loads go.
 TEST_F(SaveGameSessionTest, TheTemplateAlertsShowingComeBackWithTheLoadedGame)
 {

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
@@ -38,6 +42,17 @@ const ProvinceInfo* MapViewInfo(const ProvinceView* view)
 void FillMapView(ProvinceView& view, const VantoEngine::Color& colour)
 {
     view.SetBaseColor(colour.r, colour.g, colour.b);
+}
+
+void StripeMapView(ProvinceView& view, const VantoEngine::Color& colour)
+{
+    view.SetSecondaryColor(colour.r, colour.g, colour.b);
+    view.SetSecondaryShown(true);
+}
+
+const NationDefinition* MapNationDefinition(const Nation* nation)
+{
+    return Nation::IsAlive(const_cast<Nation*>(nation)) ? nation->GetDefinition() : nullptr;
 }
 } // namespace
 
@@ -66,6 +81,12 @@ void MapModeController::Refresh()
     {
     case MajorityGroup:
         PaintMajorityGroup();
+        break;
+    case Political:
+        PaintPolitical();
+        break;
+    case Relations:
+        PaintRelations();
         break;
     case Culture:
         PaintCulture();
@@ -187,6 +208,55 @@ void MapModeController::PaintMajorityGroup()
         const ProvinceInfo* info = MapViewInfo(view);
         if (info != nullptr && info->GetMajorityGroup() != nullptr)
             FillMapView(*view, info->GetMajorityGroup()->colour);
+    }
+}
+
+void MapModeController::PaintPolitical()
+{
+    for (ProvinceView* view : views)
+    {
+        if (MapViewInfo(view) == nullptr)
+            continue;
+        Nation* owner = view->GetProvince()->GetOwner();
+        if (const NationDefinition* definition = MapNationDefinition(owner))
+            FillMapView(*view, definition->colour);
+        const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
+        const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
+        if (leader != nullptr && !bloc->IsLedBy(owner))
+            StripeMapView(*view, leader->colour);
+        else
+            view->SetSecondaryShown(false);
+    }
+}
+
+void MapModeController::PaintRelations()
+{
+    // The map camera's selected view names the reference once the camera exists; until then the player.
+    Nation* reference = Nation::IsAlive(GetPlayerNation()) ? GetPlayerNation() : nullptr;
+    GameSession* session = GameSession::GetCurrent();
+    const NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    if (!VantoEngine::IsAlive(const_cast<NationRelations*>(relations)))
+        relations = nullptr;
+    for (ProvinceView* view : views)
+    {
+        const ProvinceInfo* info = MapViewInfo(view);
+        if (info == nullptr)
+            continue;
+        Nation* owner = view->GetProvince()->GetOwner();
+        if (reference != nullptr && owner == reference)
+        {
+            FillMapView(*view, kBlue);
+            view->SetSecondaryShown(false);
+            continue;
+        }
+        const float relation =
+            relations != nullptr && Nation::IsAlive(owner) ? relations->GetRelation(reference, owner) : 0.0f;
+        FillMapView(*view, VantoEngine::Color::Lerp(kRed, kGreen, relation * 0.01f));
+        if (reference != nullptr && reference->GetDefinition() != nullptr &&
+            reference->GetDefinition()->Contains(info->key))
+            StripeMapView(*view, kBlue);
+        else
+            view->SetSecondaryShown(false);
     }
 }
 

@@ -90,6 +90,11 @@ public:
     bool AreRankingsDirty() const { return rankingsDirty; }
 
     void PaintMajorityGroup();
+    // Owners' colours; a member of a bloc it does not lead striped with its leader's colour.
+    void PaintPolitical();
+    // Red to green by the owner's relation toward the player's nation (the reference, whose own
+    // provinces are blue); provinces the reference's definition lists are striped blue.
+    void PaintRelations();
     void PaintCulture();
     void PaintEconomy();
     void PaintWeight();

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -190,6 +193,74 @@ TEST_F(MapModeControllerTest, CultureAndMajorityGroupModesFillTheRecordsColours)
     // A mode the world model cannot paint keeps the last colours.
     controller->SetMode(MapModeController::ProvincePick);
     ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(0)->GetBaseColor());
+}
+
+// Owners of the views' provinces, each with a definition of its own colour.
+Game::Nation* OwnerWithColour(Game::Nation* nation, const Color& colour)
+{
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->colour = colour;
+    nation->SetDefinition(definition);
+    return nation;
+}
+
+TEST_F(MapModeControllerTest, ThePoliticalModeFillsOwnersColoursAndStripesBlocMembersWithTheirLeaders)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f, 1.0f});
+    Game::Nation* leader = OwnerWithColour(MakeNation("Leader"), {0.1f, 0.2f, 0.3f, 1.0f});
+    Game::Nation* member = OwnerWithColour(MakeNation("Member"), {0.4f, 0.5f, 0.6f, 1.0f});
+    Game::Nation* alone = OwnerWithColour(MakeNation("Alone"), {0.7f, 0.8f, 0.9f, 1.0f});
+    // Members before the leader: nothing of the bloc's relation steps runs.
+    Game::Bloc* bloc = Game::Bloc::New();
+    for (Game::Nation* nation : {leader, member})
+        bloc->AddMember(nation, true);
+    bloc->SetLeader(leader);
+    View(0)->GetProvince()->SetOwner(leader);
+    View(1)->GetProvince()->SetOwner(member);
+    View(2)->GetProvince()->SetOwner(alone);
+    const Color unowned{0.25f, 0.25f, 0.25f, 0.95f};
+    View(3)->baseColour = unowned;
+    View(3)->SetSecondaryShown(true);
+    controller->SetMode(MapModeController::Political);
+
+    ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+    EXPECT_FALSE(View(0)->secondaryShown) << "the leader's own provinces";
+    ExpectColour({0.4f, 0.5f, 0.6f, 0.95f}, View(1)->GetBaseColor());
+    EXPECT_TRUE(View(1)->secondaryShown);
+    EXPECT_EQ((Color{0.1f, 0.2f, 0.3f, 1.0f}), View(1)->GetRequestedSecondaryColor())
+        << "striped with the leader's colour";
+    ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(2)->GetBaseColor());
+    EXPECT_FALSE(View(2)->secondaryShown);
+    EXPECT_EQ(unowned, View(3)->GetBaseColor()) << "no owner keeps its fill";
+    EXPECT_FALSE(View(3)->secondaryShown);
+}
+
+// Without relations every other owner stands at 0 toward the reference: red; the reference's own
+// provinces are blue and never striped, others it lists are striped blue.
+TEST_F(MapModeControllerTest, TheRelationsModePaintsFromThePlayersSide)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f});
+    Game::Nation* player = OwnerWithColour(MakeNation("Player"), {1.0f, 1.0f, 1.0f, 1.0f});
+    Game::Nation* other = OwnerWithColour(MakeNation("Other"), {1.0f, 1.0f, 1.0f, 1.0f});
+    for (const char* key : {"p0", "p1"})
+        player->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text(key)));
+    View(0)->GetProvince()->SetOwner(player);
+    View(1)->GetProvince()->SetOwner(other);
+    controller->SetPlayerNation(player);
+    controller->SetMode(MapModeController::Relations);
+    ExpectColour(MapModeController::kBlue, View(0)->GetBaseColor());
+    EXPECT_FALSE(View(0)->secondaryShown) << "listed, but its own";
+    ExpectColour(MapModeController::kRed, View(1)->GetBaseColor());
+    EXPECT_TRUE(View(1)->secondaryShown);
+    EXPECT_EQ((Color{0.0f, 0.0f, 1.0f, 1.0f}), View(1)->GetRequestedSecondaryColor());
+    ExpectColour(MapModeController::kRed, View(2)->GetBaseColor()); // no owner
+    EXPECT_FALSE(View(2)->secondaryShown);
+
+    // Without a player nothing is the reference's own.
+    controller->SetPlayerNation(nullptr);
+    controller->Refresh();
+    ExpectColour(MapModeController::kRed, View(0)->GetBaseColor());
+    EXPECT_FALSE(View(0)->secondaryShown);
 }
 
 TEST_F(MapModeControllerTest, ViewsGiveTheirAnchorNeighboursAndDistance)
