@@ -3,6 +3,7 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/GameSession.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -166,8 +167,12 @@ scriptrt::Enumerator SceneFlow::SaveRoutine(SaveSlot* slot, SaveDone onDone)
 {
     co_yield VantoEngine::WaitForEndOfFrame::New();
     co_yield VantoEngine::WaitForEndOfFrame::New();
-    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
-    const SaveResult result = session.GetSaveGames()->SaveToSlot(slot);
+    // A session gone between the frames (a scene change) saves nothing, and the caller hears so.
+    GameSession* session = GameSession::GetCurrent();
+    const SaveResult result =
+        session != nullptr ? session->GetSaveGames()->SaveToSlot(slot) : SaveResult{false, "no game session"};
+    if (!result.ok)
+        GameLog::Error("SceneFlow: " + result.message);
     if (onDone != nullptr)
         onDone(slot, result);
 }

@@ -1753,6 +1753,17 @@ TEST_F(SaveGameSessionTest, TheSceneFlowSavesAfterTwoRenderedFrames)
     Frame();
     ASSERT_EQ(3u, s_SessionTestSavesDone.size());
     EXPECT_EQ("no slot refused: no slot", s_SessionTestSavesDone[2]);
+
+    // The session destroyed between the two frames: nothing saved, the caller told.
+    flow->SaveWithScreenshot(slot, &SessionTestSaveDone);
+    Frame();
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    LogCapture log;
+    Frame();
+    ASSERT_EQ(4u, s_SessionTestSavesDone.size());
+    EXPECT_EQ("quick refused: no game session", s_SessionTestSavesDone[3]);
+    EXPECT_TRUE(std::ranges::any_of(log.Messages(), [](const LogCapture::Message& message)
+                                    { return message.text.starts_with("SceneFlow: no game session"); }));
     s_SessionTestSavesDone.clear();
 }
 
