@@ -1,6 +1,7 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -332,8 +333,10 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
         target = FindTargetNation(actor);
     if (endDay == 0)
     {
+        // The longest duration ends on the last day there is rather than wrapping into the past.
         GameClock* clock = TimeGroup::GetClock();
-        endDay = duration + (clock != nullptr ? clock->GetDay() : 0);
+        const int64_t end = static_cast<int64_t>(duration) + (clock != nullptr ? clock->GetDay() : 0);
+        endDay = static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
     }
     if (text != nullptr)
     {
