@@ -97,6 +97,18 @@ void MapModeController::Refresh()
     case Weight:
         PaintWeight();
         break;
+    case CessionTerms:
+        PaintWarTerms(false);
+        break;
+    case ReleaseTerms:
+        PaintWarTerms(true);
+        break;
+    case ProvinceSelection:
+        PaintProvinceSelection();
+        break;
+    case Influence:
+        PaintInfluence();
+        break;
     default:
         break; // the other modes keep the views' last colours
     }
@@ -159,6 +171,27 @@ int32_t MapModeController::CompareByWeight(const ProvinceView* a, const Province
     if (first == nullptr || second == nullptr)
         return 0;
     return CompareMapValues(first->GetWeight(), second->GetWeight());
+}
+
+int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* owner)
+{
+    if (!Nation::IsAlive(const_cast<Nation*>(player)) || !Nation::IsAlive(const_cast<Nation*>(owner)))
+        return 0;
+    // The owner's leadership's share kept for the player's leadership over its share total, times the
+    // bloc scoring's influence factor and the owner's economic value: the leadership keeps no shares
+    // yet, so the share and the influence are 0.
+    return 0;
+}
+
+int32_t MapModeController::CompareByInfluence(const ProvinceView* a, const ProvinceView* b) const
+{
+    if (a == nullptr || b == nullptr || a->GetProvince() == nullptr || b->GetProvince() == nullptr)
+        return 0;
+    Province* first = a->GetProvince();
+    Province* second = b->GetProvince();
+    first->SetInfluence(ComputeInfluence(GetPlayerNation(), first->GetOwner()));
+    second->SetInfluence(ComputeInfluence(GetPlayerNation(), second->GetOwner()));
+    return CompareMapValues(first->GetInfluence(), second->GetInfluence());
 }
 
 template <class Compare> void MapModeController::SortRanking(GameList<ProvinceView*>& ranking, Compare compare)
@@ -318,6 +351,84 @@ void MapModeController::PaintWeight()
 {
     PaintGradient(weightRanking,
                   [](const ProvinceView& view) { return static_cast<float>(MapViewInfo(&view)->GetWeight()); });
+}
+
+void MapModeController::PaintWarTerms(bool release)
+{
+    // The player's side of the stored war decides who gives and who receives, by the side's peace
+    // state (1: the opponent gives, 2: the player gives). The war's side records keep no peace state
+    // and no cession or release lists yet: every side is in neither state, which paints nothing.
+    static_cast<void>(release);
+}
+
+void MapModeController::PaintProvinceSelection()
+{
+    // Without a selection the map keeps its colours. The selection's own tests (selectable for its
+    // nation, chosen) come with the province chooser; until it exists no selection is ever set.
+}
+
+VantoEngine::Color MapModeController::InfluenceColour(float value, float minimum, float median, float secondMaximum)
+{
+    if (value <= median)
+    {
+        const float lowSpan = median - minimum;
+        const float t = lowSpan < 1.0f ? 0.0f : VantoEngine::Mathf::Clamp01((value - minimum) / lowSpan);
+        return VantoEngine::Color::Lerp(kRed, kOlive, t);
+    }
+    const float highSpan = secondMaximum - median;
+    const float t = highSpan < 1.0f ? 1.0f : VantoEngine::Mathf::Clamp01((value - median) / highSpan);
+    return VantoEngine::Color::Lerp(kOlive, kGreen, t);
+}
+
+void MapModeController::PaintInfluence()
+{
+    SortRanking(influenceRanking,
+                [this](const ProvinceView* a, const ProvinceView* b) { return CompareByInfluence(a, b); });
+    // Ranked views without a province or definition are skipped when reading min, median and the
+    // second maximum.
+    GameList<const Province*> ranked;
+    for (const ProvinceView* view : influenceRanking)
+    {
+        if (MapViewInfo(view) != nullptr)
+            ranked.push_back(view->GetProvince());
+    }
+    float minimum = 0.0f;
+    float median = 0.0f;
+    float secondMaximum = 0.0f;
+    if (!ranked.empty())
+    {
+        minimum = static_cast<float>(ranked.front()->GetInfluence());
+        median = static_cast<float>(ranked[ranked.size() / 2]->GetInfluence());
+        const int32_t maximum = ranked.back()->GetInfluence();
+        int32_t second = maximum;
+        for (size_t i = ranked.size(); i-- > 0;)
+        {
+            if (ranked[i]->GetInfluence() < maximum)
+            {
+                second = ranked[i]->GetInfluence();
+                break;
+            }
+        }
+        secondMaximum = static_cast<float>(second);
+    }
+    Nation* player = GetPlayerNation();
+    for (ProvinceView* view : views)
+    {
+        if (view == nullptr || view->GetProvince() == nullptr)
+            continue;
+        Province* province = view->GetProvince();
+        Nation* owner = province->GetOwner();
+        if (!Nation::IsAlive(owner))
+            continue;
+        // The player's leadership's candidates and lists (blue, light blue) and the owner's leadership
+        // listing the player's (grey) are not kept yet: those owners take the gradient.
+        if (owner == player)
+            FillMapView(*view, kBlue);
+        else
+            FillMapView(*view,
+                        InfluenceColour(static_cast<float>(province->GetInfluence()), minimum, median, secondMaximum));
+        view->SetSecondaryShown(false);
+    }
 }
 
 SCRIPTRT_CLASS(MapModeController, "Game.dll", "Game", "MapModeController", scriptrt::ManagedObject) {}

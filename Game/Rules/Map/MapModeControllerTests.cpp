@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
@@ -261,6 +262,89 @@ TEST_F(MapModeControllerTest, TheRelationsModePaintsFromThePlayersSide)
     controller->Refresh();
     ExpectColour(MapModeController::kRed, View(0)->GetBaseColor());
     EXPECT_FALSE(View(0)->secondaryShown);
+}
+
+// Ownerless provinces keep their fill; the player's own are blue; every other owner stands at the
+// same influence (the leaderships keep no shares), so lowSpan is 0 and all of them are pure red.
+TEST_F(MapModeControllerTest, TheInfluenceModePaintsThePlayerBlueAndEqualInfluencesRed)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 2.0f, 3.0f, 4.0f});
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* other = MakeNation("Other");
+    View(0)->GetProvince()->SetOwner(player);
+    View(1)->GetProvince()->SetOwner(other);
+    View(2)->GetProvince()->SetOwner(other);
+    const Color unowned{0.25f, 0.25f, 0.25f, 0.95f};
+    View(3)->baseColour = unowned;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        View(i)->GetProvince()->SetInfluence(static_cast<int32_t>(5 * i));
+        View(i)->SetSecondaryShown(true);
+    }
+    controller->SetPlayerNation(player);
+    controller->SetMode(MapModeController::Influence);
+
+    ExpectColour(MapModeController::kBlue, View(0)->GetBaseColor());
+    ExpectColour(MapModeController::kRed, View(1)->GetBaseColor());
+    ExpectColour(MapModeController::kRed, View(2)->GetBaseColor());
+    EXPECT_EQ(unowned, View(3)->GetBaseColor()) << "no owner: skipped";
+    EXPECT_TRUE(View(3)->secondaryShown);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(View(i)->secondaryShown) << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(0, View(i)->GetProvince()->GetInfluence()) << "the sort stored a fresh influence on " << i;
+}
+
+TEST_F(MapModeControllerTest, TheInfluenceGradientCountsTheMedianAsLowerAndEndsSpansBelowOne)
+{
+    struct Case
+    {
+        const char* name;
+        float value, minimum, median, secondMaximum;
+        Color expected;
+    };
+    const Color redOlive = Color::Lerp(MapModeController::kRed, MapModeController::kOlive, 0.5f);
+    const Color oliveGreen = Color::Lerp(MapModeController::kOlive, MapModeController::kGreen, 0.5f);
+    const Case cases[] = {
+        {"all equal: lowSpan 0, pure red", 3, 3, 3, 3, MapModeController::kRed},
+        {"at the median with min below: olive", 4, 2, 4, 8, MapModeController::kOlive},
+        {"half way up the lower span", 3, 2, 4, 8, redOlive},
+        {"half way up the upper span", 6, 2, 4, 8, oliveGreen},
+        {"above a second maximum equal to the median: green", 9, 2, 4, 4, MapModeController::kGreen},
+        {"beyond the second maximum clamps to green", 20, 2, 4, 8, MapModeController::kGreen},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ExpectColour(test.expected,
+                     MapModeController::InfluenceColour(test.value, test.minimum, test.median, test.secondMaximum));
+    }
+}
+
+// Modes 7 and 9 (no side of the war is in a peace state yet), 10 without a selection and the pick
+// modes 8 and 12 leave every colour as the last repaint left it.
+TEST_F(MapModeControllerTest, ModesWithoutTheirSourcesKeepTheLastColours)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 2.0f});
+    Game::Nation* player = OwnerWithColour(MakeNation("Player"), {0.1f, 0.2f, 0.3f, 1.0f});
+    Game::Nation* enemy = OwnerWithColour(MakeNation("Enemy"), {0.7f, 0.8f, 0.9f, 1.0f});
+    View(0)->GetProvince()->SetOwner(player);
+    View(1)->GetProvince()->SetOwner(enemy);
+    controller->SetPlayerNation(player);
+    Game::War* war = Game::War::New();
+    war->SetAttacker(enemy);
+    war->SetDefender(player);
+    controller->SetWar(war);
+    controller->SetMode(MapModeController::Political);
+    for (int32_t mode : {7, 8, 9, 10, 12, 0, 13, -1})
+    {
+        controller->SetMode(mode);
+        EXPECT_EQ(mode, controller->GetMode());
+        ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+        ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(1)->GetBaseColor());
+    }
+    EXPECT_EQ(war, controller->GetWar()) << "kept until a screen changes it";
+    EXPECT_EQ(nullptr, controller->GetProvinceSelection());
 }
 
 TEST_F(MapModeControllerTest, ViewsGiveTheirAnchorNeighboursAndDistance)
