@@ -59,7 +59,7 @@ ConstructionModule* ConstructionModule::Of(NationModule* module)
 
 Construction* ConstructionModule::StartConstruction(const BuildingDefinition* definition, Province* province)
 {
-    if (province == nullptr || !province->CanBuild(owner, definition, false))
+    if (province == nullptr || province->GetOwner() != owner || !province->CanBuild(owner, definition, false))
         return nullptr;
     IntValueModule* treasury = ConstructionTreasury(owner);
     IntValueModule* primary = ConstructionPrimary(owner);

@@ -359,10 +359,21 @@ void Province::RemoveConstruction(const Construction* construction)
     std::erase(constructions, construction);
 }
 
-bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreOwner) const
+bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreDefinitionTest) const
 {
-    return nation != nullptr && definition != nullptr && (ignoreOwner || owner == nation) &&
-           !HasBuilding(definition->key) && FindConstruction(definition->key) == nullptr;
+    if (nation == nullptr || definition == nullptr || HasBuilding(definition->key) ||
+        FindConstruction(definition->key) != nullptr)
+        return false;
+    // One construction at a time. The definitions keep no refusal or permission test for a nation yet:
+    // every nation is accepted and permitted.
+    if (!constructions.empty() || ignoreDefinitionTest)
+        return constructions.empty();
+    return true;
+}
+
+bool Province::CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDefinitionTest) const
+{
+    return CanBuild(owner, definition, ignoreDefinitionTest);
 }
 
 void Province::SetSecondValue(float value)

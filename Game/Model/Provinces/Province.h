@@ -124,9 +124,11 @@ public:
     void RemoveConstruction(const Construction* construction);
     const GameList<Construction*>& GetConstructions() const { return constructions; }
     const GameList<scriptrt::String*>& GetBuildings() const { return buildings; }
-    // The nation may start the building here: the province has neither it nor a construction of it.
-    // `ignoreOwner` set skips the check that the nation owns the province.
-    bool CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreOwner) const;
+    // The nation may start the building here: the province has neither it nor a construction of it,
+    // and no construction runs (with constructions or `ignoreDefinitionTest`, that decides; otherwise
+    // the definition's own test for the nation).
+    bool CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreDefinitionTest) const;
+    bool CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDefinitionTest) const;
 
     // Stability x 100 with one decimal and the percent suffix; the second value x 0.01 likewise.
     scriptrt::String* FormatStabilityPercent() const;

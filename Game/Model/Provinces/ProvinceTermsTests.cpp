@@ -1,9 +1,11 @@
-// The province terms that read the owner: the capital test, the capital's attraction and the
-// stability modifier from the owner's drift component and stage record.
+// The province terms that read the owner: the capital test, the capital's attraction, the stability
+// modifier from the owner's drift component and stage record, and whether a building may start.
 
 #include <gtest/gtest.h>
 
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/DriftComponentB.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
@@ -74,5 +76,30 @@ TEST_F(ProvinceTermsTest, TheModifierAddsTheDriftComponentsCurveAndTheStageRecor
     // The target counts the modifier.
     province->termC = 0.5f;
     EXPECT_FLOAT_EQ(0.75f, province->GetStabilityTarget());
+}
+TEST_F(ProvinceTermsTest, ABuildingMayStartOnlyWhereNeitherItNorAnyConstructionIs)
+{
+    Province* province = ProvinceOf("p1");
+    auto* mill = worldtestsupport::NewRecord<Game::BuildingDefinition>("mill");
+    auto* dock = worldtestsupport::NewRecord<Game::BuildingDefinition>("dock");
+    for (bool ignore : {false, true})
+    {
+        SCOPED_TRACE(ignore ? "definition test ignored" : "definition test");
+        EXPECT_TRUE(province->CanBuild(b, mill, ignore)) << "any nation the definition accepts";
+        EXPECT_TRUE(province->CanOwnerBuild(mill, ignore));
+        EXPECT_FALSE(province->CanBuild(nullptr, mill, ignore));
+        EXPECT_FALSE(province->CanBuild(a, nullptr, ignore));
+    }
+
+    province->AddConstruction(Game::Construction::New(*dock, province));
+    for (bool ignore : {false, true})
+    {
+        EXPECT_FALSE(province->CanBuild(a, mill, ignore)) << "another building's construction runs";
+        EXPECT_FALSE(province->CanBuild(a, dock, ignore)) << "its own construction runs";
+    }
+    province->RemoveConstruction(province->GetConstructions().front());
+    province->AddBuilding(mill->key);
+    EXPECT_FALSE(province->CanOwnerBuild(mill, false)) << "it stands";
+    EXPECT_TRUE(province->CanOwnerBuild(dock, true));
 }
 } // namespace provincetermstests
