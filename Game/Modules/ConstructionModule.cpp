@@ -129,13 +129,7 @@ BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* k
 {
     GameSession* session = GameSession::GetCurrent();
     const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
-    if (database == nullptr || database->buildings == nullptr)
-        return nullptr;
-    for (int32_t i = 0; i < database->buildings->Count(); ++i)
-        if (BuildingDefinition* definition = (*database->buildings)[i];
-            definition != nullptr && scriptrt::StringEquals(definition->key, key))
-            return definition;
-    return nullptr;
+    return database != nullptr ? database->FindBuilding(key) : nullptr;
 }
 
 bool ConstructionModule::HasBuildingIn(const scriptrt::String* buildingKey, const scriptrt::String* provinceKey) const

@@ -13,6 +13,19 @@
 
 namespace Game
 {
+BuildingDefinition* DefinitionDatabase::FindBuilding(const scriptrt::String* key) const
+{
+    if (buildings == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < buildings->Count(); ++i)
+    {
+        if (BuildingDefinition* definition = (*buildings)[i];
+            definition != nullptr && scriptrt::StringEquals(definition->key, key))
+            return definition;
+    }
+    return nullptr;
+}
+
 void DefinitionDatabase::Awake()
 {
     const auto fill = [](auto*& list)

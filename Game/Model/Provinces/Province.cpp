@@ -234,6 +234,27 @@ void Province::CopyFrom(const Province& saved)
     }
     if (saved.cultureKey != nullptr)
         SetCulture(index.FindByName(saved.cultureKey));
+    const DefinitionDatabase& database = index.GetDatabase();
+    constructions.clear();
+    for (size_t i = 0; i < saved.savedConstructionKeys.size() && i < saved.savedConstructionDays.size(); ++i)
+    {
+        const BuildingDefinition* definition = database.FindBuilding(saved.savedConstructionKeys[i]);
+        if (definition == nullptr)
+            continue;
+        Construction* construction = Construction::New(*definition, this);
+        construction->daysLeft = saved.savedConstructionDays[i];
+        // A building of no days is finished on its next day.
+        construction->progress = definition->buildDays > 0 ? 1.0f - static_cast<float>(construction->daysLeft) /
+                                                                        static_cast<float>(definition->buildDays)
+                                                           : 1.0f;
+        constructions.push_back(construction);
+    }
+    buildings.clear();
+    for (scriptrt::String* key : saved.savedBuildingKeys)
+    {
+        if (const BuildingDefinition* definition = database.FindBuilding(key))
+            AddBuilding(definition->key);
+    }
 }
 
 void Province::WriteBinary(BinaryWriter& writer) const
@@ -253,9 +274,15 @@ void Province::WriteBinary(BinaryWriter& writer) const
     writer.WriteInt32(static_cast<int32_t>(monthEvents.size()));
     for (const DefinitionRecord* event : monthEvents)
         writer.WriteText(ProvinceRecordKey(event));
-    // Constructions and buildings: none are kept yet; the counts keep the layout.
-    writer.WriteInt32(0);
-    writer.WriteInt32(0);
+    writer.WriteInt32(static_cast<int32_t>(constructions.size()));
+    for (const Construction* construction : constructions)
+    {
+        writer.WriteText(construction->definition->key);
+        writer.WriteInt32(construction->daysLeft);
+    }
+    writer.WriteInt32(static_cast<int32_t>(buildings.size()));
+    for (const scriptrt::String* building : buildings)
+        writer.WriteText(building);
 }
 
 void Province::ReadBinary(BinaryReader& reader)
@@ -293,15 +320,17 @@ void Province::ReadBinary(BinaryReader& reader)
     savedEventKeys.clear();
     for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
         savedEventKeys.push_back(reader.ReadText());
-    // Constructions (key, days left) and buildings (key): no building catalogue resolves a key yet, so
-    // every entry is read and skipped.
+    // Constructions (key, days left) and buildings (key), resolved when the province is restored.
+    savedConstructionKeys.clear();
+    savedConstructionDays.clear();
     for (int32_t i = readCount(5); i > 0 && !reader.Failed(); --i)
     {
-        reader.ReadText();
-        reader.ReadInt32();
+        savedConstructionKeys.push_back(reader.ReadText());
+        savedConstructionDays.push_back(reader.ReadInt32());
     }
+    savedBuildingKeys.clear();
     for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
-        reader.ReadText();
+        savedBuildingKeys.push_back(reader.ReadText());
 }
 
 void Province::AddToStateHash(StateHash& hash) const

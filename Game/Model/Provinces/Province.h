@@ -75,7 +75,8 @@ public:
     // A draw by weight among the definition's shares; the drawn share's group becomes the drawn record.
     void PickWeightedRecord();
     // Takes a restored province's values; records are found again by their saved keys through the
-    // world index (a key that finds nothing leaves the field as it is, or drops the event).
+    // world index (a key that finds nothing leaves the field as it is, or drops the event), the
+    // constructions and buildings through the building catalogue (unknown keys are dropped).
     void CopyFrom(const Province& saved);
 
     // The binary form; ReadBinary fills a new province from it (keys, not records).
@@ -153,6 +154,10 @@ public:
     int32_t influence = 0; // the map's influence mode stores it
     int32_t nextEventDay = 0;
     GameList<scriptrt::String*> savedEventKeys;
+    // The constructions (building key, days left) and buildings as read from a save.
+    GameList<scriptrt::String*> savedConstructionKeys;
+    GameList<int32_t> savedConstructionDays;
+    GameList<scriptrt::String*> savedBuildingKeys;
     GameList<DefinitionRecord*> monthEvents;
     GameList<scriptrt::String*> buildings;
     GameList<Construction*> constructions;
