@@ -339,7 +339,12 @@ template <class Value> void MapModeController::PaintGradient(const GameList<Prov
 
 void MapModeController::PaintEconomy()
 {
-    if (!Nation::IsAlive(GetPlayerNation()))
+    // The reference is the owner of the player's capital (of the camera's selected view once the map
+    // camera exists).
+    Nation* player = Nation::IsAlive(GetPlayerNation()) ? GetPlayerNation() : nullptr;
+    const ProvinceView* capital = player != nullptr ? player->GetCapitalView() : nullptr;
+    const Province* capitalProvince = capital != nullptr ? capital->GetProvince() : nullptr;
+    if (capitalProvince == nullptr || !Nation::IsAlive(capitalProvince->GetOwner()))
     {
         GameLog::Warning(Keys::kEconomyModeWithoutNationText);
         return;

@@ -156,7 +156,16 @@ TEST_F(MapModeControllerTest, TheEconomyModeWithOneRankedProvinceUsesSpansOfOne)
         EXPECT_TRUE(log.Contains("map: the economy mode has no reference nation; nothing is painted"));
         EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "never painted";
     }
-    controller->SetPlayerNation(MakeNation());
+    Game::Nation* player = MakeNation();
+    controller->SetPlayerNation(player);
+    {
+        LogCapture log;
+        controller->Refresh();
+        EXPECT_TRUE(log.Contains("map: the economy mode has no reference nation; nothing is painted"))
+            << "a player without a capital";
+    }
+    player->SetCapitalView(View(0));
+    View(0)->GetProvince()->SetOwner(player);
     struct Case
     {
         float value;
