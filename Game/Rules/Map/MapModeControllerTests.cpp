@@ -379,6 +379,9 @@ TEST_F(MapModeControllerTest, AViewDestroyedWhileRegisteredIsStillSafeToRepaintA
     controller->OnTimeStep(0);
     controller->SetMode(MapModeController::Weight);
     controller->SetMode(MapModeController::Culture);
+    controller->SetPlayerNation(MakeNation());
+    for (int32_t mode : {1, 2, 3, 5, 7, 9, 10, 11})
+        controller->SetMode(mode);
     EXPECT_EQ((std::vector<std::string>{"p1", "p2", "p0"}), Keys(controller->GetEconomyRanking()));
 }
 } // namespace mapmodecontrollertests
