@@ -31,11 +31,13 @@
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/SceneSingleton.h"
@@ -1357,6 +1359,58 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveIsByteIdenticalWithEventsRunningPendingA
     const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
     EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
     PlayDays(30); // the loaded events run on
+}
+
+TEST_F(SaveGameSessionTest, ASavedGameKeepsTheProvincesConstructionsAndBuildings)
+{
+    GameSession* session = PlayNewGame(5);
+    // The catalogue of the scenario's database, which a load makes again from its prefab.
+    Game::DefinitionDatabase* database = m_Database;
+    database->buildings = Game::DefinitionDatabase::RecordList<Game::BuildingDefinition>::New();
+    const auto building = [](const char* buildingKey)
+    {
+        auto* record =
+            static_cast<Game::BuildingDefinition*>(scriptrt::ObjectNew(Game::BuildingDefinition::StaticClass()));
+        record->key = StringNew(buildingKey);
+        return record;
+    };
+    Game::BuildingDefinition* mill = building("mill");
+    mill->buildDays = 10;
+    Game::BuildingDefinition* dock = building("dock");
+    database->buildings->Add(mill);
+    database->buildings->Add(dock);
+    session->GetDefinitionDatabase()->buildings = database->buildings;
+    Game::Nation* nation = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, nation);
+    ASSERT_FALSE(nation->GetProvinces().empty());
+    scriptrt::String* key = nation->GetProvinces().front()->GetInfo()->key;
+    Game::Province* province = nation->FindProvince(key);
+    Game::Construction* running = Game::Construction::New(*mill, province);
+    running->daysLeft = 7;
+    province->AddConstruction(running);
+    province->AddBuilding(dock->key);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    Game::Nation* loaded = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, loaded);
+    Game::Province* restored = loaded->FindProvince(key);
+    ASSERT_NE(nullptr, restored);
+    ASSERT_EQ(1u, restored->GetConstructions().size());
+    EXPECT_EQ("mill", scriptrt::StringToUTF8(restored->GetConstructions()[0]->definition->key));
+    EXPECT_EQ(7, restored->GetConstructions()[0]->daysLeft);
+    EXPECT_EQ(restored, restored->GetConstructions()[0]->province);
+    EXPECT_TRUE(restored->HasBuilding(StringNew("dock")));
+    EXPECT_EQ(saved, SessionTestSave(*session));
+
+    // In the running game the owner's penalties are recomputed: none are charged yet.
+    restored->penaltyTotal = 0.4f;
+    restored->civilisationPenalty = 0.1f;
+    restored->RecomputePenalties();
+    EXPECT_EQ(0.0f, restored->GetPenaltyTotal());
+    EXPECT_EQ(0.0f, restored->GetCivilisationPenalty());
 }
 
 TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfterHandOversAndALostNation)
