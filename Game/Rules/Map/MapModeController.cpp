@@ -419,7 +419,7 @@ void MapModeController::PaintInfluence()
     Nation* player = GetPlayerNation();
     for (ProvinceView* view : views)
     {
-        if (view == nullptr || view->GetProvince() == nullptr)
+        if (MapViewInfo(view) == nullptr)
             continue;
         Province* province = view->GetProvince();
         Nation* owner = province->GetOwner();
