@@ -1033,8 +1033,9 @@ std::vector<uint8_t> SaveSeedNations()
 }
 
 // The save-file target: a whole saved game of a scenario without nations (header, clock, registry,
-// blocs, the empty records of the owners still to come, relations), the same with two hand-overs and
-// a relation record, one with three nations' snapshots, and one cut short.
+// blocs, the empty records of the owners still to come, relations), the same with two template alerts
+// showing, the same with two hand-overs and a relation record, one with three nations' snapshots, and
+// one cut short.
 void WriteSaveFileSeeds()
 {
     std::vector<uint8_t> header;
@@ -1046,7 +1047,8 @@ void WriteSaveFileSeeds()
     header.push_back(0);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
-                                const std::vector<uint8_t>& nations)
+                                const std::vector<uint8_t>& nations,
+                                const std::vector<const char*>& templateAlerts = {})
     {
         std::vector<uint8_t> bytes = header;
         for (int32_t value : {59, 2, 1, 3, 1900, 1}) // day, months, day of month, month, year, speed
@@ -1064,17 +1066,25 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 0); // the map anchor
         AppendSeedInt(bytes, 0); // blocs
         AppendSeedInt(bytes, 0); // projects
-        // Records 4 to 14 as their owners write them empty.
-        for (const char* shape : {"c", "iicccci", "ccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc", "c", "c"})
+        // Records 4 to 12 as their owners write them empty, the template alerts showing (13), record 14.
+        const auto empty = [&bytes](std::initializer_list<const char*> shapes)
         {
-            for (const char* item = shape; *item != '\0'; ++item)
+            for (const char* shape : shapes)
             {
-                if (*item == 'b' || *item == 'h')
-                    bytes.push_back(0);
-                else
-                    AppendSeedInt(bytes, 0);
+                for (const char* item = shape; *item != '\0'; ++item)
+                {
+                    if (*item == 'b' || *item == 'h')
+                        bytes.push_back(0);
+                    else
+                        AppendSeedInt(bytes, 0);
+                }
             }
-        }
+        };
+        empty({"c", "iicccci", "ccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc"});
+        AppendSeedInt(bytes, static_cast<int32_t>(templateAlerts.size()));
+        for (const char* id : templateAlerts)
+            AppendSeedText(bytes, id);
+        empty({"c"});
         AppendSeedInt(bytes, relation ? 1 : 0);
         if (relation)
         {
@@ -1090,6 +1100,7 @@ void WriteSaveFileSeeds()
         return bytes;
     };
     Seed("save_file", "no_nations", body({}, false, noNations));
+    Seed("save_file", "template_alerts", body({}, false, noNations, {"war", "famine"}));
     const std::vector<uint8_t> handed = body({{0, 1}, {3, -1}}, true, noNations);
     Seed("save_file", "hand_overs_and_a_relation", handed);
     Seed("save_file", "three_nations", body({{0, 1}, {2, -1}}, true, SaveSeedNations()));

@@ -9,6 +9,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ArmySettings.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -52,8 +53,25 @@ void ScenarioDefinition::Awake()
         relations = scriptrt::List<ScenarioRelation*>::New();
     if (blocSetups == nullptr)
         blocSetups = scriptrt::List<ScenarioBlocSetup*>::New();
+    if (startActions == nullptr)
+        startActions = scriptrt::List<NationActionDefinition*>::New();
     if (m_SetupArray == nullptr)
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
+}
+
+void ScenarioDefinition::ApplyStartActions(Nation* player)
+{
+    static scriptrt::String* const noSource = scriptrt::StringNew("");
+    for (int32_t i = 0; startActions != nullptr && i < startActions->Count(); ++i)
+    {
+        NationActionDefinition* action = (*startActions)[i];
+        if (action == nullptr)
+            continue;
+        ActionCreation creation;
+        creation.sourceName = noSource;
+        action->CreateAction(player, nullptr, creation);
+        action->Apply(player, nullptr, nullptr, true);
+    }
 }
 
 scriptrt::String* ScenarioDefinition::GetBlocDisplayName(scriptrt::String* key) const
@@ -335,6 +353,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("flagA", &ScenarioDefinition::flagA);
     c.AddField("blocksCouncilProposals", &ScenarioDefinition::blocksCouncilProposals);
     c.AddField("hidden", &ScenarioDefinition::hidden);
+    c.AddField("restrictsNotifications", &ScenarioDefinition::restrictsNotifications);
     c.AddField("id", &ScenarioDefinition::id);
     c.AddField("displayName", &ScenarioDefinition::displayName);
     c.AddField("nameKey", &ScenarioDefinition::nameKey);
@@ -368,6 +387,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);
     c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);
+    c.AddField("startActions", &ScenarioDefinition::startActions);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

@@ -25,6 +25,8 @@ class ScenarioItemData;
 class ArmySettings;
 class DefinitionDatabase;
 class DefinitionRecord;
+class Nation;
+class NationActionDefinition;
 class NationDefinition;
 class ProvinceInfo;
 
@@ -128,6 +130,7 @@ public:
     bool flagA = false;                  // alternate mode: the council's alternate vote duration and kinds
     bool hidden = false;                 // scenario selection passes over a hidden scenario
     bool blocksCouncilProposals = false; // computer-led council members never propose
+    bool restrictsNotifications = false; // the notification types set off for such scenarios are not raised
     scriptrt::String* id = nullptr;
     scriptrt::String* displayName = nullptr; // filled by Initialise
     scriptrt::String* nameKey = nullptr;
@@ -179,6 +182,8 @@ public:
     // the units an army starts with when its nation's definition names no count.
     ArmySettings* armySettings = nullptr;
     int32_t defaultArmyUnits = 0;
+    // Started on the player's nation when a new game begins to play.
+    scriptrt::List<NationActionDefinition*>* startActions = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.
@@ -190,6 +195,9 @@ public:
     // Once the scenario becomes current: the catalogue step, then the texts from the text table (the
     // ending's among them).
     void Initialise(TextLookup lookup);
+    // Each start action in order: its records made for the player (no target, no source name), then
+    // started.
+    void ApplyStartActions(Nation* player);
 
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
     scriptrt::String* GetKey() const { return id; }

@@ -1,7 +1,9 @@
 #include "Game/Data/SceneFlow.h"
 
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/GameSession.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -9,9 +11,8 @@
 #include "ScriptingAPI/Scenes/AsyncOperation.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// The loading screen's show and fade-outs, the analytics screen period of GoToMenu, the text table's
-// reload of a language change and the save routine (its panel and two frames) join here once their
-// classes exist.
+// The loading screen's show and fade-outs, the analytics screen period of GoToMenu, and the save
+// routine's saving window and the map camera's drag state join here once their classes exist.
 
 namespace Game
 {
@@ -148,12 +149,32 @@ void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
         if (m_ReloadLanguage)
         {
             m_ReloadLanguage = false;
+            Checked::Ref(TextTable::GetInstance(), "the text table").Reload();
             GoToMenu();
         }
         else
             StartCoroutine(
                 PrepareSessionWhenReady(kEnterTransition, m_LoadFromSave ? m_PendingSave : nullptr, nullptr));
     }
+}
+
+void SceneFlow::SaveWithScreenshot(SaveSlot* slot, SaveDone onDone)
+{
+    StartCoroutine(SaveRoutine(slot, onDone));
+}
+
+scriptrt::Enumerator SceneFlow::SaveRoutine(SaveSlot* slot, SaveDone onDone)
+{
+    co_yield VantoEngine::WaitForEndOfFrame::New();
+    co_yield VantoEngine::WaitForEndOfFrame::New();
+    // A session gone between the frames (a scene change) saves nothing, and the caller hears so.
+    GameSession* session = GameSession::GetCurrent();
+    const SaveResult result =
+        session != nullptr ? session->GetSaveGames()->SaveToSlot(slot) : SaveResult{false, "no game session"};
+    if (!result.ok)
+        GameLog::Error("SceneFlow: " + result.message);
+    if (onDone != nullptr)
+        onDone(slot, result);
 }
 
 scriptrt::Enumerator SceneFlow::PrepareSessionWhenReady(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenario)

@@ -20,6 +20,7 @@ class GameObject;
 namespace Game
 {
 class SaveSlot;
+struct SaveResult;
 
 class SceneFlow : public VantoEngine::NovaBehaviour
 {
@@ -73,11 +74,17 @@ public:
     void ReloadForLanguage();
     // The transition scene's way on: the game scene, loading the slot when there is one.
     void EnterFromTransition(SaveSlot* saveSlot);
+    // What a save started here tells its caller once it has ended (the outcome says why it failed).
+    using SaveDone = void (*)(SaveSlot* slot, const SaveResult& result);
+    // Saves the running game into the slot after two rendered frames, so that the saved picture comes
+    // from a settled frame; `onDone` (may be null) is called after it. Two calls save twice.
+    void SaveWithScreenshot(SaveSlot* slot, SaveDone onDone);
 
     // The session's reaction to a loaded scene, by its name (menu, game, transition; others nothing).
     void OnSceneLoaded(VantoEngine::SceneManagement::Scene scene, VantoEngine::SceneManagement::LoadSceneMode mode);
 
 private:
+    scriptrt::Enumerator SaveRoutine(SaveSlot* slot, SaveDone onDone);
     // The session is told once its start-up has completed: the first scene loads before it has.
     scriptrt::Enumerator PrepareSessionWhenReady(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenario);
 

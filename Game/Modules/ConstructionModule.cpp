@@ -68,7 +68,7 @@ ConstructionModule* ConstructionModule::Of(NationModule* module)
 
 Construction* ConstructionModule::StartConstruction(const BuildingDefinition* definition, Province* province)
 {
-    if (province == nullptr || !province->CanBuild(owner, definition, false))
+    if (province == nullptr || province->GetOwner() != owner || !province->CanBuild(owner, definition, false))
         return nullptr;
     IntValueModule* treasury = ConstructionTreasury(owner);
     IntValueModule* primary = ConstructionPrimary(owner);
@@ -141,7 +141,7 @@ BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* k
 {
     GameSession* session = GameSession::GetCurrent();
     const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
-    return database != nullptr ? BuildingDefinition::Find(database->buildings, key) : nullptr;
+    return database != nullptr ? database->FindBuilding(key) : nullptr;
 }
 
 bool ConstructionModule::HasBuildingIn(const scriptrt::String* buildingKey, const scriptrt::String* provinceKey) const

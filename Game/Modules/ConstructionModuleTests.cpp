@@ -214,14 +214,17 @@ TEST_F(ConstructionModuleTest, GrantingBuildsAtOnceWithoutCostsUnlessTheBuilding
 TEST_F(ConstructionModuleTest, EachConstructionKeepsItsOwnDaysAndBudget)
 {
     Province* second = AddProvince(nation, "second");
+    Province* third = AddProvince(nation, "third");
     BuildingDefinition* dock = worldtestsupport::NewRecord<BuildingDefinition>("dock");
     dock->buildDays = 1;
     mill->buildDays = 2;
     ASSERT_NE(nullptr, module->StartConstruction(mill, home));
-    ASSERT_NE(nullptr, module->StartConstruction(dock, home));
+    EXPECT_EQ(nullptr, module->StartConstruction(dock, home)) << "one construction at a time in a province";
+    ASSERT_NE(nullptr, module->StartConstruction(dock, third));
     ASSERT_NE(nullptr, module->StartConstruction(mill, second));
     module->AdvanceDay();
-    EXPECT_TRUE(home->HasBuilding(Text("dock")));
+    EXPECT_TRUE(third->HasBuilding(Text("dock")));
+    EXPECT_TRUE(third->GetConstructions().empty());
     EXPECT_FALSE(home->HasBuilding(Text("mill")));
     ASSERT_EQ(1u, home->GetConstructions().size());
     EXPECT_FLOAT_EQ(0.5f, home->GetConstructions()[0]->progress);

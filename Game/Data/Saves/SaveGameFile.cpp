@@ -20,6 +20,8 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
+#include "Game/Rules/Notifications/ActiveTemplateIds.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -50,7 +52,9 @@ constexpr EmptyRecordShape kEmptyBefore[] = {
 constexpr EmptyRecordShape kEmptyAfterEvents[] = {
     {11, "SessionFactorHolder", "f"},
     {12, "FlagListStore", "bc"},
-    {13, "NotificationManager", "c"},
+};
+
+constexpr EmptyRecordShape kEmptyAfterNotifications[] = {
     {14, "ProvinceManager", "c"},
 };
 
@@ -177,6 +181,7 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.wars = session.GetWarManager();
     owners.events = session.GetEventManager();
     owners.relations = session.GetRelations();
+    owners.notifications = session.GetNotifications();
     return owners;
 }
 
@@ -284,8 +289,16 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         owners.events->WriteSaveState(writer);
     else
         ScenarioEventSaveState::New()->WriteTo(writer);
-    // 11.-14.
+    // 11.-12.
     for (const EmptyRecordShape& record : kEmptyAfterEvents)
+        SaveWriteEmpty(writer, record);
+    // 13.
+    if (VantoEngine::IsAlive(owners.notifications))
+        owners.notifications->WriteActiveTemplates(writer);
+    else
+        ActiveTemplateIds::New()->Write(writer);
+    // 14.
+    for (const EmptyRecordShape& record : kEmptyAfterNotifications)
         SaveWriteEmpty(writer, record);
     // 16. (15, the missions, is never written.)
     if (VantoEngine::IsAlive(owners.relations))
@@ -378,6 +391,12 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     for (const EmptyRecordShape& record : kEmptyAfterEvents)
         if (!readEmpty(record))
             return result;
+    contents->notifications = NotificationManager::ReadActiveTemplates(reader);
+    if (contents->notifications == nullptr)
+        return fail(SaveRecordName(13, "NotificationManager"));
+    for (const EmptyRecordShape& record : kEmptyAfterNotifications)
+        if (!readEmpty(record))
+            return result;
     // 16: a fixed size per relation record, and the manager's integer after them.
     const size_t before = reader.Remaining();
     NationRelationsData* relations = NationRelationsData::New();
@@ -422,6 +441,8 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     // The events after the nations: the running events' actions are filed again on the loaded nations.
     if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)
         owners.events->RestoreSaveState(*contents.events);
+    if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
+        owners.notifications->RestoreActiveTemplates(*contents.notifications);
 }
 } // namespace SaveGameFile
 

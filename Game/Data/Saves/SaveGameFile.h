@@ -16,6 +16,7 @@
 
 namespace Game
 {
+class ActiveTemplateIds;
 class BinaryReader;
 class BinaryWriter;
 class BlocManager;
@@ -23,6 +24,7 @@ class BlocManagerSaveData;
 class GameSession;
 class NationRelations;
 class NationRelationsData;
+class NotificationManager;
 class ResolutionManager;
 class ResolutionManagerSaveData;
 class ScenarioEventManager;
@@ -93,6 +95,7 @@ public:
     NationRelationsData* relations = nullptr;
     WarManagerSaveData* wars = nullptr;
     ScenarioEventSaveState* events = nullptr;
+    ActiveTemplateIds* notifications = nullptr;
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -108,6 +111,7 @@ struct SaveOwners
     WarManager* wars = nullptr;
     ScenarioEventManager* events = nullptr;
     NationRelations* relations = nullptr;
+    NotificationManager* notifications = nullptr;
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);

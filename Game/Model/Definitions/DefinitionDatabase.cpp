@@ -13,6 +13,11 @@
 
 namespace Game
 {
+BuildingDefinition* DefinitionDatabase::FindBuilding(const scriptrt::String* key) const
+{
+    return BuildingDefinition::Find(buildings, key);
+}
+
 void DefinitionDatabase::Awake()
 {
     const auto fill = [](auto*& list)

@@ -59,6 +59,9 @@ public:
     // The name arrays, one per list; each starts with one empty slot.
     NameArray* nameArrays[kListCount] = {};
 
+    // The catalogue's building with the key, or null.
+    BuildingDefinition* FindBuilding(const scriptrt::String* key) const;
+
     // The lists start empty, the tuning with its defaults and each name array with one empty slot,
     // unless scene data filled them.
     void Awake();

@@ -35,8 +35,9 @@ bool Construction::Tick()
 void Construction::Restore(int32_t days)
 {
     daysLeft = days;
-    if (definition->buildDays > 0)
-        progress = 1.0f - static_cast<float>(days) / static_cast<float>(definition->buildDays);
+    // A building of no days is finished on its next day (its progress would be 0 / 0).
+    progress =
+        definition->buildDays > 0 ? 1.0f - static_cast<float>(days) / static_cast<float>(definition->buildDays) : 1.0f;
 }
 
 void Construction::Complete()

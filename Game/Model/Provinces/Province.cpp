@@ -245,7 +245,7 @@ void Province::RestoreBuildings(const Province& saved, const scriptrt::List<Buil
     // A key the catalogue no longer lists is dropped.
     constructions.clear();
     NotificationManager* notifications = owner != nullptr && owner->IsPlayer() ? GetSessionNotifications() : nullptr;
-    for (size_t i = 0; i < saved.savedConstructionKeys.size(); ++i)
+    for (size_t i = 0; i < saved.savedConstructionKeys.size() && i < saved.savedConstructionDays.size(); ++i)
     {
         const BuildingDefinition* definition = BuildingDefinition::Find(catalogue, saved.savedConstructionKeys[i]);
         if (definition == nullptr)
@@ -286,7 +286,7 @@ void Province::WriteBinary(BinaryWriter& writer) const
         writer.WriteInt32(construction->daysLeft);
     }
     writer.WriteInt32(static_cast<int32_t>(buildings.size()));
-    for (scriptrt::String* building : buildings)
+    for (const scriptrt::String* building : buildings)
         writer.WriteText(building);
 }
 
@@ -325,6 +325,7 @@ void Province::ReadBinary(BinaryReader& reader)
     savedEventKeys.clear();
     for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
         savedEventKeys.push_back(reader.ReadText());
+    // Constructions (key, days left) and buildings (key), resolved when the province is restored.
     savedConstructionKeys.clear();
     savedConstructionDays.clear();
     for (int32_t i = readCount(5); i > 0 && !reader.Failed(); --i)
@@ -392,10 +393,21 @@ void Province::RemoveConstruction(const Construction* construction)
     std::erase(constructions, construction);
 }
 
-bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreOwner) const
+bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreDefinitionTest) const
 {
-    return nation != nullptr && definition != nullptr && (ignoreOwner || owner == nation) &&
-           !HasBuilding(definition->key) && FindConstruction(definition->key) == nullptr;
+    if (nation == nullptr || definition == nullptr || HasBuilding(definition->key) ||
+        FindConstruction(definition->key) != nullptr)
+        return false;
+    // One construction at a time. The definitions keep no refusal or permission test for a nation yet:
+    // every nation is accepted and permitted.
+    if (!constructions.empty() || ignoreDefinitionTest)
+        return constructions.empty();
+    return true;
+}
+
+bool Province::CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDefinitionTest) const
+{
+    return CanBuild(owner, definition, ignoreDefinitionTest);
 }
 
 void Province::SetSecondValue(float value)

@@ -61,10 +61,22 @@ public:
     // On the database's stability days and with an owner: one step toward the target, then into [0, 1].
     void DailyStabilityStep(int32_t day);
     float GetStabilityTarget() const;
+    // With definition, session, relations and owner: the penalties again from the owner's kind-20
+    // module, for a culture and a civilisation the owner's definition does not list.
+    void RecomputePenalties();
+    // On the owner's kind-20 module's request: the stability terms of the owner's tier, drift
+    // component and stage record.
+    void RecomputeModifier();
+    // The province is its owner's capital (its view is the owner's capital view).
+    bool IsCapital() const;
+    // For the owner's capital only (any other answers 0, share 0): the amount the capital attracts
+    // toward the nation, which every province of the owner takes as its attraction.
+    int32_t ComputeCapitalAttraction(const Nation* nation, float& share);
     // A draw by weight among the definition's shares; the drawn share's group becomes the drawn record.
     void PickWeightedRecord();
     // Takes a restored province's values; records are found again by their saved keys through the
-    // world index (a key that finds nothing leaves the field as it is, or drops the event).
+    // world index (a key that finds nothing leaves the field as it is, or drops the event), the
+    // constructions and buildings through the building catalogue (unknown keys are dropped).
     void CopyFrom(const Province& saved);
     // The saved constructions and buildings whose keys the catalogue finds; the player's constructions
     // are announced again.
@@ -90,6 +102,9 @@ public:
     float GetStability() const { return stability; }
     int32_t GetLevel() const { return level; }
     int32_t GetAttraction() const { return attraction; }
+    float GetModifier() const { return modifier; }
+    float GetPenaltyTotal() const { return penaltyTotal; }
+    float GetCivilisationPenalty() const { return civilisationPenalty; }
     int32_t GetInfluence() const { return influence; }
     int32_t GetNextEventDay() const { return nextEventDay; }
     ProvinceInfo* GetInfo() const { return info; }
@@ -113,9 +128,11 @@ public:
     void RemoveConstruction(const Construction* construction);
     const GameList<Construction*>& GetConstructions() const { return constructions; }
     const GameList<scriptrt::String*>& GetBuildings() const { return buildings; }
-    // The nation may start the building here: the province has neither it nor a construction of it.
-    // `ignoreOwner` set skips the check that the nation owns the province.
-    bool CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreOwner) const;
+    // The nation may start the building here: the province has neither it nor a construction of it,
+    // and no construction runs (with constructions or `ignoreDefinitionTest`, that decides; otherwise
+    // the definition's own test for the nation).
+    bool CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreDefinitionTest) const;
+    bool CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDefinitionTest) const;
 
     // Stability x 100 with one decimal and the percent suffix; the second value x 0.01 likewise.
     scriptrt::String* FormatStabilityPercent() const;

@@ -287,6 +287,16 @@ TEST_F(ProvinceTest, TheBinaryFormRestoresTheProvince)
     live->SetStability(-0.25f);
     live->termA = 0.125f;
     live->SetAttraction(6);
+    database->buildings = Game::DefinitionDatabase::RecordList<Game::BuildingDefinition>::New();
+    auto* mill = NewRecord<Game::BuildingDefinition>("mill");
+    mill->buildDays = 4;
+    auto* dock = NewRecord<Game::BuildingDefinition>("dock");
+    database->buildings->Add(mill);
+    database->buildings->Add(dock);
+    Game::Construction* running = Game::Construction::New(*mill, live);
+    running->daysLeft = 3;
+    live->AddConstruction(running);
+    live->AddBuilding(dock->key);
     Game::BinaryWriter writer;
     live->WriteBinary(writer);
 
@@ -308,11 +318,27 @@ TEST_F(ProvinceTest, TheBinaryFormRestoresTheProvince)
     EXPECT_EQ(live->GetDrawnRecord(), restored->GetDrawnRecord());
     EXPECT_EQ(live->GetRegion(), restored->GetRegion());
     EXPECT_EQ(live->GetMonthEvents().size(), restored->GetMonthEvents().size());
+    ASSERT_EQ(1u, restored->GetConstructions().size());
+    const Game::Construction* construction = restored->GetConstructions()[0];
+    EXPECT_EQ("mill", Utf8(construction->definition->key));
+    EXPECT_EQ(3, construction->daysLeft);
+    EXPECT_FLOAT_EQ(0.25f, construction->progress) << "1 - 3 / 4";
+    EXPECT_EQ(restored, construction->province);
+    EXPECT_TRUE(restored->HasBuilding(Text("dock")));
+    EXPECT_EQ(1u, restored->GetBuildings().size());
 
     Game::BinaryWriter again;
     restored->WriteBinary(again);
     EXPECT_EQ(std::vector<uint8_t>(writer.Bytes().begin(), writer.Bytes().end()),
               std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()));
+
+    // Keys the catalogue no longer knows are dropped; a building of no days restores as done.
+    (*database->buildings)[1] = nullptr;
+    mill->buildDays = 0;
+    restored->CopyFrom(*saved);
+    ASSERT_EQ(1u, restored->GetConstructions().size());
+    EXPECT_EQ(1.0f, restored->GetConstructions()[0]->progress);
+    EXPECT_TRUE(restored->GetBuildings().empty());
 
     // Cut short at every length, the read fails.
     for (size_t length = 0; length < writer.Bytes().size(); ++length)

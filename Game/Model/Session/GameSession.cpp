@@ -28,6 +28,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -46,19 +47,15 @@
 //   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 2 ItemRegistry, 4 NationObjectManager, 9 WarManager,
-//     10 RebellionManager, 12 PanelEntryBuilder,
-//     13 ProvinceCampaign list, 15 GoalManager, 16 BlocScoring,
-//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
-//   ApplyScenarioChange: display and ladder registration, relations reset, bloc refresh, scheduler
-//     reset, debug options.
-//   StartPlay 2–15, 17 and 19–24 (analytics, display, ladder, scoring, object manager, campaigns,
-//     panels, debug, provinces, notifications, camera, kind-24 module, goals, entries, scenario start,
-//     music, ranking).
-//   PrepareForScene: the menu's settings routine (the new-game reset is the world registry's new game
-//     here), the map-mode and music routines, the music selection.
-//   OnApplicationPause (autosave), OnApplicationQuit's analytics event, OnDestroy (registry and
-//     relations release).
+//   SetUp 4 NationObjectManager, 10 RebellionManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list,
+//     15 GoalManager, 16 BlocScoring, 17 NationDisplayManager, 18 ThresholdLadder,
+//     19 NationEntryScheduler, 20 ProvinceManager.
+//   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
+//   StartPlay 2–9, 11–15, 19, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
+//     campaigns, panels, debug, provinces, camera, kind-24 module, goals, entries, music).
+//   PrepareForScene: the menu's settings routine, the music routines and selection.
+//   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
+//     analytics event.
 
 namespace Game
 {
@@ -366,6 +363,7 @@ scriptrt::Enumerator GameSession::StartUp()
     SetUp();
     // 17. The world index over the scenario's definitions (checked with the scene data).
     m_WorldIndex = WorldIndex::New(GetWorldSources());
+    m_WorldIndex->GetMapModeController()->SetPlayerNation(m_PlayerNation);
     Checked::Ref(clock, "the clock")
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
     // 18. The nations' registry over the scenario's nation definitions.
@@ -390,6 +388,12 @@ void GameSession::SetUp()
     // 3. The scenario's own set-up.
     scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     scenario->Initialise(&GameSession::LookUpText);
+    if (VantoEngine::IsAlive(m_Notifications))
+    {
+        NotificationSettingsTable* settings = m_Notifications->GetComponent<NotificationSettingsTable>();
+        if (VantoEngine::IsAlive(settings))
+            settings->SetScenarioRestrictsNotifications(scenario->restrictsNotifications);
+    }
     // 5. The relations, a fresh copy that joins time group 2 when it starts (and leaves it when destroyed).
     if (VantoEngine::IsAlive(m_Relations))
         VantoEngine::Object::Destroy(m_Relations->get_gameObject());
@@ -472,13 +476,22 @@ void GameSession::StartPlay(bool loaded)
         VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
         return;
     }
-    // A new game's scripted starts (a loaded game has its events from the save).
-    if (!loaded && VantoEngine::IsAlive(m_EventManager))
-        m_EventManager->StartAutoStartEvents();
+    // 10. Screens made since the alerts were filed hear of them.
+    if (VantoEngine::IsAlive(m_Notifications))
+        m_Notifications->ReannounceAlerts();
     // 16.
     Checked::Ref(clock, "the clock").Start();
+    // 17. The scenario's start actions, for a new game only: a loaded game's modules hold what they did.
+    if (!loaded)
+        Checked::Ref(GetCurrentScenario(), "the current scenario").ApplyStartActions(m_PlayerNation);
     // 18.
     m_GameState = kStatePlaying;
+    // 21.
+    if (m_WorldRegistry != nullptr)
+        m_WorldRegistry->SortRanking();
+    // 22. A new game's scripted starts (a loaded game has its events from the save).
+    if (!loaded && VantoEngine::IsAlive(m_EventManager))
+        m_EventManager->StartAutoStartEvents();
 }
 
 void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenarioKey)
@@ -502,6 +515,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
         if (m_WorldRegistry != nullptr)
             m_WorldRegistry->StartNewGame(false);
         BuildRelationsAndBlocs();
+        StartCoroutine(RefreshMapModeRoutine());
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
             scriptrt::StringToUTF8(Checked::Ref(GetCurrentScenario(), "the current scenario").GetKey()) +
@@ -524,6 +538,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             break;
         }
         StartPlay(true);
+        StartCoroutine(RefreshMapModeRoutine());
         break;
     }
     case 3:
@@ -532,6 +547,13 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     default:
         break;
     }
+}
+
+scriptrt::Enumerator GameSession::RefreshMapModeRoutine()
+{
+    co_yield VantoEngine::WaitRealtimeSeconds::New(kMapModeRefreshSeconds);
+    if (m_WorldIndex != nullptr && m_WorldIndex->GetMapModeController() != nullptr)
+        m_WorldIndex->GetMapModeController()->Refresh();
 }
 
 SaveGameManager* GameSession::GetSaveGames()
@@ -590,7 +612,7 @@ void GameSession::ApplyScenarioChange(bool force)
     // A scenario whose world data is refused leaves no world behind it.
     if (!CheckWorldSources())
     {
-        m_WorldIndex->Release();
+        m_WorldIndex->ReleaseFor(GetWorldSources());
         return;
     }
     m_WorldIndex->Rebuild(GetWorldSources());
@@ -661,6 +683,9 @@ void GameSession::SetPlayerNation(Nation* nation)
     m_PlayerNation = nation;
     if (Nation::IsAlive(nation))
         nation->SetIsPlayer(true);
+    // The economy mode paints from the player's side.
+    if (m_WorldIndex != nullptr)
+        m_WorldIndex->GetMapModeController()->SetPlayerNation(nation);
 }
 
 void GameSession::LoadAutosaveOption()
@@ -765,6 +790,12 @@ void GameSession::OnDestroy()
         m_WorldIndex->Release();
     }
     m_WorldIndex = nullptr;
+    if (m_WorldRegistry != nullptr)
+        m_WorldRegistry->Clear();
+    m_WorldRegistry = nullptr;
+    if (VantoEngine::IsAlive(m_Relations))
+        m_Relations->Clear();
+    m_Relations = nullptr;
 }
 
 void GameSession::OnApplicationQuit()

@@ -189,6 +189,10 @@ public:
 
     // The application's start-up (started by Start).
     scriptrt::Enumerator StartUp();
+    // Half a second of real time after a game scene's preparation (the map has drawn its first frames),
+    // the map painted again in its mode.
+    scriptrt::Enumerator RefreshMapModeRoutine();
+    static constexpr float kMapModeRefreshSeconds = 0.5f;
 
 private:
     void StepAutosaveOption(int32_t step);

@@ -70,6 +70,8 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
+#include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Platform/ScreenManager.h"
@@ -360,7 +362,8 @@ TEST_F(GameSessionTest, TheRankingAndTheEndingReadTheRunningSessionsRegistryOnly
     EXPECT_FALSE(ending->CheckEnd(clock, player)) << "the game ends once";
 
     VantoEngine::Object::DestroyImmediate(session->get_gameObject());
-    ASSERT_TRUE(Game::Nation::IsAlive(player));
+    EXPECT_FALSE(Game::Nation::IsAlive(player)) << "the destroyed session's registry clears its nations";
+    EXPECT_EQ(nullptr, session->GetWorldRegistry());
     cycle->RebuildRanking(true);
     EXPECT_TRUE(cycle->GetRankedNations().empty()) << "the destroyed session's nations are not ranked";
 }
@@ -477,6 +480,7 @@ TEST_F(GameSessionTest, AChangeToAScenarioWithRefusedWorldDataEmptiesTheIndexUnt
     EXPECT_EQ("GameSession \"Session\": the world data of scenario \"beta\" is refused", lines.back());
     EXPECT_EQ(index, session->GetWorldIndex());
     EXPECT_EQ(nullptr, index->FindByKey(key));
+    EXPECT_EQ(session->GetDefinitionDatabase(), &index->GetDatabase()) << "not the destroyed copy of alpha's";
     Game::StateHash hash;
     session->AddToStateHash(hash);
 
@@ -1079,6 +1083,53 @@ TEST_F(GameSessionTest, SceneFlowStartsTheSessionByTheLoadedScenesName)
     EXPECT_EQ(GameSession::kStateMenu, session->GetGameState());
 }
 
+// The notification settings hear whether the current scenario restricts notifications, at the start
+// and with every scenario change.
+TEST_F(GameSessionTest, TheNotificationSettingsFollowTheCurrentScenariosRestriction)
+{
+    NovaBehaviour& prefab = MakePrefab(Game::NotificationManager::StaticClass(), "Notifications");
+    AddPrefabBehaviour(prefab.GetGameObject(), Game::NotificationSettingsTable::StaticClass());
+    m_Notifications = Instance<Game::NotificationManager>(prefab);
+    MakeSceneFlow();
+    GameSession* session = MakeSession();
+    (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>()->restrictsNotifications = true;
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    auto* settings = session->GetNotifications()->GetComponent<Game::NotificationSettingsTable>();
+    ASSERT_NE(nullptr, settings);
+    EXPECT_TRUE(settings->ScenarioRestrictsNotifications());
+    session->SelectScenarioByKey(StringNew("beta"));
+    session->ApplyScenarioChange(false);
+    EXPECT_FALSE(settings->ScenarioRestrictsNotifications());
+    session->SelectScenarioByKey(StringNew("alpha"));
+    session->ApplyScenarioChange(false);
+    EXPECT_TRUE(settings->ScenarioRestrictsNotifications());
+}
+
+// A language change goes through the transition scene, which loads the texts of the chosen language
+// (and moves on to the menu, a scene this test does not have).
+TEST_F(GameSessionTest, TheTransitionSceneOfALanguageChangeLoadsTheChosenLanguage)
+{
+    Game::TextTable* table = MakeTable({MakeEntry("English", {Source("Main", "hello\tHello\n")}),
+                                        MakeEntry("German", {Source("Main", "hello\tHallo\n")})});
+    Game::SceneFlow* flow = MakeSceneFlow();
+    GameSession* session = MakeSession();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    table->SetLanguage(1);
+    EXPECT_EQ("Hello", gametestsupport::Utf8(table->Get(StringNew("hello"))))
+        << "a choice takes effect with the next load";
+
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    flow->transitionScene = active.get_name();
+    flow->menuScene = StringNew("Menu");
+    LogCapture quiet;
+    flow->ReloadForLanguage();
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    EXPECT_EQ(1, table->GetLoadedLanguage());
+    EXPECT_EQ("Hallo", gametestsupport::Utf8(table->Get(StringNew("hello"))));
+}
+
 TEST_F(GameSessionTest, ASecondSceneFlowGivesWayToTheFirst)
 {
     Game::SceneFlow* first = MakeSceneFlow("First");
@@ -1447,6 +1498,58 @@ TEST_F(SaveGameSessionTest, ConstructionsBuildingsAndArmyOrdersLoadBackAndSaveTo
     const std::vector<uint8_t> again = SessionTestSave(*session);
     const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
     EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin()) << " of " << saved.size();
+}
+
+TEST_F(SaveGameSessionTest, ASavedGameKeepsTheProvincesConstructionsAndBuildings)
+{
+    GameSession* session = PlayNewGame(5);
+    // The catalogue of the scenario's database, which a load makes again from its prefab.
+    Game::DefinitionDatabase* database = m_Database;
+    database->buildings = Game::DefinitionDatabase::RecordList<Game::BuildingDefinition>::New();
+    const auto building = [](const char* buildingKey)
+    {
+        auto* record =
+            static_cast<Game::BuildingDefinition*>(scriptrt::ObjectNew(Game::BuildingDefinition::StaticClass()));
+        record->key = StringNew(buildingKey);
+        return record;
+    };
+    Game::BuildingDefinition* mill = building("mill");
+    mill->buildDays = 10;
+    Game::BuildingDefinition* dock = building("dock");
+    database->buildings->Add(mill);
+    database->buildings->Add(dock);
+    session->GetDefinitionDatabase()->buildings = database->buildings;
+    Game::Nation* nation = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, nation);
+    ASSERT_FALSE(nation->GetProvinces().empty());
+    scriptrt::String* key = nation->GetProvinces().front()->GetInfo()->key;
+    Game::Province* province = nation->FindProvince(key);
+    Game::Construction* running = Game::Construction::New(*mill, province);
+    running->daysLeft = 7;
+    province->AddConstruction(running);
+    province->AddBuilding(dock->key);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    Game::Nation* loaded = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, loaded);
+    Game::Province* restored = loaded->FindProvince(key);
+    ASSERT_NE(nullptr, restored);
+    ASSERT_EQ(1u, restored->GetConstructions().size());
+    EXPECT_EQ("mill", scriptrt::StringToUTF8(restored->GetConstructions()[0]->definition->key));
+    EXPECT_EQ(7, restored->GetConstructions()[0]->daysLeft);
+    EXPECT_EQ(restored, restored->GetConstructions()[0]->province);
+    EXPECT_TRUE(restored->HasBuilding(StringNew("dock")));
+    EXPECT_EQ(saved, SessionTestSave(*session));
+
+    // In the running game the owner's penalties are recomputed: none are charged yet.
+    restored->penaltyTotal = 0.4f;
+    restored->civilisationPenalty = 0.1f;
+    restored->RecomputePenalties();
+    EXPECT_EQ(0.0f, restored->GetPenaltyTotal());
+    EXPECT_EQ(0.0f, restored->GetCivilisationPenalty());
 }
 
 TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfterHandOversAndALostNation)
@@ -1964,6 +2067,151 @@ TEST_F(SaveGameSessionTest, ASaveRequestedDuringALoadDoesNothing)
     EXPECT_TRUE(saves->SaveToSlot(saves->FindSlot("other")).ok);
     EXPECT_NE(otherBytes, SessionTestReadFile(other));
     SessionTestSavingProbe::s_Requests.clear();
+}
+
+// A new game hands its player to the map, which paints itself again half a second of real time after
+// the game scene's preparation (the frames of the test loop are a tenth of a second each).
+TEST_F(SaveGameSessionTest, ANewGameHandsThePlayerToTheMapAndRepaintsItHalfASecondLater)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    ASSERT_NE(nullptr, session->GetPlayerNation());
+    EXPECT_EQ(session->GetPlayerNation(), map->GetPlayerNation());
+    for (int frame = 0; frame < 6; ++frame)
+        Frame();
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+    }
+    EXPECT_EQ(session->GetPlayerNation(), map->GetPlayerNation()) << "the new game's player";
+    map->mode = Game::MapModeController::Weight;
+    Game::ProvinceView* view = map->GetViews()[0];
+    const VantoEngine::Color unpainted{0.1f, 0.2f, 0.3f, 1.0f};
+    view->baseColour = unpainted;
+    for (int frame = 0; frame < 4; ++frame)
+        Frame();
+    EXPECT_EQ(unpainted, view->GetBaseColor()) << "not before half a second";
+    Frame();
+    Frame();
+    EXPECT_NE(unpainted, view->GetBaseColor());
+}
+
+// A save through the scene flow waits two rendered frames; two in a row write twice, and each caller
+// hears its outcome.
+std::vector<std::string> s_SessionTestSavesDone;
+
+void SessionTestSaveDone(Game::SaveSlot* slot, const Game::SaveResult& result)
+{
+    s_SessionTestSavesDone.push_back((slot != nullptr ? gametestsupport::Utf8(slot->name) : std::string("no slot")) +
+                                     (result.ok ? " saved" : " refused: " + result.message));
+}
+
+TEST_F(SaveGameSessionTest, TheSceneFlowSavesAfterTwoRenderedFrames)
+{
+    GameSession* session = PlayNewGame(3);
+    Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    Game::SaveSlot* slot = saves->GetOrCreateSlot("quick");
+    const std::string path = saves->MakePath("quick");
+    s_SessionTestSavesDone.clear();
+    flow->SaveWithScreenshot(slot, &SessionTestSaveDone);
+    flow->SaveWithScreenshot(slot, &SessionTestSaveDone);
+    Frame();
+    EXPECT_TRUE(s_SessionTestSavesDone.empty()) << "one frame is not enough";
+    EXPECT_EQ(0u, std::filesystem::file_size(path)) << "the slot's file is still the empty one made with it";
+    Frame();
+    EXPECT_EQ((std::vector<std::string>{"quick saved", "quick saved"}), s_SessionTestSavesDone);
+    EXPECT_EQ(SessionTestSave(*session).size(), std::filesystem::file_size(path));
+
+    // A refusal reaches the caller too.
+    flow->SaveWithScreenshot(nullptr, &SessionTestSaveDone);
+    Frame();
+    Frame();
+    ASSERT_EQ(3u, s_SessionTestSavesDone.size());
+    EXPECT_EQ("no slot refused: no slot", s_SessionTestSavesDone[2]);
+
+    // The session destroyed between the two frames: nothing saved, the caller told.
+    flow->SaveWithScreenshot(slot, &SessionTestSaveDone);
+    Frame();
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    LogCapture log;
+    Frame();
+    ASSERT_EQ(4u, s_SessionTestSavesDone.size());
+    EXPECT_EQ("quick refused: no game session", s_SessionTestSavesDone[3]);
+    EXPECT_TRUE(std::ranges::any_of(log.Messages(), [](const LogCapture::Message& message)
+                                    { return message.text.starts_with("SceneFlow: no game session"); }));
+    s_SessionTestSavesDone.clear();
+}
+
+// The scenario's start actions reach the player's nation when a new game starts to play, and not
+// again when a saved game does (its modules hold what the actions wrote).
+TEST_F(SaveGameSessionTest, StartActionsAreStartedOnTheNewGamesPlayerOnly)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = 7;
+    action->operation = Game::kModifierAdd;
+    action->amount = 3.0f;
+    action->key = StringNew("Value");
+    session->GetCurrentScenario()->startActions->Add(action);
+    Game::Nation* player = session->GetPlayerNation();
+    ASSERT_NE(nullptr, player);
+    Game::IntValueModule* value = Game::IntValueModule::Of(player->GetModuleOfKind(7));
+    ASSERT_NE(nullptr, value);
+    const int32_t before = value->GetValue();
+    LogCapture quiet;
+    session->StartPlay(false);
+    EXPECT_EQ(before + 3, value->GetValue());
+    session->StartPlay(true);
+    EXPECT_EQ(before + 3, value->GetValue()) << "a loaded game";
+}
+
+// The relations mode blends red to green by the session's relations toward the player's nation.
+TEST_F(SaveGameSessionTest, TheRelationsModeReadsTheSessionsRelations)
+{
+    GameSession* session = PlayNewGame(2);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    Game::Nation* player = session->GetPlayerNation();
+    map->SetMode(Game::MapModeController::Relations);
+    int checked = 0;
+    for (Game::ProvinceView* view : map->GetViews())
+    {
+        Game::Nation* owner = view->GetProvince() != nullptr ? view->GetProvince()->GetOwner() : nullptr;
+        if (owner == nullptr || owner == player)
+            continue;
+        const float relation = session->GetRelations()->GetRelation(player, owner);
+        const VantoEngine::Color expected =
+            VantoEngine::Color::Lerp(Game::MapModeController::kRed, Game::MapModeController::kGreen, relation * 0.01f);
+        EXPECT_NEAR(expected.r, view->GetBaseColor().r, 1e-5f);
+        EXPECT_NEAR(expected.g, view->GetBaseColor().g, 1e-5f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The template alerts still showing travel with the save; those of the game running when it loads go.
+TEST_F(SaveGameSessionTest, TheTemplateAlertsShowingComeBackWithTheLoadedGame)
+{
+    GameSession* session = PlayNewGame(4);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    ASSERT_NE(nullptr, notifications);
+    for (const char* id : {"war", "famine"})
+        notifications->GetTemplates()->Add(Game::NotificationTemplate::New(id, 2, id, id));
+    notifications->PostFromTemplate(StringNew("famine"));
+    notifications->PostFromTemplate(StringNew("war"));
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    ASSERT_TRUE(notifications->DismissTemplate(StringNew("famine")));
+    notifications->PostFromTemplate(StringNew("famine"));
+    notifications->PostFromTemplate(StringNew("war"));
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    std::string ids;
+    for (const Game::TemplateNotification* active : notifications->GetActiveTemplates())
+        ids += gametestsupport::Utf8(active->GetTemplateId()) + " ";
+    EXPECT_EQ("famine war ", ids);
+    EXPECT_EQ(saved, SessionTestSave(*session));
 }
 
 // An object the load instantiates asks for a load of another slot: refused, since it would set the

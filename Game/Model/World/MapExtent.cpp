@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 namespace Game
 {
@@ -29,6 +31,12 @@ void MapExtent::Awake()
     s_MapExtentInstance = this;
     if (layoutAnchors == nullptr)
         layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+    edgeRenderer = GetComponent<VantoEngine::Renderer>();
+    if (edgeRenderer != nullptr)
+    {
+        const GameSession* session = GameSession::GetCurrent();
+        edgeRenderer->set_material(session != nullptr && session->UsesTouchInput() ? touchMaterial : pointerMaterial);
+    }
     const float halfWidth = GetWidth() / 2.0f;
     const float halfDepth = GetDepth() / 2.0f;
     halfDiagonal = std::sqrt(halfWidth * halfWidth + halfDepth * halfDepth);
@@ -118,6 +126,8 @@ SCRIPTRT_CLASS(MapExtent, "Game.dll", "Game", "MapExtent", VantoEngine::NovaBeha
     c.AddField("westEdge", &MapExtent::westEdge);
     c.AddField("northEdge", &MapExtent::northEdge);
     c.AddField("southEdge", &MapExtent::southEdge);
+    c.AddField("pointerMaterial", &MapExtent::pointerMaterial);
+    c.AddField("touchMaterial", &MapExtent::touchMaterial);
     c.AddField("layoutAnchors", &MapExtent::layoutAnchors);
     c.AddMethod<&MapExtent::Awake>("Awake");
     c.AddMethod<&MapExtent::OnDestroy>("OnDestroy");

@@ -13,8 +13,10 @@
 
 namespace VantoEngine
 {
+class Material;
+class Renderer;
 class Transform;
-}
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -46,16 +48,20 @@ public:
     VantoEngine::Transform* westEdge = nullptr;
     VantoEngine::Transform* northEdge = nullptr;
     VantoEngine::Transform* southEdge = nullptr;
+    VantoEngine::Material* pointerMaterial = nullptr;
+    VantoEngine::Material* touchMaterial = nullptr;
     scriptrt::List<VantoEngine::Transform*>* layoutAnchors = nullptr;
     int32_t cameraZone = Inside;
     int32_t previousZone = Inside;
+    VantoEngine::Renderer* edgeRenderer = nullptr;
     float halfDiagonal = 0.0f;
     int32_t layoutIndex = 0;
 
     // The instance of the last extent that woke, or null.
     static MapExtent* GetInstance();
 
-    // Becomes the instance; the half diagonal follows the markers.
+    // Becomes the instance; the edges' renderer takes the material of the session's input (touch or
+    // pointer); the half diagonal follows the markers.
     void Awake();
     void OnDestroy();
 

@@ -8,7 +8,12 @@
 
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Scripting/ScriptingObject.h"
+#include "Runtime/Shaders/Material.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 namespace mapextenttests
 {
@@ -28,11 +33,24 @@ protected:
         return transform;
     }
 
-    // East and west at ±eastX, north and south at ±northZ, three layout anchors; awake.
-    MapExtent* Extent(float eastX, float westX, float northZ, float margin = 1.0f)
+    static VantoEngine::Material* NewMaterial()
+    {
+        return static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(::Material::CreateMaterial(nullptr, 0)));
+    }
+
+    // East and west at ±eastX, north and south at ±northZ, three layout anchors; awake. Drawn: with a
+    // mesh renderer beside it and a pointer and a touch material.
+    MapExtent* Extent(float eastX, float westX, float northZ, float margin = 1.0f, bool drawn = false)
     {
         NovaBehaviour& native = Make(MapExtent::StaticClass(), false, "Extent");
         auto* extent = static_cast<MapExtent*>(native.GetInstance());
+        if (drawn)
+        {
+            EngineString error;
+            EXPECT_NE(nullptr, AddComponentInternal(native.GetGameObject(), 23, &error)) << error.c_str();
+            extent->pointerMaterial = NewMaterial();
+            extent->touchMaterial = NewMaterial();
+        }
         extent->margin = margin;
         extent->eastEdge = Marker("East", {eastX, 0.0f, 0.0f});
         extent->westEdge = Marker("West", {westX, 0.0f, 0.0f});
@@ -55,6 +73,14 @@ TEST_F(MapExtentTest, WidthAndDepthAddTheMarkersAbsolutePositions)
     EXPECT_EQ(-50.0f, extent->GetMinEdgeX());
     EXPECT_FLOAT_EQ(std::sqrt(50.0f * 50.0f + 30.0f * 30.0f), extent->GetHalfDiagonal());
     EXPECT_EQ(100.0f, Extent(50.0f, 50.0f, 30.0f)->GetWidth()) << "absolute values";
+}
+
+TEST_F(MapExtentTest, TheEdgesRendererTakesThePointerMaterialWithoutATouchSession)
+{
+    MapExtent* extent = Extent(50.0f, -50.0f, 30.0f, 1.0f, true);
+    ASSERT_NE(nullptr, extent->edgeRenderer);
+    EXPECT_EQ(extent->pointerMaterial, extent->edgeRenderer->get_sharedMaterial());
+    EXPECT_EQ(nullptr, Extent(50.0f, -50.0f, 30.0f)->edgeRenderer) << "nothing drawn, nothing set";
 }
 
 TEST_F(MapExtentTest, SelectLayoutClampsToTheAnchorsAndMovesTheNorthEdge)

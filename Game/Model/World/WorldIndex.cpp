@@ -124,6 +124,12 @@ void WorldIndex::Build()
 
 void WorldIndex::Release()
 {
+    // The provinces belong to the released definitions: no view keeps one into the next build.
+    for (ProvinceView* view : m_MapModes->GetViews())
+    {
+        if (view != nullptr)
+            view->SetProvince(nullptr);
+    }
     m_ProvinceDefinitions.Clear();
     m_AttributesA.Clear();
     m_NamedDefinitions.Clear();
@@ -133,6 +139,12 @@ void WorldIndex::Release()
     m_AttributesB.Clear();
     m_Events.Clear();
     m_GoalEntries.Clear();
+}
+
+void WorldIndex::ReleaseFor(const WorldSources& sources)
+{
+    Release();
+    m_Sources = sources;
 }
 
 void WorldIndex::Rebuild(const WorldSources& sources)
@@ -193,8 +205,13 @@ void WorldIndex::CreateProvinces(int32_t month)
     }
     for (const auto& [key, info] : m_ProvinceDefinitions)
     {
+        // A definition built again keeps its province, which takes back its view.
         if (info->province != nullptr)
+        {
+            if (ProvinceView* view = info->province->GetView())
+                view->SetProvince(info->province);
             continue;
+        }
         Province* province = Province::New();
         province->SetUp(*info, *this, month);
         info->province = province;

@@ -48,10 +48,14 @@ public:
     static WorldIndex* New(const WorldSources& sources);
 
     void Build();
-    // Empties the nine dictionaries; the controller and its views stay.
+    // Empties the nine dictionaries and unbinds the views from their provinces; the controller and its
+    // views stay.
     void Release();
     // Release, then Build from the new sources (a scenario change).
     void Rebuild(const WorldSources& sources);
+    // Release, the new sources kept unbuilt (a scenario whose world data is refused): nothing points
+    // at the database copy the scenario change destroyed.
+    void ReleaseFor(const WorldSources& sources);
 
     // Null when the key is absent; a null key is an argument error.
     ProvinceInfo* FindByKey(scriptrt::String* key) const;
@@ -66,7 +70,8 @@ public:
 
     // A province for every definition without one, in dictionary order, bound both ways to the first
     // registered view of its key; a definition without a view is logged and its province left unbound.
-    // `month` is the calendar month (1-12) of the current day.
+    // A definition that has its province binds its view again. `month` is the calendar month (1-12) of
+    // the current day.
     void CreateProvinces(int32_t month);
     // Copies each record of the scenario's current province list whose key is indexed into the
     // indexed definition, which then links again.

@@ -226,6 +226,7 @@ TEST_F(WorldIndexTest, RebuildingTwiceThenCreatingProvincesBindsTheViewsToTheNew
 
     DefinitionDatabase* next = NewSmallDatabase();
     index->Rebuild({next, nullptr, nullptr, nullptr, nullptr});
+    EXPECT_EQ(nullptr, first->GetProvince()) << "no view keeps a province of the released scenario";
     index->Rebuild({next, nullptr, nullptr, nullptr, nullptr});
     EXPECT_EQ(2, index->GetProvinceDefinitions().Count());
     EXPECT_EQ(2u, index->FindByKey(Text("p2"))->GetShareGroups().size()) << "linking again adds no groups";

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
@@ -38,6 +42,17 @@ const ProvinceInfo* MapViewInfo(const ProvinceView* view)
 void FillMapView(ProvinceView& view, const VantoEngine::Color& colour)
 {
     view.SetBaseColor(colour.r, colour.g, colour.b);
+}
+
+void StripeMapView(ProvinceView& view, const VantoEngine::Color& colour)
+{
+    view.SetSecondaryColor(colour.r, colour.g, colour.b);
+    view.SetSecondaryShown(true);
+}
+
+const NationDefinition* MapNationDefinition(const Nation* nation)
+{
+    return Nation::IsAlive(const_cast<Nation*>(nation)) ? nation->GetDefinition() : nullptr;
 }
 } // namespace
 
@@ -67,6 +82,12 @@ void MapModeController::Refresh()
     case MajorityGroup:
         PaintMajorityGroup();
         break;
+    case Political:
+        PaintPolitical();
+        break;
+    case Relations:
+        PaintRelations();
+        break;
     case Culture:
         PaintCulture();
         break;
@@ -75,6 +96,18 @@ void MapModeController::Refresh()
         break;
     case Weight:
         PaintWeight();
+        break;
+    case CessionTerms:
+        PaintWarTerms(false);
+        break;
+    case ReleaseTerms:
+        PaintWarTerms(true);
+        break;
+    case ProvinceSelection:
+        PaintProvinceSelection();
+        break;
+    case Influence:
+        PaintInfluence();
         break;
     default:
         break; // the other modes keep the views' last colours
@@ -140,6 +173,27 @@ int32_t MapModeController::CompareByWeight(const ProvinceView* a, const Province
     return CompareMapValues(first->GetWeight(), second->GetWeight());
 }
 
+int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* owner)
+{
+    if (!Nation::IsAlive(const_cast<Nation*>(player)) || !Nation::IsAlive(const_cast<Nation*>(owner)))
+        return 0;
+    // The owner's leadership's share kept for the player's leadership over its share total, times the
+    // bloc scoring's influence factor and the owner's economic value: the leadership keeps no shares
+    // yet, so the share and the influence are 0.
+    return 0;
+}
+
+int32_t MapModeController::CompareByInfluence(const ProvinceView* a, const ProvinceView* b) const
+{
+    if (a == nullptr || b == nullptr || a->GetProvince() == nullptr || b->GetProvince() == nullptr)
+        return 0;
+    Province* first = a->GetProvince();
+    Province* second = b->GetProvince();
+    first->SetInfluence(ComputeInfluence(GetPlayerNation(), first->GetOwner()));
+    second->SetInfluence(ComputeInfluence(GetPlayerNation(), second->GetOwner()));
+    return CompareMapValues(first->GetInfluence(), second->GetInfluence());
+}
+
 template <class Compare> void MapModeController::SortRanking(GameList<ProvinceView*>& ranking, Compare compare)
 {
     // A strict weak order: views without a province last, then by value, then in registration order.
@@ -190,6 +244,55 @@ void MapModeController::PaintMajorityGroup()
     }
 }
 
+void MapModeController::PaintPolitical()
+{
+    for (ProvinceView* view : views)
+    {
+        if (MapViewInfo(view) == nullptr)
+            continue;
+        Nation* owner = view->GetProvince()->GetOwner();
+        if (const NationDefinition* definition = MapNationDefinition(owner))
+            FillMapView(*view, definition->colour);
+        const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
+        const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
+        if (leader != nullptr && !bloc->IsLedBy(owner))
+            StripeMapView(*view, leader->colour);
+        else
+            view->SetSecondaryShown(false);
+    }
+}
+
+void MapModeController::PaintRelations()
+{
+    // The map camera's selected view names the reference once the camera exists; until then the player.
+    Nation* reference = Nation::IsAlive(GetPlayerNation()) ? GetPlayerNation() : nullptr;
+    GameSession* session = GameSession::GetCurrent();
+    const NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    if (!VantoEngine::IsAlive(const_cast<NationRelations*>(relations)))
+        relations = nullptr;
+    for (ProvinceView* view : views)
+    {
+        const ProvinceInfo* info = MapViewInfo(view);
+        if (info == nullptr)
+            continue;
+        Nation* owner = view->GetProvince()->GetOwner();
+        if (reference != nullptr && owner == reference)
+        {
+            FillMapView(*view, kBlue);
+            view->SetSecondaryShown(false);
+            continue;
+        }
+        const float relation =
+            relations != nullptr && Nation::IsAlive(owner) ? relations->GetRelation(reference, owner) : 0.0f;
+        FillMapView(*view, VantoEngine::Color::Lerp(kRed, kGreen, relation * 0.01f));
+        if (reference != nullptr && reference->GetDefinition() != nullptr &&
+            reference->GetDefinition()->Contains(info->key))
+            StripeMapView(*view, kBlue);
+        else
+            view->SetSecondaryShown(false);
+    }
+}
+
 void MapModeController::PaintCulture()
 {
     for (ProvinceView* view : views)
@@ -236,7 +339,12 @@ template <class Value> void MapModeController::PaintGradient(const GameList<Prov
 
 void MapModeController::PaintEconomy()
 {
-    if (!Nation::IsAlive(GetPlayerNation()))
+    // The reference is the owner of the player's capital (of the camera's selected view once the map
+    // camera exists).
+    Nation* player = Nation::IsAlive(GetPlayerNation()) ? GetPlayerNation() : nullptr;
+    const ProvinceView* capital = player != nullptr ? player->GetCapitalView() : nullptr;
+    const Province* capitalProvince = capital != nullptr ? capital->GetProvince() : nullptr;
+    if (capitalProvince == nullptr || !Nation::IsAlive(capitalProvince->GetOwner()))
     {
         GameLog::Warning(Keys::kEconomyModeWithoutNationText);
         return;
@@ -248,6 +356,84 @@ void MapModeController::PaintWeight()
 {
     PaintGradient(weightRanking,
                   [](const ProvinceView& view) { return static_cast<float>(MapViewInfo(&view)->GetWeight()); });
+}
+
+void MapModeController::PaintWarTerms(bool release)
+{
+    // The player's side of the stored war decides who gives and who receives, by the side's peace
+    // state (1: the opponent gives, 2: the player gives). The war's side records keep no peace state
+    // and no cession or release lists yet: every side is in neither state, which paints nothing.
+    static_cast<void>(release);
+}
+
+void MapModeController::PaintProvinceSelection()
+{
+    // Without a selection the map keeps its colours. The selection's own tests (selectable for its
+    // nation, chosen) come with the province chooser; until it exists no selection is ever set.
+}
+
+VantoEngine::Color MapModeController::InfluenceColour(float value, float minimum, float median, float secondMaximum)
+{
+    if (value <= median)
+    {
+        const float lowSpan = median - minimum;
+        const float t = lowSpan < 1.0f ? 0.0f : VantoEngine::Mathf::Clamp01((value - minimum) / lowSpan);
+        return VantoEngine::Color::Lerp(kRed, kOlive, t);
+    }
+    const float highSpan = secondMaximum - median;
+    const float t = highSpan < 1.0f ? 1.0f : VantoEngine::Mathf::Clamp01((value - median) / highSpan);
+    return VantoEngine::Color::Lerp(kOlive, kGreen, t);
+}
+
+void MapModeController::PaintInfluence()
+{
+    SortRanking(influenceRanking,
+                [this](const ProvinceView* a, const ProvinceView* b) { return CompareByInfluence(a, b); });
+    // Ranked views without a province or definition are skipped when reading min, median and the
+    // second maximum.
+    GameList<const Province*> ranked;
+    for (const ProvinceView* view : influenceRanking)
+    {
+        if (MapViewInfo(view) != nullptr)
+            ranked.push_back(view->GetProvince());
+    }
+    float minimum = 0.0f;
+    float median = 0.0f;
+    float secondMaximum = 0.0f;
+    if (!ranked.empty())
+    {
+        minimum = static_cast<float>(ranked.front()->GetInfluence());
+        median = static_cast<float>(ranked[ranked.size() / 2]->GetInfluence());
+        const int32_t maximum = ranked.back()->GetInfluence();
+        int32_t second = maximum;
+        for (size_t i = ranked.size(); i-- > 0;)
+        {
+            if (ranked[i]->GetInfluence() < maximum)
+            {
+                second = ranked[i]->GetInfluence();
+                break;
+            }
+        }
+        secondMaximum = static_cast<float>(second);
+    }
+    Nation* player = GetPlayerNation();
+    for (ProvinceView* view : views)
+    {
+        if (MapViewInfo(view) == nullptr)
+            continue;
+        Province* province = view->GetProvince();
+        Nation* owner = province->GetOwner();
+        if (!Nation::IsAlive(owner))
+            continue;
+        // The player's leadership's candidates and lists (blue, light blue) and the owner's leadership
+        // listing the player's (grey) are not kept yet: those owners take the gradient.
+        if (owner == player)
+            FillMapView(*view, kBlue);
+        else
+            FillMapView(*view,
+                        InfluenceColour(static_cast<float>(province->GetInfluence()), minimum, median, secondMaximum));
+        view->SetSecondaryShown(false);
+    }
 }
 
 SCRIPTRT_CLASS(MapModeController, "Game.dll", "Game", "MapModeController", scriptrt::ManagedObject) {}

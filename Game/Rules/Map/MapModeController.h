@@ -16,7 +16,9 @@
 namespace Game
 {
 class Nation;
+class ProvinceSelection;
 class ProvinceView;
+class War;
 class WorldIndex;
 
 class MapModeController : public scriptrt::ManagedObject, public TimedObject
@@ -65,6 +67,13 @@ public:
     void SetPlayerNation(Nation* nation) { playerNation = nation; }
     Nation* GetPlayerNation() const { return playerNation; }
 
+    // The war whose peace terms modes 7 and 9 show; never cleared here.
+    void SetWar(War* value) { war = value; }
+    War* GetWar() const { return war; }
+    // The province chooser mode 10 shows, or none.
+    void SetProvinceSelection(::Game::ProvinceSelection* value) { provinceSelection = value; }
+    ::Game::ProvinceSelection* GetProvinceSelection() const { return provinceSelection; }
+
     // Appends the view (and, ranked, to the three rankings); a key without a province definition is
     // logged and the view registered all the same.
     void RegisterView(ProvinceView* view, bool ranked);
@@ -84,19 +93,40 @@ public:
     // sort such views last and ties in registration order.
     static int32_t CompareByEconomy(const ProvinceView* a, const ProvinceView* b);
     static int32_t CompareByWeight(const ProvinceView* a, const ProvinceView* b);
+    // Stores the player's fresh influence on both views' provinces and compares the stored values; 0
+    // without the player, when either view has no province (nothing computed then).
+    int32_t CompareByInfluence(const ProvinceView* a, const ProvinceView* b) const;
+    // The player's influence over the owner: 0 when either is missing.
+    static int32_t ComputeInfluence(const Nation* player, const Nation* owner);
     const GameList<ProvinceView*>& GetEconomyRanking() const { return economyRanking; }
     const GameList<ProvinceView*>& GetWeightRanking() const { return weightRanking; }
     const GameList<ProvinceView*>& GetInfluenceRanking() const { return influenceRanking; }
     bool AreRankingsDirty() const { return rankingsDirty; }
 
     void PaintMajorityGroup();
+    // Owners' colours; a member of a bloc it does not lead striped with its leader's colour.
+    void PaintPolitical();
+    // Red to green by the owner's relation toward the player's nation (the reference, whose own
+    // provinces are blue); provinces the reference's definition lists are striped blue.
+    void PaintRelations();
     void PaintCulture();
     void PaintEconomy();
     void PaintWeight();
+    // Cession (release false) or release terms of the stored war, from the player's side.
+    void PaintWarTerms(bool release);
+    // Selectable provinces green, the chosen ones blue, the others red; nothing without a selection.
+    void PaintProvinceSelection();
+    // The player's own provinces blue, every other owned one on the influence gradient (the ranking
+    // re-sorted first, which stores each ranked province's influence).
+    void PaintInfluence();
+    // Mode 11's colour of an influence: the median counts as lower; a span below 1 gives its end.
+    static VantoEngine::Color InfluenceColour(float value, float minimum, float median, float secondMaximum);
 
     int32_t mode = kDefaultMode;
     WorldIndex* owner = nullptr;
     Nation* playerNation = nullptr;
+    War* war = nullptr;
+    ::Game::ProvinceSelection* provinceSelection = nullptr;
     GameList<ProvinceView*> views;
     OrderedMap<scriptrt::String*, ProvinceView*, ManagedStringHash, ManagedStringEqual> viewsByKey;
     GameList<ProvinceView*> economyRanking;

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -152,7 +156,16 @@ TEST_F(MapModeControllerTest, TheEconomyModeWithOneRankedProvinceUsesSpansOfOne)
         EXPECT_TRUE(log.Contains("map: the economy mode has no reference nation; nothing is painted"));
         EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "never painted";
     }
-    controller->SetPlayerNation(MakeNation());
+    Game::Nation* player = MakeNation();
+    controller->SetPlayerNation(player);
+    {
+        LogCapture log;
+        controller->Refresh();
+        EXPECT_TRUE(log.Contains("map: the economy mode has no reference nation; nothing is painted"))
+            << "a player without a capital";
+    }
+    player->SetCapitalView(View(0));
+    View(0)->GetProvince()->SetOwner(player);
     struct Case
     {
         float value;
@@ -192,6 +205,157 @@ TEST_F(MapModeControllerTest, CultureAndMajorityGroupModesFillTheRecordsColours)
     ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(0)->GetBaseColor());
 }
 
+// Owners of the views' provinces, each with a definition of its own colour.
+Game::Nation* OwnerWithColour(Game::Nation* nation, const Color& colour)
+{
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->colour = colour;
+    nation->SetDefinition(definition);
+    return nation;
+}
+
+TEST_F(MapModeControllerTest, ThePoliticalModeFillsOwnersColoursAndStripesBlocMembersWithTheirLeaders)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f, 1.0f});
+    Game::Nation* leader = OwnerWithColour(MakeNation("Leader"), {0.1f, 0.2f, 0.3f, 1.0f});
+    Game::Nation* member = OwnerWithColour(MakeNation("Member"), {0.4f, 0.5f, 0.6f, 1.0f});
+    Game::Nation* alone = OwnerWithColour(MakeNation("Alone"), {0.7f, 0.8f, 0.9f, 1.0f});
+    // Members before the leader: nothing of the bloc's relation steps runs.
+    Game::Bloc* bloc = Game::Bloc::New();
+    for (Game::Nation* nation : {leader, member})
+        bloc->AddMember(nation, true);
+    bloc->SetLeader(leader);
+    View(0)->GetProvince()->SetOwner(leader);
+    View(1)->GetProvince()->SetOwner(member);
+    View(2)->GetProvince()->SetOwner(alone);
+    const Color unowned{0.25f, 0.25f, 0.25f, 0.95f};
+    View(3)->baseColour = unowned;
+    View(3)->SetSecondaryShown(true);
+    controller->SetMode(MapModeController::Political);
+
+    ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+    EXPECT_FALSE(View(0)->secondaryShown) << "the leader's own provinces";
+    ExpectColour({0.4f, 0.5f, 0.6f, 0.95f}, View(1)->GetBaseColor());
+    EXPECT_TRUE(View(1)->secondaryShown);
+    EXPECT_EQ((Color{0.1f, 0.2f, 0.3f, 1.0f}), View(1)->GetRequestedSecondaryColor())
+        << "striped with the leader's colour";
+    ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(2)->GetBaseColor());
+    EXPECT_FALSE(View(2)->secondaryShown);
+    EXPECT_EQ(unowned, View(3)->GetBaseColor()) << "no owner keeps its fill";
+    EXPECT_FALSE(View(3)->secondaryShown);
+}
+
+// Without relations every other owner stands at 0 toward the reference: red; the reference's own
+// provinces are blue and never striped, others it lists are striped blue.
+TEST_F(MapModeControllerTest, TheRelationsModePaintsFromThePlayersSide)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f});
+    Game::Nation* player = OwnerWithColour(MakeNation("Player"), {1.0f, 1.0f, 1.0f, 1.0f});
+    Game::Nation* other = OwnerWithColour(MakeNation("Other"), {1.0f, 1.0f, 1.0f, 1.0f});
+    for (const char* key : {"p0", "p1"})
+        player->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text(key)));
+    View(0)->GetProvince()->SetOwner(player);
+    View(1)->GetProvince()->SetOwner(other);
+    controller->SetPlayerNation(player);
+    controller->SetMode(MapModeController::Relations);
+    ExpectColour(MapModeController::kBlue, View(0)->GetBaseColor());
+    EXPECT_FALSE(View(0)->secondaryShown) << "listed, but its own";
+    ExpectColour(MapModeController::kRed, View(1)->GetBaseColor());
+    EXPECT_TRUE(View(1)->secondaryShown);
+    EXPECT_EQ((Color{0.0f, 0.0f, 1.0f, 1.0f}), View(1)->GetRequestedSecondaryColor());
+    ExpectColour(MapModeController::kRed, View(2)->GetBaseColor()); // no owner
+    EXPECT_FALSE(View(2)->secondaryShown);
+
+    // Without a player nothing is the reference's own.
+    controller->SetPlayerNation(nullptr);
+    controller->Refresh();
+    ExpectColour(MapModeController::kRed, View(0)->GetBaseColor());
+    EXPECT_FALSE(View(0)->secondaryShown);
+}
+
+// Ownerless provinces keep their fill; the player's own are blue; every other owner stands at the
+// same influence (the leaderships keep no shares), so lowSpan is 0 and all of them are pure red.
+TEST_F(MapModeControllerTest, TheInfluenceModePaintsThePlayerBlueAndEqualInfluencesRed)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 2.0f, 3.0f, 4.0f});
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* other = MakeNation("Other");
+    View(0)->GetProvince()->SetOwner(player);
+    View(1)->GetProvince()->SetOwner(other);
+    View(2)->GetProvince()->SetOwner(other);
+    const Color unowned{0.25f, 0.25f, 0.25f, 0.95f};
+    View(3)->baseColour = unowned;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        View(i)->GetProvince()->SetInfluence(static_cast<int32_t>(5 * i));
+        View(i)->SetSecondaryShown(true);
+    }
+    controller->SetPlayerNation(player);
+    controller->SetMode(MapModeController::Influence);
+
+    ExpectColour(MapModeController::kBlue, View(0)->GetBaseColor());
+    ExpectColour(MapModeController::kRed, View(1)->GetBaseColor());
+    ExpectColour(MapModeController::kRed, View(2)->GetBaseColor());
+    EXPECT_EQ(unowned, View(3)->GetBaseColor()) << "no owner: skipped";
+    EXPECT_TRUE(View(3)->secondaryShown);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(View(i)->secondaryShown) << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(0, View(i)->GetProvince()->GetInfluence()) << "the sort stored a fresh influence on " << i;
+}
+
+TEST_F(MapModeControllerTest, TheInfluenceGradientCountsTheMedianAsLowerAndEndsSpansBelowOne)
+{
+    struct Case
+    {
+        const char* name;
+        float value, minimum, median, secondMaximum;
+        Color expected;
+    };
+    const Color redOlive = Color::Lerp(MapModeController::kRed, MapModeController::kOlive, 0.5f);
+    const Color oliveGreen = Color::Lerp(MapModeController::kOlive, MapModeController::kGreen, 0.5f);
+    const Case cases[] = {
+        {"all equal: lowSpan 0, pure red", 3, 3, 3, 3, MapModeController::kRed},
+        {"at the median with min below: olive", 4, 2, 4, 8, MapModeController::kOlive},
+        {"half way up the lower span", 3, 2, 4, 8, redOlive},
+        {"half way up the upper span", 6, 2, 4, 8, oliveGreen},
+        {"above a second maximum equal to the median: green", 9, 2, 4, 4, MapModeController::kGreen},
+        {"beyond the second maximum clamps to green", 20, 2, 4, 8, MapModeController::kGreen},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ExpectColour(test.expected,
+                     MapModeController::InfluenceColour(test.value, test.minimum, test.median, test.secondMaximum));
+    }
+}
+
+// Modes 7 and 9 (no side of the war is in a peace state yet), 10 without a selection and the pick
+// modes 8 and 12 leave every colour as the last repaint left it.
+TEST_F(MapModeControllerTest, ModesWithoutTheirSourcesKeepTheLastColours)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 2.0f});
+    Game::Nation* player = OwnerWithColour(MakeNation("Player"), {0.1f, 0.2f, 0.3f, 1.0f});
+    Game::Nation* enemy = OwnerWithColour(MakeNation("Enemy"), {0.7f, 0.8f, 0.9f, 1.0f});
+    View(0)->GetProvince()->SetOwner(player);
+    View(1)->GetProvince()->SetOwner(enemy);
+    controller->SetPlayerNation(player);
+    Game::War* war = Game::War::New();
+    war->SetAttacker(enemy);
+    war->SetDefender(player);
+    controller->SetWar(war);
+    controller->SetMode(MapModeController::Political);
+    for (int32_t mode : {7, 8, 9, 10, 12, 0, 13, -1})
+    {
+        controller->SetMode(mode);
+        EXPECT_EQ(mode, controller->GetMode());
+        ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+        ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(1)->GetBaseColor());
+    }
+    EXPECT_EQ(war, controller->GetWar()) << "kept until a screen changes it";
+    EXPECT_EQ(nullptr, controller->GetProvinceSelection());
+}
+
 TEST_F(MapModeControllerTest, ViewsGiveTheirAnchorNeighboursAndDistance)
 {
     MapModeController* controller = WorldWithEconomies({});
@@ -215,6 +379,9 @@ TEST_F(MapModeControllerTest, AViewDestroyedWhileRegisteredIsStillSafeToRepaintA
     controller->OnTimeStep(0);
     controller->SetMode(MapModeController::Weight);
     controller->SetMode(MapModeController::Culture);
+    controller->SetPlayerNation(MakeNation());
+    for (int32_t mode : {1, 2, 3, 5, 7, 9, 10, 11})
+        controller->SetMode(mode);
     EXPECT_EQ((std::vector<std::string>{"p1", "p2", "p0"}), Keys(controller->GetEconomyRanking()));
 }
 } // namespace mapmodecontrollertests

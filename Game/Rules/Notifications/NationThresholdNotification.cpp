@@ -15,9 +15,8 @@ NationThresholdNotification* NationThresholdNotification::New(Nation* subject, N
     return made;
 }
 
-void NationThresholdNotification::SetThresholds(Nation* player, int32_t playerThreshold, int32_t otherThreshold)
+void NationThresholdNotification::SetThresholds(int32_t playerThreshold, int32_t otherThreshold)
 {
-    m_Player = player;
     m_PlayerThreshold = playerThreshold;
     m_OtherThreshold = otherThreshold;
 }
@@ -25,12 +24,12 @@ void NationThresholdNotification::SetThresholds(Nation* player, int32_t playerTh
 void NationThresholdNotification::Update()
 {
     Nation* subject = GetNation();
-    if (!Nation::IsAlive(subject))
+    if (!Nation::IsAlive(subject) || subject->IsRemoved())
     {
         MarkDone(true);
         return;
     }
-    const int32_t threshold = subject == m_Player ? m_PlayerThreshold : m_OtherThreshold;
+    const int32_t threshold = subject->IsPlayer() ? m_PlayerThreshold : m_OtherThreshold;
     auto* module = dynamic_cast<IntValueModule*>(subject->GetModuleOfKind(kValueModuleKind));
     const int32_t value = module == nullptr ? 0 : module->GetValue();
     MarkDone(value < threshold);

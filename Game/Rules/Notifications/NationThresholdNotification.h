@@ -2,7 +2,7 @@
 
 // An alert (kind 0, category 1, type id 5) about a nation whose value (its kind-4 module) has reached
 // a threshold: the player's own or the one for every other nation. It stays while the value is at or
-// above the threshold and is done once it drops below or the nation is gone.
+// above the threshold and is done once it drops below or the nation is gone or out of play.
 
 #include <cstdint>
 
@@ -22,8 +22,8 @@ public:
 
     static NationThresholdNotification* New(Nation* nation, NotificationManager* manager);
 
-    // What the session and the alert monitor give: the player nation and the two thresholds.
-    void SetThresholds(Nation* player, int32_t playerThreshold, int32_t otherThreshold);
+    // What the alert monitor gives: the threshold for the player's nation and for every other.
+    void SetThresholds(int32_t playerThreshold, int32_t otherThreshold);
 
     void Update() override;
 
@@ -32,7 +32,6 @@ public:
     NotificationManager* manager = nullptr;
 
 private:
-    Nation* m_Player = nullptr;
     int32_t m_PlayerThreshold = 0;
     int32_t m_OtherThreshold = 0;
 };

@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Rules/Notifications/ActiveTemplateIds.h"
 
 namespace Game
 {
@@ -148,7 +149,12 @@ void NotificationManager::Sweep(NotificationList& list)
     const GameList<Notification*> walk(list.begin(), list.end());
     for (Notification* notification : walk)
     {
-        if (busy || !(notification->IsExpired() || notification->IsDismissed()))
+        if (busy)
+            continue;
+        // Each record re-tests its subject first: a warning about a condition that has ended withdraws
+        // itself (the screens that would otherwise ask are not part of every build).
+        notification->Update();
+        if (!(notification->IsExpired() || notification->IsDismissed()))
             continue;
         const auto node = std::find(list.begin(), list.end(), notification);
         if (node == list.end())
@@ -256,6 +262,34 @@ bool NotificationManager::DismissTemplate(scriptrt::String* id)
         return true;
     }
     return false;
+}
+
+ActiveTemplateIds* NotificationManager::GetActiveTemplateIds() const
+{
+    ActiveTemplateIds* record = ActiveTemplateIds::New();
+    for (const TemplateNotification* notification : m_ActiveTemplates)
+        record->ids->Add(notification->GetTemplateId());
+    return record;
+}
+
+void NotificationManager::RestoreActiveTemplates(const ActiveTemplateIds& record)
+{
+    // The manager lives for the whole run: a load into a running game must not show the old game's alerts.
+    for (TemplateNotification* notification : m_ActiveTemplates)
+        notification->MarkDone(true);
+    m_ActiveTemplates.clear();
+    for (int32_t i = 0; record.ids != nullptr && i < record.ids->Count(); ++i)
+        PostFromTemplate((*record.ids)[i]);
+}
+
+void NotificationManager::WriteActiveTemplates(BinaryWriter& writer) const
+{
+    GetActiveTemplateIds()->Write(writer);
+}
+
+ActiveTemplateIds* NotificationManager::ReadActiveTemplates(BinaryReader& reader)
+{
+    return ActiveTemplateIds::Read(reader);
 }
 
 SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", VantoEngine::NovaBehaviour)

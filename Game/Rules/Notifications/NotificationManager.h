@@ -18,6 +18,10 @@
 
 namespace Game
 {
+class ActiveTemplateIds;
+class BinaryReader;
+class BinaryWriter;
+
 using NotificationList = std::list<Notification*, gc_allocator<Notification*>>;
 
 class NotificationManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -35,7 +39,8 @@ public:
     void Awake();
     // At start-up, after the text table loaded: the templates' titles and texts.
     void Start();
-    // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1.
+    // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1: each record
+    // re-tests itself (Notification::Update), then goes when it has expired or was dismissed.
     void Update();
     // Time group 0: every timed record loses one day.
     void OnTick();
@@ -74,6 +79,13 @@ public:
     scriptrt::List<NotificationTemplate*>* GetTemplates() { return templates; }
     // Posted from templates and not withdrawn, in posting order.
     const GameList<TemplateNotification*>& GetActiveTemplates() const { return m_ActiveTemplates; }
+    // The saved form of the active template alerts.
+    ActiveTemplateIds* GetActiveTemplateIds() const;
+    // A loaded game's template alerts: those of the game before it are withdrawn, then each id is
+    // posted in the record's order (ids without a template are skipped).
+    void RestoreActiveTemplates(const ActiveTemplateIds& record);
+    void WriteActiveTemplates(BinaryWriter& writer) const;
+    static ActiveTemplateIds* ReadActiveTemplates(BinaryReader& reader);
 
     int32_t reportLimit = 30;
     int32_t defaultTimeLeft = 30;

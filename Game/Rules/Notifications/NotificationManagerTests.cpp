@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "Game/Data/Text/TextTableTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameList.h"
+#include "Game/Rules/Notifications/ActiveTemplateIds.h"
+#include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Testing/LogCapture.h"
 
@@ -394,5 +397,84 @@ TEST_F(NotificationManagerTest, TemplatesAreLocalisedPostedByIdAndWithdrawnOldes
     ASSERT_EQ(1u, s_NotificationEvents.size());
     EXPECT_EQ('-', s_NotificationEvents[0].what);
     EXPECT_EQ(older, s_NotificationEvents[0].notification);
+}
+
+std::vector<std::string> ActiveIds(const Game::ActiveTemplateIds& record)
+{
+    std::vector<std::string> ids;
+    for (int32_t i = 0; i < record.ids->Count(); ++i)
+        ids.push_back(scriptrt::StringToUTF8((*record.ids)[i]));
+    return ids;
+}
+
+TEST_F(NotificationManagerTest, TheActiveTemplateRecordRoundTripsAndALoadReplacesTheAlertsItFinds)
+{
+    MakeTable({MakeEntry("English", {Source("Main", "t\tTitle")}), nullptr});
+    for (const char* id : {"a", "b", "\xC3\xA9t\xC3\xA9"})
+        manager->GetTemplates()->Add(Game::NotificationTemplate::New(id, 1, "t", "t"));
+    manager->LocalizeTemplates();
+    for (const char* id : {"a", "b", "a", "\xC3\xA9t\xC3\xA9"})
+        manager->PostFromTemplate(scriptrt::StringNew(id));
+    ASSERT_TRUE(manager->DismissTemplate(scriptrt::StringNew("a")));
+    const std::vector<std::string> expected{"b", "a", "\xC3\xA9t\xC3\xA9"};
+    EXPECT_EQ(expected, ActiveIds(*manager->GetActiveTemplateIds()));
+
+    Game::BinaryWriter writer;
+    manager->WriteActiveTemplates(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    Game::ActiveTemplateIds* read = NotificationManager::ReadActiveTemplates(reader);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(0u, reader.Remaining());
+    EXPECT_EQ(expected, ActiveIds(*read));
+
+    // A load into a running game: what was showing goes, the record's alerts come, an unknown id is skipped.
+    const std::vector<Game::TemplateNotification*> before(manager->GetActiveTemplates().begin(),
+                                                          manager->GetActiveTemplates().end());
+    read->ids->Add(scriptrt::StringNew("gone"));
+    manager->RestoreActiveTemplates(*read);
+    EXPECT_EQ(expected, ActiveIds(*manager->GetActiveTemplateIds()));
+    for (Game::TemplateNotification* old : before)
+        EXPECT_TRUE(old->IsDone());
+    manager->Update();
+    EXPECT_EQ(3u, manager->GetList(Game::kNotificationAlert).size()) << "the older alerts are swept";
+}
+
+TEST_F(NotificationManagerTest, AnActiveTemplateRecordWithABadCountOrCutShortIsRefused)
+{
+    Game::BinaryWriter whole;
+    whole.WriteInt32(2);
+    whole.WriteText(scriptrt::StringNew("alpha"));
+    whole.WriteText(scriptrt::StringNew("beta"));
+    const std::vector<uint8_t> bytes(whole.Bytes().begin(), whole.Bytes().end());
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(nullptr, Game::ActiveTemplateIds::Read(reader)) << "cut at " << cut;
+        EXPECT_TRUE(reader.Failed());
+    }
+    for (int32_t count : {-1, INT32_MIN, 3, INT32_MAX})
+    {
+        std::vector<uint8_t> forged = bytes;
+        for (int i = 0; i < 4; ++i)
+            forged[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+        Game::BinaryReader reader(forged);
+        EXPECT_EQ(nullptr, Game::ActiveTemplateIds::Read(reader)) << count;
+    }
+}
+
+// A warning re-tests its subject on every frame's sweep: one about a nation that is gone leaves.
+TEST_F(NotificationManagerTest, TheSweepLetsEachRecordReTestItselfFirst)
+{
+    Game::NationThresholdNotification* warning = Game::NationThresholdNotification::New(nullptr, manager);
+    warning->SetTitle(scriptrt::StringNew("W"));
+    manager->Post(warning);
+    manager->Post(NotificationManagerAlert("A"));
+    manager->SetBusy(true);
+    manager->Update();
+    EXPECT_FALSE(warning->IsExpired()) << "nothing is tested while the manager is busy";
+    manager->SetBusy(false);
+    manager->Update();
+    EXPECT_EQ("A", NotificationTitles(manager->GetList(Game::kNotificationAlert)));
+    EXPECT_EQ("+W,+A,-W", Events());
 }
 } // namespace

@@ -7,8 +7,10 @@
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationDismissButton.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
+#include "Game/Rules/Notifications/NotificationTicker.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace
@@ -134,6 +136,7 @@ TEST_F(NotificationTest, SettingsTableKeepsTheFirstEntryOfAnIdAndAnswersTheScena
 TEST_F(NotificationTest, ThresholdNotificationIsDoneBelowTheThresholdOrWithoutItsNation)
 {
     Game::Nation* player = MakeNation("Player");
+    player->SetIsPlayer(true);
     Game::Nation* other = MakeNation("Other");
     NovaBehaviour& managerNative = MakeBehaviour(Game::NotificationManager::StaticClass(), "Manager");
     auto* manager = static_cast<Game::NotificationManager*>(managerNative.GetInstance());
@@ -161,19 +164,87 @@ TEST_F(NotificationTest, ThresholdNotificationIsDoneBelowTheThresholdOrWithoutIt
         otherValue->SetValue(c.otherValue);
         for (Game::NationThresholdNotification* notification : {aboutPlayer, aboutOther})
         {
-            notification->SetThresholds(player, 5, 9);
+            notification->SetThresholds(5, 9);
             notification->Update();
         }
         EXPECT_EQ(c.playerDone, aboutPlayer->IsExpired()) << c.playerValue;
         EXPECT_EQ(c.otherDone, aboutOther->IsExpired()) << c.otherValue;
     }
 
-    // A destroyed nation, or none, ends the notification whatever the value.
+    // A nation out of play, a destroyed one, or none, ends the notification whatever the value.
+    playerValue->SetValue(50);
+    player->MarkRemoved();
+    aboutPlayer->Update();
+    EXPECT_TRUE(aboutPlayer->IsExpired()) << "out of play";
     VantoEngine::Object::DestroyImmediate(other->get_gameObject());
     aboutOther->Update();
     EXPECT_TRUE(aboutOther->IsExpired());
     Game::NationThresholdNotification* aboutNobody = Game::NationThresholdNotification::New(nullptr, manager);
     aboutNobody->Update();
     EXPECT_TRUE(aboutNobody->IsExpired());
+}
+
+// The ticker over the report feed: the counter shows the further reports from two on, the title the
+// newest report whose nation is present, formatted with its date line and payloads.
+TEST_F(NotificationTest, TheTickerShowsTheNewestReportOfAPresentNationAndCountsTheOthers)
+{
+    Game::Nation* nation = MakeNation("Aster");
+    auto* manager = static_cast<Game::NotificationManager*>(
+        MakeBehaviour(Game::NotificationManager::StaticClass(), "Manager").GetInstance());
+    auto* ticker = static_cast<Game::NotificationTicker*>(
+        MakeBehaviour(Game::NotificationTicker::StaticClass(), "Ticker").GetInstance());
+    const auto label = [this](const char* name)
+    {
+        return static_cast<VantoEngine::NovaBehaviour*>(
+                   MakeBehaviour(Game::NotificationDismissButton::StaticClass(), name).GetInstance())
+            ->get_gameObject();
+    };
+    ticker->titleLabel = label("Title");
+    ticker->counterLabel = label("Counter");
+    ticker->manager = manager; // no session here to take it from
+
+    ticker->Update();
+    EXPECT_FALSE(ticker->titleLabel->get_activeSelf());
+    EXPECT_FALSE(ticker->counterLabel->get_activeSelf());
+
+    const auto report = [&](const char* title, scriptrt::ManagedObject* first, Game::Nation* about)
+    {
+        Game::DatedNotification* made =
+            Game::DatedNotification::New(scriptrt::StringNew(title), first, scriptrt::StringNew("12"), {3, 11, 1950});
+        made->SetNation(about);
+        manager->Post(made);
+        return made;
+    };
+    report("{0} pays {1}", scriptrt::StringNew("Aster"), nation);
+    ticker->Update();
+    EXPECT_TRUE(ticker->titleLabel->get_activeSelf());
+    EXPECT_FALSE(ticker->counterLabel->get_activeSelf()) << "one report: no counter";
+    EXPECT_EQ("Aster pays 12 (3.11.1950)", scriptrt::StringToUTF8(ticker->GetTitleText()));
+
+    Game::DatedNotification* withoutFirst = report("{0}|{1}", nullptr, nation);
+    Game::DatedNotification* newest = report("x", nullptr, nation);
+    ticker->Update();
+    EXPECT_TRUE(ticker->counterLabel->get_activeSelf());
+    EXPECT_EQ("2", scriptrt::StringToUTF8(ticker->GetCounterText()));
+    EXPECT_EQ(newest, ticker->GetCurrent());
+    EXPECT_EQ("|12 (3.11.1950)", scriptrt::StringToUTF8(ticker->FormatText(withoutFirst)))
+        << "a missing first payload is the empty text";
+
+    Notification* plain = Notification::New(Game::kNotificationAlert, 0, 0);
+    plain->SetTitle(scriptrt::StringNew("{0} stays"));
+    EXPECT_EQ("{0} stays", scriptrt::StringToUTF8(ticker->FormatText(plain))) << "not formatted";
+
+    // The newest report's nation is destroyed: the ticker hides its title.
+    VantoEngine::Object::DestroyImmediate(nation->get_gameObject());
+    ticker->Update();
+    EXPECT_EQ(nullptr, ticker->GetCurrent());
+    EXPECT_FALSE(ticker->titleLabel->get_activeSelf());
+
+    auto* button = static_cast<Game::NotificationDismissButton*>(
+        MakeBehaviour(Game::NotificationDismissButton::StaticClass(), "Dismiss").GetInstance());
+    button->OnClick();
+    button->notification = newest;
+    button->OnClick();
+    EXPECT_TRUE(newest->IsExpired());
 }
 } // namespace

@@ -1,0 +1,103 @@
+// The province's terms that depend on its owner: the capital test, the owner-mismatch penalties, the
+// stability modifier and the capital's attraction. Sources whose owners do not exist yet (the kind-20
+// module's penalties, the tier settings' stability curve and bonus, the war manager's term, the bloc
+// leadership's attraction table) count 0 until they are kept.
+
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/DriftComponentB.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Core/Object.h"
+
+namespace Game
+{
+namespace
+{
+// What the owner's kind-20 module charges for a province of a culture or civilisation its definition
+// does not list.
+struct MismatchPenalties
+{
+    float culture = 0.0f;
+    float civilisation = 0.0f;
+};
+
+MismatchPenalties OwnerMismatchPenalties(const Nation&)
+{
+    return {};
+}
+
+// The owner's second drift component on the component settings' curve 6, over the component range.
+float DriftComponentTerm(const Nation& owner)
+{
+    const DriftComponentB* component = DriftComponentB::Of(owner.GetKind14Module());
+    const NationStageTable* settings = DriftComponent::GetSettings();
+    if (component == nullptr || !VantoEngine::IsAlive(const_cast<NationStageTable*>(settings)) ||
+        !settings->HasCurve(6))
+        return 0.0f;
+    return settings->EvaluateCurve(6, component->GetCurrent());
+}
+
+float IndexedRecordTerm(const Nation& owner)
+{
+    const NationStage* record = owner.GetIndexedRecord();
+    return record != nullptr ? record->thirdTerm : 0.0f;
+}
+} // namespace
+
+bool Province::IsCapital() const
+{
+    return Nation::IsAlive(owner) && view != nullptr && owner->GetCapitalView() == view;
+}
+
+void Province::RecomputePenalties()
+{
+    GameSession* session = GameSession::GetCurrent();
+    if (info == nullptr || session == nullptr || !VantoEngine::IsAlive(session->GetRelations()) ||
+        !Nation::IsAlive(owner))
+        return;
+    penaltyTotal = 0.0f;
+    termA = 0.0f;
+    civilisationPenalty = 0.0f;
+    const MismatchPenalties penalties = OwnerMismatchPenalties(*owner);
+    const NationDefinition* definition = owner->GetDefinition();
+    // A definition lists no culture entries until its accepted cultures exist: every culture differs.
+    penaltyTotal += penalties.culture;
+    if (definition == nullptr || !definition->HasCivilisation(info->civilisation))
+    {
+        penaltyTotal += penalties.civilisation;
+        civilisationPenalty += penalties.civilisation;
+    }
+}
+
+void Province::RecomputeModifier()
+{
+    if (!Nation::IsAlive(owner))
+        return;
+    // The tier settings' stability curve at the policy rate's level, the tier's bonus and the war
+    // manager's term for the owner are not kept yet: 0.
+    modifier = 0.0f;
+    modifier += DriftComponentTerm(*owner);
+    modifier += IndexedRecordTerm(*owner);
+}
+
+int32_t Province::ComputeCapitalAttraction([[maybe_unused]] const Nation* nation, float& share)
+{
+    share = 0.0f;
+    if (!IsCapital())
+        return 0;
+    // The owner's bloc leadership's attraction toward the nation's over its attraction scale, times the
+    // bloc scoring's factor and the owner's economic value: the attraction table and the bloc scoring
+    // arrive with the leadership, so the share and the amount are 0 until then.
+    constexpr int32_t amount = 0;
+    for (Province* province : owner->GetProvinces())
+    {
+        if (province != nullptr)
+            province->SetAttraction(amount);
+    }
+    return amount;
+}
+} // namespace Game

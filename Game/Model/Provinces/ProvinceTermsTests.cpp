@@ -1,0 +1,105 @@
+// The province terms that read the owner: the capital test, the capital's attraction, the stability
+// modifier from the owner's drift component and stage record, and whether a building may start.
+
+#include <gtest/gtest.h>
+
+#include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Construction.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/ModuleWorldTestSupport.h"
+
+namespace provincetermstests
+{
+using Game::Province;
+
+class ProvinceTermsTest : public moduleworldtestsupport::ModuleWorldTest
+{
+protected:
+    Province* ProvinceOf(const char* key) const { return View(key)->GetProvince(); }
+};
+
+TEST_F(ProvinceTermsTest, OnlyTheOwnersCapitalIsACapitalAndOnlyItSetsTheAttraction)
+{
+    Province* capital = a->GetCapitalView()->GetProvince();
+    Province* other = capital == ProvinceOf("p1") ? ProvinceOf("p2") : ProvinceOf("p1");
+    EXPECT_TRUE(capital->IsCapital());
+    EXPECT_FALSE(other->IsCapital());
+    EXPECT_FALSE(Province::New()->IsCapital()) << "no owner, no view";
+
+    for (const char* key : {"p1", "p2", "p3"})
+        ProvinceOf(key)->SetAttraction(7);
+    float share = -1.0f;
+    EXPECT_EQ(0, other->ComputeCapitalAttraction(b, share));
+    EXPECT_EQ(0.0f, share);
+    for (const char* key : {"p1", "p2", "p3"})
+        EXPECT_EQ(7, ProvinceOf(key)->GetAttraction()) << key << ": a non-capital changes nothing";
+
+    // The capital's amount (0 while the leadership has no attraction toward b) reaches every province
+    // of its owner and no other.
+    share = -1.0f;
+    EXPECT_EQ(0, capital->ComputeCapitalAttraction(b, share));
+    EXPECT_EQ(0.0f, share);
+    EXPECT_EQ(0, ProvinceOf("p1")->GetAttraction());
+    EXPECT_EQ(0, ProvinceOf("p2")->GetAttraction());
+    EXPECT_EQ(7, ProvinceOf("p3")->GetAttraction());
+}
+
+TEST_F(ProvinceTermsTest, TheModifierAddsTheDriftComponentsCurveAndTheStageRecordsThirdTerm)
+{
+    (*table->stages)[a->GetTierIndex()]->thirdTerm = 0.25f;
+    Game::DriftComponentB* component = Game::DriftComponentB::Of(a->GetKind14Module());
+    ASSERT_NE(nullptr, component);
+    Province* province = ProvinceOf("p1");
+    struct Case
+    {
+        int32_t value;
+        float modifier;
+    };
+    // Curve 6 runs from 0 to 60 over the component range 0..20; a value outside is clamped first.
+    for (const Case& test : {Case{10, 30.25f}, Case{0, 0.25f}, Case{20, 60.25f}, Case{45, 60.25f}, Case{-5, 0.25f}})
+    {
+        component->SetValue(test.value);
+        province->RecomputeModifier();
+        EXPECT_FLOAT_EQ(test.modifier, province->GetModifier()) << "component at " << test.value;
+    }
+
+    // Recomputed, not accumulated; and without the curve only the record's term is left.
+    province->RecomputeModifier();
+    EXPECT_FLOAT_EQ(0.25f, province->GetModifier());
+    table->curve6 = nullptr;
+    component->SetValue(10);
+    province->RecomputeModifier();
+    EXPECT_FLOAT_EQ(0.25f, province->GetModifier());
+
+    // The target counts the modifier.
+    province->termC = 0.5f;
+    EXPECT_FLOAT_EQ(0.75f, province->GetStabilityTarget());
+}
+TEST_F(ProvinceTermsTest, ABuildingMayStartOnlyWhereNeitherItNorAnyConstructionIs)
+{
+    Province* province = ProvinceOf("p1");
+    auto* mill = worldtestsupport::NewRecord<Game::BuildingDefinition>("mill");
+    auto* dock = worldtestsupport::NewRecord<Game::BuildingDefinition>("dock");
+    for (bool ignore : {false, true})
+    {
+        SCOPED_TRACE(ignore ? "definition test ignored" : "definition test");
+        EXPECT_TRUE(province->CanBuild(b, mill, ignore)) << "any nation the definition accepts";
+        EXPECT_TRUE(province->CanOwnerBuild(mill, ignore));
+        EXPECT_FALSE(province->CanBuild(nullptr, mill, ignore));
+        EXPECT_FALSE(province->CanBuild(a, nullptr, ignore));
+    }
+
+    province->AddConstruction(Game::Construction::New(*dock, province));
+    for (bool ignore : {false, true})
+    {
+        EXPECT_FALSE(province->CanBuild(a, mill, ignore)) << "another building's construction runs";
+        EXPECT_FALSE(province->CanBuild(a, dock, ignore)) << "its own construction runs";
+    }
+    province->RemoveConstruction(province->GetConstructions().front());
+    province->AddBuilding(mill->key);
+    EXPECT_FALSE(province->CanOwnerBuild(mill, false)) << "it stands";
+    EXPECT_TRUE(province->CanOwnerBuild(dock, true));
+}
+} // namespace provincetermstests

@@ -1,0 +1,26 @@
+#pragma once
+
+// The saved form of the template alerts still showing: their template ids in posting order, written as
+// a count and then the ids.
+
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class BinaryReader;
+class BinaryWriter;
+
+class ActiveTemplateIds : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ActiveTemplateIds)
+public:
+    static ActiveTemplateIds* New();
+
+    void Write(BinaryWriter& writer) const;
+    // A count the bytes left cannot hold (each id takes one byte at least) or a cut id fails the reader;
+    // null then.
+    static ActiveTemplateIds* Read(BinaryReader& reader);
+
+    scriptrt::List<scriptrt::String*>* ids = nullptr;
+};
+} // namespace Game

@@ -1,0 +1,63 @@
+#include "Game/Rules/Notifications/NotificationTicker.h"
+
+#include <string>
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/TextFormatting.h"
+
+namespace Game
+{
+void NotificationTicker::Awake()
+{
+    GameSession* session = GameSession::GetCurrent();
+    manager = session != nullptr ? session->GetNotifications() : nullptr;
+    textTable = TextTable::GetInstance();
+}
+
+void NotificationTicker::Update()
+{
+    // The widget kit's show animation plays forward and backward with the title once it exists.
+    if (!VantoEngine::IsAlive(manager))
+        return;
+    const size_t count = manager->GetList(kNotificationReport).size();
+    if (VantoEngine::IsAlive(counterLabel))
+        counterLabel->SetActive(count > 1);
+    if (count > 1)
+        counterText = scriptrt::StringNew(std::to_string(count - 1).c_str());
+    current = manager->GetNewest(kNotificationReport);
+    if (current != nullptr && !Nation::IsAlive(current->GetNation()))
+        current = nullptr;
+    if (VantoEngine::IsAlive(titleLabel))
+        titleLabel->SetActive(current != nullptr);
+    if (current != nullptr)
+        titleText = FormatText(current);
+}
+
+scriptrt::String* NotificationTicker::FormatText(Notification* notification)
+{
+    scriptrt::String* title =
+        VantoEngine::IsAlive(textTable) ? textTable->Get(notification->GetTitle()) : notification->GetTitle();
+    auto* dated = dynamic_cast<DatedNotification*>(notification);
+    if (dated == nullptr)
+        return title;
+    static scriptrt::String* const empty = scriptrt::StringNew("");
+    auto* payloads = scriptrt::NewArray<scriptrt::ManagedObject*>(2);
+    (*payloads)[0] = dated->GetPayload() != nullptr ? dated->GetPayload() : empty;
+    (*payloads)[1] = dated->GetSecondPayload();
+    return scriptrt::FormatComposite(scriptrt::StringConcat(title, dated->GetDateLine()), payloads);
+}
+
+SCRIPTRT_CLASS(NotificationTicker, "Game.dll", "Game", "NotificationTicker", VantoEngine::NovaBehaviour)
+{
+    c.AddField("titleLabel", &NotificationTicker::titleLabel);
+    c.AddField("counterLabel", &NotificationTicker::counterLabel);
+    c.AddMethod<&NotificationTicker::Awake>("Awake");
+    c.AddMethod<&NotificationTicker::Update>("Update");
+}
+} // namespace Game

@@ -1,0 +1,47 @@
+#pragma once
+
+// The HUD's line of news: the newest report of the feed (the one about a nation still in the game),
+// and a counter of the further reports. Its labels are game objects shown and hidden here; their texts
+// are kept for the labels of the interface kit.
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace VantoEngine
+{
+class GameObject;
+}
+
+namespace Game
+{
+class Notification;
+class NotificationManager;
+class TextTable;
+
+class NotificationTicker : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(NotificationTicker)
+public:
+    // Scene data.
+    VantoEngine::GameObject* titleLabel = nullptr;
+    VantoEngine::GameObject* counterLabel = nullptr;
+
+    // The session's notification manager and the text table.
+    void Awake();
+    // The counter shows the further reports when there is more than one; the title the newest report
+    // whose nation is present.
+    void Update();
+    // A dated report: its title's text followed by its date line, filled with the two payloads (a
+    // missing first one as the empty text); any other record: its title's text.
+    scriptrt::String* FormatText(Notification* notification);
+
+    Notification* GetCurrent() const { return current; }
+    scriptrt::String* GetTitleText() const { return titleText; }
+    scriptrt::String* GetCounterText() const { return counterText; }
+
+    Notification* current = nullptr;
+    NotificationManager* manager = nullptr;
+    TextTable* textTable = nullptr;
+    scriptrt::String* titleText = nullptr;
+    scriptrt::String* counterText = nullptr;
+};
+} // namespace Game
