@@ -21,23 +21,45 @@
 
 namespace
 {
-// The file vanto-data writes, opened where the player opens it: the table's shaders and meshes by name and class, the
-// others by their identifiers, each a Shader of the baked name.
-TEST(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
+// The file vanto-data writes, opened where the player opens it (the built-in path remaps), with the
+// resource table initialised over it; undone whatever way a test ends.
+class BuiltinResourcesFile : public testing::Test
 {
-    EnsureAllTypesInitialized();
-    // Loaded shaders make their runtime form: on the null device every variant counts as supported.
-    ShaderTestDevice device(kGfxRendererNull);
-    TemporaryFolder folder;
-    ASSERT_TRUE(folder.Create("builtinresources"));
-    ASSERT_TRUE(std::filesystem::create_directory(folder.GetPath() + "/Data"));
-    std::vector<BuiltinShaderEntry> shaders;
-    std::string error;
-    ASSERT_TRUE(WriteBuiltinResources(folder.GetPath() + "/Data/vanto default resources", shaders, error)) << error;
-    InstallBuiltinPathRemaps(EngineString(folder.GetPath().c_str()));
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        TextRendering::InitializeFontEngine();
+        ASSERT_TRUE(m_Folder.Create("builtinresources"));
+        ASSERT_TRUE(std::filesystem::create_directory(m_Folder.GetPath() + "/Data"));
+        std::string error;
+        ASSERT_TRUE(WriteBuiltinResources(m_Folder.GetPath() + "/Data/vanto default resources", m_Shaders, error))
+            << error;
+        InstallBuiltinPathRemaps(EngineString(m_Folder.GetPath().c_str()));
+        m_Resources.InitializeResources();
+    }
 
-    BuiltinResourceManager resources;
-    resources.InitializeResources();
+    void TearDown() override
+    {
+        m_Resources.DestroyAllResources();
+        PersistentManager& persistent = GetPersistentManager();
+        persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
+        persistent.SetPathRemap("library/vanto default resources", "");
+        persistent.SetPathRemap("resources/vanto_builtin_extra", "");
+    }
+
+    // Loaded shaders make their runtime form: on the null device every variant counts as supported.
+    ShaderTestDevice m_Device{kGfxRendererNull};
+    TemporaryFolder m_Folder;
+    std::vector<BuiltinShaderEntry> m_Shaders;
+    BuiltinResourceManager m_Resources;
+};
+
+// The table's shaders and meshes by name and class, the others by their identifiers, each a Shader of the
+// baked name.
+TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
+{
+    BuiltinResourceManager& resources = m_Resources;
     const struct
     {
         const char* resource;
@@ -72,7 +94,7 @@ TEST(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
 
     PersistentManager& persistent = GetPersistentManager();
     std::vector<std::string> named;
-    for (const BuiltinShaderEntry& shader : shaders)
+    for (const BuiltinShaderEntry& shader : m_Shaders)
     {
         if (!shader.inNameMap)
             continue;
@@ -88,30 +110,13 @@ TEST(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
     EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
                                         "Skybox/6 Sided", "Skybox/Gradient", "Unlit"}),
               named);
-
-    resources.DestroyAllResources();
-    persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
-    persistent.SetPathRemap("library/vanto default resources", "");
-    persistent.SetPathRemap("resources/vanto_builtin_extra", "");
 }
 
 // The default font: dynamic, over the embedded DejaVu Sans, drawing with its material's font shader into
 // its own 8-bit alpha texture.
-TEST(BuiltinResourcesFile, TheDefaultFontIsADynamicFontWithItsMaterialAndTexture)
+TEST_F(BuiltinResourcesFile, TheDefaultFontIsADynamicFontWithItsMaterialAndTexture)
 {
-    EnsureAllTypesInitialized();
-    TextRendering::InitializeFontEngine();
-    ShaderTestDevice device(kGfxRendererNull);
-    TemporaryFolder folder;
-    ASSERT_TRUE(folder.Create("builtinfont"));
-    ASSERT_TRUE(std::filesystem::create_directory(folder.GetPath() + "/Data"));
-    std::vector<BuiltinShaderEntry> shaders;
-    std::string error;
-    ASSERT_TRUE(WriteBuiltinResources(folder.GetPath() + "/Data/vanto default resources", shaders, error)) << error;
-    InstallBuiltinPathRemaps(EngineString(folder.GetPath().c_str()));
-    BuiltinResourceManager resources;
-    resources.InitializeResources();
-
+    BuiltinResourceManager& resources = m_Resources;
     auto* font = dynamic_cast<TextRendering::Font*>(resources.GetResource(&TypeOf::Font, "Arial.ttf"));
     ASSERT_NE(nullptr, font);
     EXPECT_STREQ("Arial", font->GetName());
@@ -134,29 +139,13 @@ TEST(BuiltinResourcesFile, TheDefaultFontIsADynamicFontWithItsMaterialAndTexture
     const std::u16string text = u"Hello";
     EXPECT_TRUE(impl.CacheFontForText(text.data(), 5, 0, 0, nullptr, 1.0f));
     EXPECT_GT(impl.GetCharacterAdvance('H', 0, 0), 0.0f);
-
-    resources.DestroyAllResources();
-    GetPersistentManager().UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
-    GetPersistentManager().SetPathRemap("library/vanto default resources", "");
-    GetPersistentManager().SetPathRemap("resources/vanto_builtin_extra", "");
 }
 
 // The splash's engine logo: a whole-texture sprite over its own square image, pivot at the centre, with
 // texture coordinates from its awake.
-TEST(BuiltinResourcesFile, TheSplashLogoIsASpriteOverItsOwnTexture)
+TEST_F(BuiltinResourcesFile, TheSplashLogoIsASpriteOverItsOwnTexture)
 {
-    EnsureAllTypesInitialized();
-    ShaderTestDevice device(kGfxRendererNull);
-    TemporaryFolder folder;
-    ASSERT_TRUE(folder.Create("builtinsplash"));
-    ASSERT_TRUE(std::filesystem::create_directory(folder.GetPath() + "/Data"));
-    std::vector<BuiltinShaderEntry> shaders;
-    std::string error;
-    ASSERT_TRUE(WriteBuiltinResources(folder.GetPath() + "/Data/vanto default resources", shaders, error)) << error;
-    InstallBuiltinPathRemaps(EngineString(folder.GetPath().c_str()));
-    BuiltinResourceManager resources;
-    resources.InitializeResources();
-
+    BuiltinResourceManager& resources = m_Resources;
     auto* sprite = dynamic_cast<Sprite*>(resources.GetResource(&TypeOf::Sprite, "VantoSplash-cube.png"));
     ASSERT_NE(nullptr, sprite);
     auto* texture = dynamic_cast<Texture2D*>(resources.GetResource(&TypeOf::Texture2D, "VantoSplash-cube.png"));
@@ -176,10 +165,5 @@ TEST(BuiltinResourcesFile, TheSplashLogoIsASpriteOverItsOwnTexture)
     const uint8_t* pixels = texture->GetImage()->GetBytes();
     EXPECT_EQ(255, pixels[(32 * 64 + 32) * 4 + 3]);
     EXPECT_EQ(0, pixels[3]);
-
-    resources.DestroyAllResources();
-    GetPersistentManager().UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
-    GetPersistentManager().SetPathRemap("library/vanto default resources", "");
-    GetPersistentManager().SetPathRemap("resources/vanto_builtin_extra", "");
 }
 } // namespace

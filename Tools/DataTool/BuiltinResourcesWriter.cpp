@@ -188,30 +188,22 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
         WriteMesh(mesh, false, bytes);
         objects[entry.localIdentifier] = {meshType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
     }
+    // Square, clamped, gamma-space RGBA textures the tool draws itself.
+    const auto addTexture = [&](int64_t localIdentifier, const char* name, int size, const std::vector<uint8_t>& pixels)
     {
-        const std::vector<uint8_t> pixels = MakeSoftCookiePixels();
-        Texture2DRecord cookie;
-        cookie.name = "Soft";
-        cookie.width = cookie.height = kSoftCookieSize;
-        cookie.wrapMode = 1;
-        cookie.colorSpace = 0;
-        cookie.pixels = pixels.data();
+        Texture2DRecord texture;
+        texture.name = name;
+        texture.width = texture.height = size;
+        texture.wrapMode = 1;
+        texture.colorSpace = 0;
+        texture.pixels = pixels.data();
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        WriteTexture2D(cookie, false, bytes);
-        objects[kSoftCookieID] = {textureType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
-    }
-
+        WriteTexture2D(texture, false, bytes);
+        objects[localIdentifier] = {textureType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    };
+    addTexture(kSoftCookieID, "Soft", kSoftCookieSize, MakeSoftCookiePixels());
+    addTexture(kSplashCubeTextureID, "VantoSplash-cube", kSplashCubeSize, MakeSplashCubePixels());
     {
-        const std::vector<uint8_t> pixels = MakeSplashCubePixels();
-        Texture2DRecord cube;
-        cube.name = "VantoSplash-cube";
-        cube.width = cube.height = kSplashCubeSize;
-        cube.wrapMode = 1;
-        cube.colorSpace = 0;
-        cube.pixels = pixels.data();
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        WriteTexture2D(cube, false, bytes);
-        objects[kSplashCubeTextureID] = {textureType, std::vector<uint8_t>(bytes.begin(), bytes.end())};
         const SpriteRecord sprite = MakeRectSprite("VantoSplash-cube", {0, kSplashCubeTextureID}, kSplashCubeSize,
                                                    kSplashCubeSize, 0.5f, 0.5f, 100.0f);
         dynamic_array<uint8_t> spriteBytes(kMemTempAlloc);
