@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Serialize/LoadedFileTestSupport.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -93,12 +94,7 @@ protected:
     {
         for (const std::string& path : m_Paths)
         {
-            InstanceIDSet loaded;
-            GetPersistentManager().GetInstanceIDsLoadedFromFile(path, loaded);
-            for (int32_t instanceID : loaded)
-                DestroyObjectByInstanceID(instanceID);
-            GetPersistentManager().UnloadStream(path, true);
-            static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(path));
+            ForgetLoadedFile(GetPersistentManager(), path);
         }
         m_Paths.clear();
     }

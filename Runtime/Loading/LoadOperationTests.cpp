@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Resources/UnusedAssetCollection.h"
+#include "Runtime/Serialize/LoadedFileTestSupport.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -37,12 +38,7 @@ protected:
     void TearDown() override
     {
         GetPreloadManager().WaitForAllOperations();
-        InstanceIDSet loaded;
-        GetPersistentManager().GetInstanceIDsLoadedFromFile(m_Path, loaded);
-        for (int32_t instanceID : loaded)
-            DestroyObjectByInstanceID(instanceID);
-        GetPersistentManager().UnloadStream(m_Path, true);
-        static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(m_Path));
+        ForgetLoadedFile(GetPersistentManager(), m_Path);
     }
 
     // A file of preload-data objects named "asset<n>", at local identifiers 1..count.

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/LoadedFileTestSupport.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -76,12 +77,7 @@ protected:
     void TearDown() override
     {
         GetPreloadManager().WaitForAllOperations();
-        InstanceIDSet loaded;
-        GetPersistentManager().GetInstanceIDsLoadedFromFile(m_Path, loaded);
-        for (int32_t instanceID : loaded)
-            DestroyObjectByInstanceID(instanceID);
-        GetPersistentManager().UnloadStream(m_Path, true);
-        static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(m_Path));
+        ForgetLoadedFile(GetPersistentManager(), m_Path);
         SetManagerByIndex(ManagerContext::kQualitySettings, nullptr);
         m_Swap.Restore();
         if (m_OwnsUploadManager)

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
+#include "Runtime/Serialize/LoadedFileTestSupport.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
@@ -112,12 +113,7 @@ protected:
     {
         for (const std::string& path : m_Paths)
         {
-            InstanceIDSet loaded;
-            Manager().GetInstanceIDsLoadedFromFile(path, loaded);
-            for (int32_t instanceID : loaded)
-                DestroyObjectByInstanceID(instanceID);
-            Manager().UnloadStream(path, true);
-            static_cast<void>(Manager().RemoveFileFromRemapper(path));
+            ForgetLoadedFile(Manager(), path);
         }
         TypeOf::TextAsset.factory = m_PreviousFactory;
     }
