@@ -444,7 +444,9 @@ bool ReadLight(const rapidjson::Value& entry, std::optional<BundleWriter::LightD
         return false;
     if (value == nullptr)
         return true;
-    BundleWriter::LightDescription& light = out.emplace();
+    // Assigned, not emplaced: clang judges the nested description not default-constructible inside optional.
+    out = BundleWriter::LightDescription{};
+    BundleWriter::LightDescription& light = *out;
     static constexpr const char* kTypes[] = {"spot", "directional", "point"};
     static constexpr int32_t kTypeValues[] = {0, 1, 2};
     return ReadNamed(*value, "type", kTypes, kTypeValues, light.type, error) &&
@@ -499,7 +501,8 @@ bool ReadGUITexture(const rapidjson::Value& entry, std::optional<BundleWriter::G
         return false;
     if (value == nullptr)
         return true;
-    BundleWriter::GUITextureDescription& texture = out.emplace();
+    out = BundleWriter::GUITextureDescription{};
+    BundleWriter::GUITextureDescription& texture = *out;
     constexpr double kLimit = 1e6;
     if (!ReadString(*value, "texture", texture.texture, error) ||
         !ReadNumbers(*value, "color", texture.color, 0.0, 1.0, error) ||
@@ -1424,7 +1427,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         return false;
     const auto renderSettings = document.FindMember("renderSettings");
     if (renderSettings != document.MemberEnd() &&
-        !ReadRenderSettings(renderSettings->value, m_RenderSettings.emplace(), error))
+        !ReadRenderSettings(renderSettings->value, *(m_RenderSettings = RenderSettingsDescription{}), error))
         return false;
     const auto gameObjects = document.FindMember("gameObjects");
     if (gameObjects != document.MemberEnd() && !ReadGameObjects(gameObjects->value, m_GameObjects, 0, error))
