@@ -168,6 +168,17 @@ TEST_F(BlocLeadershipTest, ANegativeSumOfComponentsGivesATotalOfZeroAndNoMemberB
     EXPECT_EQ(0, Leadership(N(1))->GetMemberBonus()) << "inactive";
 }
 
+TEST_F(BlocLeadershipTest, HugeContributionsAndRatesStopAtTheIntegerCeilingInsteadOfWrapping)
+{
+    blocs->contributionFactor = 1.0e6f; // 2e9 + 7.5e8
+    BlocLeadership* leadership = Leadership(N(0));
+    EXPECT_EQ(std::numeric_limits<int32_t>::max(), leadership->GetTotal());
+    leadership->strengthRate = 1.0e3f;
+    leadership->extraStrengthRate = 1.0e3f;
+    EXPECT_EQ(std::numeric_limits<int32_t>::max(), leadership->GetTotal());
+    EXPECT_GT(Treasury(N(0))->GetIncome(nullptr), 0);
+}
+
 TEST_F(BlocLeadershipTest, TreasuryIncomeAndPointsExpensesOfALeaderAMemberAndANationInNoBloc)
 {
     blocs->memberBonusRate = 0.1f;
