@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -110,8 +112,9 @@ int32_t PrimaryModule::ComputeExpenses(ValueBreakdown* breakdown)
     const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
     const int32_t units =
         PrimaryClampToInt(static_cast<int64_t>(set != nullptr ? set->GetSecondaryUnits() : 0) - expenseRelief);
-    // The leadership fee waits for the bloc leadership module (kind 23): 0 until then.
-    const int32_t fee = 0;
+    const BlocLeadership* leadership = set != nullptr ? BlocLeadership::Of(set->GetBlocLeadership()) : nullptr;
+    const BlocManager* blocs = leadership != nullptr && leadership->IsActive() ? leadership->GetSettings() : nullptr;
+    const int32_t fee = blocs != nullptr ? blocs->leadershipFee : 0;
     int32_t leaderCost = 0;
     if (const Bloc* bloc = GetLedBloc())
     {

@@ -31,8 +31,9 @@ public:
     // amounts, d the level's income rate share of p and c the income curve's share; sets the
     // nation's income rate. Lines 0, 1, 2, 6, 7 of the breakdown when one is given.
     int32_t ComputeIncome(ValueBreakdown* breakdown);
-    // The state set's secondary units less the relief (the bloc fee and leader cost are 0 until blocs
-    // exist). Lines 3, 4, 5 of the breakdown, as costs.
+    // The state set's secondary units less the relief, the bloc manager's leadership fee while the
+    // bloc leadership is active, and the leader's cost of its bloc. Lines 3, 4, 5 of the breakdown, as
+    // costs.
     int32_t ComputeExpenses(ValueBreakdown* breakdown);
 
     int32_t GetMonthlyIncome() override { return ComputeIncome(nullptr); }

@@ -12,6 +12,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PriceModule.h"
@@ -107,16 +108,25 @@ int32_t TreasuryModule::GetIncome(ValueBreakdown* breakdown)
     NationStateSet* set = GetStateSet();
     NationModule* policy = set != nullptr ? set->GetPolicyRate() : nullptr;
     const int32_t yield = policy != nullptr ? policy->GetMonthlyIncome() : 0;
-    // The bloc leadership's total and the members' bonuses are 0 until blocs exist.
-    const int32_t leadership = 0;
-    const int32_t members = 0;
+    BlocLeadership* own = set != nullptr ? BlocLeadership::Of(set->GetBlocLeadership()) : nullptr;
+    const int64_t leadership = own != nullptr ? own->GetTotal() : 0;
+    int64_t members = 0;
+    if (own != nullptr)
+    {
+        for (const Nation* member : own->GetMembers())
+        {
+            BlocLeadership* theirs = BlocLeadership::OfNation(member);
+            if (theirs != nullptr && theirs != own)
+                members += theirs->GetMemberBonus();
+        }
+    }
     if (breakdown != nullptr)
     {
         breakdown->SetLine(0, static_cast<float>(yield), false);
         breakdown->SetLine(1, static_cast<float>(leadership), false);
         breakdown->SetLine(2, static_cast<float>(members), false);
     }
-    return TreasuryClampToInt(static_cast<int64_t>(leadership) + yield + members);
+    return TreasuryClampToInt(leadership + yield + members);
 }
 
 int32_t TreasuryModule::GetExpenses(ValueBreakdown* breakdown)

@@ -35,8 +35,8 @@ public:
     // Pays the amount: when the cash is short, funds of whole standard units are added first (or
     // exactly the shortfall when the unit is not above 0); then the cash is lowered by the amount.
     void Spend(int64_t amount);
-    // Policy yield + bloc leadership + members' bonuses (the last two 0 until blocs exist); lines 0-2
-    // of the breakdown when one is given.
+    // Policy yield + the bloc leadership's total + the member bonuses of the leaderships of its
+    // members (other than itself); lines 0-2 of the breakdown when one is given.
     int32_t GetIncome(ValueBreakdown* breakdown);
     // Debt charge + bloc payments + upkeep less the reduction + the stock prices' upkeep + the army's
     // upkeep (0 until the army exists); 0 without an owner. May be negative. Lines 4-8 of the breakdown,

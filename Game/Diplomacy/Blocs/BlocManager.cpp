@@ -22,6 +22,7 @@
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 
 namespace Game
 {
@@ -430,6 +431,11 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("proposalCooldownDays", &BlocManager::proposalCooldownDays);
     c.AddField("economicWeightFactor", &BlocManager::economicWeightFactor);
     c.AddField("blocNameTextKey", &BlocManager::blocNameTextKey);
+    c.AddField("contributionFactor", &BlocManager::contributionFactor);
+    c.AddField("strengthCurve", &BlocManager::strengthCurve);
+    c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);
+    c.AddField("memberBonusRate", &BlocManager::memberBonusRate);
+    c.AddField("leadershipFee", &BlocManager::leadershipFee);
     c.AddMethod<&BlocManager::Awake>("Awake");
     c.AddMethod<&BlocManager::Start>("Start");
     c.AddMethod<&BlocManager::OnDestroy>("OnDestroy");

@@ -13,6 +13,11 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
 namespace Game
 {
 class BinaryReader;
@@ -58,6 +63,15 @@ public:
     int32_t proposalCooldownDays = 0;
     float economicWeightFactor = 0.0001f;
     scriptrt::String* blocNameTextKey = nullptr;
+    // What a leader's bloc leadership yields: each member's contribution is contributionFactor x its
+    // attraction share x its economy; the total adds rates, the strength curve (read at the leader's
+    // two drift components) and the development term of the members' strength; members get
+    // memberBonusRate of the total, and an active leadership costs leadershipFee points a month.
+    float contributionFactor = 0.0f;
+    VantoEngine::AnimationCurve* strengthCurve = nullptr;
+    float developmentStrengthFactor = 0.0f;
+    float memberBonusRate = 0.1f;
+    int32_t leadershipFee = 0;
 
     // Raised after every membership change with the nation and the bloc.
     CallbackList<Nation*, Bloc*> MembershipChanged;

@@ -51,6 +51,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -59,6 +60,9 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PolicyRateModule.h"
+#include "Game/Modules/PrimaryModule.h"
+#include "Game/Modules/TreasuryModule.h"
+#include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
@@ -1550,6 +1554,54 @@ TEST_F(SaveGameSessionTest, ASavedGameKeepsTheProvincesConstructionsAndBuildings
     restored->RecomputePenalties();
     EXPECT_EQ(0.0f, restored->GetPenaltyTotal());
     EXPECT_EQ(0.0f, restored->GetCivilisationPenalty());
+}
+
+TEST_F(SaveGameSessionTest, ABlocLeadersRatesComeBackFromASaveAndYieldTheSameIncomeAndFee)
+{
+    GameSession* session = PlayNewGame(5);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    // The pact's leader is n1, with n0; both drawn wholly to n1's leadership.
+    const auto leadershipOf = [&](int32_t index)
+    { return Game::BlocLeadership::OfNation(registry->GetNationByIndex(index)); };
+    const auto drawToTheLeader = [&]
+    {
+        Game::BlocManager* blocs = session->GetBlocManager();
+        blocs->contributionFactor = 0.5f;
+        blocs->leadershipFee = 25;
+        for (int32_t index : {0, 1})
+            leadershipOf(index)->SetAttraction(leadershipOf(1), 1.0f);
+    };
+    drawToTheLeader();
+    ASSERT_TRUE(leadershipOf(1)->IsActive());
+    leadershipOf(1)->strengthRate = 0.5f;
+    leadershipOf(1)->extraStrengthRate = 0.25f;
+    const auto linesOfTheLeader = [&]
+    {
+        Game::Nation* leader = registry->GetNationByIndex(1);
+        Game::ValueBreakdown income;
+        Game::TreasuryModule::Of(leader->GetStateSet()->GetTreasury())->GetIncome(&income);
+        Game::ValueBreakdown expenses;
+        Game::PrimaryModule::Of(leader->GetPrimaryModule())->ComputeExpenses(&expenses);
+        return std::vector<float>{income.lines[1], income.lines[2], expenses.lines[4]};
+    };
+    const std::vector<float> before = linesOfTheLeader();
+    EXPECT_GT(before[0], 0.0f);
+    EXPECT_EQ(-25.0f, before[2]);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    EXPECT_EQ(0.5f, leadershipOf(1)->strengthRate);
+    EXPECT_EQ(0.25f, leadershipOf(1)->extraStrengthRate);
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+    // Attractions are scored afresh, not saved.
+    drawToTheLeader();
+    EXPECT_EQ(before, linesOfTheLeader());
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
 }
 
 TEST_F(SaveGameSessionTest, SaveLoadSaveGivesTheSameBytesAndTheSameStateAlsoAfterHandOversAndALostNation)

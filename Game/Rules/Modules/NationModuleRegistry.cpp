@@ -3,6 +3,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/ConstructionModule.h"
@@ -74,6 +75,7 @@ constexpr ModuleFactory kNewDebt = &NewModule<DebtModule>;
 constexpr ModuleFactory kNewItems = &NewModule<NationItemModule>;
 constexpr ModuleFactory kNewScript = &NewModule<NationScriptModule>;
 constexpr ModuleFactory kNewArmy = &NewModule<ArmyModule>;
+constexpr ModuleFactory kNewLeadership = &NewModule<BlocLeadership>;
 
 // The class of each kind, in kind order. A kind whose own class is not built yet creates a module of
 // its family (direct or float value); its class replaces the entry when it arrives.
@@ -101,7 +103,7 @@ constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     kNewAggregate,    // 20 ProvinceAggregateModule
     &NewFloatModule,  // 21
     kNewScript,       // 22 NationScriptModule
-    &NewDirectModule, // 23 BlocLeadership
+    kNewLeadership,   // 23 BlocLeadership
     kNewArmy,         // 24 ArmyModule
     kNewItems,        // 25 NationItemModule
     kNewEconomicTier, // 26 EconomicTierModule

@@ -1,0 +1,222 @@
+#include "Game/Modules/BlocLeadership.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+
+int32_t LeadershipClampToInt(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), kIntMax));
+}
+
+int32_t EconomyValueOf(const Nation* nation)
+{
+    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
+    const IntValueModule* economy = set != nullptr ? IntValueModule::Of(set->GetEconomyModule()) : nullptr;
+    return economy != nullptr ? economy->Value : 0;
+}
+
+const GameList<Nation*>& NoMembers()
+{
+    static const GameList<Nation*> none;
+    return none;
+}
+} // namespace
+
+BlocLeadership* BlocLeadership::New(int32_t moduleKind, Nation* moduleOwner)
+{
+    auto* module = static_cast<BlocLeadership*>(scriptrt::ObjectNew(StaticClass()));
+    module->Construct(moduleKind, moduleOwner);
+    module->valueType = kModuleValueNone;
+    return module;
+}
+
+BlocLeadership* BlocLeadership::Of(NationModule* module)
+{
+    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
+        return nullptr;
+    return static_cast<BlocLeadership*>(module);
+}
+
+BlocLeadership* BlocLeadership::OfNation(const Nation* nation)
+{
+    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
+    return set != nullptr ? Of(set->GetBlocLeadership()) : nullptr;
+}
+
+bool BlocLeadership::IsActive() const
+{
+    return GetLedBloc() != nullptr;
+}
+
+void BlocLeadership::SetAttraction(const BlocLeadership* leader, float value)
+{
+    if (leader == nullptr)
+        return;
+    const auto found = std::find(attractionLeaders.begin(), attractionLeaders.end(), leader);
+    if (found == attractionLeaders.end())
+    {
+        attractionLeaders.push_back(leader);
+        attractionValues.push_back(value);
+    }
+    else
+    {
+        attractionValues[static_cast<size_t>(found - attractionLeaders.begin())] = value;
+    }
+    attractionScale = 0.0f;
+    for (const float attraction : attractionValues)
+        attractionScale += attraction;
+}
+
+float BlocLeadership::GetAttractionToward(const BlocLeadership* leader) const
+{
+    const auto found = std::find(attractionLeaders.begin(), attractionLeaders.end(), leader);
+    return found != attractionLeaders.end() ? attractionValues[static_cast<size_t>(found - attractionLeaders.begin())]
+                                            : 0.0f;
+}
+
+const BlocManager* BlocLeadership::GetSettings() const
+{
+    const Bloc* bloc = GetLedBloc();
+    return bloc != nullptr ? bloc->GetManager() : GetSessionBlocManager();
+}
+
+const GameList<Nation*>& BlocLeadership::GetMembers() const
+{
+    const Bloc* bloc = GetLedBloc();
+    return bloc != nullptr ? bloc->GetMembers() : NoMembers();
+}
+
+void BlocLeadership::RecountMembers()
+{
+    const Bloc* bloc = GetLedBloc();
+    if (bloc == nullptr)
+        return;
+    const BlocManager* settings = GetSettings();
+    const float factor = settings != nullptr ? settings->contributionFactor : 0.0f;
+    int64_t strength = 0;
+    const GameList<Nation*>& members = bloc->GetMembers();
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+    {
+        const BlocLeadership* member = OfNation(*it);
+        if (member == nullptr)
+            continue;
+        // A member without any attraction has a share of 0, not 0/0.
+        const float share =
+            member->attractionScale != 0.0f ? member->GetAttractionToward(this) / member->attractionScale : 0.0f;
+        const int32_t contribution =
+            std::clamp(VantoEngine::Mathf::FloorToInt(factor * share * static_cast<float>(EconomyValueOf(*it))), 0,
+                       std::numeric_limits<int32_t>::max());
+        strength = std::min(kIntMax, strength + contribution);
+    }
+    memberStrength = static_cast<int32_t>(strength);
+}
+
+int32_t BlocLeadership::GetRateComponent() const
+{
+    using VantoEngine::Mathf;
+    const float strength = static_cast<float>(memberStrength);
+    return LeadershipClampToInt(static_cast<int64_t>(Mathf::FloorToInt((strengthRate + strengthBonus) * strength)) +
+                                Mathf::FloorToInt(extraStrengthRate * strength));
+}
+
+int32_t BlocLeadership::GetCurveComponent(NationModule* drift) const
+{
+    const BlocManager* settings = GetSettings();
+    if (settings == nullptr || settings->strengthCurve == nullptr)
+        return 0;
+    const IntValueModule* component = IntValueModule::Of(drift);
+    const float x = static_cast<float>(component != nullptr ? component->Value : 0);
+    return VantoEngine::Mathf::FloorToInt(settings->strengthCurve->Evaluate(x) * static_cast<float>(memberStrength));
+}
+
+int32_t BlocLeadership::GetFirstCurveComponent() const
+{
+    return owner != nullptr ? GetCurveComponent(owner->GetKind13Module()) : 0;
+}
+
+int32_t BlocLeadership::GetSecondCurveComponent() const
+{
+    return owner != nullptr ? GetCurveComponent(owner->GetKind14Module()) : 0;
+}
+
+int32_t BlocLeadership::GetDevelopmentComponent() const
+{
+    const WorldCycleManager* tiers = GetSessionTierSettings();
+    const BlocManager* settings = GetSettings();
+    const float development = tiers != nullptr ? tiers->globalGrowth : 0.0f;
+    const float factor = settings != nullptr ? settings->developmentStrengthFactor : 0.0f;
+    return VantoEngine::Mathf::FloorToInt(development * factor * static_cast<float>(memberStrength));
+}
+
+int32_t BlocLeadership::GetTotal()
+{
+    if (!IsActive())
+        return 0;
+    RecountMembers();
+    const int64_t total = static_cast<int64_t>(memberStrength) + GetRateComponent() + GetFirstCurveComponent() +
+                          GetSecondCurveComponent() + GetDevelopmentComponent();
+    return static_cast<int32_t>(std::clamp<int64_t>(total, 0, kIntMax));
+}
+
+int32_t BlocLeadership::GetMemberBonus()
+{
+    const int32_t total = GetTotal();
+    if (total <= 0)
+        return 0;
+    const BlocManager* settings = GetSettings();
+    const float rate = settings != nullptr ? settings->memberBonusRate : 0.0f;
+    return VantoEngine::Mathf::FloorToInt(rate * static_cast<float>(total));
+}
+
+void BlocLeadership::WriteBinary(BinaryWriter& writer)
+{
+    NationModule::WriteBinary(writer);
+    writer.WriteFloat(strengthRate);
+    writer.WriteFloat(extraStrengthRate);
+}
+
+void BlocLeadership::ReadBinary(BinaryReader& reader)
+{
+    NationModule::ReadBinary(reader);
+    strengthRate = reader.ReadFiniteFloat();
+    extraStrengthRate = reader.ReadFiniteFloat();
+}
+
+void BlocLeadership::AddToStateHash(StateHash& hash) const
+{
+    NationModule::AddToStateHash(hash);
+    hash.AddFloat(strengthRate);
+    hash.AddFloat(extraStrengthRate);
+    // A load leaves the bonus at 0 until it is set again.
+    if (hash.IncludesUnsavedState())
+        hash.AddFloat(strengthBonus);
+}
+
+SCRIPTRT_CLASS(BlocLeadership, "Game.dll", "Game", "BlocLeadership", NationModule)
+{
+    c.Serializable();
+    c.AddField("strengthRate", &BlocLeadership::strengthRate);
+    c.AddField("extraStrengthRate", &BlocLeadership::extraStrengthRate);
+    c.AddField("strengthBonus", &BlocLeadership::strengthBonus);
+}
+} // namespace Game

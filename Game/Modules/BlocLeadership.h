@@ -1,0 +1,67 @@
+#pragma once
+
+// The kind-23 module of a nation's state set: the strength its leadership of a bloc yields. The
+// leadership is active while the nation leads its bloc, whose members are the leadership's members;
+// each member contributes by the share of its attraction toward this leadership and its economy. The
+// treasury's income reads the total and the members' bonuses; the points' expenses read the fee.
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Modules/NationModule.h"
+
+namespace Game
+{
+class BlocManager;
+
+class BlocLeadership : public NationModule
+{
+    SCRIPTRT_MANAGED_CLASS(BlocLeadership)
+public:
+    static constexpr int32_t kKind = 23;
+
+    static BlocLeadership* New(int32_t kind, Nation* owner);
+    // The module as this class; null for null and for a module of another class.
+    static BlocLeadership* Of(NationModule* module);
+    // The nation's state-set leadership; null for null and for a nation without one.
+    static BlocLeadership* OfNation(const Nation* nation);
+
+    float strengthRate = 0.0f;      // rate of the member strength in the total
+    float extraStrengthRate = 0.0f; // second rate of the member strength
+    float strengthBonus = 0.0f;     // added to strengthRate; not saved
+
+    // The owner leads its bloc.
+    bool IsActive() const;
+    // The bloc manager whose settings the leadership reads: its bloc's, else the session's.
+    const BlocManager* GetSettings() const;
+    // The owner's attraction toward the leader; the attraction scale is kept as their sum.
+    void SetAttraction(const BlocLeadership* leader, float value);
+    float GetAttractionToward(const BlocLeadership* leader) const;
+    float GetAttractionScale() const { return attractionScale; }
+
+    // The members' contributions summed afresh (the leader's own included); nothing while inactive.
+    void RecountMembers();
+    int32_t GetMemberStrength() const { return memberStrength; }
+    // max(0, member strength + the rate, curve and development components) of a fresh recount; 0
+    // while inactive.
+    int32_t GetTotal();
+    int32_t GetRateComponent() const;
+    int32_t GetFirstCurveComponent() const;
+    int32_t GetSecondCurveComponent() const;
+    int32_t GetDevelopmentComponent() const;
+    // FloorToInt(the member bonus rate x the total); 0 while inactive or for a total of 0 or less.
+    int32_t GetMemberBonus();
+    // The members of the bloc the owner leads (empty while inactive).
+    const GameList<Nation*>& GetMembers() const;
+
+    void WriteBinary(BinaryWriter& writer) override;
+    void ReadBinary(BinaryReader& reader) override;
+    void AddToStateHash(StateHash& hash) const override;
+
+private:
+    int32_t GetCurveComponent(NationModule* drift) const;
+
+    GameList<const BlocLeadership*> attractionLeaders; // with attractionValues, one entry per leader
+    GameList<float> attractionValues;
+    float attractionScale = 0.0f;
+    int32_t memberStrength = 0;
+};
+} // namespace Game
