@@ -4,8 +4,12 @@
 // "Game.dll" (linked into the test program), the engine's natives are bound, and the engine's global
 // generator is seeded before anything draws, so that a test's draws repeat.
 
+#include <gc/gc.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -54,6 +58,18 @@ inline void SeedEngineRandom(int32_t seed)
 
 class GameEngineTest : public scriptingapitests::ScriptingApiEngineTest
 {
+public:
+    // Fixtures keep the game's managed objects (a database, a registry, a manager) in plain fields, often
+    // as their only holder between the allocations that build a world. The collector scans this block
+    // for references, so those objects live as long as the fixture does; it frees only on delete.
+    static void* operator new(size_t size)
+    {
+        if (void* block = GC_MALLOC_UNCOLLECTABLE(size))
+            return block;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* block) { GC_FREE(block); }
+
 protected:
     GameEngineTest() : ScriptingApiEngineTest("Game.dll") {}
 
