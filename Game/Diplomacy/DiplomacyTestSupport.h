@@ -27,18 +27,13 @@ protected:
         for (int32_t i = 0; i < count; ++i)
             keys.push_back("p" + std::to_string(i + 1));
         BuildMapOf(keys);
-        // The fixture is not scanned by the collector: until the first nation holds the registry, only
-        // these locals keep the list and the registry alive while the nations are made.
-        scriptrt::List<Game::NationDefinition*>* const heldDefinitions = scriptrt::List<Game::NationDefinition*>::New();
-        definitions = heldDefinitions;
+        definitions = scriptrt::List<Game::NationDefinition*>::New();
         for (int32_t i = 0; i < count; ++i)
-            heldDefinitions->Add(
-                NewDefinition(("n" + std::to_string(i)).c_str(), keys[static_cast<size_t>(i)].c_str()));
-        Game::WorldRegistry* const heldRegistry = Game::WorldRegistry::New();
-        registry = heldRegistry;
-        heldRegistry->RegisterDefinitions(heldDefinitions, index);
-        for (int32_t i = 0; i < heldDefinitions->Count(); ++i)
-            heldRegistry->AddNation(MakeNation(Utf8((*heldDefinitions)[i]->key).c_str()), (*heldDefinitions)[i]);
+            definitions->Add(NewDefinition(("n" + std::to_string(i)).c_str(), keys[static_cast<size_t>(i)].c_str()));
+        registry = Game::WorldRegistry::New();
+        registry->RegisterDefinitions(definitions, index);
+        for (int32_t i = 0; i < definitions->Count(); ++i)
+            registry->AddNation(MakeNation(Utf8((*definitions)[i]->key).c_str()), (*definitions)[i]);
         for (Game::Nation* nation : registry->GetNations())
             nation->RebuildProvincesFromMap();
         for (Game::Nation* nation : registry->GetNations())

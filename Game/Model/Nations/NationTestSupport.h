@@ -83,15 +83,8 @@ protected:
         }
         registry = Game::WorldRegistry::New();
         registry->RegisterDefinitions(definitions, index);
-        // The fixture is not scanned by the collector: until the first nation holds the registry, only
-        // these locals (on the stack or in saved registers) keep the registry and the list alive.
-        Game::WorldRegistry* const heldRegistry = registry;
-        scriptrt::List<Game::NationDefinition*>* const heldDefinitions = definitions;
-        for (int32_t i = 0; i < heldDefinitions->Count(); ++i)
-        {
-            Game::Nation* nation = MakeNation(Utf8((*heldDefinitions)[i]->key).c_str());
-            heldRegistry->AddNation(nation, (*heldDefinitions)[i]);
-        }
+        for (int32_t i = 0; i < definitions->Count(); ++i)
+            registry->AddNation(MakeNation(Utf8((*definitions)[i]->key).c_str()), (*definitions)[i]);
     }
 
     Game::Nation* NationOf(const char* key) const { return registry->FindDefinition(Text(key))->GetNation(); }
