@@ -618,7 +618,8 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
                         .c_str());
         return nullptr;
     }
-    m_ActivationQueue.Insert(instanceID, ActivationEntry{instanceID, object, nullptr, false, false, markRead});
+    m_ActivationQueue.Insert(
+        instanceID, ActivationEntry{instanceID, object, nullptr, false, false, markRead, CurrentThread::GetID()});
     return object;
 }
 
@@ -825,7 +826,8 @@ int PersistentManager::LoadFileCompletely(const std::string& path)
         LoadProgress progress;
         result = LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress);
     }
-    IntegrateAllThreadedObjects();
+    const ThreadId self = CurrentThread::GetID();
+    IntegrateQueuedObjects(&self);
     return result;
 }
 
@@ -845,27 +847,13 @@ Object* PersistentManager::ReadAndActivateObject(int32_t instanceID)
     // A reference followed inside a read (a behaviour checking its script) only looks at what is queued:
     // activating it here would register and awake it on the loading thread, outside the batch that awakes
     // its scene, and a scene unload before that batch would free what the batch still holds.
-    const bool lookOnly = IsReadingOnThisThread();
-    m_IntegrationMutex.Lock();
-    auto found = m_ActivationQueue.Find(instanceID);
-    if (lookOnly && found != m_ActivationQueue.end() && found->second.ready)
+    if (IsReadingOnThisThread())
     {
-        Object* object = found->second.object;
-        m_IntegrationMutex.Unlock();
-        return object;
+        if (Object* queued = FindInActivationQueue(instanceID, true))
+            return queued;
     }
-    if (!lookOnly && found != m_ActivationQueue.end() && found->second.ready)
-    {
-        Object* object = found->second.object;
-        m_ActivationQueue.Erase(instanceID);
-        object->RegisterInstanceID();
-        m_IntegrationMutex.Unlock();
-        if (!CheckConsistencyOfIntegratedObject(*object))
-            return nullptr;
-        object->AwakeFromLoad(kDidLoadFromDisk);
-        return object;
-    }
-    m_IntegrationMutex.Unlock();
+    else if (Object* taken = TakeReadyObject(instanceID))
+        return AwakeTakenObject(*taken);
 
     Object* object;
     {
@@ -878,22 +866,53 @@ Object* PersistentManager::ReadAndActivateObject(int32_t instanceID)
         }
         object = LoadObjectInternal(instanceID);
     }
-    if (object != nullptr)
-        LoadRemainingAndIntegrate();
+    if (object == nullptr)
+        return nullptr;
+    LoadRemainingAndIntegrate();
+    // Another thread's load read it while this one waited for the main lock: it is still queued.
+    if (Object* taken = TakeReadyObject(instanceID))
+        return AwakeTakenObject(*taken);
     return object;
+}
+
+Object* PersistentManager::TakeReadyObject(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto found = m_ActivationQueue.Find(instanceID);
+    if (found == m_ActivationQueue.end() || !found->second.ready || found->second.object == nullptr)
+        return nullptr;
+    Object* object = found->second.object;
+    m_ActivationQueue.Erase(instanceID);
+    object->RegisterInstanceID();
+    return object;
+}
+
+Object* PersistentManager::AwakeTakenObject(Object& object)
+{
+    if (!CheckConsistencyOfIntegratedObject(object))
+        return nullptr;
+    object.AwakeFromLoad(kDidLoadFromDisk);
+    return &object;
+}
+
+bool PersistentManager::HasObjectsQueuedBy(ThreadId thread)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    for (auto& entry : m_ActivationQueue)
+    {
+        if (pthread_equal(entry.second.queuedBy, thread))
+            return true;
+    }
+    return false;
 }
 
 void PersistentManager::LoadRemainingAndIntegrate()
 {
-    for (;;)
+    const ThreadId self = CurrentThread::GetID();
+    while (HasObjectsQueuedBy(self))
     {
-        {
-            Mutex::AutoLock lock(m_IntegrationMutex);
-            if (m_ActivationQueue.Empty())
-                return;
-        }
         LoadRemainingPreallocatedObjects();
-        IntegrateAllThreadedObjects();
+        IntegrateQueuedObjects(&self);
     }
 }
 
@@ -962,6 +981,11 @@ Object* PersistentManager::FindInActivationQueue(int32_t instanceID, bool readyO
 
 void PersistentManager::IntegrateAllThreadedObjects()
 {
+    IntegrateQueuedObjects(nullptr);
+}
+
+void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
+{
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
@@ -969,6 +993,8 @@ void PersistentManager::IntegrateAllThreadedObjects()
         queued.reserve(m_ActivationQueue.Size());
         for (auto& entry : m_ActivationQueue)
         {
+            if (queuedBy != nullptr && !pthread_equal(entry.second.queuedBy, *queuedBy))
+                continue;
             queued.push_back(entry.first);
             if (entry.second.object != nullptr)
                 queue.Add(*entry.second.object);

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/Remapper.h"
@@ -109,21 +110,24 @@ public:
 
     // Loading. Identifiers already queued or in memory are skipped.
     void LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress);
-    // 0 on success, 1 when the path is unknown or its file does not open.
+    // 0 on success, 1 when the path is unknown or its file does not open. Integrates what this thread
+    // queued; objects another thread's load read stay queued for that load.
     int LoadFileCompletely(const std::string& path);
     // localIdentifiers null with count -1: every loadable object of the file. instanceIDs (may be
     // null) receives the identifiers. 0 on success, 1 when the file does not open.
     int LoadFileCompletelyThreaded(const std::string& path, const int64_t* localIdentifiers, int32_t* instanceIDs,
                                    int count, bool contiguous, LoadProgress& progress);
     // Main thread: loads (with what the load pulls in) and awakes. Inside a read on this thread an object
-    // still queued is only looked up: it stays queued, unregistered and asleep.
+    // still queued is only looked up: it stays queued, unregistered and asleep. Of what a loading thread
+    // queued only the object asked for is integrated: the rest waits for its own load, which awakes a
+    // scene's objects together.
     Object* ReadAndActivateObject(int32_t instanceID);
     // Loading thread, inside a read: the object in memory or queued; else a queued placeholder
     // that is read later in the same load.
     Object* ReadObjectThreaded(int32_t instanceID);
     bool ReloadFromDisk(Object* object);
     Object* FindInActivationQueue(int32_t instanceID, bool readyOnly);
-    // Main thread: registers and awakes everything queued.
+    // Main thread: registers and awakes everything queued, whichever thread queued it.
     void IntegrateAllThreadedObjects();
     // Main thread: registers and awakes one object a loading thread read, when it is queued and
     // ready. False only when the integration lock is busy, so that a time-sliced caller can come back.
@@ -179,6 +183,8 @@ private:
         bool layoutDiffered;
         bool ready; // read and finished on the loading thread
         bool read;  // read, or a read was requested by a load call
+        // The thread whose load queued it: only that thread's loads integrate it along with their own.
+        ThreadId queuedBy;
     };
 
     struct CaseInsensitiveLess
@@ -212,7 +218,15 @@ private:
                           bool persistent);
     Object* LoadObjectInternal(int32_t instanceID);
     void LoadRemainingPreallocatedObjects();
+    // Reads what references left unread, then integrates what this thread queued, until none is left.
     void LoadRemainingAndIntegrate();
+    // Registers and awakes the queued objects, all of them or (with a thread) those that thread queued.
+    void IntegrateQueuedObjects(const ThreadId* queuedBy);
+    bool HasObjectsQueuedBy(ThreadId thread);
+    // The queued object, when it is ready, taken out of the queue and registered; null otherwise.
+    Object* TakeReadyObject(int32_t instanceID);
+    // The taken object awoken; null when its consistency check destroyed it.
+    static Object* AwakeTakenObject(Object& object);
     // Sets identifiers already queued or in memory to 0.
     void DropQueuedAndLoaded(int32_t* instanceIDs, size_t count);
     static void AdvanceProgress(LoadProgress& progress);

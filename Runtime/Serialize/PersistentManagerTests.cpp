@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/LoadedFileTestSupport.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -739,6 +740,80 @@ TEST_F(PersistentManagerTest, MainThreadResolvesWhileAnotherThreadLoads)
         ASSERT_NE(nullptr, asset);
         EXPECT_EQ(i, asset->m_Value);
         EXPECT_EQ(1, asset->m_AwakeCount);
+    }
+}
+
+// A main-thread load (a reference resolved, a file loaded completely) while a loading thread's objects
+// wait in the queue integrates its own objects only: the others stay queued, unregistered and asleep,
+// for the load that read them (a scene awakes its objects together when it activates).
+TEST_F(PersistentManagerTest, MainThreadLoadsLeaveWhatALoadingThreadReadQueued)
+{
+    const std::string scene = WriteFile("scene", {{1, 1, 0, 2}, {2, 2, 0, 3}, {3, 3, 0, 0}});
+    const std::string asset = WriteFile("asset", {{1, 10, 0, 2}, {2, 20, 0, 0}});
+    const struct
+    {
+        const char* name;
+        void (*load)(const std::string& path);
+    } loads[] = {
+        {"resolve", [](const std::string& path)
+         { EXPECT_NE(nullptr, PPtr<Object>(Manager().GetInstanceIDFromPathAndFileID(path, 1)).Resolve()); }},
+        {"load completely", [](const std::string& path) { EXPECT_EQ(0, Manager().LoadFileCompletely(path)); }},
+    };
+    for (const auto& c : loads)
+    {
+        SCOPED_TRACE(c.name);
+        dynamic_array<int32_t> sceneIDs(kMemTest);
+        sceneIDs.resize_initialized(3, 0);
+        int result = -1;
+        std::thread loader(
+            [&]
+            {
+                LoadProgress progress;
+                const int64_t locals[] = {1, 2, 3};
+                result = Manager().LoadFileCompletelyThreaded(scene, locals, sceneIDs.data(), 3, false, progress);
+            });
+        loader.join();
+        ASSERT_EQ(0, result);
+
+        c.load(asset);
+        ASSERT_NE(nullptr, Loaded(asset, 1));
+        EXPECT_EQ(1, Loaded(asset, 1)->m_AwakeCount);
+        for (int32_t instanceID : sceneIDs)
+        {
+            EXPECT_EQ(nullptr, FindObjectInRegistry(instanceID));
+            const auto* queued = static_cast<const TestAsset*>(Manager().FindInActivationQueue(instanceID, true));
+            ASSERT_NE(nullptr, queued);
+            EXPECT_EQ(0, queued->m_AwakeCount);
+        }
+
+        // The main thread asking for one of them takes that one alone.
+        auto* first = static_cast<TestAsset*>(PPtr<Object>(sceneIDs[0]).Resolve());
+        ASSERT_NE(nullptr, first);
+        EXPECT_EQ(1, first->m_AwakeCount);
+        EXPECT_NE(nullptr, Manager().FindInActivationQueue(sceneIDs[1], true));
+
+        // The rest go with the load that read them, each awoken once.
+        AwakeFromLoadQueue batch(kMemTest);
+        Manager().ExtractAwakeFromLoadQueue(sceneIDs.data() + 1, 2, batch);
+        dynamic_array<int32_t> left(kMemTest);
+        Manager().GetActivationQueueInstanceIDs(left);
+        EXPECT_TRUE(left.empty());
+        batch.RegisterInstanceIDs();
+        batch.AwakeFromLoad(kDidLoadFromDisk, true);
+        for (int64_t local : {1, 2, 3})
+        {
+            ASSERT_NE(nullptr, Loaded(scene, local)) << local;
+            EXPECT_EQ(1, Loaded(scene, local)->m_AwakeCount) << local;
+        }
+
+        for (const std::string& path : {scene, asset})
+        {
+            InstanceIDSet loaded;
+            Manager().GetInstanceIDsLoadedFromFile(path, loaded);
+            for (int32_t instanceID : loaded)
+                DestroyObjectByInstanceID(instanceID);
+            Manager().UnloadStream(path, true);
+        }
     }
 }
 } // namespace
