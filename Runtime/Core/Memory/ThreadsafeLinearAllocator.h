@@ -103,18 +103,32 @@ private:
         int32_t live = 0;
         // Other allocations of the block freed on this thread while the run lasted.
         uint32_t released = 0;
+        // Every allocation of the run is back: it starts over at `begin` and may be reclaimed
+        // by the frame maintenance until this thread takes it up again.
+        bool parked = false;
     };
     struct FrameCounts
     {
         std::atomic<int32_t> live[kFrameCount] = {};
         ThreadRun run;
-        // Keeps the rows of different threads off each other's cache lines.
-        char padding[16];
+        // While the run is parked: its block index above 32 bits, the users it holds below; 0
+        // otherwise. Whoever exchanges it for 0 first (the thread or the maintenance) has it.
+        std::atomic<uint64_t> parkedRun{0};
     };
+    // One cache line per row, so that the rows of different threads stay off each other's lines.
     static_assert(sizeof(FrameCounts) == 64);
     // Reserves a fresh run from the current block; false when no block can give one.
     bool StartRun(ThreadRun& run);
     void RetireRun(ThreadRun& run);
+    // The calling thread's own row: retires its run, parked or not.
+    void RetireOwnRun(FrameCounts& counts);
+    static void ParkRun(FrameCounts& counts);
+    // False when the maintenance reclaimed the run meanwhile; the run is then gone.
+    static bool UnparkRun(FrameCounts& counts);
+    // From any thread: gives back the users of a parked run of the row, if it has one.
+    void ReclaimParkedRun(FrameCounts& counts);
+    // The users that parked runs hold on the block.
+    uint32_t ParkedUsersOf(int block) const;
     // The calling thread's row; null when it has none (the shared row counts for it).
     FrameCounts* CurrentThreadCounts();
 
