@@ -329,6 +329,7 @@ void ThreadsafeLinearAllocator::RetireRun(ThreadRun& run)
 
 void ThreadsafeLinearAllocator::RetireOwnRun(FrameCounts& counts)
 {
+    RetireRun(counts.previous);
     if (!counts.run.parked)
     {
         RetireRun(counts.run);
@@ -367,6 +368,51 @@ void ThreadsafeLinearAllocator::ReclaimParkedRun(FrameCounts& counts)
         ReleaseUsers(static_cast<int>(parked >> 32), static_cast<uint32_t>(parked));
 }
 
+namespace
+{
+template <typename Run> bool InRun(const Run& run, const void* p)
+{
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(run.memory);
+    return offset >= run.begin && offset < run.cursor;
+}
+} // namespace
+
+// Nothing else lies in a run's range while it lasts, so an allocation found there was made
+// from the run. A run whose allocations are all back is parked, a previous one retired.
+bool ThreadsafeLinearAllocator::FreeInOwnRuns(FrameCounts& counts, int index, const void* p)
+{
+    ThreadRun& run = counts.run;
+    ThreadRun& previous = counts.previous;
+    if (run.block == index && !run.parked && InRun(run, p))
+    {
+        if (--run.live == 0)
+            ParkRun(counts);
+        return true;
+    }
+    if (previous.block == index && InRun(previous, p))
+    {
+        if (--previous.live == 0)
+            RetireRun(previous);
+        return true;
+    }
+    // Another allocation of a run's block: the run keeps the block in use anyway, so its user
+    // goes when the run is retired.
+    const bool wasParked = run.parked;
+    if (run.block == index && (!wasParked || UnparkRun(counts)))
+    {
+        ++run.released;
+        if (wasParked)
+            ParkRun(counts);
+        return true;
+    }
+    if (previous.block == index)
+    {
+        ++previous.released;
+        return true;
+    }
+    return false;
+}
+
 uint32_t ThreadsafeLinearAllocator::ParkedUsersOf(int block) const
 {
     uint32_t users = 0;
@@ -396,7 +442,12 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
             static_cast<void>(UnparkRun(*counts));
         if (run.block == -1 || run.end - run.cursor < need) [[unlikely]]
         {
-            RetireRun(run);
+            if (run.block != -1)
+            {
+                RetireRun(counts->previous);
+                counts->previous = run;
+                run = ThreadRun{};
+            }
             if (!StartRun(run))
                 return AllocateOverflow(size, alignment, need);
         }
@@ -481,28 +532,8 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         return;
     }
     const int index = static_cast<int>(word & kBlockIndexMask);
-    if (ThreadRun* run = counts != nullptr ? &counts->run : nullptr; run != nullptr && run->block == index)
-    {
-        // Made from this thread's run (nothing else lies in its range while it lasts): counted
-        // down here. A run whose allocations are all back is parked.
-        const bool wasParked = run->parked;
-        if (!wasParked || UnparkRun(*counts))
-        {
-            const auto offset = static_cast<uint32_t>(static_cast<char*>(p) - run->memory);
-            if (offset >= run->begin && offset < run->cursor)
-            {
-                if (--run->live == 0)
-                    ParkRun(*counts);
-                return;
-            }
-            // Another allocation of the run's block: the run keeps the block in use anyway, so
-            // its user goes when the run is retired.
-            ++run->released;
-            if (wasParked)
-                ParkRun(*counts);
-            return;
-        }
-    }
+    if (counts != nullptr && FreeInOwnRuns(*counts, index, p))
+        return;
     // A block that empties while none is current becomes current again; one that empties
     // while another is current waits for SelectFreeBlock.
     ReleaseUsers(index, 1);

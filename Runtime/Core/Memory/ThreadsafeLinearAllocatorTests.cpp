@@ -556,4 +556,36 @@ TEST(ThreadsafeLinearAllocatorRuns, NestedBatchesStayDisjointWhileTheMaintenance
     EXPECT_EQ(capture.CountOf(kRemainingAtCleanup), 0u);
     EXPECT_LE(allocator.GetBlockCount(), 8);
 }
+
+// A window of live allocations freed first in, first out on their own thread outlives the run
+// they came from and, past a block's end, the block: every block still balances and is
+// recycled, with nothing left at cleanup.
+TEST(ThreadsafeLinearAllocatorRuns, FreesOutlivingTheirRunAndBlockBalance)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 4, "ALLOC_TEST");
+    constexpr size_t kWindow = 300;
+    std::vector<char*> window;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const size_t size = 16 + static_cast<size_t>(i * 31 % 1000);
+        auto* p = static_cast<char*>(allocator.Allocate(size, 16));
+        ASSERT_NE(p, nullptr);
+        p[0] = static_cast<char>(i);
+        window.push_back(p);
+        if (window.size() > kWindow)
+        {
+            ASSERT_EQ(window.front()[0], static_cast<char>(i - static_cast<int>(kWindow)));
+            allocator.Deallocate(window.front());
+            window.erase(window.begin());
+        }
+    }
+    for (char* p : window)
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    EXPECT_LE(allocator.GetBlockCount(), 3);
+    LogCapture capture;
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+}
 } // namespace
