@@ -379,7 +379,8 @@ template <typename Run> bool InRun(const Run& run, const void* p)
 
 // Nothing else lies in a run's range while it lasts, so an allocation found there was made
 // from the run. A run whose allocations are all back is parked, a previous one retired.
-bool ThreadsafeLinearAllocator::FreeInOwnRuns(FrameCounts& counts, int index, const void* p)
+[[gnu::always_inline]] inline bool ThreadsafeLinearAllocator::FreeInOwnRuns(FrameCounts& counts, int index,
+                                                                            const void* p)
 {
     ThreadRun& run = counts.run;
     ThreadRun& previous = counts.previous;
