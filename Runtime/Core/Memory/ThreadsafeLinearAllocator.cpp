@@ -49,8 +49,10 @@ uint64_t MarkerOf(uint64_t word)
 // A run stands for this many users of its block until it is retired: more than it can ever
 // hand out, so frees on other threads never bring the count to 0 under it.
 constexpr uint64_t kRunUsers = uint64_t(1) << 20;
-// Runs are a 32nd of a block, at most 8 KB; requests of up to a quarter of a run use them.
-constexpr uint32_t kLargestRun = 8192;
+// Runs are an eighth of a block, at most 32 KB; requests of up to a 128th of a block, at most
+// 2 KB, use them.
+constexpr uint32_t kLargestRun = 32768;
+constexpr uint32_t kLargestRunRequest = 2048;
 constexpr uintptr_t kCacheLine = 64;
 
 // Each live thread that allocates job temporaries owns one row index of every allocator's
@@ -117,7 +119,7 @@ struct ThreadsafeLinearAllocatorThreadExit
         for (ThreadsafeLinearAllocator* live = s_LiveAllocators; live != nullptr; live = live->m_NextLive)
         {
             if (live->m_ThreadFrameCounts != nullptr)
-                live->RetireRun(live->m_ThreadFrameCounts[row].run);
+                live->RetireOwnRun(live->m_ThreadFrameCounts[row]);
         }
     }
 };
@@ -132,8 +134,8 @@ void RetireThreadRuns(int row)
 
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBlocks, const char* name)
     : BaseAllocator(name), m_BlockSize(static_cast<uint32_t>(blockSize)), m_MaxBlocks(maxBlocks),
-      m_RunLimit(std::min<uint32_t>(kLargestRun, static_cast<uint32_t>(blockSize / 32)) / 4),
-      m_RunSize(std::min<uint32_t>(kLargestRun, static_cast<uint32_t>(blockSize / 32)) & ~15u)
+      m_RunLimit(std::min<uint32_t>(kLargestRunRequest, static_cast<uint32_t>(blockSize / 128))),
+      m_RunSize(std::min<uint32_t>(kLargestRun, static_cast<uint32_t>(blockSize / 8)) & ~15u)
 {
     VANTO_ASSERT(maxBlocks > 0 && maxBlocks <= static_cast<int>(kBlockIndexMask) + 1);
     // A full block's offset runs past its end by at most one request per racing thread;
@@ -325,6 +327,107 @@ void ThreadsafeLinearAllocator::RetireRun(ThreadRun& run)
     ReleaseUsers(index, users);
 }
 
+void ThreadsafeLinearAllocator::RetireOwnRun(FrameCounts& counts)
+{
+    RetireRun(counts.previous);
+    if (!counts.run.parked)
+    {
+        RetireRun(counts.run);
+        return;
+    }
+    counts.run = ThreadRun{};
+    ReclaimParkedRun(counts);
+}
+
+// An emptied run is kept rather than retired: the thread's next allocations reuse its bytes,
+// still in cache, instead of reserving a cold run with an atomic step on the shared block.
+void ThreadsafeLinearAllocator::ParkRun(FrameCounts& counts)
+{
+    ThreadRun& run = counts.run;
+    run.cursor = run.begin;
+    run.parked = true;
+    const uint64_t users = kRunUsers + run.released;
+    counts.parkedRun.store((static_cast<uint64_t>(run.block) << 32) | users, std::memory_order_release);
+}
+
+bool ThreadsafeLinearAllocator::UnparkRun(FrameCounts& counts)
+{
+    counts.run.parked = false;
+    if (counts.parkedRun.exchange(0, std::memory_order_acq_rel) != 0)
+        return true;
+    counts.run = ThreadRun{};
+    return false;
+}
+
+void ThreadsafeLinearAllocator::ReclaimParkedRun(FrameCounts& counts)
+{
+    if (counts.parkedRun.load(std::memory_order_relaxed) == 0)
+        return;
+    const uint64_t parked = counts.parkedRun.exchange(0, std::memory_order_acq_rel);
+    if (parked != 0)
+        ReleaseUsers(static_cast<int>(parked >> 32), static_cast<uint32_t>(parked));
+}
+
+namespace
+{
+template <typename Run> bool InRun(const Run& run, const void* p)
+{
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(run.memory);
+    return offset >= run.begin && offset < run.cursor;
+}
+} // namespace
+
+// Nothing else lies in a run's range while it lasts, so an allocation found there was made
+// from the run. A run whose allocations are all back is parked, a previous one retired.
+[[gnu::always_inline]] inline bool ThreadsafeLinearAllocator::FreeInOwnRuns(FrameCounts& counts, int index,
+                                                                            const void* p)
+{
+    ThreadRun& run = counts.run;
+    ThreadRun& previous = counts.previous;
+    if (run.block == index && !run.parked && InRun(run, p))
+    {
+        if (--run.live == 0)
+            ParkRun(counts);
+        return true;
+    }
+    if (previous.block == index && InRun(previous, p))
+    {
+        if (--previous.live == 0)
+            RetireRun(previous);
+        return true;
+    }
+    // Another allocation of a run's block: the run keeps the block in use anyway, so its user
+    // goes when the run is retired.
+    const bool wasParked = run.parked;
+    if (run.block == index && (!wasParked || UnparkRun(counts)))
+    {
+        ++run.released;
+        if (wasParked)
+            ParkRun(counts);
+        return true;
+    }
+    if (previous.block == index)
+    {
+        ++previous.released;
+        return true;
+    }
+    return false;
+}
+
+uint32_t ThreadsafeLinearAllocator::ParkedUsersOf(int block) const
+{
+    uint32_t users = 0;
+    if (m_ThreadFrameCounts == nullptr)
+        return 0;
+    for (int row = 0; row < kThreadRowCount; ++row)
+    {
+        const uint64_t parked = m_ThreadFrameCounts[row].parkedRun.load(std::memory_order_acquire);
+        if (parked != 0 && static_cast<int>(parked >> 32) == block)
+            users += static_cast<uint32_t>(parked);
+    }
+    return users;
+}
+
 void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
 {
     size_t alignment = std::max(static_cast<size_t>(align), kMinAlignment);
@@ -336,9 +439,16 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
     if (need <= m_RunLimit && counts != nullptr)
     {
         ThreadRun& run = counts->run;
+        if (run.parked) [[unlikely]]
+            static_cast<void>(UnparkRun(*counts));
         if (run.block == -1 || run.end - run.cursor < need) [[unlikely]]
         {
-            RetireRun(run);
+            if (run.block != -1)
+            {
+                RetireRun(counts->previous);
+                counts->previous = run;
+                run = ThreadRun{};
+            }
             if (!StartRun(run))
                 return AllocateOverflow(size, alignment, need);
         }
@@ -423,23 +533,8 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         return;
     }
     const int index = static_cast<int>(word & kBlockIndexMask);
-    if (ThreadRun* run = counts != nullptr ? &counts->run : nullptr; run != nullptr && run->block == index)
-    {
-        // Made from this thread's run (nothing else lies in its range while it lasts): counted
-        // down here. A run whose allocations are all back is retired, so that an idle thread
-        // never holds a block from being recycled.
-        const auto offset = static_cast<uint32_t>(static_cast<char*>(p) - run->memory);
-        if (offset >= run->begin && offset < run->cursor)
-        {
-            if (--run->live == 0)
-                RetireRun(*run);
-            return;
-        }
-        // Another allocation of the run's block: the run keeps the block in use anyway, so its
-        // user goes when the run is retired.
-        ++run->released;
+    if (counts != nullptr && FreeInOwnRuns(*counts, index, p))
         return;
-    }
     // A block that empties while none is current becomes current again; one that empties
     // while another is current waits for SelectFreeBlock.
     ReleaseUsers(index, 1);
@@ -474,9 +569,9 @@ size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
     int count = m_BlockCount.load();
     for (int i = 0; i < count; ++i)
     {
-        // A full block's offset runs past its end.
+        // A full block's offset runs past its end. A block that only parked runs hold is unused.
         const uint64_t state = m_Blocks[i].state.load();
-        if (UserCountOf(state) > 0)
+        if (UserCountOf(state) > ParkedUsersOf(i))
             used += std::min(UsedOffsetOf(state), m_BlockSize);
     }
     return used;
@@ -498,6 +593,12 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
                          0, "", 370, kLogModeWarning, 0, 0, 0);
     m_FrameIndex.store(next);
 
+    // Idle threads hold no block from being recycled for longer than a frame.
+    if (m_ThreadFrameCounts != nullptr)
+    {
+        for (int row = 0; row < kThreadRowCount; ++row)
+            ReclaimParkedRun(m_ThreadFrameCounts[row]);
+    }
     if (!cleanup)
         return;
     // At shutdown only this thread still allocates; runs of rows no thread owns are retired too.
@@ -508,7 +609,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
         for (int row = 0; row < kThreadRowCount; ++row)
         {
             if (row == ownRow || (taken & (uint64_t(1) << row)) == 0)
-                RetireRun(m_ThreadFrameCounts[row].run);
+                RetireOwnRun(m_ThreadFrameCounts[row]);
         }
     }
     int count = m_BlockCount.load();

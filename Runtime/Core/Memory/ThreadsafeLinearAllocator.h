@@ -103,18 +103,39 @@ private:
         int32_t live = 0;
         // Other allocations of the block freed on this thread while the run lasted.
         uint32_t released = 0;
+        // Every allocation of the run is back: it starts over at `begin` and may be reclaimed
+        // by the frame maintenance until this thread takes it up again.
+        bool parked = false;
     };
     struct FrameCounts
     {
         std::atomic<int32_t> live[kFrameCount] = {};
         ThreadRun run;
+        // The run used up before `run`, kept until its allocations are back (or the next run is
+        // used up), so that freeing them on this thread takes no atomic step on a shared block.
+        ThreadRun previous;
+        // While the run is parked: its block index above 32 bits, the users it holds below; 0
+        // otherwise. Whoever exchanges it for 0 first (the thread or the maintenance) has it.
+        std::atomic<uint64_t> parkedRun{0};
         // Keeps the rows of different threads off each other's cache lines.
-        char padding[16];
+        char padding[24];
     };
-    static_assert(sizeof(FrameCounts) == 64);
+    static_assert(sizeof(FrameCounts) == 128);
     // Reserves a fresh run from the current block; false when no block can give one.
     bool StartRun(ThreadRun& run);
     void RetireRun(ThreadRun& run);
+    // Counts the free of an allocation in the block of one of the thread's runs privately;
+    // false for any other block.
+    bool FreeInOwnRuns(FrameCounts& counts, int index, const void* p);
+    // The calling thread's own row: retires its runs, parked or not.
+    void RetireOwnRun(FrameCounts& counts);
+    static void ParkRun(FrameCounts& counts);
+    // False when the maintenance reclaimed the run meanwhile; the run is then gone.
+    static bool UnparkRun(FrameCounts& counts);
+    // From any thread: gives back the users of a parked run of the row, if it has one.
+    void ReclaimParkedRun(FrameCounts& counts);
+    // The users that parked runs hold on the block.
+    uint32_t ParkedUsersOf(int block) const;
     // The calling thread's row; null when it has none (the shared row counts for it).
     FrameCounts* CurrentThreadCounts();
 

@@ -447,8 +447,8 @@ TEST(ThreadsafeLinearAllocatorRuns, BlocksFreedOnOtherThreadsAndLeftByExitedThre
     EXPECT_LE(allocator.GetBlockCount(), 8);
 }
 
-// A run's allocations freed in reverse on its own thread hand the run back: the block is
-// free of users and the bytes reported go back to 0.
+// A run's allocations freed in reverse on its own thread park the run: the block is free of
+// allocations and the bytes reported go back to 0.
 TEST(ThreadsafeLinearAllocatorRuns, LastInFirstOutOnOneThreadLeavesNoUser)
 {
     ThreadsafeLinearAllocator allocator(kJobBlock, 4, "ALLOC_TEST");
@@ -462,6 +462,128 @@ TEST(ThreadsafeLinearAllocatorRuns, LastInFirstOutOnOneThreadLeavesNoUser)
         ASSERT_EQ(allocator.GetAllocatedMemorySize(), 0u) << "round " << round;
     }
     EXPECT_LE(allocator.GetBlockCount(), 2);
+    LogCapture capture;
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+// A thread that emptied its run and then sits idle must not keep the block from being
+// recycled past the frame: the maintenance reclaims the run, nothing is left at cleanup, and
+// the thread's next allocation takes a new run.
+TEST(ThreadsafeLinearAllocatorRuns, RunParkedByAnIdleThreadIsReclaimedAtTheFrameMaintenance)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 4, "ALLOC_TEST");
+    std::atomic<int> step{0};
+    void* again = nullptr;
+    std::thread idle(
+        [&]
+        {
+            void* blocks[8];
+            for (void*& block : blocks)
+                block = allocator.Allocate(64, 16);
+            for (int i = 7; i >= 0; --i)
+                allocator.Deallocate(blocks[i]);
+            step.store(1);
+            while (step.load() != 2)
+                std::this_thread::yield();
+            again = allocator.Allocate(64, 16);
+            std::memset(again, 0x5A, 64);
+            allocator.Deallocate(again);
+        });
+    while (step.load() != 1)
+        std::this_thread::yield();
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    LogCapture capture;
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+    step.store(2);
+    idle.join();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(capture.Count(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+// Threads taking and parking runs in nested batches while the maintenance keeps reclaiming
+// them: no range is handed out twice, and every block balances at the end.
+TEST(ThreadsafeLinearAllocatorRuns, NestedBatchesStayDisjointWhileTheMaintenanceReclaimsRuns)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 8, "ALLOC_TEST");
+    LogCapture capture;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 3000;
+    std::atomic<int> running{kThreads};
+    std::atomic<int> corrupted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                const auto fill = static_cast<char>(t + 1);
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    char* blocks[16];
+                    for (int i = 0; i < 16; ++i)
+                    {
+                        const size_t size = 16 + static_cast<size_t>((round + i * 37) % 240);
+                        blocks[i] = static_cast<char*>(allocator.Allocate(size, 16));
+                        std::memset(blocks[i], fill, size);
+                    }
+                    for (int i = 15; i >= 0; --i)
+                    {
+                        if (blocks[i][0] != fill || blocks[i][15] != fill)
+                            ++corrupted;
+                        allocator.Deallocate(blocks[i]);
+                    }
+                }
+                running.fetch_sub(1);
+            });
+    }
+    while (running.load() != 0)
+    {
+        allocator.FrameMaintenance(false);
+        std::this_thread::yield();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(corrupted.load(), 0);
+    EXPECT_EQ(capture.CountOf(kInvalidPointer), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.CountOf(kRemainingAtCleanup), 0u);
+    EXPECT_LE(allocator.GetBlockCount(), 8);
+}
+
+// A window of live allocations freed first in, first out on their own thread outlives the run
+// they came from and, past a block's end, the block: every block still balances and is
+// recycled, with nothing left at cleanup.
+TEST(ThreadsafeLinearAllocatorRuns, FreesOutlivingTheirRunAndBlockBalance)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 4, "ALLOC_TEST");
+    constexpr size_t kWindow = 300;
+    std::vector<char*> window;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const size_t size = 16 + static_cast<size_t>(i * 31 % 1000);
+        auto* p = static_cast<char*>(allocator.Allocate(size, 16));
+        ASSERT_NE(p, nullptr);
+        p[0] = static_cast<char>(i);
+        window.push_back(p);
+        if (window.size() > kWindow)
+        {
+            ASSERT_EQ(window.front()[0], static_cast<char>(i - static_cast<int>(kWindow)));
+            allocator.Deallocate(window.front());
+            window.erase(window.begin());
+        }
+    }
+    for (char* p : window)
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    EXPECT_LE(allocator.GetBlockCount(), 3);
     LogCapture capture;
     allocator.FrameMaintenance(true);
     EXPECT_EQ(capture.Count(), 0u);
