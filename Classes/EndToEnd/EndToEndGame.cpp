@@ -72,7 +72,11 @@ public:
         std::snprintf(number, sizeof(number), "%g", static_cast<double>(speed));
         std::string list;
         for (int32_t i = 0; waypoints != nullptr && i < waypoints->Count(); ++i)
-            list += (i == 0 ? "" : ",") + std::to_string((*waypoints)[i]);
+        {
+            if (i > 0)
+                list += ',';
+            list += std::to_string((*waypoints)[i]);
+        }
         Say("Walker", std::string("Awake speed=") + number + " steps=" + std::to_string(steps) +
                           " loud=" + (loud ? "true" : "false") + " label=\"" + scriptrt::StringToUTF8(label) +
                           "\" waypoints=" + list + " partner=" + NameOf(partner) + " listener=" + NameOf(listener));

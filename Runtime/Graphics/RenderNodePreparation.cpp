@@ -41,12 +41,11 @@ uint32_t RenderNodeKindAt(const RenderNodePreparationBlock& block)
     return block.GetRendererAtCursor()->GetKind() % kRenderNodeBuilderSlots;
 }
 
-// The merging thread reads the cursor: the position moves on between full barriers.
+// The merging thread reads the cursor: the position moves on with a full barrier (a sequentially
+// consistent store rather than fences, which the thread sanitizer cannot follow).
 void PublishCursorPosition(RenderNodePreparationBlock& block, int position)
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    block.positionCursor = position;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::atomic_ref<int>(block.positionCursor).store(position, std::memory_order_seq_cst);
 }
 } // namespace
 
