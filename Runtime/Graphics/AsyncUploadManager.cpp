@@ -97,7 +97,6 @@ void AsyncUploadCommand::ClearDescription()
     colorSpace = 0;
     hasMipMaps = 0;
     buffer = nullptr;
-    texture = nullptr;
     fileOffset = 0;
     bufferSize = 0;
     readFailed = false;
