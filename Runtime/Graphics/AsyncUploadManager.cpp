@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/AsyncUploadManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 
 #include "Runtime/Core/Image/TextureFormat.h"
@@ -39,14 +40,6 @@ AtomicNode* NewNode()
 uint64_t PaddingOf(int format)
 {
     return IsCompressedTextureFormat(format) ? 0 : static_cast<uint64_t>(GetBytesPerPixelOfFormat(format));
-}
-
-uint32_t NextPowerOfTwoAtLeast(uint32_t value)
-{
-    uint32_t power = 1;
-    while (power < value)
-        power <<= 1;
-    return power;
 }
 } // namespace
 
@@ -97,7 +90,6 @@ void AsyncUploadCommand::ClearDescription()
     colorSpace = 0;
     hasMipMaps = 0;
     buffer = nullptr;
-    texture = nullptr;
     fileOffset = 0;
     bufferSize = 0;
     readFailed = false;
@@ -262,26 +254,22 @@ void AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadCommand& command)
     if (command.dimension == kDimension2D)
     {
         const bool nonPowerOfTwo = !IsPowerOfTwo(command.gpuWidth) || !IsPowerOfTwo(command.gpuHeight);
-        const auto sendTo = [&](TextureID texture)
-        {
-            Texture2DUploadCommand upload;
-            upload.texture = texture;
-            upload.bytes = command.buffer;
-            upload.byteCount = static_cast<size_t>(command.imageSize);
-            upload.width = command.gpuWidth;
-            upload.height = command.gpuHeight;
-            upload.mipCount = static_cast<int>(command.mipCount);
-            upload.format = command.format;
-            upload.uploadFlags = static_cast<unsigned>(command.uploadFlags);
-            upload.usageMode = static_cast<int>(command.usageMode);
-            upload.colorSpace = static_cast<int>(command.colorSpace);
-            upload.masterTextureLimit = Texture::GetMasterTextureLimit();
-            upload.device = &device;
-            UploadTexture2DWithMasterLimit(upload);
-            settings.Apply(device, texture, kDimension2D, command.hasMipMaps != 0, command.colorSpace != 0, 2,
-                           nonPowerOfTwo);
-        };
-        sendTo(command.textureID);
+        Texture2DUploadCommand upload;
+        upload.texture = command.textureID;
+        upload.bytes = command.buffer;
+        upload.byteCount = static_cast<size_t>(command.imageSize);
+        upload.width = command.gpuWidth;
+        upload.height = command.gpuHeight;
+        upload.mipCount = static_cast<int>(command.mipCount);
+        upload.format = command.format;
+        upload.uploadFlags = static_cast<unsigned>(command.uploadFlags);
+        upload.usageMode = static_cast<int>(command.usageMode);
+        upload.colorSpace = static_cast<int>(command.colorSpace);
+        upload.masterTextureLimit = Texture::GetMasterTextureLimit();
+        upload.device = &device;
+        UploadTexture2DWithMasterLimit(upload);
+        settings.Apply(device, command.textureID, kDimension2D, command.hasMipMaps != 0, command.colorSpace != 0, 2,
+                       nonPowerOfTwo);
     }
     else if (command.dimension == kDimensionCube)
     {
@@ -392,7 +380,7 @@ void AsyncUploadManager::ResizeBuffer(int bufferSizeMB)
     if (m_Ring.capacity >= m_RequestedSize)
         return;
     FreeRing();
-    const auto capacity = static_cast<int32_t>(NextPowerOfTwoAtLeast(static_cast<uint32_t>(m_RequestedSize)));
+    const auto capacity = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(m_RequestedSize)));
     m_Ring.data = static_cast<uint8_t*>(VANTO_MALLOC_ALIGNED(kMemGfxDevice, static_cast<size_t>(capacity), 16));
     m_Ring.capacity = capacity;
 }

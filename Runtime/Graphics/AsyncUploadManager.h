@@ -14,7 +14,6 @@
 class AtomicQueue;
 class AtomicStack;
 class Object;
-class Texture2D;
 
 // One texture whose pixel bytes lie in a resource file: read in the background into the manager's
 // ring, then uploaded on the device thread. Commands are recycled; `generation` tells a waiter that
@@ -42,7 +41,6 @@ struct AsyncUploadCommand
     uint32_t colorSpace : 2 = 0;
     uint32_t hasMipMaps : 1 = 0;
     uint8_t* buffer = nullptr; // the command's block of the ring
-    Texture2D* texture = nullptr;
     uint32_t fileOffset = 0;
     std::atomic<uint32_t> generation{0};
     uint32_t bufferSize = 0;

@@ -245,27 +245,10 @@ TEST_F(AsyncUploadManagerTest, TheSynchronousWaitStopsRightAfterItsTexture)
 // that holds it once nothing is in flight. A size no ring may hold fails its texture instead.
 TEST_F(AsyncUploadManagerTest, TheRingGrowsForALargeTextureAndRefusesAnImpossibleOne)
 {
-    const std::string large = m_Folder.GetPath() + "/large.resS";
     const size_t size = (3u << 20) + 64;
-    {
-        std::vector<uint8_t> bytes(size, 0x5A);
-        FILE* file = std::fopen(large.c_str(), "wb");
-        ASSERT_NE(nullptr, file);
-        ASSERT_EQ(size, std::fwrite(bytes.data(), 1, size, file));
-        std::fclose(file);
-    }
+    const std::string large = WriteFile("large.resS", size, 0x5A);
     const AsyncUploadFence small = Queue(1, 0);
-    AsyncUploadCommand& big = *m_Manager.AcquireCommand();
-    big.textureID = 2;
-    big.imageSize = size;
-    big.imageCount = 1;
-    big.gpuWidth = 1;
-    big.gpuHeight = 1;
-    big.format = kTexFormatAlpha8;
-    big.mipCount = 1;
-    big.dimension = 2;
-    big.filePath = large.c_str();
-    const AsyncUploadFence bigFence = m_Manager.QueueCommand(big);
+    const AsyncUploadFence bigFence = QueueWhole(2, large, size);
     ASSERT_TRUE(StepUntilDone({small, bigFence}));
     ASSERT_EQ(2u, m_Device.uploads.size());
     EXPECT_EQ(size, m_Device.uploads[1].bytes.size());

@@ -363,7 +363,6 @@ bool Texture2D::StartAsyncUpload()
     command.filePath = GetFileSystem().ToAbsolute(m_StreamData.path.c_str());
     command.fileOffset = m_StreamData.offset;
     command.name = GetName();
-    command.texture = this;
     FillAsyncUploadCommand(command);
     m_Uploaded = true;
     m_AsyncUpload = manager->QueueCommand(command);
