@@ -533,23 +533,6 @@ struct ClientGLESSheets
     ShaderPropertySheet right{kMemTempAlloc};
 };
 
-// As a pass does: a threadable device takes the applied values, any other device the sub-programs.
-void SetClientGLESShaders(GfxDevice& gfx, SubProgram* const* stages, const ShaderPropertySheet& local,
-                          const ShaderPropertySheet& context)
-{
-    if (!gfx.IsThreadable())
-    {
-        gfx.SetShadersMainThread(stages, &local, &context);
-        return;
-    }
-    AppliedParameterBlock block(kMemTempAlloc);
-    GpuProgram* programs[kShaderStageCount];
-    const GpuProgramParameters* parameters[kShaderStageCount];
-    const uint8_t* data[kShaderStageCount];
-    ApplyPropertiesToPrograms(gfx, block, programs, parameters, data, stages, &local, &context);
-    static_cast<GfxThreadableDevice&>(gfx).SetShadersThreadable(programs, parameters, data);
-}
-
 // The left half's triangle drawn with each context in turn (a display list recorded with the first and played
 // with the second, when one is given), the back buffer read back.
 std::vector<uint8_t> DriveClientGLESProperties(GfxDevice& gfx, int width, int height, ClientGLESSubProgram& pass,
@@ -574,7 +557,7 @@ std::vector<uint8_t> DriveClientGLESProperties(GfxDevice& gfx, int width, int he
     if (recorder != nullptr)
     {
         EXPECT_TRUE(recorder->BeginRecording());
-        SetClientGLESShaders(gfx, pass.stages, sheets.local, sheets.left);
+        HandShadersToDevice(gfx, pass.stages, &sheets.local, &sheets.left);
         gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
         GfxDisplayList* list = nullptr;
         EXPECT_TRUE(recorder->EndRecording(&list, &sheets.left));
@@ -588,7 +571,7 @@ std::vector<uint8_t> DriveClientGLESProperties(GfxDevice& gfx, int width, int he
     {
         for (const ShaderPropertySheet* context : {&sheets.left, &sheets.right})
         {
-            SetClientGLESShaders(gfx, pass.stages, sheets.local, *context);
+            HandShadersToDevice(gfx, pass.stages, &sheets.local, context);
             gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
         }
     }
