@@ -33,23 +33,30 @@ struct ClientBenchRig
         real.ClearCalls();
         state.ResumeTiming();
     }
+
+    // Times `call` once an iteration, given its place in the batch, draining after every batch; counts the
+    // iterations as items.
+    template <typename Call> void Run(benchmark::State& state, Call call)
+    {
+        int i = 0;
+        for (auto _ : state)
+        {
+            call(i);
+            if (++i == kClientBenchBatch)
+            {
+                Drain(state);
+                i = 0;
+            }
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
 };
 
 // Main-thread cost of a state call recorded for the worker.
 void BM_GfxClientRecordedCall(benchmark::State& state)
 {
     ClientBenchRig rig;
-    int i = 0;
-    for (auto _ : state)
-    {
-        rig.client.SetViewport(RectInt{i & 63, 0, 64, 64});
-        if (++i == kClientBenchBatch)
-        {
-            rig.Drain(state);
-            i = 0;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    rig.Run(state, [&](int i) { rig.client.SetViewport(RectInt{i & 63, 0, 64, 64}); });
 }
 BENCHMARK(BM_GfxClientRecordedCall);
 
@@ -149,17 +156,7 @@ void BM_GfxClientRecordedDraw(benchmark::State& state)
     const VertexStreamSource stream{buffer, 12};
     DrawBuffersRange range;
     range.vertexCount = 3;
-    int i = 0;
-    for (auto _ : state)
-    {
-        rig.client.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
-        if (++i == kClientBenchBatch)
-        {
-            rig.Drain(state);
-            i = 0;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    rig.Run(state, [&](int) { rig.client.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr); });
     rig.client.DeleteBuffer(buffer);
     rig.client.Finish();
 }
@@ -224,17 +221,7 @@ void BM_GfxClientRecordedSetShaders(benchmark::State& state)
 {
     ClientBenchRig rig;
     ClientBenchSubProgram pass;
-    int i = 0;
-    for (auto _ : state)
-    {
-        rig.client.SetShadersMainThread(pass.stages, &pass.local, &pass.context);
-        if (++i == kClientBenchBatch)
-        {
-            rig.Drain(state);
-            i = 0;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    rig.Run(state, [&](int) { rig.client.SetShadersMainThread(pass.stages, &pass.local, &pass.context); });
 }
 BENCHMARK(BM_GfxClientRecordedSetShaders);
 

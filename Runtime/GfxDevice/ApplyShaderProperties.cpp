@@ -387,6 +387,23 @@ void ApplyPropertiesToPrograms(const GfxDevice& device, AppliedParameterBlock& b
         outData[stage] = outPrograms[stage] != nullptr ? block.data() + offsets[stage] : nullptr;
 }
 
+void HandShadersToDevice(GfxDevice& device, SubProgram* const* stages, const ShaderPropertySheet* localSheet,
+                         const ShaderPropertySheet* fallbackSheet)
+{
+    GfxThreadableDevice* threadable = device.IsThreadable() ? dynamic_cast<GfxThreadableDevice*>(&device) : nullptr;
+    if (threadable == nullptr)
+    {
+        device.SetShadersMainThread(stages, localSheet, fallbackSheet);
+        return;
+    }
+    AppliedParameterBlock block(kMemTempAlloc);
+    GpuProgram* programs[kShaderStageCount];
+    const GpuProgramParameters* parameters[kShaderStageCount];
+    const uint8_t* data[kShaderStageCount];
+    ApplyPropertiesToPrograms(device, block, programs, parameters, data, stages, localSheet, fallbackSheet);
+    threadable->SetShadersThreadable(programs, parameters, data);
+}
+
 namespace
 {
 void ApplySheetValueList(const ValueParameterArray& values, const ShaderPropertySheet& sheet,

@@ -63,6 +63,11 @@ void ApplyPropertiesToPrograms(const GfxDevice& device, AppliedParameterBlock& b
                                SubProgram* const* stages, const ShaderPropertySheet* localSheet,
                                const ShaderPropertySheet* fallbackSheet);
 
+// Hands a pass's shaders to `device`: a threadable device takes the programs with their applied values, any
+// other device the sub-programs and sheets.
+void HandShadersToDevice(GfxDevice& device, SubProgram* const* stages, const ShaderPropertySheet* localSheet,
+                         const ShaderPropertySheet* fallbackSheet);
+
 // Appends a block of only what `sheet` itself defines, element counts as stored (no zero fill).
 void ApplyPropertySheetValues(const GpuProgramParameters& params, const ShaderPropertySheet& sheet,
                               AppliedParameterBlock& block);

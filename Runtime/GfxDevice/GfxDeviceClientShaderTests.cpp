@@ -147,23 +147,6 @@ void FillShaderTestFallback(ShaderPropertySheet& sheet, float seed)
     sheet.SetBuffer(FastPropertyName("_ShaderTestBuffer"), static_cast<int32_t>(200 + seed), 0);
 }
 
-// How a pass hands its shaders over: a threadable device takes the applied values, any other the sub-programs.
-void SetShaderTestShaders(GfxDevice& device, SubProgram* const* stages, const ShaderPropertySheet* local,
-                          const ShaderPropertySheet* fallback)
-{
-    if (!device.IsThreadable())
-    {
-        device.SetShadersMainThread(stages, local, fallback);
-        return;
-    }
-    AppliedParameterBlock block(kMemTempAlloc);
-    GpuProgram* programs[kShaderStageCount];
-    const GpuProgramParameters* parameters[kShaderStageCount];
-    const uint8_t* data[kShaderStageCount];
-    ApplyPropertiesToPrograms(device, block, programs, parameters, data, stages, local, fallback);
-    static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, parameters, data);
-}
-
 void DriveShaderTestScene(GfxDevice& device)
 {
     ShaderTestPass pass;
@@ -172,19 +155,19 @@ void DriveShaderTestScene(GfxDevice& device)
     ShaderPropertySheet fallback(kMemTempAlloc);
     FillShaderTestFallback(fallback, 1);
     device.SetBuiltinVector(ShaderTestTimeIndex(), {5, 6, 7, 8});
-    SetShaderTestShaders(device, pass.stages, &local, &fallback);
+    HandShadersToDevice(device, pass.stages, &local, &fallback);
 
     FillShaderTestFallback(fallback, 2);
     device.SetBuiltinVector(ShaderTestTimeIndex(), {9, 10, 11, 12});
-    SetShaderTestShaders(device, pass.stages, &local, nullptr);
-    SetShaderTestShaders(device, pass.stages, nullptr, &fallback);
+    HandShadersToDevice(device, pass.stages, &local, nullptr);
+    HandShadersToDevice(device, pass.stages, nullptr, &fallback);
     device.SetShaderPropertiesCopied(local);
     auto* shared = VANTO_NEW(ShaderPropertySheet, kMemGfxDevice)(kMemGfxDevice);
     FillShaderTestFallback(*shared, 3);
     device.SetShaderPropertiesShared(shared);
     shared->Release(); // the device's recording holds its own reference
     SubProgram* none[kShaderStageCount] = {};
-    SetShaderTestShaders(device, none, nullptr, nullptr);
+    HandShadersToDevice(device, none, nullptr, nullptr);
     device.Finish();
 }
 
@@ -194,7 +177,7 @@ std::string DirectShaderTestValues(const ShaderTestPass& pass, const ShaderPrope
 {
     ShaderTestDevice direct;
     direct.SetBuiltinVector(ShaderTestTimeIndex(), time);
-    SetShaderTestShaders(direct, pass.stages, local, fallback);
+    HandShadersToDevice(direct, pass.stages, local, fallback);
     return direct.values.back();
 }
 

@@ -20,18 +20,7 @@ void HandProgramsToDevice(GfxDevice& device, SubProgram* const (&chosen)[kProgra
 {
     ::SubProgram* stages[kProgramKindCount] = {};
     std::copy(std::begin(chosen), std::end(chosen), std::begin(stages));
-    GfxThreadableDevice* threadable = device.IsThreadable() ? dynamic_cast<GfxThreadableDevice*>(&device) : nullptr;
-    if (threadable == nullptr)
-    {
-        device.SetShadersMainThread(stages, sheet, contextSheet);
-        return;
-    }
-    AppliedParameterBlock block(kMemTempAlloc);
-    GpuProgram* programs[kProgramKindCount];
-    const GpuProgramParameters* parameters[kProgramKindCount];
-    const uint8_t* data[kProgramKindCount];
-    ApplyPropertiesToPrograms(device, block, programs, parameters, data, stages, sheet, contextSheet);
-    threadable->SetShadersThreadable(programs, parameters, data);
+    HandShadersToDevice(device, stages, sheet, contextSheet);
 }
 } // namespace
 

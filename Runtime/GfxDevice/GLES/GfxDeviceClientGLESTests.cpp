@@ -101,14 +101,22 @@ struct ClientGLESVertex
     uint8_t r, g, b, a;
 };
 
+// The declaration of ClientGLESVertex: a position and a colour in one stream.
+VertexDeclaration* ClientGLESDeclaration(GfxDevice& gfx)
+{
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, 0, 3};
+    layout[kVertexChannelColor] = {0, 12, 2, 4};
+    return gfx.GetVertexDeclaration(layout);
+}
+
 // A program of vertex positions and colours, made and bound on the real device: the client does not
 // carry shader state yet, so a threaded client binds it inside an ownership window.
 struct ClientGLESProgram
 {
-    explicit ClientGLESProgram(GfxDeviceGLES& device) : gfx(device)
+    explicit ClientGLESProgram(GfxDeviceGLES& device, const char* text = kClientGLESColourText) : gfx(device)
     {
-        const std::string text = kClientGLESColourText;
-        const GpuProgramSource source{text.c_str(), text.size()};
+        const GpuProgramSource source{text, std::strlen(text)};
         program = device.CreateGpuProgram(device.GetBackendLevel() == 1 ? 5 : 4, &source, &output);
     }
     ~ClientGLESProgram()
@@ -158,10 +166,7 @@ std::vector<uint8_t> DriveClientGLESDraws(GfxDevice& gfx, int width, int height)
     std::memcpy(indexBytes, quadIndices, sizeof(quadIndices));
     gfx.EndBufferWrite(indices, sizeof(quadIndices));
 
-    ChannelInfoArray layout{};
-    layout[kVertexChannelPosition] = {0, 0, 0, 3};
-    layout[kVertexChannelColor] = {0, 12, 2, 4};
-    VertexDeclaration* declaration = gfx.GetVertexDeclaration(layout);
+    VertexDeclaration* declaration = ClientGLESDeclaration(gfx);
     const VertexStreamSource stream{vertices, sizeof(ClientGLESVertex)};
     DrawBuffersRange range;
     range.indexCount = 6;
@@ -213,10 +218,7 @@ std::vector<uint8_t> DriveClientGLESChunks(GfxDevice& gfx, int width, int height
     gfx.SetViewport(RectInt{0, 0, width, height});
     const ColorRGBAf blue(0.0f, 0.0f, 1.0f, 1.0f);
     gfx.Clear(7, &blue, 1.0f, 0);
-    ChannelInfoArray layout{};
-    layout[kVertexChannelPosition] = {0, 0, 0, 3};
-    layout[kVertexChannelColor] = {0, 12, 2, 4};
-    VertexDeclaration* declaration = gfx.GetVertexDeclaration(layout);
+    VertexDeclaration* declaration = ClientGLESDeclaration(gfx);
     const uint32_t channels = 0;
 
     DynamicVBO* vbo = gfx.GetDynamicVBO();
@@ -493,26 +495,16 @@ void main() { gl_FragColor = vColor; }
 // The program as a pass hands it over: a sub-program in the vertex slot.
 struct ClientGLESSubProgram final : SubProgram
 {
-    explicit ClientGLESSubProgram(GfxDeviceGLES& device) : gfx(device)
+    explicit ClientGLESSubProgram(GfxDeviceGLES& device) : compiled(device, kClientGLESPropertyText)
     {
-        const std::string text = kClientGLESPropertyText;
-        const GpuProgramSource source{text.c_str(), text.size()};
-        program = device.CreateGpuProgram(device.GetBackendLevel() == 1 ? 5 : 4, &source, &output);
-        parameters = &output.GetOrCreateParams();
         stages[kShaderStageVertex] = this;
     }
-    ~ClientGLESSubProgram() override
-    {
-        gfx.DestroyGpuProgram(program);
-        ReleaseCreateGpuProgramOutput(output);
-    }
     GpuProgram* GetGpuProgram() const override { return program; }
-    const GpuProgramParameters& GetParameters() const override { return *parameters; }
+    const GpuProgramParameters& GetParameters() const override { return parameters; }
 
-    GfxDeviceGLES& gfx;
-    CreateGpuProgramOutput output;
-    GpuProgram* program = nullptr;
-    const GpuProgramParameters* parameters = nullptr;
+    ClientGLESProgram compiled;
+    GpuProgram* const program = compiled.program;
+    const GpuProgramParameters& parameters = compiled.output.GetOrCreateParams();
     SubProgram* stages[kShaderStageCount] = {};
 };
 
@@ -533,23 +525,6 @@ struct ClientGLESSheets
     ShaderPropertySheet right{kMemTempAlloc};
 };
 
-// As a pass does: a threadable device takes the applied values, any other device the sub-programs.
-void SetClientGLESShaders(GfxDevice& gfx, SubProgram* const* stages, const ShaderPropertySheet& local,
-                          const ShaderPropertySheet& context)
-{
-    if (!gfx.IsThreadable())
-    {
-        gfx.SetShadersMainThread(stages, &local, &context);
-        return;
-    }
-    AppliedParameterBlock block(kMemTempAlloc);
-    GpuProgram* programs[kShaderStageCount];
-    const GpuProgramParameters* parameters[kShaderStageCount];
-    const uint8_t* data[kShaderStageCount];
-    ApplyPropertiesToPrograms(gfx, block, programs, parameters, data, stages, &local, &context);
-    static_cast<GfxThreadableDevice&>(gfx).SetShadersThreadable(programs, parameters, data);
-}
-
 // The left half's triangle drawn with each context in turn (a display list recorded with the first and played
 // with the second, when one is given), the back buffer read back.
 std::vector<uint8_t> DriveClientGLESProperties(GfxDevice& gfx, int width, int height, ClientGLESSubProgram& pass,
@@ -564,17 +539,14 @@ std::vector<uint8_t> DriveClientGLESProperties(GfxDevice& gfx, int width, int he
         {-1, -1, 0, 0, 0, 0, 255}, {-1, 1, 0, 0, 0, 0, 255}, {0, -1, 0, 0, 0, 0, 255}};
     GfxBuffer* vertices = gfx.CreateVertexBuffer();
     gfx.UpdateBuffer(vertices, 0, 0, triangle.size() * sizeof(ClientGLESVertex), triangle.data(), false);
-    ChannelInfoArray layout{};
-    layout[kVertexChannelPosition] = {0, 0, 0, 3};
-    layout[kVertexChannelColor] = {0, 12, 2, 4};
-    VertexDeclaration* declaration = gfx.GetVertexDeclaration(layout);
+    VertexDeclaration* declaration = ClientGLESDeclaration(gfx);
     const VertexStreamSource stream{vertices, sizeof(ClientGLESVertex)};
     DrawBuffersRange range;
     range.vertexCount = 3;
     if (recorder != nullptr)
     {
         EXPECT_TRUE(recorder->BeginRecording());
-        SetClientGLESShaders(gfx, pass.stages, sheets.local, sheets.left);
+        HandShadersToDevice(gfx, pass.stages, &sheets.local, &sheets.left);
         gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
         GfxDisplayList* list = nullptr;
         EXPECT_TRUE(recorder->EndRecording(&list, &sheets.left));
@@ -588,7 +560,7 @@ std::vector<uint8_t> DriveClientGLESProperties(GfxDevice& gfx, int width, int he
     {
         for (const ShaderPropertySheet* context : {&sheets.left, &sheets.right})
         {
-            SetClientGLESShaders(gfx, pass.stages, sheets.local, *context);
+            HandShadersToDevice(gfx, pass.stages, &sheets.local, context);
             gfx.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, nullptr);
         }
     }
