@@ -348,9 +348,14 @@ void BlocManager::RaiseMembershipChanged(Nation* nation, Bloc* bloc)
     }
     RefreshBlocModules(nation);
     if (bloc != nullptr)
+    {
+        // A bloc that ended with this change has no members left, but its leader held shares of it.
+        if (Nation* leader = bloc->GetLeader(); leader != nation && !bloc->HasMember(leader))
+            RefreshBlocModules(leader);
         for (Nation* member : bloc->GetMembers())
             if (member != nation)
                 RefreshBlocModules(member);
+    }
     MembershipChanged.Raise(nation, bloc);
 }
 
