@@ -15,6 +15,7 @@
 #include "Game/Modules/DriftComponentA.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/DriftTotalModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PeaceDecayModule.h"
@@ -134,6 +135,23 @@ TEST_F(DiplomacyModuleTest, ALeaderCollectsTheRoundedUpTributeOfItsMembersProvin
     EXPECT_EQ(3.0f + 5.0f, leader->collected);
     ASSERT_TRUE(blocs->LeaveBloc(N(1), N(0)->GetBloc(), true));
     EXPECT_EQ(5.0f, leader->collected);
+}
+
+TEST_F(DiplomacyModuleTest, ALeaderWhoseLastMemberLeavesKeepsNoShareOfTheBlocThatEnded)
+{
+    MakeBloc({0, 1});
+    Game::EconomyModule* leader = Game::EconomyModule::Of(N(0)->GetStateSet()->GetEconomyModule());
+    Game::EconomyModule* member = Game::EconomyModule::Of(N(1)->GetStateSet()->GetEconomyModule());
+    ASSERT_NE(nullptr, leader);
+    ASSERT_NE(nullptr, member);
+    leader->Value = 100;
+    member->Value = 100;
+    member->growthModifier = 1.0f;
+    leader->SetBlocShareFactor(1.0f);
+    ASSERT_GT(leader->GetBlocShare(), 0.0f);
+    ASSERT_TRUE(blocs->LeaveBloc(N(1), N(0)->GetBloc(), true));
+    ASSERT_EQ(nullptr, N(0)->GetBloc()) << "a bloc of one ends";
+    EXPECT_EQ(0.0f, leader->GetBlocShare());
 }
 
 TEST_F(DiplomacyModuleTest, OnlyAWarWhoseFrontTheNationIsLosingCostsGrowth)

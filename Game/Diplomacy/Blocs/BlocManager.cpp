@@ -335,28 +335,35 @@ void BlocManager::RaiseMembershipChanged(Nation* nation, Bloc* bloc)
 {
     if (NationRelations* relations = GetRelations())
         relations->MarkBlocContactsDirty(true);
-    // What a leader draws from its members (tribute, growth bonus) follows the new membership, and a
-    // nation that left draws nothing.
+    // What a leader draws from its members follows the new membership, and a nation that left draws
+    // nothing: the growth bonus here, the tribute and shares in the refreshes.
     for (Nation* changed : {bloc != nullptr ? bloc->GetLeader() : nullptr, nation})
     {
         if (changed == nullptr)
             continue;
-        if (ScoreModule* score = ScoreModule::Of(changed->GetKind1Module()))
-            score->Recalculate();
         if (ProvinceGrowthModule* growth = ProvinceGrowthModule::Of(changed->GetKind3Module()))
             growth->RecalculateBlocBonus();
     }
     RefreshBlocModules(nation);
     if (bloc != nullptr)
+    {
+        // A bloc that ended with this change has no members left, but its leader held shares of it.
+        if (Nation* leader = bloc->GetLeader(); leader != nation && !bloc->HasMember(leader))
+            RefreshBlocModules(leader);
         for (Nation* member : bloc->GetMembers())
             if (member != nation)
                 RefreshBlocModules(member);
+    }
     MembershipChanged.Raise(nation, bloc);
 }
 
 void BlocManager::RefreshBlocModules(Nation* nation)
 {
-    NationStateSet* set = Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
+    if (!Nation::IsAlive(nation))
+        return;
+    if (ScoreModule* score = ScoreModule::Of(nation->GetKind1Module()))
+        score->Recalculate();
+    NationStateSet* set = nation->GetStateSet();
     if (set == nullptr)
         return;
     if (EconomyModule* economy = EconomyModule::Of(set->GetEconomyModule()))
@@ -370,8 +377,6 @@ void BlocManager::RefreshBlocModules(Nation* nation)
         budget->UpdateMemberContributions();
         budget->Recalculate();
     }
-    if (ScoreModule* score = ScoreModule::Of(nation->GetKind1Module()))
-        score->Recalculate();
 }
 
 // ---- Saved game ----

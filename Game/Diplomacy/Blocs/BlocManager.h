@@ -125,7 +125,7 @@ public:
     // The bloc contacts out of date, the bloc figures of the nation and the bloc's members refreshed,
     // then MembershipChanged.
     void RaiseMembershipChanged(Nation* nation, Bloc* bloc);
-    // The nation's modules take their bloc shares, rates and contributions afresh.
+    // The nation's modules take their tribute, bloc shares, rates and contributions afresh.
     static void RefreshBlocModules(Nation* nation);
 
     const GameList<Bloc*>& GetBlocs() const { return blocs; }
