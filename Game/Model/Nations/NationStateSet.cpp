@@ -54,6 +54,13 @@ WorldCycleManager* StateSetCycle()
     return WorldCycleManager::GetCurrent();
 }
 
+// The cycle's entry after (backwards: before) the current one; null without either.
+const KeyedEntry* StateSetNeighbourEntry(const KeyedEntry* current, bool backwards)
+{
+    const WorldCycleManager* cycle = StateSetCycle();
+    return cycle != nullptr && current != nullptr ? cycle->GetNeighbourEntry(current->id, backwards) : nullptr;
+}
+
 NotificationDate StateSetToday(GameSession& session)
 {
     NotificationDate today;
@@ -193,22 +200,13 @@ KeyedEntry* NationStateSet::GetRegistryEntry() const
 
 bool NationStateSet::CanRaiseLevel() const
 {
-    const WorldCycleManager* cycle = StateSetCycle();
-    const KeyedEntry* current = GetRegistryEntry();
-    const KeyedEntry* next =
-        cycle != nullptr && current != nullptr ? cycle->GetNeighbourEntry(current->id, false) : nullptr;
-    if (next == nullptr || level >= next->id)
-        return false;
-    const BudgetModule* funds = BudgetModule::Of(budget);
-    const CapabilityModule* capacity = CapabilityModule::Of(capability);
-    return funds != nullptr && funds->CanAfford(next) && capacity != nullptr && capacity->MeetsEntry(next);
+    const KeyedEntry* next = StateSetNeighbourEntry(GetRegistryEntry(), false);
+    return next != nullptr && level < next->id && MeetsLevelEntry(next);
 }
 
 bool NationStateSet::CanLowerLevel() const
 {
-    const WorldCycleManager* cycle = StateSetCycle();
-    const KeyedEntry* current = GetRegistryEntry();
-    return cycle != nullptr && current != nullptr && cycle->GetNeighbourEntry(current->id, true) != nullptr;
+    return StateSetNeighbourEntry(GetRegistryEntry(), true) != nullptr;
 }
 
 bool NationStateSet::MeetsLevelEntry(const KeyedEntry* entry) const
@@ -237,10 +235,7 @@ ItemRequest* NationStateSet::RequestLevelChange(int32_t delta)
 
 ItemRegistryEntry* NationStateSet::GetNextLevelItem() const
 {
-    const WorldCycleManager* cycle = StateSetCycle();
-    const KeyedEntry* current = GetRegistryEntry();
-    const KeyedEntry* next =
-        cycle != nullptr && current != nullptr ? cycle->GetNeighbourEntry(current->id, false) : nullptr;
+    const KeyedEntry* next = StateSetNeighbourEntry(GetRegistryEntry(), false);
     ItemRegistry* items = ItemRegistry::GetCurrent();
     if (next == nullptr || next->id < 0 || next->id > kHighestLevel || !VantoEngine::IsAlive(items))
         return nullptr;

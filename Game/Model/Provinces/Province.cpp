@@ -398,11 +398,10 @@ bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definiti
     if (nation == nullptr || definition == nullptr || HasBuilding(definition->key) ||
         FindConstruction(definition->key) != nullptr)
         return false;
-    // One construction at a time. The definitions keep no refusal or permission test for a nation yet:
-    // every nation is accepted and permitted.
-    if (!constructions.empty() || ignoreDefinitionTest)
-        return constructions.empty();
-    return true;
+    // One construction at a time. The definitions keep no refusal or permission test for a nation yet
+    // (the one `ignoreDefinitionTest` passes over): every nation is accepted and permitted.
+    static_cast<void>(ignoreDefinitionTest);
+    return constructions.empty();
 }
 
 bool Province::CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDefinitionTest) const

@@ -61,6 +61,19 @@ protected:
         return province;
     }
 
+    // The province's binary form read whole into saved, and a province of the index restored from it.
+    void ReadBack(const Game::BinaryWriter& writer, Province*& saved, Province*& restored)
+    {
+        Game::BinaryReader reader(writer.Bytes());
+        saved = Province::New();
+        saved->ReadBinary(reader);
+        ASSERT_FALSE(reader.Failed());
+        EXPECT_EQ(0u, reader.Remaining());
+        restored = Province::New();
+        restored->world = index;
+        restored->CopyFrom(*saved);
+    }
+
     Game::DefinitionDatabase* database = nullptr;
     scriptrt::List<Game::DefinitionRecord*>* events = nullptr;
     Game::WorldIndex* index = nullptr;
@@ -300,14 +313,9 @@ TEST_F(ProvinceTest, TheBinaryFormRestoresTheProvince)
     Game::BinaryWriter writer;
     live->WriteBinary(writer);
 
-    Game::BinaryReader reader(writer.Bytes());
-    Province* saved = Province::New();
-    saved->ReadBinary(reader);
-    ASSERT_FALSE(reader.Failed());
-    EXPECT_EQ(0u, reader.Remaining());
-    Province* restored = Province::New();
-    restored->world = index;
-    restored->CopyFrom(*saved);
+    Province* saved = nullptr;
+    Province* restored = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, saved, restored));
     EXPECT_EQ(live->GetInfo(), restored->GetInfo());
     EXPECT_EQ(432.5f, restored->GetEconomicValue());
     EXPECT_EQ(-0.25f, restored->GetStability());
@@ -368,14 +376,9 @@ TEST_F(ProvinceTest, BuildingsAndConstructionsAreSavedAndThoseTheCatalogueNoLong
     Game::BinaryWriter writer;
     live->WriteBinary(writer);
 
-    Game::BinaryReader reader(writer.Bytes());
-    Province* saved = Province::New();
-    saved->ReadBinary(reader);
-    ASSERT_FALSE(reader.Failed());
-    EXPECT_EQ(0u, reader.Remaining());
-    Province* restored = Province::New();
-    restored->world = index;
-    restored->CopyFrom(*saved);
+    Province* saved = nullptr;
+    Province* restored = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, saved, restored));
     ASSERT_EQ(1u, restored->GetConstructions().size());
     const Game::Construction* copy = restored->GetConstructions()[0];
     EXPECT_EQ(restored, copy->province);

@@ -318,15 +318,24 @@ void WorldRegistry::RefreshBordersAndFronts()
 {
     for (Nation* nation : nations)
     {
+        if (Nation::IsAlive(nation))
+            nation->RebuildNeighbours();
+    }
+    // Each war once, from a nation that leads one of its sides, once every border is new: a front reads
+    // the neighbours of both blocs' members.
+    GameList<const War*> updated;
+    for (Nation* nation : nations)
+    {
         if (!Nation::IsAlive(nation))
             continue;
-        nation->RebuildNeighbours();
-        // Each war once, from the nation that leads one of its sides: its front follows the new borders.
         for (War* war : nation->GetWars())
         {
             War& running = Checked::Ref(war, "a war of the nation");
-            if (running.GetAttacker() == nation || running.GetDefender() == nation)
-                running.UpdateFront();
+            if ((running.GetAttacker() != nation && running.GetDefender() != nation) ||
+                std::find(updated.begin(), updated.end(), war) != updated.end())
+                continue;
+            updated.push_back(war);
+            running.UpdateFront();
         }
     }
 }

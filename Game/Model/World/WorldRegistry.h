@@ -94,7 +94,7 @@ public:
     // the nations and the definitions and restarts the main indices at 0. Rebel nations and the
     // ranking stay.
     void Clear();
-    // Every main nation's neighbours and border provinces, in list order.
+    // Every main nation's neighbours and border provinces, in list order; then the front of each of their wars, once.
     void RefreshBordersAndFronts();
     // Only a listed main nation: out of the lists (NationRemoved raised), marked removed, its game
     // object destroyed, the map repainted and the ranking rebuilt. Losing the player's nation is
