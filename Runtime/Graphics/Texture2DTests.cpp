@@ -399,10 +399,18 @@ TEST_F(Texture2DTest, DeviceSizeRules)
         int format, expected;
     };
     const Row rows[] = {
-        {2, false, 100, true, kTexFormatRGBA32, 100},  {1, false, 100, true, kTexFormatRGBA32, 128},
-        {1, false, 100, false, kTexFormatRGBA32, 100}, {0, false, 100, false, kTexFormatRGBA32, 128},
-        {2, false, 6, false, kTexFormatETC_RGB4, 8},   {1, true, 12, false, kTexFormatETC_RGB4, 16},
-        {2, true, 12, false, kTexFormatETC_RGB4, 12},  {0, false, 0, false, kTexFormatRGBA32, 0},
+        {2, false, 100, true, kTexFormatRGBA32, 100},
+        {1, false, 100, true, kTexFormatRGBA32, 128},
+        {1, false, 100, false, kTexFormatRGBA32, 100},
+        {0, false, 100, false, kTexFormatRGBA32, 128},
+        {2, false, 6, false, kTexFormatETC_RGB4, 8},
+        {1, true, 12, false, kTexFormatETC_RGB4, 16},
+        {2, true, 12, false, kTexFormatETC_RGB4, 12},
+        {0, false, 0, false, kTexFormatRGBA32, 0},
+        // Sizes from a damaged file near the integer ceiling saturate rather than wrap negative.
+        {2, false, INT_MAX, false, kTexFormatETC_RGB4, INT_MAX},
+        {0, false, INT_MAX, false, kTexFormatRGBA32, INT_MAX},
+        {1, true, (1 << 30) + 1, false, kTexFormatETC_RGB4, INT_MAX},
     };
     for (const Row& row : rows)
     {

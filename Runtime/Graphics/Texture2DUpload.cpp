@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/Image/Image.h"
@@ -26,6 +28,9 @@ int NextPowerOfTwoAtLeast(int value)
 {
     if (value <= 0)
         return value;
+    // No power of two past 2^30 is an int: such sizes (only a damaged file has them) saturate.
+    if (value > (1 << 30))
+        return INT_MAX;
     unsigned v = static_cast<unsigned>(value) - 1;
     v |= v >> 1;
     v |= v >> 2;
@@ -95,7 +100,9 @@ int GetDeviceTextureSize(int size, bool hasMipMaps, int format)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     const int block = GetTextureFormatBlockSize(format);
-    int d = block > 1 ? (size + block - 1) / block * block : size;
+    // Rounded up in 64 bits: a stored size near the integer ceiling saturates instead of wrapping negative.
+    const int64_t rounded = block > 1 ? (static_cast<int64_t>(size) + block - 1) / block * block : size;
+    int d = static_cast<int>(std::min<int64_t>(rounded, INT_MAX));
     if (IsCompressedTextureFormat(format) && caps.npotSupport <= 1 && caps.compressedTexturesNeedPowerOfTwo)
         d = NextPowerOfTwoAtLeast(d);
     const bool allowed = hasMipMaps ? caps.npotSupport == 2 : caps.npotSupport > 0;
