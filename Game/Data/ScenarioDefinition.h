@@ -176,6 +176,8 @@ public:
     VantoEngine::GameObject* blocManagerPrefab = nullptr;
     // The prefab of the scenario's war manager (optional: without it no war can be declared).
     VantoEngine::GameObject* warManagerPrefab = nullptr;
+    // The prefab of the scenario's rebellion manager (optional: without it no province rises).
+    VantoEngine::GameObject* rebellionManagerPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
     // The armies' per-unit numbers and prerequisites (optional: without them armies cost nothing), and

@@ -10,6 +10,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
@@ -40,9 +41,7 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 11: RebellionManager::CheckNation when the cooldown is over (no issue names the
-//     rebellion manager yet; the cooldown counts down); 10: the player's nation panel (the screens);
-//     13: each province's derived values (Province::UpdateDerivedValues, not built).
+//   ProcessDay 10: the player's nation panel (the screens).
 //   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler, no issue yet) is 0.
 //   RecomputeTier 4: the message box and the achievements (the screens, the AchievementManager): a
 //     log line meanwhile.
@@ -182,12 +181,19 @@ void Nation::ProcessDay()
         tierPeriodEndMonth = clock.GetMonthCount() + (stage != nullptr ? stage->periodMonths : 1);
         RefreshComponents();
     }
-    // 11.
+    // 11. Grace days count down; without them the rebellion manager tests the nation on its interval.
     if (rebellionCooldown > 0)
         --rebellionCooldown;
+    else if (RebellionManager* rebellions = RebellionManager::GetCurrent();
+             rebellions != nullptr && clock.IsEveryNthDay(rebellions->checkIntervalDays))
+        rebellions->CheckNation(this);
     // 12. Only a bloc member that is not the player's nation can be the player's partner.
     if (!isPlayer && bloc != nullptr)
         NationDayAnnounceStageChange(*this, tierRecord, GetIndexedRecord());
+    // 13.
+    for (size_t i = provinces.size(); i-- > 0;)
+        if (provinces[i] != nullptr)
+            provinces[i]->UpdateDerivedValues();
     // 14-16.
     CheckGoals();
     CleanUpEnemiesAndWars();

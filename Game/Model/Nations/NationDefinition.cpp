@@ -14,6 +14,7 @@
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationColourPalette.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
@@ -25,10 +26,10 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Steps of the definition that wait for their classes: name kind 1 (WorldRegistry::MakeNationName,
-// built with nations made from provinces), the rebel flag sprites of CopyFrom (campaigns), the goal
-// sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet): a painted
-// flag is its texture alone.
+// Steps of the definition that wait for their classes: the rebel flag sprites of CopyFrom (campaigns),
+// the goal sets (ScenarioGoals), the scenario's default module entries of SetUpFromProvince (scenarios
+// list none yet), and the flag's sprite (the engine has no native side for creating sprites yet): a
+// painted flag is its texture alone.
 
 namespace Game
 {
@@ -588,6 +589,19 @@ void NationDefinition::GenerateFlag(int32_t width, int32_t height, const NationM
     if (VantoEngine::Texture2D* flag =
             DefinitionPaintFlag((*images)[flagTemplateIndex], width, height, flagColour1, flagColour2, flagColour3))
         flagTexture = flag;
+}
+
+void NationDefinition::SetUpFromProvince(Province* province, const Nation* originNation, scriptrt::String* name)
+{
+    traits.clear();
+    displayName = name;
+    const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+    if (info != nullptr && info->culture != nullptr)
+        traits.push_back(info->culture);
+    if (const NationDefinition* origin = Nation::IsAlive(originNation) ? originNation->GetDefinition() : nullptr)
+        colour =
+            NationColourPalette::GetInstance().PickColourUnlike(origin->colour.r, origin->colour.g, origin->colour.b);
+    GenerateFlag(kFlagWidth, kFlagHeight, nullptr);
 }
 
 void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)

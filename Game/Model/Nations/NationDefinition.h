@@ -163,6 +163,9 @@ public:
     // the first. Without templates it only warns; a template that is no 2D texture keeps the choices
     // and paints nothing.
     void GenerateFlag(int32_t width, int32_t height, const NationModuleTemplates* templates);
+    // A nation made from the province: its display name, the province's culture as its one trait, a
+    // map colour unlike the origin's, and a generated flag.
+    void SetUpFromProvince(Province* province, const Nation* originNation, scriptrt::String* name);
     // Paints the flag again (class size) from the stored template index and colours; nothing for an
     // index outside the templates.
     void RebuildFlag(const NationModuleTemplates* templates);

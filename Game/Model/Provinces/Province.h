@@ -67,6 +67,8 @@ public:
     // On the owner's kind-20 module's request: the stability terms of the owner's tier, drift
     // component and stage record.
     void RecomputeModifier();
+    // The terms that follow the owner: the penalties and the stability modifier.
+    void UpdateDerivedValues();
     // The province is its owner's capital (its view is the owner's capital view).
     bool IsCapital() const;
     // For the owner's capital only (any other answers 0, share 0): the amount the capital attracts
@@ -93,6 +95,9 @@ public:
     void SetLevel(int32_t value);
     void SetAttraction(int32_t value);
     void SetInfluence(int32_t value);
+    // The unhappiness the owner's unhappiness rules give the province; never below 0.
+    void SetUnhappiness(float value) { unhappiness = value > 0.0f ? value : 0.0f; }
+    float GetUnhappiness() const { return unhappiness; }
     // The definition takes the culture and its civilisation; null changes nothing.
     void SetCulture(NamedDefinition* culture);
 
@@ -154,7 +159,8 @@ public:
     int32_t level = 10;
     int32_t infoWeight = 0;
     int32_t attraction = 0;
-    int32_t influence = 0; // the map's influence mode stores it
+    int32_t influence = 0;    // the map's influence mode stores it
+    float unhappiness = 0.0f; // not saved: its rules set it again
     int32_t nextEventDay = 0;
     GameList<scriptrt::String*> savedEventKeys;
     // What a save read of the constructions (key, days left) and buildings; CopyFrom resolves them.

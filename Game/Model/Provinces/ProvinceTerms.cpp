@@ -84,6 +84,12 @@ void Province::RecomputeModifier()
     modifier += IndexedRecordTerm(*owner);
 }
 
+void Province::UpdateDerivedValues()
+{
+    RecomputePenalties();
+    RecomputeModifier();
+}
+
 int32_t Province::ComputeCapitalAttraction([[maybe_unused]] const Nation* nation, float& share)
 {
     share = 0.0f;

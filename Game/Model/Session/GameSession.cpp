@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
@@ -47,7 +48,7 @@
 //   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 4 NationObjectManager, 10 RebellionManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list,
+//   SetUp 4 NationObjectManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list,
 //     15 GoalManager, 16 BlocScoring, 17 NationDisplayManager, 18 ThresholdLadder,
 //     19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
@@ -412,6 +413,12 @@ void GameSession::SetUp()
     m_WarManager = nullptr;
     if (VantoEngine::IsAlive(scenario->warManagerPrefab))
         m_WarManager = InstantiateAdopted(scenario->warManagerPrefab)->GetComponent<WarManager>();
+    // 10. The scenario's rebellion manager (optional: without it no province rises).
+    if (VantoEngine::IsAlive(m_Rebellions))
+        VantoEngine::Object::Destroy(m_Rebellions->get_gameObject());
+    m_Rebellions = nullptr;
+    if (VantoEngine::IsAlive(scenario->rebellionManagerPrefab))
+        m_Rebellions = InstantiateAdopted(scenario->rebellionManagerPrefab)->GetComponent<RebellionManager>();
     // The item registry, a fresh copy numbered and filled with the scenario's item trees before any
     // nation makes its copies of them.
     if (VantoEngine::IsAlive(m_ItemRegistry))

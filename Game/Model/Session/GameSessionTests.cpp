@@ -27,8 +27,12 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionRules.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -55,9 +59,11 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/PrimaryModule.h"
@@ -1298,6 +1304,8 @@ protected:
             AddStageTable(*session);
         if (m_WithRatioEvent)
             AddRatioEventCycle(*session);
+        if (m_WithRebellions)
+            AddRebellions(*scenario);
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -1384,6 +1392,34 @@ protected:
         session.worldCyclePrefab = cycle->get_gameObject();
     }
 
+    // A war manager and a rebellion manager that tests every nation each day: a province rises when its
+    // unhappiness is at least 0.5 (always, with the factor 1); its rebels get a force of the owner's
+    // size in the database's first unit kind.
+    void AddRebellions(ScenarioDefinition& scenario)
+    {
+        scenario.warManagerPrefab =
+            Instance<Game::WarManager>(MakePrefab(Game::WarManager::StaticClass(), "War Prefab"))->get_gameObject();
+        auto* rebellions =
+            Instance<Game::RebellionManager>(MakePrefab(Game::RebellionManager::StaticClass(), "Rebellion Prefab"));
+        rebellions->checkIntervalDays = 1;
+        rebellions->unhappinessThreshold = 0.5f;
+        rebellions->unhappinessFactor = 1.0f;
+        rebellions->graceDays = 30;
+        rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+        rebellions->rebelUnitKeys->Add((*m_Database->unitTypes)[0]->key);
+        rebellions->rebelUnitWeights->Add(1);
+        for (auto [field, key] : {std::pair{&Game::RebellionManager::crushedTemplate, "crushed"},
+                                  std::pair{&Game::RebellionManager::rebelsWonTemplate, "won"},
+                                  std::pair{&Game::RebellionManager::rebelsWonElsewhereTemplate, "won.elsewhere"}})
+        {
+            Game::RebellionEventTemplate* eventTemplate = Game::RebellionEventTemplate::New();
+            eventTemplate->titleKey = StringNew(key);
+            eventTemplate->optionKey = StringNew("ok");
+            rebellions->*field = eventTemplate;
+        }
+        scenario.rebellionManagerPrefab = rebellions->get_gameObject();
+    }
+
     void AddEventManager(GameSession& session)
     {
         auto* driver =
@@ -1423,6 +1459,7 @@ protected:
     bool m_WithEvents = false;
     bool m_WithStages = false;
     bool m_WithRatioEvent = false;
+    bool m_WithRebellions = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -2466,5 +2503,149 @@ TEST_F(GameSessionTest, ACouncilDayThatEndsTheSessionFinishesWithoutAFault)
     EXPECT_FALSE(VantoEngine::IsAlive(council));
     clock->AdvanceDay();
     EXPECT_EQ(std::vector<std::string>{}, SessionTestLogLines(log)) << "no member fault";
+}
+
+// ---- Rebellions ----
+
+class RebellionSessionTest : public SaveGameSessionTest
+{
+protected:
+    static inline int32_t s_Created = 0;
+
+    // A computer nation outside the player's bloc with an unhappy province that is not its capital.
+    void Prepare()
+    {
+        m_WithRebellions = true;
+        session = PlayNewGame(1);
+        registry = session->GetWorldRegistry();
+        rebellions = session->GetRebellions();
+        ASSERT_NE(nullptr, rebellions);
+        owner = registry->GetNationByIndex(2);
+        ASSERT_NE(nullptr, owner);
+        ASSERT_GE(owner->GetProvinces().size(), 2u);
+        for (Game::Province* candidate : owner->GetProvinces())
+            if (!candidate->IsCapital() && province == nullptr)
+                province = candidate;
+        ASSERT_NE(nullptr, province);
+        infantry = (*m_Database->unitTypes)[0];
+        owner->GetModuleHost()->AddStock(infantry, 7, true);
+        province->SetUnhappiness(0.75f);
+    }
+
+    // The owner's rebel war, or null.
+    Game::War* RebelWar() const
+    {
+        for (Game::War* war : session->GetWarManager()->GetWars())
+            if (war->IsRebellionWar() && war->Involves(owner))
+                return war;
+        return nullptr;
+    }
+
+    GameSession* session = nullptr;
+    Game::WorldRegistry* registry = nullptr;
+    Game::RebellionManager* rebellions = nullptr;
+    Game::Nation* owner = nullptr;
+    Game::Province* province = nullptr;
+    Game::UnitType* infantry = nullptr;
+};
+
+TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwner)
+{
+    Prepare();
+    const size_t notices = session->GetNotifications()->GetNotifications(0).size();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel) << "the nation's day tested it and the province rose";
+    EXPECT_TRUE(rebel->IsRebel());
+    EXPECT_TRUE(rebel->IsSpawned());
+    EXPECT_EQ(owner, rebel->GetParentNation());
+    EXPECT_EQ("Rebels of " + gametestsupport::Utf8(province->GetInfo()->displayName),
+              gametestsupport::Utf8(rebel->get_name()));
+    EXPECT_EQ(gametestsupport::Utf8(province->GetInfo()->key), gametestsupport::Utf8(rebel->GetDefinition()->key));
+    ASSERT_EQ(1u, rebel->GetProvinces().size());
+    EXPECT_EQ(province, rebel->GetProvinces()[0]);
+    EXPECT_EQ(owner, province->GetOwner()) << "the war decides who holds the province";
+    EXPECT_EQ(owner->GetModuleHost()->GetMainState()->GetValue(), rebel->GetModuleHost()->GetTotal(infantry))
+        << "a curve of 1 arms the rebels like their owner";
+    EXPECT_EQ(1u, registry->GetRebelNations().size()) << "one province per check, the other nations content";
+
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    EXPECT_EQ(owner, war->GetAttacker());
+    EXPECT_EQ(rebel, war->GetDefender());
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState()) << "a computer owner's war begins at once";
+    EXPECT_EQ(notices + 1, session->GetNotifications()->GetNotifications(0).size()) << "announced, not a popup";
+
+    PlayDays(3);
+    EXPECT_EQ(rebel, owner->GetRebelNation()) << "no second rebellion while one runs";
+    EXPECT_EQ(1u, registry->GetRebelNations().size());
+}
+
+TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    EXPECT_EQ(30, owner->GetRebellionCooldown());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(nullptr, RebelWar()) << "the war left the running list";
+    EXPECT_EQ(owner, province->GetOwner());
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    EXPECT_EQ("crushed", gametestsupport::Utf8(rebellions->GetOutcomeEvents()[0]->title));
+    EXPECT_EQ(owner, rebellions->GetOutcomeEvents()[0]->nation);
+
+    // Grace: 30 days without a test, then the province may rise again.
+    PlayDays(30);
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    PlayDays(1);
+    EXPECT_NE(nullptr, owner->GetRebelNation());
+}
+
+TEST_F(RebellionSessionTest, RebelsWhoWinBreakTheirProvinceAwayAsANationOfItsOwn)
+{
+    Prepare();
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    const size_t nations = registry->GetNations().size();
+    const int32_t nextIndex = registry->GetNextNationIndex();
+    registry->NationCreated.Add(nullptr, [](scriptrt::ManagedObject*, Game::Nation*) { ++s_Created; });
+    s_Created = 0;
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(war->GetDefender()));
+    front->Close();
+
+    ASSERT_EQ(nations + 1, registry->GetNations().size());
+    EXPECT_EQ(1, s_Created);
+    EXPECT_EQ(nextIndex + 1, registry->GetNextNationIndex());
+    Game::Nation* freed = registry->GetNations().back();
+    EXPECT_EQ(freed, province->GetOwner());
+    EXPECT_EQ(freed->GetCapitalView(), province->GetView());
+    EXPECT_EQ(owner, freed->GetFormerOwner());
+    EXPECT_EQ(owner, freed->GetOriginNation());
+    EXPECT_EQ(gametestsupport::Utf8(province->GetInfo()->displayName),
+              gametestsupport::Utf8(freed->GetDefinition()->displayName))
+        << "a province no scenario nation is named after keeps its own name";
+    EXPECT_EQ(-1, freed->GetDefinition()->namePatternIndex);
+    EXPECT_TRUE(owner->GetDefinition()->Contains(province->GetInfo()->key)) << "the former owner keeps a claim";
+    EXPECT_EQ(nullptr, owner->FindProvince(province->GetInfo()->key));
+    EXPECT_EQ(30, owner->GetRebellionCooldown());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(nullptr, RebelWar());
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    const Game::ScenarioEventDefinition* outcome = rebellions->GetOutcomeEvents()[0];
+    EXPECT_EQ("won.elsewhere", gametestsupport::Utf8(outcome->title)) << "the province is held by a third nation";
+    EXPECT_EQ(freed, outcome->nation);
+    ASSERT_EQ(2, outcome->targets->Count());
+    EXPECT_EQ(owner, (*outcome->targets)[0]->nation);
+    EXPECT_EQ(freed, (*outcome->targets)[1]->nation);
+    PlayDays(2); // the new nation plays its days
 }
 } // namespace gamesessiontests
