@@ -269,8 +269,8 @@ void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)
         return;
     }
     // 3. Missing kinds still count in the total; a kind listed twice makes the table unusable.
-    const GameSession* session = GameSession::GetCurrent();
-    const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
+    const WorldRegistry* registry = GetWorldRegistry();
+    const WorldIndex* index = registry != nullptr ? registry->GetWorldIndex() : nullptr;
     OrderedMap<UnitType*, int32_t> weights;
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i)

@@ -2527,7 +2527,9 @@ protected:
             if (!candidate->IsCapital() && province == nullptr)
                 province = candidate;
         ASSERT_NE(nullptr, province);
-        infantry = (*m_Database->unitTypes)[0];
+        // The session's own copy of the database holds the unit kinds the nations stock.
+        units = session->GetDefinitionDatabase()->unitTypes;
+        infantry = (*units)[0];
         owner->GetModuleHost()->AddStock(infantry, 7, true);
         province->SetUnhappiness(0.75f);
     }
@@ -2541,12 +2543,21 @@ protected:
         return nullptr;
     }
 
+    static bool RebellionLogHas(const LogCapture& log, const char* part)
+    {
+        for (const LogCapture::Message& message : log.Messages())
+            if (message.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
     GameSession* session = nullptr;
     Game::WorldRegistry* registry = nullptr;
     Game::RebellionManager* rebellions = nullptr;
     Game::Nation* owner = nullptr;
     Game::Province* province = nullptr;
     Game::UnitType* infantry = nullptr;
+    scriptrt::List<Game::UnitType*>* units = nullptr;
 };
 
 TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwner)
@@ -2565,6 +2576,7 @@ TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwn
     ASSERT_EQ(1u, rebel->GetProvinces().size());
     EXPECT_EQ(province, rebel->GetProvinces()[0]);
     EXPECT_EQ(owner, province->GetOwner()) << "the war decides who holds the province";
+    EXPECT_GE(owner->GetModuleHost()->GetMainState()->GetValue(), 7);
     EXPECT_EQ(owner->GetModuleHost()->GetMainState()->GetValue(), rebel->GetModuleHost()->GetTotal(infantry))
         << "a curve of 1 arms the rebels like their owner";
     EXPECT_EQ(1u, registry->GetRebelNations().size()) << "one province per check, the other nations content";
@@ -2647,5 +2659,155 @@ TEST_F(RebellionSessionTest, RebelsWhoWinBreakTheirProvinceAwayAsANationOfItsOwn
     EXPECT_EQ(owner, (*outcome->targets)[0]->nation);
     EXPECT_EQ(freed, (*outcome->targets)[1]->nation);
     PlayDays(2); // the new nation plays its days
+}
+
+TEST_F(RebellionSessionTest, TheDrawRisesAtMostAtUnhappinessTimesTheFactor)
+{
+    Prepare();
+    rebellions->unhappinessFactor = 0.1f;
+    struct Case
+    {
+        float unhappiness;
+        float draw;
+        bool rises;
+    };
+    for (const Case& c : {Case{1.0f, 0.1f, true}, Case{1.0f, 0.11f, false}, Case{0.5f, 0.0f, true},
+                          Case{0.5f, 0.05f, true}, Case{0.5f, 0.06f, false}})
+        EXPECT_EQ(c.rises, rebellions->IsRebellionDraw(c.unhappiness, c.draw)) << c.unhappiness << " / " << c.draw;
+
+    // Below the threshold a province takes no part; exactly at it, it draws.
+    rebellions->unhappinessFactor = 1.0f;
+    province->SetUnhappiness(0.49f);
+    EXPECT_FALSE(rebellions->TryStartRebellion(owner, province));
+    province->SetUnhappiness(0.5f);
+    gametestsupport::SeedEngineRandom(3);
+    bool rose = false;
+    for (int32_t attempt = 0; attempt < 20 && !rose; ++attempt)
+        rose = rebellions->TryStartRebellion(owner, province);
+    EXPECT_TRUE(rose);
+}
+
+TEST_F(RebellionSessionTest, TheRebelArmyIsTheOwnersForcesSharedByWeightAndRoundedUp)
+{
+    Prepare();
+    Game::UnitType* armour = (*units)[1];
+    int32_t held = 0;
+    for (int32_t i = 0; i < units->Count(); ++i)
+        held += owner->GetModuleHost()->GetTotal((*units)[i]);
+    ASSERT_LE(held, 10);
+    owner->GetModuleHost()->AddStock(infantry, 10 - held, true);
+    rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 0.5f);
+    rebellions->rebelUnitKeys = scriptrt::List<scriptrt::String*>::New();
+    rebellions->rebelUnitKeys->Add(infantry->key);
+    rebellions->rebelUnitKeys->Add(StringNew("no.such.unit"));
+    rebellions->rebelUnitKeys->Add(armour->key);
+    rebellions->rebelUnitWeights = scriptrt::List<int32_t>::New();
+    for (int32_t weight : {1, 0, 3})
+        rebellions->rebelUnitWeights->Add(weight);
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    ASSERT_EQ(10, owner->GetModuleHost()->GetMainState()->GetValue());
+    EXPECT_EQ(2, rebel->GetModuleHost()->GetTotal(infantry)) << "ceil(0.5 x 1/4 x 10)";
+    EXPECT_EQ(4, rebel->GetModuleHost()->GetTotal(armour)) << "ceil(0.5 x 3/4 x 10)";
+}
+
+TEST_F(RebellionSessionTest, AWeightTableThatCannotBeReadGivesTheRebelsNoArmyButTheyStillRise)
+{
+    Prepare();
+    rebellions->rebelUnitWeights->Add(2); // two weights for one key
+    {
+        LogCapture log;
+        m_Driver->AdvanceDay();
+        EXPECT_TRUE(RebellionLogHas(log, "differ in number"));
+    }
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    EXPECT_EQ(0, rebel->GetModuleHost()->GetTotal(infantry));
+    EXPECT_NE(nullptr, RebelWar()) << "the rebellion runs without its army";
+
+    struct Case
+    {
+        std::vector<int32_t> weights;
+        bool repeatKind;
+        const char* message;
+    };
+    for (const Case& c : {Case{{}, false, "differ in number"}, Case{{1, 1}, true, "is listed twice"}})
+    {
+        rebellions->rebelUnitKeys = scriptrt::List<scriptrt::String*>::New();
+        rebellions->rebelUnitKeys->Add(infantry->key);
+        if (c.repeatKind)
+            rebellions->rebelUnitKeys->Add(infantry->key);
+        rebellions->rebelUnitWeights = scriptrt::List<int32_t>::New();
+        for (int32_t weight : c.weights)
+            rebellions->rebelUnitWeights->Add(weight);
+        Game::Nation* other = registry->AddRebelNation(StringNew(c.message));
+        LogCapture log;
+        rebellions->EquipRebels(other, owner);
+        EXPECT_TRUE(RebellionLogHas(log, c.message)) << c.message;
+        EXPECT_EQ(0, other->GetModuleHost()->GetTotal(infantry)) << c.message;
+    }
+}
+
+TEST_F(RebellionSessionTest, ThePlayersRebellionWaitsForItsPopupAndItsBlocPartnerDoesNotRise)
+{
+    Prepare();
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* partner = registry->GetNationByIndex(0);
+    ASSERT_EQ(player->GetBloc(), partner->GetBloc());
+    Game::Province* playerProvince = player->GetProvinces().back();
+    Game::Province* partnerProvince = partner->GetProvinces().back();
+    province->SetUnhappiness(0.0f);
+    playerProvince->SetUnhappiness(1.0f);
+    const size_t notices = session->GetNotifications()->GetNotifications(0).size();
+    rebellions->CheckNation(player);
+    Game::Nation* rebel = player->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    owner = player;
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    EXPECT_TRUE(war->IsPlayerInvolved());
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Created, war->GetLink()->GetState()) << "the player's popup starts the front";
+    EXPECT_EQ(notices, session->GetNotifications()->GetNotifications(0).size());
+
+    partnerProvince->SetUnhappiness(1.0f);
+    rebellions->CheckNation(partner);
+    EXPECT_EQ(nullptr, partner->GetRebelNation()) << "no new rebellion in a bloc while one runs";
+}
+
+TEST_F(RebellionSessionTest, TheReinforcedOutcomeSizesItsActionsFromTheOwnersEconomy)
+{
+    Prepare();
+    Game::RebellionEventTemplate* eventTemplate = Game::RebellionEventTemplate::New();
+    eventTemplate->titleKey = StringNew("{0} held");
+    eventTemplate->descriptionKey = StringNew("reinforced");
+    for (auto [kind, name] : {std::pair{3, "Value"}, std::pair{5, ""}, std::pair{7, "Other"}})
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->kind = kind;
+        action->name = StringNew(name);
+        action->amount = 99.0f;
+        eventTemplate->actions->Add(action);
+    }
+    rebellions->reinforcedRebelsWonTemplate = eventTemplate;
+    rebellions->actionRules->rules->Add(Game::RebellionActionRule::New(3, "Value", false, 2.0f));
+    rebellions->actionRules->rules->Add(Game::RebellionActionRule::New(5, "", true, 4.0f));
+    rebellions->actionRules->rules->Add(Game::RebellionActionRule::New(3, "Value", true, 1.0f));
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    rebellions->SettleReinforcedRebelsWon(war);
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    const Game::ScenarioEventDefinition* outcome = rebellions->GetOutcomeEvents()[0];
+    const float economy = static_cast<float>(Game::Nation::GetEconomicValue(owner->GetStateSet()->GetEconomyModule()));
+    scriptrt::List<Game::NationActionDefinition*>& actions = *outcome->GetStage(0)->actions;
+    EXPECT_FLOAT_EQ(economy * 2.0f, actions[0]->amount) << "the first matching rule applies";
+    EXPECT_FLOAT_EQ(0.0f, actions[1]->amount);
+    EXPECT_FLOAT_EQ(99.0f, actions[2]->amount) << "no rule for it";
+    EXPECT_FLOAT_EQ(99.0f, (*eventTemplate->actions)[0]->amount) << "the template keeps its own actions";
+    EXPECT_EQ(gametestsupport::Utf8(owner->GetDefinition()->displayName) + " held",
+              gametestsupport::Utf8(outcome->title));
+    EXPECT_EQ(session->GetPlayerNation(), outcome->nation);
 }
 } // namespace gamesessiontests
