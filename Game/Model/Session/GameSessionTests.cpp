@@ -41,7 +41,9 @@
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationColourPalette.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationSetupRecord.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
@@ -2809,5 +2811,67 @@ TEST_F(RebellionSessionTest, TheReinforcedOutcomeSizesItsActionsFromTheOwnersEco
     EXPECT_EQ(gametestsupport::Utf8(owner->GetDefinition()->displayName) + " held",
               gametestsupport::Utf8(outcome->title));
     EXPECT_EQ(session->GetPlayerNation(), outcome->nation);
+}
+
+TEST_F(RebellionSessionTest, ANationMadeFromAProvinceIsNamedTakesItsStateAndItsRelationsLinks)
+{
+    Prepare();
+    const size_t nations = registry->GetNations().size();
+    EXPECT_EQ(nullptr, registry->CreateNationFromProvince(nullptr, owner, owner, nullptr, false, false, false, false));
+    EXPECT_EQ(nullptr, registry->CreateNationFromProvince(province, nullptr, owner, nullptr, false, false, false, false));
+    EXPECT_EQ(nations, registry->GetNations().size()) << "nothing is made for a missing province or owner";
+
+    // A province named like a scenario nation takes a drawn name pattern, kept for later builds.
+    Game::ScenarioNationSetup* historical =
+        static_cast<Game::ScenarioNationSetup*>(scriptrt::ObjectNew(Game::ScenarioNationSetup::StaticClass()));
+    historical->name = province->GetInfo()->key;
+    session->GetCurrentScenario()->nationSetups->Add(historical);
+    Game::DefinitionDatabase* database = session->GetDefinitionDatabase();
+    database->namePatterns = scriptrt::List<scriptrt::String*>::New();
+    database->namePatterns->Add(StringNew("Free {0}"));
+    database->namePatterns->Add(StringNew("New {0}"));
+
+    // Released willingly by a third nation (the origin), not hostile to the owner, from a set-up.
+    Game::Nation* origin = registry->GetNationByIndex(3);
+    Game::NationSetupRecord* setup = Game::NationSetupRecord::New();
+    setup->module13Value = 4;
+    setup->treasury = 123;
+    setup->debt = 5;
+    setup->period = 9;
+    const int32_t nextIndex = registry->GetNextNationIndex();
+    Game::Nation* made = registry->CreateNationFromProvince(province, owner, origin, setup, false, true, false, false);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(nations + 1, registry->GetNations().size());
+    EXPECT_EQ(nextIndex, made->GetIndex());
+    EXPECT_EQ(nextIndex + 1, registry->GetNextNationIndex());
+    EXPECT_EQ(made, province->GetOwner());
+    EXPECT_EQ(nullptr, registry->FindDefinition(made->GetDefinition()->key)) << "not a scenario definition";
+
+    const Game::NationDefinition& definition = *made->GetDefinition();
+    const int32_t pattern = definition.namePatternIndex;
+    ASSERT_TRUE(pattern == 0 || pattern == 1);
+    const std::string provinceName = gametestsupport::Utf8(province->GetInfo()->displayName);
+    EXPECT_EQ(std::string(pattern == 0 ? "Free " : "New ") + provinceName, gametestsupport::Utf8(definition.displayName));
+    int32_t again = 7;
+    EXPECT_EQ(gametestsupport::Utf8(definition.displayName),
+              gametestsupport::Utf8(Game::WorldRegistry::MakeNationName(province->GetInfo()->key, true, pattern, again)))
+        << "the kept index builds the same name without a new draw";
+    EXPECT_EQ(-1, again);
+    ASSERT_EQ(1u, definition.traits.size());
+    EXPECT_EQ(province->GetInfo()->culture, definition.traits[0]);
+    EXPECT_FALSE(Game::NationColourPalette::IsCloseTo(definition.colour, origin->GetDefinition()->colour.r,
+                                                      origin->GetDefinition()->colour.g,
+                                                      origin->GetDefinition()->colour.b));
+
+    EXPECT_EQ(origin, made->GetOriginNation());
+    EXPECT_TRUE(made->IsCreatedByOrigin());
+    EXPECT_EQ(nullptr, made->GetFormerOwner()) << "released without hostility";
+    EXPECT_FALSE(owner->GetDefinition()->Contains(province->GetInfo()->key)) << "no claim recorded";
+    EXPECT_EQ(4, Game::IntValueModule::Of(made->GetKind13Module())->GetValue());
+    EXPECT_EQ(123, Game::IntValueModule::Of(made->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_EQ(5, Game::IntValueModule::Of(made->GetStateSet()->GetDebt())->GetValue());
+    EXPECT_EQ(9, definition.nationPeriod);
+    PlayDays(3); // the new nation takes part in the day
+    EXPECT_EQ(made, province->GetOwner());
 }
 } // namespace gamesessiontests
