@@ -427,13 +427,16 @@ void RebellionManager::ReleaseRebel(Nation* rebel)
 {
     if (rebel == nullptr || !rebel->IsRebel() || rebel->IsRemoved())
         return;
+    WorldRegistry* registry = rebel->GetWorldRegistry();
     Nation* owner = rebel->GetParentNation();
+    // A saved game keeps the owner's link, not the rebel's: the owner is found by its link then.
+    if ((!Nation::IsAlive(owner) || owner->GetRebelNation() != rebel) && registry != nullptr)
+        for (Nation* nation : registry->GetNations())
+            if (Nation::IsAlive(nation) && nation->GetRebelNation() == rebel)
+                owner = nation;
     if (Nation::IsAlive(owner) && owner->GetRebelNation() == rebel)
-    {
         owner->ReleaseRebelNation();
-        return;
-    }
-    if (WorldRegistry* registry = rebel->GetWorldRegistry())
+    else if (registry != nullptr)
         registry->RemoveRebelNation(rebel);
 }
 

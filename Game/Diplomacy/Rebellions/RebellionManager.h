@@ -106,8 +106,9 @@ public:
     // Each non-capital province of the nation breaks away as a new nation, except where its owner
     // claims the province and lists the province's culture among its traits.
     void ReleaseProvinces(Nation* nation);
-    // The rebel nation's link closed or its war was cleared: the nation it rose against lets it go
-    // (a rebel whose owner is unknown leaves the registry alone). Nothing for a nation that is no rebel.
+    // The rebel nation's link closed or its war was cleared: the nation it rose against (its parent, or
+    // the main nation linked to it) lets it go; a rebel without such a nation leaves the registry alone.
+    // Nothing for a nation that is no rebel or is gone already.
     static void ReleaseRebel(Nation* rebel);
     // A one-option event from the template (class-wide).
     static ScenarioEventDefinition* BuildOutcomeEvent(const RebellionEventTemplate* eventTemplate);

@@ -2818,7 +2818,8 @@ TEST_F(RebellionSessionTest, ANationMadeFromAProvinceIsNamedTakesItsStateAndItsR
     Prepare();
     const size_t nations = registry->GetNations().size();
     EXPECT_EQ(nullptr, registry->CreateNationFromProvince(nullptr, owner, owner, nullptr, false, false, false, false));
-    EXPECT_EQ(nullptr, registry->CreateNationFromProvince(province, nullptr, owner, nullptr, false, false, false, false));
+    EXPECT_EQ(nullptr,
+              registry->CreateNationFromProvince(province, nullptr, owner, nullptr, false, false, false, false));
     EXPECT_EQ(nations, registry->GetNations().size()) << "nothing is made for a missing province or owner";
 
     // A province named like a scenario nation takes a drawn name pattern, kept for later builds.
@@ -2851,10 +2852,11 @@ TEST_F(RebellionSessionTest, ANationMadeFromAProvinceIsNamedTakesItsStateAndItsR
     const int32_t pattern = definition.namePatternIndex;
     ASSERT_TRUE(pattern == 0 || pattern == 1);
     const std::string provinceName = gametestsupport::Utf8(province->GetInfo()->displayName);
-    EXPECT_EQ(std::string(pattern == 0 ? "Free " : "New ") + provinceName, gametestsupport::Utf8(definition.displayName));
+    EXPECT_EQ(std::string(pattern == 0 ? "Free " : "New ") + provinceName,
+              gametestsupport::Utf8(definition.displayName));
     int32_t again = 7;
-    EXPECT_EQ(gametestsupport::Utf8(definition.displayName),
-              gametestsupport::Utf8(Game::WorldRegistry::MakeNationName(province->GetInfo()->key, true, pattern, again)))
+    EXPECT_EQ(gametestsupport::Utf8(definition.displayName), gametestsupport::Utf8(Game::WorldRegistry::MakeNationName(
+                                                                 province->GetInfo()->key, true, pattern, again)))
         << "the kept index builds the same name without a new draw";
     EXPECT_EQ(-1, again);
     ASSERT_EQ(1u, definition.traits.size());
@@ -2873,5 +2875,48 @@ TEST_F(RebellionSessionTest, ANationMadeFromAProvinceIsNamedTakesItsStateAndItsR
     EXPECT_EQ(9, definition.nationPeriod);
     PlayDays(3); // the new nation takes part in the day
     EXPECT_EQ(made, province->GetOwner());
+}
+
+TEST_F(RebellionSessionTest, ClearingTheWarsLetsTheRebelsGoEvenWhenOnlyTheOwnersLinkNamesThem)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    rebel->SetParentNation(nullptr); // as after a load: only the owner's link is kept
+    session->GetWarManager()->ClearWars();
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_TRUE(registry->GetRebelNations().empty());
+    PlayDays(1);
+    EXPECT_NE(nullptr, owner->GetRebelNation()) << "the owner may rise again";
+}
+
+TEST_F(RebellionSessionTest, ARunningRebellionComesBackFromASaveAndIsSettledAfterIt)
+{
+    Prepare();
+    PlayDays(1);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    owner = registry->GetNationByIndex(2);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel) << "the owner's link is restored";
+    EXPECT_TRUE(rebel->IsRebel());
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(rebel, war->GetDefender()) << "the war and the owner name the same rebel";
+    EXPECT_EQ(1u, registry->GetRebelNations().size());
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(30, owner->GetRebellionCooldown());
+    PlayDays(2);
 }
 } // namespace gamesessiontests
