@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/EventTargetSelector.h"
@@ -39,7 +40,7 @@
 //     11: peace terms handed to the war (the war manager keeps none); 13: the player's popup (the
 //     screens: headless, the war begins at once, as a declaration without a popup window does);
 //     14: the rebellion sound (float settings).
-//   Settlements: the war panel's update and the outcome achievements (screens, achievement manager);
+//   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event;
 //     the reinforced outcome waits for a reinforced side record (the war's side records have no such
 //     mark yet), so a decided rebel war is settled as crushed or won.
 
@@ -371,6 +372,9 @@ void RebellionManager::FinishWar(War* war)
 void RebellionManager::SettleCrushed(War* war)
 {
     GrantGrace(war);
+    if (AchievementManager* achievements = AchievementManager::GetInstance();
+        achievements != nullptr && war->IsPlayerInvolved())
+        achievements->CheckAchievement(achievements->warOutcomeCrushed);
     FinishWar(war);
     PresentOutcome(war, BuildSettlementEvent(war, crushedElsewhereTemplate, crushedTemplate, false));
 }
@@ -401,6 +405,8 @@ void RebellionManager::SettleReinforcedRebelsWon(War* war)
     outcomeEvents.push_back(event);
     if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
         events->ShowEvent(event, owner);
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->CheckAchievement(achievements->warOutcomeReinforced);
 }
 
 void RebellionManager::ReleaseProvinces(Nation* nation)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
@@ -43,8 +44,8 @@
 // once its class exists:
 //   ProcessDay 10: the player's nation panel (the screens).
 //   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler, no issue yet) is 0.
-//   RecomputeTier 4: the message box and the achievements (the screens, the AchievementManager): a
-//     log line meanwhile.
+//   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
+//     (the achievement records that compare levels).
 //   CheckGoals: the GoalManager's active goals (no issue names the scenario goals yet): the scenario's
 //     ending decides alone.
 //   AddToFourthFigures (provinces have no fourth figure yet).
@@ -191,9 +192,10 @@ void Nation::ProcessDay()
     if (!isPlayer && bloc != nullptr)
         NationDayAnnounceStageChange(*this, tierRecord, GetIndexedRecord());
     // 13.
+    const ProvinceOwnerTerms terms = Province::ComputeOwnerTerms(*this);
     for (size_t i = provinces.size(); i-- > 0;)
         if (provinces[i] != nullptr)
-            provinces[i]->UpdateDerivedValues();
+            provinces[i]->UpdateDerivedValues(terms);
     // 14-16.
     CheckGoals();
     CleanUpEnemiesAndWars();
@@ -284,11 +286,12 @@ void Nation::RecomputeTier()
         return;
     GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    if (scenario != nullptr && scenario->suppressTierMessages)
-        return;
     // The message box comes with the screens; until then the change is reported.
-    GameLog::Info(std::string("Nation: ") + Keys::kTierChangedTitleKey + ": the player's nation is at stage " +
-                  std::to_string(tierIndex) + " on day " + std::to_string(clock->GetDay()));
+    if (scenario == nullptr || !scenario->suppressTierMessages)
+        GameLog::Info(std::string("Nation: ") + Keys::kTierChangedTitleKey + ": the player's nation is at stage " +
+                      std::to_string(tierIndex) + " on day " + std::to_string(clock->GetDay()));
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->CheckAchievement(achievements->levelChanged);
 }
 
 void Nation::CheckPeriodEvent()

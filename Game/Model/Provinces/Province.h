@@ -33,6 +33,17 @@ struct ProvinceTierSettings
     float levelFactor = 1.0f;
 };
 
+// What a province's owner-dependent terms take from the owner: the mismatch penalties its kind-20
+// module charges (known once the session has relations) and the stability modifier.
+struct ProvinceOwnerTerms
+{
+    const Nation* owner = nullptr;
+    bool penaltiesKnown = false;
+    float culturePenalty = 0.0f;
+    float civilisationPenalty = 0.0f;
+    float modifier = 0.0f;
+};
+
 class Province : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Province)
@@ -67,8 +78,10 @@ public:
     // On the owner's kind-20 module's request: the stability terms of the owner's tier, drift
     // component and stage record.
     void RecomputeModifier();
+    // The owner's part of the terms, the same for each of its provinces (a nation's day makes them once).
+    static ProvinceOwnerTerms ComputeOwnerTerms(const Nation& owner);
     // The terms that follow the owner: the penalties and the stability modifier.
-    void UpdateDerivedValues();
+    void UpdateDerivedValues(const ProvinceOwnerTerms& terms);
     // The province is its owner's capital (its view is the owner's capital view).
     bool IsCapital() const;
     // For the owner's capital only (any other answers 0, share 0): the amount the capital attracts
@@ -181,5 +194,6 @@ public:
 
 private:
     WorldIndex& World() const;
+    void ApplyPenalties(const ProvinceOwnerTerms& terms);
 };
 } // namespace Game

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/GeneratedDefinitions.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
@@ -2918,5 +2919,46 @@ TEST_F(RebellionSessionTest, ARunningRebellionComesBackFromASaveAndIsSettledAfte
     EXPECT_TRUE(rebel->IsRemoved());
     EXPECT_EQ(30, owner->GetRebellionCooldown());
     PlayDays(2);
+}
+
+TEST_F(RebellionSessionTest, ThePlayersConquestAndItsCrushedRebellionAreAchievementsUnlockedOnce)
+{
+    NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    ASSERT_EQ(achievements, Game::AchievementManager::GetInstance());
+    achievements->conquest->title = StringNew("Conqueror");
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_EQ(GameSession::kStatePlaying, session->GetGameState());
+    Game::Nation* player = session->GetPlayerNation();
+
+    // A computer nation's gain is no achievement; the player's is, once.
+    Game::Nation* other = registry->GetNationByIndex(3);
+    owner->TakeProvince(other, owner->GetProvinces().back(), true, false, true, true);
+    EXPECT_TRUE(achievements->GetReported().empty());
+    LogCapture log;
+    owner->TakeProvince(player, owner->GetProvinces().back(), true, false, true, true);
+    owner->TakeProvince(player, owner->GetProvinces().back(), true, false, true, true);
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(achievements->conquest, achievements->GetReported()[0]);
+    EXPECT_TRUE(achievements->conquest->unlocked);
+    EXPECT_TRUE(RebellionLogHas(log, "Conqueror"));
+
+    // A rebellion against the player, crushed.
+    player->GetProvinces().back()->SetUnhappiness(1.0f);
+    province->SetUnhappiness(0.0f);
+    rebellions->CheckNation(player);
+    owner = player;
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(player));
+    front->Close();
+    ASSERT_EQ(2u, achievements->GetReported().size());
+    EXPECT_EQ(achievements->warOutcomeCrushed, achievements->GetReported()[1]);
 }
 } // namespace gamesessiontests
