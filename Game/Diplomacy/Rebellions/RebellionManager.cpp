@@ -38,7 +38,8 @@
 //   StartRebellion 3: the separatism manager's reset (no such class yet); 5: the database's default
 //     texture (its settings record holds none); 7: the rebel's scene object (nation object factory);
 //     11: peace terms handed to the war (the war manager keeps none); 13: the player's popup (the
-//     screens: headless, the war begins at once, as a declaration without a popup window does);
+//     screens): without a popup window the player's war is confirmed at once, as a declaration without
+//     one is;
 //     14: the rebellion sound (float settings).
 //   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event;
 //     the reinforced outcome waits for a reinforced side record (the war's side records have no such
@@ -234,12 +235,9 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     scriptrt::String* title = RebellionLookUp(Keys::kRebellionTitleKey);
     scriptrt::String* message = RebellionLookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
     war->Begin();
-    if (war->IsPlayerInvolved())
-    {
-        war->CreateLink(0);
-        return;
-    }
     war->CreateLink(0)->Start();
+    if (war->IsPlayerInvolved())
+        return;
     NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
     if (!VantoEngine::IsAlive(notifications))
         return;

@@ -2583,6 +2583,9 @@ TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwn
     EXPECT_EQ(owner->GetModuleHost()->GetMainState()->GetValue(), rebel->GetModuleHost()->GetTotal(infantry))
         << "a curve of 1 arms the rebels like their owner";
     EXPECT_EQ(1u, registry->GetRebelNations().size()) << "one province per check, the other nations content";
+    ASSERT_NE(nullptr, rebellions->GetRebelUnitEntries()) << "built at the manager's start";
+    ASSERT_EQ(1, rebellions->GetRebelUnitEntries()->Count());
+    EXPECT_EQ(1, (*rebellions->GetRebelUnitEntries())[0]->amount);
 
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
@@ -2752,7 +2755,7 @@ TEST_F(RebellionSessionTest, AWeightTableThatCannotBeReadGivesTheRebelsNoArmyBut
     }
 }
 
-TEST_F(RebellionSessionTest, ThePlayersRebellionWaitsForItsPopupAndItsBlocPartnerDoesNotRise)
+TEST_F(RebellionSessionTest, ThePlayersRebellionIsConfirmedWithoutAPopupWindowAndItsBlocPartnerDoesNotRise)
 {
     Prepare();
     Game::Nation* player = session->GetPlayerNation();
@@ -2771,8 +2774,8 @@ TEST_F(RebellionSessionTest, ThePlayersRebellionWaitsForItsPopupAndItsBlocPartne
     ASSERT_NE(nullptr, war);
     EXPECT_TRUE(war->IsPlayerInvolved());
     ASSERT_NE(nullptr, war->GetLink());
-    EXPECT_EQ(Game::FrontState::Created, war->GetLink()->GetState()) << "the player's popup starts the front";
-    EXPECT_EQ(notices, session->GetNotifications()->GetNotifications(0).size());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState()) << "no popup window to wait for";
+    EXPECT_EQ(notices, session->GetNotifications()->GetNotifications(0).size()) << "the player is not notified";
 
     partnerProvince->SetUnhappiness(1.0f);
     rebellions->CheckNation(partner);
@@ -2960,5 +2963,55 @@ TEST_F(RebellionSessionTest, ThePlayersConquestAndItsCrushedRebellionAreAchievem
     front->Close();
     ASSERT_EQ(2u, achievements->GetReported().size());
     EXPECT_EQ(achievements->warOutcomeCrushed, achievements->GetReported()[1]);
+}
+
+TEST_F(RebellionSessionTest, AProvinceItsOwnerClaimsWithItsOwnCultureStaysWhenTheRebelsWin)
+{
+    Prepare();
+    Game::NationDefinition* definition = owner->GetDefinition();
+    definition->claimKeys->Add(Game::ProvinceKeyEntry::New(province->GetInfo()->key));
+    definition->traitKeys->Add(Game::ProvinceKeyEntry::New(province->GetInfo()->cultureKey));
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    const size_t nations = registry->GetNations().size();
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(war->GetDefender()));
+    front->Close();
+    EXPECT_EQ(nations, registry->GetNations().size());
+    EXPECT_EQ(owner, province->GetOwner());
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    EXPECT_EQ("won", gametestsupport::Utf8(rebellions->GetOutcomeEvents()[0]->title)) << "not displaced";
+    ASSERT_EQ(1, rebellions->GetOutcomeEvents()[0]->targets->Count());
+    EXPECT_EQ(owner, (*rebellions->GetOutcomeEvents()[0]->targets)[0]->nation);
+}
+
+TEST_F(RebellionSessionTest, WithoutAWarManagerTheRebelsRiseAndNoWarFollows)
+{
+    Prepare();
+    VantoEngine::Object::DestroyImmediate(session->GetWarManager()->get_gameObject());
+    rebellions->CheckNation(owner);
+    ASSERT_NE(nullptr, owner->GetRebelNation()) << "the rebel nation and its links remain";
+    EXPECT_EQ(province, owner->GetRebelNation()->GetProvinces()[0]);
+    PlayDays(2);
+}
+
+TEST_F(RebellionSessionTest, EachDayTheProvincesTakeTheirOwnersTerms)
+{
+    Prepare();
+    province->modifier = 99.0f;
+    PlayDays(1);
+    EXPECT_FLOAT_EQ(Game::Province::ComputeOwnerTerms(*owner).modifier, province->GetModifier());
+}
+
+TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownCleanly)
+{
+    Prepare();
+    PlayDays(1);
+    ASSERT_NE(nullptr, RebelWar());
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    Frame();
+    EXPECT_EQ(nullptr, GameSession::GetCurrent());
+    EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
 }
 } // namespace gamesessiontests
