@@ -40,7 +40,8 @@
 //     11: peace terms handed to the war (the war manager keeps none); 13: the player's popup (the
 //     screens): without a popup window the player's war is confirmed at once, as a declaration without
 //     one is;
-//     14: the rebellion sound (float settings).
+//     14: the rebellion sound (float settings). The start context's show action and FocusWarAttacker
+//     (the map camera).
 //   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event;
 //     the reinforced outcome waits for a reinforced side record (the war's side records have no such
 //     mark yet), so a decided rebel war is settled as crushed or won.
