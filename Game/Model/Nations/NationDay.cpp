@@ -46,8 +46,6 @@
 //   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler, no issue yet) is 0.
 //   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
 //     (the achievement records that compare levels).
-//   CheckGoals: the GoalManager's active goals (no issue names the scenario goals yet): the scenario's
-//     ending decides alone.
 //   AddToFourthFigures (provinces have no fourth figure yet).
 
 namespace Game

@@ -26,6 +26,7 @@ class NamedDefinition;
 class Nation;
 class NationModuleTemplates;
 class Province;
+class ScenarioGoals;
 class StateHash;
 class WorldIndex;
 
@@ -106,6 +107,7 @@ public:
     scriptrt::String* endTitleKey = nullptr;
     scriptrt::String* endTextKey = nullptr;
     bool hasOwnEndTexts = false;
+    scriptrt::List<ScenarioGoals*>* goalSets = nullptr;
     scriptrt::String* goalSetKey = nullptr;
     scriptrt::String* flagSourceKey = nullptr;
     // The home province of the capital; empty: the first home province.
@@ -182,6 +184,11 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
     Nation* GetNation() const { return nation; }
+
+    // Goals: the first set, the first set of a key (null for an empty key), the set of goalSetKey.
+    ScenarioGoals* GetFirstGoalSet() const;
+    ScenarioGoals* FindGoalSet(const scriptrt::String* setKey) const;
+    ScenarioGoals* GetCurrentGoalSet() const { return FindGoalSet(goalSetKey); }
     void SetNation(Nation* value) { nation = value; }
     scriptrt::String* GetNameTextKey() const { return nameKey; }
     void SetNameTextKey(scriptrt::String* value) { nameKey = value; }

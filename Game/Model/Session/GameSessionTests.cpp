@@ -41,6 +41,9 @@
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Goals/GoalManager.h"
+#include "Game/Model/Goals/ScenarioGoal.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationColourPalette.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -73,6 +76,7 @@
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Conditions/NationCondition.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
@@ -1309,6 +1313,10 @@ protected:
             AddRatioEventCycle(*session);
         if (m_WithRebellions)
             AddRebellions(*scenario);
+        if (m_WithGoals)
+            scenario->goalManagerPrefab =
+                Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
+                    ->get_gameObject();
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -1463,6 +1471,7 @@ protected:
     bool m_WithStages = false;
     bool m_WithRatioEvent = false;
     bool m_WithRebellions = false;
+    bool m_WithGoals = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -3013,5 +3022,157 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
     Frame();
     EXPECT_EQ(nullptr, GameSession::GetCurrent());
     EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
+}
+
+// ---- Scenario goals ----
+
+class GoalSessionTest : public SaveGameSessionTest
+{
+protected:
+    // A goal condition on the treasury (module kind 6): greater than the threshold.
+    static Game::NationCondition* TreasuryAbove(int32_t threshold)
+    {
+        Game::NationCondition* condition = Game::NationCondition::New();
+        condition->kind = 4;
+        condition->comparison = 2;
+        condition->intThreshold = threshold;
+        return condition;
+    }
+
+    static Game::ScenarioGoal* Goal(const char* key, Game::NationCondition* complete)
+    {
+        Game::ScenarioGoal* goal = Game::ScenarioGoal::New();
+        goal->key = StringNew(key);
+        goal->titleKey = StringNew(key);
+        if (complete != nullptr)
+            goal->completeConditions->Add(complete);
+        return goal;
+    }
+
+    // A new game whose player pursues the goal set, started.
+    void Start(Game::ScenarioGoals* set)
+    {
+        session = PlayNewGame(0);
+        player = session->GetPlayerNation();
+        set->key = StringNew("main");
+        player->GetDefinition()->goalSets->Add(set);
+        player->GetDefinition()->goalSetKey = StringNew("main");
+        LogCapture quiet;
+        session->StartPlay(false);
+        goals = session->GetGoals()->GetActiveGoals();
+    }
+
+    Game::ScenarioGoals* NewSet()
+    {
+        goalsPrefab = Instance<Game::ScenarioGoals>(MakePrefab(Game::ScenarioGoals::StaticClass(), "Goal Set"));
+        return goalsPrefab;
+    }
+
+    void SetTreasury(int32_t value) { Game::IntValueModule::Of(player->GetStateSet()->GetTreasury())->SetValue(value); }
+
+    // The goal manager joins the scenario before the game is made.
+    void SetUp() override
+    {
+        SaveGameSessionTest::SetUp();
+        m_WithGoals = true;
+    }
+
+    GameSession* session = nullptr;
+    Game::Nation* player = nullptr;
+    Game::ScenarioGoals* goals = nullptr;
+    Game::ScenarioGoals* goalsPrefab = nullptr;
+};
+
+TEST_F(GoalSessionTest, GoalsOpenOneAtATimeAndTheSetIsWonWhenEveryGoalIsCompleted)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("first", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("second", TreasuryAbove(5000000)));
+    set->goals->Add(Goal("first", TreasuryAbove(5000000))); // a repeated key: kept, not found by key
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    ASSERT_NE(set, goals) << "the manager's own copy";
+    EXPECT_EQ(3u, goals->GetAvailable().size());
+    const Game::ScenarioGoal* first = goals->FindGoal(StringNew("first"));
+    const Game::ScenarioGoal* second = goals->FindGoal(StringNew("second"));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ((*goals->goals)[0], first);
+
+    PlayDays(1);
+    ASSERT_EQ(1u, goals->GetCurrent().size());
+    EXPECT_EQ(first, goals->GetCurrent()[0]);
+    EXPECT_TRUE(first->active);
+
+    SetTreasury(2000000);
+    PlayDays(1);
+    EXPECT_TRUE(goals->IsGoalCompleted(StringNew("first")));
+    EXPECT_FALSE(first->active);
+    ASSERT_EQ(1u, goals->GetCurrent().size());
+    EXPECT_EQ(second, goals->GetCurrent()[0]) << "the next goal opens in the pass that completed one";
+    EXPECT_EQ(0, goals->GetResult());
+    EXPECT_FALSE(player->IsGameOver());
+
+    // The third goal is already met when it would open: it is marked completed, not opened.
+    SetTreasury(9000000);
+    PlayDays(1);
+    EXPECT_TRUE(second->completed);
+    EXPECT_TRUE((*goals->goals)[2]->completed);
+    EXPECT_TRUE(goals->GetCurrent().empty());
+    PlayDays(1);
+    EXPECT_EQ(1, goals->GetResult()) << "won once every goal is completed";
+    EXPECT_TRUE(player->IsGameOver());
+}
+
+TEST_F(GoalSessionTest, TheSetsDeadlineIsTheScenariosEndDayAndPassingItLosesTheGame)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("never", TreasuryAbove(2000000000)));
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    const Game::GameClock* clock = session->GetClock();
+    goals->endYear = clock->GetYear();
+    goals->endMonth = clock->GetMonth();
+    goals->endDayOfMonth = clock->GetDayOfMonth();
+    goals->Initialise(true);
+    session->GetWorldRegistry()->ComputeEndDay();
+    EXPECT_EQ(static_cast<float>(goals->GetDeadlineDay()), session->GetWorldRegistry()->GetEndDay());
+    PlayDays(1);
+    EXPECT_EQ(-1, goals->GetResult());
+    EXPECT_TRUE(player->IsGameOver());
+}
+
+TEST_F(GoalSessionTest, AGoalsOwnDeadlineLosesTheGameWhenItPassesAndMalformedDeadlinesAreTold)
+{
+    struct Case
+    {
+        const char* text;
+        bool deadline;
+    };
+    Game::ScenarioGoals* set = NewSet();
+    for (const Case& c : {Case{"date-1-1-1900", true}, Case{"date-1-1", false}, Case{"when-1-1-1900", false},
+                          Case{"date-x-1-1900", false}})
+    {
+        Game::ScenarioGoal* goal = Goal(c.text, TreasuryAbove(2000000000));
+        Game::NationCondition* deadline = Game::NationCondition::New();
+        deadline->kind = Game::ScenarioGoal::kDeadlineConditionKind;
+        deadline->key = StringNew(Game::ScenarioGoal::kDeadlineConditionName);
+        deadline->textValue = StringNew(c.text);
+        goal->completeConditions->Add(deadline);
+        set->goals->Add(goal);
+    }
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    LogCapture log;
+    goals->Initialise(true); // the deadlines once more, heard here
+    for (int32_t i = 0; i < goals->goals->Count(); ++i)
+        EXPECT_EQ(i == 0, (*goals->goals)[i]->hasDeadline) << gametestsupport::Utf8((*goals->goals)[i]->key);
+    bool told = false;
+    for (const LogCapture::Message& message : log.Messages())
+        told = told || message.text.find("\"date-x-1-1900\" is not a date") != std::string::npos;
+    EXPECT_TRUE(told);
+    PlayDays(1); // the first goal opens
+    EXPECT_EQ(0, goals->GetResult());
+    PlayDays(1);
+    EXPECT_EQ(-1, goals->GetResult()) << "its deadline lies in the past";
 }
 } // namespace gamesessiontests
