@@ -125,6 +125,10 @@ constexpr const char* kRatioNoticeTextKey = "notification.ratioEvent";
 // The world registry's names of the nations' game objects (prefix and the definition's name or key).
 constexpr const char* kNationObjectPrefix = "Nation ";
 constexpr const char* kRebelNationObjectPrefix = "Rebel Nation ";
+constexpr const char* kProvinceNationObjectPrefix = "Province Nation ";
+// A rebellion: the rebel nation's object name before the province's name, and its announcement's title.
+constexpr const char* kRebellionNamePrefix = "Rebels of ";
+constexpr const char* kRebellionTitleKey = "rebellion_title";
 constexpr const char* kRestoredNationObjectPrefix = "Restored Nation ";
 // The message that the player's nation is lost: title and text keys.
 constexpr const char* kNationLostTitleKey = "nation.lost.title";

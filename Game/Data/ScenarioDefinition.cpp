@@ -384,6 +384,8 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("blocSetups", &ScenarioDefinition::blocSetups);
     c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
+    c.AddField("rebellionManagerPrefab", &ScenarioDefinition::rebellionManagerPrefab);
+    c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);
     c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);

@@ -176,6 +176,10 @@ public:
     VantoEngine::GameObject* blocManagerPrefab = nullptr;
     // The prefab of the scenario's war manager (optional: without it no war can be declared).
     VantoEngine::GameObject* warManagerPrefab = nullptr;
+    // The prefab of the scenario's rebellion manager (optional: without it no province rises).
+    VantoEngine::GameObject* rebellionManagerPrefab = nullptr;
+    // The prefab of the scenario's goal manager (optional: without it the ending decides alone).
+    VantoEngine::GameObject* goalManagerPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
     // The armies' per-unit numbers and prerequisites (optional: without them armies cost nothing), and

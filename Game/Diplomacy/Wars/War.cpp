@@ -674,8 +674,15 @@ bool War::RestoreSides(const WorldRegistry* registry)
 {
     if (registry != nullptr)
     {
-        attacker = savedAttackerIndex >= 0 ? registry->GetNationByIndex(savedAttackerIndex) : nullptr;
-        defender = savedDefenderIndex >= 0 ? registry->GetNationByIndex(savedDefenderIndex) : nullptr;
+        // Rebel nations are numbered apart from the main nations: a rebel side is found among the rebels.
+        const auto find = [registry](bool rebel, int32_t index) -> Nation*
+        {
+            if (index < 0)
+                return nullptr;
+            return rebel ? registry->FindRebelNationByIndex(index) : registry->GetNationByIndex(index);
+        };
+        attacker = find(savedAttackerIsRebel, savedAttackerIndex);
+        defender = find(savedDefenderIsRebel, savedDefenderIndex);
     }
     return HasBothSides() && attacker != defender &&
            (attacker->GetBloc() == nullptr || attacker->GetBloc() != defender->GetBloc());

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -1237,7 +1238,10 @@ void WarFront::Conclude(FrontSide* winner)
     if (war != nullptr)
         war->MarkDecided();
     outcomeShown = outcomeShown || (war != nullptr && war->IsPlayerInvolved());
-    static_cast<void>(winner);
+    // A rebel war's end is the rebellion manager's to settle.
+    if (RebellionManager* rebellions = RebellionManager::GetCurrent();
+        rebellions != nullptr && war != nullptr && war->IsRebellionWar() && winner != nullptr)
+        rebellions->SettleDecidedWar(war, winner->GetEffectiveController());
 }
 
 void WarFront::Close()
@@ -1270,6 +1274,9 @@ void WarFront::Close()
         if (manager != nullptr)
             manager->EndWar(war);
     }
+    // A rebel link closed, however the war ended: the rebel nation leaves play with it.
+    if (war != nullptr && war->IsRebellionWar())
+        RebellionManager::ReleaseRebel(war->GetDefender());
     closing = false;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -573,6 +574,9 @@ void WarManager::ClearWars()
         // A front of a war no longer running must not go on ticking over the nations.
         if (WarFront* front = war->GetLink())
             front->LeaveClock();
+        // A rebel or seceding side exists only for its war.
+        if (war->IsRebellionWar() || war->IsSecessionWar())
+            RebellionManager::ReleaseRebel(war->GetDefender());
         wars.erase(wars.begin() + static_cast<std::ptrdiff_t>(i));
         WarEnded.Raise(war);
     }
@@ -733,5 +737,8 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("agreementLengthDays", &WarManager::agreementLengthDays);
     c.AddField("breakTruceWarmonger", &WarManager::breakTruceWarmonger);
     c.AddField("breakPactWarmonger", &WarManager::breakPactWarmonger);
+    c.AddMethod<&WarManager::Awake>("Awake");
+    c.AddMethod<&WarManager::Start>("Start");
+    c.AddMethod<&WarManager::OnDestroy>("OnDestroy");
 }
 } // namespace Game

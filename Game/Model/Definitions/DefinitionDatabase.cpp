@@ -1,8 +1,10 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -104,6 +106,19 @@ SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptr
     c.AddField("growthScoreFactor", &DefinitionTuning::growthScoreFactor);
 }
 
+scriptrt::String* DefinitionDatabase::GetNamePattern(int32_t index, bool forDisplay) const
+{
+    if (index < 0 || index >= GetNamePatternCount() || (*namePatterns)[index] == nullptr)
+        return scriptrt::StringNew("");
+    scriptrt::String* pattern = (*namePatterns)[index];
+    if (TextTable* table = TextTable::GetInstance(); forDisplay && table != nullptr)
+        pattern = table->Get(pattern);
+    std::string text = pattern != nullptr ? scriptrt::StringToUTF8(pattern) : std::string();
+    if (const size_t at = text.find("{0}"); at != std::string::npos)
+        text.erase(at);
+    return scriptrt::StringNew(text.c_str());
+}
+
 SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", VantoEngine::NovaBehaviour)
 {
     c.AddField("provinces", &DefinitionDatabase::provinces);
@@ -115,6 +130,7 @@ SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", Van
     c.AddField("unitTypes", &DefinitionDatabase::unitTypes);
     c.AddField("tuning", &DefinitionDatabase::tuning);
     c.AddField("buildings", &DefinitionDatabase::buildings);
+    c.AddField("namePatterns", &DefinitionDatabase::namePatterns);
     c.AddMethod<&DefinitionDatabase::Awake>("Awake");
 }
 } // namespace Game

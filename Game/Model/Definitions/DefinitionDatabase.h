@@ -56,9 +56,16 @@ public:
     DefinitionTuning* tuning = nullptr;
     // The building catalogue: what nations may construct in their provinces.
     RecordList<BuildingDefinition>* buildings = nullptr;
+    // The name patterns of nations made from a province whose key a scenario nation has: text keys
+    // whose "{0}" stands for the province's name.
+    scriptrt::List<scriptrt::String*>* namePatterns = nullptr;
     // The name arrays, one per list; each starts with one empty slot.
     NameArray* nameArrays[kListCount] = {};
 
+    int32_t GetNamePatternCount() const { return namePatterns != nullptr ? namePatterns->Count() : 0; }
+    // The pattern as the prefix it puts before the province's name ("{0}" and what follows dropped),
+    // looked up in the text table when forDisplay; empty for an index outside the list.
+    scriptrt::String* GetNamePattern(int32_t index, bool forDisplay) const;
     // The catalogue's building with the key, or null.
     BuildingDefinition* FindBuilding(const scriptrt::String* key) const;
 

@@ -15,6 +15,7 @@
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationSetupRecord.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -30,6 +31,7 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
@@ -305,6 +307,24 @@ void Nation::SetRebelNation(Nation* nation)
     rebelNation = nation;
     if (IsAlive(nation))
         rebelNationIndex = nation->index;
+}
+
+void Nation::SetParentNation(Nation* nation)
+{
+    parentNation = nation;
+    if (IsAlive(nation))
+        parentNationIndex = nation->index;
+}
+
+void Nation::ReleaseRebelNation()
+{
+    if (rebelNation == nullptr)
+        return;
+    Nation* rebel = rebelNation;
+    rebelNation = nullptr;
+    rebelNationIndex = -1;
+    if (worldRegistry != nullptr)
+        worldRegistry->RemoveRebelNation(rebel);
 }
 
 void Nation::SetOriginNation(Nation* nation)
@@ -821,6 +841,36 @@ void Nation::CopyFrom(Nation& source)
     NationSetIntValue(own.GetDebt(), 0);
     own.SetLevelForced(from.GetLevel());
     // 7.
+    GrantStartingItems();
+}
+
+void Nation::ApplyTemplate(const NationSetupRecord* setup)
+{
+    if (setup == nullptr)
+        return;
+    NationSetIntValue(module13, setup->module13Value);
+    NationSetIntValue(module14, setup->module14Value);
+    NationSetIntValue(module15, setup->module15Value);
+    if (definition != nullptr)
+        definition->nationPeriod = setup->period;
+    NationStateSet& own = Checked::Ref(stateSet, "the nation's state set");
+    own.SetLevelForced(setup->level);
+    NationSetIntValue(own.GetTreasury(), setup->treasury);
+    NationSetIntValue(module2, setup->primary);
+    NationSetIntValue(own.GetDebt(), setup->debt);
+    if (PolicyRateModule* policy = PolicyRateModule::Of(own.GetPolicyRate()))
+        policy->SetLevel(setup->policyRate);
+    if (NationRateModule* rate = NationRateModule::Of(own.GetKind10Module()))
+    {
+        rate->SetValue(setup->nationRate);
+        rate->rate2 = setup->nationRate;
+    }
+    if (definition != nullptr)
+    {
+        definition->startingItemKeys = scriptrt::List<scriptrt::String*>::New();
+        for (int32_t i = 0; setup->itemKeys != nullptr && i < setup->itemKeys->Count(); ++i)
+            definition->startingItemKeys->Add((*setup->itemKeys)[i]);
+    }
     GrantStartingItems();
 }
 

@@ -28,6 +28,7 @@ class NationModuleHost;
 class NationStage;
 class NationStageTable;
 class NationStateSet;
+class NationSetupRecord;
 class NationTemplate;
 class NamedDefinition;
 class Province;
@@ -176,6 +177,12 @@ public:
     Nation* GetRebelNation() const { return rebelNation; }
     void SetRebelNation(Nation* nation);
     int32_t GetRebelNationIndex() const { return rebelNationIndex; }
+    // A rebel nation's owner at its rising; a live nation also stores its index.
+    Nation* GetParentNation() const { return parentNation; }
+    void SetParentNation(Nation* nation);
+    int32_t GetParentNationIndex() const { return parentNationIndex; }
+    // The rebel link closed: the rebel nation leaves the registry and the link is cleared.
+    void ReleaseRebelNation();
     Nation* GetOriginNation() const { return originNation; }
     // A live nation also stores its index; null leaves the stored index as it was.
     void SetOriginNation(Nation* nation);
@@ -295,6 +302,9 @@ public:
     void ApplyDefinitionDefaults();
     // A nation made from a province of `source` takes its components and a share of its amounts.
     void CopyFrom(Nation& source);
+    // A nation made from a province takes the set-up's components, period, level, amounts and rates and
+    // its item keys, then its starting items and army. A null set-up does nothing.
+    void ApplyTemplate(const NationSetupRecord* setup);
     // The definition's starting items, each key once (a repeated key counts where it last appears),
     // granted in order without their completion checks; nothing without an item module.
     void GrantStartingItems();
@@ -410,6 +420,8 @@ private:
     bool isSpawned = false;
     Nation* rebelNation = nullptr;
     int32_t rebelNationIndex = -1;
+    Nation* parentNation = nullptr;
+    int32_t parentNationIndex = -1;
     OrderedMap<int32_t, float> distances;
     int32_t rankingPosition = 0;
     bool tierPeriodStarted = false;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
@@ -40,14 +42,10 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 11: RebellionManager::CheckNation when the cooldown is over (no issue names the
-//     rebellion manager yet; the cooldown counts down); 10: the player's nation panel (the screens);
-//     13: each province's derived values (Province::UpdateDerivedValues, not built).
+//   ProcessDay 10: the player's nation panel (the screens).
 //   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler, no issue yet) is 0.
-//   RecomputeTier 4: the message box and the achievements (the screens, the AchievementManager): a
-//     log line meanwhile.
-//   CheckGoals: the GoalManager's active goals (no issue names the scenario goals yet): the scenario's
-//     ending decides alone.
+//   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
+//     (the achievement records that compare levels).
 //   AddToFourthFigures (provinces have no fourth figure yet).
 
 namespace Game
@@ -182,12 +180,20 @@ void Nation::ProcessDay()
         tierPeriodEndMonth = clock.GetMonthCount() + (stage != nullptr ? stage->periodMonths : 1);
         RefreshComponents();
     }
-    // 11.
+    // 11. Grace days count down; without them the rebellion manager tests the nation on its interval.
     if (rebellionCooldown > 0)
         --rebellionCooldown;
+    else if (RebellionManager* rebellions = RebellionManager::GetCurrent();
+             rebellions != nullptr && clock.IsEveryNthDay(rebellions->checkIntervalDays))
+        rebellions->CheckNation(this);
     // 12. Only a bloc member that is not the player's nation can be the player's partner.
     if (!isPlayer && bloc != nullptr)
         NationDayAnnounceStageChange(*this, tierRecord, GetIndexedRecord());
+    // 13.
+    const ProvinceOwnerTerms terms = Province::ComputeOwnerTerms(*this);
+    for (size_t i = provinces.size(); i-- > 0;)
+        if (provinces[i] != nullptr)
+            provinces[i]->UpdateDerivedValues(terms);
     // 14-16.
     CheckGoals();
     CleanUpEnemiesAndWars();
@@ -278,11 +284,12 @@ void Nation::RecomputeTier()
         return;
     GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    if (scenario != nullptr && scenario->suppressTierMessages)
-        return;
     // The message box comes with the screens; until then the change is reported.
-    GameLog::Info(std::string("Nation: ") + Keys::kTierChangedTitleKey + ": the player's nation is at stage " +
-                  std::to_string(tierIndex) + " on day " + std::to_string(clock->GetDay()));
+    if (scenario == nullptr || !scenario->suppressTierMessages)
+        GameLog::Info(std::string("Nation: ") + Keys::kTierChangedTitleKey + ": the player's nation is at stage " +
+                      std::to_string(tierIndex) + " on day " + std::to_string(clock->GetDay()));
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->CheckAchievement(achievements->levelChanged);
 }
 
 void Nation::CheckPeriodEvent()

@@ -13,7 +13,9 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationColourPalette.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
@@ -25,10 +27,10 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Steps of the definition that wait for their classes: name kind 1 (WorldRegistry::MakeNationName,
-// built with nations made from provinces), the rebel flag sprites of CopyFrom (campaigns), the goal
-// sets (ScenarioGoals), and the flag's sprite (the API's sprites have no native side yet): a painted
-// flag is its texture alone.
+// Steps of the definition that wait for their classes: the rebel flag sprites of CopyFrom (campaigns),
+// the scenario's default module entries of SetUpFromProvince (scenarios
+// list none yet), and the flag's sprite (the engine has no native side for creating sprites yet): a
+// painted flag is its texture alone.
 
 namespace Game
 {
@@ -203,6 +205,7 @@ NationDefinition* NationDefinition::New()
     definition->originKey = DefinitionEmptyText();
     definition->endTitleKey = DefinitionEmptyText();
     definition->endTextKey = DefinitionEmptyText();
+    definition->goalSets = scriptrt::List<ScenarioGoals*>::New();
     definition->goalSetKey = DefinitionEmptyText();
     definition->flagSourceKey = DefinitionEmptyText();
     definition->capitalKey = DefinitionEmptyText();
@@ -590,6 +593,34 @@ void NationDefinition::GenerateFlag(int32_t width, int32_t height, const NationM
         flagTexture = flag;
 }
 
+void NationDefinition::SetUpFromProvince(Province* province, const Nation* originNation, scriptrt::String* name)
+{
+    traits.clear();
+    displayName = name;
+    const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+    if (info != nullptr && info->culture != nullptr)
+        traits.push_back(info->culture);
+    if (const NationDefinition* origin = Nation::IsAlive(originNation) ? originNation->GetDefinition() : nullptr)
+        colour =
+            NationColourPalette::GetInstance().PickColourUnlike(origin->colour.r, origin->colour.g, origin->colour.b);
+    GenerateFlag(kFlagWidth, kFlagHeight, nullptr);
+}
+
+ScenarioGoals* NationDefinition::GetFirstGoalSet() const
+{
+    return goalSets != nullptr && goalSets->Count() > 0 ? (*goalSets)[0] : nullptr;
+}
+
+ScenarioGoals* NationDefinition::FindGoalSet(const scriptrt::String* setKey) const
+{
+    if (IsEmptyText(setKey) || goalSets == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < goalSets->Count(); ++i)
+        if (ScenarioGoals* set = (*goalSets)[i]; VantoEngine::IsAlive(set) && scriptrt::StringEquals(set->key, setKey))
+            return set;
+    return nullptr;
+}
+
 void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)
 {
     templates = DefinitionFlagTemplates(templates);
@@ -789,6 +820,7 @@ SCRIPTRT_CLASS(NationDefinition, "Game.dll", "Game", "NationDefinition", Definit
     c.AddField("endTitleKey", &NationDefinition::endTitleKey);
     c.AddField("endTextKey", &NationDefinition::endTextKey);
     c.AddField("hasOwnEndTexts", &NationDefinition::hasOwnEndTexts);
+    c.AddField("goalSets", &NationDefinition::goalSets);
     c.AddField("goalSetKey", &NationDefinition::goalSetKey);
     c.AddField("flagSourceKey", &NationDefinition::flagSourceKey);
     c.AddField("capitalKey", &NationDefinition::capitalKey);

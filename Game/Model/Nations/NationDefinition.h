@@ -26,6 +26,7 @@ class NamedDefinition;
 class Nation;
 class NationModuleTemplates;
 class Province;
+class ScenarioGoals;
 class StateHash;
 class WorldIndex;
 
@@ -106,6 +107,7 @@ public:
     scriptrt::String* endTitleKey = nullptr;
     scriptrt::String* endTextKey = nullptr;
     bool hasOwnEndTexts = false;
+    scriptrt::List<ScenarioGoals*>* goalSets = nullptr;
     scriptrt::String* goalSetKey = nullptr;
     scriptrt::String* flagSourceKey = nullptr;
     // The home province of the capital; empty: the first home province.
@@ -163,6 +165,9 @@ public:
     // the first. Without templates it only warns; a template that is no 2D texture keeps the choices
     // and paints nothing.
     void GenerateFlag(int32_t width, int32_t height, const NationModuleTemplates* templates);
+    // A nation made from the province: its display name, the province's culture as its one trait, a
+    // map colour unlike the origin's, and a generated flag.
+    void SetUpFromProvince(Province* province, const Nation* originNation, scriptrt::String* name);
     // Paints the flag again (class size) from the stored template index and colours; nothing for an
     // index outside the templates.
     void RebuildFlag(const NationModuleTemplates* templates);
@@ -179,6 +184,11 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
     Nation* GetNation() const { return nation; }
+
+    // Goals: the first set, the first set of a key (null for an empty key), the set of goalSetKey.
+    ScenarioGoals* GetFirstGoalSet() const;
+    ScenarioGoals* FindGoalSet(const scriptrt::String* setKey) const;
+    ScenarioGoals* GetCurrentGoalSet() const { return FindGoalSet(goalSetKey); }
     void SetNation(Nation* value) { nation = value; }
     scriptrt::String* GetNameTextKey() const { return nameKey; }
     void SetNameTextKey(scriptrt::String* value) { nameKey = value; }

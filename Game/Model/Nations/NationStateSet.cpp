@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
@@ -36,9 +37,8 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Steps of the state set that wait for their classes, in one place: the achievement check of a raised
-// level (no achievement manager yet), the funds sound (no float settings yet) and AddStandardFunds
-// (its caller is the standard-funds button of the screens).
+// Steps of the state set that wait for their classes, in one place: the funds sound (no float settings yet) and
+// AddStandardFunds (its caller is the standard-funds button of the screens).
 
 namespace Game
 {
@@ -246,6 +246,7 @@ void NationStateSet::SetLevel(int32_t newLevel, bool force)
 {
     if (!force && (newLevel == level || (newLevel > level && !CanRaiseLevel())))
         return;
+    const bool rose = newLevel > level;
     level = newLevel;
     const KeyedEntry* entry = GetRegistryEntry();
     if (entry == nullptr)
@@ -253,6 +254,8 @@ void NationStateSet::SetLevel(int32_t newLevel, bool force)
     GameSession* session = GameSession::GetCurrent();
     if (force || session == nullptr || !Nation::IsAlive(owner) || owner != session->GetPlayerNation())
         return;
+    if (AchievementManager* achievements = AchievementManager::GetInstance(); achievements != nullptr && rose)
+        achievements->CheckAchievement(achievements->levelRaised);
     NotificationManager* notifications = session->GetNotifications();
     if (!VantoEngine::IsAlive(notifications))
         return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
@@ -64,7 +65,6 @@ void Nation::RemoveProvincesWithKey(const Province* province)
 void Nation::TakeProvince(Nation* receiver, Province* province, bool refreshWorld, bool forceRemoval,
                           bool checkAchievement, bool logTransfer)
 {
-    static_cast<void>(checkAchievement);
     // 1.
     if (!IsAlive(receiver) || province == nullptr)
         return;
@@ -95,6 +95,10 @@ void Nation::TakeProvince(Nation* receiver, Province* province, bool refreshWorl
     // 4.
     if (receiver->ProvinceGained.HasListeners())
         receiver->ProvinceGained.Raise(province);
+    // 5.
+    if (AchievementManager* achievements = AchievementManager::GetInstance();
+        achievements != nullptr && checkAchievement && receiver->IsPlayer())
+        achievements->CheckAchievement(achievements->conquest);
     // 6.
     province->SetOwner(receiver);
     // 7. A giver that keeps provinces does not keep a capital it no longer holds: a load would

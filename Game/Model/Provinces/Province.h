@@ -33,6 +33,17 @@ struct ProvinceTierSettings
     float levelFactor = 1.0f;
 };
 
+// What a province's owner-dependent terms take from the owner: the mismatch penalties its kind-20
+// module charges (known once the session has relations) and the stability modifier.
+struct ProvinceOwnerTerms
+{
+    const Nation* owner = nullptr;
+    bool penaltiesKnown = false;
+    float culturePenalty = 0.0f;
+    float civilisationPenalty = 0.0f;
+    float modifier = 0.0f;
+};
+
 class Province : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Province)
@@ -67,6 +78,10 @@ public:
     // On the owner's kind-20 module's request: the stability terms of the owner's tier, drift
     // component and stage record.
     void RecomputeModifier();
+    // The owner's part of the terms, the same for each of its provinces (a nation's day makes them once).
+    static ProvinceOwnerTerms ComputeOwnerTerms(const Nation& owner);
+    // The terms that follow the owner: the penalties and the stability modifier.
+    void UpdateDerivedValues(const ProvinceOwnerTerms& terms);
     // The province is its owner's capital (its view is the owner's capital view).
     bool IsCapital() const;
     // For the owner's capital only (any other answers 0, share 0): the amount the capital attracts
@@ -93,6 +108,9 @@ public:
     void SetLevel(int32_t value);
     void SetAttraction(int32_t value);
     void SetInfluence(int32_t value);
+    // The unhappiness the owner's unhappiness rules give the province; never below 0.
+    void SetUnhappiness(float value) { unhappiness = value > 0.0f ? value : 0.0f; }
+    float GetUnhappiness() const { return unhappiness; }
     // The definition takes the culture and its civilisation; null changes nothing.
     void SetCulture(NamedDefinition* culture);
 
@@ -154,7 +172,8 @@ public:
     int32_t level = 10;
     int32_t infoWeight = 0;
     int32_t attraction = 0;
-    int32_t influence = 0; // the map's influence mode stores it
+    int32_t influence = 0;    // the map's influence mode stores it
+    float unhappiness = 0.0f; // not saved: its rules set it again
     int32_t nextEventDay = 0;
     GameList<scriptrt::String*> savedEventKeys;
     // What a save read of the constructions (key, days left) and buildings; CopyFrom resolves them.
@@ -175,5 +194,6 @@ public:
 
 private:
     WorldIndex& World() const;
+    void ApplyPenalties(const ProvinceOwnerTerms& terms);
 };
 } // namespace Game

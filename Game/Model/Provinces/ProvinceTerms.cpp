@@ -53,35 +53,65 @@ bool Province::IsCapital() const
     return Nation::IsAlive(owner) && view != nullptr && owner->GetCapitalView() == view;
 }
 
-void Province::RecomputePenalties()
+ProvinceOwnerTerms Province::ComputeOwnerTerms(const Nation& owner)
 {
+    ProvinceOwnerTerms terms;
+    terms.owner = &owner;
     GameSession* session = GameSession::GetCurrent();
-    if (info == nullptr || session == nullptr || !VantoEngine::IsAlive(session->GetRelations()) ||
-        !Nation::IsAlive(owner))
+    terms.penaltiesKnown = session != nullptr && VantoEngine::IsAlive(session->GetRelations());
+    const MismatchPenalties penalties = OwnerMismatchPenalties(owner);
+    terms.culturePenalty = penalties.culture;
+    terms.civilisationPenalty = penalties.civilisation;
+    // The tier settings' stability curve at the policy rate's level, the tier's bonus and the war
+    // manager's term for the owner are not kept yet: 0.
+    terms.modifier = DriftComponentTerm(owner) + IndexedRecordTerm(owner);
+    return terms;
+}
+
+void Province::ApplyPenalties(const ProvinceOwnerTerms& terms)
+{
+    if (info == nullptr || !terms.penaltiesKnown)
         return;
     penaltyTotal = 0.0f;
     termA = 0.0f;
     civilisationPenalty = 0.0f;
-    const MismatchPenalties penalties = OwnerMismatchPenalties(*owner);
-    const NationDefinition* definition = owner->GetDefinition();
+    const NationDefinition* definition = terms.owner->GetDefinition();
     // A definition lists no culture entries until its accepted cultures exist: every culture differs.
-    penaltyTotal += penalties.culture;
-    if (definition == nullptr || !definition->HasCivilisation(info->civilisation))
+    penaltyTotal += terms.culturePenalty;
+    // Without a civilisation charge the definition's list need not be searched.
+    if (terms.civilisationPenalty != 0.0f &&
+        (definition == nullptr || !definition->HasCivilisation(info->civilisation)))
     {
-        penaltyTotal += penalties.civilisation;
-        civilisationPenalty += penalties.civilisation;
+        penaltyTotal += terms.civilisationPenalty;
+        civilisationPenalty += terms.civilisationPenalty;
     }
+}
+
+void Province::RecomputePenalties()
+{
+    if (Nation::IsAlive(owner))
+        ApplyPenalties(ComputeOwnerTerms(*owner));
 }
 
 void Province::RecomputeModifier()
 {
-    if (!Nation::IsAlive(owner))
+    if (Nation::IsAlive(owner))
+        modifier = ComputeOwnerTerms(*owner).modifier;
+}
+
+void Province::UpdateDerivedValues(const ProvinceOwnerTerms& terms)
+{
+    // Terms made for another nation (a province listed by a nation that does not own it) are not this
+    // province's.
+    if (terms.owner != owner)
+    {
+        if (!Nation::IsAlive(owner))
+            return;
+        UpdateDerivedValues(ComputeOwnerTerms(*owner));
         return;
-    // The tier settings' stability curve at the policy rate's level, the tier's bonus and the war
-    // manager's term for the owner are not kept yet: 0.
-    modifier = 0.0f;
-    modifier += DriftComponentTerm(*owner);
-    modifier += IndexedRecordTerm(*owner);
+    }
+    ApplyPenalties(terms);
+    modifier = terms.modifier;
 }
 
 int32_t Province::ComputeCapitalAttraction([[maybe_unused]] const Nation* nation, float& share)

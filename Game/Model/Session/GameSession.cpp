@@ -9,11 +9,14 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Goals/GoalManager.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
@@ -47,12 +50,11 @@
 //   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 4 NationObjectManager, 10 RebellionManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list,
-//     15 GoalManager, 16 BlocScoring, 17 NationDisplayManager, 18 ThresholdLadder,
-//     19 NationEntryScheduler, 20 ProvinceManager.
+//   SetUp 4 NationObjectManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list, 16 BlocScoring,
+//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2–9, 11–15, 19, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
-//     campaigns, panels, debug, provinces, camera, kind-24 module, goals, entries, music).
+//   StartPlay 2–9, 11–13, 15, 19, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
+//     campaigns, panels, debug, provinces, camera, kind-24 module, entries, music).
 //   PrepareForScene: the menu's settings routine, the music routines and selection.
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
 //     analytics event.
@@ -119,6 +121,12 @@ void WireRegistryInputs()
     WorldCycleManager::SetRankingInputs(
         {&RegistryNations, &NationEconomy, [](Nation* nation) { return nation->GetIndex(); }});
     ScenarioEndingInputs ending;
+    ending.hasActiveGoals = []
+    {
+        const GameSession* session = GameSession::GetCurrent();
+        return session != nullptr && VantoEngine::IsAlive(session->GetGoals()) &&
+               session->GetGoals()->GetActiveGoals() != nullptr;
+    };
     ending.isGameOver = [](Nation* player) { return player->IsGameOver(); };
     ending.setGameOver = [](Nation* player) { player->SetGameOver(true); };
     ending.rankNations = &RankRegistryNations;
@@ -412,6 +420,18 @@ void GameSession::SetUp()
     m_WarManager = nullptr;
     if (VantoEngine::IsAlive(scenario->warManagerPrefab))
         m_WarManager = InstantiateAdopted(scenario->warManagerPrefab)->GetComponent<WarManager>();
+    // 10. The scenario's rebellion manager (optional: without it no province rises).
+    if (VantoEngine::IsAlive(m_Rebellions))
+        VantoEngine::Object::Destroy(m_Rebellions->get_gameObject());
+    m_Rebellions = nullptr;
+    if (VantoEngine::IsAlive(scenario->rebellionManagerPrefab))
+        m_Rebellions = InstantiateAdopted(scenario->rebellionManagerPrefab)->GetComponent<RebellionManager>();
+    // 15. The scenario's goal manager (optional: without it the ending decides alone).
+    if (VantoEngine::IsAlive(m_Goals))
+        VantoEngine::Object::Destroy(m_Goals->get_gameObject());
+    m_Goals = nullptr;
+    if (VantoEngine::IsAlive(scenario->goalManagerPrefab))
+        m_Goals = InstantiateAdopted(scenario->goalManagerPrefab)->GetComponent<GoalManager>();
     // The item registry, a fresh copy numbered and filled with the scenario's item trees before any
     // nation makes its copies of them.
     if (VantoEngine::IsAlive(m_ItemRegistry))
@@ -479,6 +499,9 @@ void GameSession::StartPlay(bool loaded)
     // 10. Screens made since the alerts were filed hear of them.
     if (VantoEngine::IsAlive(m_Notifications))
         m_Notifications->ReannounceAlerts();
+    // 14.
+    if (VantoEngine::IsAlive(m_Goals))
+        m_Goals->StartPlay(loaded);
     // 16.
     Checked::Ref(clock, "the clock").Start();
     // 17. The scenario's start actions, for a new game only: a loaded game's modules hold what they did.

@@ -23,6 +23,8 @@ class Transform;
 namespace Game
 {
 class BlocManager;
+class GoalManager;
+class RebellionManager;
 class WarManager;
 class DefinitionDatabase;
 class GameClock;
@@ -125,6 +127,8 @@ public:
     BlocManager* GetBlocManager() const { return m_BlocManager; }
     // The current scenario's war manager (null when the scenario has no war-manager prefab).
     WarManager* GetWarManager() const { return m_WarManager; }
+    RebellionManager* GetRebellions() const { return m_Rebellions; }
+    GoalManager* GetGoals() const { return m_Goals; }
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
@@ -219,6 +223,8 @@ private:
     NationRelations* m_Relations = nullptr;
     BlocManager* m_BlocManager = nullptr;
     WarManager* m_WarManager = nullptr;
+    RebellionManager* m_Rebellions = nullptr;
+    GoalManager* m_Goals = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;

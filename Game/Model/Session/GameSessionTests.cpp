@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/GeneratedDefinitions.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
@@ -27,8 +28,12 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionRules.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -36,8 +41,13 @@
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Goals/GoalManager.h"
+#include "Game/Model/Goals/ScenarioGoal.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationColourPalette.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationSetupRecord.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
@@ -55,15 +65,18 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Conditions/NationCondition.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
@@ -1298,6 +1311,12 @@ protected:
             AddStageTable(*session);
         if (m_WithRatioEvent)
             AddRatioEventCycle(*session);
+        if (m_WithRebellions)
+            AddRebellions(*scenario);
+        if (m_WithGoals)
+            scenario->goalManagerPrefab =
+                Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
+                    ->get_gameObject();
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -1384,6 +1403,34 @@ protected:
         session.worldCyclePrefab = cycle->get_gameObject();
     }
 
+    // A war manager and a rebellion manager that tests every nation each day: a province rises when its
+    // unhappiness is at least 0.5 (always, with the factor 1); its rebels get a force of the owner's
+    // size in the database's first unit kind.
+    void AddRebellions(ScenarioDefinition& scenario)
+    {
+        scenario.warManagerPrefab =
+            Instance<Game::WarManager>(MakePrefab(Game::WarManager::StaticClass(), "War Prefab"))->get_gameObject();
+        auto* rebellions =
+            Instance<Game::RebellionManager>(MakePrefab(Game::RebellionManager::StaticClass(), "Rebellion Prefab"));
+        rebellions->checkIntervalDays = 1;
+        rebellions->unhappinessThreshold = 0.5f;
+        rebellions->unhappinessFactor = 1.0f;
+        rebellions->graceDays = 30;
+        rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+        rebellions->rebelUnitKeys->Add((*m_Database->unitTypes)[0]->key);
+        rebellions->rebelUnitWeights->Add(1);
+        for (auto [field, key] : {std::pair{&Game::RebellionManager::crushedTemplate, "crushed"},
+                                  std::pair{&Game::RebellionManager::rebelsWonTemplate, "won"},
+                                  std::pair{&Game::RebellionManager::rebelsWonElsewhereTemplate, "won.elsewhere"}})
+        {
+            Game::RebellionEventTemplate* eventTemplate = Game::RebellionEventTemplate::New();
+            eventTemplate->titleKey = StringNew(key);
+            eventTemplate->optionKey = StringNew("ok");
+            rebellions->*field = eventTemplate;
+        }
+        scenario.rebellionManagerPrefab = rebellions->get_gameObject();
+    }
+
     void AddEventManager(GameSession& session)
     {
         auto* driver =
@@ -1423,6 +1470,8 @@ protected:
     bool m_WithEvents = false;
     bool m_WithStages = false;
     bool m_WithRatioEvent = false;
+    bool m_WithRebellions = false;
+    bool m_WithGoals = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -2466,5 +2515,664 @@ TEST_F(GameSessionTest, ACouncilDayThatEndsTheSessionFinishesWithoutAFault)
     EXPECT_FALSE(VantoEngine::IsAlive(council));
     clock->AdvanceDay();
     EXPECT_EQ(std::vector<std::string>{}, SessionTestLogLines(log)) << "no member fault";
+}
+
+// ---- Rebellions ----
+
+class RebellionSessionTest : public SaveGameSessionTest
+{
+protected:
+    static inline int32_t s_Created = 0;
+
+    // A computer nation outside the player's bloc with an unhappy province that is not its capital.
+    void Prepare()
+    {
+        m_WithRebellions = true;
+        session = PlayNewGame(1);
+        registry = session->GetWorldRegistry();
+        rebellions = session->GetRebellions();
+        ASSERT_NE(nullptr, rebellions);
+        owner = registry->GetNationByIndex(2);
+        ASSERT_NE(nullptr, owner);
+        ASSERT_GE(owner->GetProvinces().size(), 2u);
+        for (Game::Province* candidate : owner->GetProvinces())
+            if (!candidate->IsCapital() && province == nullptr)
+                province = candidate;
+        ASSERT_NE(nullptr, province);
+        // The session's own copy of the database holds the unit kinds the nations stock.
+        units = session->GetDefinitionDatabase()->unitTypes;
+        infantry = (*units)[0];
+        owner->GetModuleHost()->AddStock(infantry, 7, true);
+        province->SetUnhappiness(0.75f);
+    }
+
+    // The owner's rebel war, or null.
+    Game::War* RebelWar() const
+    {
+        for (Game::War* war : session->GetWarManager()->GetWars())
+            if (war->IsRebellionWar() && war->Involves(owner))
+                return war;
+        return nullptr;
+    }
+
+    static bool RebellionLogHas(const LogCapture& log, const char* part)
+    {
+        for (const LogCapture::Message& message : log.Messages())
+            if (message.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    GameSession* session = nullptr;
+    Game::WorldRegistry* registry = nullptr;
+    Game::RebellionManager* rebellions = nullptr;
+    Game::Nation* owner = nullptr;
+    Game::Province* province = nullptr;
+    Game::UnitType* infantry = nullptr;
+    scriptrt::List<Game::UnitType*>* units = nullptr;
+};
+
+TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwner)
+{
+    Prepare();
+    const size_t notices = session->GetNotifications()->GetNotifications(0).size();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel) << "the nation's day tested it and the province rose";
+    EXPECT_TRUE(rebel->IsRebel());
+    EXPECT_TRUE(rebel->IsSpawned());
+    EXPECT_EQ(owner, rebel->GetParentNation());
+    EXPECT_EQ("Rebels of " + gametestsupport::Utf8(province->GetInfo()->displayName),
+              gametestsupport::Utf8(rebel->get_name()));
+    EXPECT_EQ(gametestsupport::Utf8(province->GetInfo()->key), gametestsupport::Utf8(rebel->GetDefinition()->key));
+    ASSERT_EQ(1u, rebel->GetProvinces().size());
+    EXPECT_EQ(province, rebel->GetProvinces()[0]);
+    EXPECT_EQ(owner, province->GetOwner()) << "the war decides who holds the province";
+    EXPECT_GE(owner->GetModuleHost()->GetMainState()->GetValue(), 7);
+    EXPECT_EQ(owner->GetModuleHost()->GetMainState()->GetValue(), rebel->GetModuleHost()->GetTotal(infantry))
+        << "a curve of 1 arms the rebels like their owner";
+    EXPECT_EQ(1u, registry->GetRebelNations().size()) << "one province per check, the other nations content";
+    ASSERT_NE(nullptr, rebellions->GetRebelUnitEntries()) << "built at the manager's start";
+    ASSERT_EQ(1, rebellions->GetRebelUnitEntries()->Count());
+    EXPECT_EQ(1, (*rebellions->GetRebelUnitEntries())[0]->amount);
+
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    EXPECT_EQ(owner, war->GetAttacker());
+    EXPECT_EQ(rebel, war->GetDefender());
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState()) << "a computer owner's war begins at once";
+    EXPECT_EQ(notices + 1, session->GetNotifications()->GetNotifications(0).size()) << "announced, not a popup";
+
+    PlayDays(3);
+    EXPECT_EQ(rebel, owner->GetRebelNation()) << "no second rebellion while one runs";
+    EXPECT_EQ(1u, registry->GetRebelNations().size());
+}
+
+TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    EXPECT_EQ(30, owner->GetRebellionCooldown());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(nullptr, RebelWar()) << "the war left the running list";
+    EXPECT_EQ(owner, province->GetOwner());
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    EXPECT_EQ("crushed", gametestsupport::Utf8(rebellions->GetOutcomeEvents()[0]->title));
+    EXPECT_EQ(owner, rebellions->GetOutcomeEvents()[0]->nation);
+
+    // Grace: 30 days without a test, then the province may rise again.
+    PlayDays(30);
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    PlayDays(1);
+    EXPECT_NE(nullptr, owner->GetRebelNation());
+}
+
+TEST_F(RebellionSessionTest, RebelsWhoWinBreakTheirProvinceAwayAsANationOfItsOwn)
+{
+    Prepare();
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    const size_t nations = registry->GetNations().size();
+    const int32_t nextIndex = registry->GetNextNationIndex();
+    registry->NationCreated.Add(nullptr, [](scriptrt::ManagedObject*, Game::Nation*) { ++s_Created; });
+    s_Created = 0;
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(war->GetDefender()));
+    front->Close();
+
+    ASSERT_EQ(nations + 1, registry->GetNations().size());
+    EXPECT_EQ(1, s_Created);
+    EXPECT_EQ(nextIndex + 1, registry->GetNextNationIndex());
+    Game::Nation* freed = registry->GetNations().back();
+    EXPECT_EQ(freed, province->GetOwner());
+    EXPECT_EQ(freed->GetCapitalView(), province->GetView());
+    EXPECT_EQ(owner, freed->GetFormerOwner());
+    EXPECT_EQ(owner, freed->GetOriginNation());
+    EXPECT_EQ(gametestsupport::Utf8(province->GetInfo()->displayName),
+              gametestsupport::Utf8(freed->GetDefinition()->displayName))
+        << "a province no scenario nation is named after keeps its own name";
+    EXPECT_EQ(-1, freed->GetDefinition()->namePatternIndex);
+    EXPECT_TRUE(owner->GetDefinition()->Contains(province->GetInfo()->key)) << "the former owner keeps a claim";
+    EXPECT_EQ(nullptr, owner->FindProvince(province->GetInfo()->key));
+    EXPECT_EQ(30, owner->GetRebellionCooldown());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(nullptr, RebelWar());
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    const Game::ScenarioEventDefinition* outcome = rebellions->GetOutcomeEvents()[0];
+    EXPECT_EQ("won.elsewhere", gametestsupport::Utf8(outcome->title)) << "the province is held by a third nation";
+    EXPECT_EQ(freed, outcome->nation);
+    ASSERT_EQ(2, outcome->targets->Count());
+    EXPECT_EQ(owner, (*outcome->targets)[0]->nation);
+    EXPECT_EQ(freed, (*outcome->targets)[1]->nation);
+    PlayDays(2); // the new nation plays its days
+}
+
+TEST_F(RebellionSessionTest, TheDrawRisesAtMostAtUnhappinessTimesTheFactor)
+{
+    Prepare();
+    rebellions->unhappinessFactor = 0.1f;
+    struct Case
+    {
+        float unhappiness;
+        float draw;
+        bool rises;
+    };
+    for (const Case& c : {Case{1.0f, 0.1f, true}, Case{1.0f, 0.11f, false}, Case{0.5f, 0.0f, true},
+                          Case{0.5f, 0.05f, true}, Case{0.5f, 0.06f, false}})
+        EXPECT_EQ(c.rises, rebellions->IsRebellionDraw(c.unhappiness, c.draw)) << c.unhappiness << " / " << c.draw;
+
+    // Below the threshold a province takes no part; exactly at it, it draws.
+    rebellions->unhappinessFactor = 1.0f;
+    province->SetUnhappiness(0.49f);
+    EXPECT_FALSE(rebellions->TryStartRebellion(owner, province));
+    province->SetUnhappiness(0.5f);
+    gametestsupport::SeedEngineRandom(3);
+    bool rose = false;
+    for (int32_t attempt = 0; attempt < 20 && !rose; ++attempt)
+        rose = rebellions->TryStartRebellion(owner, province);
+    EXPECT_TRUE(rose);
+}
+
+TEST_F(RebellionSessionTest, TheRebelArmyIsTheOwnersForcesSharedByWeightAndRoundedUp)
+{
+    Prepare();
+    Game::UnitType* armour = (*units)[1];
+    int32_t held = 0;
+    for (int32_t i = 0; i < units->Count(); ++i)
+        held += owner->GetModuleHost()->GetTotal((*units)[i]);
+    ASSERT_LE(held, 10);
+    owner->GetModuleHost()->AddStock(infantry, 10 - held, true);
+    rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 0.5f);
+    rebellions->rebelUnitKeys = scriptrt::List<scriptrt::String*>::New();
+    rebellions->rebelUnitKeys->Add(infantry->key);
+    rebellions->rebelUnitKeys->Add(StringNew("no.such.unit"));
+    rebellions->rebelUnitKeys->Add(armour->key);
+    rebellions->rebelUnitWeights = scriptrt::List<int32_t>::New();
+    for (int32_t weight : {1, 0, 3})
+        rebellions->rebelUnitWeights->Add(weight);
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    ASSERT_EQ(10, owner->GetModuleHost()->GetMainState()->GetValue());
+    EXPECT_EQ(2, rebel->GetModuleHost()->GetTotal(infantry)) << "ceil(0.5 x 1/4 x 10)";
+    EXPECT_EQ(4, rebel->GetModuleHost()->GetTotal(armour)) << "ceil(0.5 x 3/4 x 10)";
+}
+
+TEST_F(RebellionSessionTest, AWeightTableThatCannotBeReadGivesTheRebelsNoArmyButTheyStillRise)
+{
+    Prepare();
+    rebellions->rebelUnitWeights->Add(2); // two weights for one key
+    {
+        LogCapture log;
+        m_Driver->AdvanceDay();
+        EXPECT_TRUE(RebellionLogHas(log, "differ in number"));
+    }
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    EXPECT_EQ(0, rebel->GetModuleHost()->GetTotal(infantry));
+    EXPECT_NE(nullptr, RebelWar()) << "the rebellion runs without its army";
+
+    struct Case
+    {
+        std::vector<int32_t> weights;
+        bool repeatKind;
+        const char* message;
+    };
+    for (const Case& c : {Case{{}, false, "differ in number"}, Case{{1, 1}, true, "is listed twice"}})
+    {
+        rebellions->rebelUnitKeys = scriptrt::List<scriptrt::String*>::New();
+        rebellions->rebelUnitKeys->Add(infantry->key);
+        if (c.repeatKind)
+            rebellions->rebelUnitKeys->Add(infantry->key);
+        rebellions->rebelUnitWeights = scriptrt::List<int32_t>::New();
+        for (int32_t weight : c.weights)
+            rebellions->rebelUnitWeights->Add(weight);
+        Game::Nation* other = registry->AddRebelNation(StringNew(c.message));
+        LogCapture log;
+        rebellions->EquipRebels(other, owner);
+        EXPECT_TRUE(RebellionLogHas(log, c.message)) << c.message;
+        EXPECT_EQ(0, other->GetModuleHost()->GetTotal(infantry)) << c.message;
+    }
+}
+
+TEST_F(RebellionSessionTest, ThePlayersRebellionIsConfirmedWithoutAPopupWindowAndItsBlocPartnerDoesNotRise)
+{
+    Prepare();
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* partner = registry->GetNationByIndex(0);
+    ASSERT_EQ(player->GetBloc(), partner->GetBloc());
+    Game::Province* playerProvince = player->GetProvinces().back();
+    Game::Province* partnerProvince = partner->GetProvinces().back();
+    province->SetUnhappiness(0.0f);
+    playerProvince->SetUnhappiness(1.0f);
+    const size_t notices = session->GetNotifications()->GetNotifications(0).size();
+    rebellions->CheckNation(player);
+    Game::Nation* rebel = player->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    owner = player;
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    EXPECT_TRUE(war->IsPlayerInvolved());
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState()) << "no popup window to wait for";
+    EXPECT_EQ(notices, session->GetNotifications()->GetNotifications(0).size()) << "the player is not notified";
+
+    partnerProvince->SetUnhappiness(1.0f);
+    rebellions->CheckNation(partner);
+    EXPECT_EQ(nullptr, partner->GetRebelNation()) << "no new rebellion in a bloc while one runs";
+}
+
+TEST_F(RebellionSessionTest, TheReinforcedOutcomeSizesItsActionsFromTheOwnersEconomy)
+{
+    Prepare();
+    Game::RebellionEventTemplate* eventTemplate = Game::RebellionEventTemplate::New();
+    eventTemplate->titleKey = StringNew("{0} held");
+    eventTemplate->descriptionKey = StringNew("reinforced");
+    for (auto [kind, name] : {std::pair{3, "Value"}, std::pair{5, ""}, std::pair{7, "Other"}})
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->kind = kind;
+        action->name = StringNew(name);
+        action->amount = 99.0f;
+        eventTemplate->actions->Add(action);
+    }
+    rebellions->reinforcedRebelsWonTemplate = eventTemplate;
+    rebellions->actionRules->rules->Add(Game::RebellionActionRule::New(3, "Value", false, 2.0f));
+    rebellions->actionRules->rules->Add(Game::RebellionActionRule::New(5, "", true, 4.0f));
+    rebellions->actionRules->rules->Add(Game::RebellionActionRule::New(3, "Value", true, 1.0f));
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    rebellions->SettleReinforcedRebelsWon(war);
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    const Game::ScenarioEventDefinition* outcome = rebellions->GetOutcomeEvents()[0];
+    const float economy = static_cast<float>(Game::Nation::GetEconomicValue(owner->GetStateSet()->GetEconomyModule()));
+    scriptrt::List<Game::NationActionDefinition*>& actions = *outcome->GetStage(0)->actions;
+    EXPECT_FLOAT_EQ(economy * 2.0f, actions[0]->amount) << "the first matching rule applies";
+    EXPECT_FLOAT_EQ(0.0f, actions[1]->amount);
+    EXPECT_FLOAT_EQ(99.0f, actions[2]->amount) << "no rule for it";
+    EXPECT_FLOAT_EQ(99.0f, (*eventTemplate->actions)[0]->amount) << "the template keeps its own actions";
+    EXPECT_EQ(gametestsupport::Utf8(owner->GetDefinition()->displayName) + " held",
+              gametestsupport::Utf8(outcome->title));
+    EXPECT_EQ(session->GetPlayerNation(), outcome->nation);
+}
+
+TEST_F(RebellionSessionTest, ANationMadeFromAProvinceIsNamedTakesItsStateAndItsRelationsLinks)
+{
+    Prepare();
+    const size_t nations = registry->GetNations().size();
+    EXPECT_EQ(nullptr, registry->CreateNationFromProvince(nullptr, owner, owner, nullptr, false, false, false, false));
+    EXPECT_EQ(nullptr,
+              registry->CreateNationFromProvince(province, nullptr, owner, nullptr, false, false, false, false));
+    EXPECT_EQ(nations, registry->GetNations().size()) << "nothing is made for a missing province or owner";
+
+    // A province named like a scenario nation takes a drawn name pattern, kept for later builds.
+    Game::ScenarioNationSetup* historical =
+        static_cast<Game::ScenarioNationSetup*>(scriptrt::ObjectNew(Game::ScenarioNationSetup::StaticClass()));
+    historical->name = province->GetInfo()->key;
+    session->GetCurrentScenario()->nationSetups->Add(historical);
+    Game::DefinitionDatabase* database = session->GetDefinitionDatabase();
+    database->namePatterns = scriptrt::List<scriptrt::String*>::New();
+    database->namePatterns->Add(StringNew("Free {0}"));
+    database->namePatterns->Add(StringNew("New {0}"));
+
+    // Released willingly by a third nation (the origin), not hostile to the owner, from a set-up.
+    Game::Nation* origin = registry->GetNationByIndex(3);
+    Game::NationSetupRecord* setup = Game::NationSetupRecord::New();
+    setup->module13Value = 4;
+    setup->treasury = 123;
+    setup->debt = 5;
+    setup->period = 9;
+    const int32_t nextIndex = registry->GetNextNationIndex();
+    Game::Nation* made = registry->CreateNationFromProvince(province, owner, origin, setup, false, true, false, false);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(nations + 1, registry->GetNations().size());
+    EXPECT_EQ(nextIndex, made->GetIndex());
+    EXPECT_EQ(nextIndex + 1, registry->GetNextNationIndex());
+    EXPECT_EQ(made, province->GetOwner());
+    EXPECT_EQ(nullptr, registry->FindDefinition(made->GetDefinition()->key)) << "not a scenario definition";
+
+    const Game::NationDefinition& definition = *made->GetDefinition();
+    const int32_t pattern = definition.namePatternIndex;
+    ASSERT_TRUE(pattern == 0 || pattern == 1);
+    const std::string provinceName = gametestsupport::Utf8(province->GetInfo()->displayName);
+    EXPECT_EQ(std::string(pattern == 0 ? "Free " : "New ") + provinceName,
+              gametestsupport::Utf8(definition.displayName));
+    int32_t again = 7;
+    EXPECT_EQ(gametestsupport::Utf8(definition.displayName), gametestsupport::Utf8(Game::WorldRegistry::MakeNationName(
+                                                                 province->GetInfo()->key, true, pattern, again)))
+        << "the kept index builds the same name without a new draw";
+    EXPECT_EQ(-1, again);
+    ASSERT_EQ(1u, definition.traits.size());
+    EXPECT_EQ(province->GetInfo()->culture, definition.traits[0]);
+    EXPECT_FALSE(Game::NationColourPalette::IsCloseTo(definition.colour, origin->GetDefinition()->colour.r,
+                                                      origin->GetDefinition()->colour.g,
+                                                      origin->GetDefinition()->colour.b));
+
+    EXPECT_EQ(origin, made->GetOriginNation());
+    EXPECT_TRUE(made->IsCreatedByOrigin());
+    EXPECT_EQ(nullptr, made->GetFormerOwner()) << "released without hostility";
+    EXPECT_FALSE(owner->GetDefinition()->Contains(province->GetInfo()->key)) << "no claim recorded";
+    EXPECT_EQ(4, Game::IntValueModule::Of(made->GetKind13Module())->GetValue());
+    EXPECT_EQ(123, Game::IntValueModule::Of(made->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_EQ(5, Game::IntValueModule::Of(made->GetStateSet()->GetDebt())->GetValue());
+    EXPECT_EQ(9, definition.nationPeriod);
+    PlayDays(3); // the new nation takes part in the day
+    EXPECT_EQ(made, province->GetOwner());
+}
+
+TEST_F(RebellionSessionTest, ClearingTheWarsLetsTheRebelsGoEvenWhenOnlyTheOwnersLinkNamesThem)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    rebel->SetParentNation(nullptr); // as after a load: only the owner's link is kept
+    session->GetWarManager()->ClearWars();
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_TRUE(registry->GetRebelNations().empty());
+    PlayDays(1);
+    EXPECT_NE(nullptr, owner->GetRebelNation()) << "the owner may rise again";
+}
+
+TEST_F(RebellionSessionTest, ARunningRebellionComesBackFromASaveAndIsSettledAfterIt)
+{
+    Prepare();
+    PlayDays(1);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    owner = registry->GetNationByIndex(2);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel) << "the owner's link is restored";
+    EXPECT_TRUE(rebel->IsRebel());
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(rebel, war->GetDefender()) << "the war and the owner name the same rebel";
+    EXPECT_EQ(1u, registry->GetRebelNations().size());
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(30, owner->GetRebellionCooldown());
+    PlayDays(2);
+}
+
+TEST_F(RebellionSessionTest, ThePlayersConquestAndItsCrushedRebellionAreAchievementsUnlockedOnce)
+{
+    NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    ASSERT_EQ(achievements, Game::AchievementManager::GetInstance());
+    achievements->conquest->title = StringNew("Conqueror");
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_EQ(GameSession::kStatePlaying, session->GetGameState());
+    Game::Nation* player = session->GetPlayerNation();
+
+    // A computer nation's gain is no achievement; the player's is, once.
+    Game::Nation* other = registry->GetNationByIndex(3);
+    owner->TakeProvince(other, owner->GetProvinces().back(), true, false, true, true);
+    EXPECT_TRUE(achievements->GetReported().empty());
+    LogCapture log;
+    owner->TakeProvince(player, owner->GetProvinces().back(), true, false, true, true);
+    owner->TakeProvince(player, owner->GetProvinces().back(), true, false, true, true);
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(achievements->conquest, achievements->GetReported()[0]);
+    EXPECT_TRUE(achievements->conquest->unlocked);
+    EXPECT_TRUE(RebellionLogHas(log, "Conqueror"));
+
+    // A rebellion against the player, crushed.
+    player->GetProvinces().back()->SetUnhappiness(1.0f);
+    province->SetUnhappiness(0.0f);
+    rebellions->CheckNation(player);
+    owner = player;
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(player));
+    front->Close();
+    ASSERT_EQ(2u, achievements->GetReported().size());
+    EXPECT_EQ(achievements->warOutcomeCrushed, achievements->GetReported()[1]);
+}
+
+TEST_F(RebellionSessionTest, AProvinceItsOwnerClaimsWithItsOwnCultureStaysWhenTheRebelsWin)
+{
+    Prepare();
+    Game::NationDefinition* definition = owner->GetDefinition();
+    definition->claimKeys->Add(Game::ProvinceKeyEntry::New(province->GetInfo()->key));
+    definition->traitKeys->Add(Game::ProvinceKeyEntry::New(province->GetInfo()->cultureKey));
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    const size_t nations = registry->GetNations().size();
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(war->GetDefender()));
+    front->Close();
+    EXPECT_EQ(nations, registry->GetNations().size());
+    EXPECT_EQ(owner, province->GetOwner());
+    ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
+    EXPECT_EQ("won", gametestsupport::Utf8(rebellions->GetOutcomeEvents()[0]->title)) << "not displaced";
+    ASSERT_EQ(1, rebellions->GetOutcomeEvents()[0]->targets->Count());
+    EXPECT_EQ(owner, (*rebellions->GetOutcomeEvents()[0]->targets)[0]->nation);
+}
+
+TEST_F(RebellionSessionTest, WithoutAWarManagerTheRebelsRiseAndNoWarFollows)
+{
+    Prepare();
+    VantoEngine::Object::DestroyImmediate(session->GetWarManager()->get_gameObject());
+    rebellions->CheckNation(owner);
+    ASSERT_NE(nullptr, owner->GetRebelNation()) << "the rebel nation and its links remain";
+    EXPECT_EQ(province, owner->GetRebelNation()->GetProvinces()[0]);
+    PlayDays(2);
+}
+
+TEST_F(RebellionSessionTest, EachDayTheProvincesTakeTheirOwnersTerms)
+{
+    Prepare();
+    province->modifier = 99.0f;
+    PlayDays(1);
+    EXPECT_FLOAT_EQ(Game::Province::ComputeOwnerTerms(*owner).modifier, province->GetModifier());
+}
+
+TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownCleanly)
+{
+    Prepare();
+    PlayDays(1);
+    ASSERT_NE(nullptr, RebelWar());
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    Frame();
+    EXPECT_EQ(nullptr, GameSession::GetCurrent());
+    EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
+}
+
+// ---- Scenario goals ----
+
+class GoalSessionTest : public SaveGameSessionTest
+{
+protected:
+    // A goal condition on the treasury (module kind 6): greater than the threshold.
+    static Game::NationCondition* TreasuryAbove(int32_t threshold)
+    {
+        Game::NationCondition* condition = Game::NationCondition::New();
+        condition->kind = 4;
+        condition->comparison = 2;
+        condition->intThreshold = threshold;
+        return condition;
+    }
+
+    static Game::ScenarioGoal* Goal(const char* key, Game::NationCondition* complete)
+    {
+        Game::ScenarioGoal* goal = Game::ScenarioGoal::New();
+        goal->key = StringNew(key);
+        goal->titleKey = StringNew(key);
+        if (complete != nullptr)
+            goal->completeConditions->Add(complete);
+        return goal;
+    }
+
+    // A new game whose player pursues the goal set, started.
+    void Start(Game::ScenarioGoals* set)
+    {
+        session = PlayNewGame(0);
+        player = session->GetPlayerNation();
+        set->key = StringNew("main");
+        player->GetDefinition()->goalSets->Add(set);
+        player->GetDefinition()->goalSetKey = StringNew("main");
+        LogCapture quiet;
+        session->StartPlay(false);
+        goals = session->GetGoals()->GetActiveGoals();
+    }
+
+    Game::ScenarioGoals* NewSet()
+    {
+        goalsPrefab = Instance<Game::ScenarioGoals>(MakePrefab(Game::ScenarioGoals::StaticClass(), "Goal Set"));
+        return goalsPrefab;
+    }
+
+    void SetTreasury(int32_t value) { Game::IntValueModule::Of(player->GetStateSet()->GetTreasury())->SetValue(value); }
+
+    // The goal manager joins the scenario before the game is made.
+    void SetUp() override
+    {
+        SaveGameSessionTest::SetUp();
+        m_WithGoals = true;
+    }
+
+    GameSession* session = nullptr;
+    Game::Nation* player = nullptr;
+    Game::ScenarioGoals* goals = nullptr;
+    Game::ScenarioGoals* goalsPrefab = nullptr;
+};
+
+TEST_F(GoalSessionTest, GoalsOpenOneAtATimeAndTheSetIsWonWhenEveryGoalIsCompleted)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("first", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("second", TreasuryAbove(5000000)));
+    set->goals->Add(Goal("first", TreasuryAbove(5000000))); // a repeated key: kept, not found by key
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    ASSERT_NE(set, goals) << "the manager's own copy";
+    EXPECT_EQ(3u, goals->GetAvailable().size());
+    const Game::ScenarioGoal* first = goals->FindGoal(StringNew("first"));
+    const Game::ScenarioGoal* second = goals->FindGoal(StringNew("second"));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ((*goals->goals)[0], first);
+
+    PlayDays(1);
+    ASSERT_EQ(1u, goals->GetCurrent().size());
+    EXPECT_EQ(first, goals->GetCurrent()[0]);
+    EXPECT_TRUE(first->active);
+
+    SetTreasury(2000000);
+    PlayDays(1);
+    EXPECT_TRUE(goals->IsGoalCompleted(StringNew("first")));
+    EXPECT_FALSE(first->active);
+    ASSERT_EQ(1u, goals->GetCurrent().size());
+    EXPECT_EQ(second, goals->GetCurrent()[0]) << "the next goal opens in the pass that completed one";
+    EXPECT_EQ(0, goals->GetResult());
+    EXPECT_FALSE(player->IsGameOver());
+
+    // The third goal is already met when it would open: it is marked completed, not opened.
+    SetTreasury(9000000);
+    PlayDays(1);
+    EXPECT_TRUE(second->completed);
+    EXPECT_TRUE((*goals->goals)[2]->completed);
+    EXPECT_TRUE(goals->GetCurrent().empty());
+    PlayDays(1);
+    EXPECT_EQ(1, goals->GetResult()) << "won once every goal is completed";
+    EXPECT_TRUE(player->IsGameOver());
+}
+
+TEST_F(GoalSessionTest, TheSetsDeadlineIsTheScenariosEndDayAndPassingItLosesTheGame)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("never", TreasuryAbove(2000000000)));
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    const Game::GameClock* clock = session->GetClock();
+    goals->endYear = clock->GetYear();
+    goals->endMonth = clock->GetMonth();
+    goals->endDayOfMonth = clock->GetDayOfMonth();
+    goals->Initialise(true);
+    session->GetWorldRegistry()->ComputeEndDay();
+    EXPECT_EQ(static_cast<float>(goals->GetDeadlineDay()), session->GetWorldRegistry()->GetEndDay());
+    PlayDays(1);
+    EXPECT_EQ(-1, goals->GetResult());
+    EXPECT_TRUE(player->IsGameOver());
+}
+
+TEST_F(GoalSessionTest, AGoalsOwnDeadlineLosesTheGameWhenItPassesAndMalformedDeadlinesAreTold)
+{
+    struct Case
+    {
+        const char* text;
+        bool deadline;
+    };
+    Game::ScenarioGoals* set = NewSet();
+    for (const Case& c : {Case{"date-1-1-1900", true}, Case{"date-1-1", false}, Case{"when-1-1-1900", false},
+                          Case{"date-x-1-1900", false}})
+    {
+        Game::ScenarioGoal* goal = Goal(c.text, TreasuryAbove(2000000000));
+        Game::NationCondition* deadline = Game::NationCondition::New();
+        deadline->kind = Game::ScenarioGoal::kDeadlineConditionKind;
+        deadline->key = StringNew(Game::ScenarioGoal::kDeadlineConditionName);
+        deadline->textValue = StringNew(c.text);
+        goal->completeConditions->Add(deadline);
+        set->goals->Add(goal);
+    }
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    LogCapture log;
+    goals->Initialise(true); // the deadlines once more, heard here
+    for (int32_t i = 0; i < goals->goals->Count(); ++i)
+        EXPECT_EQ(i == 0, (*goals->goals)[i]->hasDeadline) << gametestsupport::Utf8((*goals->goals)[i]->key);
+    bool told = false;
+    for (const LogCapture::Message& message : log.Messages())
+        told = told || message.text.find("\"date-x-1-1900\" is not a date") != std::string::npos;
+    EXPECT_TRUE(told);
+    PlayDays(1); // the first goal opens
+    EXPECT_EQ(0, goals->GetResult());
+    PlayDays(1);
+    EXPECT_EQ(-1, goals->GetResult()) << "its deadline lies in the past";
 }
 } // namespace gamesessiontests

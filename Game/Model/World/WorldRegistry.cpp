@@ -13,6 +13,8 @@
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Goals/GoalManager.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -42,7 +44,6 @@
 //   RemoveNation 2: the bloc-leadership module's removal step (its class is named by no issue yet); the
 //     army and the item module let go of theirs in the nation's teardown. 6: the popup and ReturnToMenu (the screens):
 //     a warning line meanwhile.
-//   ComputeEndDay: the GoalManager's ScenarioGoals deadline (no issue names the scenario goals yet).
 //   CreateNationFromProvince (nations released from a province).
 
 namespace Game
@@ -281,6 +282,13 @@ void WorldRegistry::ComputeEndDay()
     GameSession* session = GameSession::GetCurrent();
     ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
     GameClock* clock = TimeGroup::GetClock();
+    if (const ScenarioGoals* goals = session != nullptr && VantoEngine::IsAlive(session->GetGoals())
+                                         ? session->GetGoals()->GetActiveGoals()
+                                         : nullptr)
+    {
+        endDay = static_cast<float>(goals->GetDeadlineDay());
+        return;
+    }
     if (scenario == nullptr || scenario->ending == nullptr || !VantoEngine::IsAlive(clock))
         return;
     scenario->ending->ComputeEndDay(*clock);

@@ -20,6 +20,7 @@ class BinaryReader;
 class BinaryWriter;
 class Nation;
 class NationDefinition;
+class NationSetupRecord;
 class NationTemplate;
 class Province;
 class ProvinceTransfer;
@@ -182,6 +183,22 @@ public:
     Nation* AddRebelNation(scriptrt::String* key);
     // The same with a given index (a load), the stage record left unbound; the counter moves past it.
     Nation* AddRebelNationAt(int32_t index, scriptrt::String* key);
+
+    // ---- Nations made from a province ----
+    // A new main nation named after the province and owning it, modelled on the origin nation (or on
+    // the set-up when given), with its definition, flag and relations, announced with NationCreated.
+    // Null for a null province or a former owner that is not live.
+    Nation* CreateNationFromProvince(Province* province, Nation* formerOwner, Nation* originNation,
+                                     const NationSetupRecord* setup, bool addToOrigin, bool releasedByOrigin,
+                                     bool hostileToFormer, bool recordClaim);
+    // The name of a nation made from the province: the province's key or display name, behind a name
+    // pattern when a scenario nation has the key (the pattern drawn once when patternIndex < 0, its index
+    // in chosenIndex; -1 when none is needed).
+    static scriptrt::String* MakeNationName(scriptrt::String* provinceKey, bool forDisplay, int32_t patternIndex,
+                                            int32_t& chosenIndex);
+    // A listed main nation of a fresh definition of the key (name kind 1); not in the definition
+    // dictionary. Null without a nation prefab.
+    Nation* CreateNationForProvince(scriptrt::String* originKey, scriptrt::String* key, int32_t patternIndex);
 
     // The main nations by index, then the rebel nations.
     void AddToStateHash(StateHash& hash) const;

@@ -1,0 +1,134 @@
+#include "Game/Data/Achievements/AchievementManager.h"
+
+#include <string>
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+AchievementManager* s_AchievementManager = nullptr;
+
+std::string AchievementUtf8(const scriptrt::String* text)
+{
+    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
+}
+} // namespace
+
+Achievement* Achievement::New()
+{
+    return static_cast<Achievement*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+void Achievement::Check(Nation* nation, AchievementManager* manager, GameSession* session)
+{
+    if (CanCheck(nation, manager, session) && IsMet(nation, manager, session))
+        Unlock(manager);
+}
+
+bool Achievement::CanCheck(Nation* nation, AchievementManager* manager, GameSession* session)
+{
+    if (unlocked)
+        return false;
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (scenario != nullptr && scenario->IsAlternateMode() && !allowedInFlaggedScenario)
+        return false;
+    if (!Nation::IsAlive(nation) || !nation->IsPlayer())
+        return false;
+    return manager != nullptr && session != nullptr && session->GetGameState() == GameSession::kStatePlaying;
+}
+
+bool Achievement::IsMet(Nation*, AchievementManager*, GameSession*)
+{
+    return true;
+}
+
+void Achievement::Unlock(AchievementManager* manager)
+{
+    if (manager == nullptr || unlocked)
+        return;
+    manager->ReportUnlock(this);
+    unlocked = true;
+}
+
+void AchievementManager::Awake()
+{
+    for (Achievement** slot : {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised})
+        if (*slot == nullptr)
+            *slot = Achievement::New();
+    if (VantoEngine::IsAlive(s_AchievementManager))
+        return;
+    VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
+    s_AchievementManager = this;
+    BuildAllList();
+}
+
+void AchievementManager::OnDestroy()
+{
+    if (s_AchievementManager == this)
+        s_AchievementManager = nullptr;
+}
+
+AchievementManager* AchievementManager::GetInstance()
+{
+    return VantoEngine::IsAlive(s_AchievementManager) ? s_AchievementManager : nullptr;
+}
+
+void AchievementManager::BuildAllList()
+{
+    all.clear();
+    for (Achievement* achievement : {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised})
+        if (achievement != nullptr)
+            all.push_back(achievement);
+}
+
+void AchievementManager::CheckAchievement(Achievement* achievement)
+{
+    if (achievement == nullptr || achievement->unlocked)
+        return;
+    GameSession* session = GameSession::GetCurrent();
+    achievement->Check(session != nullptr ? session->GetPlayerNation() : nullptr, this, session);
+}
+
+void AchievementManager::CheckEach(const GameList<Achievement*>& list)
+{
+    for (Achievement* achievement : list)
+        CheckAchievement(achievement);
+}
+
+void AchievementManager::ReportUnlock(Achievement* achievement)
+{
+    if (achievement == nullptr || achievement->unlocked)
+        return;
+    GameLog::Info("Achievement unlocked: \"" + AchievementUtf8(achievement->title) + "\" (" +
+                  AchievementUtf8(achievement->id) + ")");
+    reported.push_back(achievement);
+}
+
+SCRIPTRT_CLASS(Achievement, "Game.dll", "Game", "Achievement", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("title", &Achievement::title);
+    c.AddField("id", &Achievement::id);
+    c.AddField("allowedInFlaggedScenario", &Achievement::allowedInFlaggedScenario);
+    c.AddField("unlocked", &Achievement::unlocked);
+}
+
+SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", VantoEngine::NovaBehaviour)
+{
+    c.AddField("platform", &AchievementManager::platform);
+    c.AddField("warOutcomeCrushed", &AchievementManager::warOutcomeCrushed);
+    c.AddField("warOutcomeReinforced", &AchievementManager::warOutcomeReinforced);
+    c.AddField("conquest", &AchievementManager::conquest);
+    c.AddField("levelChanged", &AchievementManager::levelChanged);
+    c.AddField("levelRaised", &AchievementManager::levelRaised);
+    c.AddMethod<&AchievementManager::Awake>("Awake");
+    c.AddMethod<&AchievementManager::OnDestroy>("OnDestroy");
+}
+} // namespace Game

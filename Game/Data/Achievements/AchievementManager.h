@@ -1,0 +1,76 @@
+#pragma once
+
+// Achievements of the player's nation: records with a platform identifier and a condition, kept in the
+// fields of one persistent manager. Game code asks the manager to check a given achievement at the
+// moment its event happens; one whose condition holds is unlocked once per run and reported (a log
+// line, and the platform's achievement service where one exists: this platform has none). Main thread
+// only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class AchievementManager;
+class GameSession;
+class Nation;
+
+// An event achievement: earned the first time it is checked while it may be.
+class Achievement : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(Achievement)
+public:
+    static Achievement* New();
+
+    scriptrt::String* title = nullptr;
+    scriptrt::String* id = nullptr;
+    bool allowedInFlaggedScenario = false;
+    bool unlocked = false;
+
+    // CanCheck, then IsMet: Unlock.
+    void Check(Nation* nation, AchievementManager* manager, GameSession* session);
+    // Not unlocked; in a flagged scenario only when allowed; for the player's nation while a game is
+    // played.
+    virtual bool CanCheck(Nation* nation, AchievementManager* manager, GameSession* session);
+    virtual bool IsMet(Nation* nation, AchievementManager* manager, GameSession* session);
+    void Unlock(AchievementManager* manager);
+};
+
+class AchievementManager : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(AchievementManager)
+public:
+    int32_t platform = 0; // 1, 2, 3: the desktop and the two phone services; this build has none
+    // The slots the game's model checks (the others belong to the screens and later rules).
+    Achievement* warOutcomeCrushed = nullptr;    // a rebel war settled for the owner
+    Achievement* warOutcomeReinforced = nullptr; // a rebel war won by reinforced rebels
+    Achievement* conquest = nullptr;             // a province taken by the player's nation
+    Achievement* levelChanged = nullptr;         // the player's nation changed its stage
+    Achievement* levelRaised = nullptr;          // the player's state set raised its level
+
+    // Engine messages: the first manager survives scene loads, becomes the instance and lists every
+    // achievement; a second changes nothing.
+    void Awake();
+    void OnDestroy();
+
+    // The manager, or none; every caller tests it.
+    static AchievementManager* GetInstance();
+    // For the current session's player nation; nothing for none or an unlocked achievement.
+    void CheckAchievement(Achievement* achievement);
+    void CheckEach(const GameList<Achievement*>& list);
+    // The log line of an unlock (and the platform service's unlock where one exists).
+    void ReportUnlock(Achievement* achievement);
+
+    const GameList<Achievement*>& GetAll() const { return all; }
+    // Unlocks reported in this run, in order.
+    const GameList<Achievement*>& GetReported() const { return reported; }
+
+private:
+    void BuildAllList();
+
+    GameList<Achievement*> all;
+    GameList<Achievement*> reported;
+};
+} // namespace Game

@@ -1,0 +1,82 @@
+#pragma once
+
+// The goals the player's nation pursues in a scenario: an ordered list opened a few at a time, each
+// completed when its conditions hold, the game lost when a goal's deadline or the set's passes and won
+// when every goal is completed. A goal set is a prefab of a nation definition; the goal manager makes
+// the player's when a game starts, and the set then checks its goals with the clock's time group 0.
+// Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class GameClock;
+class Nation;
+class ScenarioEnding;
+class ScenarioGoal;
+
+class ScenarioGoals : public VantoEngine::NovaBehaviour, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioGoals)
+public:
+    static constexpr int32_t kTimeGroup = 0;
+
+    // ---- Designer data ----
+    scriptrt::String* key = nullptr;
+    scriptrt::String* titleKey = nullptr;
+    scriptrt::List<ScenarioGoal*>* goals = nullptr;
+    int32_t openLimit = 1;
+    bool grantStartSlot1 = false;
+    int32_t startSlot1Value = 10;
+    bool grantStartPrimary = false;
+    int32_t startPrimaryValue = 10;
+    ScenarioEnding* ending = nullptr;
+    int32_t endYear = 3000;
+    int32_t endMonth = 1;
+    int32_t endDayOfMonth = 1;
+
+    // Engine messages: the lists and the ending made (Awake); out of the clock's group (OnDestroy).
+    void Awake();
+    void OnDestroy();
+    void Tick() override { CheckGoals(); }
+
+    // The first start of a game: the goals registered (a repeated key warned of, the first kept), the
+    // clock's group joined, then Initialise(false).
+    void Begin();
+    // The deadline day from today, each goal's title and deadline, and at a new game's first start the
+    // player's start values.
+    void Initialise(bool restoring);
+    // The daily check: completions, deadlines, the win and loss, then the next goal opened while fewer
+    // than openLimit are open.
+    void CheckGoals();
+
+    ScenarioGoal* FindGoal(const scriptrt::String* goalKey) const;
+    bool IsGoalCompleted(const scriptrt::String* goalKey) const;
+    const GameList<ScenarioGoal*>& GetAvailable() const { return available; }
+    const GameList<ScenarioGoal*>& GetCurrent() const { return current; }
+    int32_t GetDeadlineDay() const { return deadlineDay; }
+    bool HasOpenedGoal() const { return openedGoal; }
+    // The result the game ended with: 0 still running, 1 won, -1 lost.
+    int32_t GetResult() const { return result; }
+
+private:
+    void Complete(ScenarioGoal* goal);
+    void Retire(ScenarioGoal* goal);
+    bool OpenNextGoal(Nation* player);
+    bool TryOpen(ScenarioGoal* goal, Nation* player, GameList<ScenarioGoal*>& alreadyCompleted);
+    void EndGame(Nation* player, bool won);
+
+    GameList<ScenarioGoal*> available;
+    GameList<ScenarioGoal*> current;
+    OrderedMap<scriptrt::String*, ScenarioGoal*, ManagedStringHash, ManagedStringEqual> goalsByKey;
+    GameClock* clock = nullptr;
+    int32_t deadlineDay = 0;
+    bool openedGoal = false;
+    int32_t result = 0;
+};
+} // namespace Game
