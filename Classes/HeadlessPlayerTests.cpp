@@ -548,9 +548,18 @@ TEST_F(PlayerScreenshotTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreen)
     const std::string windowShot = m_Folder.GetPath() + "/window.png";
     const std::string headlessShot = m_Folder.GetPath() + "/headless.png";
     // On the virtual screen's X server, whatever video driver another test chose for this process.
-    const RunResult windowed =
-        Run({xvfb, "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env", "SDL_VIDEODRIVER=x11", VANTO_PLAYER_PROGRAM,
-             Bundle(), "--window", "--frames", "3", "--screenshot", windowShot});
+    std::vector<std::string> windowedRun = {
+        xvfb, "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env", "SDL_VIDEODRIVER=x11"};
+#if defined(__SANITIZE_ADDRESS__)
+    // The X11 GL driver is unloaded before the exit leak check, so its leaks come from an unknown module that no
+    // suppression can name; the headless run below checks the same engine code for leaks.
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    windowedRun.push_back(std::string("ASAN_OPTIONS=") + (asanOptions != nullptr ? asanOptions : "") +
+                          ":detect_leaks=0");
+#endif
+    windowedRun.insert(windowedRun.end(),
+                       {VANTO_PLAYER_PROGRAM, Bundle(), "--window", "--frames", "3", "--screenshot", windowShot});
+    const RunResult windowed = Run(windowedRun);
     ASSERT_EQ(0, windowed.exitCode) << windowed.out << windowed.err;
     const RunResult headless = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "3", "--screenshot", headlessShot});
     ASSERT_EQ(0, headless.exitCode) << headless.err;
