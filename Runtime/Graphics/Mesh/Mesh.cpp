@@ -7,6 +7,8 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormatConversion.h"
 #include "Runtime/ObjectUtility/ObjectCloning.h"
@@ -30,6 +32,7 @@ Mesh::Mesh(MemLabelIdentifier label)
 
 Mesh::~Mesh()
 {
+    m_CollisionMesh.Release();
     if (m_Shared != nullptr)
         m_Shared->Release();
     if (m_Rendering != nullptr)
@@ -83,6 +86,7 @@ void Mesh::CleanupBeforeDestroy()
     NotifyUsers(MeshUserNode::kDeleted);
     while (m_Users != nullptr)
         RemoveUser(*m_Users);
+    m_CollisionMesh.Release();
     ReleaseDeviceBuffers();
     m_Shared->Release();
     m_Shared = nullptr;
@@ -93,6 +97,9 @@ void Mesh::CleanupBeforeDestroy()
 
 VertexStreamMasks Mesh::GetStreamLayout() const
 {
+    // Skinned and blend-shaped vertices are rewritten per frame from positions, normals and tangents alone.
+    if (!m_Shared->skin.empty() || !m_Shapes.channels.empty())
+        return {0x83, 0x7C, 0, 0};
     VertexStreamMasks masks = m_Shared->vertexData.GetStreamMasks();
     masks[0] = kAllVertexChannelsMask & ~(masks[1] | masks[2] | masks[3]);
     return masks;
@@ -287,7 +294,8 @@ void Mesh::Clear(bool keepVertexLayout)
     m_Shared->subMeshes.clear();
     m_Shared->subMeshes.push_back(SubMesh());
     m_Shared->indexBuffer.clear();
-    m_Shared->skin.clear();
+    m_Shared->skin.clear_dealloc();
+    ClearSkinCaches();
     if (GetVertexCount() != 0)
     {
         if (keepVertexLayout)
@@ -314,7 +322,84 @@ bool Mesh::SetSkin(const BoneInfluence* influences, uint32_t count)
     }
     UnshareMeshData();
     m_Shared->skin.assign(influences, influences + count);
+    ClearSkinCaches();
     return true;
+}
+
+bool Mesh::CheckBoneIndices(int boneCount)
+{
+    if (m_MaxBoneIndex == -2)
+        return false;
+    if (m_MaxBoneIndex >= 0)
+        return m_MaxBoneIndex < boneCount;
+    m_MaxBoneIndex = -2;
+    int32_t largest = 0;
+    for (const BoneInfluence& influence : m_Shared->skin)
+        for (int32_t bone : influence.boneIndex)
+        {
+            if (bone < 0)
+                return false;
+            largest = std::max(largest, bone);
+        }
+    m_MaxBoneIndex = largest;
+    return largest < boneCount;
+}
+
+GfxBuffer* Mesh::GetSkinBuffer(int bonesPerVertex)
+{
+    int slot = 0;
+    size_t bytesPerVertex = 0;
+    switch (bonesPerVertex)
+    {
+    case 4:
+        slot = 0;
+        bytesPerVertex = sizeof(BoneInfluence);
+        break;
+    case 2:
+        slot = 1;
+        bytesPerVertex = sizeof(BoneWeights2);
+        break;
+    case 1:
+        slot = 2;
+        bytesPerVertex = sizeof(int32_t);
+        break;
+    default:
+        return nullptr;
+    }
+    const void* weights = GetBoneWeights(bonesPerVertex);
+    MeshDrawBuffers buffers;
+    if (weights == nullptr || !GetMeshBuffers(buffers, 0, true))
+        return nullptr;
+    GfxBuffer*& buffer = m_SkinBuffers[slot];
+    if (buffer == nullptr)
+    {
+        GfxDevice& device = GetGfxDevice();
+        buffer = device.CreateVertexBuffer();
+        device.UpdateBuffer(buffer, 0, 0, bytesPerVertex * m_Shared->skin.size(), weights, false);
+    }
+    return buffer;
+}
+
+void Mesh::ReleaseSkinBuffers()
+{
+    for (GfxBuffer*& buffer : m_SkinBuffers)
+    {
+        if (buffer != nullptr && IsGfxDeviceCreated())
+            GetGfxDevice().DeleteBuffer(buffer);
+        buffer = nullptr;
+    }
+}
+
+void Mesh::ClearSkinCaches()
+{
+    if (!m_Shared->skin2.empty() || !m_Shared->skin1.empty())
+    {
+        // A draw that holds the record may still read the forms.
+        UnshareMeshData();
+        m_Shared->ClearBoneWeightForms();
+    }
+    m_MaxBoneIndex = -1;
+    ReleaseSkinBuffers();
 }
 
 void Mesh::SetBindPoses(const Matrix4x4f* poses, uint32_t count)
@@ -348,6 +433,8 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indices)
         m_Flags |= kVerticesDirty;
     if (indices)
         m_Flags |= kIndicesDirty;
+    if (indices || (channels & (1u << kVertexChannelPosition)) != 0)
+        m_CollisionMesh.MarkStale();
     NotifyUsers(MeshUserNode::kModified);
 }
 
@@ -382,10 +469,12 @@ void Mesh::UploadAndReleaseCpuData(bool markNoLongerReadable)
 {
     if (markNoLongerReadable)
         m_IsReadable = false;
+    ClearSkinCaches();
     ConvertUnsupportedChannelFormats();
     if ((m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
         UploadToDevice();
-    if (m_IsReadable)
+    // Skinning reads the CPU vertices every frame.
+    if (m_IsReadable || !m_Shared->skin.empty())
         return;
     UnshareMeshData();
     // The layout and vertex count stay, so the mesh still answers its vertex count.
@@ -423,6 +512,12 @@ SharedMeshRenderingData* Mesh::AcquireSharedRenderingData()
 {
     m_Rendering->AddRef();
     return m_Rendering;
+}
+
+void Mesh::AfterDataRead()
+{
+    NamedObject::AfterDataRead();
+    m_CollisionMesh.PrepareAfterRead(*this, static_cast<uint32_t>(m_MeshUsageFlags));
 }
 
 VANTO_REGISTER_CLASS(Mesh, Mesh);

@@ -133,6 +133,8 @@ void Mesh::UploadToDevice()
     // The device lets go of the CPU data once it has run the retained updates above.
     device.ReleaseSharedMeshData(retained);
     m_Flags &= ~(kVerticesDirty | kIndicesDirty);
+    // Skin buffers are made for the buffers they are drawn with.
+    ReleaseSkinBuffers();
 }
 
 bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration)
@@ -181,5 +183,6 @@ void Mesh::ReleaseDeviceBuffers()
     for (VertexStreamSource& stream : m_Rendering->streams)
         stream = {};
     m_Rendering->vertexFormat = nullptr;
+    ReleaseSkinBuffers();
     m_Flags |= kVerticesDirty | kIndicesDirty;
 }
