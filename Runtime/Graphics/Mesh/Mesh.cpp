@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/HandleAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -18,6 +20,18 @@
 
 namespace
 {
+HandleAllocator* s_MeshRenderHandles = nullptr;
+
+const InitCleanupRegistrar
+    s_MeshRenderHandlesRegistrar([](void*)
+                                 { s_MeshRenderHandles = VANTO_NEW(HandleAllocator, kMemDefault)(kMemDefault); },
+                                 [](void*)
+                                 {
+                                     VantoDelete(s_MeshRenderHandles, kMemDefault);
+                                     s_MeshRenderHandles = nullptr;
+                                 },
+                                 0);
+
 // The channel names messages use.
 const char* const kMeshChannelDisplayNames[kVertexChannelCount] = {"vertices", "normals", "colors", "uv",
                                                                    "uv2",      "uv3",     "uv4",    "tangents"};
@@ -92,7 +106,21 @@ void Mesh::CleanupBeforeDestroy()
     m_Shared = nullptr;
     m_Rendering->Release();
     m_Rendering = nullptr;
+    if (m_RenderHandle != 0 && s_MeshRenderHandles != nullptr)
+        s_MeshRenderHandles->FreeIndex(m_RenderHandle);
+    m_RenderHandle = 0;
     NamedObject::CleanupBeforeDestroy();
+}
+
+void Mesh::AwakeFromLoad(int32_t awakeMode)
+{
+    NamedObject::AwakeFromLoad(awakeMode);
+    // Tools read meshes without a device; theirs upload at the first draw.
+    if (IsGfxDeviceCreated())
+        UploadAndReleaseCpuData(!m_IsReadable);
+    m_CollisionMesh.AwakeFromLoad();
+    if (m_RenderHandle == 0 && s_MeshRenderHandles != nullptr)
+        m_RenderHandle = s_MeshRenderHandles->AllocateIndex();
 }
 
 VertexStreamMasks Mesh::GetStreamLayout() const

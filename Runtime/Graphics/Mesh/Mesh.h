@@ -80,6 +80,10 @@ public:
     VANTO_DECLARE_TRANSFERS;
     // Deletes the device buffers and drops both records; draws that still hold a record keep it alive.
     void CleanupBeforeDestroy() override;
+    // Uploads (dropping the CPU data a non-readable mesh does not keep) and takes the render handle.
+    void AwakeFromLoad(int32_t awakeMode) override;
+    // A small number unique among live meshes (0 before the first awake): renderers batch by it.
+    uint32_t GetRenderHandle() const { return m_RenderHandle; }
 
     bool CanAccess() const { return m_IsReadable; }
     // 0 stores the mesh as it is, 1 to 3 packs it (CompressedMesh) when it is written.
@@ -256,6 +260,7 @@ private:
     uint32_t m_Flags = kVerticesDirty | kIndicesDirty;
     AABB m_LocalAABB = AABB::zero;
     MeshUserNode* m_Users = nullptr;
+    uint32_t m_RenderHandle = 0;
     int32_t m_InstantiationOwner = 0;
 };
 
