@@ -22,15 +22,29 @@ namespace
 {
 HandleAllocator* s_MeshRenderHandles = nullptr;
 
-const InitCleanupRegistrar
-    s_MeshRenderHandlesRegistrar([](void*)
-                                 { s_MeshRenderHandles = VANTO_NEW(HandleAllocator, kMemDefault)(kMemDefault); },
-                                 [](void*)
-                                 {
-                                     VantoDelete(s_MeshRenderHandles, kMemDefault);
-                                     s_MeshRenderHandles = nullptr;
-                                 },
-                                 0);
+// Runs on the main thread after the device reloaded its resources.
+void ReloadMeshDeviceBuffers()
+{
+    dynamic_array<Object*> meshes(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Mesh, meshes, false);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->ReloadDeviceBuffers();
+}
+
+void InitializeMeshes(void*)
+{
+    s_MeshRenderHandles = VANTO_NEW(HandleAllocator, kMemDefault)(kMemDefault);
+    GetGfxDeviceRenderTargetsReloadCallbacks().Register(&ReloadMeshDeviceBuffers);
+}
+
+void CleanupMeshes(void*)
+{
+    GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&ReloadMeshDeviceBuffers);
+    VantoDelete(s_MeshRenderHandles, kMemDefault);
+    s_MeshRenderHandles = nullptr;
+}
+
+const InitCleanupRegistrar s_MeshRegistrar(&InitializeMeshes, &CleanupMeshes, 0);
 
 // The channel names messages use.
 const char* const kMeshChannelDisplayNames[kVertexChannelCount] = {"vertices", "normals", "colors", "uv",

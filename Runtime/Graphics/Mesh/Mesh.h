@@ -221,6 +221,9 @@ public:
     // True when the output holds an index buffer or a stream.
     bool GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration = false);
     void ReleaseDeviceBuffers();
+    // After the device lost its context (its buffers hold zeros): uploads the CPU data again, or, when the
+    // mesh no longer has it, gives the buffers up so that the mesh draws nothing.
+    void ReloadDeviceBuffers();
 
 private:
     friend class CompressedMesh;

@@ -186,3 +186,20 @@ void Mesh::ReleaseDeviceBuffers()
     ReleaseSkinBuffers();
     m_Flags |= kVerticesDirty | kIndicesDirty;
 }
+
+void Mesh::ReloadDeviceBuffers()
+{
+    ReleaseSkinBuffers();
+    const bool uploaded = m_Rendering->vertexFormat != nullptr || m_Rendering->indexBuffer != nullptr;
+    if (!uploaded)
+        return;
+    const bool hasVertices = GetVertexCount() == 0 || m_Shared->vertexData.GetDataPtr() != nullptr;
+    const bool hasIndices = m_Rendering->indexBuffer == nullptr || !m_Shared->indexBuffer.empty();
+    if (!hasVertices || !hasIndices)
+    {
+        ReleaseDeviceBuffers();
+        return;
+    }
+    m_Flags |= kVerticesDirty | kIndicesDirty;
+    UploadToDevice();
+}
