@@ -164,6 +164,12 @@ void Mesh::ResizeVertices(uint32_t count, uint32_t mask, uint32_t alwaysReformat
         m_Flags &= ~kColorOrder;
     m_Shared->vertexData.ResizeAndRelayout(count, alwaysReformat | (mask & ~current), current & ~mask, streams,
                                            formats);
+    if (!m_Shared->skin.empty() && m_Shared->skin.size() != count)
+    {
+        // One influence per vertex, new ones bound to nothing; forms of the old count would be read past.
+        m_Shared->skin.resize_initialized(count, BoneInfluence());
+        ClearSkinCaches();
+    }
     m_Flags |= kVerticesDirty;
 }
 

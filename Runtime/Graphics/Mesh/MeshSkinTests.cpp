@@ -178,3 +178,26 @@ TEST_F(MeshSkinTest, ACopyOfTheDataKeepsTheWeightFormsItWasMadeWith)
     now->Release();
     held->Release();
 }
+
+TEST_F(MeshSkinTest, ResizingTheVerticesResizesTheSkinAndRebuildsItsForms)
+{
+    Mesh& mesh = MakeMeshSkinTriangle(MakeMesh(), std::vector<BoneInfluence>(3, MeshSkinInfluence(0.5f, 0.5f, 1, 2)));
+    ASSERT_NE(nullptr, mesh.GetSkinBuffer(2));
+    const Vector3f positions[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 0}};
+    mesh.SetVertices(positions, 5);
+    ASSERT_EQ(5u, mesh.GetSkin().size());
+    EXPECT_EQ(0.0f, mesh.GetSkin()[4].weight[0]);
+    EXPECT_EQ(0, mesh.GetSkin()[4].boneIndex[0]);
+    // The skin buffer of the new count holds the old vertices' forms and the new ones'.
+    GfxBuffer* buffer = mesh.GetSkinBuffer(2);
+    ASSERT_NE(nullptr, buffer);
+    const std::vector<uint8_t>& bytes = m_Device.contents.at(buffer);
+    ASSERT_EQ(5 * sizeof(BoneWeights2), bytes.size());
+    BoneWeights2 last;
+    std::memcpy(&last, bytes.data() + 4 * sizeof(BoneWeights2), sizeof(last));
+    EXPECT_EQ(1.0f, last.weight[0]);
+    BoneWeights2 first;
+    std::memcpy(&first, bytes.data(), sizeof(first));
+    EXPECT_EQ(0.5f, first.weight[0]);
+    EXPECT_EQ(2, first.boneIndex[1]);
+}
