@@ -2,20 +2,14 @@
 
 #include <cstdint>
 
-struct RenderSurfaceBase;
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 
 // The engine side of the shell's display surfaces: engine render surfaces over the shell's GL objects,
 // their reset and destruction, the copy of an off-screen rendering into the display, the surface
 // parameters the engine's settings ask for, and the screenshot served just before presenting. Main
 // thread; the OpenGL ES device must exist for every function that makes or uses a surface.
 
-// What the shell describes a surface with: pixel size and sample count (1 when not multisampled).
-struct DisplaySurfaceDesc
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t samples = 1;
-};
+using DisplaySurfaceDesc = ShellSurfaceDesc;
 
 bool IsScreenshotCapturePending();
 void CaptureScreenshotNow();
