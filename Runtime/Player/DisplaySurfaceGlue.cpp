@@ -23,6 +23,8 @@ namespace
 {
 // The display copy's record when the shell registered no screen manager (a bare surface test).
 ScreenGraphicsResources s_ScreenlessGraphicsResources;
+// The copy's program and buffers, made in the main display's context on the first copy.
+BlitProgramGLES s_DisplayBlitter;
 
 GfxDeviceGLES* DisplayGlueDevice()
 {
@@ -199,11 +201,29 @@ void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* sy
     SetRenderTargetToSurfaces(systemColor, systemDepth);
     FrameBufferGLES& framebuffer = device->GetFrameBuffer();
     framebuffer.PrepareForRendering();
-    BlitProgramGLES& blitter = framebuffer.Blitter();
-    if (blitter.program == 0 && !CreateBlitProgram(device->GetApi(), *device, blitter, kBlitOutputOpaque, false))
+    if (s_DisplayBlitter.program == 0 &&
+        !CreateBlitProgram(device->GetApi(), *device, s_DisplayBlitter, kBlitOutputOpaque, false))
         return;
-    BlitTextureRect(device->GetApi(), *device, blitter, source->width, source->height, resources.textureID, 0, 0,
-                    source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
+    BlitTextureRect(device->GetApi(), *device, s_DisplayBlitter, source->width, source->height, resources.textureID, 0,
+                    0, source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
+}
+
+const BlitProgramGLES& GetDisplayBlitter()
+{
+    return s_DisplayBlitter;
+}
+
+void ResetDisplayBlitter()
+{
+    s_DisplayBlitter = BlitProgramGLES();
+}
+
+void ReleaseDisplayBlitter()
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device != nullptr)
+        ReleaseBlitProgram(device->GetApi(), s_DisplayBlitter);
+    s_DisplayBlitter = BlitProgramGLES();
 }
 
 bool BindFramebufferGLES(int target, uint32_t framebuffer)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 
 // The engine side of the shell's display surfaces: engine render surfaces over the shell's GL objects,
@@ -37,6 +38,11 @@ void SetRenderTargetToSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* dept
 // Draws the source (a texture surface) over the whole system buffers, linearly filtered.
 void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* systemColor,
                                 RenderSurfaceBase* systemDepth);
+// The copy's blitter, the shell's own: a new rendering context starts without one (its GL objects were the
+// old context's); the device's destruction releases its GL objects.
+const BlitProgramGLES& GetDisplayBlitter();
+void ResetDisplayBlitter();
+void ReleaseDisplayBlitter();
 
 // GL work of the shell done through the device's state shadow: target 0 draw, 1 read.
 // False (nothing bound) without an OpenGL ES device.
