@@ -212,9 +212,13 @@ void FillBufferManagerGLESRaw(GLESTestDevice& device, GLuint name, const std::ve
 }
 } // namespace
 
-TEST(BufferManagerGLES, LiveBuffersOfALostContextNeverTouchABufferOfTheNewOneUnderTheirOldNames)
+class BufferManagerGLESLevelTest : public testing::TestWithParam<int>
 {
-    GLESTestDevice device;
+};
+
+TEST_P(BufferManagerGLESLevelTest, LiveBuffersOfALostContextNeverTouchABufferOfTheNewOneUnderTheirOldNames)
+{
+    GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
     const GLESEntryPoints& gl = device.Context().Raw();
@@ -254,6 +258,8 @@ TEST(BufferManagerGLES, LiveBuffersOfALostContextNeverTouchABufferOfTheNewOneUnd
     }
     gl.glDeleteBuffers(2, others);
 }
+
+INSTANTIATE_TEST_SUITE_P(Api, BufferManagerGLESLevelTest, testing::Values(2, 3));
 
 TEST(BufferManagerGLES, VertexBuffersUploadAndStreamThroughMappings)
 {
