@@ -200,6 +200,9 @@ TextureID RegisterShellTexture(GfxDeviceGLES& device, RenderSurfaceGLES* surface
     if (texture == 0)
         return texture;
     TextureGLES* record = GetOrCreateTextureGLES(texture, 2);
+    // Whatever the record knew of another GL texture does not hold for this one.
+    if (record->name != name)
+        *record = TextureGLES();
     record->name = name;
     record->formatIndex = surface != nullptr ? surface->formatIndex : kRGBA8Row;
     record->width = surface != nullptr ? surface->width : 1;

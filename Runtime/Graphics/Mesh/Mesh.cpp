@@ -423,7 +423,8 @@ GfxBuffer* Mesh::GetSkinBuffer(int bonesPerVertex)
     {
         GfxDevice& device = GetGfxDevice();
         buffer = device.CreateVertexBuffer();
-        device.UpdateBuffer(buffer, 0, 0, bytesPerVertex * m_Shared->skin.size(), weights, false);
+        if (buffer != nullptr)
+            device.UpdateBuffer(buffer, 0, 0, bytesPerVertex * m_Shared->skin.size(), weights, false);
     }
     return buffer;
 }
