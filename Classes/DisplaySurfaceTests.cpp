@@ -240,6 +240,19 @@ TEST_P(DisplaySurfaceTest, ASmallerTargetIsCopiedOverTheWholeScreen)
     EXPECT_EQ(24, resources->height);
     EXPECT_FLOAT_EQ(1.0f / 32.0f, resources->texelWidth);
     EXPECT_FLOAT_EQ(1.0f / 24.0f, resources->texelHeight);
+
+    // The copy's blitter is the shell's; the device's destruction deletes its program.
+    const GLuint program = GetDisplayBlitter().program;
+    ASSERT_NE(0u, program);
+    EXPECT_NE(program, m_Device->GetFrameBuffer().Blitter().program);
+    const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
+    auto isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(lookup.symbol("glIsProgram", lookup.userData));
+    EXPECT_TRUE(isProgram(program));
+    DestroyEngineBuffersAllDisplays();
+    DestroyGfxDevice();
+    m_Device = nullptr;
+    EXPECT_EQ(0u, GetDisplayBlitter().program);
+    EXPECT_FALSE(isProgram(program));
 }
 
 TEST_P(DisplaySurfaceTest, MultisamplingWithATargetResolvesIntoItAndCopiesTheResolvedBuffer)

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Testing/GLES/GLESTestContext.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     ParseCommandLine(argc, argv);
     RuntimeInitialize();
     GetGlobalCallbacks().InitializeOnce();
+    // Tests draw without the player's graphics start-up, which resolves these.
+    StaticVertexFormat::ResolveAll();
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     RunCleanupCallbacks();

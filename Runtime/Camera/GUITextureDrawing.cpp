@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/Graphics/CameraProjection.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/Texture.h"
@@ -36,19 +37,13 @@ constexpr uint32_t kGUIQuadStride = sizeof(GUIQuadVertex);
 
 Material* s_GUITextureMaterial = nullptr;
 Shader* s_GUITextureShader = nullptr;
-VertexFormat* s_GUIQuadFormat = nullptr;
+// Position, colour and the first texture coordinate: the layout of GUIQuadVertex.
+StaticVertexFormat s_GUIQuadFormat((1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
+                                   (1u << kVertexChannelTexCoord0));
 
 VertexFormat& GUIQuadFormat()
 {
-    if (s_GUIQuadFormat == nullptr)
-    {
-        ChannelInfoArray layout{};
-        layout[kVertexChannelPosition] = {0, 0, kElementFloat32, 3};
-        layout[kVertexChannelColor] = {0, 12, kElementUNorm8, 4};
-        layout[kVertexChannelTexCoord0] = {0, 16, kElementFloat32, 2};
-        s_GUIQuadFormat = &GetVertexFormatCache().GetOrCreate(layout);
-    }
-    return *s_GUIQuadFormat;
+    return *s_GUIQuadFormat.GetFormat();
 }
 
 uint8_t GUIChannelToByte(float value)

@@ -6,7 +6,9 @@
 class Object;
 
 // A mesh's two cached physics meshes, made by the physics module (IPhysics) when the mesh's usage
-// flags ask for them. Null until made; a failed make stays null so the next request tries again.
+// flags ask for them or on request. Null until made; a failed make stays null so the next request tries
+// again. Once the mesh's positions or indices change the cache is stale: the next request makes its mesh
+// again. Without a physics module nothing is made.
 class CollisionMeshData
 {
 public:
@@ -27,8 +29,17 @@ public:
     void* GetConvexMesh(Object& mesh);
     void* GetCachedTriangleMesh() const { return m_TriangleMesh; }
     void* GetCachedConvexMesh() const { return m_ConvexMesh; }
+    // Gives both meshes back to the physics module.
+    void Release();
+    // Only a cache that holds a mesh becomes stale.
+    void MarkStale();
+    bool IsStale() const { return m_Stale; }
 
 private:
+    // A stale cache gives its meshes back before anything is made again.
+    void DropIfStale();
+
     void* m_ConvexMesh = nullptr;
     void* m_TriangleMesh = nullptr;
+    bool m_Stale = false;
 };

@@ -23,6 +23,8 @@ namespace
 {
 // The display copy's record when the shell registered no screen manager (a bare surface test).
 ScreenGraphicsResources s_ScreenlessGraphicsResources;
+// The copy's program and buffers, made in the main display's context on the first copy.
+BlitProgramGLES s_DisplayBlitter;
 
 GfxDeviceGLES* DisplayGlueDevice()
 {
@@ -33,19 +35,6 @@ GfxDeviceGLES* DisplayGlueDevice()
     if (renderer != kGfxRendererOpenGLES20 && renderer != kGfxRendererOpenGLES3x && renderer != kGfxRendererOpenGLCore)
         return nullptr;
     return static_cast<GfxDeviceGLES*>(device);
-}
-
-void FillDisplaySurface(RenderSurfaceGLES& surface, bool color, const DisplaySurfaceDesc& desc)
-{
-    surface.width = desc.width;
-    surface.height = desc.height;
-    surface.depth = 1;
-    surface.samples = std::max(desc.samples, 1);
-    surface.dimension = 2;
-    surface.isColor = color ? 1 : 0;
-    surface.isBackBuffer = 0;
-    surface.contentsState = 0;
-    surface.storeAction = 0;
 }
 
 // The identifier's record goes; the GL texture stays with the shell.
@@ -94,51 +83,31 @@ RenderSurfaceBase* CreateRenderSurfaceGLES(RenderSurfaceBase* surface, bool colo
     GfxDeviceGLES* device = DisplayGlueDevice();
     if (device == nullptr)
         return nullptr;
-    if (surface == nullptr)
-        surface = device->AllocRenderSurface(color);
-    RenderSurfaceGLES& gles = *AsGLES(surface);
-    FillDisplaySurface(gles, color, desc);
-    gles.flags = 0;
-    gles.formatIndex = device->GetApi().translate.GetFormatIndexForInternalFormat(internalFormat);
-    gles.stencilBuffer = 0;
-    if (isTexture)
+    RenderSurfaceGLES* gles = AsGLES(surface);
+    if (!isTexture)
     {
-        if (gles.textureID == 0)
-            gles.textureID = device->AllocTextureID();
-        TextureGLES record;
-        record.name = glName;
-        record.dimension = 2;
-        record.formatIndex = gles.formatIndex;
-        record.width = desc.width;
-        record.height = desc.height;
-        SetTextureRecordGLES(gles.textureID, record);
-        gles.buffer = 0;
+        if (gles != nullptr)
+            ForgetDisplayTexture(*gles);
+        return CreateShellSurfaceFromGLFormat(*device, gles, color, 2, 0, glName, internalFormat, 0, desc);
     }
-    else
-    {
-        ForgetDisplayTexture(gles);
-        gles.buffer = glName;
-    }
-    return surface;
+    gles = CreateShellSurfaceFromGLFormat(*device, gles, color, 2, gles != nullptr ? gles->textureID : 0, 0,
+                                          internalFormat, 0, desc);
+    RegisterShellTexture(*device, gles, 0, glName);
+    return gles;
 }
 
 RenderSurfaceBase* CreateOrResetDummySurface(RenderSurfaceBase* surface, bool color, const DisplaySurfaceDesc& desc)
 {
     GfxDeviceGLES* device = DisplayGlueDevice();
     if (surface == nullptr)
-    {
-        if (device == nullptr)
-            return nullptr;
-        surface = device->AllocRenderSurface(color);
-    }
+        return device != nullptr ? CreateShellSurface(*device, color, desc) : nullptr;
     RenderSurfaceGLES& gles = *AsGLES(surface);
     ForgetDisplayTexture(gles);
     gles.buffer = 0;
     gles.stencilBuffer = 0;
     gles.formatIndex = 0;
-    FillDisplaySurface(gles, color, desc);
-    gles.samples = 1;
-    gles.flags = kSurfaceNoStorage;
+    gles.flags = 0;
+    InitShellSurface(gles, color, desc);
     return surface;
 }
 
@@ -153,7 +122,6 @@ void DestroyRenderSurface(RenderSurfaceBase* surface)
     ForgetDisplayTexture(gles);
     gles.buffer = 0;
     gles.stencilBuffer = 0;
-    gles.sharedCount = nullptr;
     gles.isBackBuffer = 0;
     device->DestroyRenderSurface(surface);
 }
@@ -233,11 +201,29 @@ void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* sy
     SetRenderTargetToSurfaces(systemColor, systemDepth);
     FrameBufferGLES& framebuffer = device->GetFrameBuffer();
     framebuffer.PrepareForRendering();
-    BlitProgramGLES& blitter = framebuffer.Blitter();
-    if (blitter.program == 0 && !CreateBlitProgram(device->GetApi(), *device, blitter, kBlitOutputOpaque, false))
+    if (s_DisplayBlitter.program == 0 &&
+        !CreateBlitProgram(device->GetApi(), *device, s_DisplayBlitter, kBlitOutputOpaque, false))
         return;
-    BlitTextureRect(device->GetApi(), *device, blitter, source->width, source->height, resources.textureID, 0, 0,
-                    source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
+    BlitTextureRect(device->GetApi(), *device, s_DisplayBlitter, source->width, source->height, resources.textureID, 0,
+                    0, source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
+}
+
+const BlitProgramGLES& GetDisplayBlitter()
+{
+    return s_DisplayBlitter;
+}
+
+void ResetDisplayBlitter()
+{
+    s_DisplayBlitter = BlitProgramGLES();
+}
+
+void ReleaseDisplayBlitter()
+{
+    GfxDeviceGLES* device = DisplayGlueDevice();
+    if (device != nullptr)
+        ReleaseBlitProgram(device->GetApi(), s_DisplayBlitter);
+    s_DisplayBlitter = BlitProgramGLES();
 }
 
 bool BindFramebufferGLES(int target, uint32_t framebuffer)

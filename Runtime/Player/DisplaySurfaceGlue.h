@@ -2,20 +2,15 @@
 
 #include <cstdint>
 
-struct RenderSurfaceBase;
+#include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 
 // The engine side of the shell's display surfaces: engine render surfaces over the shell's GL objects,
 // their reset and destruction, the copy of an off-screen rendering into the display, the surface
 // parameters the engine's settings ask for, and the screenshot served just before presenting. Main
 // thread; the OpenGL ES device must exist for every function that makes or uses a surface.
 
-// What the shell describes a surface with: pixel size and sample count (1 when not multisampled).
-struct DisplaySurfaceDesc
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t samples = 1;
-};
+using DisplaySurfaceDesc = ShellSurfaceDesc;
 
 bool IsScreenshotCapturePending();
 void CaptureScreenshotNow();
@@ -43,6 +38,11 @@ void SetRenderTargetToSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* dept
 // Draws the source (a texture surface) over the whole system buffers, linearly filtered.
 void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* systemColor,
                                 RenderSurfaceBase* systemDepth);
+// The copy's blitter, the shell's own: a new rendering context starts without one (its GL objects were the
+// old context's); the device's destruction releases its GL objects.
+const BlitProgramGLES& GetDisplayBlitter();
+void ResetDisplayBlitter();
+void ReleaseDisplayBlitter();
 
 // GL work of the shell done through the device's state shadow: target 0 draw, 1 read.
 // False (nothing bound) without an OpenGL ES device.

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Player/DisplaySurfaceGlue.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Shims/OS/GLContext.h"
@@ -75,6 +76,7 @@ bool InitBackendGLESContext(int)
         MakeGLESShellContextCurrent(context);
     if (RenderManager* renderManager = GetRenderManagerPtr())
         renderManager->UpdateCameraAspects();
+    ResetDisplayBlitter();
     s_GLESDefaultBackBuffer = DefaultBackBufferGLES{};
     return s_GLESShellContext != nullptr;
 }
@@ -180,6 +182,7 @@ void InstallGLESContextGlue()
     operations.makeMainContextCurrent = &MakeMainContextCurrentThroughGlue;
     operations.presentFrame = &PresentFrameThroughShell;
     operations.isContextLost = &IsContextLostThroughGlue;
+    operations.releaseBlitter = &ReleaseDisplayBlitter;
     SetGLESShellOperations(operations);
 }
 

@@ -27,6 +27,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
@@ -310,6 +311,7 @@ void InitializeEngineGraphics()
     // Started again after a clean-up stopped it.
     GetBackgroundWorker().Start();
     ShaderPassContext::CreateGlobal();
+    StaticVertexFormat::ResolveAll();
     GetTypeRegistry().CallPostInitializeClass();
     GetMessageHandler().ResolveCallbacks();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())

@@ -103,6 +103,8 @@ class MessageTestPhysics final : public IPhysics
 public:
     void* CookMesh(Object&, MeshKind, bool, const Matrix4x4f&, int32_t, float) override { return nullptr; }
     void* CreateMeshFromCookedData(const uint8_t*, size_t, MeshKind) override { return nullptr; }
+    void ReleaseTriangleMesh(void*) override {}
+    void ReleaseConvexMesh(void*) override {}
     ManagedObject* CreateCollisionScriptingObject(const void* collision) override
     {
         return MakeFakeCollision(collision);

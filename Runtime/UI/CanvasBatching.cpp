@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Mesh/SharedGfxBuffer.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -616,10 +617,11 @@ void ReleaseDrawCallSheets(CanvasBatchData& data)
     data.drawCallCount = 0;
 }
 
-void EnsureBuffer(GfxDevice& device, GfxBuffer*& buffer, bool vertex, size_t bytes)
+void EnsureBuffer(GfxDevice& device, SharedGfxBuffer*& shared, bool vertex, size_t bytes)
 {
-    if (buffer == nullptr)
-        buffer = vertex ? device.CreateVertexBuffer() : device.CreateIndexBuffer();
+    // The geometry is written into a buffer nobody else reads.
+    shared = shared != nullptr ? shared->Unshare() : SharedGfxBuffer::Create(!vertex);
+    GfxBuffer* buffer = shared != nullptr ? shared->GetBuffer() : nullptr;
     if (buffer != nullptr && buffer->size < bytes)
         device.UpdateBuffer(buffer, 1, 0, bytes, nullptr, false);
 }
@@ -664,14 +666,11 @@ void ReleaseBatchData(CanvasBatchData& data)
     for (ShaderPropertySheet* sheet : data.sheetPool)
         sheet->Release();
     data.sheetPool.clear();
-    if (IsGfxDeviceCreated())
-    {
-        GfxDevice& device = GetGfxDevice();
-        if (data.vertexBuffer != nullptr)
-            device.DeleteBuffer(data.vertexBuffer);
-        if (data.indexBuffer != nullptr)
-            device.DeleteBuffer(data.indexBuffer);
-    }
+    // Draws that still read the geometry keep it; the last reference deletes the buffers.
+    if (data.vertexBuffer != nullptr)
+        data.vertexBuffer->Release();
+    if (data.indexBuffer != nullptr)
+        data.indexBuffer->Release();
     data.vertexBuffer = nullptr;
     data.indexBuffer = nullptr;
     data.vertexStride = 0;
@@ -756,9 +755,9 @@ void ScheduleBatchBuild(CanvasBatchData& data, int32_t elementCount, const Canva
     if (device != nullptr && data.vertexBuffer != nullptr && data.indexBuffer != nullptr)
     {
         data.geometryDevice = device;
-        data.geometryJobHandle = ScheduleCanvasGeometryJob(*device, *state, data.vertexBuffer,
-                                                           static_cast<uint32_t>(vertexTotal) * kCanvasVertexStride,
-                                                           data.indexBuffer, static_cast<uint32_t>(indexTotal) * 2);
+        data.geometryJobHandle = ScheduleCanvasGeometryJob(
+            *device, *state, data.vertexBuffer->GetBuffer(), static_cast<uint32_t>(vertexTotal) * kCanvasVertexStride,
+            data.indexBuffer->GetBuffer(), static_cast<uint32_t>(indexTotal) * 2);
     }
 }
 } // namespace UI

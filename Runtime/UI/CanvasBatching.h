@@ -8,9 +8,9 @@
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/UI/CanvasElements.h"
 
-class GfxBuffer;
 class GfxDevice;
 class ShaderPropertySheet;
+class SharedGfxBuffer;
 struct VertexDeclaration;
 
 namespace UI
@@ -43,8 +43,9 @@ struct CanvasBatchData
     std::vector<ShaderPropertySheet*> sheetPool;
     int32_t drawCallCount = 0;
     MinMaxAABB bounds;
-    GfxBuffer* vertexBuffer = nullptr;
-    GfxBuffer* indexBuffer = nullptr;
+    // One reference held on each.
+    SharedGfxBuffer* vertexBuffer = nullptr;
+    SharedGfxBuffer* indexBuffer = nullptr;
     int32_t vertexStride = 0;
     VertexDeclaration* vertexDeclaration = nullptr;
     JobFence batchFence;

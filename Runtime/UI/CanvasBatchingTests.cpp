@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Mesh/SharedGfxBuffer.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/UI/CanvasGeometryTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -22,7 +23,7 @@ protected:
     std::vector<uint8_t> Bytes(GfxBuffer* buffer) { return m_Device.contents[buffer]; }
     std::vector<uint16_t> Indices(const UI::CanvasBatchData& data)
     {
-        const std::vector<uint8_t>& bytes = m_Device.contents[data.indexBuffer];
+        const std::vector<uint8_t>& bytes = m_Device.contents[data.indexBuffer->GetBuffer()];
         std::vector<uint16_t> out(bytes.size() / 2);
         std::memcpy(out.data(), bytes.data(), out.size() * 2);
         return out;
@@ -208,7 +209,7 @@ TEST_F(CanvasBatchingTest, TwoApartImagesShareOneDrawCallAndTheirGeometryLandsIn
 
     const std::vector<uint16_t> expectedIndices = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
     EXPECT_EQ(expectedIndices, Indices(data));
-    const std::vector<uint8_t> vertices = Bytes(data.vertexBuffer);
+    const std::vector<uint8_t> vertices = Bytes(data.vertexBuffer->GetBuffer());
     ASSERT_GE(vertices.size(), 8u * 60);
     Vector3f position;
     std::memcpy(&position, vertices.data() + 6 * 60, 12);
@@ -228,6 +229,38 @@ TEST_F(CanvasBatchingTest, TwoApartImagesShareOneDrawCallAndTheirGeometryLandsIn
     EXPECT_EQ(1.0f, tangent[0]);
     EXPECT_EQ(-1.0f, tangent[3]);
     EXPECT_EQ(m_Device.writesBegun, m_Device.writesEnded) << "every mapped range was given back";
+}
+
+TEST_F(CanvasBatchingTest, ADrawHoldingTheGeometryKeepsItWhileTheNextBuildWritesNewBuffers)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    Material& material = MakeMaterial();
+    CanvasRenderer& image = MakeImage("A", *canvas.GetRectTransform(), MakeQuadMesh(0, 0, 10, 10), material);
+    UpdateCanvases();
+    const UI::CanvasBatchData& data = canvas.GetBatchData();
+    ASSERT_NE(nullptr, data.vertexBuffer);
+    // What a draw still to be made from this build does.
+    SharedGfxBuffer* held = data.vertexBuffer;
+    held->AddRef();
+    GfxBuffer* heldBuffer = held->GetBuffer();
+    const std::vector<uint8_t> before = Bytes(heldBuffer);
+
+    image.SetColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    UpdateCanvases();
+    ASSERT_NE(nullptr, data.vertexBuffer);
+    EXPECT_NE(held, data.vertexBuffer);
+    EXPECT_NE(heldBuffer, data.vertexBuffer->GetBuffer());
+    EXPECT_EQ(before, Bytes(heldBuffer));
+    EXPECT_NE(before, Bytes(data.vertexBuffer->GetBuffer()));
+    // The last holder deletes the old buffer.
+    held->Release();
+    EXPECT_EQ(0u, m_Device.contents.count(heldBuffer));
+
+    // Alone, the canvas writes its buffer in place.
+    SharedGfxBuffer* alone = data.vertexBuffer;
+    image.SetColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    UpdateCanvases();
+    EXPECT_EQ(alone, data.vertexBuffer);
 }
 
 TEST_F(CanvasBatchingTest, TheGeometryJobRunsOnTheDeviceUntilItsHandleIsEnded)
@@ -375,7 +408,7 @@ TEST_F(CanvasBatchingTest, ASubMeshReachingPastItsMeshIsLeftOutAndTheRestStaysIn
         EXPECT_EQ(4u, data.drawCalls[0].range.vertexCount) << c.name;
         EXPECT_EQ(6u, data.drawCalls[0].range.indexCount) << c.name;
         // The good quad is what the draw call's vertices and indices hold.
-        const std::vector<uint8_t> vertices = Bytes(data.vertexBuffer);
+        const std::vector<uint8_t> vertices = Bytes(data.vertexBuffer->GetBuffer());
         Vector3f first;
         std::memcpy(&first, vertices.data(), sizeof(first));
         EXPECT_EQ(Vector3f(300, 200, 0), first) << c.name;
@@ -469,7 +502,8 @@ protected:
         UI::ScheduleBatchBuild(data, static_cast<int32_t>(elements.size()), elements.data(), vertices, indices,
                                parameters, 0.75f);
         UI::WaitForBatches(data);
-        Output out{m_Device.contents[data.vertexBuffer], m_Device.contents[data.indexBuffer], {}};
+        Output out{
+            m_Device.contents[data.vertexBuffer->GetBuffer()], m_Device.contents[data.indexBuffer->GetBuffer()], {}};
         for (const UI::CanvasDrawCall& call : data.drawCalls)
             out.ranges.emplace_back(call.range.firstVertex, call.range.vertexCount);
         UI::ReleaseBatchData(data);

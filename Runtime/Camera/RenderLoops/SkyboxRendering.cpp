@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Objects/GameObject.h"
@@ -39,6 +40,9 @@ constexpr int kSkyFirstSHVector = 63;       // "vanto_SHAr" .. "vanto_SHC"
 constexpr int kSkySHVectorCount = 7;
 constexpr uint32_t kSkyCubeStride = sizeof(SkyboxVertex);
 constexpr uint32_t kSkySphereStride = sizeof(SkySphereVertex);
+// Position, colour and the first texture coordinate: the layout of SkyboxVertex.
+StaticVertexFormat s_SkyboxCubeFormat((1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
+                                      (1u << kVertexChannelTexCoord0));
 // The light modes the sphere draws: "ALWAYS", "VERTEX" and "FORWARDBASE".
 constexpr uint32_t kSkySphereLightModes = 0x13;
 // Keeps the cube's corners inside the far plane when the projection cannot be replaced: 0.99 / sqrt(3).
@@ -146,11 +150,7 @@ GfxBuffer* GetSkyboxSphereBuffer(GfxDevice& device, uint32_t& vertexCount)
 
 VertexFormat& GetSkyboxCubeVertexFormat()
 {
-    ChannelInfoArray layout{};
-    layout[kVertexChannelPosition] = {0, 0, kElementFloat32, 3};
-    layout[kVertexChannelColor] = {0, 12, kElementUNorm8, 4};
-    layout[kVertexChannelTexCoord0] = {0, 16, kElementFloat32, 2};
-    return GetVertexFormatCache().GetOrCreate(layout);
+    return *s_SkyboxCubeFormat.GetFormat();
 }
 
 VertexFormat& GetSkyboxSphereVertexFormat()

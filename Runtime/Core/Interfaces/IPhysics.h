@@ -27,6 +27,9 @@ public:
                            float value) = 0;
     // A physics mesh from stored cooked bytes; null when they do not read.
     virtual void* CreateMeshFromCookedData(const uint8_t* data, size_t size, MeshKind kind) = 0;
+    // Give back a physics mesh that CookMesh or CreateMeshFromCookedData made.
+    virtual void ReleaseTriangleMesh(void* mesh) = 0;
+    virtual void ReleaseConvexMesh(void* mesh) = 0;
     // The managed "Collision" handed to scripts for the module's native collision record that a
     // collision message carries; null when it cannot be made.
     virtual scriptrt::ManagedObject* CreateCollisionScriptingObject(const void* collision) = 0;

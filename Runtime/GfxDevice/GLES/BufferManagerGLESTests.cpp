@@ -200,6 +200,67 @@ TEST(BufferManagerGLES, ConstantBuffersComeBackWithTheirContentsAfterAContextLos
     EXPECT_EQ(0, std::memcmp(uploaded.data(), values, 16));
 }
 
+namespace
+{
+void FillBufferManagerGLESRaw(GLESTestDevice& device, GLuint name, const std::vector<uint8_t>& bytes)
+{
+    const GLESEntryPoints& gl = device.Context().Raw();
+    gl.glBindBuffer(GL_COPY_READ_BUFFER, name);
+    gl.glBufferData(GL_COPY_READ_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STATIC_DRAW);
+    gl.glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    device.Device().GetApi().UnbindBuffer(kGLESBufferCopyRead);
+}
+} // namespace
+
+class BufferManagerGLESLevelTest : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(BufferManagerGLESLevelTest, LiveBuffersOfALostContextNeverTouchABufferOfTheNewOneUnderTheirOldNames)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const GLESEntryPoints& gl = device.Context().Raw();
+    GfxBuffer* buffers[2] = {gfx.CreateVertexBuffer(), gfx.CreateIndexBuffer()};
+    const std::vector<uint8_t> before(64, 0x5A);
+    for (GfxBuffer* buffer : buffers)
+    {
+        gfx.UpdateBuffer(buffer, 0, 0, before.size(), before.data(), false);
+        const GLuint name = static_cast<DrawBufferGLES*>(buffer)->GetData()->GetName();
+        gl.glDeleteBuffers(1, &name);
+    }
+    gfx.ReloadResources();
+    // Buffers of the new context, made under whatever names GL hands out (the old ones are free).
+    GLuint others[2] = {};
+    gl.glGenBuffers(2, others);
+    const std::vector<uint8_t> theirs(64, 0x77);
+    for (GLuint other : others)
+        FillBufferManagerGLESRaw(device, other, theirs);
+
+    const std::vector<uint8_t> zeros(64, 0);
+    const std::vector<uint8_t> after(64, 0x11);
+    for (GfxBuffer* buffer : buffers)
+    {
+        const GLuint name = static_cast<DrawBufferGLES*>(buffer)->GetData()->GetName();
+        EXPECT_NE(0u, name);
+        EXPECT_NE(others[0], name);
+        EXPECT_NE(others[1], name);
+        // Until their owners fill them again they read zeros.
+        EXPECT_EQ(zeros, ReadBufferManagerGLESBuffer(device, name, 64));
+        gfx.UpdateBuffer(buffer, 0, 0, after.size(), after.data(), false);
+        EXPECT_EQ(after, ReadBufferManagerGLESBuffer(device, name, 64));
+        gfx.DeleteBuffer(buffer);
+    }
+    for (GLuint other : others)
+    {
+        EXPECT_EQ(theirs, ReadBufferManagerGLESBuffer(device, other, 64));
+    }
+    gl.glDeleteBuffers(2, others);
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, BufferManagerGLESLevelTest, testing::Values(2, 3));
+
 TEST(BufferManagerGLES, VertexBuffersUploadAndStreamThroughMappings)
 {
     GLESTestDevice device;

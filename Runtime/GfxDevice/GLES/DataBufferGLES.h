@@ -51,8 +51,12 @@ public:
     void Release();
     // Zeroes the store (a whole number of 32-bit words).
     void ZeroFill();
-    // Forgets the GL name without deleting it (it died with its context).
-    void ForgetName() { m_Name = 0; }
+    // Forgets the GL name and its store without deleting it (they died with their context).
+    void ForgetName()
+    {
+        m_Name = 0;
+        m_Allocated = false;
+    }
 
     bool IsInFlight() const;
     GLuint GetName() const { return m_Name; }

@@ -94,3 +94,16 @@ void DrawBufferGLES::EndWrite(size_t bytesWritten)
     if (usage == 0)
         m_Shadow.clear_dealloc();
 }
+
+void DrawBufferGLES::ForgetLostStore()
+{
+    m_Mapped = false;
+    if (m_Data != nullptr)
+        m_Data->ForgetName();
+}
+
+void DrawBufferGLES::ZeroFillLostStore()
+{
+    if (m_Data != nullptr && !m_Data->IsAllocated())
+        m_Data->ZeroFill();
+}

@@ -22,6 +22,11 @@ public:
     void Update(int usage, int mode, size_t size, const void* data);
     void* BeginWrite(size_t offset, size_t length);
     void EndWrite(size_t bytesWritten);
+    // After a context loss: the GL buffer died with its context, its name is forgotten (no GL call)...
+    void ForgetLostStore();
+    // ...and, in the new context, a zeroed store of the same size takes its place, so draws until the
+    // owner fills it again read zeros rather than a dead name.
+    void ZeroFillLostStore();
 
     DataBufferGLES* GetData() const { return m_Data; }
     int GetDataUsage() const { return m_DataUsage; }

@@ -785,10 +785,22 @@ void GfxDeviceGLES::ReloadResources()
 {
     m_ConstantBuffers.ReturnBuffersForContextLoss();
     BufferManagerGLES::Get().InvalidateAll();
+    // Live buffers must never name, write or delete a buffer of the new context under an old name: they
+    // forget theirs before any of them goes back to the pool.
+    for (GfxBufferKind kind : {kGfxBufferVertex, kGfxBufferIndex})
+        for (GfxBuffer* buffer = GetFirstBuffer(kind); buffer != nullptr; buffer = buffer->next)
+            static_cast<DrawBufferGLES*>(buffer)->ForgetLostStore();
+    // Made again with their values on their next use.
+    ReleaseDefaultVertexStreams();
     ReleaseDynamicVBO();
     GetDynamicVBO();
     m_Contexts->ResetAll();
     m_Contexts->MakeContextCurrent(kGLESCurrentContextMarker);
+    // Once the wrapper forgot the old context's bindings, the survivors get zeroed stores of their sizes, which
+    // draws read until the buffers' owners fill them again.
+    for (GfxBufferKind kind : {kGfxBufferVertex, kGfxBufferIndex})
+        for (GfxBuffer* buffer = GetFirstBuffer(kind); buffer != nullptr; buffer = buffer->next)
+            static_cast<DrawBufferGLES*>(buffer)->ZeroFillLostStore();
     InvalidateState();
     // Rebuildable resources made in the lost context go at the main thread's next frame end.
     RequestGfxDeviceResourceRelease();

@@ -163,6 +163,97 @@ void DestroyRenderSurfaceStorage(GfxDeviceGLES& device, RenderSurfaceGLES& surfa
         ForgetTextureGLES(surface.textureID);
 }
 
+void InitShellSurface(RenderSurfaceGLES& surface, bool color, const ShellSurfaceDesc& desc)
+{
+    surface.samples = 1;
+    surface.flags |= kSurfaceNoStorage;
+    surface.dimension = 2;
+    surface.isColor = color ? 1 : 0;
+    surface.width = desc.width;
+    surface.height = desc.height;
+    surface.depth = 1;
+    surface.isBackBuffer = desc.backBuffer ? 1 : 0;
+    // A refreshed surface starts with the default load and store actions.
+    surface.contentsState = 0;
+    surface.storeAction = 0;
+    if (surface.sharedCount == nullptr)
+        surface.sharedCount = AllocateSharedCount();
+}
+
+RenderSurfaceGLES* CreateShellSurface(GfxDeviceGLES& device, bool color, const ShellSurfaceDesc& desc)
+{
+    RenderSurfaceGLES* surface = AsGLES(device.AllocRenderSurface(color));
+    InitShellSurface(*surface, color, desc);
+    return surface;
+}
+
+TextureID RegisterShellTexture(GfxDeviceGLES& device, RenderSurfaceGLES* surface, TextureID texture, GLuint name)
+{
+    if (surface != nullptr)
+        texture = surface->textureID;
+    if (texture == 0 && name != 0)
+    {
+        texture = device.AllocTextureID();
+        if (surface != nullptr)
+            surface->textureID = texture;
+    }
+    if (texture == 0)
+        return texture;
+    TextureGLES* record = GetOrCreateTextureGLES(texture, 2);
+    // Whatever the record knew of another GL texture does not hold for this one.
+    if (record->name != name)
+        *record = TextureGLES();
+    record->name = name;
+    record->formatIndex = surface != nullptr ? surface->formatIndex : kRGBA8Row;
+    record->width = surface != nullptr ? surface->width : 1;
+    record->height = surface != nullptr ? surface->height : 1;
+    record->depth = 1;
+    record->mipCount = 1;
+    return texture;
+}
+
+RenderSurfaceGLES* CreateShellSurfaceFromGLFormat(GfxDeviceGLES& device, RenderSurfaceGLES* surface, bool color,
+                                                  int dimension, TextureID texture, GLuint colorRenderbuffer,
+                                                  GLenum internalFormat, uint32_t flags, const ShellSurfaceDesc& desc)
+{
+    const int formatIndex = device.GetApi().translate.GetFormatIndexForInternalFormat(internalFormat);
+    if ((flags & kSurfaceNoStorage) != 0)
+    {
+        if (surface == nullptr)
+            return CreateShellSurface(device, color, desc);
+        InitShellSurface(*surface, color, desc);
+        return surface;
+    }
+    if (surface == nullptr)
+        surface = AsGLES(device.AllocRenderSurface(color));
+    surface->textureID = texture;
+    surface->flags = flags;
+    surface->dimension = dimension;
+    surface->isColor = color ? 1 : 0;
+    surface->width = desc.width;
+    surface->height = desc.height;
+    surface->depth = 1;
+    surface->isBackBuffer = desc.backBuffer ? 1 : 0;
+    surface->contentsState = 0;
+    surface->storeAction = 0;
+    if (surface->sharedCount == nullptr)
+        surface->sharedCount = AllocateSharedCount();
+    surface->samples = std::clamp(desc.samples, 1, std::max(GetGraphicsCaps().maxAntiAliasing, 1));
+    surface->buffer = colorRenderbuffer;
+    surface->formatIndex = formatIndex;
+    surface->stencilBuffer = 0;
+    if (texture != 0)
+    {
+        TextureGLES* record = GetOrCreateTextureGLES(texture, dimension);
+        record->formatIndex = formatIndex;
+        record->width = surface->width;
+        record->height = surface->height;
+        record->depth = 1;
+        record->mipCount = 1;
+    }
+    return surface;
+}
+
 bool NeedsResolve(GfxDeviceGLES& device, const RenderSurfaceGLES& source, const RenderSurfaceGLES* destination)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();

@@ -45,6 +45,30 @@ class FrameBufferGLES;
 class GfxDeviceGLES;
 class ImageReference;
 
+// How the shell describes a buffer of its drawing surface.
+struct ShellSurfaceDesc
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t samples = 1; // 1 when not multisampled
+    bool backBuffer = false;
+};
+
+// Surfaces over the shell's own GL objects (its drawing surface's buffers); the shell keeps the objects.
+// A storage-less surface of the descriptor, in place.
+void InitShellSurface(RenderSurfaceGLES& surface, bool color, const ShellSurfaceDesc& desc);
+// A new storage-less surface of the device.
+RenderSurfaceGLES* CreateShellSurface(GfxDeviceGLES& device, bool color, const ShellSurfaceDesc& desc);
+// Maps the surface's texture identifier (or `texture` without a surface; allocated when 0 and a name is given)
+// to the GL texture `name`, in the surface's format and size (RGBA8, 1 x 1 without a surface). Answers the
+// identifier.
+TextureID RegisterShellTexture(GfxDeviceGLES& device, RenderSurfaceGLES* surface, TextureID texture, GLuint name);
+// A surface over the shell's texture identifier or colour renderbuffer in the GL internal format (made when
+// `surface` is null, else refreshed in place); with kSurfaceNoStorage in `flags` a storage-less one.
+RenderSurfaceGLES* CreateShellSurfaceFromGLFormat(GfxDeviceGLES& device, RenderSurfaceGLES* surface, bool color,
+                                                  int dimension, TextureID texture, GLuint colorRenderbuffer,
+                                                  GLenum internalFormat, uint32_t flags, const ShellSurfaceDesc& desc);
+
 // GL storage of render surfaces: a texture when the surface has a texture identifier, renderbuffers
 // otherwise. Called by the device's surface slots.
 void CreateColorRenderSurface(GfxDeviceGLES& device, RenderSurfaceGLES& surface, int formatIndex);

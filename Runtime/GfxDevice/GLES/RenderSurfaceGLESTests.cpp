@@ -256,3 +256,115 @@ TEST(RenderSurfaceGLES, PixelConversionRoundTripsEveryFormat)
     uint8_t unused[4];
     EXPECT_FALSE(ConvertPixelsGLES(4, rgba, 4, 30, unused, 4, 1, 1));
 }
+
+namespace
+{
+// The shell's side of dropping a surface over its own GL objects: they stay, the record goes.
+void DestroyRenderSurfaceGLESShellSurface(GfxDeviceGLES& gfx, RenderSurfaceGLES* surface)
+{
+    if (surface->textureID != 0)
+        ForgetTextureGLES(surface->textureID);
+    surface->textureID = 0;
+    surface->buffer = 0;
+    surface->isBackBuffer = 0;
+    RenderSurfaceBase* base = surface;
+    gfx.DestroyRenderSurface(base);
+}
+} // namespace
+
+TEST(RenderSurfaceGLES, ShellSurfacesOverTheShellsTextureTakeItsFormatAndDrawIntoIt)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const GLESEntryPoints& gl = device.Context().Raw();
+    GLuint shellTexture = 0;
+    gl.glGenTextures(1, &shellTexture);
+    gl.glBindTexture(GL_TEXTURE_2D, shellTexture);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    gfx.InvalidateState();
+
+    ShellSurfaceDesc desc;
+    desc.width = 16;
+    desc.height = 8;
+    RenderSurfaceGLES* surface = CreateShellSurfaceFromGLFormat(gfx, nullptr, true, 2, 0, 0, GL_RGBA8, 0, desc);
+    const TextureID texture = RegisterShellTexture(gfx, surface, 0, shellTexture);
+    EXPECT_NE(0u, texture);
+    EXPECT_EQ(texture, surface->textureID);
+    EXPECT_EQ(3, surface->formatIndex);
+    ASSERT_NE(nullptr, surface->sharedCount);
+    EXPECT_EQ(1, *surface->sharedCount);
+    const TextureGLES* record = QueryTextureGLES(texture);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(shellTexture, record->name);
+    EXPECT_EQ(3, record->formatIndex);
+    EXPECT_EQ(16, record->width);
+    EXPECT_EQ(8, record->height);
+    EXPECT_EQ(1, record->mipCount);
+
+    // The engine draws into the shell's texture through it.
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, surface, nullptr);
+    gfx.SetRenderTargets(setup);
+    const ColorRGBAf color(51.0f / 255.0f, 1.0f, 0.0f, 1.0f);
+    gfx.Clear(1, &color, 1.0f, 0);
+    std::vector<uint8_t> pixels(16 * 8 * 4);
+    ImageReference image(16, 8, 16 * 4, 4, pixels.data());
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 16, 8, 0, 0));
+    EXPECT_EQ((std::vector<uint8_t>{51, 255, 0, 255}), std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4));
+    gfx.SetRenderTargets(gfx.GetFrameBuffer().BackBufferSetup());
+    DestroyRenderSurfaceGLESShellSurface(gfx, surface);
+    EXPECT_TRUE(RenderSurfaceGLESIsTexture(shellTexture));
+    gl.glDeleteTextures(1, &shellTexture);
+}
+
+TEST(RenderSurfaceGLES, ShellSurfacesClampTheirSamplesAndStorageLessOnesAreDescribedOnly)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ShellSurfaceDesc desc;
+    desc.width = 32;
+    desc.height = 4;
+    desc.samples = 64;
+    desc.backBuffer = true;
+    RenderSurfaceGLES* renderbuffer = CreateShellSurfaceFromGLFormat(gfx, nullptr, true, 2, 0, 77, GL_RGBA8, 0, desc);
+    EXPECT_EQ(std::max(GetGraphicsCaps().maxAntiAliasing, 1), renderbuffer->samples);
+    EXPECT_EQ(77u, renderbuffer->buffer);
+    EXPECT_EQ(0u, renderbuffer->textureID);
+    EXPECT_EQ(1, renderbuffer->isBackBuffer);
+    EXPECT_TRUE(HasStorage(renderbuffer));
+
+    // Refreshed in place as a storage-less one.
+    RenderSurfaceGLES* same =
+        CreateShellSurfaceFromGLFormat(gfx, renderbuffer, false, 2, 0, 0, GL_DEPTH24_STENCIL8, kSurfaceNoStorage, desc);
+    EXPECT_EQ(renderbuffer, same);
+    EXPECT_FALSE(HasStorage(same));
+    EXPECT_EQ(1, same->samples);
+    EXPECT_EQ(0, same->isColor);
+    EXPECT_EQ(32, same->width);
+    same->buffer = 0;
+    same->isBackBuffer = 0;
+    RenderSurfaceBase* sameBase = same;
+    gfx.DestroyRenderSurface(sameBase);
+
+    RenderSurfaceGLES* dummy = CreateShellSurface(gfx, true, desc);
+    EXPECT_FALSE(HasStorage(dummy));
+    EXPECT_NE(nullptr, dummy->sharedCount);
+    dummy->isBackBuffer = 0;
+    RenderSurfaceBase* dummyBase = dummy;
+    gfx.DestroyRenderSurface(dummyBase);
+
+    // Without a surface: no name, no identifier; with a name, a new identifier in RGBA8 of 1 x 1.
+    EXPECT_EQ(0u, RegisterShellTexture(gfx, nullptr, 0, 0));
+    const TextureID registered = RegisterShellTexture(gfx, nullptr, 0, 5);
+    ASSERT_NE(0u, registered);
+    const TextureGLES* record = QueryTextureGLES(registered);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(5u, record->name);
+    EXPECT_EQ(3, record->formatIndex);
+    EXPECT_EQ(1, record->width);
+    EXPECT_EQ(1, record->height);
+    ForgetTextureGLES(registered);
+}

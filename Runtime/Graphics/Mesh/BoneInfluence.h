@@ -21,3 +21,10 @@ struct BoneInfluence
         transfer.Transfer(boneIndex[3], "boneIndex[3]");
     }
 };
+
+// The two-bone skin form of a vertex: its first two weights scaled to sum to 1, and their bones.
+struct BoneWeights2
+{
+    float weight[2] = {};
+    int32_t boneIndex[2] = {};
+};

@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/HandleAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormatConversion.h"
 #include "Runtime/ObjectUtility/ObjectCloning.h"
@@ -16,6 +20,32 @@
 
 namespace
 {
+HandleAllocator* s_MeshRenderHandles = nullptr;
+
+// Runs on the main thread after the device reloaded its resources.
+void ReloadMeshDeviceBuffers()
+{
+    dynamic_array<Object*> meshes(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Mesh, meshes, false);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->ReloadDeviceBuffers();
+}
+
+void InitializeMeshes(void*)
+{
+    s_MeshRenderHandles = VANTO_NEW(HandleAllocator, kMemDefault)(kMemDefault);
+    GetGfxDeviceRenderTargetsReloadCallbacks().Register(&ReloadMeshDeviceBuffers);
+}
+
+void CleanupMeshes(void*)
+{
+    GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&ReloadMeshDeviceBuffers);
+    VantoDelete(s_MeshRenderHandles, kMemDefault);
+    s_MeshRenderHandles = nullptr;
+}
+
+const InitCleanupRegistrar s_MeshRegistrar(&InitializeMeshes, &CleanupMeshes, 0);
+
 // The channel names messages use.
 const char* const kMeshChannelDisplayNames[kVertexChannelCount] = {"vertices", "normals", "colors", "uv",
                                                                    "uv2",      "uv3",     "uv4",    "tangents"};
@@ -30,6 +60,7 @@ Mesh::Mesh(MemLabelIdentifier label)
 
 Mesh::~Mesh()
 {
+    m_CollisionMesh.Release();
     if (m_Shared != nullptr)
         m_Shared->Release();
     if (m_Rendering != nullptr)
@@ -83,16 +114,34 @@ void Mesh::CleanupBeforeDestroy()
     NotifyUsers(MeshUserNode::kDeleted);
     while (m_Users != nullptr)
         RemoveUser(*m_Users);
+    m_CollisionMesh.Release();
     ReleaseDeviceBuffers();
     m_Shared->Release();
     m_Shared = nullptr;
     m_Rendering->Release();
     m_Rendering = nullptr;
+    if (m_RenderHandle != 0 && s_MeshRenderHandles != nullptr)
+        s_MeshRenderHandles->FreeIndex(m_RenderHandle);
+    m_RenderHandle = 0;
     NamedObject::CleanupBeforeDestroy();
+}
+
+void Mesh::AwakeFromLoad(int32_t awakeMode)
+{
+    NamedObject::AwakeFromLoad(awakeMode);
+    // Tools read meshes without a device; theirs upload at the first draw.
+    if (IsGfxDeviceCreated())
+        UploadAndReleaseCpuData(!m_IsReadable);
+    m_CollisionMesh.AwakeFromLoad();
+    if (m_RenderHandle == 0 && s_MeshRenderHandles != nullptr)
+        m_RenderHandle = s_MeshRenderHandles->AllocateIndex();
 }
 
 VertexStreamMasks Mesh::GetStreamLayout() const
 {
+    // Skinned and blend-shaped vertices are rewritten per frame from positions, normals and tangents alone.
+    if (!m_Shared->skin.empty() || !m_Shapes.channels.empty())
+        return {0x83, 0x7C, 0, 0};
     VertexStreamMasks masks = m_Shared->vertexData.GetStreamMasks();
     masks[0] = kAllVertexChannelsMask & ~(masks[1] | masks[2] | masks[3]);
     return masks;
@@ -115,6 +164,12 @@ void Mesh::ResizeVertices(uint32_t count, uint32_t mask, uint32_t alwaysReformat
         m_Flags &= ~kColorOrder;
     m_Shared->vertexData.ResizeAndRelayout(count, alwaysReformat | (mask & ~current), current & ~mask, streams,
                                            formats);
+    if (!m_Shared->skin.empty() && m_Shared->skin.size() != count)
+    {
+        // One influence per vertex, new ones bound to nothing; forms of the old count would be read past.
+        m_Shared->skin.resize_initialized(count, BoneInfluence());
+        ClearSkinCaches();
+    }
     m_Flags |= kVerticesDirty;
 }
 
@@ -287,7 +342,8 @@ void Mesh::Clear(bool keepVertexLayout)
     m_Shared->subMeshes.clear();
     m_Shared->subMeshes.push_back(SubMesh());
     m_Shared->indexBuffer.clear();
-    m_Shared->skin.clear();
+    m_Shared->skin.clear_dealloc();
+    ClearSkinCaches();
     if (GetVertexCount() != 0)
     {
         if (keepVertexLayout)
@@ -314,7 +370,85 @@ bool Mesh::SetSkin(const BoneInfluence* influences, uint32_t count)
     }
     UnshareMeshData();
     m_Shared->skin.assign(influences, influences + count);
+    ClearSkinCaches();
     return true;
+}
+
+bool Mesh::CheckBoneIndices(int boneCount)
+{
+    if (m_MaxBoneIndex == -2)
+        return false;
+    if (m_MaxBoneIndex >= 0)
+        return m_MaxBoneIndex < boneCount;
+    m_MaxBoneIndex = -2;
+    int32_t largest = 0;
+    for (const BoneInfluence& influence : m_Shared->skin)
+        for (int32_t bone : influence.boneIndex)
+        {
+            if (bone < 0)
+                return false;
+            largest = std::max(largest, bone);
+        }
+    m_MaxBoneIndex = largest;
+    return largest < boneCount;
+}
+
+GfxBuffer* Mesh::GetSkinBuffer(int bonesPerVertex)
+{
+    int slot = 0;
+    size_t bytesPerVertex = 0;
+    switch (bonesPerVertex)
+    {
+    case 4:
+        slot = 0;
+        bytesPerVertex = sizeof(BoneInfluence);
+        break;
+    case 2:
+        slot = 1;
+        bytesPerVertex = sizeof(BoneWeights2);
+        break;
+    case 1:
+        slot = 2;
+        bytesPerVertex = sizeof(int32_t);
+        break;
+    default:
+        return nullptr;
+    }
+    const void* weights = GetBoneWeights(bonesPerVertex);
+    MeshDrawBuffers buffers;
+    if (weights == nullptr || !GetMeshBuffers(buffers, 0, true))
+        return nullptr;
+    GfxBuffer*& buffer = m_SkinBuffers[slot];
+    if (buffer == nullptr)
+    {
+        GfxDevice& device = GetGfxDevice();
+        buffer = device.CreateVertexBuffer();
+        if (buffer != nullptr)
+            device.UpdateBuffer(buffer, 0, 0, bytesPerVertex * m_Shared->skin.size(), weights, false);
+    }
+    return buffer;
+}
+
+void Mesh::ReleaseSkinBuffers()
+{
+    for (GfxBuffer*& buffer : m_SkinBuffers)
+    {
+        if (buffer != nullptr && IsGfxDeviceCreated())
+            GetGfxDevice().DeleteBuffer(buffer);
+        buffer = nullptr;
+    }
+}
+
+void Mesh::ClearSkinCaches()
+{
+    if (!m_Shared->skin2.empty() || !m_Shared->skin1.empty())
+    {
+        // A draw that holds the record may still read the forms.
+        UnshareMeshData();
+        m_Shared->ClearBoneWeightForms();
+    }
+    m_MaxBoneIndex = -1;
+    ReleaseSkinBuffers();
 }
 
 void Mesh::SetBindPoses(const Matrix4x4f* poses, uint32_t count)
@@ -348,6 +482,8 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indices)
         m_Flags |= kVerticesDirty;
     if (indices)
         m_Flags |= kIndicesDirty;
+    if (indices || (channels & (1u << kVertexChannelPosition)) != 0)
+        m_CollisionMesh.MarkStale();
     NotifyUsers(MeshUserNode::kModified);
 }
 
@@ -382,10 +518,12 @@ void Mesh::UploadAndReleaseCpuData(bool markNoLongerReadable)
 {
     if (markNoLongerReadable)
         m_IsReadable = false;
+    ClearSkinCaches();
     ConvertUnsupportedChannelFormats();
     if ((m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
         UploadToDevice();
-    if (m_IsReadable)
+    // Skinning reads the CPU vertices every frame.
+    if (m_IsReadable || !m_Shared->skin.empty())
         return;
     UnshareMeshData();
     // The layout and vertex count stay, so the mesh still answers its vertex count.
@@ -423,6 +561,12 @@ SharedMeshRenderingData* Mesh::AcquireSharedRenderingData()
 {
     m_Rendering->AddRef();
     return m_Rendering;
+}
+
+void Mesh::AfterDataRead()
+{
+    NamedObject::AfterDataRead();
+    m_CollisionMesh.PrepareAfterRead(*this, static_cast<uint32_t>(m_MeshUsageFlags));
 }
 
 VANTO_REGISTER_CLASS(Mesh, Mesh);

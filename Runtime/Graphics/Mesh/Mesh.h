@@ -80,6 +80,10 @@ public:
     VANTO_DECLARE_TRANSFERS;
     // Deletes the device buffers and drops both records; draws that still hold a record keep it alive.
     void CleanupBeforeDestroy() override;
+    // Uploads (dropping the CPU data a non-readable mesh does not keep) and takes the render handle.
+    void AwakeFromLoad(int32_t awakeMode) override;
+    // A small number unique among live meshes (0 before the first awake): renderers batch by it.
+    uint32_t GetRenderHandle() const { return m_RenderHandle; }
 
     bool CanAccess() const { return m_IsReadable; }
     // 0 stores the mesh as it is, 1 to 3 packs it (CompressedMesh) when it is written.
@@ -169,12 +173,31 @@ public:
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
     // None, or one entry per vertex: other counts are refused.
     bool SetSkin(const BoneInfluence* influences, uint32_t count);
+    // True when every bone index of the skin is below `boneCount`. The answer is cached until the skin's caches
+    // are cleared; a negative bone index answers false until then.
+    bool CheckBoneIndices(int boneCount);
+    // The skin with 4, 2 or 1 bones per vertex (SharedMeshData::GetBoneWeights); none without a skin.
+    const void* GetBoneWeights(int bonesPerVertex) { return m_Shared->GetBoneWeights(bonesPerVertex); }
+    // The skin in that form as a static device vertex buffer (32, 16 or 4 bytes per vertex), made once; none
+    // without a skin or while the mesh has no device buffers.
+    GfxBuffer* GetSkinBuffer(int bonesPerVertex);
+    void ReleaseSkinBuffers();
     const dynamic_array<Matrix4x4f>& GetBindPoses() const { return m_Shared->bindPoses; }
     void SetBindPoses(const Matrix4x4f* poses, uint32_t count);
     const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
     void SetBoneNameHashes(const uint32_t* hashes, uint32_t count) { m_BoneNameHashes.assign(hashes, hashes + count); }
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
     void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
+
+    // The physics module's meshes of this one, made on first request and again after the positions or
+    // indices changed.
+    void* GetConvexCollisionMesh() { return m_CollisionMesh.GetConvexMesh(*this); }
+    void* GetTriangleCollisionMesh() { return m_CollisionMesh.GetTriangleMesh(*this); }
+    const CollisionMeshData& GetCollisionMeshData() const { return m_CollisionMesh; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
+    // Builds the collision meshes the usage flags ask for.
+    void AfterDataRead() override;
 
     // Combining (MeshCombine.cpp): the selected sub-meshes of `inputs` into this readable mesh, as one
     // sub-mesh or one per input, each placed by its matrix when `useMatrices`.
@@ -198,10 +221,15 @@ public:
     // True when the output holds an index buffer or a stream.
     bool GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration = false);
     void ReleaseDeviceBuffers();
+    // After the device lost its context (its buffers hold zeros): uploads the CPU data again, or, when the
+    // mesh no longer has it, gives the buffers up so that the mesh draws nothing.
+    void ReloadDeviceBuffers();
 
 private:
     friend class CompressedMesh;
 
+    // Drops what was derived from the skin: its 2- and 1-bone forms, the largest bone index, the skin buffers.
+    void ClearSkinCaches();
     void ComputeBounds();
     void RecalculateSubMeshBounds(uint32_t subMesh);
     void RecalculateSubMeshVertexRange(SubMesh& subMesh) const;
@@ -225,12 +253,17 @@ private:
     uint8_t m_MeshCompression = 0;
     int32_t m_MeshUsageFlags = 0;
     CollisionMeshData m_CollisionMesh;
+    // -1 not computed, -2 a negative bone index was seen, else the largest bone index of the skin.
+    int32_t m_MaxBoneIndex = -1;
+    // For 4, 2 and 1 bones per vertex.
+    GfxBuffer* m_SkinBuffers[3] = {};
     bool m_IsReadable = true;
     bool m_KeepVertices = false;
     bool m_KeepIndices = false;
     uint32_t m_Flags = kVerticesDirty | kIndicesDirty;
     AABB m_LocalAABB = AABB::zero;
     MeshUserNode* m_Users = nullptr;
+    uint32_t m_RenderHandle = 0;
     int32_t m_InstantiationOwner = 0;
 };
 

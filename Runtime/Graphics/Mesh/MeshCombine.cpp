@@ -359,6 +359,7 @@ void Mesh::CopyTransformedFrom(const Mesh& source, const Matrix4x4f& matrix)
 {
     const bool sharesData = m_Shared == source.m_Shared;
     UnshareMeshData();
+    ClearSkinCaches();
     const VertexData& from = source.GetVertexData();
     const uint32_t count = from.GetVertexCount();
     const uint32_t channels = from.GetChannelMask();

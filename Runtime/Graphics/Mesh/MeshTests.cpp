@@ -300,3 +300,29 @@ TEST_F(MeshTest, HalvesTheDeviceCannotReadBecomeFloatsBeforeTheUpload)
     }
     GetGraphicsCaps().hasHalfFloatVertices = saved;
 }
+
+TEST_F(MeshTest, AnAwakeUploadsAndTakesARenderHandleThatDestructionGivesBack)
+{
+    Mesh& first = MakeMesh();
+    const std::vector<Vector3f> positions = MeshTestGrid(3);
+    first.SetVertices(positions.data(), 3);
+    EXPECT_EQ(0u, first.GetRenderHandle());
+    first.AwakeFromLoad(0);
+    EXPECT_EQ(0u, first.GetFlags() & (Mesh::kVerticesDirty | Mesh::kIndicesDirty));
+    const uint32_t handle = first.GetRenderHandle();
+    EXPECT_NE(0u, handle);
+    first.AwakeFromLoad(0);
+    EXPECT_EQ(handle, first.GetRenderHandle());
+
+    Mesh& second = MakeMesh();
+    second.AwakeFromLoad(0);
+    EXPECT_NE(0u, second.GetRenderHandle());
+    EXPECT_NE(handle, second.GetRenderHandle());
+
+    // A destroyed mesh's number goes to the next mesh.
+    m_Meshes.erase(m_Meshes.begin());
+    DestroyAndFreeObject(&first);
+    Mesh& third = MakeMesh();
+    third.AwakeFromLoad(0);
+    EXPECT_EQ(handle, third.GetRenderHandle());
+}

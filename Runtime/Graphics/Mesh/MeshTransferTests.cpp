@@ -245,7 +245,7 @@ TEST_F(MeshTransferTest, CompressedMeshTravelsInItsRecord)
     EXPECT_NEAR(read.GetSkin()[3].weight[0], 23.0f / 31, 1e-6f);
 }
 
-TEST_F(MeshTransferTest, ASkinOfAnotherVertexCountIsNotWrittenIntoTheCompressedRecord)
+TEST_F(MeshTransferTest, AResizedMeshWritesItsSkinAtTheNewVertexCountIntoTheCompressedRecord)
 {
     Mesh& written = MakeMesh();
     FillTransferTestMesh(written);
@@ -259,7 +259,11 @@ TEST_F(MeshTransferTest, ASkinOfAnotherVertexCountIsNotWrittenIntoTheCompressedR
     ReadMeshStream<StreamReader>(read, WriteMeshBytes(written));
     EXPECT_EQ(log.Count(), 0u);
     EXPECT_EQ(read.GetVertexCount(), 5u);
-    EXPECT_TRUE(read.GetSkin().empty());
+    // The skin followed the positions to five entries, the first five of the original's.
+    ASSERT_EQ(read.GetSkin().size(), 5u);
+    EXPECT_NEAR(read.GetSkin()[3].weight[0], 0.75f, 1.0f / 31);
+    EXPECT_EQ(read.GetSkin()[3].boneIndex[0], 1);
+    EXPECT_EQ(read.GetSkin()[4].boneIndex[1], 2);
 
     // Clear takes the skin with the vertices.
     written.Clear(false);

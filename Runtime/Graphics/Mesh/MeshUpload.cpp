@@ -133,6 +133,8 @@ void Mesh::UploadToDevice()
     // The device lets go of the CPU data once it has run the retained updates above.
     device.ReleaseSharedMeshData(retained);
     m_Flags &= ~(kVerticesDirty | kIndicesDirty);
+    // Skin buffers are made for the buffers they are drawn with.
+    ReleaseSkinBuffers();
 }
 
 bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration)
@@ -181,5 +183,23 @@ void Mesh::ReleaseDeviceBuffers()
     for (VertexStreamSource& stream : m_Rendering->streams)
         stream = {};
     m_Rendering->vertexFormat = nullptr;
+    ReleaseSkinBuffers();
     m_Flags |= kVerticesDirty | kIndicesDirty;
+}
+
+void Mesh::ReloadDeviceBuffers()
+{
+    ReleaseSkinBuffers();
+    const bool uploaded = m_Rendering->vertexFormat != nullptr || m_Rendering->indexBuffer != nullptr;
+    if (!uploaded)
+        return;
+    const bool hasVertices = GetVertexCount() == 0 || m_Shared->vertexData.GetDataPtr() != nullptr;
+    const bool hasIndices = m_Rendering->indexBuffer == nullptr || !m_Shared->indexBuffer.empty();
+    if (!hasVertices || !hasIndices)
+    {
+        ReleaseDeviceBuffers();
+        return;
+    }
+    m_Flags |= kVerticesDirty | kIndicesDirty;
+    UploadToDevice();
 }

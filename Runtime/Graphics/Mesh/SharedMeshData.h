@@ -29,12 +29,19 @@ public:
     dynamic_array<BoneInfluence> skin{kMemVertexData};
     // One per bone.
     dynamic_array<Matrix4x4f> bindPoses{kMemVertexData};
+    // The skin in its two- and one-bone forms, built on first request.
+    dynamic_array<BoneWeights2> skin2{kMemVertexData};
+    dynamic_array<int32_t> skin1{kMemVertexData};
 
     uint32_t GetIndexCount() const { return static_cast<uint32_t>(indexBuffer.size() / 2); }
     // The sub-mesh's first index; none when the buffer is empty or firstByte lies beyond it.
     const uint16_t* GetSubMeshIndexData(const SubMesh& subMesh) const;
     // Whether all of the sub-mesh's indices lie inside the buffer.
     bool HasAllIndices(const SubMesh& subMesh) const;
+    // The skin with 4 bones per vertex (BoneInfluence), 2 (BoneWeights2) or 1 (the first bone index); none
+    // for another count or without a skin. The 2- and 1-bone forms stay until ClearBoneWeightForms.
+    const void* GetBoneWeights(int bonesPerVertex);
+    void ClearBoneWeightForms();
 };
 
 // What the device made of the CPU data: buffers that a copy shares with the record it was copied from. The

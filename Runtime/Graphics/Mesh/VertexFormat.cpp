@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 
 namespace
 {
@@ -29,6 +30,7 @@ const InitCleanupRegistrar s_VertexFormatCacheRegistrar(
     [](void*)
     {
         GetGfxDeviceDestroyedCallbacks().Unregister(&ForgetVertexFormatDeclarations);
+        StaticVertexFormat::UnresolveAll();
         VantoDelete(s_VertexFormatCache, kMemDefault);
         s_VertexFormatCache = nullptr;
     },
