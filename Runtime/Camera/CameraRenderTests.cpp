@@ -157,10 +157,10 @@ TEST_F(CameraRenderTest, ACameraCullsTheFramesCodeIssuedDrawsWithItsFrustumAndLa
     ahead.SetTranslate(Vector3f(0, 0, 5));
     Matrix4x4f behind = Matrix4x4f::identity;
     behind.SetTranslate(Vector3f(0, 0, -5));
-    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0));
-    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(behind, nullptr, 0, 0, 1, true, 0));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, nullptr));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(behind, nullptr, 0, 0, 1, true, 0, nullptr));
     camera.SetCullingMask(~(1u << 9));
-    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 9, 1, true, 0));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 9, 1, true, 0, nullptr));
     {
         CullResults results;
         CameraCull(camera, results, 0);

@@ -6,6 +6,9 @@
 #include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CameraProjection.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -84,14 +87,19 @@ Rectf CameraOrScreenPixelRect(const Camera* camera)
 
 Rectf Camera::GetScreenViewportRect() const
 {
-    // Other displays and stereo eye textures never exist on this platform, and explicit target
-    // surfaces arrive with render textures; a target texture or the screen gives the size.
+    // Other displays and stereo eye textures never exist on this platform: a target texture, the first
+    // target surface or the screen gives the size.
     float width = 0.0f;
     float height = 0.0f;
     if (const Texture* texture = GetTargetTexture())
     {
         width = float(texture->GetDataWidth());
         height = float(texture->GetDataHeight());
+    }
+    else if (GetTargetSurfaceTexture(0) != nullptr)
+    {
+        width = float(m_TargetColorSurfaces[0]->width);
+        height = float(m_TargetColorSurfaces[0]->height);
     }
     else if (const ScreenManager* screen = GetScreenManagerPtr())
     {
@@ -108,6 +116,14 @@ Rectf Camera::GetScreenViewportRect() const
     right = std::min(right, width);
     top = std::min(top, height);
     return Rectf(x, y, std::max(right - x, 0.0f), std::max(top - y, 0.0f));
+}
+
+Rectf Camera::GetTargetSize() const
+{
+    const RenderTexture* current = m_CurrentTargetTexture;
+    if (current == nullptr || current == GetTargetTexture() || current == GetTargetSurfaceTexture(0))
+        return GetScreenViewportRect();
+    return Rectf(0.0f, 0.0f, float(current->GetDataWidth()), float(current->GetDataHeight()));
 }
 
 Rectf Camera::GetScreenPixelRect() const
@@ -252,8 +268,13 @@ float Camera::GetProjectionFar() const
 
 void Camera::StorePreviousViewProjection()
 {
-    // The OpenGL clip space the projection is built in is the device's own: no adaptation, no flip.
     m_PreviousViewProjectionMatrix = GetProjectionMatrix();
+    // Without a device the projection is already in the OpenGL clip space it would adapt to.
+    if (const GfxDevice* device = GetUncheckedRealGfxDevice())
+    {
+        const bool openGLDepth = GetGraphicsCaps().usesOpenGLDepthRange;
+        device->CalculateDeviceProjectionMatrix(m_PreviousViewProjectionMatrix, openGLDepth, !openGLDepth);
+    }
     m_PreviousViewProjectionMatrix *= GetWorldToCameraMatrix();
 }
 
