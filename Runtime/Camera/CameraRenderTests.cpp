@@ -539,7 +539,8 @@ protected:
 } // namespace
 
 // A script that destroys its camera from one of the camera's messages ends that camera's cull or render there:
-// nothing after it touches the camera, its render loop or its shadow maps.
+// nothing after it touches the camera, its render loop or its shadow maps. The destruction itself gives back
+// what the render held.
 TEST_F(CameraScriptLifetimeTest, ACameraDestroyedByItsOwnScriptsEndsItsCullOrRenderThere)
 {
     struct Case
@@ -553,8 +554,8 @@ TEST_F(CameraScriptLifetimeTest, ACameraDestroyedByItsOwnScriptsEndsItsCullOrRen
         {"OnPreCull", true, {}},
         {"OnPreRender", false, {}},
         {"OnPreRender", true, {}},
-        {"OnPostRender", false, {"begin", "run:1"}},
-        {"OnPostRender", true, {"begin", "run:1"}},
+        {"OnPostRender", false, {"begin", "run:1", "cleanup"}},
+        {"OnPostRender", true, {"begin", "run:1", "cleanup"}},
     };
     for (const Case& test : cases)
     {
