@@ -37,12 +37,6 @@ CameraRenderEntry s_CameraRenderEntry;
 void (*s_AfterCameraRender)() = nullptr;
 int s_CubemapRenderDepth = 0;
 
-// Names the target texture's stored type until the render texture class exists.
-struct CameraTargetTextureClass
-{
-    static const char* GetClassStringStatic() { return "RenderTexture"; }
-};
-
 void CameraOnTransformChanged(Object* receiver, int, const MessageData&)
 {
     static_cast<Camera*>(receiver)->TransformChanged();
@@ -554,7 +548,7 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
     transfer.Transfer(m_Depth, "m_Depth");
     transfer.Transfer(m_CullingMask, "m_CullingMask");
     transfer.Transfer(m_RenderingPath, "m_RenderingPath");
-    PPtr<CameraTargetTextureClass> targetTexture(m_TargetTexture);
+    PPtr<RenderTexture> targetTexture(m_TargetTexture);
     transfer.Transfer(targetTexture, "m_TargetTexture");
     m_TargetTexture = targetTexture.GetInstanceID();
     transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");

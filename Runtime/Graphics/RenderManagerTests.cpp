@@ -196,7 +196,7 @@ TEST_F(RenderManagerTest, FanOutsReachTheCamerasTheyName)
 {
     Camera& screen = MakeCamera("screen");
     Camera& offscreen = MakeCamera("offscreen");
-    CameraTargetTexture& texture = MakeTargetTexture(64, 32);
+    RenderTexture& texture = MakeTargetTexture(64, 32);
     offscreen.SetTargetTexture(&texture);
     RenderManager& manager = GetRenderManager();
 
