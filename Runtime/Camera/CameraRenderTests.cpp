@@ -173,6 +173,34 @@ TEST_F(CameraRenderTest, ACameraCullsTheFramesCodeIssuedDrawsWithItsFrustumAndLa
     DestroyIntermediateRendererPools();
 }
 
+// A draw issued for one camera is culled by that camera alone, and the render manager drops it after that
+// camera's turn; the pools going take what a camera still holds.
+TEST_F(CameraRenderTest, ACamerasOwnDrawsAreCulledByItAloneAndGoAfterItsTurn)
+{
+    Camera& main = MakeCamera("main");
+    Camera& other = MakeCamera("other", 1.0f);
+    CreateIntermediateRendererPools();
+    Matrix4x4f ahead = Matrix4x4f::identity;
+    ahead.SetTranslate(Vector3f(0, 0, 5));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, &other));
+    for (Camera* camera : {&main, &other})
+    {
+        CullResults results;
+        CameraCull(*camera, results, 0);
+        SyncFence(results.sceneCullingFence);
+        const int expected = camera == &other ? 1 : 0;
+        EXPECT_EQ(expected, results.cullingParameters.sources[kRendererSourceCameraIntermediate].count);
+        EXPECT_EQ(expected, results.sceneCullOutput.lists[kRendererSourceCameraIntermediate].count);
+        EXPECT_EQ(0, results.cullingParameters.sources[kRendererSourceGlobalIntermediate].count);
+    }
+    GetRenderManager().RenderScreenCameras(0);
+    EXPECT_EQ(0, other.GetIntermediateRenderers().GetCount());
+
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, &main));
+    DestroyIntermediateRendererPools();
+    EXPECT_EQ(0, main.GetIntermediateRenderers().GetCount());
+}
+
 TEST_F(CameraRenderTest, ResultsThatAreNotValidRenderNothing)
 {
     Camera& camera = MakeCamera("main");
