@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "Runtime/Camera/FlareManager.h"
-#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Graphics/HaloManager.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"

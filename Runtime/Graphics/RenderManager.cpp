@@ -10,6 +10,7 @@
 #include "Runtime/Core/Interfaces/IParticleSystem.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/HaloManager.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/LightProbeProxyVolumes.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -64,6 +65,12 @@ RenderManager::RenderManager()
     : m_OnscreenCameras(kMemRenderer), m_OffscreenCameras(kMemRenderer), m_CamerasToAdd(kMemRenderer),
       m_CamerasToRemove(kMemRenderer)
 {
+    CreateHaloManager();
+}
+
+RenderManager::~RenderManager()
+{
+    DestroyHaloManager();
 }
 
 void RenderManager::AddCamera(Camera& camera)

@@ -26,7 +26,9 @@ public:
     // Called after each screen camera's turn (the screenshot road tiles supersized captures with it).
     using ScreenCameraCallback = void (*)(Camera& camera, void* userData);
 
+    // The halo list is made and freed with the manager.
     RenderManager();
+    ~RenderManager();
     RenderManager(const RenderManager&) = delete;
     RenderManager& operator=(const RenderManager&) = delete;
 
