@@ -265,16 +265,11 @@ void RenderManager::OnRenderSurfaceReleased(const RenderSurfaceBase* surface, co
                           [surface, owner](Camera& camera) { camera.OnRenderTextureSurfacesReleased(surface, owner); });
 }
 
-void RenderManager::AddProjector(Projector& projector, int materialRenderQueue)
+void RenderManager::AddProjector(Projector& projector, int renderQueue)
 {
     RemoveProjector(projector);
-    // The geometry queue would draw projections under the surfaces they fall on.
-    constexpr int kProjectorDefaultQueue = 2501;
-    constexpr int kGeometryQueue = 2000;
-    const int queue =
-        materialRenderQueue < 0 || materialRenderQueue == kGeometryQueue ? kProjectorDefaultQueue : materialRenderQueue;
     // An insert with an equal key goes after the entries already there.
-    m_Projectors.emplace(queue, &projector);
+    m_Projectors.emplace(renderQueue, &projector);
 }
 
 void RenderManager::RemoveProjector(Projector& projector)

@@ -57,8 +57,8 @@ public:
     // back buffer.
     void OnRenderSurfaceReleased(const RenderSurfaceBase* surface, const Texture* owner);
 
-    // Files the projector under its material's render queue (-1 without a material), once.
-    void AddProjector(Projector& projector, int materialRenderQueue);
+    // Files the projector under the render queue, once: an earlier entry of it goes.
+    void AddProjector(Projector& projector, int renderQueue);
     void RemoveProjector(Projector& projector);
     const ProjectorMap& GetProjectors() const { return m_Projectors; }
 
