@@ -438,6 +438,7 @@ void Camera::CopyFrom(const Camera& other)
     m_DirtyProjection = other.m_DirtyProjection;
     m_DirtyWorldToClip = other.m_DirtyWorldToClip;
     m_DirtySkyboxProjection = other.m_DirtySkyboxProjection;
+    m_DirtyCameraToWorld = m_DirtyClipToWorld = true;
     m_CustomWorldToCamera = other.m_CustomWorldToCamera;
     m_CustomProjection = other.m_CustomProjection;
     m_CustomSkyboxProjection = other.m_CustomSkyboxProjection;

@@ -232,7 +232,9 @@ public:
 
     const Matrix4x4f& GetWorldToCameraMatrix() const;
     void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
-    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetCameraToWorldMatrix() const;
+    // The inverse of the world-to-clip matrix.
+    const Matrix4x4f& GetClipToWorldMatrix() const;
     const Matrix4x4f& GetProjectionMatrix() const;
     void SetProjectionMatrix(const Matrix4x4f& matrix);
     void ResetProjectionMatrix();
@@ -312,6 +314,11 @@ private:
     mutable bool m_DirtyProjection = true;
     mutable bool m_DirtyWorldToClip = true;
     mutable bool m_DirtySkyboxProjection = true;
+    // The inverses, recomputed after the matrix they invert changed.
+    mutable Matrix4x4f m_CameraToWorldMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_ClipToWorldMatrix = Matrix4x4f::identity;
+    mutable bool m_DirtyCameraToWorld = true;
+    mutable bool m_DirtyClipToWorld = true;
     bool m_CustomWorldToCamera = false;
     bool m_CustomProjection = false;
     bool m_CustomSkyboxProjection = false;

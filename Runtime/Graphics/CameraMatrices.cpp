@@ -156,6 +156,7 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
             mirror *= transform->GetWorldToLocalMatrixNoScale();
         m_WorldToCameraMatrix = mirror;
         m_DirtyWorldToCamera = false;
+        m_DirtyCameraToWorld = true;
     }
     return m_WorldToCameraMatrix;
 }
@@ -165,13 +166,30 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
     m_WorldToCameraMatrix = matrix;
     m_CustomWorldToCamera = true;
     m_DirtyWorldToClip = true;
+    m_DirtyCameraToWorld = true;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
 {
-    Matrix4x4f inverse;
-    static_cast<void>(GetWorldToCameraMatrix().Invert(inverse));
-    return inverse;
+    // Conversions ask for the inverse on every call; it changes only with the view.
+    const Matrix4x4f& view = GetWorldToCameraMatrix();
+    if (m_DirtyCameraToWorld)
+    {
+        static_cast<void>(view.Invert(m_CameraToWorldMatrix));
+        m_DirtyCameraToWorld = false;
+    }
+    return m_CameraToWorldMatrix;
+}
+
+const Matrix4x4f& Camera::GetClipToWorldMatrix() const
+{
+    const Matrix4x4f& worldToClip = GetWorldToClipMatrix();
+    if (m_DirtyClipToWorld)
+    {
+        static_cast<void>(worldToClip.Invert(m_ClipToWorldMatrix));
+        m_DirtyClipToWorld = false;
+    }
+    return m_ClipToWorldMatrix;
 }
 
 Matrix4x4f Camera::CalculateProjectionMatrix(float nearPlane, float farPlane, float fovDegrees, float aspect) const
@@ -224,6 +242,7 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const
         m_WorldToClipMatrix = GetProjectionMatrix();
         m_WorldToClipMatrix *= GetWorldToCameraMatrix();
         m_DirtyWorldToClip = false;
+        m_DirtyClipToWorld = true;
     }
     return m_WorldToClipMatrix;
 }
@@ -325,6 +344,7 @@ void Camera::SetMatrixState(const CameraMatrixState& state)
     m_CustomProjection = state.customProjection;
     m_CustomSkyboxProjection = state.customSkyboxProjection;
     m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = m_DirtySkyboxProjection = true;
+    m_DirtyCameraToWorld = m_DirtyClipToWorld = true;
 }
 
 Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
@@ -348,15 +368,14 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
 
 bool Camera::ScreenToWorld(const Vector3f& screen, const Rectf& rect, Vector3f& out) const
 {
-    Matrix4x4f clipToWorld;
-    static_cast<void>(GetWorldToClipMatrix().Invert(clipToWorld));
+    const Matrix4x4f& clipToWorld = GetClipToWorldMatrix();
     const Vector3f n((screen.x - rect.x) * 2.0f / rect.width - 1.0f, (screen.y - rect.y) * 2.0f / rect.height - 1.0f,
                      kCameraUnprojectClipZ);
     const Vector4f h = CameraTransformHomogeneous(clipToWorld, n);
     if (std::abs(h.w) <= kCameraMinimumW)
         return false;
     const Vector3f q = Vector3f(h.x, h.y, h.z) / h.w;
-    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const Matrix4x4f& cameraToWorld = GetCameraToWorldMatrix();
     const Vector3f axis = cameraToWorld.GetAxisZ();
     const Vector3f position = cameraToWorld.GetPosition();
     const Vector3f offset = q - position;
