@@ -6,7 +6,6 @@
 
 #include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/FlareManager.h"
-#include "Runtime/Graphics/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Init/InitCleanup.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/HaloManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/Texture.h"

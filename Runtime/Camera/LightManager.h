@@ -48,4 +48,3 @@ bool IsRealtimeLight(const SharedLightData& light, uint32_t cullingMask);
 int FindMainLight(const SharedLightData* const* lights, int count);
 // Intensity × (0.3 r + 0.59 g + 0.11 b) of the stored colour.
 float GetLightLuminance(const SharedLightData& light);
-

@@ -36,8 +36,7 @@ protected:
         m_GameObjects.push_back(&gameObject);
         gameObject.SetActive(false);
         EngineString error;
-        auto* projector =
-            static_cast<Projector*>(AddComponentByClassName(gameObject, "Projector", &error));
+        auto* projector = static_cast<Projector*>(AddComponentByClassName(gameObject, "Projector", &error));
         EXPECT_NE(nullptr, projector) << error.c_str();
         projector->SetMaterial(material);
         gameObject.SetActive(true);

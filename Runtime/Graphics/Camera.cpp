@@ -386,7 +386,8 @@ void Camera::OnRenderTextureSurfacesReleased(const RenderSurfaceBase* surface, c
     bool isTarget = surface != nullptr && surface == m_TargetDepthSurface;
     for (int i = 0; i < m_TargetColorSurfaceCount && !isTarget; ++i)
         isTarget = surface != nullptr && m_TargetColorSurfaces[i] == surface;
-    const bool isTargetTexture = texture != nullptr && m_TargetTexture != 0 && texture->GetInstanceID() == m_TargetTexture;
+    const bool isTargetTexture =
+        texture != nullptr && m_TargetTexture != 0 && texture->GetInstanceID() == m_TargetTexture;
     if (!isTarget && !isTargetTexture)
         return;
     ResetTargetSurfaces();

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "Runtime/Core/Math/Plane.h"
-#include "Runtime/Graphics/Camera.h"
-#include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/GameObject.h"

@@ -13,10 +13,10 @@ class Texture;
 struct RenderSurfaceBase;
 
 // The registry of the cameras that render each frame, of the enabled projectors, and of the scripted
-// behaviours that draw in OnRenderObject. Enabled cameras stand in two lists, those drawing to the screen and those drawing
-// into a render texture, each ordered by depth with earlier additions first among equals. While a
-// render loop walks the lists, additions and removals are queued and applied when it ends. The
-// lists hold instance identifiers: a camera destroyed meanwhile is skipped. Main thread only.
+// behaviours that draw in OnRenderObject. Enabled cameras stand in two lists, those drawing to the screen and those
+// drawing into a render texture, each ordered by depth with earlier additions first among equals. While a render loop
+// walks the lists, additions and removals are queued and applied when it ends. The lists hold instance identifiers: a
+// camera destroyed meanwhile is skipped. Main thread only.
 class RenderManager
 {
 public:

@@ -301,4 +301,3 @@ TEST_F(RenderManagerTest, ACamerasOwnDrawsLastUntilTheEndOfItsTurn)
     DestroyIntermediateRendererPools();
 }
 } // namespace
-
