@@ -196,6 +196,11 @@ TEST_F(CameraRenderTest, ACamerasOwnDrawsAreCulledByItAloneAndGoAfterItsTurn)
     GetRenderManager().RenderScreenCameras(0);
     EXPECT_EQ(0, other.GetIntermediateRenderers().GetCount());
 
+    // A render from a script drops the camera's own draws too.
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, &other));
+    CameraStandaloneRender(other, 4, nullptr, "");
+    EXPECT_EQ(0, other.GetIntermediateRenderers().GetCount());
+
     ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, &main));
     DestroyIntermediateRendererPools();
     EXPECT_EQ(0, main.GetIntermediateRenderers().GetCount());
