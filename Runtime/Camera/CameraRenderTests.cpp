@@ -29,8 +29,14 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -828,3 +834,78 @@ TEST_F(CameraRenderTest, TheGUILayerDrawsAfterTheLoopOnlyWhenEnabled)
     GUILayer::CleanupClass();
     GUITexture::CleanupClass();
 }
+
+namespace camerarendertests
+{
+class ManagedRenderObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedRenderObject)
+public:
+    void* cachedPtr = nullptr;
+};
+class ManagedRenderCamera : public ManagedRenderObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedRenderCamera)
+};
+} // namespace camerarendertests
+
+using camerarendertests::ManagedRenderCamera;
+using camerarendertests::ManagedRenderObject;
+
+SCRIPTRT_CLASS(ManagedRenderObject, "CameraRenderTests.dll", "VantoEngine", "Object", ::scriptrt::ManagedObject)
+{
+    c.AddField("m_CachedPtr", &ManagedRenderObject::cachedPtr, ::scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(ManagedRenderCamera, "CameraRenderTests.dll", "VantoEngine", "Camera", ManagedRenderObject) {}
+
+namespace
+{
+// The two natives that render a camera from a script.
+class CameraRenderBindingsTest : public CameraRenderTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraRenderTest::SetUp();
+        scriptrt::Initialize();
+        ScriptingImage* image = scriptrt::OpenAssembly("CameraRenderTests.dll");
+        ASSERT_NE(nullptr, image);
+        SetLoadedScriptingImages(&image, 1);
+        SetScriptingClassForNativeType(TypeOf::Object, ManagedRenderObject::StaticClass());
+        SetScriptingClassForNativeType(TypeOf::Camera, ManagedRenderCamera::StaticClass());
+        RegisterAllInternalCalls();
+    }
+    void TearDown() override
+    {
+        CameraRenderTest::TearDown();
+        ClearLoadedScriptingAssemblies();
+    }
+};
+
+TEST_F(CameraRenderBindingsTest, ScriptsRenderACameraNowIntoItsOwnRectangle)
+{
+    Camera& camera = MakeCamera("scripted");
+    camera.SetRenderingPath(1);
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    ScriptingObject* self = GetOrCreateScriptingWrapper(&camera);
+    auto* render =
+        reinterpret_cast<void (*)(ScriptingObject*)>(scriptrt::ResolveInternalCall("VantoEngine.Camera::Render"));
+    auto* withShader = reinterpret_cast<void (*)(ScriptingObject*, ScriptingObject*, ICallString)>(
+        scriptrt::ResolveInternalCall("VantoEngine.Camera::RenderWithShader"));
+    ASSERT_NE(nullptr, render);
+    ASSERT_NE(nullptr, withShader);
+    std::vector<RectInt> viewports;
+    CameraRenderDuringRun() = [&] { viewports.push_back(m_Device.GetViewport()); };
+    const RectInt before{1, 2, 3, 4};
+    m_Device.SetViewport(before);
+
+    render(self);
+    withShader(self, nullptr, ICallString(CreateScriptingStringFromCString("RenderType")));
+    CameraRenderDuringRun() = nullptr;
+    ASSERT_EQ(2u, viewports.size()) << "each native culls and renders once";
+    for (const RectInt& viewport : viewports)
+        EXPECT_EQ((RectInt{400, 0, 400, 600}), viewport);
+    EXPECT_EQ(before, m_Device.GetViewport()) << "the render state comes back afterwards";
+    EXPECT_EQ("System.NullReferenceException: ", scriptingtests::Raised([&] { render(nullptr); }));
+}
+} // namespace
