@@ -454,12 +454,15 @@ void Camera::CopyFrom(const Camera& other)
     m_CameraType = other.m_CameraType;
     SetReplacementShader(other.m_ReplacementShader, other.m_ReplacementTag);
     // The target goes through its setter so the render manager files the camera under the right list; the
-    // surfaces follow as the other camera holds them.
+    // surfaces follow as the other camera holds them, those of a texture gone since left out.
     SetTargetTexture(other.GetTargetTexture());
+    if (other.GetTargetSurfaceTexture(0) == nullptr)
+        return;
     for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
     {
-        m_TargetColorSurfaces[i] = other.m_TargetColorSurfaces[i];
-        m_TargetSurfaceTextures[i] = other.m_TargetSurfaceTextures[i];
+        const bool live = other.GetTargetSurfaceTexture(i) != nullptr;
+        m_TargetColorSurfaces[i] = live ? other.m_TargetColorSurfaces[i] : nullptr;
+        m_TargetSurfaceTextures[i] = live ? other.m_TargetSurfaceTextures[i] : 0;
     }
     m_TargetColorSurfaceCount = other.m_TargetColorSurfaceCount;
     m_TargetDepthSurface = other.m_TargetDepthSurface;

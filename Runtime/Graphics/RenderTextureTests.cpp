@@ -842,6 +842,11 @@ TEST_F(RenderTextureTest, ACameraOffTheListsNeverReadsTheSurfacesOfADestroyedTar
     const Rectf rect = camera.GetScreenViewportRect();
     EXPECT_EQ(800.0f, rect.width) << "the screen sizes a camera whose target is gone";
     EXPECT_EQ(600.0f, rect.height);
+
+    Camera& copy = MakeCamera("copy");
+    copy.CopyFrom(camera);
+    EXPECT_EQ(nullptr, copy.GetTargetColorSurface(0)) << "a copy takes no surface of a texture gone";
+    EXPECT_EQ(nullptr, copy.GetTargetDepthSurface());
 }
 
 TEST_F(RenderTextureTest, DestroyingACameraReleasesItsTargetsSurfaces)
