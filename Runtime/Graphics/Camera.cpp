@@ -360,6 +360,18 @@ void Camera::ResetTargetSurfaces()
     m_TargetDepthSurface = nullptr;
 }
 
+RenderTexture* Camera::GetCurrentTargetTexture() const
+{
+    Object* object = m_CurrentTargetTexture != 0 ? FindObjectInRegistry(m_CurrentTargetTexture) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::RenderTexture) ? static_cast<RenderTexture*>(object)
+                                                                              : nullptr;
+}
+
+void Camera::SetCurrentTargetTexture(RenderTexture* texture)
+{
+    m_CurrentTargetTexture = texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
 RenderTexture* Camera::GetTargetSurfaceTexture(int index) const
 {
     if (index < 0 || index >= kMaxSupportedRenderTargets || m_TargetSurfaceTextures[index] == 0)

@@ -199,9 +199,10 @@ public:
     bool NeedsIntermediateTarget() const;
     bool RendersDirectlyToBackBuffer(bool forceIntermediate) const;
 
-    // The current render's target: null for the back buffer.
-    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
-    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    // The current render's target: null for the back buffer, and once that texture is destroyed (the value
+    // outlives the render).
+    RenderTexture* GetCurrentTargetTexture() const;
+    void SetCurrentTargetTexture(RenderTexture* texture);
     bool GetHDRInUse() const { return m_HDRInUse; }
     void SetHDRInUse(bool inUse) { m_HDRInUse = inUse; }
     ImageFilterLists& GetImageFilters() { return m_ImageFilters; }
@@ -343,7 +344,7 @@ private:
     // By instance identifier: a surface whose texture went is never read.
     int32_t m_TargetSurfaceTextures[kMaxSupportedRenderTargets] = {};
     std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
-    RenderTexture* m_CurrentTargetTexture = nullptr;
+    int32_t m_CurrentTargetTexture = 0;
     ImageFilterLists m_ImageFilters;
     CameraRenderData* m_RenderData = nullptr;
     void (*m_ReleaseRenderData)(CameraRenderData*) = nullptr;

@@ -120,7 +120,7 @@ Rectf Camera::GetScreenViewportRect() const
 
 Rectf Camera::GetTargetSize() const
 {
-    const RenderTexture* current = m_CurrentTargetTexture;
+    const RenderTexture* current = GetCurrentTargetTexture();
     if (current == nullptr || current == GetTargetTexture() || current == GetTargetSurfaceTexture(0))
         return GetScreenViewportRect();
     return Rectf(0.0f, 0.0f, float(current->GetDataWidth()), float(current->GetDataHeight()));

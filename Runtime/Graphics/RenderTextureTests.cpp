@@ -895,5 +895,13 @@ TEST_F(RenderTextureTest, TheTargetSizeIsTheWholeIntermediateOrTheRectangleOnThe
         EXPECT_EQ(test.expected.width, size.width);
         EXPECT_EQ(test.expected.height, size.height);
     }
+
+    // The current target outlives the render it was set for: a texture destroyed since is not read.
+    camera.SetTargetTexture(nullptr);
+    camera.SetCurrentTargetTexture(&intermediate);
+    m_Textures.erase(std::find(m_Textures.begin(), m_Textures.end(), &intermediate));
+    DestroyAndFreeObject(&intermediate);
+    EXPECT_EQ(nullptr, camera.GetCurrentTargetTexture());
+    EXPECT_EQ(400.0f, camera.GetTargetSize().width);
     camera.SetCurrentTargetTexture(nullptr);
 }
