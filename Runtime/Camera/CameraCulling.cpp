@@ -269,8 +269,10 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     const IntermediateRenderers& frameDraws = scene.GetIntermediateRenderers();
     parameters.sources[kRendererSourceGlobalIntermediate] = {frameDraws.GetEntries(), frameDraws.GetBounds(),
                                                              frameDraws.GetCount()};
-    // Cameras hold no draws of their own, and terrains do not exist in this system: their sources stay empty.
-    parameters.sources[kRendererSourceCameraIntermediate] = RendererSource();
+    const IntermediateRenderers& cameraDraws = camera.GetIntermediateRenderers();
+    parameters.sources[kRendererSourceCameraIntermediate] = {cameraDraws.GetEntries(), cameraDraws.GetBounds(),
+                                                             cameraDraws.GetCount()};
+    // Terrains do not exist in this system: their source stays empty.
     parameters.sources[kRendererSourceTerrain] = RendererSource();
     for (int source = 0; source < kRendererSourceCount; ++source)
         AllocateVisibleList(results.sceneCullOutput.lists[source], parameters.sources[source].count);

@@ -12,12 +12,13 @@
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -185,18 +186,7 @@ void SetCameraShaderConstants(Camera& camera, const CameraRenderMatrices& matric
     SetCameraMatrix(device, "vanto_WorldToCamera", view);
     SetCameraMatrix(device, "vanto_CameraToWorld", cameraToWorld);
 
-    Plane planes[6];
-    float distance = 0.0f;
-    Matrix4x4f worldToClip = device.GetProjectionMatrix();
-    worldToClip *= device.GetViewMatrix();
-    camera.CalculateFrustumPlanes(planes, worldToClip, distance, true, camera.GetFar());
-    static const char* const kClipPlaneNames[6] = {"vanto_CameraWorldClipPlanes0", "vanto_CameraWorldClipPlanes1",
-                                                   "vanto_CameraWorldClipPlanes2", "vanto_CameraWorldClipPlanes3",
-                                                   "vanto_CameraWorldClipPlanes4", "vanto_CameraWorldClipPlanes5"};
-    for (int i = 0; i < 6; ++i)
-        SetCameraVector(
-            device, kClipPlaneNames[i],
-            Vector4f(planes[i].m_Normal.x, planes[i].m_Normal.y, planes[i].m_Normal.z, planes[i].m_Distance));
+    SetCameraWorldClipPlanes(device);
 
     const float n = camera.GetProjectionNear();
     const float f = camera.GetProjectionFar();
@@ -249,8 +239,7 @@ void CameraSetupRender(Camera& camera, ShaderPassContext& passContext, const Cam
         current = RenderTexture::EnsureCreated(current);
         camera.SetCurrentTargetTexture(current);
         RenderTexture::SetActive(current);
-        device.SetViewport(
-            RoundCameraRect(current == nullptr ? camera.GetScreenViewportRect() : camera.GetTargetSize()));
+        SetViewportFromRect(device, current == nullptr ? camera.GetScreenViewportRect() : camera.GetTargetSize());
     }
     device.SetProjectionMatrix(matrices.projection);
     device.SetViewMatrix(matrices.view);
@@ -416,6 +405,7 @@ Camera* ResolveStandalonePreviousCamera(int32_t instanceID)
 
 void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader, const std::string& replacementTag)
 {
+    PrepareSceneForRendering();
     GfxDevice& device = GetGfxDevice();
     const bool saveState = (flags & kCameraRenderNoStateSave) == 0;
     // What a standalone render puts back.
@@ -456,6 +446,8 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
         camera.UpdateVelocity();
         camera.Render(results,
                       flags | kCameraRenderStandalone | (replacementShader != nullptr ? kCameraRenderReplacement : 0));
+        if (InstanceIDToObjectThreadSafe(cameraID, false) == &camera)
+            camera.GetIntermediateRenderers().Clear(0);
     }
 
     if (saveState)
@@ -474,6 +466,7 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
         device.SetProjectionMatrix(projection);
         device.SetViewMatrix(view);
         device.SetWorldMatrix(world);
+        SetCameraWorldClipPlanes(device);
     }
     if (beganFrame)
         device.EndFrame();
@@ -485,5 +478,14 @@ void InstallCameraRender()
     entry.cull = [](Camera& camera, CullResults& results) { CameraCull(camera, results, 0); };
     entry.render = [](Camera& camera, CullResults& results, int flags)
     { CameraRender(camera, results, CameraGlobalPassContext(), nullptr, flags); };
+    entry.releaseRenderTemporaries = [](Camera& camera)
+    {
+        // A camera that never rendered holds nothing.
+        if (camera.GetRenderData() == nullptr)
+            return;
+        CameraRenderData& data = CameraRenderDataOf(camera);
+        CameraRenderLoop::Cleanup(*data.loop);
+        data.shadowMaps.ReleaseAll();
+    };
     SetCameraRenderEntry(entry);
 }

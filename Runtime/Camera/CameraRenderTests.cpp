@@ -29,8 +29,14 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -157,10 +163,10 @@ TEST_F(CameraRenderTest, ACameraCullsTheFramesCodeIssuedDrawsWithItsFrustumAndLa
     ahead.SetTranslate(Vector3f(0, 0, 5));
     Matrix4x4f behind = Matrix4x4f::identity;
     behind.SetTranslate(Vector3f(0, 0, -5));
-    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0));
-    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(behind, nullptr, 0, 0, 1, true, 0));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, nullptr));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(behind, nullptr, 0, 0, 1, true, 0, nullptr));
     camera.SetCullingMask(~(1u << 9));
-    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 9, 1, true, 0));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 9, 1, true, 0, nullptr));
     {
         CullResults results;
         CameraCull(camera, results, 0);
@@ -171,6 +177,39 @@ TEST_F(CameraRenderTest, ACameraCullsTheFramesCodeIssuedDrawsWithItsFrustumAndLa
         EXPECT_EQ(3, results.cullingParameters.sources[kRendererSourceGlobalIntermediate].count);
     }
     DestroyIntermediateRendererPools();
+}
+
+// A draw issued for one camera is culled by that camera alone, and the render manager drops it after that
+// camera's turn; the pools going take what a camera still holds.
+TEST_F(CameraRenderTest, ACamerasOwnDrawsAreCulledByItAloneAndGoAfterItsTurn)
+{
+    Camera& main = MakeCamera("main");
+    Camera& other = MakeCamera("other", 1.0f);
+    CreateIntermediateRendererPools();
+    Matrix4x4f ahead = Matrix4x4f::identity;
+    ahead.SetTranslate(Vector3f(0, 0, 5));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, &other));
+    for (Camera* camera : {&main, &other})
+    {
+        CullResults results;
+        CameraCull(*camera, results, 0);
+        SyncFence(results.sceneCullingFence);
+        const int expected = camera == &other ? 1 : 0;
+        EXPECT_EQ(expected, results.cullingParameters.sources[kRendererSourceCameraIntermediate].count);
+        EXPECT_EQ(expected, results.sceneCullOutput.lists[kRendererSourceCameraIntermediate].count);
+        EXPECT_EQ(0, results.cullingParameters.sources[kRendererSourceGlobalIntermediate].count);
+    }
+    GetRenderManager().RenderScreenCameras(0);
+    EXPECT_EQ(0, other.GetIntermediateRenderers().GetCount());
+
+    // A render from a script drops the camera's own draws too.
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, &other));
+    CameraStandaloneRender(other, 4, nullptr, "");
+    EXPECT_EQ(0, other.GetIntermediateRenderers().GetCount());
+
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(ahead, nullptr, 0, 0, 1, true, 0, &main));
+    DestroyIntermediateRendererPools();
+    EXPECT_EQ(0, main.GetIntermediateRenderers().GetCount());
 }
 
 TEST_F(CameraRenderTest, ResultsThatAreNotValidRenderNothing)
@@ -539,7 +578,8 @@ protected:
 } // namespace
 
 // A script that destroys its camera from one of the camera's messages ends that camera's cull or render there:
-// nothing after it touches the camera, its render loop or its shadow maps.
+// nothing after it touches the camera, its render loop or its shadow maps. The destruction itself gives back
+// what the render held.
 TEST_F(CameraScriptLifetimeTest, ACameraDestroyedByItsOwnScriptsEndsItsCullOrRenderThere)
 {
     struct Case
@@ -553,8 +593,8 @@ TEST_F(CameraScriptLifetimeTest, ACameraDestroyedByItsOwnScriptsEndsItsCullOrRen
         {"OnPreCull", true, {}},
         {"OnPreRender", false, {}},
         {"OnPreRender", true, {}},
-        {"OnPostRender", false, {"begin", "run:1"}},
-        {"OnPostRender", true, {"begin", "run:1"}},
+        {"OnPostRender", false, {"begin", "run:1", "cleanup"}},
+        {"OnPostRender", true, {"begin", "run:1", "cleanup"}},
     };
     for (const Case& test : cases)
     {
@@ -794,3 +834,78 @@ TEST_F(CameraRenderTest, TheGUILayerDrawsAfterTheLoopOnlyWhenEnabled)
     GUILayer::CleanupClass();
     GUITexture::CleanupClass();
 }
+
+namespace camerarendertests
+{
+class ManagedRenderObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedRenderObject)
+public:
+    void* cachedPtr = nullptr;
+};
+class ManagedRenderCamera : public ManagedRenderObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedRenderCamera)
+};
+} // namespace camerarendertests
+
+using camerarendertests::ManagedRenderCamera;
+using camerarendertests::ManagedRenderObject;
+
+SCRIPTRT_CLASS(ManagedRenderObject, "CameraRenderTests.dll", "VantoEngine", "Object", ::scriptrt::ManagedObject)
+{
+    c.AddField("m_CachedPtr", &ManagedRenderObject::cachedPtr, ::scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(ManagedRenderCamera, "CameraRenderTests.dll", "VantoEngine", "Camera", ManagedRenderObject) {}
+
+namespace
+{
+// The two natives that render a camera from a script.
+class CameraRenderBindingsTest : public CameraRenderTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraRenderTest::SetUp();
+        scriptrt::Initialize();
+        ScriptingImage* image = scriptrt::OpenAssembly("CameraRenderTests.dll");
+        ASSERT_NE(nullptr, image);
+        SetLoadedScriptingImages(&image, 1);
+        SetScriptingClassForNativeType(TypeOf::Object, ManagedRenderObject::StaticClass());
+        SetScriptingClassForNativeType(TypeOf::Camera, ManagedRenderCamera::StaticClass());
+        RegisterAllInternalCalls();
+    }
+    void TearDown() override
+    {
+        CameraRenderTest::TearDown();
+        ClearLoadedScriptingAssemblies();
+    }
+};
+
+TEST_F(CameraRenderBindingsTest, ScriptsRenderACameraNowIntoItsOwnRectangle)
+{
+    Camera& camera = MakeCamera("scripted");
+    camera.SetRenderingPath(1);
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    ScriptingObject* self = GetOrCreateScriptingWrapper(&camera);
+    auto* render =
+        reinterpret_cast<void (*)(ScriptingObject*)>(scriptrt::ResolveInternalCall("VantoEngine.Camera::Render"));
+    auto* withShader = reinterpret_cast<void (*)(ScriptingObject*, ScriptingObject*, ICallString)>(
+        scriptrt::ResolveInternalCall("VantoEngine.Camera::RenderWithShader"));
+    ASSERT_NE(nullptr, render);
+    ASSERT_NE(nullptr, withShader);
+    std::vector<RectInt> viewports;
+    CameraRenderDuringRun() = [&] { viewports.push_back(m_Device.GetViewport()); };
+    const RectInt before{1, 2, 3, 4};
+    m_Device.SetViewport(before);
+
+    render(self);
+    withShader(self, nullptr, ICallString(CreateScriptingStringFromCString("RenderType")));
+    CameraRenderDuringRun() = nullptr;
+    ASSERT_EQ(2u, viewports.size()) << "each native culls and renders once";
+    for (const RectInt& viewport : viewports)
+        EXPECT_EQ((RectInt{400, 0, 400, 600}), viewport);
+    EXPECT_EQ(before, m_Device.GetViewport()) << "the render state comes back afterwards";
+    EXPECT_EQ("System.NullReferenceException: ", scriptingtests::Raised([&] { render(nullptr); }));
+}
+} // namespace

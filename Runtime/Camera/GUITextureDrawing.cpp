@@ -278,18 +278,10 @@ void DrawGUITextureWithSource(const Rectf& screenRect, Texture* texture, const R
     DrawGUITextureImpl(screenRect, texture, sourceRect, left, right, top, bottom, color, 1.0f, material, pass);
 }
 
-GUIPixelMatrixScope::GUIPixelMatrixScope(GfxDevice& device, float width, float height)
-    : m_Device(device), m_Projection(device.GetProjectionMatrix()), m_View(device.GetViewMatrix()),
-      m_World(device.GetWorldMatrix())
+GUIPixelMatrixScope::GUIPixelMatrixScope(GfxDevice& device, float width, float height) : m_Saved(device)
 {
-    device.SetProjectionMatrix(CalculatePixelOrthoMatrix(Rectf(0.0f, 0.0f, width, height)));
-    device.SetViewMatrix(Matrix4x4f::identity);
+    SetupPixelMatrix(Rectf(0.0f, 0.0f, width, height), device, true);
     device.SetWorldMatrix(Matrix4x4f::identity);
 }
 
-GUIPixelMatrixScope::~GUIPixelMatrixScope()
-{
-    m_Device.SetProjectionMatrix(m_Projection);
-    m_Device.SetViewMatrix(m_View);
-    m_Device.SetWorldMatrix(m_World);
-}
+GUIPixelMatrixScope::~GUIPixelMatrixScope() = default;

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 
 class GfxDevice;
 class Material;
@@ -118,8 +119,5 @@ public:
     GUIPixelMatrixScope& operator=(const GUIPixelMatrixScope&) = delete;
 
 private:
-    GfxDevice& m_Device;
-    Matrix4x4f m_Projection;
-    Matrix4x4f m_View;
-    Matrix4x4f m_World;
+    DeviceMatricesState m_Saved;
 };

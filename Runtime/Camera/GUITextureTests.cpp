@@ -240,7 +240,7 @@ TEST_F(GUITextureTest, FieldsRoundTripThroughStreamAndTypeTree)
     written.SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
     written.SetPixelInset(Rectf(-4, 5, 6, -7));
     written.SetBorders(1, 2, 3, 4);
-    CameraTargetTexture& target = MakeTargetTexture(32, 16);
+    RenderTexture& target = MakeTargetTexture(32, 16);
     written.SetTexture(&target);
     GUITexture& streamed = MakeGUITexture(Vector3f::zero, Vector3f::one);
     ReadObjectBytes(streamed, WriteObjectBytes(written));
@@ -267,7 +267,7 @@ TEST_F(GUITextureTest, TheToolsRecordsWriteTheClassesOwnBytes)
     texture.SetPixelInset(Rectf(-4, 5, 6, -7));
     texture.SetBorders(1, 2, 3, 4);
     texture.SetEnabled(false);
-    CameraTargetTexture& target = MakeTargetTexture(32, 16);
+    RenderTexture& target = MakeTargetTexture(32, 16);
     texture.SetTexture(&target);
     GUITextureRecord record;
     record.gameObject = {texture.GetGameObject().GetInstanceID(), 0};

@@ -6,7 +6,6 @@
 
 #include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/FlareManager.h"
-#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Init/InitCleanup.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/HaloManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/Texture.h"
@@ -422,7 +422,8 @@ void Light::RemoveFromManager()
         manager->RemoveLight(*this);
     if (m_HaloHandle != 0)
     {
-        GetHaloManager().DeleteHalo(m_HaloHandle);
+        if (HaloManager* halos = GetHaloManagerPtr())
+            halos->DeleteHalo(m_HaloHandle);
         m_HaloHandle = 0;
     }
     if (m_FlareSlot != -1)
@@ -555,17 +556,18 @@ void Light::UpdateHalo()
 {
     const SharedLightData& data = *m_LightData;
     const bool hasHalo = data.m_DrawHalo && IsEnabledOnActiveObject();
-    HaloManager& halos = GetHaloManager();
-    if (!hasHalo)
+    HaloManager* halos = GetHaloManagerPtr();
+    // Without a render manager there is no halo list, and nothing draws halos.
+    if (!hasHalo || halos == nullptr)
     {
-        if (m_HaloHandle != 0)
-            halos.DeleteHalo(m_HaloHandle);
+        if (m_HaloHandle != 0 && halos != nullptr)
+            halos->DeleteHalo(m_HaloHandle);
         m_HaloHandle = 0;
         return;
     }
     if (m_HaloHandle == 0)
-        m_HaloHandle = halos.AddHalo();
-    HaloManager::Halo* halo = halos.FindHalo(m_HaloHandle);
+        m_HaloHandle = halos->AddHalo();
+    HaloManager::Halo* halo = halos->FindHalo(m_HaloHandle);
     if (halo == nullptr)
         return;
     const float strength = LightHaloStrength();

@@ -7,7 +7,6 @@
 namespace
 {
 LightManager* s_LightManager = nullptr;
-LightProbeProxyVolumeRegistry* s_ProxyVolumes = nullptr;
 } // namespace
 
 void LightManager::AddLight(Light& light)
@@ -52,16 +51,14 @@ void CreateLightManager()
 {
     if (s_LightManager == nullptr)
         s_LightManager = VANTO_NEW(LightManager, kMemRenderer)();
-    if (s_ProxyVolumes == nullptr)
-        s_ProxyVolumes = VANTO_NEW(LightProbeProxyVolumeRegistry, kMemRenderer)();
+    CreateLightProbeProxyVolumeRegistry();
 }
 
 void DestroyLightManager()
 {
     VantoDelete(s_LightManager, kMemRenderer);
     s_LightManager = nullptr;
-    VantoDelete(s_ProxyVolumes, kMemRenderer);
-    s_ProxyVolumes = nullptr;
+    DestroyLightProbeProxyVolumeRegistry();
 }
 
 LightManager* GetLightManagerPtr()
@@ -73,11 +70,6 @@ LightManager& GetLightManager()
 {
     VANTO_ASSERT(s_LightManager != nullptr);
     return *s_LightManager;
-}
-
-LightProbeProxyVolumeRegistry* GetLightProbeProxyVolumeRegistryPtr()
-{
-    return s_ProxyVolumes;
 }
 
 bool IsRealtimeLight(const SharedLightData& light, uint32_t cullingMask)

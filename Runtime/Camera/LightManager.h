@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Graphics/LightProbeProxyVolumes.h"
 #include "Runtime/Objects/ListNode.h"
 
 class Light;
@@ -47,15 +48,3 @@ bool IsRealtimeLight(const SharedLightData& light, uint32_t cullingMask);
 int FindMainLight(const SharedLightData* const* lights, int count);
 // Intensity × (0.3 r + 0.59 g + 0.11 b) of the stored colour.
 float GetLightLuminance(const SharedLightData& light);
-
-// Light-probe proxy volumes: no proxy-volume component exists in this build, so the registry stays empty
-// and every renderer that asks gets no volume.
-class LightProbeProxyVolumeRegistry
-{
-public:
-    // The frame's pass over the volumes.
-    void Update() {}
-    int FindVolumeIndex(int32_t /*rendererInstanceID*/) const { return -1; }
-    int GetVolumeCount() const { return 0; }
-};
-LightProbeProxyVolumeRegistry* GetLightProbeProxyVolumeRegistryPtr();

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "Runtime/Camera/FlareManager.h"
-#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Graphics/HaloManager.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Testing/LogCapture.h"

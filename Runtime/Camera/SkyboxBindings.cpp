@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -40,8 +41,9 @@ void GL_ClearWithSkybox(bool clearDepth, ScriptingObject* cameraObject)
     if (material == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetProjectionMatrix(camera.GetSkyboxProjectionMatrix(camera.GetNear()));
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+    SetCameraWorldClipPlanes(device);
     if (clearDepth)
     {
         const ColorRGBAf black(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -122,8 +123,9 @@ void DrawEngineSplashScreen(EngineSplashScreen& splash, bool clearFirst)
     int height = 0;
     if (splash.GetState() == EngineSplashScreen::kDone || !ScreenSize(width, height))
         return;
-    device->SetViewport(RectInt{0, 0, width, height});
-    GUIPixelMatrixScope matrices(*device, float(width), float(height));
+    const DeviceMatricesState savedMatrices(*device);
+    SetupFullScreenPixelMatrix(*device);
+    device->SetWorldMatrix(Matrix4x4f::identity);
     Texture* background = EngineSplashScreen::GetBackgroundTexture(width, height);
     const Rectf uvs =
         background != nullptr ? splash.GetFrameBackgroundUVRect(width, height) : Rectf(0.0f, 0.0f, 1.0f, 1.0f);

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -36,12 +37,6 @@ CameraRenderEntry s_CameraRenderEntry;
 void (*s_AfterCameraRender)() = nullptr;
 int s_CubemapRenderDepth = 0;
 
-// Names the target texture's stored type until the render texture class exists.
-struct CameraTargetTextureClass
-{
-    static const char* GetClassStringStatic() { return "RenderTexture"; }
-};
-
 void CameraOnTransformChanged(Object* receiver, int, const MessageData&)
 {
     static_cast<Camera*>(receiver)->TransformChanged();
@@ -63,7 +58,8 @@ void SetAfterCameraRenderCallback(void (*callback)())
     s_AfterCameraRender = callback;
 }
 
-Camera::Camera(MemLabelIdentifier label) : Behaviour(label)
+Camera::Camera(MemLabelIdentifier label)
+    : Behaviour(label), m_IntermediateRenderers(std::make_unique<IntermediateRenderers>())
 {
     m_CullingMask.m_Bits = 0xFFFFFFFFu;
 }
@@ -129,6 +125,7 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager()
 {
+    m_IntermediateRenderers->Clear(0);
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RemoveCamera(this);
 }
@@ -330,14 +327,62 @@ Texture* Camera::GetTargetTexture() const
 
 void Camera::SetTargetTexture(Texture* texture)
 {
+    // Only a render texture has surfaces to draw into; the back buffer is the empty entry.
+    RenderTexture* renderTexture = texture != nullptr && texture->IsDerivedFrom(&TypeOf::RenderTexture)
+                                       ? static_cast<RenderTexture*>(texture)
+                                       : nullptr;
+    RenderSurfaceBase* color = renderTexture != nullptr ? renderTexture->GetColorSurface() : nullptr;
+    RenderSurfaceBase* depth = renderTexture != nullptr ? renderTexture->GetDepthSurface() : nullptr;
     const int32_t instanceID = texture != nullptr ? texture->GetInstanceID() : 0;
-    if (instanceID == m_TargetTexture)
+    if (instanceID == m_TargetTexture &&
+        (texture != nullptr ||
+         (m_TargetColorSurfaceCount == 1 && m_TargetColorSurfaces[0] == color && m_TargetDepthSurface == depth)))
         return;
     m_TargetTexture = instanceID;
+    ResetTargetSurfaces();
+    m_TargetColorSurfaces[0] = color;
+    m_TargetDepthSurface = depth;
+    m_TargetSurfaceTextures[0] = renderTexture != nullptr ? instanceID : 0;
     if (m_AutoAspect)
         UpdateAspect();
     if (IsAddedToManager())
         ReregisterWithRenderManager();
+}
+
+void Camera::ResetTargetSurfaces()
+{
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
+    {
+        m_TargetColorSurfaces[i] = nullptr;
+        m_TargetSurfaceTextures[i] = 0;
+    }
+    m_TargetColorSurfaceCount = 1;
+    m_TargetDepthSurface = nullptr;
+}
+
+RenderTexture* Camera::GetCurrentTargetTexture() const
+{
+    Object* object = m_CurrentTargetTexture != 0 ? FindObjectInRegistry(m_CurrentTargetTexture) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::RenderTexture) ? static_cast<RenderTexture*>(object)
+                                                                              : nullptr;
+}
+
+void Camera::SetCurrentTargetTexture(RenderTexture* texture)
+{
+    m_CurrentTargetTexture = texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
+RenderTexture* Camera::GetTargetSurfaceTexture(int index) const
+{
+    if (index < 0 || index >= kMaxSupportedRenderTargets || m_TargetSurfaceTextures[index] == 0)
+        return nullptr;
+    Object* object = ResolvePPtr(m_TargetSurfaceTextures[index]);
+    if (object == nullptr || !object->IsDerivedFrom(&TypeOf::RenderTexture))
+        return nullptr;
+    auto* texture = static_cast<RenderTexture*>(object);
+    // A camera off the render manager's lists hears of no release: a surface its texture no longer owns is gone.
+    const RenderSurfaceBase* surface = m_TargetColorSurfaces[index];
+    return surface != nullptr && texture->GetColorSurface() == surface ? texture : nullptr;
 }
 
 void Camera::OnRenderTextureDestroyed(Texture& texture)
@@ -346,6 +391,22 @@ void Camera::OnRenderTextureDestroyed(Texture& texture)
         return;
     SetTargetTexture(nullptr);
     ErrorStringObject("Releasing render texture that is set as Camera.targetTexture!", GetInstanceID());
+}
+
+void Camera::OnRenderTextureSurfacesReleased(const RenderSurfaceBase* surface, const Texture* texture)
+{
+    bool isTarget = surface != nullptr && surface == m_TargetDepthSurface;
+    for (int i = 0; i < m_TargetColorSurfaceCount && !isTarget; ++i)
+        isTarget = surface != nullptr && m_TargetColorSurfaces[i] == surface;
+    const bool isTargetTexture =
+        texture != nullptr && m_TargetTexture != 0 && texture->GetInstanceID() == m_TargetTexture;
+    if (!isTarget && !isTargetTexture)
+        return;
+    ResetTargetSurfaces();
+    if (isTarget && m_TargetTexture == 0)
+        ErrorStringObject("Releasing render texture whose render buffer is set as Camera's target buffer with "
+                          "Camera.SetTargetBuffers!",
+                          GetInstanceID());
 }
 
 void Camera::CopyFrom(const Camera& other)
@@ -390,6 +451,7 @@ void Camera::CopyFrom(const Camera& other)
     m_DirtyProjection = other.m_DirtyProjection;
     m_DirtyWorldToClip = other.m_DirtyWorldToClip;
     m_DirtySkyboxProjection = other.m_DirtySkyboxProjection;
+    m_DirtyCameraToWorld = m_DirtyClipToWorld = true;
     m_CustomWorldToCamera = other.m_CustomWorldToCamera;
     m_CustomProjection = other.m_CustomProjection;
     m_CustomSkyboxProjection = other.m_CustomSkyboxProjection;
@@ -403,14 +465,35 @@ void Camera::CopyFrom(const Camera& other)
     m_StereoMirrorMode = other.m_StereoMirrorMode;
     m_CameraType = other.m_CameraType;
     SetReplacementShader(other.m_ReplacementShader, other.m_ReplacementTag);
-    // The target goes through its setter so the render manager files the camera under the right list.
+    // The target goes through its setter so the render manager files the camera under the right list; the
+    // surfaces follow as the other camera holds them, those of a texture gone since left out.
     SetTargetTexture(other.GetTargetTexture());
+    if (other.GetTargetSurfaceTexture(0) == nullptr)
+        return;
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
+    {
+        const bool live = other.GetTargetSurfaceTexture(i) != nullptr;
+        m_TargetColorSurfaces[i] = live ? other.m_TargetColorSurfaces[i] : nullptr;
+        m_TargetSurfaceTextures[i] = live ? other.m_TargetSurfaceTextures[i] : 0;
+    }
+    m_TargetColorSurfaceCount = other.m_TargetColorSurfaceCount;
+    m_TargetDepthSurface = other.m_TargetDepthSurface;
 }
 
 void Camera::Cull(CullResults& results)
 {
     if (s_CameraRenderEntry.cull != nullptr)
         s_CameraRenderEntry.cull(*this, results);
+}
+
+void Camera::CleanupBeforeDestroy()
+{
+    Behaviour::CleanupBeforeDestroy();
+    // Command buffers and per-camera level-of-detail data have no owners in this system: nothing else to drop.
+    if (Texture* target = GetTargetTexture())
+        static_cast<RenderTexture*>(target)->Release();
+    if (s_CameraRenderEntry.releaseRenderTemporaries != nullptr)
+        s_CameraRenderEntry.releaseRenderTemporaries(*this);
 }
 
 Camera::~Camera()
@@ -482,7 +565,7 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
     transfer.Transfer(m_Depth, "m_Depth");
     transfer.Transfer(m_CullingMask, "m_CullingMask");
     transfer.Transfer(m_RenderingPath, "m_RenderingPath");
-    PPtr<CameraTargetTextureClass> targetTexture(m_TargetTexture);
+    PPtr<RenderTexture> targetTexture(m_TargetTexture);
     transfer.Transfer(targetTexture, "m_TargetTexture");
     m_TargetTexture = targetTexture.GetInstanceID();
     transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");

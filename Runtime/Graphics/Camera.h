@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Runtime/Core/Math/ColorRGBAf.h"
@@ -8,11 +9,13 @@
 #include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Serialize/BitField.h"
 
+class IntermediateRenderers;
 class RenderTexture;
 class Texture;
 struct Plane;
@@ -25,6 +28,8 @@ struct CameraRenderEntry
 {
     void (*cull)(class Camera& camera, CullResults& results) = nullptr;
     void (*render)(class Camera& camera, CullResults& results, int renderFlags) = nullptr;
+    // Gives back what a render holds until its end (loop data, shadow maps); for a camera going away mid-frame.
+    void (*releaseRenderTemporaries)(class Camera& camera) = nullptr;
 };
 void SetCameraRenderEntry(const CameraRenderEntry& entry);
 const CameraRenderEntry& GetCameraRenderEntry();
@@ -76,6 +81,7 @@ public:
     explicit Camera(MemLabelIdentifier label);
 
     const TypeRecord* GetType() const override;
+    void CleanupBeforeDestroy() override;
     void Reset() override;
     void CheckConsistency() override;
     void AwakeFromLoad(int32_t awakeMode) override;
@@ -150,6 +156,16 @@ public:
     void SetTargetTexture(Texture* texture);
     // A render texture is being destroyed: a camera drawing into it falls back to the screen.
     void OnRenderTextureDestroyed(Texture& texture);
+    // A render texture's surface is about to be destroyed: a camera drawing into it falls back to the back buffer.
+    void OnRenderTextureSurfacesReleased(const RenderSurfaceBase* surface, const Texture* texture);
+
+    // The surfaces drawn into: entry 0 empty (and an empty depth) means the back buffer. Each colour surface
+    // is paired with the render texture owning it.
+    int GetTargetColorSurfaceCount() const { return m_TargetColorSurfaceCount; }
+    RenderSurfaceBase* GetTargetColorSurface(int index) const { return m_TargetColorSurfaces[index]; }
+    RenderSurfaceBase* GetTargetDepthSurface() const { return m_TargetDepthSurface; }
+    // The render texture owning colour target `index`, or null when it is gone or no longer owns that surface.
+    RenderTexture* GetTargetSurfaceTexture(int index) const;
 
     // Copies transform, layer, matrices and every setting; none of the per-render state.
     void CopyFrom(const Camera& other);
@@ -183,9 +199,10 @@ public:
     bool NeedsIntermediateTarget() const;
     bool RendersDirectlyToBackBuffer(bool forceIntermediate) const;
 
-    // The current render's target: null for the back buffer.
-    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
-    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    // The current render's target: null for the back buffer, and once that texture is destroyed (the value
+    // outlives the render).
+    RenderTexture* GetCurrentTargetTexture() const;
+    void SetCurrentTargetTexture(RenderTexture* texture);
     bool GetHDRInUse() const { return m_HDRInUse; }
     void SetHDRInUse(bool inUse) { m_HDRInUse = inUse; }
     ImageFilterLists& GetImageFilters() { return m_ImageFilters; }
@@ -198,6 +215,8 @@ public:
         m_RenderData = data;
         m_ReleaseRenderData = release;
     }
+    // Draws issued for this camera alone; emptied after each of its renders.
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     ~Camera() override;
     // Velocity from the world position moved since the last update, per second of frame time.
     void UpdateVelocity();
@@ -207,14 +226,16 @@ public:
     Rectf GetScreenViewportRect() const;
     // The float pixel rectangle rounded to whole pixels.
     Rectf GetScreenPixelRect() const;
-    // The rectangle a render of this camera draws into on the current target. Cameras draw straight into
-    // their target (no intermediate texture yet), so it is the float pixel rectangle.
-    Rectf GetTargetSize() const { return GetScreenViewportRect(); }
+    // The rectangle a render of this camera draws into on the current target: the float pixel rectangle on
+    // the camera's own target, the whole texture on an intermediate one.
+    Rectf GetTargetSize() const;
     bool IsValidToRender() const;
 
     const Matrix4x4f& GetWorldToCameraMatrix() const;
     void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
-    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetCameraToWorldMatrix() const;
+    // The inverse of the world-to-clip matrix.
+    const Matrix4x4f& GetClipToWorldMatrix() const;
     const Matrix4x4f& GetProjectionMatrix() const;
     void SetProjectionMatrix(const Matrix4x4f& matrix);
     void ResetProjectionMatrix();
@@ -225,6 +246,7 @@ public:
     Matrix4x4f CalculateProjectionMatrix(float nearPlane, float farPlane, float fovDegrees, float aspect) const;
     float GetProjectionNear() const;
     float GetProjectionFar() const;
+    const Matrix4x4f& GetMotionVectorProjectionMatrix() const { return GetProjectionMatrix(); }
     const Matrix4x4f& GetPreviousViewProjectionMatrix() const { return m_PreviousViewProjectionMatrix; }
     void StorePreviousViewProjection();
     Vector3f GetPosition() const;
@@ -256,6 +278,7 @@ protected:
 private:
     void MarkProjectionDirty();
     void ReregisterWithRenderManager();
+    void ResetTargetSurfaces();
     // Screen to world through a given rounded rectangle; false when the point has no image.
     bool ScreenToWorld(const Vector3f& screen, const Rectf& pixelRect, Vector3f& out) const;
 
@@ -292,6 +315,11 @@ private:
     mutable bool m_DirtyProjection = true;
     mutable bool m_DirtyWorldToClip = true;
     mutable bool m_DirtySkyboxProjection = true;
+    // The inverses, recomputed after the matrix they invert changed.
+    mutable Matrix4x4f m_CameraToWorldMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_ClipToWorldMatrix = Matrix4x4f::identity;
+    mutable bool m_DirtyCameraToWorld = true;
+    mutable bool m_DirtyClipToWorld = true;
     bool m_CustomWorldToCamera = false;
     bool m_CustomProjection = false;
     bool m_CustomSkyboxProjection = false;
@@ -310,7 +338,13 @@ private:
     bool m_HDRInUse = false;
     int32_t m_ReplacementShader = 0;
     std::string m_ReplacementTag;
-    RenderTexture* m_CurrentTargetTexture = nullptr;
+    RenderSurfaceBase* m_TargetColorSurfaces[kMaxSupportedRenderTargets] = {};
+    int32_t m_TargetColorSurfaceCount = 1;
+    RenderSurfaceBase* m_TargetDepthSurface = nullptr;
+    // By instance identifier: a surface whose texture went is never read.
+    int32_t m_TargetSurfaceTextures[kMaxSupportedRenderTargets] = {};
+    std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
+    int32_t m_CurrentTargetTexture = 0;
     ImageFilterLists m_ImageFilters;
     CameraRenderData* m_RenderData = nullptr;
     void (*m_ReleaseRenderData)(CameraRenderData*) = nullptr;

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "Runtime/Core/Math/Plane.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CameraProjection.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -84,14 +87,19 @@ Rectf CameraOrScreenPixelRect(const Camera* camera)
 
 Rectf Camera::GetScreenViewportRect() const
 {
-    // Other displays and stereo eye textures never exist on this platform, and explicit target
-    // surfaces arrive with render textures; a target texture or the screen gives the size.
+    // Other displays and stereo eye textures never exist on this platform: a target texture, the first
+    // target surface or the screen gives the size.
     float width = 0.0f;
     float height = 0.0f;
     if (const Texture* texture = GetTargetTexture())
     {
         width = float(texture->GetDataWidth());
         height = float(texture->GetDataHeight());
+    }
+    else if (GetTargetSurfaceTexture(0) != nullptr)
+    {
+        width = float(m_TargetColorSurfaces[0]->width);
+        height = float(m_TargetColorSurfaces[0]->height);
     }
     else if (const ScreenManager* screen = GetScreenManagerPtr())
     {
@@ -108,6 +116,14 @@ Rectf Camera::GetScreenViewportRect() const
     right = std::min(right, width);
     top = std::min(top, height);
     return Rectf(x, y, std::max(right - x, 0.0f), std::max(top - y, 0.0f));
+}
+
+Rectf Camera::GetTargetSize() const
+{
+    const RenderTexture* current = GetCurrentTargetTexture();
+    if (current == nullptr || current == GetTargetTexture() || current == GetTargetSurfaceTexture(0))
+        return GetScreenViewportRect();
+    return Rectf(0.0f, 0.0f, float(current->GetDataWidth()), float(current->GetDataHeight()));
 }
 
 Rectf Camera::GetScreenPixelRect() const
@@ -140,6 +156,7 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
             mirror *= transform->GetWorldToLocalMatrixNoScale();
         m_WorldToCameraMatrix = mirror;
         m_DirtyWorldToCamera = false;
+        m_DirtyCameraToWorld = true;
     }
     return m_WorldToCameraMatrix;
 }
@@ -149,13 +166,30 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
     m_WorldToCameraMatrix = matrix;
     m_CustomWorldToCamera = true;
     m_DirtyWorldToClip = true;
+    m_DirtyCameraToWorld = true;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
 {
-    Matrix4x4f inverse;
-    static_cast<void>(GetWorldToCameraMatrix().Invert(inverse));
-    return inverse;
+    // Conversions ask for the inverse on every call; it changes only with the view.
+    const Matrix4x4f& view = GetWorldToCameraMatrix();
+    if (m_DirtyCameraToWorld)
+    {
+        static_cast<void>(view.Invert(m_CameraToWorldMatrix));
+        m_DirtyCameraToWorld = false;
+    }
+    return m_CameraToWorldMatrix;
+}
+
+const Matrix4x4f& Camera::GetClipToWorldMatrix() const
+{
+    const Matrix4x4f& worldToClip = GetWorldToClipMatrix();
+    if (m_DirtyClipToWorld)
+    {
+        static_cast<void>(worldToClip.Invert(m_ClipToWorldMatrix));
+        m_DirtyClipToWorld = false;
+    }
+    return m_ClipToWorldMatrix;
 }
 
 Matrix4x4f Camera::CalculateProjectionMatrix(float nearPlane, float farPlane, float fovDegrees, float aspect) const
@@ -208,6 +242,7 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const
         m_WorldToClipMatrix = GetProjectionMatrix();
         m_WorldToClipMatrix *= GetWorldToCameraMatrix();
         m_DirtyWorldToClip = false;
+        m_DirtyClipToWorld = true;
     }
     return m_WorldToClipMatrix;
 }
@@ -252,8 +287,13 @@ float Camera::GetProjectionFar() const
 
 void Camera::StorePreviousViewProjection()
 {
-    // The OpenGL clip space the projection is built in is the device's own: no adaptation, no flip.
     m_PreviousViewProjectionMatrix = GetProjectionMatrix();
+    // Without a device the projection is already in the OpenGL clip space it would adapt to.
+    if (const GfxDevice* device = GetUncheckedRealGfxDevice())
+    {
+        const bool openGLDepth = GetGraphicsCaps().usesOpenGLDepthRange;
+        device->CalculateDeviceProjectionMatrix(m_PreviousViewProjectionMatrix, openGLDepth, !openGLDepth);
+    }
     m_PreviousViewProjectionMatrix *= GetWorldToCameraMatrix();
 }
 
@@ -304,6 +344,7 @@ void Camera::SetMatrixState(const CameraMatrixState& state)
     m_CustomProjection = state.customProjection;
     m_CustomSkyboxProjection = state.customSkyboxProjection;
     m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = m_DirtySkyboxProjection = true;
+    m_DirtyCameraToWorld = m_DirtyClipToWorld = true;
 }
 
 Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
@@ -327,15 +368,14 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
 
 bool Camera::ScreenToWorld(const Vector3f& screen, const Rectf& rect, Vector3f& out) const
 {
-    Matrix4x4f clipToWorld;
-    static_cast<void>(GetWorldToClipMatrix().Invert(clipToWorld));
+    const Matrix4x4f& clipToWorld = GetClipToWorldMatrix();
     const Vector3f n((screen.x - rect.x) * 2.0f / rect.width - 1.0f, (screen.y - rect.y) * 2.0f / rect.height - 1.0f,
                      kCameraUnprojectClipZ);
     const Vector4f h = CameraTransformHomogeneous(clipToWorld, n);
     if (std::abs(h.w) <= kCameraMinimumW)
         return false;
     const Vector3f q = Vector3f(h.x, h.y, h.z) / h.w;
-    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const Matrix4x4f& cameraToWorld = GetCameraToWorldMatrix();
     const Vector3f axis = cameraToWorld.GetAxisZ();
     const Vector3f position = cameraToWorld.GetPosition();
     const Vector3f offset = q - position;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "Runtime/Core/Math/Plane.h"
@@ -360,6 +361,52 @@ TEST_F(CameraMatricesTest, MatrixStateRestoresCustomMatricesAndFlags)
     camera.SetMatrixState(saved);
     ExpectMatrixNear(CameraReferencePerspective(60, 800.0 / 600.0, 0.3, 1000), camera.GetProjectionMatrix());
     ExpectMatrixNear(Matrix4x4f(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1), camera.GetWorldToCameraMatrix());
+}
+
+// The inverses the conversions use are kept between calls: every change of the view or the projection must
+// reach them.
+TEST_F(CameraMatricesTest, KeptInversesFollowEveryChangeOfTheMatricesTheyInvert)
+{
+    Camera& camera = MakeCamera("camera");
+    Camera& source = MakeCamera("source");
+    TransformOf(source).SetPosition(Vector3f(-3, 1, 8));
+    source.SetFov(30.0f);
+    const CameraMatrixState custom = [&]
+    {
+        Camera& other = MakeCamera("custom");
+        other.SetWorldToCameraMatrix(Matrix4x4f(1, 0, 0, 2, 0, 1, 0, -1, 0, 0, -1, 5, 0, 0, 0, 1));
+        other.SetProjectionMatrix(CameraReferenceOrtho(-2, 2, -1, 1, 0.5, 20));
+        return other.GetMatrixState();
+    }();
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moved", [&] { TransformOf(camera).SetPosition(Vector3f(4, 5, 6)); }},
+        {"turned", [&] { TransformOf(camera).SetRotation(EulerToQuaternion(Vector3f(0.3f, 1.0f, 0.0f), kOrderZXY)); }},
+        {"field of view", [&] { camera.SetFov(45.0f); }},
+        {"orthographic", [&] { camera.SetOrthographic(true); }},
+        {"custom view",
+         [&] { camera.SetWorldToCameraMatrix(Matrix4x4f(1, 0, 0, 7, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1)); }},
+        {"custom projection", [&] { camera.SetProjectionMatrix(CameraReferencePerspective(70, 2, 1, 50)); }},
+        {"matrix state", [&] { camera.SetMatrixState(custom); }},
+        {"copied", [&] { camera.CopyFrom(source); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        static_cast<void>(camera.GetCameraToWorldMatrix());
+        static_cast<void>(camera.GetClipToWorldMatrix());
+        change.apply();
+        Matrix4x4f cameraToWorld;
+        ASSERT_TRUE(camera.GetWorldToCameraMatrix().Invert(cameraToWorld));
+        ExpectMatrixNear(cameraToWorld, camera.GetCameraToWorldMatrix());
+        Matrix4x4f clipToWorld;
+        ASSERT_TRUE(camera.GetWorldToClipMatrix().Invert(clipToWorld));
+        ExpectMatrixNear(clipToWorld, camera.GetClipToWorldMatrix());
+    }
 }
 
 TEST_F(CameraMatricesTest, ViewportToCameraPointUnprojectsAtTheGivenDepth)

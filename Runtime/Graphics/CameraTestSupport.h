@@ -8,6 +8,7 @@
 
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -17,27 +18,6 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Platform/ScreenManager.h"
-
-// A render texture as the camera sees one: a texture of that class with a size.
-class CameraTargetTexture final : public Texture
-{
-public:
-    CameraTargetTexture(MemLabelIdentifier label, int width, int height)
-        : Texture(label), m_Width(width), m_Height(height)
-    {
-    }
-    const TypeRecord* GetType() const override { return &TypeOf::RenderTexture; }
-    int GetDataWidth() const override { return m_Width; }
-    int GetDataHeight() const override { return m_Height; }
-    int GetDimension() const override { return 2; }
-    void UnloadFromGfxDevice(bool) override {}
-    void UploadToGfxDevice() override {}
-    bool ExtractImage(ImageReference&, int, bool, int) const override { return false; }
-
-private:
-    int m_Width;
-    int m_Height;
-};
 
 // Cameras on game objects of their own over an 800x600 screen, destroyed after each test; the
 // message handler knows the camera's transform-change handler and the render entry records each
@@ -84,10 +64,14 @@ protected:
         return camera;
     }
 
-    CameraTargetTexture& MakeTargetTexture(int width, int height)
+    // A render texture of that size, described only: no device surfaces until a test creates them.
+    RenderTexture& MakeTargetTexture(int width, int height)
     {
-        CameraTargetTexture* texture = VANTO_NEW(CameraTargetTexture, kMemBaseObject)(kMemBaseObject, width, height);
-        Object::AssignNewInstanceID(texture);
+        auto* texture = static_cast<RenderTexture*>(
+            Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemBaseObject)(kMemBaseObject)));
+        texture->Reset();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
         m_TextureIDs.push_back(texture->GetInstanceID());
         return *texture;
     }

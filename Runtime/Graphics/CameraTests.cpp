@@ -94,7 +94,7 @@ TEST_F(CameraComponentTest, AspectFollowsTheRectangleUntilSetExplicitly)
 TEST_F(CameraComponentTest, SettingTheSameTargetTextureDoesNothing)
 {
     Camera& camera = MakeCamera("camera");
-    CameraTargetTexture& texture = MakeTargetTexture(200, 100);
+    RenderTexture& texture = MakeTargetTexture(200, 100);
     camera.SetAspect(7.0f);
     camera.SetTargetTexture(nullptr);
     EXPECT_EQ(7.0f, camera.GetAspect());
@@ -112,8 +112,8 @@ TEST_F(CameraComponentTest, SettingTheSameTargetTextureDoesNothing)
 TEST_F(CameraComponentTest, DestroyingTheTargetTextureFallsBackToTheScreenWithAnError)
 {
     Camera& camera = MakeCamera("camera");
-    CameraTargetTexture& texture = MakeTargetTexture(200, 100);
-    CameraTargetTexture& other = MakeTargetTexture(10, 10);
+    RenderTexture& texture = MakeTargetTexture(200, 100);
+    RenderTexture& other = MakeTargetTexture(10, 10);
     camera.SetTargetTexture(&texture);
     LogCapture log;
     camera.OnRenderTextureDestroyed(other);
@@ -129,7 +129,7 @@ TEST_F(CameraComponentTest, DestroyingTheTargetTextureFallsBackToTheScreenWithAn
 TEST_F(CameraComponentTest, DestroyingATargetTextureObjectReachesItsCameras)
 {
     Camera& camera = MakeCamera("camera");
-    CameraTargetTexture& texture = MakeTargetTexture(200, 100);
+    RenderTexture& texture = MakeTargetTexture(200, 100);
     camera.SetTargetTexture(&texture);
     LogCapture log;
     DestroyAndFreeObject(&texture);
@@ -152,7 +152,7 @@ TEST_F(CameraComponentTest, MotionVectorsAloneAddTheDepthTextureWithAMessage)
 TEST_F(CameraComponentTest, StreamRoundTripKeepsEveryStoredField)
 {
     Camera& stored = MakeCamera("stored");
-    CameraTargetTexture& texture = MakeTargetTexture(32, 32);
+    RenderTexture& texture = MakeTargetTexture(32, 32);
     stored.SetClearFlags(2);
     stored.SetBackgroundColor(ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
     stored.SetNormalizedViewportRect(Rectf(0.1f, 0.2f, 0.3f, 0.4f));
@@ -262,7 +262,7 @@ TEST_F(CameraComponentTest, CopyFromTakesTransformSettingsAndTarget)
 {
     Camera& source = MakeCamera("source");
     Camera& copy = MakeCamera("copy", 9.0f);
-    CameraTargetTexture& texture = MakeTargetTexture(64, 64);
+    RenderTexture& texture = MakeTargetTexture(64, 64);
     TransformOf(source).SetPosition(Vector3f(1, 2, 3));
     TransformOf(source).SetLocalScale(Vector3f(2, 2, 2));
     source.GetGameObject().SetLayer(5);

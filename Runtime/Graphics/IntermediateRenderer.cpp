@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/IntermediateRenderer.h"
 
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 
 namespace
 {
@@ -77,8 +79,12 @@ void DestroyIntermediateRendererPools()
 {
     if (!s_PoolsCreated)
         return;
-    // Every listed renderer lives in a pool block: the list goes first.
+    // Every listed renderer lives in a pool block: the lists go first, the cameras' own included.
     ClearGlobalIntermediateRenderers();
+    dynamic_array<Object*> cameras(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Camera, cameras, false);
+    for (Object* camera : cameras)
+        static_cast<Camera*>(camera)->GetIntermediateRenderers().Clear(0);
     MeshIntermediateRenderer::DestroyPool();
     s_PoolsCreated = false;
 }

@@ -59,7 +59,7 @@ protected:
     }
     static MeshIntermediateRenderer* Draw(Mesh* mesh, int layer = 0, int subMesh = 0)
     {
-        return MeshIntermediateRenderer::Create(Matrix4x4f::identity, mesh, 0, layer, 1, true, subMesh);
+        return MeshIntermediateRenderer::Create(Matrix4x4f::identity, mesh, 0, layer, 1, true, subMesh, nullptr);
     }
     // The node the renderer adds to a queue, drawn once; -1 when it adds none.
     int FillAndDraw(MeshIntermediateRenderer& renderer)
@@ -92,7 +92,7 @@ TEST_F(IntermediateRendererTest, InitializeFixesLayerFlagsAndWorldBoundsAndStart
     Mesh& mesh = MakeMesh();
     Matrix4x4f moved = Matrix4x4f::identity;
     moved.SetTranslate(Vector3f(10, 0, 0));
-    MeshIntermediateRenderer* renderer = MeshIntermediateRenderer::Create(moved, &mesh, 7, 40, 2, false, 0);
+    MeshIntermediateRenderer* renderer = MeshIntermediateRenderer::Create(moved, &mesh, 7, 40, 2, false, 0, nullptr);
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetLayer(), 0);
     EXPECT_EQ(renderer->GetLayerMask(), 1u);

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Memory/FixedBlockPool.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
@@ -27,7 +28,7 @@ MeshIntermediateRenderer::~MeshIntermediateRenderer()
 
 MeshIntermediateRenderer* MeshIntermediateRenderer::Create(const Matrix4x4f& matrix, Mesh* mesh, int32_t material,
                                                            int layer, int castShadows, bool receiveShadows,
-                                                           int subMeshIndex)
+                                                           int subMeshIndex, Camera* camera)
 {
     void* block = s_Pool != nullptr ? s_Pool->Allocate() : nullptr;
     if (block == nullptr)
@@ -39,7 +40,7 @@ MeshIntermediateRenderer* MeshIntermediateRenderer::Create(const Matrix4x4f& mat
         mesh->UploadToDevice();
     renderer->Initialize(matrix, mesh != nullptr ? mesh->GetBounds() : AABB::zero, material, layer, castShadows,
                          receiveShadows);
-    GetGlobalIntermediateRenderers().Add(*renderer);
+    (camera != nullptr ? camera->GetIntermediateRenderers() : GetGlobalIntermediateRenderers()).Add(*renderer);
     return renderer;
 }
 

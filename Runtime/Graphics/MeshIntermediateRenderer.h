@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 
+class Camera;
 class FixedBlockPool;
 
 // One draw of one sub-mesh with one material, issued from code. It forgets its mesh when the mesh goes
@@ -13,9 +14,10 @@ class MeshIntermediateRenderer final : public IntermediateRenderer
 {
 public:
     // Bounds are the mesh's, moved by the matrix (zero bounds without a mesh); an out-of-range sub-mesh
-    // index becomes 0. The renderer joins the global list, which owns it. Null when the pool is gone or full.
+    // index becomes 0. The renderer joins the camera's own list, or the global list without a camera; that list
+    // owns it. Null when the pool is gone or full.
     static MeshIntermediateRenderer* Create(const Matrix4x4f& matrix, Mesh* mesh, int32_t material, int layer,
-                                            int castShadows, bool receiveShadows, int subMeshIndex);
+                                            int castShadows, bool receiveShadows, int subMeshIndex, Camera* camera);
 
     int FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry) override;
     int GetSubsetIndex(int) const override { return m_SubMeshIndex; }

@@ -7,7 +7,12 @@
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
+#include "Runtime/Core/Interfaces/IParticleSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/HaloManager.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/LightProbeProxyVolumes.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture.h"
@@ -60,6 +65,12 @@ RenderManager::RenderManager()
     : m_OnscreenCameras(kMemRenderer), m_OffscreenCameras(kMemRenderer), m_CamerasToAdd(kMemRenderer),
       m_CamerasToRemove(kMemRenderer)
 {
+    CreateHaloManager();
+}
+
+RenderManager::~RenderManager()
+{
+    DestroyHaloManager();
 }
 
 void RenderManager::AddCamera(Camera& camera)
@@ -145,12 +156,25 @@ Camera* RenderManager::CullAndRender(Camera& camera)
     return ResolveRenderManagerCamera(instanceID);
 }
 
+void RenderManager::EndCameraTurn(int32_t instanceID)
+{
+    if (Camera* camera = ResolveRenderManagerCamera(instanceID))
+        camera->GetIntermediateRenderers().Clear(0);
+    GetRendererScene().ApplyPendingRemovals();
+}
+
 void RenderManager::RenderTextureTargetCameras()
 {
     m_InsideRenderLoop = true;
     for (size_t i = 0; i < m_OffscreenCameras.size(); ++i)
-        if (Camera* camera = ResolveRenderManagerCamera(m_OffscreenCameras[i]))
+    {
+        const int32_t instanceID = m_OffscreenCameras[i];
+        if (Camera* camera = ResolveRenderManagerCamera(instanceID))
+        {
             CullAndRender(*camera);
+            EndCameraTurn(instanceID);
+        }
+    }
     m_InsideRenderLoop = false;
     ApplyQueuedChanges();
 }
@@ -160,7 +184,8 @@ void RenderManager::RenderScreenCameras(int displayIndex, ScreenCameraCallback c
     m_InsideRenderLoop = true;
     for (size_t i = 0; i < m_OnscreenCameras.size(); ++i)
     {
-        Camera* camera = ResolveRenderManagerCamera(m_OnscreenCameras[i]);
+        const int32_t instanceID = m_OnscreenCameras[i];
+        Camera* camera = ResolveRenderManagerCamera(instanceID);
         if (camera == nullptr || camera->GetTargetDisplay() != displayIndex ||
             displayIndex != kRenderManagerRenderedDisplay)
             continue;
@@ -169,7 +194,9 @@ void RenderManager::RenderScreenCameras(int displayIndex, ScreenCameraCallback c
         if (IsCameraActiveAndEnabled(*camera) && camera->IsStereoEnabled() && IsWorldPlaying())
             SetCurrentCamera(camera);
         else
-            camera = CullAndRender(*camera);
+            CullAndRender(*camera);
+        EndCameraTurn(instanceID);
+        camera = ResolveRenderManagerCamera(instanceID);
         if (callback != nullptr && camera != nullptr)
             callback(*camera, userData);
     }
@@ -209,6 +236,13 @@ void RenderManager::StorePreviousViewProjections()
                           [](Camera& camera) { camera.StorePreviousViewProjection(); });
 }
 
+void RenderManager::ClearCameraFrameData()
+{
+    GetRendererScene().UpdateDirtyBounds();
+    ForEachResolvedCamera(m_OffscreenCameras, m_OnscreenCameras,
+                          [](Camera& camera) { camera.GetIntermediateRenderers().Clear(0); });
+}
+
 void RenderManager::UpdateCameraAspects()
 {
     for (int32_t instanceID : m_OnscreenCameras)
@@ -223,6 +257,25 @@ void RenderManager::OnTargetTextureDestroyed(Texture& texture)
     for (int32_t instanceID : cameras)
         if (Camera* camera = ResolveRenderManagerCamera(instanceID))
             camera->OnRenderTextureDestroyed(texture);
+}
+
+void RenderManager::OnRenderSurfaceReleased(const RenderSurfaceBase* surface, const Texture* owner)
+{
+    ForEachResolvedCamera(m_OffscreenCameras, m_OnscreenCameras,
+                          [surface, owner](Camera& camera) { camera.OnRenderTextureSurfacesReleased(surface, owner); });
+}
+
+void RenderManager::AddProjector(Projector& projector, int renderQueue)
+{
+    RemoveProjector(projector);
+    // An insert with an equal key goes after the entries already there.
+    m_Projectors.emplace(renderQueue, &projector);
+}
+
+void RenderManager::RemoveProjector(Projector& projector)
+{
+    for (ProjectorMap::iterator it = m_Projectors.begin(); it != m_Projectors.end();)
+        it = it->second == &projector ? m_Projectors.erase(it) : std::next(it);
 }
 
 void RenderManager::AddOnRenderObject(ListNode<NovaBehaviour>& node)
@@ -242,6 +295,15 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
         m_OnRenderObjectCallbacks.push_back(node);
         node.GetOwner()->CallOnRenderObject();
     }
+}
+
+void PrepareSceneForRendering()
+{
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
+    if (LightProbeProxyVolumeRegistry* volumes = GetLightProbeProxyVolumeRegistryPtr())
+        volumes->Update();
+    Renderer::ProcessPendingRenderers(true);
 }
 
 RenderManager* GetRenderManagerPtr()

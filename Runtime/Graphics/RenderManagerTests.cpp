@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Interfaces/IParticleSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/MeshIntermediateRenderer.h"
 
 namespace
 {
@@ -196,7 +200,7 @@ TEST_F(RenderManagerTest, FanOutsReachTheCamerasTheyName)
 {
     Camera& screen = MakeCamera("screen");
     Camera& offscreen = MakeCamera("offscreen");
-    CameraTargetTexture& texture = MakeTargetTexture(64, 32);
+    RenderTexture& texture = MakeTargetTexture(64, 32);
     offscreen.SetTargetTexture(&texture);
     RenderManager& manager = GetRenderManager();
 
@@ -234,5 +238,66 @@ TEST_F(RenderManagerTest, TheAfterRenderCallbackRunsOnceAfterEachCamera)
     EXPECT_EQ(2, s_RenderManagerAfterRenderCalls);
     ScreenPass();
     EXPECT_EQ(2, s_RenderManagerAfterRenderCalls);
+}
+} // namespace
+
+namespace
+{
+// The particle module as rendering sees it: it counts the job syncs asked of it.
+class CountingParticleModule final : public IParticleSystem
+{
+public:
+    void SyncJobs() override { ++syncs; }
+    int syncs = 0;
+};
+
+TEST_F(RenderManagerTest, ScenePreparationCompletesTheParticleJobsFirst)
+{
+    CountingParticleModule particles;
+    SetIParticleSystem(&particles);
+    PrepareSceneForRendering();
+    SetIParticleSystem(nullptr);
+    EXPECT_EQ(1, particles.syncs);
+    PrepareSceneForRendering();
+    EXPECT_EQ(1, particles.syncs) << "without a particle module the preparation goes on without it";
+}
+
+// A frame that is not rendered drops every camera's own draws, texture cameras' included.
+TEST_F(RenderManagerTest, AFrameNotRenderedDropsEachCamerasOwnDraws)
+{
+    Camera& screen = MakeCamera("screen");
+    Camera& offscreen = MakeCamera("offscreen");
+    offscreen.SetTargetTexture(&MakeTargetTexture(64, 32));
+    CreateIntermediateRendererPools();
+    for (Camera* camera : {&screen, &offscreen})
+        ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0, camera));
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0, nullptr));
+    GetRenderManager().ClearCameraFrameData();
+    EXPECT_EQ(0, screen.GetIntermediateRenderers().GetCount());
+    EXPECT_EQ(0, offscreen.GetIntermediateRenderers().GetCount());
+    EXPECT_EQ(1, GetGlobalIntermediateRenderers().GetCount()) << "the frame's draws wait for the frame's end";
+    DestroyIntermediateRendererPools();
+}
+
+// Each render loop drops a camera's own draws after its turn, and disabling a camera drops them at once.
+TEST_F(RenderManagerTest, ACamerasOwnDrawsLastUntilTheEndOfItsTurn)
+{
+    Camera& screen = MakeCamera("screen");
+    Camera& offscreen = MakeCamera("offscreen");
+    offscreen.SetTargetTexture(&MakeTargetTexture(64, 32));
+    CreateIntermediateRendererPools();
+    const auto draw = [](Camera& camera)
+    { return MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0, &camera); };
+    ASSERT_NE(nullptr, draw(screen));
+    ASSERT_NE(nullptr, draw(offscreen));
+    TexturePass();
+    EXPECT_EQ(0, offscreen.GetIntermediateRenderers().GetCount());
+    EXPECT_EQ(1, screen.GetIntermediateRenderers().GetCount()) << "the texture pass leaves screen cameras alone";
+    ScreenPass();
+    EXPECT_EQ(0, screen.GetIntermediateRenderers().GetCount());
+    ASSERT_NE(nullptr, draw(screen));
+    screen.SetEnabled(false);
+    EXPECT_EQ(0, screen.GetIntermediateRenderers().GetCount());
+    DestroyIntermediateRendererPools();
 }
 } // namespace

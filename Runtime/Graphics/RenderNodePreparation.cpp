@@ -270,7 +270,7 @@ RenderNodePreparation* BeginBuildRenderNodes(RenderNodeQueue& queue, const Rende
     preparation->preparedAtStart = queue.GetPreparedCount();
     // The queue is rebuilt from its first slot: what it held goes first, with its references.
     queue.Clear();
-    // No projectors exist in this system, so the capacity is the visible count.
+    // Projectors add no nodes of their own here, so the capacity is the visible count.
     queue.ResizeNodesUninitialized(visible);
 
     JobBlockRange ranges[kMaxJobBlockCount];

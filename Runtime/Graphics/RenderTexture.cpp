@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -476,6 +477,9 @@ void RenderTexture::ReleaseSurfaces()
     {
         if (*surface == nullptr)
             continue;
+        // Cameras drawing into the surface let go of it first.
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->OnRenderSurfaceReleased(*surface, this);
         if (device != nullptr)
             device->DestroyRenderSurface(*surface);
         *surface = nullptr;

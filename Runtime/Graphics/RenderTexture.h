@@ -54,6 +54,8 @@ enum RenderTargetFlags : uint32_t
 class RenderTexture : public Texture
 {
 public:
+    static const char* GetClassStringStatic() { return "RenderTexture"; }
+
     explicit RenderTexture(MemLabelIdentifier label);
     ~RenderTexture() override;
     const TypeRecord* GetType() const override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -781,3 +782,126 @@ TEST_F(RenderTextureTest, SetupsFromSurfacesTakeAndZeroTheActionBytes)
     }
 }
 } // namespace
+
+// Cameras drawing into render textures.
+
+TEST_F(RenderTextureTest, ACameraDrawsIntoItsTargetsSurfacesAndFallsBackQuietlyWhenTheyAreReleased)
+{
+    RenderTexture& texture = Make(64, 32);
+    ASSERT_TRUE(texture.Create());
+    Camera& camera = MakeCamera("offscreen");
+    camera.SetTargetTexture(&texture);
+    EXPECT_EQ(texture.GetColorSurface(), camera.GetTargetColorSurface(0));
+    EXPECT_EQ(texture.GetDepthSurface(), camera.GetTargetDepthSurface());
+    EXPECT_EQ(&texture, camera.GetTargetSurfaceTexture(0));
+    EXPECT_EQ(1, camera.GetTargetColorSurfaceCount());
+
+    LogCapture log;
+    texture.Release();
+    EXPECT_EQ(nullptr, camera.GetTargetColorSurface(0));
+    EXPECT_EQ(nullptr, camera.GetTargetDepthSurface());
+    EXPECT_EQ(nullptr, camera.GetTargetSurfaceTexture(0));
+    EXPECT_EQ(0u, log.Count()) << "a camera with a target texture keeps it and says nothing";
+    EXPECT_EQ(&texture, camera.GetTargetTexture());
+    EXPECT_EQ(1u, GetRenderManager().GetOffscreenCameras().size());
+}
+
+TEST_F(RenderTextureTest, SettingNoTargetEmptiesTheSurfacesOnceAndSettingItAgainDoesNothing)
+{
+    RenderTexture& texture = Make(64, 32);
+    ASSERT_TRUE(texture.Create());
+    Camera& camera = MakeCamera("viewer", 1.0f);
+    camera.SetTargetTexture(&texture);
+    camera.SetTargetTexture(nullptr);
+    EXPECT_EQ(nullptr, camera.GetTargetColorSurface(0));
+    EXPECT_EQ(nullptr, camera.GetTargetDepthSurface());
+    EXPECT_EQ(0, camera.GetTargetTextureInstanceID());
+    Camera& later = MakeCamera("later", 1.0f);
+    // A change would re-register the camera behind the other of equal depth.
+    camera.SetTargetTexture(nullptr);
+    const RenderManager::CameraList& order = GetRenderManager().GetOnscreenCameras();
+    ASSERT_EQ(2u, order.size());
+    EXPECT_EQ(camera.GetInstanceID(), order[0]);
+    EXPECT_EQ(later.GetInstanceID(), order[1]);
+}
+
+// A disabled camera is on no render-manager list and hears of no release: once its texture is destroyed, the
+// surfaces it still names are never read.
+TEST_F(RenderTextureTest, ACameraOffTheListsNeverReadsTheSurfacesOfADestroyedTarget)
+{
+    RenderTexture& texture = Make(64, 32);
+    ASSERT_TRUE(texture.Create());
+    Camera& camera = MakeCamera("asleep");
+    camera.SetTargetTexture(&texture);
+    camera.SetEnabled(false);
+    ASSERT_EQ(0u, GetRenderManager().GetCameraCount());
+    m_Textures.erase(std::find(m_Textures.begin(), m_Textures.end(), &texture));
+    DestroyAndFreeObject(&texture);
+
+    EXPECT_EQ(nullptr, camera.GetTargetSurfaceTexture(0));
+    const Rectf rect = camera.GetScreenViewportRect();
+    EXPECT_EQ(800.0f, rect.width) << "the screen sizes a camera whose target is gone";
+    EXPECT_EQ(600.0f, rect.height);
+
+    Camera& copy = MakeCamera("copy");
+    copy.CopyFrom(camera);
+    EXPECT_EQ(nullptr, copy.GetTargetColorSurface(0)) << "a copy takes no surface of a texture gone";
+    EXPECT_EQ(nullptr, copy.GetTargetDepthSurface());
+}
+
+TEST_F(RenderTextureTest, DestroyingACameraReleasesItsTargetsSurfaces)
+{
+    RenderTexture& texture = Make(64, 32);
+    ASSERT_TRUE(texture.Create());
+    Camera& camera = MakeCamera("doomed");
+    camera.SetTargetTexture(&texture);
+    Camera& other = MakeCamera("copy");
+    other.CopyFrom(camera);
+    EXPECT_EQ(texture.GetColorSurface(), other.GetTargetColorSurface(0)) << "a copy draws into the same surfaces";
+
+    DestroyObjectWithChecks(&camera);
+    EXPECT_FALSE(texture.IsCreated());
+    EXPECT_EQ(nullptr, other.GetTargetColorSurface(0)) << "the release told the other camera";
+    EXPECT_EQ(&texture, other.GetTargetTexture());
+}
+
+TEST_F(RenderTextureTest, TheTargetSizeIsTheWholeIntermediateOrTheRectangleOnTheCamerasOwnTarget)
+{
+    RenderTexture& target = Make(200, 100);
+    RenderTexture& intermediate = Make(64, 32);
+    Camera& camera = MakeCamera("viewer");
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 0.5f));
+    struct Case
+    {
+        const char* name;
+        RenderTexture* ownTarget;
+        RenderTexture* current;
+        Rectf expected;
+    };
+    const Case cases[] = {
+        {"back buffer", nullptr, nullptr, Rectf(400.0f, 0.0f, 400.0f, 300.0f)},
+        {"own target", &target, &target, Rectf(100.0f, 0.0f, 100.0f, 50.0f)},
+        {"intermediate over the screen", nullptr, &intermediate, Rectf(0.0f, 0.0f, 64.0f, 32.0f)},
+        {"intermediate over a target", &target, &intermediate, Rectf(0.0f, 0.0f, 64.0f, 32.0f)},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        camera.SetTargetTexture(test.ownTarget);
+        camera.SetCurrentTargetTexture(test.current);
+        const Rectf size = camera.GetTargetSize();
+        EXPECT_EQ(test.expected.x, size.x);
+        EXPECT_EQ(test.expected.y, size.y);
+        EXPECT_EQ(test.expected.width, size.width);
+        EXPECT_EQ(test.expected.height, size.height);
+    }
+
+    // The current target outlives the render it was set for: a texture destroyed since is not read.
+    camera.SetTargetTexture(nullptr);
+    camera.SetCurrentTargetTexture(&intermediate);
+    m_Textures.erase(std::find(m_Textures.begin(), m_Textures.end(), &intermediate));
+    DestroyAndFreeObject(&intermediate);
+    EXPECT_EQ(nullptr, camera.GetCurrentTargetTexture());
+    EXPECT_EQ(400.0f, camera.GetTargetSize().width);
+    camera.SetCurrentTargetTexture(nullptr);
+}

@@ -5,8 +5,8 @@
 #include "Runtime/Core/Interfaces/IRenderingFrame.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
-#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererScene.h"
 
 namespace
@@ -26,11 +26,16 @@ public:
     void UpdateProceduralMaterials() override {}
     void UpdateSceneRenderers() override
     {
-        Renderer::ProcessPendingRenderers(true);
+        PrepareSceneForRendering();
         GetRendererScene().UpdateDirtyBounds();
     }
     void UpdateSpriteRenderers() override {}
-    void BatchModeCameraUpdate() override {}
+    // No camera renders in batch mode: what rendering would have cleared is cleared here.
+    void BatchModeCameraUpdate() override
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->ClearCameraFrameData();
+    }
     void UpdateCaptureScreenshot() override {}
     void ReloadAllShaders() override {}
 };

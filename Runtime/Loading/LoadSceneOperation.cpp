@@ -2,6 +2,7 @@
 
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Objects/Object.h"
@@ -165,6 +166,8 @@ void LoadSceneOperation::FinishOnMainThread()
 {
     LoadOperation::FinishOnMainThread();
     GetRuntimeSceneManager().IntegrateLoadedScene(*m_Scene, m_AwakeQueue, m_Mode);
+    // The scene's renderers enter the renderer scene before a camera renders them.
+    PrepareSceneForRendering();
     m_Scene->Release();
     m_Scene = nullptr;
     m_AwakeQueue.Clear();

@@ -36,7 +36,7 @@ class TransformMessageListener : public Vanto::Component
 {
 public:
     explicit TransformMessageListener(MemLabelIdentifier label) : Component(label) {}
-    const TypeRecord* GetType() const override { return &TypeOf::Projector; }
+    const TypeRecord* GetType() const override { return &TypeOf::NetworkView; }
 
     static std::vector<std::string>& Log()
     {
@@ -54,11 +54,11 @@ public:
 
     static void RegisterCallbacks(MessageHandler& handler)
     {
-        handler.RegisterMessageCallback(&TypeOf::Projector, kOnTransformChanged, &OnChanged, &TypeOf::Int);
-        handler.RegisterMessageCallback(&TypeOf::Projector, kOnTransformParentChanged, &OnParentChanged, nullptr);
-        handler.RegisterMessageCallback(&TypeOf::Projector, kOnBeforeTransformParentChanged, &OnBeforeParentChanged,
+        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnTransformChanged, &OnChanged, &TypeOf::Int);
+        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnTransformParentChanged, &OnParentChanged, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnBeforeTransformParentChanged, &OnBeforeParentChanged,
                                         nullptr);
-        handler.RegisterMessageCallback(&TypeOf::Projector, kOnTransformChildrenChanged, &OnChildrenChanged, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnTransformChildrenChanged, &OnChildrenChanged, nullptr);
     }
 
 private:

@@ -144,6 +144,13 @@ void ShaderFrameEnd()
 
 void UpdateFrameTime()
 {
+    // Last frame's matrices are kept only while some camera draws motion vectors from them.
+    RenderManager* renderManager = GetRenderManagerPtr();
+    if (renderManager != nullptr && renderManager->AnyCameraWantsMotionVectors())
+    {
+        GetRendererScene().UpdatePreviousMatrices();
+        renderManager->StorePreviousViewProjections();
+    }
     if (TimeManager* time = GetTimeManagerPtr())
         time->Update();
 }
@@ -274,7 +281,6 @@ void RenderFrame()
         }
     }
     RendererScene& scene = GetRendererScene();
-    scene.UpdatePreviousMatrices();
     RenderManager* renderManager = GetRenderManagerPtr();
     if (renderManager != nullptr)
         renderManager->RenderTextureTargetCameras();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/EngineSplashScreen.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Sprites/SplashLogoTestSupport.h"
 #include "Runtime/Input/InputManager.h"
@@ -20,6 +23,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -364,6 +368,44 @@ TEST_F(PlayerLoopCoreSlotsTest, RenderSlotRendersTextureCamerasThenScreenCameras
     SetCameraRenderEntry({});
     DestroyGameObjectHierarchy(screenCamera);
     DestroyGameObjectHierarchy(secondDisplay);
+}
+
+// Last frame's view-projection is kept by the frame's first slot, and only while some camera asks for motion
+// vectors.
+TEST_F(PlayerLoopCoreSlotsTest, TheFirstSlotKeepsViewProjectionsOnlyForMotionVectors)
+{
+    GameObject& gameObject = CreateGameObject("Moving", {"Transform", "Camera"});
+    Camera& camera = *static_cast<Camera*>(gameObject.QueryComponentByType(&TypeOf::Camera));
+    const Matrix4x4f atStart = camera.GetPreviousViewProjectionMatrix();
+    gameObject.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 10.0f));
+    Frame(0.02);
+    EXPECT_EQ(0, std::memcmp(&atStart, &camera.GetPreviousViewProjectionMatrix(), sizeof(Matrix4x4f)))
+        << "no camera draws motion vectors";
+
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepth | Camera::kDepthTextureMotionVectors);
+    Frame(0.02);
+    const Matrix4x4f kept = camera.GetPreviousViewProjectionMatrix();
+    EXPECT_NE(0, std::memcmp(&atStart, &kept, sizeof(Matrix4x4f)));
+    camera.StorePreviousViewProjection();
+    EXPECT_EQ(0, std::memcmp(&kept, &camera.GetPreviousViewProjectionMatrix(), sizeof(Matrix4x4f)))
+        << "the slot stored the moved camera's matrix";
+    DestroyGameObjectHierarchy(gameObject);
+}
+
+// In batch mode no camera renders: the frame-skip slot drops each camera's own draws as a render would have.
+TEST_F(PlayerLoopCoreSlotsTest, ABatchModeFrameDropsEachCamerasOwnDraws)
+{
+    ASSERT_NE(nullptr, GetIRenderingFrame()) << "the graphics area publishes its frame slots at start-up";
+    GameObject& gameObject = CreateGameObject("Viewer", {"Transform", "Camera"});
+    Camera& camera = *static_cast<Camera*>(gameObject.QueryComponentByType(&TypeOf::Camera));
+    CreateIntermediateRendererPools();
+    ASSERT_NE(nullptr, MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0, &camera));
+    SetBatchMode(true);
+    Frame(0.02);
+    SetBatchMode(false);
+    EXPECT_EQ(0, camera.GetIntermediateRenderers().GetCount());
+    DestroyGameObjectHierarchy(gameObject);
+    DestroyIntermediateRendererPools();
 }
 
 // A window resize reported by the shell reaches the cameras whose aspect follows the screen, not the ones

@@ -147,7 +147,8 @@ void StartAndStopInOrder()
     {
         SetRenderingEnabled(true);
         // A draw issued from code lasts for the frame it was issued in.
-        findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0) != nullptr,
+        findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0, nullptr) !=
+                           nullptr,
                        "no code-issued draw could be made");
         PlayerLoop();
         findings.Check(GetGlobalIntermediateRenderers().GetCount() == 0, "a code-issued draw outlived its frame");
@@ -501,7 +502,8 @@ void StepsOfStartLoadAndShutdown()
     const int limitBefore = Texture::GetMasterTextureLimit();
     Texture::SetMasterTextureLimit(limitBefore + 3, false);
     // A draw queued before the scene change names objects the change destroys: it goes with them.
-    findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0) != nullptr,
+    findings.Check(MeshIntermediateRenderer::Create(Matrix4x4f::identity, nullptr, 0, 0, 1, true, 0, nullptr) !=
+                       nullptr,
                    "no code-issued draw could be made");
     const EngineString scenePath = GetBuildSettings().GetScenePathAt(0);
     static_cast<void>(GetRuntimeSceneManager().LoadScene(scenePath.c_str(), "level0", "sharedassets0.assets", Hash128(),

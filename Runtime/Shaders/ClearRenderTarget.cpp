@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
@@ -54,13 +55,8 @@ void ClearWithQuad(uint32_t flags, const ColorRGBAf& color, const ShaderProperty
         return;
 
     GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f world = device.GetWorldMatrix();
-    const Matrix4x4f view = device.GetViewMatrix();
-    const Matrix4x4f projection = device.GetProjectionMatrix();
-    Matrix4x4f ortho;
-    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    device.SetProjectionMatrix(ortho);
-    device.SetViewMatrix(Matrix4x4f::identity);
+    const DeviceMatricesState savedMatrices(device);
+    SetupOrthoProjection(device, -1.0f, 100.0f);
     device.SetWorldMatrix(Matrix4x4f::identity);
 
     ShaderLab::Pass& pass = *subShader.GetPass(static_cast<int>(flags & 7));
@@ -81,10 +77,6 @@ void ClearWithQuad(uint32_t flags, const ColorRGBAf& color, const ShaderProperty
     device.ImmediateVertex(1.0f, 0.0f, -100.0f);
     device.ImmediateEnd();
     device.SetWireframe(wireframe);
-
-    device.SetWorldMatrix(world);
-    device.SetViewMatrix(view);
-    device.SetProjectionMatrix(projection);
 }
 
 void SetGlobalShaderFloat(int nameID, float value)

@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
@@ -207,31 +208,6 @@ void DrawSkyGeometry(GfxDevice& device, const uint32_t* channels, GfxBuffer* buf
     device.DrawBuffers(nullptr, buffers.streams, buffers.streamCount, &range, 1,
                        format.GetVertexDeclaration(device, requested), nullptr);
 }
-
-// Saves the device's world, view and projection and loads them back however the sky drawing leaves.
-class SkyDeviceMatrices
-{
-public:
-    explicit SkyDeviceMatrices(GfxDevice& device)
-        : m_Device(device), m_World(device.GetWorldMatrix()), m_View(device.GetViewMatrix()),
-          m_Projection(device.GetProjectionMatrix())
-    {
-    }
-    ~SkyDeviceMatrices()
-    {
-        m_Device.SetProjectionMatrix(m_Projection);
-        m_Device.SetViewMatrix(m_View); // also recomputes the view-projection
-        m_Device.SetWorldMatrix(m_World);
-    }
-    SkyDeviceMatrices(const SkyDeviceMatrices&) = delete;
-    SkyDeviceMatrices& operator=(const SkyDeviceMatrices&) = delete;
-
-private:
-    GfxDevice& m_Device;
-    Matrix4x4f m_World;
-    Matrix4x4f m_View;
-    Matrix4x4f m_Projection;
-};
 
 Matrix4x4f SkyWorldMatrix(const Vector3f& position, float scale)
 {
@@ -465,7 +441,7 @@ void RenderSkybox(Material* material, Camera& camera)
     if (material == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    SkyDeviceMatrices saved(device);
+    DeviceMatricesState saved(device);
     const float farClip = camera.GetFar();
     const Vector3f position = camera.GetPosition();
     IVRDevice* vr = GetIVRDevice();

@@ -36,4 +36,9 @@ private:
     int32_t m_LastHandle = 0;
 };
 
+// The halo list lives as long as the render manager, which creates and destroys it.
+void CreateHaloManager();
+void DestroyHaloManager();
+// Null outside the render manager's lifetime.
+HaloManager* GetHaloManagerPtr();
 HaloManager& GetHaloManager();

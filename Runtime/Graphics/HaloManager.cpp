@@ -1,6 +1,13 @@
-#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Graphics/HaloManager.h"
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+namespace
+{
+HaloManager* s_HaloManager = nullptr;
+} // namespace
 
 HaloManager::HaloManager() : m_Halos(kMemRenderer) {}
 
@@ -35,8 +42,25 @@ void HaloManager::DeleteHalo(int32_t handle)
     }
 }
 
+void CreateHaloManager()
+{
+    if (s_HaloManager == nullptr)
+        s_HaloManager = VANTO_NEW(HaloManager, kMemRenderer)();
+}
+
+void DestroyHaloManager()
+{
+    VantoDelete(s_HaloManager, kMemRenderer);
+    s_HaloManager = nullptr;
+}
+
+HaloManager* GetHaloManagerPtr()
+{
+    return s_HaloManager;
+}
+
 HaloManager& GetHaloManager()
 {
-    static HaloManager s_HaloManager;
-    return s_HaloManager;
+    VANTO_ASSERT(s_HaloManager != nullptr);
+    return *s_HaloManager;
 }

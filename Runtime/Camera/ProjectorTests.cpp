@@ -1,0 +1,206 @@
+#include "Runtime/Camera/Projector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Shaders/Material.h"
+
+namespace
+{
+class ProjectorTest : public CameraTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CameraTestBase::SetUp();
+        Projector::InitializeClass();
+    }
+    void TearDown() override
+    {
+        for (Object* object : m_Objects)
+            DestroyAndFreeObject(object);
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        CameraTestBase::TearDown();
+    }
+
+    Projector& MakeProjector(const char* name, Material* material = nullptr)
+    {
+        GameObject& gameObject = CreateGameObject(name, {"Transform"});
+        m_GameObjects.push_back(&gameObject);
+        gameObject.SetActive(false);
+        EngineString error;
+        auto* projector = static_cast<Projector*>(AddComponentByClassName(gameObject, "Projector", &error));
+        EXPECT_NE(nullptr, projector) << error.c_str();
+        projector->SetMaterial(material);
+        gameObject.SetActive(true);
+        return *projector;
+    }
+
+    Material& MakeMaterial(int customQueue)
+    {
+        Material* material = Material::NewRuntimeMaterial();
+        material->SetCustomRenderQueue(customQueue);
+        m_Objects.push_back(material);
+        return *material;
+    }
+
+    // The projectors in render order, by game-object name and queue.
+    static std::vector<std::string> Order()
+    {
+        std::vector<std::string> order;
+        for (const auto& [queue, projector] : GetRenderManager().GetProjectors())
+            order.push_back(projector->GetGameObject().GetName() + std::string(":") + std::to_string(queue));
+        return order;
+    }
+
+    std::vector<Object*> m_Objects;
+    std::vector<GameObject*> m_GameObjects;
+};
+
+TEST_F(ProjectorTest, EnabledProjectorsStandInQueueOrderAndEqualQueuesInTheOrderEnabled)
+{
+    Material& geometry = MakeMaterial(2000);
+    Material& transparent = MakeMaterial(3000);
+    Projector& late = MakeProjector("late", &transparent);
+    MakeProjector("none");
+    Projector& geometric = MakeProjector("geometry", &geometry);
+    EXPECT_EQ((std::vector<std::string>{"none:2501", "geometry:2501", "late:3000"}), Order());
+
+    // Re-enabling files a projector again, once, behind its equals.
+    geometric.SetEnabled(false);
+    geometric.SetEnabled(true);
+    late.SetMaterial(&geometry);
+    EXPECT_EQ((std::vector<std::string>{"none:2501", "geometry:2501", "late:3000"}), Order())
+        << "a new material counts from the next enable";
+    late.SetEnabled(false);
+    EXPECT_EQ((std::vector<std::string>{"none:2501", "geometry:2501"}), Order());
+    late.SetEnabled(true);
+    EXPECT_EQ((std::vector<std::string>{"none:2501", "geometry:2501", "late:2501"}), Order());
+
+    DestroyGameObjectHierarchy(late.GetGameObject());
+    m_GameObjects.erase(m_GameObjects.begin());
+    EXPECT_EQ(2u, GetRenderManager().GetProjectors().size()) << "a destroyed projector leaves the list";
+}
+
+TEST_F(ProjectorTest, ConsistencyKeepsTheFrustumOpen)
+{
+    struct Case
+    {
+        const char* name;
+        bool orthographic;
+        float nearPlane, farPlane, fov, aspect, size;
+        float expectedNear, expectedFar, expectedFov, expectedAspect, expectedSize;
+    };
+    const Case cases[] = {
+        {"perspective near 0", false, 0.0f, 100.0f, 60.0f, 1.0f, 10.0f, 0.01f, 100.0f, 60.0f, 1.0f, 10.0f},
+        {"perspective far below near", false, 0.01f, 0.005f, 60.0f, 1.0f, 10.0f, 0.01f, 0.02f, 60.0f, 1.0f, 10.0f},
+        {"orthographic equal planes", true, 5.0f, 5.0f, 60.0f, 1.0f, 10.0f, 5.0f, 5.01f, 60.0f, 1.0f, 10.0f},
+        {"orthographic far just below", true, 5.0f, 4.995f, 60.0f, 1.0f, 10.0f, 5.0f, 4.99f, 60.0f, 1.0f, 10.0f},
+        {"orthographic near 0 kept", true, 0.0f, 100.0f, 60.0f, 1.0f, 10.0f, 0.0f, 100.0f, 60.0f, 1.0f, 10.0f},
+        {"zero angles and sizes", false, 1.0f, 10.0f, 0.0f, -0.0f, -1e-9f, 1.0f, 10.0f, 1e-8f, 1e-8f, -1e-8f},
+    };
+    Projector& projector = MakeProjector("checked");
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        projector.SetOrthographic(test.orthographic);
+        projector.SetNearClipPlane(test.nearPlane);
+        projector.SetFarClipPlane(test.farPlane);
+        projector.SetFieldOfView(test.fov);
+        projector.SetAspectRatio(test.aspect);
+        projector.SetOrthographicSize(test.size);
+        projector.CheckConsistency();
+        EXPECT_FLOAT_EQ(test.expectedNear, projector.GetNearClipPlane());
+        EXPECT_FLOAT_EQ(test.expectedFar, projector.GetFarClipPlane());
+        EXPECT_FLOAT_EQ(test.expectedFov, projector.GetFieldOfView());
+        EXPECT_FLOAT_EQ(test.expectedAspect, projector.GetAspectRatio());
+        EXPECT_FLOAT_EQ(test.expectedSize, projector.GetOrthographicSize());
+    }
+}
+
+TEST_F(ProjectorTest, StoredFieldsRoundTripWithTheMaterialBeforeTheIgnoredLayers)
+{
+    Material& material = MakeMaterial(3000);
+    Projector& written = MakeProjector("written", &material);
+    written.SetNearClipPlane(0.5f);
+    written.SetFarClipPlane(40.0f);
+    written.SetFieldOfView(30.0f);
+    written.SetAspectRatio(2.0f);
+    written.SetOrthographic(true);
+    written.SetOrthographicSize(7.0f);
+    written.SetIgnoreLayers(0x104u);
+
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(written, tree, 0);
+    std::vector<std::string> names;
+    for (TypeTreeIterator child = tree.Root().FirstChild(); !child.IsNull(); child = child.Next())
+        names.push_back(child.GetName());
+    EXPECT_EQ((std::vector<std::string>{"m_GameObject", "m_Enabled", "m_NearClipPlane", "m_FarClipPlane",
+                                        "m_FieldOfView", "m_AspectRatio", "m_Orthographic", "m_OrthographicSize",
+                                        "m_Material", "m_IgnoreLayers"}),
+              names);
+
+    Projector& streamed = MakeProjector("streamed");
+    ReadObjectBytes(streamed, WriteObjectBytes(written));
+    Projector& checked = MakeProjector("checked");
+    ASSERT_TRUE(SafeReadObject(written, checked));
+    for (Projector* read : {&streamed, &checked})
+    {
+        EXPECT_EQ(0.5f, read->GetNearClipPlane());
+        EXPECT_EQ(40.0f, read->GetFarClipPlane());
+        EXPECT_EQ(30.0f, read->GetFieldOfView());
+        EXPECT_EQ(2.0f, read->GetAspectRatio());
+        EXPECT_TRUE(read->GetOrthographic());
+        EXPECT_EQ(7.0f, read->GetOrthographicSize());
+        EXPECT_EQ(0x104u, read->GetIgnoreLayers());
+        EXPECT_EQ(&material, read->GetMaterial());
+    }
+}
+
+// A projector as older data stored it: the orthographic fields under their old names.
+class OldNamedProjector final : public Behaviour
+{
+public:
+    explicit OldNamedProjector(MemLabelIdentifier label) : Behaviour(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::Projector; }
+    void TransferTypeTree(TypeTreeGenerator& transfer) override
+    {
+        transfer.BeginTransfer("Base", "Projector", this, 0);
+        Transfer(transfer);
+        transfer.EndTransfer();
+    }
+    void TransferWrite(StreamWriter& transfer) override { Transfer(transfer); }
+
+protected:
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+
+private:
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(orthographic, "m_IsOrthoGraphic");
+        transfer.Align();
+        transfer.Transfer(size, "m_OrthoGraphicSize");
+    }
+
+    bool orthographic = true;
+    float size = 3.0f;
+};
+
+TEST_F(ProjectorTest, TheOldOrthographicNamesAreRead)
+{
+    OldNamedProjector old(kMemTest);
+    Projector& read = MakeProjector("read");
+    ASSERT_TRUE(SafeReadObject(old, read));
+    EXPECT_TRUE(read.GetOrthographic());
+    EXPECT_EQ(3.0f, read.GetOrthographicSize());
+    EXPECT_EQ(100.0f, read.GetFarClipPlane()) << "absent fields keep their values";
+}
+} // namespace
