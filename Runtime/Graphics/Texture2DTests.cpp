@@ -12,9 +12,12 @@
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -28,6 +31,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
 namespace
@@ -332,6 +336,76 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoUploadsAScaledImageAndAPaddedCopy)
         }
     // The main image is scaled: its corners are the source's corners.
     EXPECT_EQ(0, std::memcmp(&main.bytes[0], &source[0], 4));
+}
+
+// A texture streamed from a resource file onto a device that needs other sizes gets, from the background
+// upload, exactly the images the synchronous upload of the same pixels sends.
+TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUploadSends)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    GetGraphicsCaps().compressedTexturesNeedPowerOfTwo = true;
+    if (GetAsyncReadManagerPtr() == nullptr)
+        CreateAsyncReadManager();
+    CreateAsyncUploadManager();
+    AsyncUploadManager& manager = *GetAsyncUploadManager();
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("streamedresize"));
+    const struct
+    {
+        int width, height, format, flags;
+    } cases[] = {{100, 60, kTexFormatRGBA32, Texture2D::kMipMaps},
+                 {2, 2, kTexFormatETC_RGB4, 0},
+                 {6, 3, kTexFormatRGB24, Texture2D::kMipMaps}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.format);
+        Texture2D* twins[2] = {&MakeTexture(), &MakeTexture()};
+        for (Texture2D* texture : twins)
+        {
+            ASSERT_TRUE(texture->InitTexture(c.width, c.height, c.format, c.flags));
+            SharedTextureData& image = *texture->GetImage();
+            for (size_t i = 0; i < image.GetByteCount(); ++i)
+                image.GetBytes()[i] = static_cast<uint8_t>(i * 7 + i / 5);
+        }
+        m_Device.uploads.clear();
+        twins[0]->UploadTexture();
+        const std::vector<Texture2DUploadRecord> expected = m_Device.uploads;
+        ASSERT_EQ(expected.size(), 2u);
+
+        const std::string path = folder.GetPath() + "/tex" + std::to_string(c.format) + ".resS";
+        const SharedTextureData& image = *twins[1]->GetImage();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(image.GetBytes(), 1, static_cast<size_t>(image.GetImageSize()), file),
+                  static_cast<size_t>(image.GetImageSize()));
+        std::fclose(file);
+        twins[1]->GetStreamData().path = path.c_str();
+        m_Device.uploads.clear();
+        ASSERT_TRUE(twins[1]->StartAsyncUpload());
+        const AsyncUploadFence pending = twins[1]->GetAsyncUploadCommand();
+        for (int i = 0; i < 20000 && !AsyncUploadManager::IsCommandDone(pending.command, pending.fence); ++i)
+        {
+            manager.AsyncResourceUpload(m_Device, 10, 1, 0);
+            Thread::Sleep(0.0005);
+        }
+        ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
+        ASSERT_EQ(m_Device.uploads.size(), 2u);
+        EXPECT_TRUE(twins[1]->HasPaddedCopy());
+        EXPECT_EQ(m_Device.uploads[0].texture, twins[1]->GetMainTextureID());
+        EXPECT_EQ(m_Device.uploads[1].texture, twins[1]->GetPaddedCopyTextureID());
+        for (size_t i = 0; i < 2; ++i)
+        {
+            const Texture2DUploadRecord& got = m_Device.uploads[i];
+            EXPECT_EQ(got.width, expected[i].width) << i;
+            EXPECT_EQ(got.height, expected[i].height) << i;
+            EXPECT_EQ(got.format, expected[i].format) << i;
+            EXPECT_EQ(got.mipCount, expected[i].mipCount) << i;
+            EXPECT_TRUE(got.bytes == expected[i].bytes) << i;
+        }
+    }
+    // Once idle the ring goes.
+    manager.AsyncResourceUpload(m_Device, 10, 1, 0);
+    EXPECT_EQ(manager.GetBufferCapacity(), 0);
 }
 
 TEST_F(Texture2DTest, BlockFormatsRoundUpToWholeBlocks)
