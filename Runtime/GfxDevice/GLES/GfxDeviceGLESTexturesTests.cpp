@@ -233,6 +233,28 @@ TEST_P(GfxDeviceGLESTexturesTest, PredefinedSamplersAreMadeOnceAndBoundOnlyWithC
     gfx.DeleteTexture(texture);
 }
 
+TEST_P(GfxDeviceGLESTexturesTest, ABindAfterAnUploadOnTheSameUnitStillReachesGL)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const TextureID first = UploadSolidTexture(gfx, 2, kTexFormatRGBA32);
+    const TextureID second = UploadSolidTexture(gfx, 2, kTexFormatRGBA32);
+    const GfxTextureBinding binding{0, 0, first};
+    gfx.SetTextures(0, 1, &binding);
+    // Uploads bind their texture on unit 0; sampling the first texture there again must rebind it.
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    gfx.UploadTexture2D(second, 2, texel, sizeof texel, 1, 1, kTexFormatRGBA32, 1, 0, 0, 0);
+    gfx.SetTextures(0, 1, &binding);
+    const GLESEntryPoints& raw = device.Context().Raw();
+    raw.glActiveTexture(GL_TEXTURE0);
+    GLint bound = 0;
+    raw.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), QueryTextureGLES(first)->name);
+    gfx.DeleteTexture(first);
+    gfx.DeleteTexture(second);
+}
+
 TEST_P(GfxDeviceGLESTexturesTest, GenerateMipsFillsTheLevelsOfTheSurfaceTexture)
 {
     GLESTestDevice device(GetParam());

@@ -32,7 +32,10 @@ TextureGLES* GetOrCreateTextureWithNameGLES(ApiGLES& api, TextureID texture, int
 {
     TextureGLES* record = GetOrCreateTextureGLES(texture, dimension);
     if (record != nullptr && record->name == 0)
+    {
         record->name = api.GenTexture();
+        record->dimension = dimension;
+    }
     return record;
 }
 
@@ -73,14 +76,13 @@ void DeleteAllTexturesGLES(ApiGLES& api)
 
 void BindTextureGLES(DeviceStateGLES& state, GLuint name, int dimension, int unit, int sampler)
 {
+    // The upload code and the blitter bind through the wrapper too: its per-unit record, not this cache, knows
+    // what GL holds, and it skips every call whose value is already there.
     ApiGLES& api = *state.api;
-    if (state.activeUnit != unit)
-    {
-        api.ActiveTexture(unit);
-        state.activeUnit = unit;
-    }
+    api.ActiveTexture(unit);
+    state.activeUnit = unit;
     DeviceStateGLES::TextureUnitGLES& cached = state.units[unit];
-    if (cached.sampler != sampler && GetGraphicsCaps().supportsComputeShaders)
+    if (GetGraphicsCaps().supportsComputeShaders)
     {
         GLuint object = 0;
         if (sampler >= kSamplerPointClamp && sampler <= kSamplerBilinearRepeat)
@@ -99,8 +101,6 @@ void BindTextureGLES(DeviceStateGLES& state, GLuint name, int dimension, int uni
     }
     if (unit >= state.unitsInUse)
         state.unitsInUse = unit + 1;
-    else if (cached.texture == name)
-        return;
     api.BindTexture(name, dimension);
     cached.texture = name;
     cached.dimension = dimension;
