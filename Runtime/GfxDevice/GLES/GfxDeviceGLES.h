@@ -121,6 +121,10 @@ public:
                                 int height, int depth, int format, int mipCount, unsigned uploadFlags,
                                 int colorSpace) override;
     void DeleteTexture(TextureID texture) override;
+    bool CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount, int colorSpace,
+                             int* tileWidth, int* tileHeight) override;
+    void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
+                                 size_t dataSize, int dataStride) override;
     void GenerateMips(RenderSurfaceBase* surface) override;
     void CopyTexture(TextureID source, TextureID destination) override;
     void CopyTextureElement(TextureID source, int sourceElement, int sourceMip, TextureID destination,

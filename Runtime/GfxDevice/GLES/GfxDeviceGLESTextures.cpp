@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GLES/SparseTextureGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureStorageGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -195,6 +196,7 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     const TextureGLES* record = QueryTextureGLES(texture);
     if (record == nullptr)
         return;
+    ForgetSparseTexture(texture);
     // A later texture may get the same GL name: no unit may look as if it held it already.
     const int units = std::min(GetGraphicsCaps().maxTextureUnits, DeviceStateGLES::kTextureUnits);
     for (int unit = 0; unit < units; ++unit)
@@ -204,6 +206,27 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
             m_State.units[unit].sampler = DeviceStateGLES::kNoSampler;
         }
     DeleteTextureGLES(m_Api, texture);
+}
+
+bool GfxDeviceGLES::CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount,
+                                        int colorSpace, int* tileWidth, int* tileHeight)
+{
+    SparseTextureTileSize tile;
+    const bool created =
+        format >= 0 && format < kGLESTextureFormatCount &&
+        CreateSparseTextureGLES(m_Api, *this, texture, width, height,
+                                m_Api.translate.GetTextureFormatGLIndex(format, colorSpace == 1), mipCount, tile);
+    if (tileWidth != nullptr)
+        *tileWidth = tile.width;
+    if (tileHeight != nullptr)
+        *tileHeight = tile.height;
+    return created;
+}
+
+void GfxDeviceGLES::UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
+                                            size_t dataSize, int)
+{
+    UploadSparseTextureTileGLES(m_Api, *this, texture, tileX, tileY, mipLevel, data, dataSize);
 }
 
 void GfxDeviceGLES::GenerateMips(RenderSurfaceBase* surface)

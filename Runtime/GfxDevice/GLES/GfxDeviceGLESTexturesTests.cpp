@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GLES/SparseTextureGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -59,8 +60,8 @@ TextureID UploadSolidTexture(GfxDeviceGLES& gfx, int size, int format)
     return texture;
 }
 
-// The first RGBA8 pixel of one level of a GL texture, read through a framebuffer of its own.
-std::array<uint8_t, 4> ReadTexel(GLESTestDevice& device, GLuint texture, int level)
+// An RGBA8 pixel of one level of a GL texture, read through a framebuffer of its own.
+std::array<uint8_t, 4> ReadTexel(GLESTestDevice& device, GLuint texture, int level, int x = 0, int y = 0)
 {
     const GLESEntryPoints& raw = device.Context().Raw();
     GLint previous = 0;
@@ -70,7 +71,7 @@ std::array<uint8_t, 4> ReadTexel(GLESTestDevice& device, GLuint texture, int lev
     raw.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     raw.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
     std::array<uint8_t, 4> pixel{};
-    raw.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    raw.glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     raw.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     raw.glDeleteFramebuffers(1, &framebuffer);
     return pixel;
@@ -408,6 +409,73 @@ TEST_P(GfxDeviceGLESTexturesTest, UploadsFinishOncePerFrameAndWaitForShaderWrite
     EXPECT_EQ(state.pendingBarriers, kGLESMemoryBarrier[3] | kGLESMemoryBarrier[7]);
     state.pendingBarriers = 0;
     gfx.DeleteTexture(texture);
+}
+
+// A driver that pages textures in 256 x 256 tiles (Mesa's ES contexts report none).
+void GL_APIENTRY TiledInternalformativ(GLenum, GLenum, GLenum name, GLsizei, GLint* value)
+{
+    if (name == GL_VIRTUAL_PAGE_SIZE_X_EXT || name == GL_VIRTUAL_PAGE_SIZE_Y_EXT)
+        *value = 256;
+}
+
+TEST_P(GfxDeviceGLESTexturesTest, SparseTexturesAreWholeTilesAndTilesLandWhereTheyBelong)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    if (api.gl.glTexStorage2D == nullptr)
+        GTEST_SKIP() << "this context level has no texture storage";
+    int tileWidth = 0, tileHeight = 0;
+    // The driver's own answer: no tiles, so no size is whole tiles.
+    {
+        LogCapture log;
+        const TextureID texture = gfx.AllocTextureID();
+        EXPECT_FALSE(gfx.CreateSparseTexture(texture, 1024, 1024, kTexFormatRGBA32, 1, 0, &tileWidth, &tileHeight));
+        EXPECT_EQ(tileWidth, 1);
+        EXPECT_EQ(tileHeight, 1);
+        EXPECT_EQ(log.CountOf("Sparse textures on OpenGL must be multiple of tile size. Tile size for this format is "
+                              "0x0; trying to create texture of size 1024x1024"),
+                  1u);
+        gfx.DeleteTexture(texture);
+    }
+    const auto saved = api.gl.glGetInternalformativ;
+    api.gl.glGetInternalformativ = &TiledInternalformativ;
+    {
+        LogCapture log;
+        const TextureID refused = gfx.AllocTextureID();
+        EXPECT_FALSE(gfx.CreateSparseTexture(refused, 1000, 1000, kTexFormatRGBA32, 1, 0, &tileWidth, &tileHeight));
+        EXPECT_EQ(log.CountOf("Sparse textures on OpenGL must be multiple of tile size. Tile size for this format is "
+                              "256x256; trying to create texture of size 1000x1000"),
+                  1u);
+        EXPECT_FALSE(IsSparseTextureGLES(refused));
+        gfx.DeleteTexture(refused);
+    }
+    const TextureID texture = gfx.AllocTextureID();
+    ASSERT_TRUE(gfx.CreateSparseTexture(texture, 1024, 512, kTexFormatRGBA32, 1, 0, &tileWidth, &tileHeight));
+    api.gl.glGetInternalformativ = saved;
+    EXPECT_EQ(tileWidth, 256);
+    EXPECT_EQ(tileHeight, 256);
+    EXPECT_TRUE(IsSparseTextureGLES(texture));
+    EXPECT_EQ(QueryTextureGLES(texture)->width, 1024);
+    gfx.SetTextureParams(texture, 2, 0, 1, 0, false, false, 0.0f, 1);
+
+    std::vector<uint8_t> tile(256 * 256 * 4);
+    for (size_t i = 0; i < tile.size(); i += 4)
+        tile[i] = 200, tile[i + 1] = 10, tile[i + 2] = 20, tile[i + 3] = 255;
+    gfx.UploadSparseTextureTile(texture, 2, 1, 0, tile.data(), tile.size(), 256 * 4);
+    const GLuint name = QueryTextureGLES(texture)->name;
+    EXPECT_EQ(ReadTexel(device, name, 0, 512, 256), (std::array<uint8_t, 4>{200, 10, 20, 255}));
+    EXPECT_EQ(ReadTexel(device, name, 0, 767, 511), (std::array<uint8_t, 4>{200, 10, 20, 255}));
+    EXPECT_NE(ReadTexel(device, name, 0, 511, 256), (std::array<uint8_t, 4>{200, 10, 20, 255}));
+    // Released pages take no pixels; a texture that is not sparse takes nothing.
+    GLESCallCounter counter(api);
+    gfx.UploadSparseTextureTile(texture, 0, 0, 0, nullptr, 0, 0);
+    EXPECT_EQ(counter.Count("glTexSubImage2D"), 0);
+    gfx.UploadSparseTextureTile(gfx.AllocTextureID(), 0, 0, 0, tile.data(), tile.size(), 256 * 4);
+    EXPECT_EQ(counter.Count("glTexSubImage2D"), 0);
+    gfx.DeleteTexture(texture);
+    EXPECT_FALSE(IsSparseTextureGLES(texture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, GfxDeviceGLESTexturesTest, testing::Values(2, 3));
