@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -356,53 +357,64 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
     } cases[] = {{100, 60, kTexFormatRGBA32, Texture2D::kMipMaps},
                  {2, 2, kTexFormatETC_RGB4, 0},
                  {6, 3, kTexFormatRGB24, Texture2D::kMipMaps}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.format);
-        Texture2D* twins[2] = {&MakeTexture(), &MakeTexture()};
-        for (Texture2D* texture : twins)
+    // Prepared at once on this thread, then on the job workers while this thread keeps stepping.
+    const bool ownJobSystem = !HasJobQueue();
+    for (bool onJobs : {false, true})
+        for (const auto& c : cases)
         {
-            ASSERT_TRUE(texture->InitTexture(c.width, c.height, c.format, c.flags));
-            SharedTextureData& image = *texture->GetImage();
-            for (size_t i = 0; i < image.GetByteCount(); ++i)
-                image.GetBytes()[i] = static_cast<uint8_t>(i * 7 + i / 5);
-        }
-        m_Device.uploads.clear();
-        twins[0]->UploadTexture();
-        const std::vector<Texture2DUploadRecord> expected = m_Device.uploads;
-        ASSERT_EQ(expected.size(), 2u);
+            SCOPED_TRACE(c.format);
+            SCOPED_TRACE(onJobs);
+            if (onJobs && !HasJobQueue())
+                CreateJobSystem();
+            if (!onJobs && ownJobSystem && HasJobQueue())
+                DestroyJobSystem();
+            Texture2D* twins[2] = {&MakeTexture(), &MakeTexture()};
+            for (Texture2D* texture : twins)
+            {
+                ASSERT_TRUE(texture->InitTexture(c.width, c.height, c.format, c.flags));
+                SharedTextureData& image = *texture->GetImage();
+                for (size_t i = 0; i < image.GetByteCount(); ++i)
+                    image.GetBytes()[i] = static_cast<uint8_t>(i * 7 + i / 5);
+            }
+            m_Device.uploads.clear();
+            twins[0]->UploadTexture();
+            const std::vector<Texture2DUploadRecord> expected = m_Device.uploads;
+            ASSERT_EQ(expected.size(), 2u);
 
-        const std::string path = folder.GetPath() + "/tex" + std::to_string(c.format) + ".resS";
-        const SharedTextureData& image = *twins[1]->GetImage();
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        ASSERT_EQ(std::fwrite(image.GetBytes(), 1, static_cast<size_t>(image.GetImageSize()), file),
-                  static_cast<size_t>(image.GetImageSize()));
-        std::fclose(file);
-        twins[1]->GetStreamData().path = path.c_str();
-        m_Device.uploads.clear();
-        ASSERT_TRUE(twins[1]->StartAsyncUpload());
-        const AsyncUploadFence pending = twins[1]->GetAsyncUploadCommand();
-        for (int i = 0; i < 20000 && !AsyncUploadManager::IsCommandDone(pending.command, pending.fence); ++i)
-        {
-            manager.AsyncResourceUpload(m_Device, 10, 1, 0);
-            Thread::Sleep(0.0005);
+            const std::string path =
+                folder.GetPath() + "/tex" + std::to_string(c.format) + (onJobs ? "j" : "") + ".resS";
+            const SharedTextureData& image = *twins[1]->GetImage();
+            FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(std::fwrite(image.GetBytes(), 1, static_cast<size_t>(image.GetImageSize()), file),
+                      static_cast<size_t>(image.GetImageSize()));
+            std::fclose(file);
+            twins[1]->GetStreamData().path = path.c_str();
+            m_Device.uploads.clear();
+            ASSERT_TRUE(twins[1]->StartAsyncUpload());
+            const AsyncUploadFence pending = twins[1]->GetAsyncUploadCommand();
+            for (int i = 0; i < 20000 && !AsyncUploadManager::IsCommandDone(pending.command, pending.fence); ++i)
+            {
+                manager.AsyncResourceUpload(m_Device, 10, 1, 0);
+                Thread::Sleep(0.0005);
+            }
+            ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
+            ASSERT_EQ(m_Device.uploads.size(), 2u);
+            EXPECT_TRUE(twins[1]->HasPaddedCopy());
+            EXPECT_EQ(m_Device.uploads[0].texture, twins[1]->GetMainTextureID());
+            EXPECT_EQ(m_Device.uploads[1].texture, twins[1]->GetPaddedCopyTextureID());
+            for (size_t i = 0; i < 2; ++i)
+            {
+                const Texture2DUploadRecord& got = m_Device.uploads[i];
+                EXPECT_EQ(got.width, expected[i].width) << i;
+                EXPECT_EQ(got.height, expected[i].height) << i;
+                EXPECT_EQ(got.format, expected[i].format) << i;
+                EXPECT_EQ(got.mipCount, expected[i].mipCount) << i;
+                EXPECT_TRUE(got.bytes == expected[i].bytes) << i;
+            }
         }
-        ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
-        ASSERT_EQ(m_Device.uploads.size(), 2u);
-        EXPECT_TRUE(twins[1]->HasPaddedCopy());
-        EXPECT_EQ(m_Device.uploads[0].texture, twins[1]->GetMainTextureID());
-        EXPECT_EQ(m_Device.uploads[1].texture, twins[1]->GetPaddedCopyTextureID());
-        for (size_t i = 0; i < 2; ++i)
-        {
-            const Texture2DUploadRecord& got = m_Device.uploads[i];
-            EXPECT_EQ(got.width, expected[i].width) << i;
-            EXPECT_EQ(got.height, expected[i].height) << i;
-            EXPECT_EQ(got.format, expected[i].format) << i;
-            EXPECT_EQ(got.mipCount, expected[i].mipCount) << i;
-            EXPECT_TRUE(got.bytes == expected[i].bytes) << i;
-        }
-    }
+    if (ownJobSystem)
+        DestroyJobSystem();
     // Once idle the ring goes.
     manager.AsyncResourceUpload(m_Device, 10, 1, 0);
     EXPECT_EQ(manager.GetBufferCapacity(), 0);
