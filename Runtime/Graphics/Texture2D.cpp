@@ -93,7 +93,9 @@ void Texture2D::UploadToGfxDevice()
 {
     if (m_KeptOnDevice)
         return;
-    UploadTexture();
+    // Pixels dropped after their upload come back from the file the texture was read from.
+    if (!ReloadFromDiskIfNoData(m_ImageData != nullptr, m_IsReadable))
+        UploadTexture();
 }
 
 bool Texture2D::ExtractImage(ImageReference& destination, int blitMode, bool pickMipBySize, int imageIndex) const

@@ -263,6 +263,19 @@ TEST_F(Texture2DTest, ApplyNonReadableDropsTheImageAndKeepsTheDeviceImage)
     texture.UnloadFromGfxDevice(true);
     EXPECT_EQ(m_Device.deleted, std::vector<TextureID>{texture.GetMainTextureID()});
 
+    // A texture that dropped its pixels after the upload without being kept on the device takes them from its
+    // file again, instead of failing to upload.
+    Texture2D& dropped = MakePatternTexture(8, 8);
+    dropped.SetIsReadable(false);
+    dropped.UploadTexture();
+    ASSERT_EQ(dropped.GetImage(), nullptr);
+    ASSERT_FALSE(dropped.IsKeptOnDevice());
+    log.Clear();
+    const size_t settingsBefore = m_Device.settings.size();
+    dropped.UploadToGfxDevice();
+    EXPECT_FALSE(log.Contains("No texture data available to upload"));
+    EXPECT_GT(m_Device.settings.size(), settingsBefore);
+
     // A readable texture uploads with flags 17 and keeps its pixels.
     Texture2D& readable = MakePatternTexture(8, 8);
     readable.Apply(false, false);
