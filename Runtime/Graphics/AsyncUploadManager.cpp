@@ -46,9 +46,17 @@ uint64_t PaddingOf(int format)
     return IsCompressedTextureFormat(format) ? 0 : static_cast<uint64_t>(GetBytesPerPixelOfFormat(format));
 }
 
+// Bytes of `count` images of `size` bytes; kMaxRingBytes when they could never fit a ring (sizes derived from a
+// damaged file must not wrap around to something small).
+uint64_t RingBytesOf(uint64_t size, int32_t count)
+{
+    const uint64_t images = static_cast<uint64_t>(std::max(count, 0));
+    return images != 0 && size >= static_cast<uint64_t>(kMaxRingBytes) / images ? kMaxRingBytes : size * images;
+}
+
 uint64_t ImageBytes(const AsyncUploadImage& image)
 {
-    return image.imageSize * static_cast<uint64_t>(std::max(image.imageCount, 0));
+    return RingBytesOf(image.imageSize, image.imageCount);
 }
 
 // A borrowed view of a prepared image; the caller releases it.
@@ -451,7 +459,7 @@ void AsyncUploadManager::IssueReads()
 
 bool AsyncUploadManager::IssueRead(AsyncUploadCommand& command, AsyncReadCommand& slot)
 {
-    const uint64_t fileBytes = command.imageSize * static_cast<uint64_t>(command.imageCount);
+    const uint64_t fileBytes = RingBytesOf(command.imageSize, command.imageCount);
     const uint64_t fileEnd = fileBytes + PaddingOf(command.format);
     uint64_t wanted = fileEnd;
     if (command.resize != 0)
