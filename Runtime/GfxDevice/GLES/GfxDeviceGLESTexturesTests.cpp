@@ -91,8 +91,8 @@ TEST_P(GfxDeviceGLESTexturesTest, CopyTextureElementCopiesOneLevelAtItsSize)
 {
     GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
-    if (!GetGraphicsCaps().glesHasCopyImage)
-        GTEST_SKIP() << "this context level has no image copies";
+    // Mesa copies images at both levels.
+    ASSERT_TRUE(GetGraphicsCaps().glesHasCopyImage);
     GfxDeviceGLES& gfx = device.Device();
     const TextureID source = UploadLevelColoredTexture(gfx);
     const TextureID small = UploadSolidTexture(gfx, 2, kTexFormatRGBA32);
@@ -315,8 +315,8 @@ TEST_P(GfxDeviceGLESTexturesTest, DebugNamesLabelTheGLObjectsWithEitherEntryPoin
 {
     GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
-    if (!GetGraphicsCaps().glesHasDebugLabels)
-        GTEST_SKIP() << "the driver reports no debug labels";
+    // Mesa reports the debug-label extension at both levels.
+    ASSERT_TRUE(GetGraphicsCaps().glesHasDebugLabels);
     GfxDeviceGLES& gfx = device.Device();
     ApiGLES& api = gfx.GetApi();
     const TextureID texture = UploadSolidTexture(gfx, 2, kTexFormatRGBA32);
@@ -424,8 +424,7 @@ TEST_P(GfxDeviceGLESTexturesTest, SparseTexturesAreWholeTilesAndTilesLandWhereTh
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
     ApiGLES& api = gfx.GetApi();
-    if (api.gl.glTexStorage2D == nullptr)
-        GTEST_SKIP() << "this context level has no texture storage";
+    ASSERT_NE(api.gl.glTexStorage2D, nullptr);
     int tileWidth = 0, tileHeight = 0;
     // The driver's own answer: no tiles, so no size is whole tiles.
     {
