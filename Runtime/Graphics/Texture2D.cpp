@@ -45,6 +45,8 @@ const TypeRecord* Texture2D::GetType() const
 
 void Texture2D::CleanupBeforeDestroy()
 {
+    // An upload still queued would land under ids freed here, which a later texture may be given.
+    WaitForAsyncUpload();
     UnloadFromDevice();
     if (m_PaddedCopyTextureID != 0)
     {

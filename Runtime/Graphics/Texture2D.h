@@ -181,6 +181,8 @@ private:
     void PrepareUploadImages(SharedTextureData*& main, SharedTextureData*& padded);
     SharedTextureData* CreateDeviceSizedImage(int format) const;
     void SendImage(SharedTextureData& image, TextureID texture, unsigned uploadFlags);
+    // Returns once the upload StartAsyncUpload queued is done (at once when there is none).
+    void WaitForAsyncUpload();
 
     int32_t m_Dimension = 0;
     int32_t m_DataWidth = 0;

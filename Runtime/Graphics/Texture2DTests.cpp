@@ -433,6 +433,35 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
     EXPECT_EQ(manager.GetBufferCapacity(), 0);
 }
 
+// A streamed texture destroyed before its background upload ran waits for it first: uploaded later, it would
+// land under ids the texture gave back.
+TEST_F(Texture2DTest, DestroyingAStreamedTextureFinishesItsUploadBeforeDeletingIt)
+{
+    if (GetAsyncReadManagerPtr() == nullptr)
+        CreateAsyncReadManager();
+    CreateAsyncUploadManager();
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("streameddestroy"));
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32));
+    const std::string path = folder.GetPath() + "/pixels.resS";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(texture->GetImage()->GetBytes(), 1, 64, file), 64u);
+    std::fclose(file);
+    texture->GetStreamData().path = path.c_str();
+    ASSERT_TRUE(texture->StartAsyncUpload());
+    const TextureID id = texture->GetMainTextureID();
+    m_Device.uploads.clear();
+    m_Device.deleted.clear();
+    DestroyAndFreeObject(texture);
+    ASSERT_EQ(m_Device.uploads.size(), 1u);
+    EXPECT_EQ(m_Device.uploads[0].texture, id);
+    EXPECT_EQ(m_Device.deleted, std::vector<TextureID>{id});
+    GetAsyncUploadManager()->AsyncResourceUpload(m_Device, 10, 1, 0);
+    EXPECT_EQ(m_Device.uploads.size(), 1u);
+}
+
 TEST_F(Texture2DTest, BlockFormatsRoundUpToWholeBlocks)
 {
     Texture2D& texture = MakeTexture();

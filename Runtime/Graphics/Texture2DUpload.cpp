@@ -416,6 +416,17 @@ void Texture2D::FillAsyncUploadCommand(AsyncUploadCommand& command)
         SetTexelSize(1.0f / static_cast<float>(m_DeviceWidth), 1.0f / static_cast<float>(m_DeviceHeight));
 }
 
+void Texture2D::WaitForAsyncUpload()
+{
+    if (m_AsyncUpload.command == nullptr ||
+        AsyncUploadManager::IsCommandDone(m_AsyncUpload.command, m_AsyncUpload.fence))
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->SyncAsyncResourceUpload(m_TextureID, m_AsyncUpload.command, static_cast<int>(m_AsyncUpload.fence),
+                                        quality != nullptr ? quality->GetCurrent().asyncUploadBufferSize : 0);
+}
+
 void Texture2D::AwakeFromLoad(int32_t mode)
 {
     Texture::AwakeFromLoad(mode);
@@ -429,15 +440,8 @@ void Texture2D::AwakeFromLoad(int32_t mode)
         if (m_AsyncUpload.command == nullptr)
             ErrorStringObject("No texture data available. Please mark the texture readable or don't instantiate it.",
                               GetInstanceID());
-        else if (!AsyncUploadManager::IsCommandDone(m_AsyncUpload.command, m_AsyncUpload.fence))
-        {
-            const QualitySettings* quality = GetQualitySettingsPtr();
-            GfxDevice* device = GetUncheckedGfxDevice();
-            if (device != nullptr)
-                device->SyncAsyncResourceUpload(m_TextureID, m_AsyncUpload.command,
-                                                static_cast<int>(m_AsyncUpload.fence),
-                                                quality != nullptr ? quality->GetCurrent().asyncUploadBufferSize : 0);
-        }
+        else
+            WaitForAsyncUpload();
         SetImage(nullptr);
         return;
     }
