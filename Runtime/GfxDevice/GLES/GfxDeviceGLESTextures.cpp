@@ -54,6 +54,13 @@ GLsizei LabelLength(const char* text)
     return static_cast<GLsizei>(std::strlen(text));
 }
 
+// A side at a level; levels no side has (negative ones too, which scripts may pass) are 1 texel, and GL
+// refuses the level itself.
+int LevelSide(int size, int mip)
+{
+    return mip < 0 || mip > 30 ? 1 : std::max(size >> mip, 1);
+}
+
 GLuint DataBufferName(GfxBuffer* buffer)
 {
     const DataBufferGLES* data = buffer != nullptr ? static_cast<DrawBufferGLES*>(buffer)->GetData() : nullptr;
@@ -277,7 +284,7 @@ void GfxDeviceGLES::CopyTextureElement(TextureID source, int sourceElement, int 
         return;
     CopyTextureRegionGLES(m_Api, {from->name, from->dimension, 0, 0, sourceElement, sourceMip},
                           {to->name, to->dimension, 0, 0, destinationElement, destinationMip},
-                          std::max(from->width >> sourceMip, 1), std::max(from->height >> sourceMip, 1), 1, 1);
+                          LevelSide(from->width, sourceMip), LevelSide(from->height, sourceMip), 1, 1);
 }
 
 void GfxDeviceGLES::CopyTextureRegion(TextureID source, int sourceElement, int sourceMip, int sourceX, int sourceY,

@@ -110,6 +110,10 @@ TEST_P(GfxDeviceGLESTexturesTest, CopyTextureElementCopiesOneLevelAtItsSize)
         gfx.CopyTextureElement(source, 0, 5, small, 0, 0);
         const std::string past = counter.Log().back();
         EXPECT_EQ(past.substr(past.size() - 8), "1, 1, 1)") << past;
+        counter.Reset();
+        gfx.CopyTextureElement(source, 0, -1, small, 0, 0);
+        const std::string negative = counter.Log().back();
+        EXPECT_EQ(negative.substr(negative.size() - 8), "1, 1, 1)") << negative;
     }
     EXPECT_EQ(ReadTexel(device, QueryTextureGLES(small)->name, 0), LevelColor(3));
 
