@@ -314,4 +314,30 @@ TEST_P(Texture2DGLESTest, ReadPixelsFromTheBackBufferGivesWhatWasClearedAndDrawn
     DestroyAndFreeObject(read);
 }
 
+// An sRGB texture sampled in linear rendering gives linear values: stored 128 reads as about 55.
+TEST(Texture2DGLES, SRGBTexturesDecodeWhenSampledAndReadStoredValuesOtherwise)
+{
+    EnsureAllTypesInitialized();
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(GetGraphicsCaps().glesHasTextureSRGBDecode);
+    GfxDeviceGLES& gfx = device.Device();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(gfx.GetApi(), gfx, blit, kBlitOutputOpaque, false));
+    const uint8_t texels[16] = {128, 128, 128, 255, 128, 128, 128, 255, 128, 128, 128, 255, 128, 128, 128, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, texels, sizeof texels, 2, 2, kTexFormatRGBA32, 1, 0, 0, 1);
+    for (const auto& [sRGB, expected] : {std::pair{true, 55}, std::pair{false, 128}})
+    {
+        SCOPED_TRACE(sRGB);
+        gfx.SetTextureParams(texture, 2, 0, 1, 0, false, sRGB, 0.0f, 1);
+        TargetReadback target(gfx, 2);
+        BlitTexture(gfx.GetApi(), gfx, blit, texture);
+        ASSERT_TRUE(target.ReadbackAll());
+        EXPECT_NEAR(target.Pixel(0, 0)[0], expected, 2);
+        EXPECT_EQ(target.Pixel(0, 0)[3], 255);
+    }
+    gfx.DeleteTexture(texture);
+}
+
 INSTANTIATE_TEST_SUITE_P(Api, Texture2DGLESTest, testing::Values(2, 3));

@@ -93,8 +93,11 @@ void GfxDeviceGLES::SetTextureParams(TextureID texture, int dimension, int filte
     if (record == nullptr || record->name == 0)
         return;
     BindTextureGLES(m_State, record->name, record->dimension, 0, DeviceStateGLES::kNoSampler);
+    // An sRGB texture decodes when sampled; one sampled as linear reads its stored values (decoding only ever
+    // changes textures stored in an sRGB format).
+    constexpr int kDecode = 0, kSkipDecode = 1;
     SetTextureParameters(m_Api, record->dimension, filterMode, wrapMode, anisoLevel, hasMipMaps, compareMode, mipBias,
-                         sRGB ? 1 : 0);
+                         sRGB ? kDecode : kSkipDecode);
 }
 
 void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, void* nativeTexture, int nativeTarget)
