@@ -366,16 +366,19 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
     ASSERT_TRUE(folder.Create("streamedresize"));
     const struct
     {
-        int width, height, format, flags;
-    } cases[] = {{100, 60, kTexFormatRGBA32, Texture2D::kMipMaps},
-                 {2, 2, kTexFormatETC_RGB4, 0},
-                 {6, 3, kTexFormatRGB24, Texture2D::kMipMaps}};
+        int width, height, format, flags, usageMode;
+    } cases[] = {{100, 60, kTexFormatRGBA32, Texture2D::kMipMaps, 0},
+                 {2, 2, kTexFormatETC_RGB4, 0, 0},
+                 {6, 3, kTexFormatRGB24, Texture2D::kMipMaps, 0},
+                 // Usage mode 6: only the padded image, under the texture id, and no padded copy.
+                 {6, 3, kTexFormatRGB24, Texture2D::kMipMaps, 6}};
     // Prepared at once on this thread, then on the job workers while this thread keeps stepping.
     const bool ownJobSystem = !HasJobQueue();
     for (bool onJobs : {false, true})
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.format);
+            SCOPED_TRACE(c.usageMode);
             SCOPED_TRACE(onJobs);
             if (onJobs && !HasJobQueue())
                 CreateJobSystem();
@@ -385,6 +388,7 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
             for (Texture2D* texture : twins)
             {
                 ASSERT_TRUE(texture->InitTexture(c.width, c.height, c.format, c.flags));
+                texture->SetUsageMode(c.usageMode);
                 SharedTextureData& image = *texture->GetImage();
                 for (size_t i = 0; i < image.GetByteCount(); ++i)
                     image.GetBytes()[i] = static_cast<uint8_t>(i * 7 + i / 5);
@@ -392,10 +396,11 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
             m_Device.uploads.clear();
             twins[0]->UploadTexture();
             const std::vector<Texture2DUploadRecord> expected = m_Device.uploads;
-            ASSERT_EQ(expected.size(), 2u);
+            const size_t images = c.usageMode == 6 ? 1 : 2;
+            ASSERT_EQ(expected.size(), images);
 
-            const std::string path =
-                folder.GetPath() + "/tex" + std::to_string(c.format) + (onJobs ? "j" : "") + ".resS";
+            const std::string path = folder.GetPath() + "/tex" + std::to_string(c.format) + "u" +
+                                     std::to_string(c.usageMode) + (onJobs ? "j" : "") + ".resS";
             const SharedTextureData& image = *twins[1]->GetImage();
             FILE* file = std::fopen(path.c_str(), "wb");
             ASSERT_NE(file, nullptr);
@@ -412,11 +417,16 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
                 Thread::Sleep(0.0005);
             }
             ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
-            ASSERT_EQ(m_Device.uploads.size(), 2u);
-            EXPECT_TRUE(twins[1]->HasPaddedCopy());
+            ASSERT_EQ(m_Device.uploads.size(), images);
+            EXPECT_EQ(twins[1]->HasPaddedCopy(), images == 2);
+            EXPECT_EQ(twins[1]->GetGPUWidth(), twins[0]->GetGPUWidth());
+            EXPECT_EQ(twins[1]->GetTexelSize().x, twins[0]->GetTexelSize().x);
             EXPECT_EQ(m_Device.uploads[0].texture, twins[1]->GetMainTextureID());
-            EXPECT_EQ(m_Device.uploads[1].texture, twins[1]->GetPaddedCopyTextureID());
-            for (size_t i = 0; i < 2; ++i)
+            if (images == 2)
+            {
+                EXPECT_EQ(m_Device.uploads[1].texture, twins[1]->GetPaddedCopyTextureID());
+            }
+            for (size_t i = 0; i < images; ++i)
             {
                 const Texture2DUploadRecord& got = m_Device.uploads[i];
                 EXPECT_EQ(got.width, expected[i].width) << i;
