@@ -338,6 +338,12 @@ TEST_P(GfxDeviceGLESTexturesTest, DebugNamesLabelTheGLObjectsWithEitherEntryPoin
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->HasGLProgram());
 
+    // The loader finds the label entries on Mesa, and a name set through them reads back.
+    ASSERT_NE(api.gl.glLabelObjectEXT, nullptr);
+    ASSERT_NE(api.gl.glGetObjectLabelEXT, nullptr);
+    gfx.SetTextureName(texture, "loaded");
+    EXPECT_EQ(ReadLabel(api, 7, QueryTextureGLES(texture)->name), "loaded");
+
     // The extension's entry point reads length 0 as terminated text; the core one needs the length. Both
     // are taken from the driver's exports here, whatever the loader found.
     const GLESEntryPoints saved = api.gl;
