@@ -1,5 +1,6 @@
 // PNG and JPEG throughput (MB/s of decoded pixels) through the engine's decoders and encoders beside the
-// libraries called directly: libpng's simplified reader and writer, and libjpeg-turbo's TurboJPEG calls.
+// libraries called directly: libpng's simplified reader, libpng's writer with the engine's settings
+// (compression level 1, default filters) and with the library's defaults, and libjpeg-turbo's TurboJPEG calls.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <turbojpeg.h>
@@ -125,30 +126,57 @@ void BM_PngEncodeEngine(benchmark::State& state)
     std::vector<uint8_t> pixels = CodecBenchPixels(4);
     const ImageReference view(kCodecBenchWidth, kCodecBenchHeight, kCodecBenchWidth * 4, kTexFormatRGBA32,
                               pixels.data());
+    size_t fileBytes = 0;
     for (auto _ : state)
     {
         dynamic_array<uint8_t> file(kMemTempAlloc);
         EncodeImageToPNG(view, file);
         benchmark::DoNotOptimize(file.data());
+        fileBytes = file.size();
     }
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
     SetCodecBytes(state, 4);
 }
 
+void AppendPngBytes(png_structp png, png_bytep data, size_t length)
+{
+    auto* file = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    file->insert(file->end(), data, data + length);
+}
+
+// libpng's writer on its own: RGBA rows into a byte vector at `level` (-1: the library's default).
+void WritePngDirect(const std::vector<uint8_t>& pixels, std::vector<uint8_t>& file, int level)
+{
+    file.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0)
+    {
+        png_set_write_fn(png, &file, &AppendPngBytes, nullptr);
+        if (level >= 0)
+            png_set_compression_level(png, level);
+        png_set_IHDR(png, info, kCodecBenchWidth, kCodecBenchHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = kCodecBenchHeight - 1; y >= 0; --y)
+            png_write_row(png, pixels.data() + static_cast<size_t>(y) * kCodecBenchWidth * 4);
+        png_write_end(png, info);
+    }
+    png_destroy_write_struct(&png, &info);
+}
+
+// state.range(0): the compression level, -1 for the library's default.
 void BM_PngEncodeLibpng(benchmark::State& state)
 {
     const std::vector<uint8_t> pixels = CodecBenchPixels(4);
-    std::vector<uint8_t> file(static_cast<size_t>(kCodecBenchWidth) * kCodecBenchHeight * 5 + 4096);
+    std::vector<uint8_t> file;
+    file.reserve(static_cast<size_t>(kCodecBenchWidth) * kCodecBenchHeight * 5);
     for (auto _ : state)
     {
-        png_image image = {};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = kCodecBenchWidth;
-        image.height = kCodecBenchHeight;
-        image.format = PNG_FORMAT_RGBA;
-        png_alloc_size_t size = file.size();
-        png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), -kCodecBenchWidth * 4, nullptr);
+        WritePngDirect(pixels, file, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(file.data());
     }
+    state.counters["file_bytes"] = static_cast<double>(file.size());
     SetCodecBytes(state, 4);
 }
 
@@ -189,6 +217,6 @@ BENCHMARK(BM_PngDecodeLibpng);
 BENCHMARK(BM_JpegDecodeEngine);
 BENCHMARK(BM_JpegDecodeTurboJpeg);
 BENCHMARK(BM_PngEncodeEngine);
-BENCHMARK(BM_PngEncodeLibpng);
+BENCHMARK(BM_PngEncodeLibpng)->Arg(1)->Arg(-1);
 BENCHMARK(BM_JpegEncodeEngine);
 BENCHMARK(BM_JpegEncodeTurboJpeg);

@@ -59,6 +59,20 @@ bool ReadFromFile(const EngineString& path, void* buffer, uint64_t position, uin
     return read && closed && bytesRead == length;
 }
 
+bool WriteBytesToFile(const void* bytes, uint64_t length, const EngineString& path)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    FileAccessor accessor;
+    if (!accessor.Open(entry, kWritePermission))
+        return false;
+    uint64_t written = 0;
+    const bool wrote = length == 0 || (accessor.Write(length, bytes, &written) && written == length);
+    const bool closed = accessor.Close();
+    return wrote && closed;
+}
+
 bool ComputeFileSHA1HexDigest(const EngineString& path, std::string& digest)
 {
     // Large enough that the read calls cost little beside the hashing, small enough to stay in the cache

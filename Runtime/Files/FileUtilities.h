@@ -17,6 +17,9 @@ bool IsFileCreated(const EngineString& path);
 bool IsFileLockedAtPath(const EngineString& path);
 // True only when all `length` bytes at `position` were read.
 [[nodiscard]] bool ReadFromFile(const EngineString& path, void* buffer, uint64_t position, uint64_t length);
+// Creates or truncates the file and writes the bytes; false when it cannot be opened or a write or the close
+// fails.
+[[nodiscard]] bool WriteBytesToFile(const void* bytes, uint64_t length, const EngineString& path);
 // The SHA-1 digest of the file's bytes as 40 lowercase hexadecimal digits, read and hashed a chunk at a
 // time so that a file of any size costs one chunk of memory. False, with the digest untouched, when the
 // file cannot be opened or a read fails.

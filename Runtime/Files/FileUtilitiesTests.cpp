@@ -66,6 +66,26 @@ TEST_F(FileUtilitiesTest, ReadFromFile)
     }
 }
 
+TEST_F(FileUtilitiesTest, WriteBytesToFileReplacesTheFileAndFailsWhereNoneCanBeMade)
+{
+    EXPECT_TRUE(WriteBytesToFile("abc", 3, PathOf("data.bin")));
+    std::string back(3, '\0');
+    EXPECT_TRUE(ReadFromFile(PathOf("data.bin"), back.data(), 0, 3));
+    EXPECT_EQ(back, "abc");
+    // Shorter than before: nothing of the old file is left behind it.
+    EXPECT_FALSE(ReadFromFile(PathOf("data.bin"), back.data(), 3, 1));
+    EXPECT_TRUE(WriteBytesToFile(nullptr, 0, PathOf("empty.bin")));
+    EXPECT_TRUE(IsFileCreated(PathOf("empty.bin")));
+
+    LogCapture quiet;
+    EXPECT_FALSE(WriteBytesToFile("abc", 3, PathOf("missing/folder/data.bin")));
+    EXPECT_FALSE(WriteBytesToFile("abc", 3, ""));
+    EngineString withNul = PathOf("a");
+    withNul.push_back('\0');
+    withNul += "b";
+    EXPECT_FALSE(WriteBytesToFile("abc", 3, withNul));
+}
+
 TEST_F(FileUtilitiesTest, ReadFromAMissingFileFailsQuietly)
 {
     LogCapture capture;

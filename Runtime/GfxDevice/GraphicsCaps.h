@@ -187,6 +187,7 @@ struct GraphicsCaps
     bool glesHasUniformBuffers = false;
     bool glesBufferTargetFixedByUse = false;
     bool glesUnbindBufferAfterUpdate = false;
+    bool glesFinishBeforeFirstUpload = false; // the first texture upload of a frame waits for the GPU
     bool glesHasAdvancedBlendCoherent = false;
     bool glesHasPolygonMode = false;
     bool glesHasDisjointTimerQuery = false;

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstring>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/PowerOfTwo.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicQueue.h"
 #include "Runtime/Core/Threads/AtomicStack.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureSettings.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -21,6 +24,7 @@ namespace
 constexpr int kPooledItems = 32;
 constexpr int kDimension2D = 2;
 constexpr int kDimensionCube = 4;
+constexpr int kUsageModeAlwaysPadded = 6;
 constexpr int kSyncTimeSliceMs = 2;
 // The largest ring: its capacity is a power of two in 32 bits.
 constexpr int32_t kMaxRingBytes = 1 << 30;
@@ -41,7 +45,88 @@ uint64_t PaddingOf(int format)
 {
     return IsCompressedTextureFormat(format) ? 0 : static_cast<uint64_t>(GetBytesPerPixelOfFormat(format));
 }
+
+// Bytes of `count` images of `size` bytes; kMaxRingBytes when they could never fit a ring (sizes derived from a
+// damaged file must not wrap around to something small).
+uint64_t RingBytesOf(uint64_t size, int32_t count)
+{
+    const uint64_t images = static_cast<uint64_t>(std::max(count, 0));
+    return images != 0 && size >= static_cast<uint64_t>(kMaxRingBytes) / images ? kMaxRingBytes : size * images;
+}
+
+uint64_t ImageBytes(const AsyncUploadImage& image)
+{
+    return RingBytesOf(image.imageSize, image.imageCount);
+}
+
+// A borrowed view of a prepared image; the caller releases it.
+SharedTextureData* ViewImage(const AsyncUploadImage& image, int mipCount)
+{
+    auto* view = VANTO_NEW(SharedTextureData, kMemGfxDevice)(kMemGfxDevice, image.width, image.height, image.format,
+                                                             static_cast<int>(image.imageSize), image.imageCount,
+                                                             mipCount, SharedTextureData::kAllocateNothing);
+    view->BorrowBytes(image.data, static_cast<size_t>(ImageBytes(image)));
+    return view;
+}
+
+void PrepareImagesJob(void* userData)
+{
+    PrepareAsyncUploadImages(*static_cast<AsyncUploadCommand*>(userData));
+}
+
+void UploadImage(GfxDevice& device, TextureID texture, const uint8_t* bytes, uint64_t size, int width, int height,
+                 int format, const AsyncUploadCommand& command)
+{
+    Texture2DUploadCommand upload;
+    upload.texture = texture;
+    upload.bytes = bytes;
+    upload.byteCount = static_cast<size_t>(size);
+    upload.width = width;
+    upload.height = height;
+    upload.mipCount = static_cast<int>(command.mipCount);
+    upload.format = format;
+    upload.uploadFlags = static_cast<unsigned>(command.uploadFlags);
+    upload.usageMode = static_cast<int>(command.usageMode);
+    upload.colorSpace = static_cast<int>(command.colorSpace);
+    upload.masterTextureLimit = Texture::GetMasterTextureLimit();
+    upload.device = &device;
+    UploadTexture2DWithMasterLimit(upload);
+}
 } // namespace
+
+void PrepareAsyncUploadImages(AsyncUploadCommand& command)
+{
+    if (command.dataWidth == 0 || command.dataHeight == 0)
+        return;
+    const int mipCount = static_cast<int>(std::max<uint32_t>(command.mipCount, 1));
+    AsyncUploadImage file;
+    file.data = command.buffer;
+    file.imageSize = command.imageSize;
+    file.width = command.dataWidth;
+    file.height = command.dataHeight;
+    file.imageCount = command.imageCount;
+    file.format = command.format;
+    SharedTextureData* source =
+        ViewImage(file, command.hasMipMaps != 0 ? CalculateMipMapCount(file.width, file.height, 1) : 1);
+    SharedTextureData* main =
+        command.usageMode != kUsageModeAlwaysPadded ? ViewImage(command.mainImage, mipCount) : nullptr;
+    SharedTextureData* padded = ViewImage(command.paddedImage, mipCount);
+    // A level whose decode fails stays zero, as in a freshly made image.
+    for (SharedTextureData* target : {main, padded})
+        if (target != nullptr && target->GetByteCount() != 0)
+            std::memset(target->GetBytes(), 0, target->GetByteCount());
+    for (int image = 0; image < command.imageCount; ++image)
+        for (int mip = 0; mip < mipCount; ++mip)
+        {
+            if (main != nullptr)
+                CopyMipForUpload(*source, *main, image, mip, false, true);
+            CopyMipForUpload(*source, *padded, image, mip, true, false);
+        }
+    source->Release();
+    if (main != nullptr)
+        main->Release();
+    padded->Release();
+}
 
 void CreateAsyncUploadManager()
 {
@@ -73,11 +158,14 @@ AsyncUploadFence GetObjectAsyncUploadCommand(const Object* object)
 void AsyncUploadCommand::ClearDescription()
 {
     textureID = 0;
+    paddedCopyTextureID = 0;
     imageSize = 0;
     faceSize = 0;
     imageCount = 0;
     gpuWidth = 0;
     gpuHeight = 0;
+    dataWidth = 0;
+    dataHeight = 0;
     uploadFlags = 0;
     mipBias = 0.0f;
     format = 0;
@@ -88,8 +176,13 @@ void AsyncUploadCommand::ClearDescription()
     filterMode = 0;
     wrapMode = 0;
     colorSpace = 0;
+    resize = 0;
+    paddedCopy = 0;
     hasMipMaps = 0;
     buffer = nullptr;
+    paddedImage = AsyncUploadImage();
+    mainImage = AsyncUploadImage();
+    jobScheduled = false;
     fileOffset = 0;
     bufferSize = 0;
     readFailed = false;
@@ -161,9 +254,14 @@ AsyncUploadManager::~AsyncUploadManager()
         if (slot.GetStatus() == kAsyncReadPending)
             AsyncReadManagerWaitDone(slot);
     }
-    // Commands still queued or in flight at shutdown belong to textures that go with the engine.
+    // Commands still queued or in flight at shutdown belong to textures that go with the engine; one being
+    // prepared is waited for first.
     for (AsyncUploadCommand* command : m_SlotCommands)
+    {
+        if (command != nullptr && command->jobScheduled)
+            SyncFence(command->jobFence);
         VantoDelete(command, kMemGfxDevice);
+    }
     VantoDelete(m_Stashed, kMemGfxDevice);
     while (AsyncUploadCommand* command = PopNode(*m_Requests))
         VantoDelete(command, kMemGfxDevice);
@@ -237,6 +335,8 @@ void AsyncUploadManager::Finish(AsyncUploadCommand& command)
 
 void AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadCommand& command)
 {
+    if (command.jobScheduled)
+        SyncFence(command.jobFence);
     if (command.readFailed)
     {
         PrintConsoleLog("async texture load: failed to load %s from %s\n", command.name.c_str(),
@@ -253,23 +353,39 @@ void AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadCommand& command)
     settings.ApplyFormatLimits(command.format);
     if (command.dimension == kDimension2D)
     {
-        const bool nonPowerOfTwo = !IsPowerOfTwo(command.gpuWidth) || !IsPowerOfTwo(command.gpuHeight);
-        Texture2DUploadCommand upload;
-        upload.texture = command.textureID;
-        upload.bytes = command.buffer;
-        upload.byteCount = static_cast<size_t>(command.imageSize);
-        upload.width = command.gpuWidth;
-        upload.height = command.gpuHeight;
-        upload.mipCount = static_cast<int>(command.mipCount);
-        upload.format = command.format;
-        upload.uploadFlags = static_cast<unsigned>(command.uploadFlags);
-        upload.usageMode = static_cast<int>(command.usageMode);
-        upload.colorSpace = static_cast<int>(command.colorSpace);
-        upload.masterTextureLimit = Texture::GetMasterTextureLimit();
-        upload.device = &device;
-        UploadTexture2DWithMasterLimit(upload);
-        settings.Apply(device, command.textureID, kDimension2D, command.hasMipMaps != 0, command.colorSpace != 0, 2,
-                       nonPowerOfTwo);
+        if (command.resize != 0)
+        {
+            // Each prepared image goes up in its own format (a compressed texture's main image is RGBA32).
+            const bool paddedOnly = command.usageMode == kUsageModeAlwaysPadded;
+            const AsyncUploadImage& main = paddedOnly ? command.paddedImage : command.mainImage;
+            UploadImage(device, command.textureID, main.data, main.imageSize, main.width, main.height, main.format,
+                        command);
+            settings.Apply(device, command.textureID, kDimension2D, command.hasMipMaps != 0, command.colorSpace != 0, 2,
+                           !paddedOnly && (!IsPowerOfTwo(main.width) || !IsPowerOfTwo(main.height)));
+            if (!paddedOnly && command.paddedCopy != 0)
+            {
+                const AsyncUploadImage& padded = command.paddedImage;
+                UploadImage(device, command.paddedCopyTextureID, padded.data, padded.imageSize, padded.width,
+                            padded.height, padded.format, command);
+                settings.Apply(device, command.paddedCopyTextureID, kDimension2D, command.hasMipMaps != 0,
+                               command.colorSpace != 0, 2, !IsPowerOfTwo(padded.width) || !IsPowerOfTwo(padded.height));
+            }
+        }
+        else
+        {
+            const bool nonPowerOfTwo = !IsPowerOfTwo(command.gpuWidth) || !IsPowerOfTwo(command.gpuHeight);
+            UploadImage(device, command.textureID, command.buffer, command.imageSize, command.gpuWidth,
+                        command.gpuHeight, command.format, command);
+            settings.Apply(device, command.textureID, kDimension2D, command.hasMipMaps != 0, command.colorSpace != 0, 2,
+                           nonPowerOfTwo);
+            if (command.paddedCopy != 0)
+            {
+                UploadImage(device, command.paddedCopyTextureID, command.buffer, command.imageSize, command.gpuWidth,
+                            command.gpuHeight, command.format, command);
+                settings.Apply(device, command.paddedCopyTextureID, kDimension2D, command.hasMipMaps != 0,
+                               command.colorSpace != 0, 2, nonPowerOfTwo);
+            }
+        }
     }
     else if (command.dimension == kDimensionCube)
     {
@@ -298,6 +414,8 @@ void AsyncUploadManager::PollReads()
         if (status != kAsyncReadDone && status != kAsyncReadFailed)
             return;
         AsyncUploadCommand& command = *m_SlotCommands[m_PollIndex];
+        if (status == kAsyncReadDone && command.resize != 0 && !PrepareImages(command))
+            return;
         m_SlotCommands[m_PollIndex] = nullptr;
         slot.m_Status.store(kAsyncReadNew, std::memory_order_release);
         m_PollIndex = (m_PollIndex + 1) % kReadSlotCount;
@@ -305,6 +423,19 @@ void AsyncUploadManager::PollReads()
         command.readFailed = status == kAsyncReadFailed;
         PushNode(*m_Ready, command);
     }
+}
+
+bool AsyncUploadManager::PrepareImages(AsyncUploadCommand& command)
+{
+    if (!command.jobScheduled)
+    {
+        command.jobScheduled = true;
+        if (HasJobQueue() && GetJobQueueThreadCount() > 0)
+            ScheduleJob(command.jobFence, &PrepareImagesJob, &command);
+        else
+            PrepareAsyncUploadImages(command);
+    }
+    return IsFenceDone(command.jobFence);
 }
 
 void AsyncUploadManager::IssueReads()
@@ -328,8 +459,13 @@ void AsyncUploadManager::IssueReads()
 
 bool AsyncUploadManager::IssueRead(AsyncUploadCommand& command, AsyncReadCommand& slot)
 {
-    const uint64_t fileBytes = command.imageSize * static_cast<uint64_t>(command.imageCount);
-    const uint64_t wanted = (fileBytes + PaddingOf(command.format) + 3) / 4 * 4;
+    const uint64_t fileBytes = RingBytesOf(command.imageSize, command.imageCount);
+    const uint64_t fileEnd = fileBytes + PaddingOf(command.format);
+    uint64_t wanted = fileEnd;
+    if (command.resize != 0)
+        wanted += ImageBytes(command.mainImage) + PaddingOf(command.mainImage.format) +
+                  ImageBytes(command.paddedImage) + PaddingOf(command.paddedImage.format);
+    wanted = (wanted + 3) / 4 * 4;
     // Sizes come from a file: one that no ring can hold fails its texture instead of growing the ring.
     if (wanted >= static_cast<uint64_t>(kMaxRingBytes))
     {
@@ -347,6 +483,12 @@ bool AsyncUploadManager::IssueRead(AsyncUploadCommand& command, AsyncReadCommand
         return false;
     command.bufferSize = static_cast<uint32_t>(bytes);
     command.buffer = block;
+    if (command.resize != 0)
+    {
+        command.mainImage.data = block + fileEnd;
+        command.paddedImage.data =
+            command.mainImage.data + ImageBytes(command.mainImage) + PaddingOf(command.mainImage.format);
+    }
     m_SlotCommands[m_IssueIndex] = &command;
     slot.m_Path = command.filePath;
     slot.m_Buffer = block;

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/GfxDevice/AsyncUploadHandler.h"
@@ -15,6 +16,18 @@ class AtomicQueue;
 class AtomicStack;
 class Object;
 
+// An image the upload prepares from the file bytes in the ring: a resized copy for a device that cannot
+// take the texture's own size.
+struct AsyncUploadImage
+{
+    uint8_t* data = nullptr; // in the ring, after the file bytes
+    uint64_t imageSize = 0;  // one image with all its levels
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t imageCount = 0;
+    int32_t format = 0;
+};
+
 // One texture whose pixel bytes lie in a resource file: read in the background into the manager's
 // ring, then uploaded on the device thread. Commands are recycled; `generation` tells a waiter that
 // the one it queued is done.
@@ -24,11 +37,14 @@ struct AsyncUploadCommand
     void ClearDescription();
 
     TextureID textureID = 0;
-    uint64_t imageSize = 0; // one image with all its levels (a cube: all six faces)
-    int32_t faceSize = 0;   // a cube's one face; 0 otherwise
-    int32_t imageCount = 0; // bytes read = imageSize × imageCount
+    TextureID paddedCopyTextureID = 0; // receives the padded image (2D only)
+    uint64_t imageSize = 0;            // one image with all its levels (a cube: all six faces)
+    int32_t faceSize = 0;              // a cube's one face; 0 otherwise
+    int32_t imageCount = 0;            // bytes read = imageSize × imageCount
     int32_t gpuWidth = 0;
     int32_t gpuHeight = 0;
+    int32_t dataWidth = 0; // the images in the file
+    int32_t dataHeight = 0;
     int32_t uploadFlags = 0;
     float mipBias = 0.0f;
     int32_t format = 0;
@@ -39,12 +55,18 @@ struct AsyncUploadCommand
     uint32_t filterMode : 3 = 0;
     uint32_t wrapMode : 2 = 0;
     uint32_t colorSpace : 2 = 0;
+    uint32_t resize : 1 = 0;     // the device takes the main and padded images below, not the file bytes
+    uint32_t paddedCopy : 1 = 0; // a second upload under the padded-copy texture id
     uint32_t hasMipMaps : 1 = 0;
     uint8_t* buffer = nullptr; // the command's block of the ring
+    AsyncUploadImage paddedImage;
+    AsyncUploadImage mainImage;
     uint32_t fileOffset = 0;
     std::atomic<uint32_t> generation{0};
     uint32_t bufferSize = 0;
     bool readFailed = false;
+    JobFence jobFence; // preparing the resized images
+    bool jobScheduled = false;
     EngineString filePath; // absolute
     EngineString name;
 };
@@ -98,6 +120,8 @@ private:
     bool IssueRead(AsyncUploadCommand& command, AsyncReadCommand& slot);
     void ResizeBuffer(int bufferSizeMB);
     void Upload(GfxDevice& device, AsyncUploadCommand& command);
+    // The resized images of a command whose read is done: scheduled once, false until they are ready.
+    bool PrepareImages(AsyncUploadCommand& command);
     void Finish(AsyncUploadCommand& command);
     void FreeRing();
     void PushNode(AtomicQueue& queue, AsyncUploadCommand& command);
@@ -119,6 +143,10 @@ private:
     Mutex m_CommandPoolMutex;
     dynamic_array<AsyncUploadCommand*> m_CommandPool;
 };
+
+// Fills the command's main image (scaled) and padded image (unscaled, edges repeated) from the file bytes,
+// every image and level; the main image is skipped for usage mode 6.
+void PrepareAsyncUploadImages(AsyncUploadCommand& command);
 
 // Made at engine start and destroyed at shutdown, and published to the devices meanwhile.
 void CreateAsyncUploadManager();

@@ -265,6 +265,30 @@ TEST_F(AsyncUploadManagerTest, TheRingGrowsForALargeTextureAndRefusesAnImpossibl
     ASSERT_TRUE(StepUntilDone({impossibleFence}));
     EXPECT_EQ(2u, m_Device.uploads.size());
     EXPECT_EQ(1u, CountFailureLines());
+
+    // Resized images whose sizes (from a damaged file) multiply past 64 bits fail too, rather than wrapping
+    // round to a few bytes of ring.
+    AsyncUploadCommand& wrapping = *m_Manager.AcquireCommand();
+    wrapping.textureID = 4;
+    wrapping.imageSize = 64;
+    wrapping.imageCount = 1;
+    wrapping.dimension = 2;
+    wrapping.format = kTexFormatRGBA32;
+    wrapping.resize = 1;
+    for (AsyncUploadImage* image : {&wrapping.mainImage, &wrapping.paddedImage})
+    {
+        image->imageSize = (uint64_t{1} << 63) + 8;
+        image->imageCount = 2;
+        image->width = 1 << 30;
+        image->height = 1 << 30;
+        image->format = kTexFormatRGBA32;
+    }
+    wrapping.filePath = m_Path.c_str();
+    wrapping.name = "wrapping";
+    const AsyncUploadFence wrappingFence = m_Manager.QueueCommand(wrapping);
+    ASSERT_TRUE(StepUntilDone({wrappingFence}));
+    EXPECT_EQ(2u, m_Device.uploads.size());
+    EXPECT_EQ(2u, CountFailureLines());
 }
 
 // A read that fails behind one still waiting for its upload gives its ring space back only after that

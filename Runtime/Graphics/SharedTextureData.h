@@ -27,6 +27,9 @@ public:
     // A private copy of `source` (the copy-on-write of writers), bytes under the source's label.
     SharedTextureData(MemLabelIdentifier label, const SharedTextureData& source);
 
+    // Makes an image made with kAllocateNothing a view of bytes someone else owns for its whole life.
+    void BorrowBytes(uint8_t* bytes, size_t size) { m_Bytes.assign_borrowed(bytes, size, size); }
+
     // The bytes every image may hold beyond `imageSize × imageCount` for the format.
     static int GetExtraBytes(int format);
 

@@ -45,6 +45,8 @@ const TypeRecord* Texture2D::GetType() const
 
 void Texture2D::CleanupBeforeDestroy()
 {
+    // An upload still queued would land under ids freed here, which a later texture may be given.
+    WaitForAsyncUpload();
     UnloadFromDevice();
     if (m_PaddedCopyTextureID != 0)
     {
@@ -93,7 +95,9 @@ void Texture2D::UploadToGfxDevice()
 {
     if (m_KeptOnDevice)
         return;
-    UploadTexture();
+    // Pixels dropped after their upload come back from the file the texture was read from.
+    if (!ReloadFromDiskIfNoData(m_ImageData != nullptr, m_IsReadable))
+        UploadTexture();
 }
 
 bool Texture2D::ExtractImage(ImageReference& destination, int blitMode, bool pickMipBySize, int imageIndex) const

@@ -22,6 +22,12 @@ int GetMipLevelForSize(int sourceWidth, int sourceHeight, int destinationWidth, 
 bool ExtractImageFromData(const SharedTextureData& data, ImageReference& view, int blitMode, bool pickMipBySize,
                           int imageIndex);
 
+// Level `mip` of image `imageIndex` of `source` into the same level of `target`: a compressed target with
+// `unscaled` takes the nearest source level block by block with zero padding; other targets are filled
+// scaled (with `scaled`) or in the corner with the edges repeated.
+void CopyMipForUpload(const SharedTextureData& source, SharedTextureData& target, int imageIndex, int mip,
+                      bool unscaled, bool scaled);
+
 // What one 2D upload sends to a device.
 struct Texture2DUploadCommand
 {
@@ -116,8 +122,8 @@ public:
     TextureID GetPaddedCopyTextureID() const { return m_PaddedCopyTextureID; }
     TextureID GetMainTextureID() const { return m_TextureID; }
     int GetCreationFlags() const { return m_CreationFlags; }
-    // Queues the upload of the streamed pixels; false when there are none, no upload manager runs, or the
-    // device needs a resized copy (those pixels are only reached through a readable CPU image).
+    // Queues the upload of the streamed pixels (with resized images where the device needs them); false when
+    // there are none or no upload manager runs.
     bool StartAsyncUpload();
     virtual void FillAsyncUploadCommand(AsyncUploadCommand& command);
     // The upload StartAsyncUpload queued; no command when none was.
@@ -175,6 +181,8 @@ private:
     void PrepareUploadImages(SharedTextureData*& main, SharedTextureData*& padded);
     SharedTextureData* CreateDeviceSizedImage(int format) const;
     void SendImage(SharedTextureData& image, TextureID texture, unsigned uploadFlags);
+    // Returns once the upload StartAsyncUpload queued is done (at once when there is none).
+    void WaitForAsyncUpload();
 
     int32_t m_Dimension = 0;
     int32_t m_DataWidth = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Testing/GLES/GLESCallCounter.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ScopedCommandLine.h"
 
 namespace
 {
@@ -23,6 +27,48 @@ class Texture2DGLESTest : public testing::TestWithParam<int>
 {
 };
 
+// A readable RGBA32 texture whose texel (x, y) is (30x + 7, 40y + 11, 255 - 20(x + y), 255).
+Texture2D* MakeRampTexture(int width, int height, int flags = 0)
+{
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, flags));
+    uint8_t* bytes = texture->GetImage()->GetBytes();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t* texel = bytes + (y * width + x) * 4;
+            texel[0] = static_cast<uint8_t>(30 * x + 7);
+            texel[1] = static_cast<uint8_t>(40 * y + 11);
+            texel[2] = static_cast<uint8_t>(255 - 20 * (x + y));
+            texel[3] = 255;
+        }
+    return texture;
+}
+
+// A colour target of the given size, current, and a view of its pixels after ReadbackAll.
+struct TargetReadback
+{
+    TargetReadback(GfxDeviceGLES& gfx, int size) : gfx(gfx), size(size), pixels(static_cast<size_t>(size * size * 4))
+    {
+        surface = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), size, size, 1, 1, 2, 0, 0);
+        RenderTargetSetup setup;
+        InitRenderPassSetupGLES(setup, surface, nullptr);
+        setup.flags = kRenderTargetApplyNow;
+        gfx.SetRenderTargets(setup);
+    }
+    ~TargetReadback() { gfx.DestroyRenderSurface(surface); }
+    bool ReadbackAll()
+    {
+        ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
+        return gfx.ReadbackImage(image, 0, 0, size, size, 0, 0);
+    }
+    const uint8_t* Pixel(int x, int y) const { return &pixels[static_cast<size_t>((y * size + x) * 4)]; }
+
+    GfxDeviceGLES& gfx;
+    int size;
+    std::vector<uint8_t> pixels;
+    RenderSurfaceBase* surface = nullptr;
+};
 } // namespace
 
 TEST_P(Texture2DGLESTest, CheckersLandTexelExactWithNearestSampling)
@@ -145,6 +191,153 @@ TEST_P(Texture2DGLESTest, TextureSlotsOnTheDevice)
     }
     gfx.UnregisterNativeTexture(second);
     gfx.DeleteTexture(plain);
+}
+
+TEST_P(Texture2DGLESTest, BilinearSamplingGivesTheTexelAtItsCentreAndTheBlendBetween)
+{
+    EnsureAllTypesInitialized();
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(gfx.GetApi(), gfx, blit, kBlitOutputOpaque, false));
+    Texture2D* texture = MakeRampTexture(4, 4);
+    texture->SetFilterMode(1);
+    texture->SetWrapMode(1);
+    texture->Apply(false, false);
+    const uint8_t* texels = texture->GetImage()->GetBytes();
+    auto texel = [&](int x, int y, int c) { return static_cast<int>(texels[(y * 4 + x) * 4 + c]); };
+    {
+        // One pixel per texel: every pixel centre is a texel centre.
+        TargetReadback target(gfx, 4);
+        BlitTexture(gfx.GetApi(), gfx, blit, texture->GetTextureID());
+        ASSERT_TRUE(target.ReadbackAll());
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(0, std::memcmp(target.Pixel(x, y), texels + (y * 4 + x) * 4, 4)) << x << "," << y;
+    }
+    {
+        // Two pixels per texel: pixel 2i + 1 samples a quarter of the way from texel i to texel i + 1 (clamped).
+        TargetReadback target(gfx, 8);
+        BlitTexture(gfx.GetApi(), gfx, blit, texture->GetTextureID());
+        ASSERT_TRUE(target.ReadbackAll());
+        auto axis = [](int pixel, int& first, int& second, float& weight)
+        {
+            const float u = (static_cast<float>(pixel) + 0.5f) / 2.0f - 0.5f;
+            first = std::clamp(static_cast<int>(std::floor(u)), 0, 3);
+            second = std::clamp(static_cast<int>(std::floor(u)) + 1, 0, 3);
+            weight = u - std::floor(u);
+        };
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+            {
+                int x0, x1, y0, y1;
+                float wx, wy;
+                axis(x, x0, x1, wx);
+                axis(y, y0, y1, wy);
+                for (int c = 0; c < 3; ++c)
+                {
+                    const float top = texel(x0, y0, c) * (1 - wx) + texel(x1, y0, c) * wx;
+                    const float bottom = texel(x0, y1, c) * (1 - wx) + texel(x1, y1, c) * wx;
+                    const float expected = top * (1 - wy) + bottom * wy;
+                    EXPECT_NEAR(target.Pixel(x, y)[c], expected, 1.0f) << x << "," << y << " channel " << c;
+                }
+            }
+    }
+    DestroyAndFreeObject(texture);
+}
+
+// Without non-power-of-two support for mip-mapped textures, a 6 x 5 texture samples through its padded copy:
+// the texels unscaled in the corner of an 8 x 8 image, the last column and row repeated.
+TEST(Texture2DGLES, RestrictedNonPowerOfTwoSamplesThePaddedCopy)
+{
+    EnsureAllTypesInitialized();
+    ScopedCommandLine clamped({"-force-clamped"});
+    GLESTestDevice device(2);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_EQ(GetGraphicsCaps().npotSupport, 1);
+    GfxDeviceGLES& gfx = device.Device();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(gfx.GetApi(), gfx, blit, kBlitOutputOpaque, false));
+    Texture2D* texture = MakeRampTexture(6, 5, Texture2D::kMipMaps);
+    texture->SetFilterMode(0);
+    texture->Apply(false, false);
+    ASSERT_TRUE(texture->HasPaddedCopy());
+    EXPECT_EQ(texture->GetTextureID(), texture->GetPaddedCopyTextureID());
+    EXPECT_EQ(texture->GetGPUWidth(), 8);
+    EXPECT_EQ(texture->GetGPUHeight(), 8);
+    TargetReadback target(gfx, 8);
+    BlitTexture(gfx.GetApi(), gfx, blit, texture->GetTextureID());
+    ASSERT_TRUE(target.ReadbackAll());
+    const uint8_t* texels = texture->GetImage()->GetBytes();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const uint8_t* expected = texels + (std::min(y, 4) * 6 + std::min(x, 5)) * 4;
+            EXPECT_EQ(0, std::memcmp(target.Pixel(x, y), expected, 4)) << x << "," << y;
+        }
+    DestroyAndFreeObject(texture);
+}
+
+// ReadPixels reads what the back buffer holds: a clear, then a texture drawn into its corner.
+TEST_P(Texture2DGLESTest, ReadPixelsFromTheBackBufferGivesWhatWasClearedAndDrawn)
+{
+    EnsureAllTypesInitialized();
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(gfx.GetApi(), gfx, blit, kBlitOutputOpaque, false));
+    Texture2D* source = MakeRampTexture(4, 4);
+    source->SetFilterMode(0);
+    source->Apply(false, false);
+
+    gfx.BeginFrame();
+    const ColorRGBAf clear(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f);
+    gfx.Clear(7, &clear, 1.0f, 0);
+    BlitTextureRect(gfx.GetApi(), gfx, blit, 4, 4, source->GetTextureID(), 0, 0, 4, 4, RectInt(0, 0, 8, 8));
+    Texture2D* read = MakeRampTexture(16, 16);
+    LogCapture log;
+    read->ReadPixels(0, 0, 0, 16, 16, 0, 0, 0);
+    EXPECT_EQ(log.Count(), 0u);
+    gfx.EndFrame();
+    const uint8_t* pixels = read->GetImage()->GetBytes();
+    const uint8_t* texels = source->GetImage()->GetBytes();
+    const uint8_t cleared[4] = {10, 20, 30, 255};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const uint8_t* expected = x < 8 && y < 8 ? texels + ((y / 2) * 4 + x / 2) * 4 : cleared;
+            EXPECT_EQ(0, std::memcmp(pixels + (y * 16 + x) * 4, expected, 4)) << x << "," << y;
+        }
+    DestroyAndFreeObject(source);
+    DestroyAndFreeObject(read);
+}
+
+// An sRGB texture sampled in linear rendering gives linear values: stored 128 reads as about 55.
+TEST(Texture2DGLES, SRGBTexturesDecodeWhenSampledAndReadStoredValuesOtherwise)
+{
+    EnsureAllTypesInitialized();
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(GetGraphicsCaps().glesHasTextureSRGBDecode);
+    GfxDeviceGLES& gfx = device.Device();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(gfx.GetApi(), gfx, blit, kBlitOutputOpaque, false));
+    const uint8_t texels[16] = {128, 128, 128, 255, 128, 128, 128, 255, 128, 128, 128, 255, 128, 128, 128, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, texels, sizeof texels, 2, 2, kTexFormatRGBA32, 1, 0, 0, 1);
+    for (const auto& [sRGB, expected] : {std::pair{true, 55}, std::pair{false, 128}})
+    {
+        SCOPED_TRACE(sRGB);
+        gfx.SetTextureParams(texture, 2, 0, 1, 0, false, sRGB, 0.0f, 1);
+        TargetReadback target(gfx, 2);
+        BlitTexture(gfx.GetApi(), gfx, blit, texture);
+        ASSERT_TRUE(target.ReadbackAll());
+        EXPECT_NEAR(target.Pixel(0, 0)[0], expected, 2);
+        EXPECT_EQ(target.Pixel(0, 0)[3], 255);
+    }
+    gfx.DeleteTexture(texture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, Texture2DGLESTest, testing::Values(2, 3));

@@ -9,12 +9,16 @@
 
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -28,6 +32,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
 namespace
@@ -258,6 +263,19 @@ TEST_F(Texture2DTest, ApplyNonReadableDropsTheImageAndKeepsTheDeviceImage)
     texture.UnloadFromGfxDevice(true);
     EXPECT_EQ(m_Device.deleted, std::vector<TextureID>{texture.GetMainTextureID()});
 
+    // A texture that dropped its pixels after the upload without being kept on the device takes them from its
+    // file again, instead of failing to upload.
+    Texture2D& dropped = MakePatternTexture(8, 8);
+    dropped.SetIsReadable(false);
+    dropped.UploadTexture();
+    ASSERT_EQ(dropped.GetImage(), nullptr);
+    ASSERT_FALSE(dropped.IsKeptOnDevice());
+    log.Clear();
+    const size_t settingsBefore = m_Device.settings.size();
+    dropped.UploadToGfxDevice();
+    EXPECT_FALSE(log.Contains("No texture data available to upload"));
+    EXPECT_GT(m_Device.settings.size(), settingsBefore);
+
     // A readable texture uploads with flags 17 and keeps its pixels.
     Texture2D& readable = MakePatternTexture(8, 8);
     readable.Apply(false, false);
@@ -332,6 +350,126 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoUploadsAScaledImageAndAPaddedCopy)
         }
     // The main image is scaled: its corners are the source's corners.
     EXPECT_EQ(0, std::memcmp(&main.bytes[0], &source[0], 4));
+}
+
+// A texture streamed from a resource file onto a device that needs other sizes gets, from the background
+// upload, exactly the images the synchronous upload of the same pixels sends.
+TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUploadSends)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    GetGraphicsCaps().compressedTexturesNeedPowerOfTwo = true;
+    if (GetAsyncReadManagerPtr() == nullptr)
+        CreateAsyncReadManager();
+    CreateAsyncUploadManager();
+    AsyncUploadManager& manager = *GetAsyncUploadManager();
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("streamedresize"));
+    const struct
+    {
+        int width, height, format, flags, usageMode;
+    } cases[] = {{100, 60, kTexFormatRGBA32, Texture2D::kMipMaps, 0},
+                 {2, 2, kTexFormatETC_RGB4, 0, 0},
+                 {6, 3, kTexFormatRGB24, Texture2D::kMipMaps, 0},
+                 // Usage mode 6: only the padded image, under the texture id, and no padded copy.
+                 {6, 3, kTexFormatRGB24, Texture2D::kMipMaps, 6}};
+    // Prepared at once on this thread, then on the job workers while this thread keeps stepping.
+    const bool ownJobSystem = !HasJobQueue();
+    for (bool onJobs : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.format);
+            SCOPED_TRACE(c.usageMode);
+            SCOPED_TRACE(onJobs);
+            if (onJobs && !HasJobQueue())
+                CreateJobSystem();
+            if (!onJobs && ownJobSystem && HasJobQueue())
+                DestroyJobSystem();
+            Texture2D* twins[2] = {&MakeTexture(), &MakeTexture()};
+            for (Texture2D* texture : twins)
+            {
+                ASSERT_TRUE(texture->InitTexture(c.width, c.height, c.format, c.flags));
+                texture->SetUsageMode(c.usageMode);
+                SharedTextureData& image = *texture->GetImage();
+                for (size_t i = 0; i < image.GetByteCount(); ++i)
+                    image.GetBytes()[i] = static_cast<uint8_t>(i * 7 + i / 5);
+            }
+            m_Device.uploads.clear();
+            twins[0]->UploadTexture();
+            const std::vector<Texture2DUploadRecord> expected = m_Device.uploads;
+            const size_t images = c.usageMode == 6 ? 1 : 2;
+            ASSERT_EQ(expected.size(), images);
+
+            const std::string path = folder.GetPath() + "/tex" + std::to_string(c.format) + "u" +
+                                     std::to_string(c.usageMode) + (onJobs ? "j" : "") + ".resS";
+            const SharedTextureData& image = *twins[1]->GetImage();
+            FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(std::fwrite(image.GetBytes(), 1, static_cast<size_t>(image.GetImageSize()), file),
+                      static_cast<size_t>(image.GetImageSize()));
+            std::fclose(file);
+            twins[1]->GetStreamData().path = path.c_str();
+            m_Device.uploads.clear();
+            ASSERT_TRUE(twins[1]->StartAsyncUpload());
+            const AsyncUploadFence pending = twins[1]->GetAsyncUploadCommand();
+            for (int i = 0; i < 20000 && !AsyncUploadManager::IsCommandDone(pending.command, pending.fence); ++i)
+            {
+                manager.AsyncResourceUpload(m_Device, 10, 1, 0);
+                Thread::Sleep(0.0005);
+            }
+            ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
+            ASSERT_EQ(m_Device.uploads.size(), images);
+            EXPECT_EQ(twins[1]->HasPaddedCopy(), images == 2);
+            EXPECT_EQ(twins[1]->GetGPUWidth(), twins[0]->GetGPUWidth());
+            EXPECT_EQ(twins[1]->GetTexelSize().x, twins[0]->GetTexelSize().x);
+            EXPECT_EQ(m_Device.uploads[0].texture, twins[1]->GetMainTextureID());
+            if (images == 2)
+            {
+                EXPECT_EQ(m_Device.uploads[1].texture, twins[1]->GetPaddedCopyTextureID());
+            }
+            for (size_t i = 0; i < images; ++i)
+            {
+                const Texture2DUploadRecord& got = m_Device.uploads[i];
+                EXPECT_EQ(got.width, expected[i].width) << i;
+                EXPECT_EQ(got.height, expected[i].height) << i;
+                EXPECT_EQ(got.format, expected[i].format) << i;
+                EXPECT_EQ(got.mipCount, expected[i].mipCount) << i;
+                EXPECT_TRUE(got.bytes == expected[i].bytes) << i;
+            }
+        }
+    if (ownJobSystem)
+        DestroyJobSystem();
+    // Once idle the ring goes.
+    manager.AsyncResourceUpload(m_Device, 10, 1, 0);
+    EXPECT_EQ(manager.GetBufferCapacity(), 0);
+}
+
+// A streamed texture destroyed before its background upload ran waits for it first: uploaded later, it would
+// land under ids the texture gave back.
+TEST_F(Texture2DTest, DestroyingAStreamedTextureFinishesItsUploadBeforeDeletingIt)
+{
+    if (GetAsyncReadManagerPtr() == nullptr)
+        CreateAsyncReadManager();
+    CreateAsyncUploadManager();
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("streameddestroy"));
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32));
+    const std::string path = folder.GetPath() + "/pixels.resS";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(texture->GetImage()->GetBytes(), 1, 64, file), 64u);
+    std::fclose(file);
+    texture->GetStreamData().path = path.c_str();
+    ASSERT_TRUE(texture->StartAsyncUpload());
+    const TextureID id = texture->GetMainTextureID();
+    m_Device.uploads.clear();
+    m_Device.deleted.clear();
+    DestroyAndFreeObject(texture);
+    ASSERT_EQ(m_Device.uploads.size(), 1u);
+    EXPECT_EQ(m_Device.uploads[0].texture, id);
+    EXPECT_EQ(m_Device.deleted, std::vector<TextureID>{id});
+    GetAsyncUploadManager()->AsyncResourceUpload(m_Device, 10, 1, 0);
+    EXPECT_EQ(m_Device.uploads.size(), 1u);
 }
 
 TEST_F(Texture2DTest, BlockFormatsRoundUpToWholeBlocks)

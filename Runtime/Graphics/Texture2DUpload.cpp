@@ -53,8 +53,8 @@ int LevelCountOf(const SharedTextureData& image)
     return std::max(image.GetMipCount(), 1);
 }
 
-// One level of `source` into the same level of `target`: compressed targets take the nearest source level
-// block by block, the others a scaled or corner copy.
+} // namespace
+
 void CopyMipForUpload(const SharedTextureData& source, SharedTextureData& target, int imageIndex, int mip,
                       bool unscaled, bool scaled)
 {
@@ -94,8 +94,6 @@ void CopyMipForUpload(const SharedTextureData& source, SharedTextureData& target
     if (target.GetImageReference(view, imageIndex, mip))
         ExtractImageFromData(source, view, scaled ? kImageBlitBilinear : kImageBlitCopy, true, imageIndex);
 }
-} // namespace
-
 int GetDeviceTextureSize(int size, bool hasMipMaps, int format)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -348,14 +346,12 @@ bool Texture2D::StartAsyncUpload()
     AsyncUploadManager* manager = GetAsyncUploadManager();
     if (m_StreamData.path.empty() || manager == nullptr || m_ImageData == nullptr)
         return false;
-    const int format = m_ImageData->GetFormat();
-    const int block = GetTextureFormatBlockSize(format);
-    if (m_DataWidth % block != 0 || m_DataHeight % block != 0 || !(m_IsPowerOfTwo || IsNonPowerOfTwoAllowed()))
-        return false;
 
     AsyncUploadCommand& command = *manager->AcquireCommand();
     command.textureID = m_TextureID;
-    command.format = format;
+    command.dataWidth = m_DataWidth;
+    command.dataHeight = m_DataHeight;
+    command.format = m_ImageData->GetFormat();
     command.uploadFlags = 1;
     command.mipBias = m_TextureSettings.m_MipBias;
     command.usageMode = static_cast<uint32_t>(m_UsageMode);
@@ -378,11 +374,57 @@ bool Texture2D::StartAsyncUpload()
 
 void Texture2D::FillAsyncUploadCommand(AsyncUploadCommand& command)
 {
-    command.imageSize = static_cast<uint64_t>(std::max(m_ImageData->GetImageSize(), 0));
-    command.imageCount = m_ImageData->GetImageCount();
+    SharedTextureData& image = *m_ImageData;
+    command.imageSize = static_cast<uint64_t>(std::max(image.GetImageSize(), 0));
+    command.imageCount = image.GetImageCount();
+    const int format = GetTextureFormat();
+    const int block = GetTextureFormatBlockSize(format);
+    if (m_DataWidth % block == 0 && m_DataHeight % block == 0 && (m_IsPowerOfTwo || IsNonPowerOfTwoAllowed()))
+        SetTexelSize(1.0f / static_cast<float>(m_DataWidth), 1.0f / static_cast<float>(m_DataHeight));
+    else
+    {
+        // Described as CreateDeviceSizedImage makes them; the manager prepares them in its ring.
+        auto describe = [&](AsyncUploadImage& target, int targetFormat)
+        {
+            target.width = GetDeviceTextureSize(m_DataWidth, HasMipMap(), format);
+            target.height = GetDeviceTextureSize(m_DataHeight, HasMipMap(), format);
+            target.imageSize = HasMipMap() ? CalculateImageMipMapSize(target.width, target.height, targetFormat)
+                                           : CalculateImageSize(target.width, target.height, targetFormat);
+            target.imageCount = image.GetImageCount();
+            target.format = targetFormat;
+        };
+        command.resize = 1;
+        describe(command.mainImage, IsCompressedTextureFormat(format) ? kTexFormatRGBA32 : format);
+        describe(command.paddedImage, format);
+        if (m_UsageMode == kUsageModeAlwaysPadded)
+        {
+            m_DeviceWidth = command.paddedImage.width;
+            m_DeviceHeight = command.paddedImage.height;
+        }
+    }
     command.gpuWidth = m_DeviceWidth;
     command.gpuHeight = m_DeviceHeight;
-    SetTexelSize(1.0f / static_cast<float>(m_DataWidth), 1.0f / static_cast<float>(m_DataHeight));
+    command.mipCount = static_cast<uint32_t>(
+        std::clamp(HasMipMap() ? CalculateMipMapCount(m_DeviceWidth, m_DeviceHeight, 1) : 1, 1, 255));
+    if (m_UsageMode != kUsageModeAlwaysPadded && (m_DataWidth != m_DeviceWidth || m_DataHeight != m_DeviceHeight))
+    {
+        command.paddedCopy = 1;
+        m_HasPaddedCopy = true;
+        command.paddedCopyTextureID = GetTextureID();
+    }
+    if (m_UsageMode == kUsageModeAlwaysPadded)
+        SetTexelSize(1.0f / static_cast<float>(m_DeviceWidth), 1.0f / static_cast<float>(m_DeviceHeight));
+}
+
+void Texture2D::WaitForAsyncUpload()
+{
+    if (m_AsyncUpload.command == nullptr ||
+        AsyncUploadManager::IsCommandDone(m_AsyncUpload.command, m_AsyncUpload.fence))
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->SyncAsyncResourceUpload(m_TextureID, m_AsyncUpload.command, static_cast<int>(m_AsyncUpload.fence),
+                                        quality != nullptr ? quality->GetCurrent().asyncUploadBufferSize : 0);
 }
 
 void Texture2D::AwakeFromLoad(int32_t mode)
@@ -398,15 +440,8 @@ void Texture2D::AwakeFromLoad(int32_t mode)
         if (m_AsyncUpload.command == nullptr)
             ErrorStringObject("No texture data available. Please mark the texture readable or don't instantiate it.",
                               GetInstanceID());
-        else if (!AsyncUploadManager::IsCommandDone(m_AsyncUpload.command, m_AsyncUpload.fence))
-        {
-            const QualitySettings* quality = GetQualitySettingsPtr();
-            GfxDevice* device = GetUncheckedGfxDevice();
-            if (device != nullptr)
-                device->SyncAsyncResourceUpload(m_TextureID, m_AsyncUpload.command,
-                                                static_cast<int>(m_AsyncUpload.fence),
-                                                quality != nullptr ? quality->GetCurrent().asyncUploadBufferSize : 0);
-        }
+        else
+            WaitForAsyncUpload();
         SetImage(nullptr);
         return;
     }

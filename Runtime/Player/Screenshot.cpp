@@ -3,14 +3,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Image/Image.h"
-#include "Runtime/Core/Image/PngCodec.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -18,6 +16,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/PngFile.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureSettings.h"
@@ -69,22 +68,12 @@ std::unique_ptr<ScreenshotJob>& ScreenshotWriterJob()
 
 std::atomic<int> s_StoredScreenshots{0};
 
-bool WriteScreenshotBytes(const std::string& path, const dynamic_array<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 void* ScreenshotWriterEntry(void* userData)
 {
     auto* job = static_cast<ScreenshotJob*>(userData);
     Image rgb(job->image->GetWidth(), job->image->GetHeight(), kTexFormatRGB24);
     rgb.BlitImage(*job->image);
-    dynamic_array<uint8_t> png(kMemDefault);
-    if (!EncodeImageToPNG(rgb, png) || !WriteScreenshotBytes(job->path, png))
+    if (!EncodeImageToPNGFile(rgb, EngineString(job->path.c_str())))
         ErrorString("Failed to store screen shot");
     else
         s_StoredScreenshots.fetch_add(1, std::memory_order_release);

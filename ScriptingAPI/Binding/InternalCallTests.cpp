@@ -58,7 +58,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.CanvasRenderer::CreateUIVertexStreamInternal", "Runtime/UI (vertex stream conversion)"},
     {"VantoEngine.RectTransform", "Runtime/UI (rect transforms)"},
     {"VantoEngine.RectTransformUtility", "Runtime/UI (rect transforms)"},
-    {"VantoEngine.WWW::GetTexture", "Runtime/Graphics (textures)"},
     {"VantoEngine.WWW::GetAudioClipInternal", "Runtime/Audio"},
     {"VantoEngine.AudioClip", "Runtime/Audio"},
     {"VantoEngine.AudioSource", "Runtime/Audio"},

@@ -105,6 +105,11 @@ void ApiGLES::LoadEntryPoints(int32_t level, const GLESSymbolLookup& lookup)
     fill(gl.glPopGroupMarkerEXT, "glPopGroupMarkerEXT");
     fill(gl.glLabelObjectEXT, "glLabelObjectEXT");
     fill(gl.glGetObjectLabelEXT, "glGetObjectLabelEXT");
+    // Drivers that export only core names hand the label entries out through their lookup.
+    fillIf("GL_EXT_debug_label", gl.glLabelObjectEXT, "glLabelObjectEXT");
+    fillIf("GL_EXT_debug_label", gl.glGetObjectLabelEXT, "glGetObjectLabelEXT");
+    fillIf("GL_KHR_debug", gl.glObjectLabel, es ? "glObjectLabelKHR" : "glObjectLabel");
+    fillIf("GL_KHR_debug", gl.glGetObjectLabel, es ? "glGetObjectLabelKHR" : "glGetObjectLabel");
     fill(gl.glGenQueries, "glGenQueriesEXT");
     fill(gl.glDeleteQueries, "glDeleteQueriesEXT");
     fill(gl.glGetQueryObjectui64v, "glGetQueryObjectui64vEXT");

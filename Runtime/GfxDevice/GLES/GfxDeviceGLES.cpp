@@ -125,13 +125,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     BufferManagerGLES::Destroy();
     // Textures nobody deleted are the device's too.
     DeleteAllTexturesGLES(m_Api);
-    if (GetGraphicsCaps().glesHasSamplerObjects)
-        for (uint32_t& sampler : m_State.samplers)
-            if (sampler != 0)
-            {
-                m_Api.gl.glDeleteSamplers(1, &sampler);
-                sampler = 0;
-            }
+    DeleteSamplersGLES(m_State);
     m_Contexts->ForEach([this](GraphicsContextGLES& context)
                         { ReleaseBlitProgram(m_Api, context.framebuffer->Blitter()); });
     m_Contexts.reset();
@@ -743,6 +737,7 @@ void GfxDeviceGLES::EndFrame()
 {
     GetFrameBuffer().EndFrame();
     BufferManagerGLES::Get().AdvanceFrame();
+    m_FinishBeforeNextUpload = true;
     m_InsideFrame = false;
 }
 

@@ -23,6 +23,8 @@ int GetGLESContextLevel();
 
 // The OpenGL ES device: render state cached as interned GL state objects, buffers from the pool, one
 // framebuffer manager per native context. Runs on the thread that owns the GL context.
+struct TextureGLES;
+
 class GfxDeviceGLES : public GfxThreadableDevice
 {
 public:
@@ -119,6 +121,24 @@ public:
                                 int height, int depth, int format, int mipCount, unsigned uploadFlags,
                                 int colorSpace) override;
     void DeleteTexture(TextureID texture) override;
+    bool CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount, int colorSpace,
+                             int* tileWidth, int* tileHeight) override;
+    void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const void* data,
+                                 size_t dataSize, int dataStride) override;
+    void GenerateMips(RenderSurfaceBase* surface) override;
+    void CopyTexture(TextureID source, TextureID destination) override;
+    void CopyTextureElement(TextureID source, int sourceElement, int sourceMip, TextureID destination,
+                            int destinationElement, int destinationMip) override;
+    void CopyTextureRegion(TextureID source, int sourceElement, int sourceMip, int sourceX, int sourceY, int width,
+                           int height, TextureID destination, int destinationElement, int destinationMip,
+                           int destinationX, int destinationY) override;
+    void* GetNativeTextureHandle(TextureID texture) override;
+    void* GetNativeBufferPointer(GfxBuffer* buffer) override;
+    void* GetNativeBufferPointer2(GfxBuffer* buffer) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
 
     bool IsValidState() const override { return true; }
     void BeginFrame() override;
@@ -176,6 +196,14 @@ private:
     const BlendStateGLES* BlendStateWithMasks(const BlendStateGLES* state, uint8_t mask, int firstTarget);
     // Uploads the per-draw built-in matrices whose inputs changed and which the current program reads.
     void UploadBuiltinMatrices();
+    // The record an upload writes (made with its GL name when missing), after the frame's first-upload
+    // finish and the barrier a shader write before it needs.
+    TextureGLES* PrepareTextureUpload(TextureID texture, int dimension);
+    void UploadTextureLayers(TextureID texture, int dimension, const void* data, size_t dataSize, size_t elementSize,
+                             int width, int height, int64_t layers, int format, int mipCount, int colorSpace);
+    // Both ends have GL textures of one block size; otherwise the message and false.
+    bool CheckCopyTextures(TextureID source, TextureID destination, const TextureGLES*& sourceRecord,
+                           const TextureGLES*& destinationRecord) const;
 
     int m_Level = 0;
     std::unique_ptr<ContextTableGLES> m_Contexts;
@@ -186,6 +214,7 @@ private:
     VertexDeclarationCacheGLES m_VertexDeclarations;
     AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
     bool m_ReportedGeometryTopology = false;
+    bool m_FinishBeforeNextUpload = true; // re-armed at each frame end
 };
 
 // The device factory of the OpenGL ES kinds: null when the device cannot start.

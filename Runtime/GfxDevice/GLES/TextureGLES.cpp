@@ -4,6 +4,9 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureStorageGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
 TextureGLES* QueryTextureGLES(TextureID texture)
@@ -29,7 +32,10 @@ TextureGLES* GetOrCreateTextureWithNameGLES(ApiGLES& api, TextureID texture, int
 {
     TextureGLES* record = GetOrCreateTextureGLES(texture, dimension);
     if (record != nullptr && record->name == 0)
+    {
         record->name = api.GenTexture();
+        record->dimension = dimension;
+    }
     return record;
 }
 
@@ -66,4 +72,47 @@ void DeleteAllTexturesGLES(ApiGLES& api)
         textures.push_back(it->first);
     for (TextureID texture : textures)
         DeleteTextureGLES(api, texture);
+}
+
+void BindTextureGLES(DeviceStateGLES& state, GLuint name, int dimension, int unit, int sampler)
+{
+    // The upload code and the blitter bind through the wrapper too: its per-unit record, not this cache, knows
+    // what GL holds, and it skips every call whose value is already there.
+    ApiGLES& api = *state.api;
+    api.ActiveTexture(unit);
+    state.activeUnit = unit;
+    DeviceStateGLES::TextureUnitGLES& cached = state.units[unit];
+    if (GetGraphicsCaps().supportsComputeShaders)
+    {
+        GLuint object = 0;
+        if (sampler >= kSamplerPointClamp && sampler <= kSamplerBilinearRepeat)
+        {
+            uint32_t& made = state.samplers[sampler];
+            if (made == 0)
+            {
+                constexpr int kWrapRepeat = 0, kWrapClamp = 1;
+                made =
+                    CreateSamplerGLES(api, sampler & 1, sampler >= kSamplerPointRepeat ? kWrapRepeat : kWrapClamp, 0);
+            }
+            object = made;
+        }
+        api.BindSampler(unit, object);
+        cached.sampler = sampler;
+    }
+    if (unit >= state.unitsInUse)
+        state.unitsInUse = unit + 1;
+    api.BindTexture(name, dimension);
+    cached.texture = name;
+    cached.dimension = dimension;
+}
+
+void DeleteSamplersGLES(DeviceStateGLES& state)
+{
+    for (uint32_t& sampler : state.samplers)
+        if (sampler != 0)
+        {
+            GLuint name = sampler;
+            DeleteSamplerGLES(*state.api, name);
+            sampler = 0;
+        }
 }

@@ -468,3 +468,46 @@ void SetTextureSwizzle(ApiGLES& api, int dimension, int swizzleRow)
     api.gl.glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, static_cast<GLint>(sources[2]));
     api.gl.glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, static_cast<GLint>(sources[3]));
 }
+
+GLuint CreateSamplerGLES(ApiGLES& api, int filter, int wrapMode, int anisotropy)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const GLESEntryPoints& gl = api.gl;
+    GLuint sampler = 0;
+    gl.glGenSamplers(1, &sampler);
+    const auto wrap = static_cast<GLint>(kGLESWrapMode[std::clamp(wrapMode, 0, 1)]);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    if (caps.supports3DTextures)
+        gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrap);
+    const int filterIndex = std::clamp(filter, 0, 1);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(kGLESMagFilter[filterIndex]));
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(kGLESMinFilter[0][filterIndex]));
+    if (anisotropy > 0 && caps.hasAnisoFilter)
+        gl.glSamplerParameteri(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, caps.maxAnisotropy));
+    return sampler;
+}
+
+void DeleteSamplerGLES(ApiGLES& api, GLuint& sampler)
+{
+    if (sampler != 0 && sampler != kGLESInvalidName)
+        api.gl.glDeleteSamplers(1, &sampler);
+    sampler = kGLESInvalidName;
+}
+
+void CopyTextureRegionGLES(ApiGLES& api, const TextureCopyRegionGLES& source, const TextureCopyRegionGLES& destination,
+                           int width, int height, int depthOrLayers, int mipCount)
+{
+    if (!GetGraphicsCaps().glesHasCopyImage || api.gl.glCopyImageSubData == nullptr)
+        return;
+    const GLenum sourceTarget = api.translate.textureTarget[source.dimension];
+    const GLenum destinationTarget = api.translate.textureTarget[destination.dimension];
+    const bool volume = destination.dimension == kDimension3D;
+    const int layers = volume ? 1 : depthOrLayers;
+    for (int layer = 0; layer < layers; ++layer)
+        for (int mip = 0; mip < mipCount; ++mip)
+            api.gl.glCopyImageSubData(source.name, sourceTarget, source.level + mip, source.x, source.y,
+                                      source.z + layer, destination.name, destinationTarget, destination.level + mip,
+                                      destination.x, destination.y, destination.z + layer, std::max(width >> mip, 1),
+                                      std::max(height >> mip, 1), volume ? std::max(depthOrLayers >> mip, 1) : 1);
+}

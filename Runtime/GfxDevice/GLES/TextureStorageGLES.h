@@ -43,3 +43,21 @@ void UploadTextureSubData2DGLES(ApiGLES& api, GLuint name, int textureFormat, co
 void SetTextureParameters(ApiGLES& api, int dimension, int filter, int wrapMode, int anisotropy, bool hasMipmaps,
                           int shadowMode, float mipBias, int colorSpace);
 void SetTextureSwizzle(ApiGLES& api, int dimension, int swizzleRow);
+// A sampler object without mip filtering (filter 0 point, else bilinear).
+GLuint CreateSamplerGLES(ApiGLES& api, int filter, int wrapMode, int anisotropy);
+// Deletes a name other than 0 and -1 and sets it to -1.
+void DeleteSamplerGLES(ApiGLES& api, GLuint& sampler);
+
+// Copies `layers` layers (or faces) of `mipCount` levels, each level half the size of the one before (at
+// least 1); a 3D destination takes `depth` slices per level, halved too. Only with image copies.
+struct TextureCopyRegionGLES
+{
+    GLuint name = 0;
+    int dimension = 2;
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    int level = 0;
+};
+void CopyTextureRegionGLES(ApiGLES& api, const TextureCopyRegionGLES& source, const TextureCopyRegionGLES& destination,
+                           int width, int height, int depthOrLayers, int mipCount);

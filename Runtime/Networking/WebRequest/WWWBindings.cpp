@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture2DImageFile.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -11,6 +14,8 @@ namespace
 {
 constexpr const char kDisposedMessage[] = "WWW class has already been disposed.";
 constexpr const char kCachedDataMessage[] = "WWWCached data can only be accessed using the assetBundle property!";
+// The awake mode of objects that scripts make.
+constexpr int kScriptCreationAwakeMode = 4;
 
 // Every binding but InitWWW and DestroyWWW starts here.
 WWW& RequireWWW(ScriptingObject* self)
@@ -120,6 +125,32 @@ ScriptingArray* WWW_Get_Custom_PropBytes(ScriptingObject* self)
     return bytes;
 }
 
+// A new texture holding the downloaded image, or the question mark when the data is no image or cannot be read
+// yet: scripts always get a texture.
+ScriptingObject* WWW_CUSTOM_GetTexture(ScriptingObject* self, bool markNonReadable)
+{
+    WWW& request = RequireWWW(self);
+    if (request.GetType() == WWW::kTypeCached)
+    {
+        ErrorString(kCachedDataMessage);
+        return nullptr;
+    }
+    auto* texture =
+        static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemBaseObject)(kMemBaseObject)));
+    texture->Reset();
+    texture->AwakeFromLoad(kScriptCreationAwakeMode);
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!request.GetError().empty() || request.IsDone())
+    {
+        request.BlockUntilDone();
+        data = request.GetData();
+        size = data != nullptr ? request.GetSize() : 0;
+    }
+    static_cast<void>(LoadImage(*texture, data, size, 0, markNonReadable));
+    return GetOrCreateScriptingWrapper(texture);
+}
+
 ScriptingString* WWW_Get_Custom_PropError(ScriptingObject* self)
 {
     const EngineString error = RequireWWW(self).GetError();
@@ -143,6 +174,7 @@ const InternalCallEntry kWWWCalls[] = {
     {"DestroyWWW", reinterpret_cast<const void*>(&WWW_CUSTOM_DestroyWWW)},
     {"get_responseHeadersString", reinterpret_cast<const void*>(&WWW_Get_Custom_PropResponseHeadersString)},
     {"get_bytes", reinterpret_cast<const void*>(&WWW_Get_Custom_PropBytes)},
+    {"GetTexture", reinterpret_cast<const void*>(&WWW_CUSTOM_GetTexture)},
     {"get_error", reinterpret_cast<const void*>(&WWW_Get_Custom_PropError)},
     {"get_isDone", reinterpret_cast<const void*>(&WWW_Get_Custom_PropIsDone)},
     {"get_assetBundle", reinterpret_cast<const void*>(&WWW_Get_Custom_PropAssetBundle)},

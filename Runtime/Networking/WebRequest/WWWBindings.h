@@ -15,6 +15,7 @@ void WWW_CUSTOM_InitWWW(ScriptingObject* self, ICallString url, ScriptingArray* 
 void WWW_CUSTOM_DestroyWWW(ScriptingObject* self, bool cancel);
 ScriptingString* WWW_Get_Custom_PropResponseHeadersString(ScriptingObject* self);
 ScriptingArray* WWW_Get_Custom_PropBytes(ScriptingObject* self);
+ScriptingObject* WWW_CUSTOM_GetTexture(ScriptingObject* self, bool markNonReadable);
 ScriptingString* WWW_Get_Custom_PropError(ScriptingObject* self);
 bool WWW_Get_Custom_PropIsDone(ScriptingObject* self);
 ScriptingObject* WWW_Get_Custom_PropAssetBundle(ScriptingObject* self);

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/PngCodec.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Networking/WebRequest/WebRequestTestSupport.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -28,6 +35,13 @@ class ManagedWWW : public scriptrt::ManagedObject
 public:
     void* request = nullptr;
 };
+// The managed Texture2D: the engine object right after the header.
+class ManagedWWWTexture : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedWWWTexture)
+public:
+    void* cachedPtr = nullptr;
+};
 // The managed AssetBundle: the engine object right after the header.
 class ManagedWWWBundle : public scriptrt::ManagedObject
 {
@@ -38,6 +52,12 @@ public:
 } // namespace wwwbindingtests
 using wwwbindingtests::ManagedWWW;
 using wwwbindingtests::ManagedWWWBundle;
+using wwwbindingtests::ManagedWWWTexture;
+
+SCRIPTRT_CLASS(ManagedWWWTexture, "WebRequestTests.dll", "VantoEngine", "Texture2D", ManagedObject)
+{
+    c.AddField("m_CachedPtr", &ManagedWWWTexture::cachedPtr, scriptrt::kFieldPrivate);
+}
 
 SCRIPTRT_CLASS(ManagedWWWBundle, "WebRequestTests.dll", "VantoEngine", "AssetBundle", ManagedObject)
 {
@@ -56,6 +76,8 @@ SCRIPTRT_CLASS(ManagedWWW, "WebRequestTests.dll", "VantoEngine", "WWW", ManagedO
     c.AddInternalCall<String* (*)(scriptrt::ManagedObject*)>("get_responseHeadersString",
                                                              "VantoEngine.WWW::get_responseHeadersString()");
     c.AddInternalCall<scriptrt::Array* (*)(scriptrt::ManagedObject*)>("get_bytes", "VantoEngine.WWW::get_bytes()");
+    c.AddInternalCall<scriptrt::ManagedObject* (*)(scriptrt::ManagedObject*, bool)>(
+        "GetTexture", "VantoEngine.WWW::GetTexture(System.Boolean)");
     c.AddInternalCall<String* (*)(scriptrt::ManagedObject*)>("get_error", "VantoEngine.WWW::get_error()");
     c.AddInternalCall<bool (*)(scriptrt::ManagedObject*)>("get_isDone", "VantoEngine.WWW::get_isDone()");
     c.AddInternalCall<scriptrt::ManagedObject* (*)(scriptrt::ManagedObject*)>("get_assetBundle",
@@ -195,6 +217,66 @@ TEST_F(WWWBindingsTest, ADownloadedBundleIsReachedFromTheScriptOnceDone)
     EXPECT_EQ(nullptr, Call("get_assetBundle", {}));
     Call("DestroyWWW", {&m_False});
     SetScriptingClassForNativeType(TypeOf::AssetBundle, nullptr);
+}
+
+TEST_F(WWWBindingsTest, ADownloadedImageBecomesATextureAndAnythingElseTheQuestionMark)
+{
+    EnsureAllTypesInitialized();
+    SetScriptingClassForNativeType(TypeOf::Texture2D, ManagedWWWTexture::StaticClass());
+    std::vector<uint8_t> pixels(3 * 2 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 21 + 5);
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    ASSERT_TRUE(EncodeImageToPNG(ImageReference(3, 2, 12, kTexFormatRGBA32, pixels.data()), png));
+    const std::string image(reinterpret_cast<const char*>(png.data()), png.size());
+    LoopbackHttpServer server(
+        [&](const web_test::HttpRequest& request)
+        {
+            web_test::HttpResponse response;
+            response.body = request.target == "/image.png" ? image : "plain";
+            return response;
+        });
+    auto textureOf = [](ScriptingObject* wrapper) -> Texture2D* {
+        return wrapper != nullptr ? static_cast<Texture2D*>(static_cast<ManagedWWWTexture*>(wrapper)->cachedPtr)
+                                  : nullptr;
+    };
+
+    Init(server.Url("/image.png"), nullptr, {});
+    Request().BlockUntilDone();
+    Texture2D* texture = textureOf(Call("GetTexture", {&m_False}));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 3);
+    EXPECT_EQ(texture->GetDataHeight(), 2);
+    // A PNG with alpha loads as ARGB32.
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatARGB32);
+    ASSERT_TRUE(texture->IsReadable());
+    const uint8_t* loaded = texture->GetImage()->GetBytes();
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        const uint8_t argb[4] = {pixels[i + 3], pixels[i], pixels[i + 1], pixels[i + 2]};
+        EXPECT_EQ(0, std::memcmp(loaded + i, argb, 4)) << i / 4;
+    }
+    // A texture each time, and the flag leaves it without CPU pixels.
+    Texture2D* second = textureOf(Call("GetTexture", {&m_True}));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, texture);
+    EXPECT_FALSE(second->IsReadable());
+    Call("DestroyWWW", {&m_False});
+
+    LogCapture log;
+    Init(server.Url("/text"), nullptr, {});
+    Request().BlockUntilDone();
+    Texture2D* mark = textureOf(Call("GetTexture", {&m_False}));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetDataWidth(), 8);
+    EXPECT_EQ(mark->GetDataHeight(), 8);
+    Call("DestroyWWW", {&m_False});
+    std::string exception;
+    Call("GetTexture", {&m_False}, &exception);
+    EXPECT_EQ("NullReferenceException: WWW class has already been disposed.", exception);
+    for (Texture2D* made : {texture, second, mark})
+        DestroyAndFreeObject(made);
+    SetScriptingClassForNativeType(TypeOf::Texture2D, nullptr);
 }
 
 TEST_F(WWWBindingsTest, ThreeHeaderElementsGiveOneHeaderAndNoArrayGivesGet)
