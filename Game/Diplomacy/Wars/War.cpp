@@ -68,14 +68,6 @@ float WarDistance(const ProvinceView& a, const ProvinceView& b)
 }
 } // namespace
 
-WarSideRecord* WarSideRecord::New(War* war, Nation* nation)
-{
-    auto* record = static_cast<WarSideRecord*>(scriptrt::ObjectNew(StaticClass()));
-    record->war = war;
-    record->nation = nation;
-    return record;
-}
-
 War* War::New(WarManager* manager)
 {
     auto* war = static_cast<War*>(scriptrt::ObjectNew(StaticClass()));
@@ -697,6 +689,5 @@ void War::RestoreAfterLoad()
     ApplyAllyRelations(defender, true);
 }
 
-SCRIPTRT_CLASS(WarSideRecord, "Game.dll", "Game", "WarSideRecord", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(War, "Game.dll", "Game", "War", scriptrt::ManagedObject) {}
 } // namespace Game

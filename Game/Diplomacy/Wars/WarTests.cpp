@@ -959,3 +959,84 @@ TEST_F(WarTest, AnEventRemovingUnitsTakesThemFromTheWarSidesFirst)
     EXPECT_EQ(Owned(0), owned - 2);
 }
 } // namespace wartests
+
+namespace wartests
+{
+class WarTermsTest : public WarTest
+{
+protected:
+    // n2 holds its capital p3 and p4, taken from n3; n0 fights n2.
+    void SetUp() override
+    {
+        WarTest::SetUp();
+        MakeWarWorld(4);
+        capital = registry->FindProvince(Text("p3"));
+        taken = registry->FindProvince(Text("p4"));
+        ASSERT_NE(capital, nullptr);
+        ASSERT_NE(taken, nullptr);
+        N(3)->GetProvinces().clear();
+        taken->SetOwner(N(2));
+        N(2)->GetProvinces().push_back(taken);
+        N(2)->SetCapitalView(capital->GetView());
+        war = wars->StartWar(N(0), N(2), false, true);
+        ASSERT_NE(war, nullptr);
+    }
+
+    Game::Province* capital = nullptr;
+    Game::Province* taken = nullptr;
+    War* war = nullptr;
+};
+
+TEST_F(WarTermsTest, EachStateKeepsItsOwnCessionAndReleaseLists)
+{
+    Game::WarSideRecord* side = war->GetSideRecordFor(N(0));
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->GetState(), Game::WarSideRecord::kNoTerms);
+    EXPECT_FALSE(side->AddTerm(taken, 0, false)) << "no lists without terms";
+    EXPECT_TRUE(side->AddTerm(taken, 1, false));
+    EXPECT_TRUE(side->AddTerm(taken, 1, false));
+    EXPECT_EQ(side->GetTermList(1, false)->size(), 1u) << "listed once";
+    EXPECT_TRUE(side->IsInCessionList(taken, 1));
+    EXPECT_FALSE(side->IsInCessionList(taken, 2));
+    EXPECT_FALSE(side->IsInReleaseList(taken, 1));
+    side->SetState(7);
+    EXPECT_EQ(side->GetState(), Game::WarSideRecord::kNoTerms);
+    side->RemoveTerm(taken, 1, false);
+    EXPECT_FALSE(side->IsInCessionList(taken, 1));
+    side->AddTerm(taken, 2, true);
+    side->ClearTerms();
+    EXPECT_FALSE(side->HoldsInTerms(taken));
+}
+
+TEST_F(WarTermsTest, OnlyTheGiversOwnProvincesOtherThanItsCapitalCanBeTargeted)
+{
+    const Game::WarSideRecord* side = war->GetSideRecordFor(N(0));
+    EXPECT_TRUE(side->CanTarget(taken, N(2), N(0), true));
+    EXPECT_FALSE(side->CanTarget(capital, N(2), N(0), true)) << "a capital is never handed over";
+    EXPECT_FALSE(side->CanTarget(taken, N(0), N(2), true)) << "not the giver's";
+    EXPECT_FALSE(side->CanTarget(taken, N(2), N(0), false)) << "a cession needs a claim";
+    N(0)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p4")));
+    EXPECT_TRUE(side->CanTarget(taken, N(2), N(0), false));
+    N(0)->GetDefinition()->claimKeys = Game::NationDefinition::KeyList::New();
+    wars->alwaysAllowWar = true;
+    EXPECT_TRUE(side->CanTarget(taken, N(2), N(0), false)) << "or the manager allows wars without a cause";
+    EXPECT_FALSE(side->CanTarget(nullptr, N(2), N(0), true));
+}
+
+TEST_F(WarTermsTest, AProvinceInTheOtherKindsListOrInAnotherWarsTermsIsExcluded)
+{
+    Game::WarSideRecord* side = war->GetSideRecordFor(N(0));
+    side->SetState(Game::WarSideRecord::kOpponentGives);
+    side->AddTerm(taken, 1, false);
+    EXPECT_TRUE(side->IsExcluded(taken, true)) << "ceded already: not also released";
+    EXPECT_FALSE(side->IsExcluded(taken, false));
+    side->SetState(Game::WarSideRecord::kSideGives);
+    EXPECT_FALSE(side->IsExcluded(taken, true)) << "the lists of the other state do not count";
+
+    War* other = wars->StartWar(N(1), N(2), false, true);
+    ASSERT_NE(other, nullptr);
+    other->GetSideRecordFor(N(1))->AddTerm(taken, 2, true);
+    EXPECT_TRUE(side->IsExcluded(taken, false)) << "in a term of another war of the giver";
+    EXPECT_TRUE(side->IsExcluded(nullptr, false));
+}
+} // namespace wartests
