@@ -264,4 +264,8 @@ constexpr const char* kEventTableNoStagesWarning = "ScenarioEventTable: the befo
 constexpr const char* kEventUnknownChainKeyError = "ScenarioEventManager: a saved chain event names no event: ";
 // Session start check: a scene event manager needs its scenario driver.
 constexpr const char* kEventNoDriverProblem = "eventManagerPrefab: the ScenarioEventManager has no scenario driver";
+
+// The name of the province aggregate's own action (one province's stability), told apart from the
+// other actions of the kind.
+constexpr const char* kProvinceActionName = "provinceStability";
 } // namespace Game::Keys

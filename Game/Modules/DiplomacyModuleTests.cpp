@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Data/Keys.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -17,6 +19,7 @@
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
@@ -24,6 +27,7 @@
 #include "Game/Modules/RelationStandingModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/WarmongerModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 
@@ -388,5 +392,93 @@ TEST_F(DiplomacyModuleTest, ScenarioActionsPerformTheRelationAndDriftActionsByNa
     perform(mine, "AddToBonusCount", "n3", 2.0f);
     EXPECT_EQ(2, theirs->bonusCount);
     perform(Game::DriftComponentA::Of(N(0)->GetKind13Module()), "PullToward", "nobody", 3.0f);
+}
+
+// Action definitions reach the named actions of the integer modules too: the action's text is the key
+// text, a text extra value the second text.
+TEST_F(DiplomacyModuleTest, ActionDefinitionsReachTheNamedActionsWithAKeyTextAndASecondText)
+{
+    auto apply = [](Nation* actor, int32_t kind, const char* key, const char* target, const char* second, float amount)
+    {
+        Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+        definition->kind = kind;
+        definition->key = Text(key);
+        definition->extra = second != nullptr ? Text(second) : nullptr;
+        definition->amount = amount;
+        definition->CreateActionShort(actor, nullptr, nullptr, nullptr);
+        definition->Apply(actor, nullptr, target != nullptr ? Text(target) : nullptr, true);
+    };
+    Game::DriftComponentA* mine = Game::DriftComponentA::Of(N(0)->GetKind13Module());
+    Game::DriftComponentA* theirs = Game::DriftComponentA::Of(N(3)->GetKind13Module());
+    mine->SetValue(12);
+    theirs->SetValue(4);
+    apply(N(0), 13, "PullToward", "n3", nullptr, 5.0f);
+    EXPECT_EQ(theirs->Value, 9) << "the action, not the actor's value";
+    EXPECT_EQ(mine->Value, 12);
+    apply(N(0), 13, "Value", nullptr, nullptr, 1.0f);
+    EXPECT_EQ(mine->Value, 13) << "any other name still changes the value";
+
+    Game::UnitType* infantry = (*database->unitTypes)[0];
+    Game::NationModuleHost* host = N(0)->GetModuleHost();
+    const int32_t before = host->GetTotal(infantry);
+    const std::string type = scriptrt::StringToUTF8(infantry->key);
+    apply(N(0), 15, "ChangeItemCount", "ignored", type.c_str(), 3.0f);
+    EXPECT_EQ(host->GetTotal(infantry), before + 3) << "the second text names the unit type";
+    apply(N(0), 15, "ChangeItemCount", type.c_str(), nullptr, -1.0f);
+    EXPECT_EQ(host->GetTotal(infantry), before + 2) << "without a second text the key text serves";
+    apply(N(0), 15, "ChangeItemCount", "ignored", "no such type", 3.0f);
+    EXPECT_EQ(host->GetTotal(infantry), before + 2);
+
+    apply(N(1), 4, "DeclareWarOnNamed", "nobody", "n2", 0.0f);
+    ASSERT_EQ(N(1)->GetWars().size(), 1u) << "the second name when the first names no nation";
+    EXPECT_TRUE(N(1)->GetWars()[0]->Involves(N(2)));
+
+    relations->provinceTotalAStart = 0.0f;
+    Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::Of(N(4)->GetKind20Module());
+    ASSERT_NE(aggregate, nullptr);
+    const float value = aggregate->GetValue();
+    apply(N(0), 20, "ApplyToNamedNation", " n4 ", nullptr, 2.5f);
+    EXPECT_FLOAT_EQ(aggregate->GetValue(), value + 2.5f);
+    apply(N(0), 20, "ApplyToNamedNation", "nobody", nullptr, 2.5f);
+    EXPECT_FLOAT_EQ(aggregate->GetValue(), value + 2.5f);
+}
+
+// The kind-20 module's totals are the penalties of provinces outside the nation's culture and
+// civilisation (provinces read them with a session), and the sum of its running actions joins every
+// province's stability target.
+TEST_F(DiplomacyModuleTest, TheProvinceAggregatesTotalsAndActionSumReachItsProvinces)
+{
+    Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::Of(N(2)->GetKind20Module());
+    ASSERT_NE(aggregate, nullptr);
+    ASSERT_FALSE(N(2)->GetProvinces().empty());
+    Game::Province* province = N(2)->GetProvinces()[0];
+    aggregate->totalA = 0.25f;
+    aggregate->totalB = 0.125f;
+    EXPECT_FLOAT_EQ(aggregate->GetCulturePenalty(), 0.25f);
+    EXPECT_FLOAT_EQ(aggregate->GetCivilisationPenalty(), 0.125f);
+
+    const float target = province->GetStabilityTarget();
+    Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+    definition->kind = Game::ProvinceAggregateModule::kKind;
+    definition->key = Text("Value");
+    definition->amount = 0.25f;
+    definition->tracking = Game::NationActionDefinition::kTrackingReversed;
+    definition->duration = 10;
+    definition->CreateActionShort(N(2), nullptr, nullptr, nullptr);
+    definition->Apply(N(2), nullptr, nullptr, true);
+    aggregate->Refresh();
+    EXPECT_FLOAT_EQ(aggregate->GetStabilityTerm(), 0.25f);
+    EXPECT_FLOAT_EQ(province->GetStabilityTarget(), std::clamp(target + 0.25f, -1.0f, 1.0f));
+    definition->End(N(2), nullptr);
+    EXPECT_FLOAT_EQ(aggregate->GetStabilityTerm(), 0.0f) << "ending the action refreshes the module";
+
+    EXPECT_TRUE(Game::ProvinceAggregateModule::IsOtherAction(nullptr, province));
+    definition->name = Text(Game::Keys::kProvinceActionName);
+    definition->CreateActionShort(N(2), nullptr, nullptr, nullptr);
+    Game::NationActionRecord* own = definition->record;
+    own->province = province;
+    EXPECT_TRUE(Game::ProvinceAggregateModule::IsOtherAction(own, province)) << "the named action of that province";
+    EXPECT_FALSE(Game::ProvinceAggregateModule::IsOtherAction(own, nullptr));
+    EXPECT_FALSE(Game::ProvinceAggregateModule::IsOtherAction(own, N(3)->GetProvinces()[0]));
 }
 } // namespace diplomacymoduletests

@@ -10,6 +10,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 
@@ -25,9 +26,12 @@ struct MismatchPenalties
     float civilisation = 0.0f;
 };
 
-MismatchPenalties OwnerMismatchPenalties(const Nation&)
+MismatchPenalties OwnerMismatchPenalties(const Nation& owner)
 {
-    return {};
+    const ProvinceAggregateModule* aggregate = ProvinceAggregateModule::Of(owner.GetKind20Module());
+    if (aggregate == nullptr)
+        return {};
+    return {aggregate->GetCulturePenalty(), aggregate->GetCivilisationPenalty()};
 }
 
 // The owner's second drift component on the component settings' curve 6, over the component range.

@@ -142,7 +142,7 @@ void ActionRefreshKind20(const NationActionDefinition& definition, NationModule*
     NationModule* kind20 =
         Nation::IsAlive(nation) ? nation->GetModuleOfKind(NationActionDefinition::kRefreshedKind) : nullptr;
     if (kind20 != nullptr)
-        kind20->OnValueChanged();
+        kind20->Refresh();
 }
 
 void ActionRemoveEveryFiling(NationModule* module, NationActionRecord* filed)
