@@ -1336,7 +1336,11 @@ bool WarFront::CanAttackerAfford() const
 void WarFront::PutPlayerFirst()
 {
     const GameSession* session = GameSession::GetCurrent();
-    const Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    PutPlayerFirst(session != nullptr ? session->GetPlayerNation() : nullptr);
+}
+
+void WarFront::PutPlayerFirst(const Nation* player)
+{
     const Nation* second = secondSide->GetEffectiveController();
     if (player == nullptr || second == nullptr)
         return;

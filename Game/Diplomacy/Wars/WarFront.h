@@ -262,6 +262,8 @@ public:
     // The attacker's primary module still holds the second war cost.
     bool CanAttackerAfford() const;
     void PutPlayerFirst();
+    // The sides swap when the player is in the second side's group.
+    void PutPlayerFirst(const Nation* player);
     // Owners linked again from the war after a load, then one resumed update.
     void Attach(War* war);
     // Out of the clock's front group: the front no longer ticks.

@@ -699,6 +699,21 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);
+    RelinkPlayerWars();
+}
+
+void WarManager::RelinkPlayerWars()
+{
+    for (War* war : wars)
+    {
+        WarFront* front = war->GetLink();
+        if (front == nullptr || front->GetState() != FrontState::Created)
+            continue;
+        for (Nation* side : {war->GetAttacker(), war->GetDefender()})
+            for (Nation* member : side->GetBlocMemberList())
+                if (ManagerIsPlayer(member))
+                    front->PutPlayerFirst(member);
+    }
 }
 
 void WarManager::AddToStateHash(StateHash& hash) const

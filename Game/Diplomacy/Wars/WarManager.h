@@ -192,7 +192,11 @@ public:
     WarManagerSaveData* CreateSaveData() const;
     void WriteSave(BinaryWriter& writer) const;
     static WarManagerSaveData* ReadSaveData(BinaryReader& reader, WarManager* manager);
+    // The saved wars again, then RelinkPlayerWars.
     void RestoreFromSave(const WarManagerSaveData& data);
+    // Each player's war whose front was made but not started keeps that front, the player's side
+    // first. Making the front again, as the declaration does, would charge the attacker twice.
+    void RelinkPlayerWars();
     void AddToStateHash(StateHash& hash) const;
 
     // The current session's manager (null without a session or a manager).

@@ -1040,3 +1040,40 @@ TEST_F(WarTermsTest, AProvinceInTheOtherKindsListOrInAnotherWarsTermsIsExcluded)
     EXPECT_TRUE(side->IsExcluded(nullptr, false));
 }
 } // namespace wartests
+
+namespace wartests
+{
+// A war on the player whose front waits for the player's start keeps that front over a load: the
+// attacker's costs are not charged again and the player's side stays first.
+TEST_F(WarTest, APlayersUnstartedFrontSurvivesALoadWithoutChargingTheAttackerAgain)
+{
+    MakeWarWorld(3);
+    N(1)->SetIsPlayer(true);
+    Game::IntValueModule* primary = Game::IntValueModule::Of(N(0)->GetPrimaryModule());
+    ASSERT_NE(primary, nullptr);
+    primary->SetValue(1000);
+    War* war = wars->StartWar(N(0), N(1), false, false);
+    ASSERT_NE(war, nullptr);
+    ASSERT_NE(war->GetLink(), nullptr) << "a war on the player opens its front";
+    ASSERT_EQ(war->GetLink()->GetState(), FrontState::Created);
+    const int32_t charged = primary->GetValue();
+    EXPECT_LT(charged, 1000) << "the attacker pays for the front once";
+
+    Game::BinaryWriter first;
+    wars->WriteSave(first);
+    Game::BinaryReader reader(first.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    WarFront* restored = wars->GetWars()[0]->GetLink();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetState(), FrontState::Created);
+    EXPECT_EQ(restored->GetFirstSide()->GetEffectiveController(), N(1));
+    EXPECT_EQ(primary->GetValue(), charged);
+    Game::BinaryWriter second;
+    wars->WriteSave(second);
+    EXPECT_TRUE(std::equal(first.Bytes().begin(), first.Bytes().end(), second.Bytes().begin(), second.Bytes().end()));
+    N(1)->SetIsPlayer(false);
+}
+} // namespace wartests
