@@ -936,6 +936,18 @@ WarOperation* FrontSide::LaunchOperation(WarOperationDefinition* operation)
     return activeOperation;
 }
 
+WarOperation* FrontSide::ConductOperations()
+{
+    const Nation* controller = GetEffectiveController();
+    if (controller == nullptr || controller->IsPlayer() || activeOperation != nullptr)
+        return nullptr;
+    const GameSession* session = GameSession::GetCurrent();
+    if (session != nullptr && session->GetPlayerNation() == controller)
+        return nullptr;
+    float score = 0.0f;
+    return LaunchOperation(ChooseBestOperation(score));
+}
+
 void FrontSide::WriteTo(BinaryWriter& writer) const
 {
     const Nation* controller = GetEffectiveController();
@@ -1094,6 +1106,11 @@ void WarFront::Update(bool resumed)
     }
     if (state == FrontState::Closed)
         return; // an operation ended the front
+    if (!resumed && state == FrontState::Fighting)
+    {
+        firstSide->ConductOperations();
+        secondSide->ConductOperations();
+    }
     RecomputeBalance();
     AssignRoles();
     if (!resumed)

@@ -206,6 +206,9 @@ public:
     float ScoreOperation(const WarOperationDefinition* operation, int32_t mode) const;
     // Starts the operation on this side's front (nothing when one runs or it is not available).
     WarOperation* LaunchOperation(WarOperationDefinition* operation);
+    // A computer-led side without a running operation launches the best one it has; the player's
+    // side launches from its war panel.
+    WarOperation* ConductOperations();
 
     void WriteTo(BinaryWriter& writer) const;
     void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,

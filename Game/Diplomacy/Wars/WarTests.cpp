@@ -1077,3 +1077,33 @@ TEST_F(WarTest, APlayersUnstartedFrontSurvivesALoadWithoutChargingTheAttackerAga
     N(1)->SetIsPlayer(false);
 }
 } // namespace wartests
+
+namespace wartests
+{
+// Fronts between computer nations move: each computer-led side launches its best operation on a
+// fighting day; the player's side waits for the player.
+TEST_F(WarTest, ComputerLedSidesLaunchTheirBestOperationAndThePlayersSideWaits)
+{
+    MakeWarWorld(4);
+    Game::WarOperationDefinition* raid = Worth(10);
+    raid->preparationDays = 5;
+    wars->operations->Add(raid);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    NextDay();
+    ASSERT_NE(front->GetFirstSide()->GetActiveOperation(), nullptr);
+    EXPECT_EQ(front->GetFirstSide()->GetActiveOperation()->GetDefinition(), raid);
+    EXPECT_NE(front->GetSecondSide()->GetActiveOperation(), nullptr);
+
+    War* players = wars->StartWar(N(1), N(3), false, true);
+    N(3)->SetIsPlayer(true);
+    WarFront* playersFront = players->CreateLink(0);
+    playersFront->Start();
+    while (playersFront->GetState() == FrontState::Mobilising)
+        NextDay();
+    NextDay();
+    EXPECT_NE(playersFront->GetSideOf(N(1))->GetActiveOperation(), nullptr);
+    EXPECT_EQ(playersFront->GetSideOf(N(3))->GetActiveOperation(), nullptr);
+    N(3)->SetIsPlayer(false);
+}
+} // namespace wartests
