@@ -235,6 +235,14 @@ void ForceEntry::ReturnToContributors(int32_t amount)
     };
     for (ForceContribution* contribution : contributions)
     {
+        // A side whose nation is gone gives every live lender its own units back; the kept-aside rule
+        // would hand them all to the first lender, or to nobody.
+        if (controller == nullptr)
+        {
+            if (remaining >= 1)
+                give(contribution);
+            continue;
+        }
         if (bloc == nullptr)
         {
             keptAside = contribution;
@@ -257,9 +265,6 @@ void ForceEntry::Withdraw(int32_t amount, bool force)
     int32_t a = amount;
     if (!force)
         a = std::clamp(a, 0, GetAvailable());
-    Nation* controller = GetController();
-    if (controller == nullptr)
-        return;
     ReturnToContributors(a);
     count -= a;
     UpdateKindTotals(-a);
@@ -1090,8 +1095,14 @@ void WarFront::Tick()
 
 void WarFront::Update(bool resumed)
 {
+    // A side whose nation is gone cannot fight on: the front closes, the lent units go home and the
+    // war ends, instead of a running war with a front that never moves again.
     if (firstSide->GetEffectiveController() == nullptr || secondSide->GetEffectiveController() == nullptr)
+    {
+        if (!resumed)
+            Close();
         return;
+    }
     firstSide->GetForces()->ProcessTransfers(false);
     secondSide->GetForces()->ProcessTransfers(false);
     for (FrontSide* side : {firstSide, secondSide})

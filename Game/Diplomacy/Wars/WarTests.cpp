@@ -809,7 +809,7 @@ TEST_F(WarOperationTest, AnOperationThatEndsTheFrontClosesItOnceMidStep)
         EXPECT_EQ(Available(i), 20) << i;
 }
 
-TEST_F(WarTest, ANationRemovedMidWarStopsItsFrontAndTheWarStillEndsCleanly)
+TEST_F(WarTest, ANationRemovedMidWarEndsItsWarAtTheFrontsNextDay)
 {
     MakeWarWorld(4);
     MakeBloc({0, 1});
@@ -818,16 +818,33 @@ TEST_F(WarTest, ANationRemovedMidWarStopsItsFrontAndTheWarStillEndsCleanly)
     front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(30);
     Nation* defender = N(2);
     registry->RemoveNation(defender);
-    for (int32_t day = 0; day < 3; ++day)
-        NextDay();
-    EXPECT_EQ(front->GetState(), FrontState::Fighting);
-    war->Finish(false, true);
-    wars->EndWar(war);
+    NextDay();
     EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(war->GetLink(), nullptr);
+    EXPECT_TRUE(wars->GetWars().empty());
+    EXPECT_EQ(endedCount, 1);
     EXPECT_EQ(Available(0), 20);
     EXPECT_EQ(Available(1), 20);
     EXPECT_TRUE(N(0)->GetEnemies().empty());
     EXPECT_TRUE(N(1)->GetWars().empty());
+    NextDay();
+    EXPECT_EQ(endedCount, 1) << "ended once";
+}
+
+TEST_F(WarTest, ARemovedSideLeaderEndsItsWarAndItsFormerMembersGetTheirUnitsBack)
+{
+    MakeWarWorld(4);
+    MakeBloc({0, 1});
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(30);
+    registry->RemoveNation(N(0));
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_TRUE(wars->GetWars().empty());
+    EXPECT_EQ(Available(1), 20) << "the member's lent units come back";
+    EXPECT_TRUE(N(1)->GetWars().empty());
+    EXPECT_TRUE(N(2)->GetWars().empty());
 }
 
 TEST_F(WarTest, ForgedSidesInASavedWarAreNotRestoredAndTheirFrontDoesNotTick)
