@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ActionParameter.h"
@@ -18,6 +19,7 @@
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -335,6 +337,15 @@ TEST_F(DiplomacyModuleTest, ScenarioConditionsAskTheRelationAndTotalQuestionsByN
         << "no player nation";
     EXPECT_TRUE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, false)->Evaluate(N(0)));
     EXPECT_FALSE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, true)->Evaluate(N(0)));
+    Game::KindTwentyOneModule* flags = Game::KindTwentyOneModule::Of(N(0)->GetStateSet()->GetKind21Module());
+    ASSERT_NE(nullptr, flags);
+    EXPECT_FALSE(condition(19, "HasStateFlagFor", "n1", 0, 0.0f, true)->Evaluate(N(0))) << "clear until set";
+    flags->SetFlagFor(N(1), true);
+    flags->SetFlagFor(N(0), true);
+    EXPECT_TRUE(condition(19, "HasStateFlagFor", "n1", 0, 0.0f, true)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "HasStateFlagFor", "n0", 0, 0.0f, true)->Evaluate(N(0))) << "never the owner";
+    flags->SetFlagFor(N(1), false);
+    EXPECT_TRUE(condition(19, "HasStateFlagFor", "n1", 0, 0.0f, false)->Evaluate(N(0)));
     MakeBloc({0, 1});
     EXPECT_TRUE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, false)->Evaluate(N(0)));
     EXPECT_FALSE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, true)->Evaluate(N(0))) << "negated";

@@ -9,7 +9,9 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/ActionParameter.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -201,11 +203,11 @@ float RelationStandingModule::GetRelationWithPlayer() const
     return player != nullptr ? GetRelation(owner, player) : kNoNationRelation;
 }
 
-bool RelationStandingModule::HasStateFlagFor(const scriptrt::String*, bool expected) const
+bool RelationStandingModule::HasStateFlagFor(const scriptrt::String* nationName, bool expected) const
 {
-    // The kind-21 module keeps a flag per nation once its class exists; until then every flag is clear,
-    // as a missing nation's is.
-    constexpr bool flag = false;
+    const NationStateSet* states = owner != nullptr ? owner->GetStateSet() : nullptr;
+    const KindTwentyOneModule* flags = states != nullptr ? KindTwentyOneModule::Of(states->GetKind21Module()) : nullptr;
+    const bool flag = flags != nullptr && flags->HasFlagFor(FindNationNamed(nationName));
     return flag == expected;
 }
 
