@@ -492,4 +492,50 @@ TEST_F(DiplomacyModuleTest, TheProvinceAggregatesTotalsAndActionSumReachItsProvi
     EXPECT_FALSE(Game::ProvinceAggregateModule::IsOtherAction(own, nullptr));
     EXPECT_FALSE(Game::ProvinceAggregateModule::IsOtherAction(own, N(3)->GetProvinces()[0]));
 }
+
+// Whether a running action concerns a nation, by the action's name: its other nation for a relation
+// action, the player's bloc membership for the bloc relation actions, always for any other action, and
+// never for the player.
+TEST_F(DiplomacyModuleTest, ARunningActionConcernsANationByItsKindAndThePlayersBloc)
+{
+    Game::SetSessionlessModuleWorld({table, nullptr, registry, N(1), nullptr, relations, blocs, wars});
+    MakeBloc({0, 1});
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        bool actsOnTarget;
+        int32_t other; // -1: none
+        const char* text;
+        int32_t nation;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a relation with the other nation", "ChangeRelationWith", false, 2, "", 2, true},
+        {"a relation with another nation", "ChangeRelationWith", false, 2, "", 3, false},
+        {"the owner's bloc holds the player", "ChangeOwnBlocRelations", false, -1, "", 3, true},
+        {"the owner's bloc, acting on the target", "ChangeOwnBlocRelations", true, -1, "", 3, false},
+        {"the other nation's bloc holds the player", "ChangeBlocSecondTermOf", false, 0, "", 3, true},
+        {"the other nation has no bloc", "ChangeBlocSecondTermOf", false, 3, "", 2, false},
+        {"no other nation", "ChangeBlocSecondTermOf", false, -1, "", 2, false},
+        {"the named nation's bloc holds the player", "ChangeBlocRelationsOf", false, -1, " n0 ", 4, true},
+        {"an empty name", "ChangeBlocRelationsOf", false, -1, "", 4, false},
+        {"a name of no nation", "ChangeBlocRelationsOf", false, -1, "nobody", 4, false},
+        {"any other action", "AddRelationBonus", false, -1, "", 3, true},
+        {"never the player", "AddRelationBonus", false, -1, "", 1, false},
+        {"never the player, even as the other nation", "ChangeRelationWith", false, 1, "", 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+        definition->key = Text(c.key);
+        definition->actsOnTarget = c.actsOnTarget;
+        Game::NationActionRecord* record = Game::NationActionRecord::New(N(0)->GetKind19Module(), definition, N(0));
+        record->otherNation = c.other >= 0 ? N(c.other) : nullptr;
+        record->text = Text(c.text);
+        EXPECT_EQ(Game::RelationStandingModule::ConcernsNation(record, N(c.nation)), c.expected);
+    }
+    EXPECT_FALSE(Game::RelationStandingModule::ConcernsNation(nullptr, N(2)));
+}
 } // namespace diplomacymoduletests
