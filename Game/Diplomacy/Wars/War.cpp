@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
@@ -528,12 +529,13 @@ void War::ApplyHostilities(Nation* a, Nation* b, bool start, bool announce)
             }
             else
             {
-                // The leaders' truce is the one announced; the agreement notice waits for its owner.
+                // The leaders' truce is the one announced.
                 const bool leadersPair =
                     (blocA == nullptr || blocA->GetLeader() == x) && (blocB == nullptr || blocB->GetLeader() == y);
-                static_cast<void>(leadersPair);
                 if (WarManager* owner = GetManager())
                     owner->MakeTruce(x, y);
+                if (leadersPair)
+                    WarNotices::PostTruceReport(x, y);
                 SetEnemyMark(x, y, false);
                 SetEnemyMark(y, x, false);
             }
@@ -572,9 +574,9 @@ void War::ApplyAllyRelations(Nation* nation, bool start)
 
 void War::PostEndNotification(Nation* x, Nation* y)
 {
-    // The notice needs the notification manager's war item, which the war screens bring.
-    static_cast<void>(x);
-    static_cast<void>(y);
+    if (!WarNationLive(x) || !WarNationLive(y) || x->IsRemoved() || y->IsRemoved() || rebellionWar || secessionWar)
+        return;
+    WarNotices::PostEndReport(x, y);
 }
 
 void War::SetEnemyMark(Nation* a, Nation* b, bool add)

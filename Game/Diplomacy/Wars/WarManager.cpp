@@ -8,6 +8,7 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -486,12 +487,15 @@ War* WarManager::StartWar(Nation* attacker, Nation* defender, bool notify, bool 
                     std::clamp<int64_t>(static_cast<int64_t>(points->GetValue()) + cost, INT32_MIN, INT32_MAX)));
         }
         // The player defending hears of it at once: the clock stops and the front opens (the popup
-        // that asks first belongs to the panels).
-        if (ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
+        // that asks first belongs to the panels). A war of two computer nations is an alert.
+        if (!ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
+            WarNotices::PostDeclarationAlert(war, war->GetAttacker(), war->GetDefender());
+        else if (ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
             OpenPlayerLink(war);
     }
     EndAgreementsBetween(attacker, defender);
-    static_cast<void>(notify);
+    if (notify)
+        WarNotices::PostDeclarationReport(war->GetAttacker(), war->GetDefender());
     return war;
 }
 

@@ -13,6 +13,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -23,8 +24,10 @@
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
 
@@ -1122,5 +1125,49 @@ TEST_F(WarTest, ComputerLedSidesLaunchTheirBestOperationAndThePlayersSideWaits)
     EXPECT_NE(playersFront->GetSideOf(N(1))->GetActiveOperation(), nullptr);
     EXPECT_EQ(playersFront->GetSideOf(N(3))->GetActiveOperation(), nullptr);
     N(3)->SetIsPlayer(false);
+}
+} // namespace wartests
+
+namespace wartests
+{
+// Wars are heard of through the notification manager when there is one: a declaration between
+// computer nations as an alert with its message, the declaration and the end as dated reports, and
+// the truce of two leaders; a rebel war's end is not reported.
+TEST_F(WarTest, DeclarationsEndsAndTrucesArePostedWhenThereIsANotificationManager)
+{
+    MakeWarWorld(4);
+    NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
+    auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+    Game::SetSessionlessModuleWorld(
+        {nullptr, nullptr, registry, nullptr, nullptr, relations, blocs, wars, nullptr, 0, notifications});
+    struct Reset
+    {
+        ~Reset() { Game::SetSessionlessModuleWorld({}); }
+    } reset;
+    War* war = wars->StartWar(N(0), N(2), true, true);
+    ASSERT_NE(war, nullptr);
+    Game::NotificationList& alerts = notifications->GetList(Game::kNotificationAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    const Game::PopupMessage* message = alerts.front()->GetPopup();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->style, Game::WarNotices::kDeclarationStyle);
+    EXPECT_EQ(gametestsupport::Utf8(message->text).find("n0"), 0u) << gametestsupport::Utf8(message->text);
+    EXPECT_FALSE(alerts.front()->Activate()) << "no map camera to move";
+    Game::NotificationList& reports = notifications->GetList(Game::kNotificationReport);
+    ASSERT_EQ(reports.size(), 1u) << "the declaration";
+
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(reports.size(), 2u) << "the leaders' truce";
+    War* announced = wars->StartWar(N(1), N(3), false, true);
+    EXPECT_EQ(alerts.size(), 2u);
+    announced->Finish(true, true);
+    wars->EndWar(announced);
+    EXPECT_EQ(reports.size(), 3u) << "the end, announced: no truce";
+
+    N(1)->SetIsPlayer(true);
+    wars->StartWar(N(1), N(3), false, true);
+    EXPECT_EQ(alerts.size(), 2u) << "the player's own war is no alert";
+    N(1)->SetIsPlayer(false);
 }
 } // namespace wartests
