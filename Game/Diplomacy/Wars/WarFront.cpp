@@ -20,6 +20,8 @@
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Map/WarMarkers.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace Game
@@ -1145,6 +1147,30 @@ void WarFront::Update(bool resumed)
             Close();
         }
     }
+    Nation* first = firstSide->GetEffectiveController();
+    Nation* second = secondSide->GetEffectiveController();
+    if (balance > 0 && balance < kBalanceBound)
+        UpdateMarkers(second, first, false);
+    else if (balance < 0 && balance > -kBalanceBound)
+        UpdateMarkers(first, second, false);
+    else
+        UpdateMarkers(first, second, true);
+}
+
+void WarFront::UpdateMarkers(Nation* a, Nation* b, bool ending, bool secondPass)
+{
+    WarMarkers* markers = WarMarkers::GetInstance();
+    if (markers == nullptr || a == nullptr || b == nullptr)
+        return;
+    if (!ending && a->GetWarMarker() == nullptr && a->GetCapitalView() != nullptr)
+    {
+        const VantoEngine::Vector3 at = a->GetCapitalView()->GetAnchorPosition();
+        a->SetWarMarker(markers->CreateMarker(0, 0, at.x, at.y, at.z));
+    }
+    if (b->GetWarMarker() != nullptr && b->GetWars().size() <= 1)
+        b->RemoveWarMarker();
+    if (ending && !secondPass)
+        UpdateMarkers(b, a, true, true);
 }
 
 void WarFront::RecomputeBalance()
@@ -1273,6 +1299,7 @@ void WarFront::Close()
     if (closing || state == FrontState::Closed)
         return;
     closing = true;
+    UpdateMarkers(firstSide->GetEffectiveController(), secondSide->GetEffectiveController(), true);
     firstSide->GetForces()->ReleaseAll();
     secondSide->GetForces()->ReleaseAll();
     for (FrontSide* side : {firstSide, secondSide})

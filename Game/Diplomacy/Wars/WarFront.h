@@ -264,6 +264,9 @@ public:
     bool CanMakePeace() const;
     // The attacker's primary module still holds the second war cost.
     bool CanAttackerAfford() const;
+    // The loser's capital carries a war marker, and the other side's marker goes when this is its
+    // only war; `ending` takes both sides' markers away (each unless it fights another war).
+    void UpdateMarkers(Nation* a, Nation* b, bool ending, bool secondPass = false);
     void PutPlayerFirst();
     // The sides swap when the player is in the second side's group.
     void PutPlayerFirst(const Nation* player);

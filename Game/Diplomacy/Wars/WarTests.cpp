@@ -27,6 +27,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Map/WarMarkers.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
@@ -1169,5 +1170,43 @@ TEST_F(WarTest, DeclarationsEndsAndTrucesArePostedWhenThereIsANotificationManage
     wars->StartWar(N(1), N(3), false, true);
     EXPECT_EQ(alerts.size(), 2u) << "the player's own war is no alert";
     N(1)->SetIsPlayer(false);
+}
+} // namespace wartests
+
+namespace wartests
+{
+// The side losing a front has a war marker at its capital while the map keeps war markers; the
+// winner's goes, and a closed front takes both away unless a nation fights another war.
+TEST_F(WarTest, TheLosingSideCarriesAWarMarkerUntilTheFrontCloses)
+{
+    MakeWarWorld(4);
+    N(2)->SetCapitalView(N(2)->GetProvinceViews()[0]);
+    N(0)->SetCapitalView(N(0)->GetProvinceViews()[0]);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    NextDay();
+    EXPECT_EQ(N(2)->GetWarMarker(), nullptr) << "no marker manager: no markers";
+
+    NovaBehaviour& native = Make(Game::WarMarkers::StaticClass(), true, "Markers");
+    auto* markers = static_cast<Game::WarMarkers*>(native.GetInstance());
+    ASSERT_EQ(Game::WarMarkers::GetInstance(), markers);
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(10));
+    NextDay();
+    ASSERT_NE(N(2)->GetWarMarker(), nullptr) << "the second side loses";
+    EXPECT_EQ(N(2)->GetWarMarker()->position.x, N(2)->GetCapitalView()->GetAnchorPosition().x);
+    EXPECT_EQ(N(0)->GetWarMarker(), nullptr);
+    front->GetSecondSide()->GetCompletedOperations().push_back(Worth(30));
+    NextDay();
+    EXPECT_NE(N(0)->GetWarMarker(), nullptr) << "now the first";
+    EXPECT_EQ(N(2)->GetWarMarker(), nullptr) << "the winner's marker goes: it has no other war";
+    EXPECT_EQ(markers->GetMarkers().size(), 1u);
+
+    War* other = wars->StartWar(N(0), N(3), false, true);
+    ASSERT_NE(other, nullptr);
+    front->Close();
+    EXPECT_NE(N(0)->GetWarMarker(), nullptr) << "still fighting another war";
+    EXPECT_EQ(markers->GetMarkers().size(), 1u);
+    N(0)->RemoveWarMarker();
+    EXPECT_TRUE(markers->GetMarkers().empty());
 }
 } // namespace wartests
