@@ -641,6 +641,31 @@ void WarManager::RankNationsByStrength(bool force)
                      [](Nation* a, Nation* b) { return CompareByStrength(a, b) < 0; });
 }
 
+float WarManager::EvaluateModuleCurve(const Nation* nation) const
+{
+    NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
+    if (module == nullptr || moduleValueCurve == nullptr)
+        return 0.0f;
+    const MemberValue value = module->GetValueObject();
+    const float x = value.type == MemberType::Float ? value.floatValue
+                    : value.type == MemberType::Int ? static_cast<float>(value.intValue)
+                                                    : 0.0f;
+    return std::max(0.0f, moduleValueCurve->Evaluate(x));
+}
+
+bool WarManager::IsProvinceContested(const Nation*, const Province* province) const
+{
+    if (province == nullptr)
+        return false;
+    for (const War* war : wars)
+    {
+        const WarFront* front = war->GetLink();
+        if (front != nullptr && front->GetBattlefield() == province)
+            return true;
+    }
+    return false;
+}
+
 int32_t WarManager::GetStrengthTier(const Nation* nation) const
 {
     const auto found = std::find(strengthRanking.begin(), strengthRanking.end(), nation);
@@ -744,6 +769,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("peaceRate", &WarManager::peaceRate);
     c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);
     c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
+    c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);
     c.AddField("actionPointsPerDistanceUnit", &WarManager::actionPointsPerDistanceUnit);

@@ -23,6 +23,7 @@ class BinaryReader;
 class BinaryWriter;
 class GameClock;
 class Nation;
+class Province;
 class NationRelations;
 class StateHash;
 class UnitType;
@@ -102,6 +103,8 @@ public:
     int32_t warmongerPointsWithCause = 1;
     // x: the target's warmonger points, y: the points a declaration without a cause costs.
     VantoEngine::AnimationCurve* warmongerCurve = nullptr;
+    // The stability term of a nation's provinces at its peace-decay value; none: no term.
+    VantoEngine::AnimationCurve* moduleValueCurve = nullptr;
     float daysPerDistanceUnit = 3.0f;
     float cashPerDistanceUnit = 50.0f;
     float actionPointsPerDistanceUnit = 3.0f;
@@ -185,6 +188,10 @@ public:
     // The length of strengthTiers minus the first tier the nation's relative place is below; 1 when none.
     int32_t GetStrengthTier(const Nation* nation) const;
     int32_t GetTierCount() const { return strengthTiers != nullptr ? strengthTiers->Count() : 0; }
+    // max(0, the module-value curve at the nation's kind-5 value); 0 without the curve or the module.
+    float EvaluateModuleCurve(const Nation* nation) const;
+    // Some running war's front is fought over the province (the nation is not asked).
+    bool IsProvinceContested(const Nation* nation, const Province* province) const;
     static int32_t CompareByStrength(Nation* a, Nation* b);
     const GameList<Nation*>& GetStrengthRanking() const { return strengthRanking; }
 

@@ -22,6 +22,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/DriftComponentC.h"
+#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
@@ -29,6 +30,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Map/WarMarkers.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
 
@@ -1208,5 +1210,33 @@ TEST_F(WarTest, TheLosingSideCarriesAWarMarkerUntilTheFrontCloses)
     EXPECT_EQ(markers->GetMarkers().size(), 1u);
     N(0)->RemoveWarMarker();
     EXPECT_TRUE(markers->GetMarkers().empty());
+}
+} // namespace wartests
+
+namespace wartests
+{
+// The war manager's stability term of a nation follows its peace-decay value on the module-value
+// curve, never below 0; a front's battlefield is a contested province.
+TEST_F(WarTest, TheModuleCurveTermAndTheContestedProvince)
+{
+    MakeWarWorld(3);
+    Game::FloatValueModule* peace = Game::FloatValueModule::Of(N(0)->GetKind5Module());
+    ASSERT_NE(peace, nullptr);
+    peace->SetValue(2.0f);
+    EXPECT_EQ(wars->EvaluateModuleCurve(N(0)), 0.0f) << "no curve";
+    wars->moduleValueCurve = VantoEngine::AnimationCurve::Linear(0.0f, -1.0f, 4.0f, 1.0f);
+    EXPECT_FLOAT_EQ(wars->EvaluateModuleCurve(N(0)), 0.0f) << "the curve's 0 at 2";
+    peace->SetValue(3.0f);
+    EXPECT_FLOAT_EQ(wars->EvaluateModuleCurve(N(0)), 0.5f);
+    peace->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(wars->EvaluateModuleCurve(N(0)), 0.0f) << "never below 0";
+    EXPECT_EQ(wars->EvaluateModuleCurve(nullptr), 0.0f);
+
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    ASSERT_NE(front->GetBattlefield(), nullptr);
+    EXPECT_TRUE(wars->IsProvinceContested(nullptr, front->GetBattlefield()));
+    EXPECT_FALSE(wars->IsProvinceContested(nullptr, N(1)->GetProvinces()[0]));
+    EXPECT_FALSE(wars->IsProvinceContested(nullptr, nullptr));
 }
 } // namespace wartests

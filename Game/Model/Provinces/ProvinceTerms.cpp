@@ -4,12 +4,14 @@
 // leadership's attraction table) count 0 until they are kept.
 
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -81,11 +83,13 @@ void Province::RecomputeModifier()
 {
     if (!Nation::IsAlive(owner))
         return;
-    // The tier settings' stability curve at the policy rate's level, the tier's bonus and the war
-    // manager's term for the owner are not kept yet: 0.
+    // The tier settings' stability curve at the policy rate's level and the tier's bonus are not kept
+    // yet: 0.
     modifier = 0.0f;
     modifier += DriftComponentTerm(*owner);
     modifier += IndexedRecordTerm(*owner);
+    if (const WarManager* wars = GetSessionWarManager())
+        modifier += wars->EvaluateModuleCurve(owner);
 }
 
 int32_t Province::ComputeCapitalAttraction([[maybe_unused]] const Nation* nation, float& share)
