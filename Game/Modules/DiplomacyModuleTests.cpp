@@ -538,4 +538,35 @@ TEST_F(DiplomacyModuleTest, ARunningActionConcernsANationByItsKindAndThePlayersB
     }
     EXPECT_FALSE(Game::RelationStandingModule::ConcernsNation(nullptr, N(2)));
 }
+
+// A temporary scenario action ends with its inverse amount on what it acted on: the nation its text
+// named and the unit type its second text named.
+TEST_F(DiplomacyModuleTest, EndingATemporaryScenarioActionUndoesItOnWhatItActedOn)
+{
+    Game::NationActionDefinition* relation = Game::NationActionDefinition::New();
+    relation->kind = 19;
+    relation->key = Text("ChangeRelationWith");
+    relation->amount = 4.0f;
+    relation->tracking = Game::NationActionDefinition::kTrackingReversed;
+    relation->CreateActionShort(N(0), nullptr, Text("n1"), nullptr);
+    relation->Apply(N(0), nullptr, nullptr, true);
+    EXPECT_FLOAT_EQ(Factor(0, 1, RelationFactor::Accumulated), 4.0f);
+    relation->End(N(0), nullptr);
+    EXPECT_FLOAT_EQ(Factor(0, 1, RelationFactor::Accumulated), 0.0f);
+
+    Game::UnitType* infantry = (*database->unitTypes)[0];
+    Game::NationModuleHost* host = N(0)->GetModuleHost();
+    const int32_t before = host->GetTotal(infantry);
+    Game::NationActionDefinition* units = Game::NationActionDefinition::New();
+    units->kind = 15;
+    units->key = Text("ChangeItemCount");
+    units->extra = infantry->key;
+    units->amount = 5.0f;
+    units->tracking = Game::NationActionDefinition::kTrackingReversed;
+    units->CreateActionShort(N(0), nullptr, Text("n0"), nullptr);
+    units->Apply(N(0), nullptr, nullptr, true);
+    EXPECT_EQ(host->GetTotal(infantry), before + 5);
+    units->End(N(0), nullptr);
+    EXPECT_EQ(host->GetTotal(infantry), before);
+}
 } // namespace diplomacymoduletests

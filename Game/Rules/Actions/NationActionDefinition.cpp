@@ -395,12 +395,14 @@ void NationActionDefinition::End(Nation* actor, Nation* target)
     else if (tracking == kTrackingReversed && running)
     {
         // Nothing numeric was recorded (a member of another type, or records restored without their
-        // change): the inverse amount; a set and a multiply by 0 cannot be inverted.
+        // change): the inverse amount, with the texts and extra value the application had, so that a
+        // scenario action is undone on what it acted on; a set and a multiply by 0 cannot be inverted.
         const float effective = GetEffectiveValue();
+        scriptrt::String* modifierText = IsNationNamingKey() ? targetText : record->text;
         if (operation == kModifierMultiply && effective != 0.0f)
-            module->ApplyModifier(operation, key, targetText, nullptr, 1.0f / effective);
+            module->ApplyModifier(operation, key, modifierText, extra, 1.0f / effective);
         else if (operation == kModifierAdd)
-            module->ApplyModifier(operation, key, targetText, nullptr, -effective);
+            module->ApplyModifier(operation, key, modifierText, extra, -effective);
     }
     if (record != nullptr)
     {
