@@ -6,8 +6,10 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarItemDefinition.h"
 #include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -220,12 +222,57 @@ void WarManager::Awake()
         warmongerCurve = VantoEngine::AnimationCurve::New();
     if (strengthTiers == nullptr)
         strengthTiers = scriptrt::List<float>::New();
+    if (itemDefinitions == nullptr)
+        itemDefinitions = scriptrt::List<WarItemDefinition*>::New();
+    if (peaceTerms == nullptr)
+        peaceTerms = scriptrt::List<PeaceTerm*>::New();
 }
 
 void WarManager::Start()
 {
     if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
         clock->AddToTimeGroup(agreements, kTimeGroupId);
+    for (int32_t i = 0; i < itemDefinitions->Count(); ++i)
+        if (WarItemDefinition* item = (*itemDefinitions)[i])
+            item->Localise();
+    for (int32_t i = 0; i < peaceTerms->Count(); ++i)
+        if (PeaceTerm* term = (*peaceTerms)[i])
+            term->Localise();
+}
+
+PeaceTerm* WarManager::FindPeaceTerm(const scriptrt::String* identifier) const
+{
+    for (int32_t i = 0; peaceTerms != nullptr && i < peaceTerms->Count(); ++i)
+    {
+        PeaceTerm* term = (*peaceTerms)[i];
+        if (term != nullptr && scriptrt::StringEquals(term->identifier, identifier))
+            return term;
+    }
+    return nullptr;
+}
+
+PeaceTerm* WarManager::GetDefaultPeaceTerm()
+{
+    if (defaultPeaceTerm != nullptr)
+        return defaultPeaceTerm;
+    for (int32_t i = 0; peaceTerms != nullptr && i < peaceTerms->Count(); ++i)
+    {
+        PeaceTerm* term = (*peaceTerms)[i];
+        if (term != nullptr && term->isDefault)
+            defaultPeaceTerm = term;
+    }
+    return defaultPeaceTerm;
+}
+
+WarItemDefinition* WarManager::FindWarItemById(int32_t id) const
+{
+    for (int32_t i = 0; itemDefinitions != nullptr && i < itemDefinitions->Count(); ++i)
+    {
+        WarItemDefinition* item = (*itemDefinitions)[i];
+        if (item != nullptr && item->id == id)
+            return item;
+    }
+    return nullptr;
 }
 
 void WarManager::OnDestroy()
@@ -770,6 +817,8 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);
     c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
+    c.AddField("itemDefinitions", &WarManager::itemDefinitions);
+    c.AddField("peaceTerms", &WarManager::peaceTerms);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);
     c.AddField("actionPointsPerDistanceUnit", &WarManager::actionPointsPerDistanceUnit);
@@ -778,5 +827,8 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("agreementLengthDays", &WarManager::agreementLengthDays);
     c.AddField("breakTruceWarmonger", &WarManager::breakTruceWarmonger);
     c.AddField("breakPactWarmonger", &WarManager::breakPactWarmonger);
+    c.AddMethod<&WarManager::Awake>("Awake");
+    c.AddMethod<&WarManager::Start>("Start");
+    c.AddMethod<&WarManager::OnDestroy>("OnDestroy");
 }
 } // namespace Game

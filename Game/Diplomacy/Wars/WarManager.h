@@ -23,6 +23,7 @@ class BinaryReader;
 class BinaryWriter;
 class GameClock;
 class Nation;
+class PeaceTerm;
 class Province;
 class NationRelations;
 class StateHash;
@@ -30,6 +31,7 @@ class UnitType;
 class War;
 class WarManager;
 class WarFront;
+class WarItemDefinition;
 class WarOperationDefinition;
 class WorldRegistry;
 
@@ -124,6 +126,9 @@ public:
     // Ascending |balance| thresholds of the bands announced to the player.
     scriptrt::List<int32_t>* bandThresholds = nullptr;
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;
+    scriptrt::List<WarItemDefinition*>* itemDefinitions = nullptr;
+    // One term may be marked as the default (the last marked one counts).
+    scriptrt::List<PeaceTerm*>* peaceTerms = nullptr;
     // Ascending thresholds of a nation's relative place in the strength ranking.
     scriptrt::List<float>* strengthTiers = nullptr;
 
@@ -188,6 +193,11 @@ public:
     // The length of strengthTiers minus the first tier the nation's relative place is below; 1 when none.
     int32_t GetStrengthTier(const Nation* nation) const;
     int32_t GetTierCount() const { return strengthTiers != nullptr ? strengthTiers->Count() : 0; }
+    // The first term with the identifier; none when no term has it.
+    PeaceTerm* FindPeaceTerm(const scriptrt::String* identifier) const;
+    // The last term marked as the default, looked for once; none when no term is marked.
+    PeaceTerm* GetDefaultPeaceTerm();
+    WarItemDefinition* FindWarItemById(int32_t id) const;
     // max(0, the module-value curve at the nation's kind-5 value); 0 without the curve or the module.
     float EvaluateModuleCurve(const Nation* nation) const;
     // Some running war's front is fought over the province (the nation is not asked).
@@ -217,5 +227,6 @@ private:
     AgreementRegistry* agreements = nullptr;
     GameList<War*> wars;
     GameList<Nation*> strengthRanking;
+    PeaceTerm* defaultPeaceTerm = nullptr;
 };
 } // namespace Game

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarItemDefinition.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -1238,5 +1240,34 @@ TEST_F(WarTest, TheModuleCurveTermAndTheContestedProvince)
     EXPECT_TRUE(wars->IsProvinceContested(nullptr, front->GetBattlefield()));
     EXPECT_FALSE(wars->IsProvinceContested(nullptr, N(1)->GetProvinces()[0]));
     EXPECT_FALSE(wars->IsProvinceContested(nullptr, nullptr));
+}
+} // namespace wartests
+
+namespace wartests
+{
+// A war manager the scene wakes (as the session's prefab is) has its agreements and lists before any
+// binding; its start localises the war items and peace terms; the peace term and war item lookups.
+TEST_F(WarTest, AWokenManagerIsReadyAndFindsItsTermsAndItems)
+{
+    MakeWarWorld(3);
+    NovaBehaviour& native = Make(WarManager::StaticClass(), true, "Woken");
+    auto* woken = static_cast<WarManager*>(native.GetInstance());
+    ASSERT_NE(woken->GetAgreements(), nullptr) << "Awake ran";
+    ASSERT_NE(woken->peaceTerms, nullptr);
+    ASSERT_NE(woken->itemDefinitions, nullptr);
+
+    woken->peaceTerms->Add(Game::PeaceTerm::New("cede", "term.cede", true));
+    woken->peaceTerms->Add(Game::PeaceTerm::New("release", "term.release", false));
+    woken->peaceTerms->Add(Game::PeaceTerm::New("tribute", "term.tribute", true));
+    woken->itemDefinitions->Add(Game::WarItemDefinition::New(7, "item.title", "", "item.third", "item.fourth"));
+    woken->Start();
+    EXPECT_EQ(gametestsupport::Utf8((*woken->peaceTerms)[0]->name), "") << "no table holds the key";
+    EXPECT_EQ(woken->FindPeaceTerm(Text("release")), (*woken->peaceTerms)[1]);
+    EXPECT_EQ(woken->FindPeaceTerm(Text("nothing")), nullptr);
+    EXPECT_EQ(woken->GetDefaultPeaceTerm(), (*woken->peaceTerms)[2]) << "the later of two marked terms";
+    Game::WarItemDefinition* item = woken->FindWarItemById(7);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(gametestsupport::Utf8(item->secondText), "item.title") << "an empty second key takes the first";
+    EXPECT_EQ(woken->FindWarItemById(8), nullptr);
 }
 } // namespace wartests
