@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -12,6 +13,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -1291,7 +1293,19 @@ void WarFront::Conclude(FrontSide* winner)
     if (war != nullptr)
         war->MarkDecided();
     outcomeShown = outcomeShown || (war != nullptr && war->IsPlayerInvolved());
-    static_cast<void>(winner);
+    Nation* victor = winner != nullptr ? winner->GetEffectiveController() : nullptr;
+    const FrontSide* loser = winner != nullptr ? winner->GetOpponent() : nullptr;
+    const Nation* defeated = loser != nullptr ? loser->GetEffectiveController() : nullptr;
+    if (victor == nullptr || defeated == nullptr || victor->IsRebel() || defeated->IsRebel())
+        return;
+    // The victory's scenario event, for the winner.
+    const WarManager* manager = GetManager();
+    scriptrt::String* key = manager != nullptr ? manager->victoryEventKey : nullptr;
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    if (key == nullptr || key->Length() == 0 || events == nullptr || events->FindDefinition(key) == nullptr)
+        return;
+    const NationDefinition* definition = victor->GetDefinition();
+    events->TriggerEvent(key, definition != nullptr ? definition->key : nullptr, -1, true);
 }
 
 void WarFront::Close()

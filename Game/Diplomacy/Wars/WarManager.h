@@ -123,6 +123,9 @@ public:
     float memberFactor = 0.5f;
     float lossFactor = 0.1f;
     bool coreWarningFlag = false;
+    // The scenario event a nation that wins a war against a nation (no rebel on either side) gets;
+    // empty: none.
+    scriptrt::String* victoryEventKey = nullptr;
     // Ascending |balance| thresholds of the bands announced to the player.
     scriptrt::List<int32_t>* bandThresholds = nullptr;
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -1269,5 +1273,40 @@ TEST_F(WarTest, AWokenManagerIsReadyAndFindsItsTermsAndItems)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(gametestsupport::Utf8(item->secondText), "item.title") << "an empty second key takes the first";
     EXPECT_EQ(woken->FindWarItemById(8), nullptr);
+}
+} // namespace wartests
+
+namespace wartests
+{
+// A front concluded between two nations gives the winner the war manager's victory event.
+TEST_F(WarTest, TheWinnerOfAConcludedFrontGetsTheVictoryEvent)
+{
+    MakeWarWorld(3);
+    auto* driver = static_cast<Game::ScenarioEventDriver*>(
+        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
+    events->scenarioDriver = driver;
+    events->BindWorld(registry, nullptr);
+    events->poolChance = 0;
+    events->poolCChance = 0;
+    Game::ScenarioEventDefinition* victory = Game::ScenarioEventDefinition::New();
+    victory->eventKey = Text("victory");
+    victory->resolveForComputer = true;
+    victory->AddStage(Game::EventStage::New());
+    events->ownEvents->Add(victory);
+    events->Initialize();
+    ASSERT_EQ(Game::ScenarioEventManager::GetCurrent(), events);
+
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->Conclude(front->GetFirstSide());
+    EXPECT_TRUE(events->GetRunningEvents().empty()) << "no victory event named";
+    wars->victoryEventKey = Text("victory");
+    War* second = wars->StartWar(N(1), N(2), false, true);
+    WarFront* other = second->CreateLink(0);
+    other->Conclude(other->GetSecondSide());
+    ASSERT_EQ(events->GetRunningEvents().size(), 1u);
+    EXPECT_EQ(events->GetRunningEvents()[0]->nation, N(2)) << "the winner";
 }
 } // namespace wartests
