@@ -477,8 +477,7 @@ TEST_F(DiplomacyModuleTest, TheProvinceAggregatesTotalsAndActionSumReachItsProvi
     definition->duration = 10;
     definition->CreateActionShort(N(2), nullptr, nullptr, nullptr);
     definition->Apply(N(2), nullptr, nullptr, true);
-    aggregate->Refresh();
-    EXPECT_FLOAT_EQ(aggregate->GetStabilityTerm(), 0.25f);
+    EXPECT_FLOAT_EQ(aggregate->GetStabilityTerm(), 0.25f) << "starting the action refreshes the module";
     EXPECT_FLOAT_EQ(province->GetStabilityTarget(), std::clamp(target + 0.25f, -1.0f, 1.0f));
     definition->End(N(2), nullptr);
     EXPECT_FLOAT_EQ(aggregate->GetStabilityTerm(), 0.0f) << "ending the action refreshes the module";

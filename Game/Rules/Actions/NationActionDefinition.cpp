@@ -353,6 +353,7 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
         return;
     module->GetActionRecords().push_back(record);
     record->running = true;
+    ActionRefreshKind20(*this, module);
     Nation* other = subject == target ? actor : target;
     record->otherNation = other;
     if (mirrorRecord == nullptr)
