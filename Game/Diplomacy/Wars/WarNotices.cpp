@@ -64,10 +64,7 @@ WarFocusAction* WarFocusAction::New(War* war)
 
 bool WarFocusAction::Open()
 {
-    const Nation* attacker = war != nullptr ? war->GetAttacker() : nullptr;
-    if (attacker == nullptr || attacker->GetCapitalView() == nullptr)
-        return false;
-    // The map camera that would move to the capital view is not part of the game yet.
+    // The map camera that moves to the attacker's capital view is not part of the game yet.
     return false;
 }
 

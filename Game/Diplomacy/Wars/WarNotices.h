@@ -18,11 +18,10 @@ class WarFocusAction : public NotificationAction
     SCRIPTRT_MANAGED_CLASS(WarFocusAction)
 public:
     static WarFocusAction* New(War* war);
-    // False while the war, its attacker or the attacker's capital view is missing, and while the game
-    // has no map camera to move.
+    // False: the game has no map camera to move yet.
     bool Open() override;
 
-    War* war = nullptr;
+    War* war = nullptr; // whose attacker's capital the camera is to look at
 };
 
 namespace WarNotices
