@@ -16,6 +16,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -581,10 +582,14 @@ void War::PostEndNotification(Nation* x, Nation* y)
 
 void War::SetEnemyMark(Nation* a, Nation* b, bool add)
 {
-    // The bloc leadership modules keep no enemy list yet: nothing to mark.
-    static_cast<void>(a);
-    static_cast<void>(b);
-    static_cast<void>(add);
+    BlocLeadership* own = WarNationLive(a) ? BlocLeadership::OfNation(a) : nullptr;
+    const BlocLeadership* other = WarNationLive(b) ? BlocLeadership::OfNation(b) : nullptr;
+    if (own == nullptr || other == nullptr)
+        return;
+    if (add)
+        own->AddEnemy(other);
+    else
+        own->RemoveEnemy(other);
 }
 
 // ---- Saved forms ----

@@ -27,6 +27,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -1308,5 +1309,31 @@ TEST_F(WarTest, TheWinnerOfAConcludedFrontGetsTheVictoryEvent)
     other->Conclude(other->GetSecondSide());
     ASSERT_EQ(events->GetRunningEvents().size(), 1u);
     EXPECT_EQ(events->GetRunningEvents()[0]->nation, N(2)) << "the winner";
+}
+} // namespace wartests
+
+namespace wartests
+{
+// The sides' bloc leaderships list each other as enemies while they fight, for every cross pair of
+// members, and not after a truce.
+TEST_F(WarTest, TheSidesLeadershipsMarkEachOtherAsEnemiesWhileTheyFight)
+{
+    MakeWarWorld(4);
+    MakeBloc({0, 1});
+    auto leadership = [this](int32_t i) { return Game::BlocLeadership::OfNation(N(i)); };
+    ASSERT_NE(leadership(0), nullptr);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    ASSERT_NE(war, nullptr);
+    for (int32_t member : {0, 1})
+    {
+        EXPECT_TRUE(leadership(member)->IsEnemy(leadership(2))) << member;
+        EXPECT_TRUE(leadership(2)->IsEnemy(leadership(member))) << member;
+    }
+    EXPECT_FALSE(leadership(0)->IsEnemy(leadership(1))) << "allies";
+    EXPECT_FALSE(leadership(3)->IsEnemy(leadership(2)));
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_FALSE(leadership(1)->IsEnemy(leadership(2)));
+    EXPECT_FALSE(leadership(2)->IsEnemy(leadership(0)));
 }
 } // namespace wartests
