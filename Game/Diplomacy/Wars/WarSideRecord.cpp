@@ -97,7 +97,10 @@ bool WarSideRecord::HoldsInTerms(const Province* province) const
 
 bool WarSideRecord::CanTarget(const Province* province, const Nation* giver, const Nation* receiver, bool release) const
 {
-    if (province == nullptr || giver == nullptr || province->GetOwner() != giver || province->IsCapital())
+    // The giver may give up any province it holds but its capital, and the capital when it is its only
+    // province.
+    if (province == nullptr || giver == nullptr || province->GetOwner() != giver ||
+        (province->IsCapital() && giver->GetProvinces().size() > 1))
         return false;
     if (release)
         return true;

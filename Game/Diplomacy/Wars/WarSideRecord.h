@@ -44,8 +44,8 @@ public:
     // Every list of both states emptied.
     void ClearTerms();
     // Whether the giver may hand the province to the receiver: the giver owns it and it is not the
-    // giver's capital; a cession also needs the receiver's claim on it unless the war manager allows
-    // wars (and so cessions) without a cause.
+    // giver's capital unless it is its only province; a cession also needs the receiver's claim on it
+    // unless the war manager allows wars (and so cessions) without a cause.
     bool CanTarget(const Province* province, const Nation* giver, const Nation* receiver, bool release) const;
     // The province is in the other kind's list for this side's state, or in a term of another war of
     // either of this war's side nations.

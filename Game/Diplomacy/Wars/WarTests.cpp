@@ -1038,11 +1038,14 @@ TEST_F(WarTermsTest, EachStateKeepsItsOwnCessionAndReleaseLists)
     EXPECT_FALSE(side->HoldsInTerms(taken));
 }
 
-TEST_F(WarTermsTest, OnlyTheGiversOwnProvincesOtherThanItsCapitalCanBeTargeted)
+TEST_F(WarTermsTest, OnlyTheGiversOwnProvincesCanBeTargetedItsCapitalOnlyWhenItIsAlone)
 {
     const Game::WarSideRecord* side = war->GetSideRecordFor(N(0));
     EXPECT_TRUE(side->CanTarget(taken, N(2), N(0), true));
-    EXPECT_FALSE(side->CanTarget(capital, N(2), N(0), true)) << "a capital is never handed over";
+    EXPECT_FALSE(side->CanTarget(capital, N(2), N(0), true)) << "not the capital while it holds more";
+    N(1)->SetCapitalView(N(1)->GetProvinces()[0]->GetView());
+    ASSERT_TRUE(N(1)->GetProvinces()[0]->IsCapital());
+    EXPECT_TRUE(side->CanTarget(N(1)->GetProvinces()[0], N(1), N(0), true)) << "a capital that is the only province";
     EXPECT_FALSE(side->CanTarget(taken, N(0), N(2), true)) << "not the giver's";
     EXPECT_FALSE(side->CanTarget(taken, N(2), N(0), false)) << "a cession needs a claim";
     N(0)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p4")));
