@@ -1164,6 +1164,10 @@ void WarFront::UpdateMarkers(Nation* a, Nation* b, bool ending, bool secondPass)
     WarMarkers* markers = WarMarkers::GetInstance();
     if (markers == nullptr || a == nullptr || b == nullptr)
         return;
+    // A marker of a map since replaced is gone with it.
+    for (Nation* nation : {a, b})
+        if (nation->GetWarMarker() != nullptr && !markers->Holds(nation->GetWarMarker()))
+            nation->SetWarMarker(nullptr);
     if (!ending && a->GetWarMarker() == nullptr && a->GetCapitalView() != nullptr)
     {
         const VantoEngine::Vector3 at = a->GetCapitalView()->GetAnchorPosition();

@@ -1213,6 +1213,14 @@ TEST_F(WarTest, TheLosingSideCarriesAWarMarkerUntilTheFrontCloses)
     EXPECT_EQ(N(2)->GetWarMarker(), nullptr) << "the winner's marker goes: it has no other war";
     EXPECT_EQ(markers->GetMarkers().size(), 1u);
 
+    // A new map's manager: the losing side gets a marker of the new map.
+    VantoEngine::Object::DestroyImmediate(markers->get_gameObject());
+    NovaBehaviour& again = Make(Game::WarMarkers::StaticClass(), true, "Markers again");
+    markers = static_cast<Game::WarMarkers*>(again.GetInstance());
+    NextDay();
+    ASSERT_NE(N(0)->GetWarMarker(), nullptr);
+    EXPECT_TRUE(markers->Holds(N(0)->GetWarMarker()));
+
     War* other = wars->StartWar(N(0), N(3), false, true);
     ASSERT_NE(other, nullptr);
     front->Close();

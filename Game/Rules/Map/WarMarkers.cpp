@@ -43,6 +43,11 @@ void WarMarkers::RemoveMarker(WarMarker* marker)
         markers.erase(found);
 }
 
+bool WarMarkers::Holds(const WarMarker* marker) const
+{
+    return marker != nullptr && std::find(markers.begin(), markers.end(), marker) != markers.end();
+}
+
 SCRIPTRT_CLASS(WarMarker, "Game.dll", "Game", "WarMarker", scriptrt::ManagedObject) {}
 
 SCRIPTRT_CLASS(WarMarkers, "Game.dll", "Game", "WarMarkers", VantoEngine::NovaBehaviour)

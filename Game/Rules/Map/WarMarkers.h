@@ -35,6 +35,8 @@ public:
     // Nothing for a marker this manager did not make.
     void RemoveMarker(WarMarker* marker);
     const GameList<WarMarker*>& GetMarkers() const { return markers; }
+    // Made by this manager and not removed (a marker of a manager destroyed since is not).
+    bool Holds(const WarMarker* marker) const;
 
 private:
     GameList<WarMarker*> markers;
