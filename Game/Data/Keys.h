@@ -268,4 +268,16 @@ constexpr const char* kEventTableNoStagesWarning = "ScenarioEventTable: the befo
 constexpr const char* kEventUnknownChainKeyError = "ScenarioEventManager: a saved chain event names no event: ";
 // Session start check: a scene event manager needs its scenario driver.
 constexpr const char* kEventNoDriverProblem = "eventManagerPrefab: the ScenarioEventManager has no scenario driver";
+
+// The name of the province aggregate's own action (one province's stability), told apart from the
+// other actions of the kind.
+constexpr const char* kProvinceActionName = "provinceStability";
+// War notices: a declaration between computer nations (title, the words between the two names,
+// the button that looks at the attacker), and the reports of a declaration, a war's end and a truce.
+constexpr const char* kWarDeclaredTitleKey = "notification.war.declared.title";
+constexpr const char* kWarDeclaredJoinKey = "notification.war.declared.join";
+constexpr const char* kWarDeclaredButtonKey = "notification.war.declared.button";
+constexpr const char* kWarDeclaredReportKey = "notification.war.declared.report";
+constexpr const char* kWarEndedReportKey = "notification.war.ended.report";
+constexpr const char* kTruceReportKey = "notification.war.truce.report";
 } // namespace Game::Keys

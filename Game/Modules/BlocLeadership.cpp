@@ -188,6 +188,24 @@ int32_t BlocLeadership::GetMemberBonus()
     return VantoEngine::Mathf::FloorToInt(rate * static_cast<float>(total));
 }
 
+void BlocLeadership::AddEnemy(const BlocLeadership* other)
+{
+    if (other != nullptr && other != this && !IsEnemy(other))
+        enemies.push_back(other);
+}
+
+void BlocLeadership::RemoveEnemy(const BlocLeadership* other)
+{
+    const auto found = std::find(enemies.begin(), enemies.end(), other);
+    if (found != enemies.end())
+        enemies.erase(found);
+}
+
+bool BlocLeadership::IsEnemy(const BlocLeadership* other) const
+{
+    return other != nullptr && std::find(enemies.begin(), enemies.end(), other) != enemies.end();
+}
+
 void BlocLeadership::WriteBinary(BinaryWriter& writer)
 {
     NationModule::WriteBinary(writer);

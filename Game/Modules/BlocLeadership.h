@@ -52,6 +52,12 @@ public:
     // The members of the bloc the owner leads (empty while inactive).
     const GameList<Nation*>& GetMembers() const;
 
+    // The leaderships of the nations the owner is at war with (the wars keep the list; it is not
+    // saved, a load's wars mark it again). The wars' calls do not touch the bloc scores.
+    void AddEnemy(const BlocLeadership* other);
+    void RemoveEnemy(const BlocLeadership* other);
+    bool IsEnemy(const BlocLeadership* other) const;
+
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;
     void AddToStateHash(StateHash& hash) const override;
@@ -63,5 +69,6 @@ private:
     GameList<float> attractionValues;
     float attractionScale = 0.0f;
     int32_t memberStrength = 0;
+    GameList<const BlocLeadership*> enemies;
 };
 } // namespace Game

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Data/Keys.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ActionParameter.h"
@@ -16,7 +19,9 @@
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
@@ -24,6 +29,7 @@
 #include "Game/Modules/RelationStandingModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/WarmongerModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 
@@ -331,6 +337,15 @@ TEST_F(DiplomacyModuleTest, ScenarioConditionsAskTheRelationAndTotalQuestionsByN
         << "no player nation";
     EXPECT_TRUE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, false)->Evaluate(N(0)));
     EXPECT_FALSE(condition(19, "HasStateFlagFor", "nobody", 0, 0.0f, true)->Evaluate(N(0)));
+    Game::KindTwentyOneModule* flags = Game::KindTwentyOneModule::Of(N(0)->GetStateSet()->GetKind21Module());
+    ASSERT_NE(nullptr, flags);
+    EXPECT_FALSE(condition(19, "HasStateFlagFor", "n1", 0, 0.0f, true)->Evaluate(N(0))) << "clear until set";
+    flags->SetFlagFor(N(1), true);
+    flags->SetFlagFor(N(0), true);
+    EXPECT_TRUE(condition(19, "HasStateFlagFor", "n1", 0, 0.0f, true)->Evaluate(N(0)));
+    EXPECT_FALSE(condition(19, "HasStateFlagFor", "n0", 0, 0.0f, true)->Evaluate(N(0))) << "never the owner";
+    flags->SetFlagFor(N(1), false);
+    EXPECT_TRUE(condition(19, "HasStateFlagFor", "n1", 0, 0.0f, false)->Evaluate(N(0)));
     MakeBloc({0, 1});
     EXPECT_TRUE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, false)->Evaluate(N(0)));
     EXPECT_FALSE(condition(19, "IsInOwnBloc", "n1", 0, 0.0f, true)->Evaluate(N(0))) << "negated";
@@ -388,5 +403,169 @@ TEST_F(DiplomacyModuleTest, ScenarioActionsPerformTheRelationAndDriftActionsByNa
     perform(mine, "AddToBonusCount", "n3", 2.0f);
     EXPECT_EQ(2, theirs->bonusCount);
     perform(Game::DriftComponentA::Of(N(0)->GetKind13Module()), "PullToward", "nobody", 3.0f);
+}
+
+// Action definitions reach the named actions of the integer modules too: the action's text is the key
+// text, a text extra value the second text.
+TEST_F(DiplomacyModuleTest, ActionDefinitionsReachTheNamedActionsWithAKeyTextAndASecondText)
+{
+    auto apply = [](Nation* actor, int32_t kind, const char* key, const char* target, const char* second, float amount)
+    {
+        Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+        definition->kind = kind;
+        definition->key = Text(key);
+        definition->extra = second != nullptr ? Text(second) : nullptr;
+        definition->amount = amount;
+        definition->CreateActionShort(actor, nullptr, nullptr, nullptr);
+        definition->Apply(actor, nullptr, target != nullptr ? Text(target) : nullptr, true);
+    };
+    Game::DriftComponentA* mine = Game::DriftComponentA::Of(N(0)->GetKind13Module());
+    Game::DriftComponentA* theirs = Game::DriftComponentA::Of(N(3)->GetKind13Module());
+    mine->SetValue(12);
+    theirs->SetValue(4);
+    apply(N(0), 13, "PullToward", "n3", nullptr, 5.0f);
+    EXPECT_EQ(theirs->Value, 9) << "the action, not the actor's value";
+    EXPECT_EQ(mine->Value, 12);
+    apply(N(0), 13, "Value", nullptr, nullptr, 1.0f);
+    EXPECT_EQ(mine->Value, 13) << "any other name still changes the value";
+
+    Game::UnitType* infantry = (*database->unitTypes)[0];
+    Game::NationModuleHost* host = N(0)->GetModuleHost();
+    const int32_t before = host->GetTotal(infantry);
+    const std::string type = scriptrt::StringToUTF8(infantry->key);
+    apply(N(0), 15, "ChangeItemCount", "ignored", type.c_str(), 3.0f);
+    EXPECT_EQ(host->GetTotal(infantry), before + 3) << "the second text names the unit type";
+    apply(N(0), 15, "ChangeItemCount", type.c_str(), nullptr, -1.0f);
+    EXPECT_EQ(host->GetTotal(infantry), before + 2) << "without a second text the key text serves";
+    apply(N(0), 15, "ChangeItemCount", "ignored", "no such type", 3.0f);
+    EXPECT_EQ(host->GetTotal(infantry), before + 2);
+
+    apply(N(1), 4, "DeclareWarOnNamed", "nobody", "n2", 0.0f);
+    ASSERT_EQ(N(1)->GetWars().size(), 1u) << "the second name when the first names no nation";
+    EXPECT_TRUE(N(1)->GetWars()[0]->Involves(N(2)));
+
+    relations->provinceTotalAStart = 0.0f;
+    Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::Of(N(4)->GetKind20Module());
+    ASSERT_NE(aggregate, nullptr);
+    const float value = aggregate->GetValue();
+    apply(N(0), 20, "ApplyToNamedNation", " n4 ", nullptr, 2.5f);
+    EXPECT_FLOAT_EQ(aggregate->GetValue(), value + 2.5f);
+    apply(N(0), 20, "ApplyToNamedNation", "nobody", nullptr, 2.5f);
+    EXPECT_FLOAT_EQ(aggregate->GetValue(), value + 2.5f);
+}
+
+// The kind-20 module's totals are the penalties of provinces outside the nation's culture and
+// civilisation (provinces read them with a session), and the sum of its running actions joins every
+// province's stability target.
+TEST_F(DiplomacyModuleTest, TheProvinceAggregatesTotalsAndActionSumReachItsProvinces)
+{
+    Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::Of(N(2)->GetKind20Module());
+    ASSERT_NE(aggregate, nullptr);
+    ASSERT_FALSE(N(2)->GetProvinces().empty());
+    Game::Province* province = N(2)->GetProvinces()[0];
+    aggregate->totalA = 0.25f;
+    aggregate->totalB = 0.125f;
+    EXPECT_FLOAT_EQ(aggregate->GetCulturePenalty(), 0.25f);
+    EXPECT_FLOAT_EQ(aggregate->GetCivilisationPenalty(), 0.125f);
+
+    const float target = province->GetStabilityTarget();
+    Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+    definition->kind = Game::ProvinceAggregateModule::kKind;
+    definition->key = Text("Value");
+    definition->amount = 0.25f;
+    definition->tracking = Game::NationActionDefinition::kTrackingReversed;
+    definition->duration = 10;
+    definition->CreateActionShort(N(2), nullptr, nullptr, nullptr);
+    definition->Apply(N(2), nullptr, nullptr, true);
+    EXPECT_FLOAT_EQ(aggregate->GetStabilityTerm(), 0.25f) << "starting the action refreshes the module";
+    EXPECT_FLOAT_EQ(province->GetStabilityTarget(), std::clamp(target + 0.25f, -1.0f, 1.0f));
+    definition->End(N(2), nullptr);
+    EXPECT_FLOAT_EQ(aggregate->GetStabilityTerm(), 0.0f) << "ending the action refreshes the module";
+
+    EXPECT_TRUE(Game::ProvinceAggregateModule::IsOtherAction(nullptr, province));
+    definition->name = Text(Game::Keys::kProvinceActionName);
+    definition->CreateActionShort(N(2), nullptr, nullptr, nullptr);
+    Game::NationActionRecord* own = definition->record;
+    own->province = province;
+    EXPECT_TRUE(Game::ProvinceAggregateModule::IsOtherAction(own, province)) << "the named action of that province";
+    EXPECT_FALSE(Game::ProvinceAggregateModule::IsOtherAction(own, nullptr));
+    EXPECT_FALSE(Game::ProvinceAggregateModule::IsOtherAction(own, N(3)->GetProvinces()[0]));
+}
+
+// Whether a running action concerns a nation, by the action's name: its other nation for a relation
+// action, the player's bloc membership for the bloc relation actions, always for any other action, and
+// never for the player.
+TEST_F(DiplomacyModuleTest, ARunningActionConcernsANationByItsKindAndThePlayersBloc)
+{
+    Game::SetSessionlessModuleWorld({table, nullptr, registry, N(1), nullptr, relations, blocs, wars});
+    MakeBloc({0, 1});
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        bool actsOnTarget;
+        int32_t other; // -1: none
+        const char* text;
+        int32_t nation;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a relation with the other nation", "ChangeRelationWith", false, 2, "", 2, true},
+        {"a relation with another nation", "ChangeRelationWith", false, 2, "", 3, false},
+        {"the owner's bloc holds the player", "ChangeOwnBlocRelations", false, -1, "", 3, true},
+        {"the owner's bloc, acting on the target", "ChangeOwnBlocRelations", true, -1, "", 3, false},
+        {"the other nation's bloc holds the player", "ChangeBlocSecondTermOf", false, 0, "", 3, true},
+        {"the other nation has no bloc", "ChangeBlocSecondTermOf", false, 3, "", 2, false},
+        {"no other nation", "ChangeBlocSecondTermOf", false, -1, "", 2, false},
+        {"the named nation's bloc holds the player", "ChangeBlocRelationsOf", false, -1, " n0 ", 4, true},
+        {"an empty name", "ChangeBlocRelationsOf", false, -1, "", 4, false},
+        {"a name of no nation", "ChangeBlocRelationsOf", false, -1, "nobody", 4, false},
+        {"any other action", "AddRelationBonus", false, -1, "", 3, true},
+        {"never the player", "AddRelationBonus", false, -1, "", 1, false},
+        {"never the player, even as the other nation", "ChangeRelationWith", false, 1, "", 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+        definition->key = Text(c.key);
+        definition->actsOnTarget = c.actsOnTarget;
+        Game::NationActionRecord* record = Game::NationActionRecord::New(N(0)->GetKind19Module(), definition, N(0));
+        record->otherNation = c.other >= 0 ? N(c.other) : nullptr;
+        record->text = Text(c.text);
+        EXPECT_EQ(Game::RelationStandingModule::ConcernsNation(record, N(c.nation)), c.expected);
+    }
+    EXPECT_FALSE(Game::RelationStandingModule::ConcernsNation(nullptr, N(2)));
+}
+
+// A temporary scenario action ends with its inverse amount on what it acted on: the nation its text
+// named and the unit type its second text named.
+TEST_F(DiplomacyModuleTest, EndingATemporaryScenarioActionUndoesItOnWhatItActedOn)
+{
+    Game::NationActionDefinition* relation = Game::NationActionDefinition::New();
+    relation->kind = 19;
+    relation->key = Text("ChangeRelationWith");
+    relation->amount = 4.0f;
+    relation->tracking = Game::NationActionDefinition::kTrackingReversed;
+    relation->CreateActionShort(N(0), nullptr, Text("n1"), nullptr);
+    relation->Apply(N(0), nullptr, nullptr, true);
+    EXPECT_FLOAT_EQ(Factor(0, 1, RelationFactor::Accumulated), 4.0f);
+    relation->End(N(0), nullptr);
+    EXPECT_FLOAT_EQ(Factor(0, 1, RelationFactor::Accumulated), 0.0f);
+
+    Game::UnitType* infantry = (*database->unitTypes)[0];
+    Game::NationModuleHost* host = N(0)->GetModuleHost();
+    const int32_t before = host->GetTotal(infantry);
+    Game::NationActionDefinition* units = Game::NationActionDefinition::New();
+    units->kind = 15;
+    units->key = Text("ChangeItemCount");
+    units->extra = infantry->key;
+    units->amount = 5.0f;
+    units->tracking = Game::NationActionDefinition::kTrackingReversed;
+    units->CreateActionShort(N(0), nullptr, Text("n0"), nullptr);
+    units->Apply(N(0), nullptr, nullptr, true);
+    EXPECT_EQ(host->GetTotal(infantry), before + 5);
+    units->End(N(0), nullptr);
+    EXPECT_EQ(host->GetTotal(infantry), before);
 }
 } // namespace diplomacymoduletests

@@ -78,6 +78,30 @@ const ModuleMember kDriftComponentCMembers[] = {
              DriftComponentC::AddToBonusCount(p->keyText, p->intAmount);
      },
      kMemberPlain},
+    {"ChangeItemCount", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::TextAndInt)); },
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             static_cast<DriftComponentC&>(m).ChangeItemCount(p->secondText, p->intAmount);
+     },
+     kMemberPlain},
+    {"AddToHostItem", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::TextAndInt)); },
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             static_cast<DriftComponentC&>(m).AddToHostItem(p->keyText, p->secondText, p->intAmount);
+     },
+     kMemberPlain},
+    {"AddHostBonus", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Int)); },
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             static_cast<DriftComponentC&>(m).AddHostBonus(p->keyText, p->intAmount);
+     },
+     kMemberPlain},
 };
 const ModuleMemberTable kDriftComponentCMemberTable{kDriftComponentCMembers, &DriftComponent::MemberTable()};
 } // namespace

@@ -25,7 +25,9 @@ public:
 
     // The named nation's bonus count grows by the amount; nothing for a name without a nation.
     static void AddToBonusCount(const scriptrt::String* nationName, int32_t amount);
-    // AddToBonusCount as the scenario action "AddToBonusCount", beside the components' "PullToward".
+    // The scenario actions by name, beside the components' "PullToward": "AddToBonusCount" (key text:
+    // the nation), "ChangeItemCount" (second text: the unit type), "AddToHostItem" (key text: the
+    // stock's type, second text: the component's) and "AddHostBonus" (key text: the type).
     const ModuleMemberTable& GetMemberTable() const override;
     // Units of the unit type named by the key: added, or for a negative amount removed, forced: first
     // from the nation's war sides that hold some, the rest from its stock.

@@ -96,20 +96,34 @@ scriptrt::String* IntValueModule::FormatText()
     return valueText;
 }
 
-void IntValueModule::ApplyModifier(int32_t operation, const scriptrt::String*, scriptrt::String*,
-                                   scriptrt::ManagedObject*, float amount)
+bool IntValueModule::NamesOwnMember(const scriptrt::String* fieldName) const
 {
-    ApplyAction(operation, amount);
+    return fieldName != nullptr && GetMemberTable().Find(fieldName) != nullptr &&
+           MemberTable().Find(fieldName) == nullptr;
 }
 
-MemberValue IntValueModule::GetModifiedValue(const scriptrt::String*)
+void IntValueModule::ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
+                                   scriptrt::ManagedObject* object, float amount)
 {
+    if (NamesOwnMember(fieldName))
+        NationModule::ApplyModifier(operation, fieldName, text, object, amount);
+    else
+        ApplyAction(operation, amount);
+}
+
+MemberValue IntValueModule::GetModifiedValue(const scriptrt::String* fieldName)
+{
+    if (NamesOwnMember(fieldName))
+        return NationModule::GetModifiedValue(fieldName);
     return MemberValue::Int(GetValue());
 }
 
-void IntValueModule::RestoreModifiedValue(const scriptrt::String*, double value)
+void IntValueModule::RestoreModifiedValue(const scriptrt::String* fieldName, double value)
 {
-    SetValue(RoundHalfEvenToInt32(value));
+    if (NamesOwnMember(fieldName))
+        NationModule::RestoreModifiedValue(fieldName, value);
+    else
+        SetValue(RoundHalfEvenToInt32(value));
 }
 
 void IntValueModule::WriteBinary(BinaryWriter& writer)

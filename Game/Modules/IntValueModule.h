@@ -30,7 +30,8 @@ public:
     void ApplyAction(int32_t operation, float amount);
     scriptrt::String* FormatText();
 
-    // Action definitions change the value itself.
+    // Action definitions change the members a module class adds by name (its scenario actions and
+    // settings); every other name changes the value itself.
     void ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
                        scriptrt::ManagedObject* object, float amount) override;
     MemberValue GetModifiedValue(const scriptrt::String* fieldName) override;
@@ -44,6 +45,8 @@ public:
     static const ModuleMemberTable& MemberTable();
 
 protected:
+    // The name is a member of the module's class, not of this base (nor of NationModule).
+    bool NamesOwnMember(const scriptrt::String* fieldName) const;
     void ConstructInt(int32_t moduleKind, Nation* moduleOwner);
 };
 

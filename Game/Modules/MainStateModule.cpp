@@ -237,16 +237,6 @@ void MainStateModule::OnValueChanged()
     }
 }
 
-void MainStateModule::ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
-                                    scriptrt::ManagedObject* object, float amount)
-{
-    if (fieldName != nullptr && kMainStateMemberTable.Find(fieldName) != nullptr &&
-        IntValueModule::MemberTable().Find(fieldName) == nullptr)
-        NationModule::ApplyModifier(operation, fieldName, text, object, amount);
-    else
-        IntValueModule::ApplyModifier(operation, fieldName, text, object, amount);
-}
-
 float MainStateModule::GetResultingValue(const scriptrt::String* fieldName, float amount)
 {
     if (scriptrt::StringToUTF8(fieldName) == "leaderShare")

@@ -59,9 +59,6 @@ public:
     // Daily: ends an expired negative temporary offset, recomputes the base count.
     void OnDay() override;
     void OnValueChanged() override;
-    // Its own named members by name (the trim action among them); any other name changes the value.
-    void ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
-                       scriptrt::ManagedObject* object, float amount) override;
     float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
     std::span<const char* const> GetStatNamesType() const override;
     void WriteBinary(BinaryWriter& writer) override;

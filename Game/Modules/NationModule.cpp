@@ -100,6 +100,13 @@ scriptrt::String* NationModuleEmptyText()
 }
 
 // The class of object a member of type Object takes.
+scriptrt::String* NationModuleTextOf(scriptrt::ManagedObject* object)
+{
+    if (object == nullptr || scriptrt::ObjectGetClass(object) != scriptrt::ClassOf<scriptrt::String*>::Get())
+        return nullptr;
+    return static_cast<scriptrt::String*>(object);
+}
+
 bool NationModuleObjectFits(const scriptrt::ManagedObject* object)
 {
     return object != nullptr &&
@@ -264,10 +271,14 @@ void NationModule::ApplyModifier(int32_t operation, const scriptrt::String* fiel
     if (member == nullptr || member->set == nullptr)
         return;
     // A scenario action: a new parameter of the form the member answers, for the key text, performs it.
+    // A definition's extra value that is a text is the action's second text; without one the key text
+    // serves as both.
     if (text != nullptr && member->type == MemberType::Object)
         if (const ActionParameter* form = ActionParameter::Of(member->get(*this).object))
         {
-            member->set(*this, MemberValue::Object(ActionParameter::New(form->form, text, amount, text)));
+            scriptrt::String* second = NationModuleTextOf(object);
+            member->set(*this, MemberValue::Object(
+                                   ActionParameter::New(form->form, text, amount, second != nullptr ? second : text)));
             return;
         }
     if (object != nullptr && member->type == MemberType::Object && NationModuleObjectFits(object))

@@ -1,10 +1,12 @@
 #include "Game/Modules/ProvinceAggregateModule.h"
 
+#include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -12,6 +14,21 @@
 
 namespace Game
 {
+namespace
+{
+const ModuleMember kProvinceAggregateMembers[] = {
+    {"ApplyToNamedNation", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Float)); },
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             ProvinceAggregateModule::ApplyToNamedNation(p->keyText, p->floatAmount);
+     },
+     kMemberPlain},
+};
+const ModuleMemberTable kProvinceAggregateMemberTable{kProvinceAggregateMembers, &FloatValueModule::MemberTable()};
+} // namespace
+
 ProvinceAggregateModule* ProvinceAggregateModule::New(int32_t moduleKind, Nation* moduleOwner)
 {
     auto* module = static_cast<ProvinceAggregateModule*>(scriptrt::ObjectNew(StaticClass()));
@@ -99,6 +116,45 @@ void ProvinceAggregateModule::ClearProvinces()
         if (province != nullptr)
             province->SetStability(0.0f);
     }
+}
+
+void ProvinceAggregateModule::ApplyChange(float x)
+{
+    if (owner != nullptr)
+        SetValue(GetValue() + x);
+    Refresh();
+    FormatText();
+}
+
+void ProvinceAggregateModule::ApplyToNamedNation(const scriptrt::String* nationName, float x)
+{
+    Nation* nation = FindNationNamed(nationName);
+    if (ProvinceAggregateModule* module = nation != nullptr ? Of(nation->GetKind20Module()) : nullptr)
+        module->ApplyChange(x);
+}
+
+bool ProvinceAggregateModule::IsOtherAction(const NationActionRecord* record, const Province* province)
+{
+    const NationActionDefinition* definition = record != nullptr ? record->definition : nullptr;
+    if (definition == nullptr || definition->name == nullptr ||
+        scriptrt::StringToUTF8(definition->name) != Keys::kProvinceActionName)
+        return true;
+    return province != nullptr && record->province == static_cast<const scriptrt::ManagedObject*>(province);
+}
+
+void ProvinceAggregateModule::Refresh()
+{
+    RecomputeActionSum();
+    if (owner != nullptr)
+        for (Province* province : owner->GetProvinces())
+            if (province != nullptr)
+                province->RecomputeModifier();
+    ComputeProvinceStats();
+}
+
+const ModuleMemberTable& ProvinceAggregateModule::GetMemberTable() const
+{
+    return kProvinceAggregateMemberTable;
 }
 
 void ProvinceAggregateModule::WriteBinary(BinaryWriter& writer)

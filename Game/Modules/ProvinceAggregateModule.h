@@ -39,6 +39,24 @@ public:
     void ClearProvinces();
     void AddToTotalA(float x) { totalA += x; }
     void AddToTotalB(float x) { totalB += x; }
+    // What the nation's provinces read: total A is charged for a culture, total B for a civilisation
+    // the nation's definition does not hold; the running actions' sum joins every province's
+    // stability target.
+    float GetCulturePenalty() const { return totalA; }
+    float GetCivilisationPenalty() const { return totalB; }
+    float GetStabilityTerm() const { return actionSum; }
+
+    // The value changes by x; then the module refreshes and its text follows.
+    void ApplyChange(float x);
+    // The change x on the module of the nation of that (trimmed) name; nothing for no such nation.
+    static void ApplyToNamedNation(const scriptrt::String* nationName, float x);
+    // The record is another action than the named-province one, or one of that province.
+    static bool IsOtherAction(const NationActionRecord* record, const Province* province);
+    // The action sum again, the provinces' stability terms recomputed, the statistics again: after an
+    // action of this kind starts or ends.
+    void Refresh() override;
+    // ApplyToNamedNation as the scenario action "ApplyToNamedNation" (key text, float amount).
+    const ModuleMemberTable& GetMemberTable() const override;
 
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

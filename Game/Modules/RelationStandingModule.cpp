@@ -1,6 +1,7 @@
 #include "Game/Modules/RelationStandingModule.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -9,8 +10,12 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/ActionParameter.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationActionRecord.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -77,13 +82,21 @@ MemberValue NoAmount(NationModule&)
     return MemberValue::Float(0.0f);
 }
 
+// The action names ConcernsNation tells apart: a relation with the action's other nation, and the
+// bloc relations of the owner's bloc, of the other nation's bloc and of the bloc of the nation the
+// action's text names.
+constexpr const char* kChangeRelationWith = "ChangeRelationWith";
+constexpr const char* kChangeOwnBlocRelations = "ChangeOwnBlocRelations";
+constexpr const char* kChangeBlocSecondTermOf = "ChangeBlocSecondTermOf";
+constexpr const char* kChangeBlocRelationsOf = "ChangeBlocRelationsOf";
+
 // The scenario actions by name: the plain-amount ones are float members that read 0, the others take
 // a float-form parameter naming the nation.
 const ModuleMember kRelationStandingMembers[] = {
     {"AddPlayerSharedTerm", MemberType::Float, &NoAmount,
      [](NationModule&, const MemberValue& v) { RelationStandingModule::AddPlayerSharedTerm(v.floatValue); },
      kMemberPlain},
-    {"ChangeOwnBlocRelations", MemberType::Float, &NoAmount,
+    {kChangeOwnBlocRelations, MemberType::Float, &NoAmount,
      [](NationModule& m, const MemberValue& v) { StandingAt(m).ChangeOwnBlocRelations(v.floatValue); }, kMemberPlain},
     {"AddRelationBonus", MemberType::Object, &SharedFloatParameter,
      [](NationModule&, const MemberValue& v)
@@ -92,21 +105,21 @@ const ModuleMember kRelationStandingMembers[] = {
              RelationStandingModule::AddRelationBonus(p->keyText, p->floatAmount);
      },
      kMemberPlain},
-    {"ChangeRelationWith", MemberType::Object, &SharedFloatParameter,
+    {kChangeRelationWith, MemberType::Object, &SharedFloatParameter,
      [](NationModule& m, const MemberValue& v)
      {
          if (const ActionParameter* p = FloatParameter(v))
              StandingAt(m).ChangeRelationWith(p->keyText, p->floatAmount);
      },
      kMemberPlain},
-    {"ChangeBlocRelationsOf", MemberType::Object, &SharedFloatParameter,
+    {kChangeBlocRelationsOf, MemberType::Object, &SharedFloatParameter,
      [](NationModule&, const MemberValue& v)
      {
          if (const ActionParameter* p = FloatParameter(v))
              RelationStandingModule::ChangeBlocRelationsOf(p->keyText, p->floatAmount);
      },
      kMemberPlain},
-    {"ChangeBlocSecondTermOf", MemberType::Object, &SharedFloatParameter,
+    {kChangeBlocSecondTermOf, MemberType::Object, &SharedFloatParameter,
      [](NationModule&, const MemberValue& v)
      {
          if (const ActionParameter* p = FloatParameter(v))
@@ -201,12 +214,34 @@ float RelationStandingModule::GetRelationWithPlayer() const
     return player != nullptr ? GetRelation(owner, player) : kNoNationRelation;
 }
 
-bool RelationStandingModule::HasStateFlagFor(const scriptrt::String*, bool expected) const
+bool RelationStandingModule::HasStateFlagFor(const scriptrt::String* nationName, bool expected) const
 {
-    // The kind-21 module keeps a flag per nation once its class exists; until then every flag is clear,
-    // as a missing nation's is.
-    constexpr bool flag = false;
+    const NationStateSet* states = owner != nullptr ? owner->GetStateSet() : nullptr;
+    const KindTwentyOneModule* flags = states != nullptr ? KindTwentyOneModule::Of(states->GetKind21Module()) : nullptr;
+    const bool flag = flags != nullptr && flags->HasFlagFor(FindNationNamed(nationName));
     return flag == expected;
+}
+
+bool RelationStandingModule::ConcernsNation(const NationActionRecord* record, const Nation* nation)
+{
+    const Nation* player = GetSessionPlayerNation();
+    const NationActionDefinition* definition = record != nullptr ? record->definition : nullptr;
+    if (definition == nullptr || nation == nullptr || nation == player)
+        return false;
+    const std::string key = definition->key != nullptr ? scriptrt::StringToUTF8(definition->key) : std::string();
+    if (key == kChangeRelationWith)
+        return record->otherNation == nation;
+    const Nation* subject = nullptr;
+    if (key == kChangeOwnBlocRelations)
+        subject = definition->actsOnTarget || record->module == nullptr ? nullptr : record->module->GetNation();
+    else if (key == kChangeBlocSecondTermOf)
+        subject = record->otherNation;
+    else if (key == kChangeBlocRelationsOf)
+        subject = record->text != nullptr && record->text->Length() > 0 ? FindNationNamed(record->text) : nullptr;
+    else
+        return true;
+    const Bloc* bloc = subject != nullptr ? subject->GetBloc() : nullptr;
+    return bloc != nullptr && player != nullptr && bloc->HasMember(player);
 }
 
 bool RelationStandingModule::IsInOwnBloc(const scriptrt::String* nationName, bool negate) const

@@ -52,6 +52,11 @@ public:
     // Whether the flag the state set's kind-21 module keeps for the named nation equals `expected`;
     // a name without a nation has the flag clear.
     bool HasStateFlagFor(const scriptrt::String* nationName, bool expected) const;
+    // Whether a running action concerns the nation, for the player's view of it: a relation action
+    // when the nation is its other nation; a bloc relation action (of the owner's own bloc unless the
+    // definition acts on its target, of the other nation's bloc, or of the bloc of the nation its text
+    // names) when the player belongs to that bloc; any other action always. Never for the player.
+    static bool ConcernsNation(const NationActionRecord* record, const Nation* nation);
     // Whether a member of the owner's bloc has the name, negated on request; without a bloc `negate`.
     bool IsInOwnBloc(const scriptrt::String* nationName, bool negate) const;
 

@@ -9,6 +9,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/StockRules.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -16,6 +17,21 @@
 
 namespace Game
 {
+namespace
+{
+const ModuleMember kWarmongerMembers[] = {
+    {"DeclareWarOnNamed", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Text)); },
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             static_cast<WarmongerModule&>(m).DeclareWarOnNamed(p->keyText, p->secondText);
+     },
+     kMemberPlain},
+};
+const ModuleMemberTable kWarmongerMemberTable{kWarmongerMembers, &IntValueModule::MemberTable()};
+} // namespace
+
 WarmongerModule* WarmongerModule::New(int32_t moduleKind, Nation* moduleOwner)
 {
     auto* module = static_cast<WarmongerModule*>(scriptrt::ObjectNew(StaticClass()));
@@ -74,6 +90,11 @@ bool WarmongerModule::DeclareWarOnNamed(const scriptrt::String* firstName, const
     else if (owner->IsPlayer())
         war->CreateLink(0);
     return true;
+}
+
+const ModuleMemberTable& WarmongerModule::GetMemberTable() const
+{
+    return kWarmongerMemberTable;
 }
 
 void WarmongerModule::WriteBinary(BinaryWriter& writer)

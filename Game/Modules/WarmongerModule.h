@@ -35,6 +35,8 @@ public:
     // front and leaves its start to the player; a war on the player opens no front here. False when
     // neither name gives a target other than the owner, or no war starts.
     bool DeclareWarOnNamed(const scriptrt::String* firstName, const scriptrt::String* secondName);
+    // DeclareWarOnNamed as the scenario action "DeclareWarOnNamed" (key text, then second text).
+    const ModuleMemberTable& GetMemberTable() const override;
 
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

@@ -9,12 +9,14 @@
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -67,14 +69,6 @@ float WarDistance(const ProvinceView& a, const ProvinceView& b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 } // namespace
-
-WarSideRecord* WarSideRecord::New(War* war, Nation* nation)
-{
-    auto* record = static_cast<WarSideRecord*>(scriptrt::ObjectNew(StaticClass()));
-    record->war = war;
-    record->nation = nation;
-    return record;
-}
 
 War* War::New(WarManager* manager)
 {
@@ -536,12 +530,13 @@ void War::ApplyHostilities(Nation* a, Nation* b, bool start, bool announce)
             }
             else
             {
-                // The leaders' truce is the one announced; the agreement notice waits for its owner.
+                // The leaders' truce is the one announced.
                 const bool leadersPair =
                     (blocA == nullptr || blocA->GetLeader() == x) && (blocB == nullptr || blocB->GetLeader() == y);
-                static_cast<void>(leadersPair);
                 if (WarManager* owner = GetManager())
                     owner->MakeTruce(x, y);
+                if (leadersPair)
+                    WarNotices::PostTruceReport(x, y);
                 SetEnemyMark(x, y, false);
                 SetEnemyMark(y, x, false);
             }
@@ -580,17 +575,21 @@ void War::ApplyAllyRelations(Nation* nation, bool start)
 
 void War::PostEndNotification(Nation* x, Nation* y)
 {
-    // The notice needs the notification manager's war item, which the war screens bring.
-    static_cast<void>(x);
-    static_cast<void>(y);
+    if (!WarNationLive(x) || !WarNationLive(y) || x->IsRemoved() || y->IsRemoved() || rebellionWar || secessionWar)
+        return;
+    WarNotices::PostEndReport(x, y);
 }
 
 void War::SetEnemyMark(Nation* a, Nation* b, bool add)
 {
-    // The bloc leadership modules keep no enemy list yet: nothing to mark.
-    static_cast<void>(a);
-    static_cast<void>(b);
-    static_cast<void>(add);
+    BlocLeadership* own = WarNationLive(a) ? BlocLeadership::OfNation(a) : nullptr;
+    const BlocLeadership* other = WarNationLive(b) ? BlocLeadership::OfNation(b) : nullptr;
+    if (own == nullptr || other == nullptr)
+        return;
+    if (add)
+        own->AddEnemy(other);
+    else
+        own->RemoveEnemy(other);
 }
 
 // ---- Saved forms ----
@@ -704,6 +703,5 @@ void War::RestoreAfterLoad()
     ApplyAllyRelations(defender, true);
 }
 
-SCRIPTRT_CLASS(WarSideRecord, "Game.dll", "Game", "WarSideRecord", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(War, "Game.dll", "Game", "War", scriptrt::ManagedObject) {}
 } // namespace Game

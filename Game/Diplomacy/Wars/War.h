@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -19,24 +20,6 @@ class NationRelations;
 class WarFront;
 class WarManager;
 class WorldRegistry;
-
-// What a war keeps per side between days: the side nation and the first day the side may act again.
-class WarSideRecord : public scriptrt::ManagedObject
-{
-    SCRIPTRT_MANAGED_CLASS(WarSideRecord)
-public:
-    static WarSideRecord* New(class War* war, Nation* nation);
-
-    class War* GetWar() const { return war; }
-    Nation* GetNation() const { return nation; }
-    int32_t GetNextAvailableDay() const { return nextAvailableDay; }
-    void SetNextAvailableDay(int32_t day) { nextAvailableDay = day; }
-
-private:
-    class War* war = nullptr;
-    Nation* nation = nullptr;
-    int32_t nextAvailableDay = 0;
-};
 
 class War : public scriptrt::ManagedObject
 {

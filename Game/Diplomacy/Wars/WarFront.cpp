@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -13,6 +14,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -21,6 +23,8 @@
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Map/WarMarkers.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace Game
@@ -236,6 +240,14 @@ void ForceEntry::ReturnToContributors(int32_t amount)
     };
     for (ForceContribution* contribution : contributions)
     {
+        // A side whose nation is gone gives every live lender its own units back; the kept-aside rule
+        // would hand them all to the first lender, or to nobody.
+        if (controller == nullptr)
+        {
+            if (remaining >= 1)
+                give(contribution);
+            continue;
+        }
         if (bloc == nullptr)
         {
             keptAside = contribution;
@@ -258,9 +270,6 @@ void ForceEntry::Withdraw(int32_t amount, bool force)
     int32_t a = amount;
     if (!force)
         a = std::clamp(a, 0, GetAvailable());
-    Nation* controller = GetController();
-    if (controller == nullptr)
-        return;
     ReturnToContributors(a);
     count -= a;
     UpdateKindTotals(-a);
@@ -937,6 +946,18 @@ WarOperation* FrontSide::LaunchOperation(WarOperationDefinition* operation)
     return activeOperation;
 }
 
+WarOperation* FrontSide::ConductOperations()
+{
+    const Nation* controller = GetEffectiveController();
+    if (controller == nullptr || controller->IsPlayer() || activeOperation != nullptr)
+        return nullptr;
+    const GameSession* session = GameSession::GetCurrent();
+    if (session != nullptr && session->GetPlayerNation() == controller)
+        return nullptr;
+    float score = 0.0f;
+    return LaunchOperation(ChooseBestOperation(score));
+}
+
 void FrontSide::WriteTo(BinaryWriter& writer) const
 {
     const Nation* controller = GetEffectiveController();
@@ -1079,8 +1100,14 @@ void WarFront::Tick()
 
 void WarFront::Update(bool resumed)
 {
+    // A side whose nation is gone cannot fight on: the front closes, the lent units go home and the
+    // war ends, instead of a running war with a front that never moves again.
     if (firstSide->GetEffectiveController() == nullptr || secondSide->GetEffectiveController() == nullptr)
+    {
+        if (!resumed)
+            Close();
         return;
+    }
     firstSide->GetForces()->ProcessTransfers(false);
     secondSide->GetForces()->ProcessTransfers(false);
     for (FrontSide* side : {firstSide, secondSide})
@@ -1095,6 +1122,11 @@ void WarFront::Update(bool resumed)
     }
     if (state == FrontState::Closed)
         return; // an operation ended the front
+    if (!resumed && state == FrontState::Fighting)
+    {
+        firstSide->ConductOperations();
+        secondSide->ConductOperations();
+    }
     RecomputeBalance();
     AssignRoles();
     if (!resumed)
@@ -1118,6 +1150,34 @@ void WarFront::Update(bool resumed)
             Close();
         }
     }
+    Nation* first = firstSide->GetEffectiveController();
+    Nation* second = secondSide->GetEffectiveController();
+    if (balance > 0 && balance < kBalanceBound)
+        UpdateMarkers(second, first, false);
+    else if (balance < 0 && balance > -kBalanceBound)
+        UpdateMarkers(first, second, false);
+    else
+        UpdateMarkers(first, second, true);
+}
+
+void WarFront::UpdateMarkers(Nation* a, Nation* b, bool ending, bool secondPass)
+{
+    WarMarkers* markers = WarMarkers::GetInstance();
+    if (markers == nullptr || a == nullptr || b == nullptr)
+        return;
+    // A marker of a map since replaced is gone with it.
+    for (Nation* nation : {a, b})
+        if (nation->GetWarMarker() != nullptr && !markers->Holds(nation->GetWarMarker()))
+            nation->SetWarMarker(nullptr);
+    if (!ending && a->GetWarMarker() == nullptr && a->GetCapitalView() != nullptr)
+    {
+        const VantoEngine::Vector3 at = a->GetCapitalView()->GetAnchorPosition();
+        a->SetWarMarker(markers->CreateMarker(0, 0, at.x, at.y, at.z));
+    }
+    if (b->GetWarMarker() != nullptr && b->GetWars().size() <= 1)
+        b->RemoveWarMarker();
+    if (ending && !secondPass)
+        UpdateMarkers(b, a, true, true);
 }
 
 void WarFront::RecomputeBalance()
@@ -1242,6 +1302,19 @@ void WarFront::Conclude(FrontSide* winner)
     if (RebellionManager* rebellions = RebellionManager::GetCurrent();
         rebellions != nullptr && war != nullptr && war->IsRebellionWar() && winner != nullptr)
         rebellions->SettleDecidedWar(war, winner->GetEffectiveController());
+    Nation* victor = winner != nullptr ? winner->GetEffectiveController() : nullptr;
+    const FrontSide* loser = winner != nullptr ? winner->GetOpponent() : nullptr;
+    const Nation* defeated = loser != nullptr ? loser->GetEffectiveController() : nullptr;
+    if (victor == nullptr || defeated == nullptr || victor->IsRebel() || defeated->IsRebel())
+        return;
+    // The victory's scenario event, for the winner.
+    const WarManager* manager = GetManager();
+    scriptrt::String* key = manager != nullptr ? manager->victoryEventKey : nullptr;
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    if (key == nullptr || key->Length() == 0 || events == nullptr || events->FindDefinition(key) == nullptr)
+        return;
+    const NationDefinition* definition = victor->GetDefinition();
+    events->TriggerEvent(key, definition != nullptr ? definition->key : nullptr, -1, true);
 }
 
 void WarFront::Close()
@@ -1249,6 +1322,7 @@ void WarFront::Close()
     if (closing || state == FrontState::Closed)
         return;
     closing = true;
+    UpdateMarkers(firstSide->GetEffectiveController(), secondSide->GetEffectiveController(), true);
     firstSide->GetForces()->ReleaseAll();
     secondSide->GetForces()->ReleaseAll();
     for (FrontSide* side : {firstSide, secondSide})
@@ -1343,7 +1417,11 @@ bool WarFront::CanAttackerAfford() const
 void WarFront::PutPlayerFirst()
 {
     const GameSession* session = GameSession::GetCurrent();
-    const Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    PutPlayerFirst(session != nullptr ? session->GetPlayerNation() : nullptr);
+}
+
+void WarFront::PutPlayerFirst(const Nation* player)
+{
     const Nation* second = secondSide->GetEffectiveController();
     if (player == nullptr || second == nullptr)
         return;

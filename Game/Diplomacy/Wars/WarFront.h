@@ -206,6 +206,9 @@ public:
     float ScoreOperation(const WarOperationDefinition* operation, int32_t mode) const;
     // Starts the operation on this side's front (nothing when one runs or it is not available).
     WarOperation* LaunchOperation(WarOperationDefinition* operation);
+    // A computer-led side without a running operation launches the best one it has; the player's
+    // side launches from its war panel.
+    WarOperation* ConductOperations();
 
     void WriteTo(BinaryWriter& writer) const;
     void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
@@ -261,7 +264,12 @@ public:
     bool CanMakePeace() const;
     // The attacker's primary module still holds the second war cost.
     bool CanAttackerAfford() const;
+    // The loser's capital carries a war marker, and the other side's marker goes when this is its
+    // only war; `ending` takes both sides' markers away (each unless it fights another war).
+    void UpdateMarkers(Nation* a, Nation* b, bool ending, bool secondPass = false);
     void PutPlayerFirst();
+    // The sides swap when the player is in the second side's group.
+    void PutPlayerFirst(const Nation* player);
     // Owners linked again from the war after a load, then one resumed update.
     void Attach(War* war);
     // Out of the clock's front group: the front no longer ticks.

@@ -7,8 +7,11 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarItemDefinition.h"
+#include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -220,12 +223,57 @@ void WarManager::Awake()
         warmongerCurve = VantoEngine::AnimationCurve::New();
     if (strengthTiers == nullptr)
         strengthTiers = scriptrt::List<float>::New();
+    if (itemDefinitions == nullptr)
+        itemDefinitions = scriptrt::List<WarItemDefinition*>::New();
+    if (peaceTerms == nullptr)
+        peaceTerms = scriptrt::List<PeaceTerm*>::New();
 }
 
 void WarManager::Start()
 {
     if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
         clock->AddToTimeGroup(agreements, kTimeGroupId);
+    for (int32_t i = 0; i < itemDefinitions->Count(); ++i)
+        if (WarItemDefinition* item = (*itemDefinitions)[i])
+            item->Localise();
+    for (int32_t i = 0; i < peaceTerms->Count(); ++i)
+        if (PeaceTerm* term = (*peaceTerms)[i])
+            term->Localise();
+}
+
+PeaceTerm* WarManager::FindPeaceTerm(const scriptrt::String* identifier) const
+{
+    for (int32_t i = 0; peaceTerms != nullptr && i < peaceTerms->Count(); ++i)
+    {
+        PeaceTerm* term = (*peaceTerms)[i];
+        if (term != nullptr && scriptrt::StringEquals(term->identifier, identifier))
+            return term;
+    }
+    return nullptr;
+}
+
+PeaceTerm* WarManager::GetDefaultPeaceTerm()
+{
+    if (defaultPeaceTerm != nullptr)
+        return defaultPeaceTerm;
+    for (int32_t i = 0; peaceTerms != nullptr && i < peaceTerms->Count(); ++i)
+    {
+        PeaceTerm* term = (*peaceTerms)[i];
+        if (term != nullptr && term->isDefault)
+            defaultPeaceTerm = term;
+    }
+    return defaultPeaceTerm;
+}
+
+WarItemDefinition* WarManager::FindWarItemById(int32_t id) const
+{
+    for (int32_t i = 0; itemDefinitions != nullptr && i < itemDefinitions->Count(); ++i)
+    {
+        WarItemDefinition* item = (*itemDefinitions)[i];
+        if (item != nullptr && item->id == id)
+            return item;
+    }
+    return nullptr;
 }
 
 void WarManager::OnDestroy()
@@ -487,12 +535,15 @@ War* WarManager::StartWar(Nation* attacker, Nation* defender, bool notify, bool 
                     std::clamp<int64_t>(static_cast<int64_t>(points->GetValue()) + cost, INT32_MIN, INT32_MAX)));
         }
         // The player defending hears of it at once: the clock stops and the front opens (the popup
-        // that asks first belongs to the panels).
-        if (ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
+        // that asks first belongs to the panels). A war of two computer nations is an alert.
+        if (!ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
+            WarNotices::PostDeclarationAlert(war, war->GetAttacker(), war->GetDefender());
+        else if (ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
             OpenPlayerLink(war);
     }
     EndAgreementsBetween(attacker, defender);
-    static_cast<void>(notify);
+    if (notify)
+        WarNotices::PostDeclarationReport(war->GetAttacker(), war->GetDefender());
     return war;
 }
 
@@ -641,6 +692,31 @@ void WarManager::RankNationsByStrength(bool force)
                      [](Nation* a, Nation* b) { return CompareByStrength(a, b) < 0; });
 }
 
+float WarManager::EvaluateModuleCurve(const Nation* nation) const
+{
+    NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
+    if (module == nullptr || moduleValueCurve == nullptr)
+        return 0.0f;
+    const MemberValue value = module->GetValueObject();
+    const float x = value.type == MemberType::Float ? value.floatValue
+                    : value.type == MemberType::Int ? static_cast<float>(value.intValue)
+                                                    : 0.0f;
+    return std::max(0.0f, moduleValueCurve->Evaluate(x));
+}
+
+bool WarManager::IsProvinceContested(const Nation*, const Province* province) const
+{
+    if (province == nullptr)
+        return false;
+    for (const War* war : wars)
+    {
+        const WarFront* front = war->GetLink();
+        if (front != nullptr && front->GetBattlefield() == province)
+            return true;
+    }
+    return false;
+}
+
 int32_t WarManager::GetStrengthTier(const Nation* nation) const
 {
     const auto found = std::find(strengthRanking.begin(), strengthRanking.end(), nation);
@@ -703,6 +779,21 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);
+    RelinkPlayerWars();
+}
+
+void WarManager::RelinkPlayerWars()
+{
+    for (War* war : wars)
+    {
+        WarFront* front = war->GetLink();
+        if (front == nullptr || front->GetState() != FrontState::Created)
+            continue;
+        for (Nation* side : {war->GetAttacker(), war->GetDefender()})
+            for (Nation* member : side->GetBlocMemberList())
+                if (ManagerIsPlayer(member))
+                    front->PutPlayerFirst(member);
+    }
 }
 
 void WarManager::AddToStateHash(StateHash& hash) const
@@ -729,6 +820,10 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("peaceRate", &WarManager::peaceRate);
     c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);
     c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
+    c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
+    c.AddField("itemDefinitions", &WarManager::itemDefinitions);
+    c.AddField("peaceTerms", &WarManager::peaceTerms);
+    c.AddField("victoryEventKey", &WarManager::victoryEventKey);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);
     c.AddField("actionPointsPerDistanceUnit", &WarManager::actionPointsPerDistanceUnit);

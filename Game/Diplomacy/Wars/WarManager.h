@@ -23,12 +23,15 @@ class BinaryReader;
 class BinaryWriter;
 class GameClock;
 class Nation;
+class PeaceTerm;
+class Province;
 class NationRelations;
 class StateHash;
 class UnitType;
 class War;
 class WarManager;
 class WarFront;
+class WarItemDefinition;
 class WarOperationDefinition;
 class WorldRegistry;
 
@@ -102,6 +105,8 @@ public:
     int32_t warmongerPointsWithCause = 1;
     // x: the target's warmonger points, y: the points a declaration without a cause costs.
     VantoEngine::AnimationCurve* warmongerCurve = nullptr;
+    // The stability term of a nation's provinces at its peace-decay value; none: no term.
+    VantoEngine::AnimationCurve* moduleValueCurve = nullptr;
     float daysPerDistanceUnit = 3.0f;
     float cashPerDistanceUnit = 50.0f;
     float actionPointsPerDistanceUnit = 3.0f;
@@ -118,9 +123,15 @@ public:
     float memberFactor = 0.5f;
     float lossFactor = 0.1f;
     bool coreWarningFlag = false;
+    // The scenario event a nation that wins a war against a nation (no rebel on either side) gets;
+    // empty: none.
+    scriptrt::String* victoryEventKey = nullptr;
     // Ascending |balance| thresholds of the bands announced to the player.
     scriptrt::List<int32_t>* bandThresholds = nullptr;
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;
+    scriptrt::List<WarItemDefinition*>* itemDefinitions = nullptr;
+    // One term may be marked as the default (the last marked one counts).
+    scriptrt::List<PeaceTerm*>* peaceTerms = nullptr;
     // Ascending thresholds of a nation's relative place in the strength ranking.
     scriptrt::List<float>* strengthTiers = nullptr;
 
@@ -185,6 +196,15 @@ public:
     // The length of strengthTiers minus the first tier the nation's relative place is below; 1 when none.
     int32_t GetStrengthTier(const Nation* nation) const;
     int32_t GetTierCount() const { return strengthTiers != nullptr ? strengthTiers->Count() : 0; }
+    // The first term with the identifier; none when no term has it.
+    PeaceTerm* FindPeaceTerm(const scriptrt::String* identifier) const;
+    // The last term marked as the default, looked for once; none when no term is marked.
+    PeaceTerm* GetDefaultPeaceTerm();
+    WarItemDefinition* FindWarItemById(int32_t id) const;
+    // max(0, the module-value curve at the nation's kind-5 value); 0 without the curve or the module.
+    float EvaluateModuleCurve(const Nation* nation) const;
+    // Some running war's front is fought over the province (the nation is not asked).
+    bool IsProvinceContested(const Nation* nation, const Province* province) const;
     static int32_t CompareByStrength(Nation* a, Nation* b);
     const GameList<Nation*>& GetStrengthRanking() const { return strengthRanking; }
 
@@ -192,7 +212,11 @@ public:
     WarManagerSaveData* CreateSaveData() const;
     void WriteSave(BinaryWriter& writer) const;
     static WarManagerSaveData* ReadSaveData(BinaryReader& reader, WarManager* manager);
+    // The saved wars again, then RelinkPlayerWars.
     void RestoreFromSave(const WarManagerSaveData& data);
+    // Each player's war whose front was made but not started keeps that front, the player's side
+    // first. Making the front again, as the declaration does, would charge the attacker twice.
+    void RelinkPlayerWars();
     void AddToStateHash(StateHash& hash) const;
 
     // The current session's manager (null without a session or a manager).
@@ -206,5 +230,6 @@ private:
     AgreementRegistry* agreements = nullptr;
     GameList<War*> wars;
     GameList<Nation*> strengthRanking;
+    PeaceTerm* defaultPeaceTerm = nullptr;
 };
 } // namespace Game

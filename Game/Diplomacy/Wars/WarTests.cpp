@@ -10,9 +10,16 @@
 #include <vector>
 
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarItemDefinition.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -20,11 +27,17 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentC.h"
+#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Map/WarMarkers.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
 
@@ -809,7 +822,7 @@ TEST_F(WarOperationTest, AnOperationThatEndsTheFrontClosesItOnceMidStep)
         EXPECT_EQ(Available(i), 20) << i;
 }
 
-TEST_F(WarTest, ANationRemovedMidWarStopsItsFrontAndTheWarStillEndsCleanly)
+TEST_F(WarTest, ANationRemovedMidWarEndsItsWarAtTheFrontsNextDay)
 {
     MakeWarWorld(4);
     MakeBloc({0, 1});
@@ -818,16 +831,33 @@ TEST_F(WarTest, ANationRemovedMidWarStopsItsFrontAndTheWarStillEndsCleanly)
     front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(30);
     Nation* defender = N(2);
     registry->RemoveNation(defender);
-    for (int32_t day = 0; day < 3; ++day)
-        NextDay();
-    EXPECT_EQ(front->GetState(), FrontState::Fighting);
-    war->Finish(false, true);
-    wars->EndWar(war);
+    NextDay();
     EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(war->GetLink(), nullptr);
+    EXPECT_TRUE(wars->GetWars().empty());
+    EXPECT_EQ(endedCount, 1);
     EXPECT_EQ(Available(0), 20);
     EXPECT_EQ(Available(1), 20);
     EXPECT_TRUE(N(0)->GetEnemies().empty());
     EXPECT_TRUE(N(1)->GetWars().empty());
+    NextDay();
+    EXPECT_EQ(endedCount, 1) << "ended once";
+}
+
+TEST_F(WarTest, ARemovedSideLeaderEndsItsWarAndItsFormerMembersGetTheirUnitsBack)
+{
+    MakeWarWorld(4);
+    MakeBloc({0, 1});
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(30);
+    registry->RemoveNation(N(0));
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_TRUE(wars->GetWars().empty());
+    EXPECT_EQ(Available(1), 20) << "the member's lent units come back";
+    EXPECT_TRUE(N(1)->GetWars().empty());
+    EXPECT_TRUE(N(2)->GetWars().empty());
 }
 
 TEST_F(WarTest, ForgedSidesInASavedWarAreNotRestoredAndTheirFrontDoesNotTick)
@@ -957,5 +987,364 @@ TEST_F(WarTest, AnEventRemovingUnitsTakesThemFromTheWarSidesFirst)
     component->ChangeItemCount(infantry->key, 2);
     EXPECT_EQ(entry->count, onFront - 3) << "units added go to the stock";
     EXPECT_EQ(Owned(0), owned - 2);
+}
+} // namespace wartests
+
+namespace wartests
+{
+class WarTermsTest : public WarTest
+{
+protected:
+    // n2 holds its capital p3 and p4, taken from n3; n0 fights n2.
+    void SetUp() override
+    {
+        WarTest::SetUp();
+        MakeWarWorld(4);
+        capital = registry->FindProvince(Text("p3"));
+        taken = registry->FindProvince(Text("p4"));
+        ASSERT_NE(capital, nullptr);
+        ASSERT_NE(taken, nullptr);
+        N(3)->GetProvinces().clear();
+        taken->SetOwner(N(2));
+        N(2)->GetProvinces().push_back(taken);
+        N(2)->SetCapitalView(capital->GetView());
+        war = wars->StartWar(N(0), N(2), false, true);
+        ASSERT_NE(war, nullptr);
+    }
+
+    Game::Province* capital = nullptr;
+    Game::Province* taken = nullptr;
+    War* war = nullptr;
+};
+
+TEST_F(WarTermsTest, EachStateKeepsItsOwnCessionAndReleaseLists)
+{
+    Game::WarSideRecord* side = war->GetSideRecordFor(N(0));
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->GetState(), Game::WarSideRecord::kNoTerms);
+    EXPECT_FALSE(side->AddTerm(taken, 0, false)) << "no lists without terms";
+    EXPECT_TRUE(side->AddTerm(taken, 1, false));
+    EXPECT_TRUE(side->AddTerm(taken, 1, false));
+    EXPECT_EQ(side->GetTermList(1, false)->size(), 1u) << "listed once";
+    EXPECT_TRUE(side->IsInCessionList(taken, 1));
+    EXPECT_FALSE(side->IsInCessionList(taken, 2));
+    EXPECT_FALSE(side->IsInReleaseList(taken, 1));
+    side->SetState(7);
+    EXPECT_EQ(side->GetState(), Game::WarSideRecord::kNoTerms);
+    side->RemoveTerm(taken, 1, false);
+    EXPECT_FALSE(side->IsInCessionList(taken, 1));
+    side->AddTerm(taken, 2, true);
+    side->ClearTerms();
+    EXPECT_FALSE(side->HoldsInTerms(taken));
+}
+
+TEST_F(WarTermsTest, OnlyTheGiversOwnProvincesCanBeTargetedItsCapitalOnlyWhenItIsAlone)
+{
+    const Game::WarSideRecord* side = war->GetSideRecordFor(N(0));
+    EXPECT_TRUE(side->CanTarget(taken, N(2), N(0), true));
+    EXPECT_FALSE(side->CanTarget(capital, N(2), N(0), true)) << "not the capital while it holds more";
+    N(1)->SetCapitalView(N(1)->GetProvinces()[0]->GetView());
+    ASSERT_TRUE(N(1)->GetProvinces()[0]->IsCapital());
+    EXPECT_TRUE(side->CanTarget(N(1)->GetProvinces()[0], N(1), N(0), true)) << "a capital that is the only province";
+    EXPECT_FALSE(side->CanTarget(taken, N(0), N(2), true)) << "not the giver's";
+    EXPECT_FALSE(side->CanTarget(taken, N(2), N(0), false)) << "a cession needs a claim";
+    N(0)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p4")));
+    EXPECT_TRUE(side->CanTarget(taken, N(2), N(0), false));
+    N(0)->GetDefinition()->claimKeys = Game::NationDefinition::KeyList::New();
+    wars->alwaysAllowWar = true;
+    EXPECT_TRUE(side->CanTarget(taken, N(2), N(0), false)) << "or the manager allows wars without a cause";
+    EXPECT_FALSE(side->CanTarget(nullptr, N(2), N(0), true));
+}
+
+TEST_F(WarTermsTest, AProvinceInTheOtherKindsListOrInAnotherWarsTermsIsExcluded)
+{
+    Game::WarSideRecord* side = war->GetSideRecordFor(N(0));
+    side->SetState(Game::WarSideRecord::kOpponentGives);
+    side->AddTerm(taken, 1, false);
+    EXPECT_TRUE(side->IsExcluded(taken, true)) << "ceded already: not also released";
+    EXPECT_FALSE(side->IsExcluded(taken, false));
+    side->SetState(Game::WarSideRecord::kSideGives);
+    EXPECT_FALSE(side->IsExcluded(taken, true)) << "the lists of the other state do not count";
+
+    War* other = wars->StartWar(N(1), N(2), false, true);
+    ASSERT_NE(other, nullptr);
+    other->GetSideRecordFor(N(1))->AddTerm(taken, 2, true);
+    EXPECT_TRUE(side->IsExcluded(taken, false)) << "in a term of another war of the giver";
+    EXPECT_TRUE(side->IsExcluded(nullptr, false));
+}
+} // namespace wartests
+
+namespace wartests
+{
+// A war on the player whose front waits for the player's start keeps that front over a load: the
+// attacker's costs are not charged again and the player's side stays first.
+TEST_F(WarTest, APlayersUnstartedFrontSurvivesALoadWithoutChargingTheAttackerAgain)
+{
+    MakeWarWorld(3);
+    N(1)->SetIsPlayer(true);
+    Game::IntValueModule* primary = Game::IntValueModule::Of(N(0)->GetPrimaryModule());
+    ASSERT_NE(primary, nullptr);
+    primary->SetValue(1000);
+    War* war = wars->StartWar(N(0), N(1), false, false);
+    ASSERT_NE(war, nullptr);
+    ASSERT_NE(war->GetLink(), nullptr) << "a war on the player opens its front";
+    ASSERT_EQ(war->GetLink()->GetState(), FrontState::Created);
+    const int32_t charged = primary->GetValue();
+    EXPECT_LT(charged, 1000) << "the attacker pays for the front once";
+
+    Game::BinaryWriter first;
+    wars->WriteSave(first);
+    Game::BinaryReader reader(first.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    WarFront* restored = wars->GetWars()[0]->GetLink();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetState(), FrontState::Created);
+    EXPECT_EQ(restored->GetFirstSide()->GetEffectiveController(), N(1));
+    EXPECT_EQ(primary->GetValue(), charged);
+    Game::BinaryWriter second;
+    wars->WriteSave(second);
+    EXPECT_TRUE(std::equal(first.Bytes().begin(), first.Bytes().end(), second.Bytes().begin(), second.Bytes().end()));
+    N(1)->SetIsPlayer(false);
+}
+} // namespace wartests
+
+namespace wartests
+{
+// Fronts between computer nations move: each computer-led side launches its best operation on a
+// fighting day; the player's side waits for the player.
+TEST_F(WarTest, ComputerLedSidesLaunchTheirBestOperationAndThePlayersSideWaits)
+{
+    MakeWarWorld(4);
+    Game::WarOperationDefinition* raid = Worth(10);
+    raid->preparationDays = 5;
+    wars->operations->Add(raid);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    NextDay();
+    ASSERT_NE(front->GetFirstSide()->GetActiveOperation(), nullptr);
+    EXPECT_EQ(front->GetFirstSide()->GetActiveOperation()->GetDefinition(), raid);
+    EXPECT_NE(front->GetSecondSide()->GetActiveOperation(), nullptr);
+
+    War* players = wars->StartWar(N(1), N(3), false, true);
+    N(3)->SetIsPlayer(true);
+    WarFront* playersFront = players->CreateLink(0);
+    playersFront->Start();
+    while (playersFront->GetState() == FrontState::Mobilising)
+        NextDay();
+    NextDay();
+    EXPECT_NE(playersFront->GetSideOf(N(1))->GetActiveOperation(), nullptr);
+    EXPECT_EQ(playersFront->GetSideOf(N(3))->GetActiveOperation(), nullptr);
+    N(3)->SetIsPlayer(false);
+}
+} // namespace wartests
+
+namespace wartests
+{
+// Wars are heard of through the notification manager when there is one: a declaration between
+// computer nations as an alert with its message, the declaration and the end as dated reports, and
+// the truce of two leaders; a rebel war's end is not reported.
+TEST_F(WarTest, DeclarationsEndsAndTrucesArePostedWhenThereIsANotificationManager)
+{
+    MakeWarWorld(4);
+    NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
+    auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+    Game::SetSessionlessModuleWorld(
+        {nullptr, nullptr, registry, nullptr, nullptr, relations, blocs, wars, nullptr, 0, notifications});
+    struct Reset
+    {
+        ~Reset() { Game::SetSessionlessModuleWorld({}); }
+    } reset;
+    War* war = wars->StartWar(N(0), N(2), true, true);
+    ASSERT_NE(war, nullptr);
+    Game::NotificationList& alerts = notifications->GetList(Game::kNotificationAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    const Game::PopupMessage* message = alerts.front()->GetPopup();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->style, Game::WarNotices::kDeclarationStyle);
+    EXPECT_EQ(gametestsupport::Utf8(message->text).find("n0"), 0u) << gametestsupport::Utf8(message->text);
+    EXPECT_FALSE(alerts.front()->Activate()) << "no map camera to move";
+    Game::NotificationList& reports = notifications->GetList(Game::kNotificationReport);
+    ASSERT_EQ(reports.size(), 1u) << "the declaration";
+
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_EQ(reports.size(), 2u) << "the leaders' truce";
+    War* announced = wars->StartWar(N(1), N(3), false, true);
+    EXPECT_EQ(alerts.size(), 2u);
+    announced->Finish(true, true);
+    wars->EndWar(announced);
+    EXPECT_EQ(reports.size(), 3u) << "the end, announced: no truce";
+
+    N(1)->SetIsPlayer(true);
+    wars->StartWar(N(1), N(3), false, true);
+    EXPECT_EQ(alerts.size(), 2u) << "the player's own war is no alert";
+    N(1)->SetIsPlayer(false);
+}
+} // namespace wartests
+
+namespace wartests
+{
+// The side losing a front has a war marker at its capital while the map keeps war markers; the
+// winner's goes, and a closed front takes both away unless a nation fights another war.
+TEST_F(WarTest, TheLosingSideCarriesAWarMarkerUntilTheFrontCloses)
+{
+    MakeWarWorld(4);
+    N(2)->SetCapitalView(N(2)->GetProvinceViews()[0]);
+    N(0)->SetCapitalView(N(0)->GetProvinceViews()[0]);
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    NextDay();
+    EXPECT_EQ(N(2)->GetWarMarker(), nullptr) << "no marker manager: no markers";
+
+    NovaBehaviour& native = Make(Game::WarMarkers::StaticClass(), true, "Markers");
+    auto* markers = static_cast<Game::WarMarkers*>(native.GetInstance());
+    ASSERT_EQ(Game::WarMarkers::GetInstance(), markers);
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(10));
+    NextDay();
+    ASSERT_NE(N(2)->GetWarMarker(), nullptr) << "the second side loses";
+    EXPECT_EQ(N(2)->GetWarMarker()->position.x, N(2)->GetCapitalView()->GetAnchorPosition().x);
+    EXPECT_EQ(N(0)->GetWarMarker(), nullptr);
+    front->GetSecondSide()->GetCompletedOperations().push_back(Worth(30));
+    NextDay();
+    EXPECT_NE(N(0)->GetWarMarker(), nullptr) << "now the first";
+    EXPECT_EQ(N(2)->GetWarMarker(), nullptr) << "the winner's marker goes: it has no other war";
+    EXPECT_EQ(markers->GetMarkers().size(), 1u);
+
+    // A new map's manager: the losing side gets a marker of the new map.
+    VantoEngine::Object::DestroyImmediate(markers->get_gameObject());
+    NovaBehaviour& again = Make(Game::WarMarkers::StaticClass(), true, "Markers again");
+    markers = static_cast<Game::WarMarkers*>(again.GetInstance());
+    NextDay();
+    ASSERT_NE(N(0)->GetWarMarker(), nullptr);
+    EXPECT_TRUE(markers->Holds(N(0)->GetWarMarker()));
+
+    War* other = wars->StartWar(N(0), N(3), false, true);
+    ASSERT_NE(other, nullptr);
+    front->Close();
+    EXPECT_NE(N(0)->GetWarMarker(), nullptr) << "still fighting another war";
+    EXPECT_EQ(markers->GetMarkers().size(), 1u);
+    N(0)->RemoveWarMarker();
+    EXPECT_TRUE(markers->GetMarkers().empty());
+}
+} // namespace wartests
+
+namespace wartests
+{
+// The war manager's stability term of a nation follows its peace-decay value on the module-value
+// curve, never below 0; a front's battlefield is a contested province.
+TEST_F(WarTest, TheModuleCurveTermAndTheContestedProvince)
+{
+    MakeWarWorld(3);
+    Game::FloatValueModule* peace = Game::FloatValueModule::Of(N(0)->GetKind5Module());
+    ASSERT_NE(peace, nullptr);
+    peace->SetValue(2.0f);
+    EXPECT_EQ(wars->EvaluateModuleCurve(N(0)), 0.0f) << "no curve";
+    wars->moduleValueCurve = VantoEngine::AnimationCurve::Linear(0.0f, -1.0f, 4.0f, 1.0f);
+    EXPECT_FLOAT_EQ(wars->EvaluateModuleCurve(N(0)), 0.0f) << "the curve's 0 at 2";
+    peace->SetValue(3.0f);
+    EXPECT_FLOAT_EQ(wars->EvaluateModuleCurve(N(0)), 0.5f);
+    peace->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(wars->EvaluateModuleCurve(N(0)), 0.0f) << "never below 0";
+    EXPECT_EQ(wars->EvaluateModuleCurve(nullptr), 0.0f);
+
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    ASSERT_NE(front->GetBattlefield(), nullptr);
+    EXPECT_TRUE(wars->IsProvinceContested(nullptr, front->GetBattlefield()));
+    EXPECT_FALSE(wars->IsProvinceContested(nullptr, N(1)->GetProvinces()[0]));
+    EXPECT_FALSE(wars->IsProvinceContested(nullptr, nullptr));
+}
+} // namespace wartests
+
+namespace wartests
+{
+// A war manager the scene wakes (as the session's prefab is) has its agreements and lists before any
+// binding; its start localises the war items and peace terms; the peace term and war item lookups.
+TEST_F(WarTest, AWokenManagerIsReadyAndFindsItsTermsAndItems)
+{
+    MakeWarWorld(3);
+    NovaBehaviour& native = Make(WarManager::StaticClass(), true, "Woken");
+    auto* woken = static_cast<WarManager*>(native.GetInstance());
+    ASSERT_NE(woken->GetAgreements(), nullptr) << "Awake ran";
+    ASSERT_NE(woken->peaceTerms, nullptr);
+    ASSERT_NE(woken->itemDefinitions, nullptr);
+
+    woken->peaceTerms->Add(Game::PeaceTerm::New("cede", "term.cede", true));
+    woken->peaceTerms->Add(Game::PeaceTerm::New("release", "term.release", false));
+    woken->peaceTerms->Add(Game::PeaceTerm::New("tribute", "term.tribute", true));
+    woken->itemDefinitions->Add(Game::WarItemDefinition::New(7, "item.title", "", "item.third", "item.fourth"));
+    woken->Start();
+    EXPECT_EQ(gametestsupport::Utf8((*woken->peaceTerms)[0]->name), "") << "no table holds the key";
+    EXPECT_EQ(woken->FindPeaceTerm(Text("release")), (*woken->peaceTerms)[1]);
+    EXPECT_EQ(woken->FindPeaceTerm(Text("nothing")), nullptr);
+    EXPECT_EQ(woken->GetDefaultPeaceTerm(), (*woken->peaceTerms)[2]) << "the later of two marked terms";
+    Game::WarItemDefinition* item = woken->FindWarItemById(7);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(gametestsupport::Utf8(item->secondText), "item.title") << "an empty second key takes the first";
+    EXPECT_EQ(woken->FindWarItemById(8), nullptr);
+}
+} // namespace wartests
+
+namespace wartests
+{
+// A front concluded between two nations gives the winner the war manager's victory event.
+TEST_F(WarTest, TheWinnerOfAConcludedFrontGetsTheVictoryEvent)
+{
+    MakeWarWorld(3);
+    auto* driver = static_cast<Game::ScenarioEventDriver*>(
+        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
+    events->scenarioDriver = driver;
+    events->BindWorld(registry, nullptr);
+    events->poolChance = 0;
+    events->poolCChance = 0;
+    Game::ScenarioEventDefinition* victory = Game::ScenarioEventDefinition::New();
+    victory->eventKey = Text("victory");
+    victory->resolveForComputer = true;
+    victory->AddStage(Game::EventStage::New());
+    events->ownEvents->Add(victory);
+    events->Initialize();
+    ASSERT_EQ(Game::ScenarioEventManager::GetCurrent(), events);
+
+    War* war = nullptr;
+    WarFront* front = FightingFront(war);
+    front->Conclude(front->GetFirstSide());
+    EXPECT_TRUE(events->GetRunningEvents().empty()) << "no victory event named";
+    wars->victoryEventKey = Text("victory");
+    War* second = wars->StartWar(N(1), N(2), false, true);
+    WarFront* other = second->CreateLink(0);
+    other->Conclude(other->GetSecondSide());
+    ASSERT_EQ(events->GetRunningEvents().size(), 1u);
+    EXPECT_EQ(events->GetRunningEvents()[0]->nation, N(2)) << "the winner";
+}
+} // namespace wartests
+
+namespace wartests
+{
+// The sides' bloc leaderships list each other as enemies while they fight, for every cross pair of
+// members, and not after a truce.
+TEST_F(WarTest, TheSidesLeadershipsMarkEachOtherAsEnemiesWhileTheyFight)
+{
+    MakeWarWorld(4);
+    MakeBloc({0, 1});
+    auto leadership = [this](int32_t i) { return Game::BlocLeadership::OfNation(N(i)); };
+    ASSERT_NE(leadership(0), nullptr);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    ASSERT_NE(war, nullptr);
+    for (int32_t member : {0, 1})
+    {
+        EXPECT_TRUE(leadership(member)->IsEnemy(leadership(2))) << member;
+        EXPECT_TRUE(leadership(2)->IsEnemy(leadership(member))) << member;
+    }
+    EXPECT_FALSE(leadership(0)->IsEnemy(leadership(1))) << "allies";
+    EXPECT_FALSE(leadership(3)->IsEnemy(leadership(2)));
+    war->Finish(false, true);
+    wars->EndWar(war);
+    EXPECT_FALSE(leadership(1)->IsEnemy(leadership(2)));
+    EXPECT_FALSE(leadership(2)->IsEnemy(leadership(0)));
 }
 } // namespace wartests

@@ -37,6 +37,7 @@
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Map/WarMarkers.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -247,6 +248,15 @@ scriptrt::String* Nation::GetDisplayName()
     text.replace(text.find("{0}"), 3, name);
     text.replace(text.find("{1}"), 3, std::to_string(index));
     return scriptrt::StringNew(text.c_str());
+}
+
+void Nation::RemoveWarMarker()
+{
+    if (warMarker == nullptr)
+        return;
+    if (WarMarkers* markers = WarMarkers::GetInstance())
+        markers->RemoveMarker(warMarker);
+    warMarker = nullptr;
 }
 
 void Nation::SetTierIndex(int32_t value)

@@ -37,6 +37,7 @@ class ProvinceInfo;
 class ProvinceView;
 class StateHash;
 class War;
+class WarMarker;
 class WorldRegistry;
 
 // The six lines of a monthly score: province figures, bloc leadership, the score module, the bloc
@@ -145,6 +146,11 @@ public:
 
     // ---- Stage and days ----
     int32_t GetTierIndex() const { return tierIndex; }
+    // The map's war marker at the capital while the nation loses a front (made by the fronts).
+    WarMarker* GetWarMarker() const { return warMarker; }
+    void SetWarMarker(WarMarker* marker) { warMarker = marker; }
+    // The marker leaves the map's war markers; none afterwards.
+    void RemoveWarMarker();
     // A changed value raises TierChanged with it; the same value does nothing.
     void SetTierIndex(int32_t value);
     // The council's resolutions in force test this nation against their targets again.
@@ -383,6 +389,7 @@ private:
     NationModule* module2 = nullptr;
     NationModule* module3 = nullptr;
     int32_t tierIndex = 0;
+    WarMarker* warMarker = nullptr;
     int32_t blocReadyDay = 0;
     int32_t dayOfMonthThreshold = 0;
     NationModule* module13 = nullptr;

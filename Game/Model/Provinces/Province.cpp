@@ -22,6 +22,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/ConstructionNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -149,9 +150,11 @@ void Province::DailyStabilityStep(int32_t day)
 
 float Province::GetStabilityTarget() const
 {
-    // The separatism record's two terms and the owner's kind-20 term join when those exist; until
-    // then they count 0.
-    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC, -1.0f, 1.0f);
+    // The separatism record's two terms join when those exist; until then they count 0.
+    const ProvinceAggregateModule* aggregate =
+        Nation::IsAlive(owner) ? ProvinceAggregateModule::Of(owner->GetKind20Module()) : nullptr;
+    const float ownerTerm = aggregate != nullptr ? aggregate->GetStabilityTerm() : 0.0f;
+    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC + ownerTerm, -1.0f, 1.0f);
 }
 
 void Province::PickWeightedRecord()

@@ -4,12 +4,15 @@
 // leadership's attraction table) count 0 until they are kept.
 
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 
@@ -25,9 +28,12 @@ struct MismatchPenalties
     float civilisation = 0.0f;
 };
 
-MismatchPenalties OwnerMismatchPenalties(const Nation&)
+MismatchPenalties OwnerMismatchPenalties(const Nation& owner)
 {
-    return {};
+    const ProvinceAggregateModule* aggregate = ProvinceAggregateModule::Of(owner.GetKind20Module());
+    if (aggregate == nullptr)
+        return {};
+    return {aggregate->GetCulturePenalty(), aggregate->GetCivilisationPenalty()};
 }
 
 // The owner's second drift component on the component settings' curve 6, over the component range.
@@ -62,9 +68,11 @@ ProvinceOwnerTerms Province::ComputeOwnerTerms(const Nation& owner)
     const MismatchPenalties penalties = OwnerMismatchPenalties(owner);
     terms.culturePenalty = penalties.culture;
     terms.civilisationPenalty = penalties.civilisation;
-    // The tier settings' stability curve at the policy rate's level, the tier's bonus and the war
-    // manager's term for the owner are not kept yet: 0.
+    // The tier settings' stability curve at the policy rate's level and the tier's bonus are not kept
+    // yet: 0.
     terms.modifier = DriftComponentTerm(owner) + IndexedRecordTerm(owner);
+    if (const WarManager* wars = GetSessionWarManager())
+        terms.modifier += wars->EvaluateModuleCurve(&owner);
     return terms;
 }
 

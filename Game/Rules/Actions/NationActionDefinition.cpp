@@ -142,7 +142,7 @@ void ActionRefreshKind20(const NationActionDefinition& definition, NationModule*
     NationModule* kind20 =
         Nation::IsAlive(nation) ? nation->GetModuleOfKind(NationActionDefinition::kRefreshedKind) : nullptr;
     if (kind20 != nullptr)
-        kind20->OnValueChanged();
+        kind20->Refresh();
 }
 
 void ActionRemoveEveryFiling(NationModule* module, NationActionRecord* filed)
@@ -353,6 +353,7 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
         return;
     module->GetActionRecords().push_back(record);
     record->running = true;
+    ActionRefreshKind20(*this, module);
     Nation* other = subject == target ? actor : target;
     record->otherNation = other;
     if (mirrorRecord == nullptr)
@@ -395,12 +396,14 @@ void NationActionDefinition::End(Nation* actor, Nation* target)
     else if (tracking == kTrackingReversed && running)
     {
         // Nothing numeric was recorded (a member of another type, or records restored without their
-        // change): the inverse amount; a set and a multiply by 0 cannot be inverted.
+        // change): the inverse amount, with the texts and extra value the application had, so that a
+        // scenario action is undone on what it acted on; a set and a multiply by 0 cannot be inverted.
         const float effective = GetEffectiveValue();
+        scriptrt::String* modifierText = IsNationNamingKey() ? targetText : record->text;
         if (operation == kModifierMultiply && effective != 0.0f)
-            module->ApplyModifier(operation, key, targetText, nullptr, 1.0f / effective);
+            module->ApplyModifier(operation, key, modifierText, extra, 1.0f / effective);
         else if (operation == kModifierAdd)
-            module->ApplyModifier(operation, key, targetText, nullptr, -effective);
+            module->ApplyModifier(operation, key, modifierText, extra, -effective);
     }
     if (record != nullptr)
     {

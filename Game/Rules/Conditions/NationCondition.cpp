@@ -7,6 +7,7 @@
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/CalendarDate.h"
@@ -14,6 +15,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -234,6 +236,13 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         return NationConditionFloatOf(nation, 3, number) && c.CompareFloat(number, capture);
     case 8:
         return NationConditionIntOf(nation, 8, whole) && c.CompareInt(whole, capture);
+    case 7:
+    case 11:
+    {
+        // The total rate of the growth (kind 3) or rate (kind 10) module: the sum of its components.
+        NationModule* module = nation->GetModuleOfKind(c.kind == 7 ? 3 : 10);
+        return module != nullptr && c.CompareFloat(module->GetRate(), capture);
+    }
     case 10:
         return NationConditionFloatOf(nation, 10, number) && c.CompareFloat(number, capture);
     case 13:
@@ -246,9 +255,10 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         return NationConditionIntOf(nation, 4, whole) && c.CompareInt(whole, capture);
     case 20:
         return NationConditionFloatOf(nation, 5, number) && c.CompareFloat(number, capture);
-    // Wars, blocs and the special flag are not in the game yet: no nation is at war, in a bloc,
-    // leading one or flagged.
     case 21:
+        return ApplyTruth(c.comparison, nation->IsAtWar());
+    // Blocs and the special flag are not in the game yet: no nation is in a bloc, leading one or
+    // flagged.
     case 22:
     case 26:
     case 27:
@@ -256,12 +266,25 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
     case 23:
         return ApplyTruth(c.comparison, nation->GetRebelNation() != nullptr);
     case 28:
-    case 30:
-        // Relations and the kind-21 entries are not in the game yet; an unknown name is still reported.
+        // Relations are not in the game yet; an unknown name is still reported.
         if (NationConditionRegistry(nation) == nullptr ||
             NationConditionRegistry(nation)->FindNationByName(c.key) == nullptr)
             NationConditionLogUnknownKey(c.kind, c.key);
         return false;
+    case 30:
+    {
+        WorldRegistry* registry = NationConditionRegistry(nation);
+        Nation* named = registry != nullptr ? registry->FindNationByName(c.key) : nullptr;
+        if (named == nullptr)
+        {
+            NationConditionLogUnknownKey(c.kind, c.key);
+            return false;
+        }
+        const NationStateSet* states = nation->GetStateSet();
+        const KindTwentyOneModule* flags =
+            states != nullptr ? KindTwentyOneModule::Of(states->GetKind21Module()) : nullptr;
+        return ApplyTruth(c.comparison, flags != nullptr && flags->HasFlagFor(named));
+    }
     case 29:
     {
         WorldRegistry* registry = NationConditionRegistry(nation);
@@ -339,8 +362,9 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         // No blocs yet: the other nation is never a fellow member.
         return ApplyTruth(c.comparison, false == c.expectedFlag);
     default:
-        // 0, 7, 9, 11, 12, 17, 18, 25, 31, 36, 41, 43: their subjects (indexed records, component
-        // totals, rankings, main state capacity, items, unhappiness) are not in the game yet; 24, 32,
+        // 0, 9, 12, 17, 18, 25, 31, 36, 41, 43: their subjects (indexed records, the economy's and
+        // capability's component totals, rankings, main state capacity, items, unhappiness) are not
+        // in the game yet; 24, 32,
         // 34, 35 and kinds above 44 measure nothing.
         return false;
     }

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/KindTwentyOneModule.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Rules/Conditions/NationCondition.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -92,7 +96,8 @@ TEST_F(NationConditionTest, KindsThatCanBeMeasuredNow)
         {"an unknown comparison compares for equality", 4, 9, 12, 0.0f, "", "", true},
         {"no rebel nation is-false", 23, 1, 0, 0.0f, "", "", true},
         {"comparison 2 on a true/false kind", 23, 2, 0, 0.0f, "", "", false},
-        {"not at war while wars are not in the game", 21, 1, 0, 0.0f, "", "", true},
+        {"not at war", 21, 1, 0, 0.0f, "", "", true},
+        {"is at war: false", 21, 0, 0, 0.0f, "", "", false},
         {"no bloc", 26, 0, 0, 0.0f, "", "", false},
         {"holds province p2", 33, 0, 0, 0.0f, "", "p2", true},
         {"does not hold p3", 33, 0, 0, 0.0f, "", "p3", false},
@@ -195,5 +200,46 @@ TEST_F(NationConditionTest, PairsKeysThatNameNothingAndTheConnector)
     EXPECT_EQ(3, NationCondition::GetParameterShape(33).shape);
     EXPECT_TRUE(NationCondition::GetParameterShape(33).needsKey);
     EXPECT_EQ(0, NationCondition::GetParameterShape(31).shape);
+}
+
+// The war, kind-21 flag and total-rate kinds.
+TEST_F(NationConditionTest, WarTheKindTwentyOneFlagAndTheTotalRates)
+{
+    NationCondition* atWar = Condition(21, 0);
+    EXPECT_FALSE(atWar->Evaluate(a));
+    a->GetEnemies().push_back(b);
+    EXPECT_TRUE(atWar->Evaluate(a));
+    a->GetEnemies().clear();
+
+    Game::KindTwentyOneModule* flags = Game::KindTwentyOneModule::Of(a->GetStateSet()->GetKind21Module());
+    ASSERT_NE(flags, nullptr);
+    NationCondition* flagged = Condition(30, 0);
+    flagged->key = Text("b");
+    EXPECT_FALSE(flagged->Evaluate(a));
+    flags->SetFlagFor(b, true);
+    EXPECT_TRUE(flagged->Evaluate(a));
+    flagged->comparison = 1;
+    EXPECT_FALSE(flagged->Evaluate(a)) << "is-false";
+    LogCapture log;
+    flagged->key = Text("nobody");
+    EXPECT_FALSE(flagged->Evaluate(a));
+    EXPECT_EQ(1u, log.CountOf(std::string(Game::Keys::kConditionUnknownKey) + "30, key \"nobody\""));
+
+    Game::ProvinceGrowthModule* growth = Game::ProvinceGrowthModule::Of(a->GetKind3Module());
+    ASSERT_NE(growth, nullptr);
+    growth->rate = 0.25f;
+    growth->rateModifierA = 0.5f;
+    growth->rateModifierB = 0.25f;
+    NationCondition* growthTotal = Condition(7, 0);
+    growthTotal->floatThreshold = 1.0f;
+    EXPECT_TRUE(growthTotal->Evaluate(a)) << "rate and both modifiers";
+    Game::NationRateModule* rates = Game::NationRateModule::Of(a->GetStateSet()->GetKind10Module());
+    ASSERT_NE(rates, nullptr);
+    rates->component1 = 2.0f;
+    rates->rate2 = 1.0f;
+    rates->rate3 = 0.5f;
+    NationCondition* rateTotal = Condition(11, 0);
+    rateTotal->floatThreshold = 3.5f;
+    EXPECT_TRUE(rateTotal->Evaluate(a));
 }
 } // namespace nationconditiontests

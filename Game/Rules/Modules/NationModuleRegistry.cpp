@@ -16,6 +16,7 @@
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationItemModule.h"
@@ -62,6 +63,7 @@ constexpr ModuleFactory kNewDriftC = &NewModule<DriftComponentC>;
 constexpr ModuleFactory kNewDriftTotal = &NewModule<DriftTotalModule>;
 constexpr ModuleFactory kNewRelation = &NewModule<RelationStandingModule>;
 constexpr ModuleFactory kNewAggregate = &NewModule<ProvinceAggregateModule>;
+constexpr ModuleFactory kNewKind21 = &NewModule<KindTwentyOneModule>;
 constexpr ModuleFactory kNewPrimary = &NewModule<PrimaryModule>;
 constexpr ModuleFactory kNewTreasury = &NewModule<TreasuryModule>;
 constexpr ModuleFactory kNewEconomy = &NewModule<EconomyModule>;
@@ -101,7 +103,7 @@ constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     kNewPrice,        // 18
     kNewRelation,     // 19 RelationStandingModule
     kNewAggregate,    // 20 ProvinceAggregateModule
-    &NewFloatModule,  // 21
+    kNewKind21,       // 21 KindTwentyOneModule
     kNewScript,       // 22 NationScriptModule
     kNewLeadership,   // 23 BlocLeadership
     kNewArmy,         // 24 ArmyModule

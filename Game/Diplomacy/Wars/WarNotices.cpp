@@ -1,0 +1,103 @@
+#include "Game/Diplomacy/Wars/WarNotices.h"
+
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+scriptrt::String* WarNoticeText(const char* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* keyText = scriptrt::StringNew(key);
+    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
+}
+
+std::string WarNoticeName(Nation* nation)
+{
+    scriptrt::String* name = nation->GetDisplayName();
+    return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
+}
+
+// A party of an ended war or a truce: its bloc's name when it is in one.
+scriptrt::String* WarNoticePartyName(Nation* nation)
+{
+    const Bloc* bloc = nation->GetBloc();
+    if (bloc != nullptr && bloc->GetName() != nullptr)
+        return bloc->GetName();
+    return nation->GetDisplayName();
+}
+
+NotificationDate WarNoticeToday()
+{
+    NotificationDate today;
+    if (const GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(const_cast<GameClock*>(clock)))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    return today;
+}
+
+void WarNoticeReport(const char* titleKey, scriptrt::ManagedObject* first, scriptrt::ManagedObject* second)
+{
+    if (NotificationManager* notifications = GetSessionNotifications())
+        notifications->Post(DatedNotification::New(WarNoticeText(titleKey), first, second, WarNoticeToday()));
+}
+} // namespace
+
+WarFocusAction* WarFocusAction::New(War* war)
+{
+    auto* action = static_cast<WarFocusAction*>(scriptrt::ObjectNew(StaticClass()));
+    action->InitAction();
+    action->war = war;
+    return action;
+}
+
+bool WarFocusAction::Open()
+{
+    // The map camera that moves to the attacker's capital view is not part of the game yet.
+    return false;
+}
+
+void WarNotices::PostDeclarationAlert(War* war, Nation* attacker, Nation* defender)
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr)
+        return;
+    const std::string text = WarNoticeName(attacker) + " " +
+                             scriptrt::StringToUTF8(WarNoticeText(Keys::kWarDeclaredJoinKey)) + " " +
+                             WarNoticeName(defender);
+    PopupMessage* message =
+        PopupMessage::New(WarNoticeText(Keys::kWarDeclaredTitleKey), scriptrt::StringNew(text.c_str()),
+                          WarFocusAction::New(war), kDeclarationStyle, WarNoticeText(Keys::kWarDeclaredButtonKey));
+    Notification* alert = Notification::New(kNotificationAlert, kDeclarationCategory, Notification::kPopupTypeId);
+    alert->InitWithPopup(message, kDeclarationCategory, notifications->GetDefaultTimeLeft());
+    notifications->Post(alert);
+}
+
+void WarNotices::PostDeclarationReport(Nation* attacker, Nation* defender)
+{
+    WarNoticeReport(Keys::kWarDeclaredReportKey, attacker->GetDisplayName(), defender->GetDisplayName());
+}
+
+void WarNotices::PostEndReport(Nation* x, Nation* y)
+{
+    WarNoticeReport(Keys::kWarEndedReportKey, WarNoticePartyName(x), WarNoticePartyName(y));
+}
+
+void WarNotices::PostTruceReport(Nation* x, Nation* y)
+{
+    WarNoticeReport(Keys::kTruceReportKey, WarNoticePartyName(x), WarNoticePartyName(y));
+}
+
+SCRIPTRT_CLASS(WarFocusAction, "Game.dll", "Game", "WarFocusAction", NotificationAction) {}
+} // namespace Game

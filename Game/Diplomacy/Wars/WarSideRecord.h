@@ -1,0 +1,64 @@
+#pragma once
+
+// What a war keeps per side between days: the side nation, the first day the side may act again, and
+// the side's peace state with the provinces its terms cede or release. State 1: the opposing side
+// gives provinces to this one; state 2: this side gives them; 0: no terms. Each of the two states has
+// its own cession list and release list. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class Nation;
+class Province;
+class War;
+
+class WarSideRecord : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WarSideRecord)
+public:
+    static constexpr int32_t kNoTerms = 0;
+    static constexpr int32_t kOpponentGives = 1;
+    static constexpr int32_t kSideGives = 2;
+
+    static WarSideRecord* New(War* war, Nation* nation);
+
+    War* GetWar() const { return war; }
+    Nation* GetNation() const { return nation; }
+    int32_t GetNextAvailableDay() const { return nextAvailableDay; }
+    void SetNextAvailableDay(int32_t day) { nextAvailableDay = day; }
+
+    int32_t GetState() const { return state; }
+    // Any value but 1 and 2 means no terms.
+    void SetState(int32_t value);
+    bool IsInCessionList(const Province* province, int32_t forState) const;
+    bool IsInReleaseList(const Province* province, int32_t forState) const;
+    // The state's cession (release) list; null for a state without lists.
+    GameList<Province*>* GetTermList(int32_t forState, bool release);
+    // Adds the province once to the state's list of the kind; false when it cannot be listed.
+    bool AddTerm(Province* province, int32_t forState, bool release);
+    void RemoveTerm(const Province* province, int32_t forState, bool release);
+    // Every list of both states emptied.
+    void ClearTerms();
+    // Whether the giver may hand the province to the receiver: the giver owns it and it is not the
+    // giver's capital unless it is its only province; a cession also needs the receiver's claim on it
+    // unless the war manager allows wars (and so cessions) without a cause.
+    bool CanTarget(const Province* province, const Nation* giver, const Nation* receiver, bool release) const;
+    // The province is in the other kind's list for this side's state, or in a term of another war of
+    // either of this war's side nations.
+    bool IsExcluded(const Province* province, bool release) const;
+    // In any list of either state.
+    bool HoldsInTerms(const Province* province) const;
+
+private:
+    War* war = nullptr;
+    Nation* nation = nullptr;
+    int32_t nextAvailableDay = 0;
+    int32_t state = kNoTerms;
+    GameList<Province*> cessions[2];
+    GameList<Province*> releases[2];
+};
+} // namespace Game
