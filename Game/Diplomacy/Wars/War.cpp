@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarSide.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
@@ -80,6 +81,8 @@ War* War::New(WarManager* manager)
 {
     auto* war = static_cast<War*>(scriptrt::ObjectNew(StaticClass()));
     war->manager = manager;
+    war->attackerPeaceSide = WarSide::New(war, true);
+    war->defenderPeaceSide = WarSide::New(war, false);
     return war;
 }
 
@@ -143,6 +146,15 @@ WarSideRecord* War::GetPlayerSideRecord() const
         return attackerSide;
     if (defenderSide != nullptr && WarIsPlayer(defenderSide->GetNation()))
         return defenderSide;
+    return nullptr;
+}
+
+WarSide* War::GetSideOf(const Nation* nation) const
+{
+    if (InGroupOf(nation, attacker))
+        return attackerPeaceSide;
+    if (InGroupOf(nation, defender))
+        return defenderPeaceSide;
     return nullptr;
 }
 

@@ -18,6 +18,7 @@ class Nation;
 class NationRelations;
 class WarFront;
 class WarManager;
+class WarSide;
 class WorldRegistry;
 
 // What a war keeps per side between days: the side nation and the first day the side may act again.
@@ -65,6 +66,9 @@ public:
     void SetSecessionWar(bool value) { secessionWar = value; }
     WarSideRecord* GetAttackerSideRecord() const { return attackerSide; }
     WarSideRecord* GetDefenderSideRecord() const { return defenderSide; }
+    // The two sides' peace terms.
+    WarSide* GetAttackerSide() const { return attackerPeaceSide; }
+    WarSide* GetDefenderSide() const { return defenderPeaceSide; }
     int32_t GetStartDay() const { return startDay; }
     void SetStartDay(int32_t day) { startDay = day; }
     WarManager* GetManager() const;
@@ -77,6 +81,8 @@ public:
     int32_t GetBalanceFor(const Nation* nation) const;
     WarSideRecord* GetPlayerSideRecord() const;
     WarSideRecord* GetSideRecordFor(const Nation* nation) const;
+    // The side whose nation's bloc member list holds the nation, or null.
+    WarSide* GetSideOf(const Nation* nation) const;
     static Nation* GetBlocLeaderOrSelf(Nation* nation);
     static bool InGroupOf(const Nation* member, const Nation* side);
 
@@ -146,6 +152,8 @@ private:
     bool secessionWar = false;
     WarSideRecord* attackerSide = nullptr;
     WarSideRecord* defenderSide = nullptr;
+    WarSide* attackerPeaceSide = nullptr;
+    WarSide* defenderPeaceSide = nullptr;
     int32_t startDay = 0;
     bool savedAttackerIsRebel = false;
     int32_t savedAttackerIndex = -1;

@@ -25,6 +25,7 @@
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -817,6 +818,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("nationPrefab", &GameSession::nationPrefab);
     c.AddField("auxiliaryPrefab", &GameSession::auxiliaryPrefab);
     c.AddField("clock", &GameSession::clock);
+    c.AddField("mapCamera", &GameSession::mapCamera);
     c.AddField("inputPrefab", &GameSession::inputPrefab);
     c.AddField("touchInputPrefab", &GameSession::touchInputPrefab);
     c.AddField("interfaceRoot", &GameSession::interfaceRoot);

@@ -70,6 +70,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -1309,6 +1310,7 @@ protected:
             auto* view = Instance<Game::ProvinceView>(native);
             view->key = StringNew(Game::GeneratedProvinceKey(province).c_str());
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
+            view->label = Instance<Game::ProvinceLabel>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), "Label"));
             native.GetGameObject().Activate();
             views.push_back(view);
         }

@@ -2,6 +2,7 @@
 
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game
@@ -84,6 +85,7 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddField("warTrait", &ProvinceView::warTrait);
     c.AddField("neighbours", &ProvinceView::neighbours);
     c.AddField("shownWithoutOwner", &ProvinceView::shownWithoutOwner);
+    c.AddField("label", &ProvinceView::label);
     constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
     c.AddField("linkedToCapital", &ProvinceView::linkedToCapital, kRuntime);
     c.AddField("province", &ProvinceView::province, kRuntime);
