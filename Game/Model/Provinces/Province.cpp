@@ -25,6 +25,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/ConstructionNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -33,8 +34,6 @@ namespace Game
 {
 namespace
 {
-ProvinceTierSettings s_ProvinceTierSettings;
-
 scriptrt::String* ProvinceRecordKey(const DefinitionRecord* record)
 {
     return record != nullptr ? record->key : nullptr;
@@ -52,6 +51,12 @@ scriptrt::String* FormatProvinceNumber(float value, const char* suffix)
     std::snprintf(text, sizeof text, "%.*f%s", Keys::kProvinceNumberDecimals, static_cast<double>(value), suffix);
     return scriptrt::StringNew(text);
 }
+
+float ProvinceLevelFactor()
+{
+    const WorldCycleManager* tiers = Province::GetTierSettings();
+    return tiers != nullptr ? tiers->levelFactor : 1.0f;
+}
 } // namespace
 
 Province* Province::New()
@@ -59,14 +64,9 @@ Province* Province::New()
     return static_cast<Province*>(scriptrt::ObjectNew(StaticClass()));
 }
 
-const ProvinceTierSettings& Province::GetTierSettings()
+const WorldCycleManager* Province::GetTierSettings()
 {
-    return s_ProvinceTierSettings;
-}
-
-void Province::SetTierSettings(const ProvinceTierSettings& settings)
-{
-    s_ProvinceTierSettings = settings;
+    return GetSessionTierSettings();
 }
 
 WorldIndex& Province::World() const
@@ -81,8 +81,8 @@ void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
     const DefinitionTuning& tuning = Checked::Ref(index.GetDatabase().tuning, "the definition database's tuning");
     SetSecondValue(static_cast<float>(definition.basePopulation) * tuning.secondFactor);
     SetEconomicValue(static_cast<float>(definition.baseEconomy) * tuning.economicFactor);
-    level = std::max(0, TruncateToInt32(static_cast<double>(static_cast<float>(definition.thirdBaseValue) *
-                                                            GetTierSettings().levelFactor)));
+    level = std::max(
+        0, TruncateToInt32(static_cast<double>(static_cast<float>(definition.thirdBaseValue) * ProvinceLevelFactor())));
 
     region = definition.extraDefinitionKey != nullptr ? index.FindAttributeA(definition.extraDefinitionKey) : nullptr;
     if (region == nullptr)
@@ -189,6 +189,8 @@ void Province::SetCulture(NamedDefinition* culture)
     info->cultureKey = culture->key;
     info->culture = culture;
     info->civilisation = culture->civilisation;
+    if (Nation::IsAlive(owner))
+        owner->RefreshProvinces();
 }
 
 void Province::CopyFrom(const Province& saved)
@@ -411,12 +413,16 @@ bool Province::CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDe
 
 void Province::SetSecondValue(float value)
 {
-    secondValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().secondMinimum), kValueMaximum);
+    const WorldCycleManager* tiers = GetTierSettings();
+    const int32_t minimum = tiers != nullptr ? tiers->secondMinimum : 0;
+    secondValue = ClampProvinceValue(value, static_cast<float>(minimum), kValueMaximum);
 }
 
 void Province::SetEconomicValue(float value)
 {
-    economicValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().economicMinimum), kValueMaximum);
+    const WorldCycleManager* tiers = GetTierSettings();
+    const int32_t minimum = tiers != nullptr ? tiers->economicMinimum : 0;
+    economicValue = ClampProvinceValue(value, static_cast<float>(minimum), kValueMaximum);
 }
 
 void Province::SetStability(float value)

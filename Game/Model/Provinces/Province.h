@@ -23,15 +23,8 @@ class ProvinceAttributeA;
 class ProvinceInfo;
 class ProvinceView;
 class StateHash;
+class WorldCycleManager;
 class WorldIndex;
-
-// What the session's tier settings give a province: the two value minimums and the level factor.
-struct ProvinceTierSettings
-{
-    int32_t economicMinimum = 0;
-    int32_t secondMinimum = 0;
-    float levelFactor = 1.0f;
-};
 
 class Province : public scriptrt::ManagedObject
 {
@@ -41,9 +34,9 @@ public:
 
     static Province* New();
 
-    // The settings every province reads; the session hands them over when its tier settings change.
-    static const ProvinceTierSettings& GetTierSettings();
-    static void SetTierSettings(const ProvinceTierSettings& settings);
+    // The session's tier settings (the value minimums, the level factor, the stability curve and
+    // bonus), or null: minimums 0, factor 1, no stability term.
+    static const WorldCycleManager* GetTierSettings();
 
     // Values from the definition scaled by the database's factors, the region by the definition's
     // region key (the first region when it names none, logged), the first periodic event and drawn

@@ -1,15 +1,20 @@
 // The province's terms that depend on its owner: the capital test, the owner-mismatch penalties, the
 // stability modifier and the capital's attraction. Sources whose owners do not exist yet (the kind-20
-// module's penalties, the tier settings' stability curve and bonus, the war manager's term, the bloc
-// leadership's attraction table) count 0 until they are kept.
+// module's penalties, the war manager's term, the bloc leadership's attraction table) count 0 until
+// they are kept.
 
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 
@@ -39,6 +44,26 @@ float DriftComponentTerm(const Nation& owner)
         !settings->HasCurve(6))
         return 0.0f;
     return settings->EvaluateCurve(6, component->GetCurrent());
+}
+
+// The tier settings' stability curve at the level of the owner's policy rate.
+float PolicyStabilityTerm(const Nation& owner, const WorldCycleManager* tiers)
+{
+    const NationStateSet* set = owner.GetStateSet();
+    const PolicyRateModule* policy = set != nullptr ? PolicyRateModule::Of(set->GetPolicyRate()) : nullptr;
+    return tiers != nullptr && policy != nullptr ? tiers->EvaluateStabilityCurve(policy->GetLevel()) : 0.0f;
+}
+
+// The terms plus the owner's kind-10 value above the threshold of the owner's economic tier.
+bool AboveTierThreshold(const Nation& owner, float terms)
+{
+    const NationStateSet* set = owner.GetStateSet();
+    if (set == nullptr)
+        return false;
+    NationRateModule* rate = NationRateModule::Of(set->GetKind10Module());
+    const EconomicTierModule* tier = EconomicTierModule::Of(set->GetEconomicTier());
+    const EconomicTierRecord* record = tier != nullptr ? tier->GetTierRecord() : nullptr;
+    return rate != nullptr && record != nullptr && terms + *rate > record->threshold;
 }
 
 float IndexedRecordTerm(const Nation& owner)
@@ -77,10 +102,12 @@ void Province::RecomputeModifier()
 {
     if (!Nation::IsAlive(owner))
         return;
-    // The tier settings' stability curve at the policy rate's level, the tier's bonus and the war
-    // manager's term for the owner are not kept yet: 0.
-    modifier = 0.0f;
+    // The war manager keeps no term for a nation yet: 0.
+    const WorldCycleManager* tiers = GetTierSettings();
+    modifier = PolicyStabilityTerm(*owner, tiers);
     modifier += DriftComponentTerm(*owner);
+    if (tiers != nullptr && AboveTierThreshold(*owner, modifier))
+        modifier += tiers->stabilityBonus;
     modifier += IndexedRecordTerm(*owner);
 }
 

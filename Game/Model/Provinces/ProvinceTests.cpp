@@ -15,6 +15,8 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
 
@@ -46,12 +48,25 @@ protected:
         events->Add(NewRecord<Game::DefinitionRecord>("e1"));
         events->Add(NewRecord<Game::DefinitionRecord>("e2"));
         index = Game::WorldIndex::New({database, nullptr, events, nullptr, nullptr});
+        tiers = static_cast<Game::WorldCycleManager*>(
+            MakeBehaviour(Game::WorldCycleManager::StaticClass(), "Tiers").GetInstance());
+        Game::SessionlessModuleWorld world;
+        world.tierSettings = tiers;
+        Game::SetSessionlessModuleWorld(world);
     }
 
     void TearDown() override
     {
-        Province::SetTierSettings({});
+        Game::SetSessionlessModuleWorld({});
         WorldEngineTest::TearDown();
+    }
+
+    // The tier settings' value minimums and level factor.
+    void SetTiers(int32_t economicMinimum, int32_t secondMinimum, float levelFactor)
+    {
+        tiers->economicMinimum = economicMinimum;
+        tiers->secondMinimum = secondMinimum;
+        tiers->levelFactor = levelFactor;
     }
 
     Province* MadeProvince(const char* key, int32_t month = 1)
@@ -77,13 +92,14 @@ protected:
     Game::DefinitionDatabase* database = nullptr;
     scriptrt::List<Game::DefinitionRecord*>* events = nullptr;
     Game::WorldIndex* index = nullptr;
+    Game::WorldCycleManager* tiers = nullptr;
 };
 
 TEST_F(ProvinceTest, SetUpScalesTheDefinitionsValuesAndFindsTheRegion)
 {
     database->tuning->secondFactor = 2.0f;
     database->tuning->economicFactor = 0.5f;
-    Province::SetTierSettings({0, 0, 1.5f});
+    SetTiers(0, 0, 1.5f);
     Province* province = MadeProvince("p1");
     EXPECT_EQ(200.0f, province->GetSecondValue());
     EXPECT_EQ(50.0f, province->GetEconomicValue());
@@ -100,7 +116,7 @@ TEST_F(ProvinceTest, SetUpScalesTheDefinitionsValuesAndFindsTheRegion)
 
 TEST_F(ProvinceTest, SettersClampTheirValues)
 {
-    Province::SetTierSettings({3, 5, 1.0f});
+    SetTiers(3, 5, 1.0f);
     Province* province = Province::New();
     struct Case
     {

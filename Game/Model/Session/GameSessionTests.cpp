@@ -2387,6 +2387,25 @@ TEST_F(SaveGameSessionTest, TheWarTermModesPaintWhatTheGivingSideMayHandOver)
     EXPECT_EQ(nullptr, side->GetTermList(0, true));
 }
 
+// A province's new culture has its owner recompute the penalties of all its provinces, and no other
+// nation's.
+TEST_F(SaveGameSessionTest, ANewCultureRefreshesEveryProvinceOfTheOwner)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::Nation* player = session->GetPlayerNation();
+    std::vector<Game::Province*> all;
+    for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+        all.insert(all.end(), nation->GetProvinces().begin(), nation->GetProvinces().end());
+    for (Game::Province* province : all)
+        province->penaltyTotal = 5.0f;
+    Game::Province* changed = player->GetProvinces().back();
+    Game::NamedDefinition* culture = session->GetWorldIndex()->FindByName(changed->GetInfo()->cultureKey);
+    ASSERT_NE(nullptr, culture);
+    changed->SetCulture(culture);
+    for (Game::Province* province : all)
+        EXPECT_EQ(province->GetOwner() == player ? 0.0f : 5.0f, province->GetPenaltyTotal());
+}
+
 // The template alerts still showing travel with the save; those of the game running when it loads go.
 TEST_F(SaveGameSessionTest, TheTemplateAlertsShowingComeBackWithTheLoadedGame)
 {
