@@ -51,6 +51,8 @@ public:
     int32_t GetMemberBonus();
     // The members of the bloc the owner leads (empty while inactive).
     const GameList<Nation*>& GetMembers() const;
+    // The member that is the nation, or null (also for null).
+    Nation* FindCandidate(const Nation* nation) const;
 
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

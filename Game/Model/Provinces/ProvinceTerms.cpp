@@ -3,6 +3,8 @@
 // module's penalties, the war manager's term, the bloc leadership's attraction table) count 0 until
 // they are kept.
 
+#include <algorithm>
+
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
@@ -10,6 +12,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentB.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/NationRateModule.h"
@@ -17,6 +20,7 @@
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Math/Mathf.h"
 
 namespace Game
 {
@@ -111,15 +115,22 @@ void Province::RecomputeModifier()
     modifier += IndexedRecordTerm(*owner);
 }
 
-int32_t Province::ComputeCapitalAttraction([[maybe_unused]] const Nation* nation, float& share)
+int32_t Province::ComputeCapitalAttraction(const Nation* nation, float& share)
 {
     share = 0.0f;
     if (!IsCapital())
         return 0;
-    // The owner's bloc leadership's attraction toward the nation's over its attraction scale, times the
-    // bloc scoring's factor and the owner's economic value: the attraction table and the bloc scoring
-    // arrive with the leadership, so the share and the amount are 0 until then.
-    constexpr int32_t amount = 0;
+    // The owner's bloc leadership's attraction toward the nation's over its attraction scale.
+    const BlocLeadership* leadership = BlocLeadership::OfNation(owner);
+    const BlocLeadership* toward = BlocLeadership::OfNation(nation);
+    if (leadership != nullptr && toward != nullptr && leadership->GetAttractionScale() != 0.0f)
+        share = std::max(0.0f, leadership->GetAttractionToward(toward) / leadership->GetAttractionScale());
+    const NationStateSet* set = owner->GetStateSet();
+    const float economic =
+        set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
+    // The bloc scoring's attraction factor; the session keeps no bloc scoring yet.
+    constexpr float factor = 0.0f;
+    const int32_t amount = std::max(0, VantoEngine::Mathf::FloorToInt(factor * share * economic));
     for (Province* province : owner->GetProvinces())
     {
         if (province != nullptr)

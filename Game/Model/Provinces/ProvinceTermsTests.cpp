@@ -9,6 +9,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentB.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
@@ -42,11 +43,18 @@ TEST_F(ProvinceTermsTest, OnlyTheOwnersCapitalIsACapitalAndOnlyItSetsTheAttracti
     for (const char* key : {"p1", "p2", "p3"})
         EXPECT_EQ(7, ProvinceOf(key)->GetAttraction()) << key << ": a non-capital changes nothing";
 
-    // The capital's amount (0 while the leadership has no attraction toward b) reaches every province
-    // of its owner and no other.
+    // The capital's amount reaches every province of its owner and no other; the share is the
+    // leadership's attraction toward b's over all its attractions (the amount waits for the bloc
+    // scoring's factor).
     share = -1.0f;
     EXPECT_EQ(0, capital->ComputeCapitalAttraction(b, share));
-    EXPECT_EQ(0.0f, share);
+    EXPECT_EQ(0.0f, share) << "no attraction at all";
+    Game::BlocLeadership* own = Game::BlocLeadership::OfNation(a);
+    ASSERT_NE(nullptr, own);
+    own->SetAttraction(Game::BlocLeadership::OfNation(b), 2.0f);
+    own->SetAttraction(own, 6.0f);
+    EXPECT_EQ(0, capital->ComputeCapitalAttraction(b, share));
+    EXPECT_FLOAT_EQ(0.25f, share);
     EXPECT_EQ(0, ProvinceOf("p1")->GetAttraction());
     EXPECT_EQ(0, ProvinceOf("p2")->GetAttraction());
     EXPECT_EQ(7, ProvinceOf("p3")->GetAttraction());

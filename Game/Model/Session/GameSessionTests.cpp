@@ -2387,6 +2387,28 @@ TEST_F(SaveGameSessionTest, TheWarTermModesPaintWhatTheGivingSideMayHandOver)
     EXPECT_EQ(nullptr, side->GetTermList(0, true));
 }
 
+// The influence mode paints the members of the player's bloc as its own.
+TEST_F(SaveGameSessionTest, TheInfluenceModePaintsThePlayersBlocMembersBlue)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    Game::Nation* player = session->GetPlayerNation();
+    ASSERT_NE(nullptr, player->GetBloc());
+    ASSERT_TRUE(player->GetBloc()->IsLedBy(player));
+    map->SetPlayerNation(player);
+    map->SetMode(Game::MapModeController::Influence);
+    int members = 0;
+    for (Game::ProvinceView* view : map->GetViews())
+    {
+        const Game::Nation* owner = view->GetProvince()->GetOwner();
+        const bool inBloc = owner != nullptr && owner->GetBloc() == player->GetBloc();
+        members += inBloc && owner != player ? 1 : 0;
+        EXPECT_EQ(inBloc, view->GetBaseColor() == Game::MapModeController::kBlue)
+            << scriptrt::StringToUTF8(view->GetKey());
+    }
+    EXPECT_GT(members, 0);
+}
+
 // A province's new culture has its owner recompute the penalties of all its provinces, and no other
 // nation's.
 TEST_F(SaveGameSessionTest, ANewCultureRefreshesEveryProvinceOfTheOwner)

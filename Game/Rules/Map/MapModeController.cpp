@@ -18,11 +18,13 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -250,12 +252,21 @@ int32_t MapModeController::CompareByWeight(const ProvinceView* a, const Province
 
 int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* owner)
 {
-    if (!Nation::IsAlive(const_cast<Nation*>(player)) || !Nation::IsAlive(const_cast<Nation*>(owner)))
+    if (!Nation::IsAlive(player) || !Nation::IsAlive(owner))
         return 0;
-    // The owner's leadership's share kept for the player's leadership over its share total, times the
-    // bloc scoring's influence factor and the owner's economic value: the leadership keeps no shares
-    // yet, so the share and the influence are 0.
-    return 0;
+    // The owner's leadership's share kept for the player's leadership over its share total.
+    const BlocLeadership* ownerLeadership = BlocLeadership::OfNation(owner);
+    const BlocLeadership* playerLeadership = BlocLeadership::OfNation(player);
+    const float total = ownerLeadership != nullptr ? ownerLeadership->GetAttractionScale() : 0.0f;
+    const float share = total > 0.0f && playerLeadership != nullptr
+                            ? ownerLeadership->GetAttractionToward(playerLeadership) / total
+                            : 0.0f;
+    const NationStateSet* set = owner->GetStateSet();
+    const float economic =
+        set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
+    // The bloc scoring's influence factor; the session keeps no bloc scoring yet.
+    constexpr float factor = 0.0f;
+    return VantoEngine::Mathf::FloorToInt(factor * (share * economic));
 }
 
 int32_t MapModeController::CompareByInfluence(const ProvinceView* a, const ProvinceView* b) const
@@ -584,6 +595,7 @@ void MapModeController::PaintInfluence()
         secondMaximum = static_cast<float>(second);
     }
     Nation* player = GetPlayerNation();
+    const BlocLeadership* leadership = BlocLeadership::OfNation(player);
     for (ProvinceView* view : views)
     {
         if (MapViewInfo(view) == nullptr)
@@ -595,9 +607,9 @@ void MapModeController::PaintInfluence()
             continue;
         label->SetMapMode(Influence);
         label->ShowContent(province, player, owner);
-        // The player's leadership's candidates and lists (blue, light blue) and the owner's leadership
-        // listing the player's (grey) are not kept yet: those owners take the gradient.
-        if (owner == player)
+        // The leaderships keep no nation or leadership lists yet (light blue, grey): those owners take
+        // the gradient.
+        if (owner == player || (leadership != nullptr && leadership->FindCandidate(owner) != nullptr))
             FillMapView(*view, kBlue);
         else
             FillMapView(*view,
