@@ -26,6 +26,7 @@
 #include "Game/Rules/Notifications/ConstructionNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -149,9 +150,10 @@ void Province::DailyStabilityStep(int32_t day)
 
 float Province::GetStabilityTarget() const
 {
-    // The separatism record's two terms and the owner's kind-20 term join when those exist; until
-    // then they count 0.
-    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC, -1.0f, 1.0f);
+    // The owner's kind-20 module keeps no stability term yet: 0.
+    const float levelTerm = record != nullptr ? record->GetLevelModifier() : 0.0f;
+    const float conversionTerm = record != nullptr ? record->GetConversionModifier() : 0.0f;
+    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC + levelTerm + conversionTerm, -1.0f, 1.0f);
 }
 
 void Province::PickWeightedRecord()

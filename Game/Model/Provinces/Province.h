@@ -21,6 +21,7 @@ class Nation;
 class NamedDefinition;
 class ProvinceAttributeA;
 class ProvinceInfo;
+class ProvinceSeparatism;
 class ProvinceView;
 class StateHash;
 class WorldCycleManager;
@@ -106,6 +107,9 @@ public:
     void SetOwner(Nation* nation) { owner = nation; }
     ProvinceView* GetView() const { return view; }
     void SetView(ProvinceView* mapView) { view = mapView; }
+    // The province's separatism record, or none.
+    ProvinceSeparatism* GetSeparatism() const { return record; }
+    void SetSeparatism(ProvinceSeparatism* value) { record = value; }
     ProvinceAttributeA* GetRegion() const { return region; }
     DefinitionRecord* GetPickedEvent() const { return pickedEvent; }
     DefinitionRecord* GetDrawnRecord() const { return drawnRecord; }
@@ -135,6 +139,7 @@ public:
     ProvinceInfo* info = nullptr;
     Nation* owner = nullptr;
     ProvinceView* view = nullptr;
+    ProvinceSeparatism* record = nullptr;
     WorldIndex* world = nullptr; // where records are found by key
     float secondValue = 10.0f;
     float economicValue = 10.0f;

@@ -17,6 +17,10 @@
 #include "Game/Model/World/WorldTestSupport.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/CultureConversion.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
+#include "Game/Rules/Separatism/SeparatismLevel.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
 
@@ -186,6 +190,31 @@ TEST_F(ProvinceTest, StabilityDriftsTowardItsTargetByAtMostOneStep)
     province->SetStability(0.0f);
     province->DailyStabilityStep(6);
     EXPECT_EQ(0.0f, province->GetStability());
+}
+
+// The separatism record adds its level's modifier, and the manager's conversion modifier while the
+// conversion runs; the target stays within [-1, 1].
+TEST_F(ProvinceTest, TheStabilityTargetCountsTheSeparatismRecordsTerms)
+{
+    Province* province = MadeProvince("p1");
+    province->termC = 0.25f;
+    auto* manager = static_cast<Game::SeparatismManager*>(
+        MakeBehaviour(Game::SeparatismManager::StaticClass(), "Separatism").GetInstance());
+    Game::SeparatismLevel* level = Game::SeparatismLevel::New();
+    level->provinceModifier = -0.5f;
+    level->daysToNextLevel = 12;
+    Game::ProvinceSeparatism* record = Game::ProvinceSeparatism::New(province, level, manager);
+    EXPECT_EQ(record, province->GetSeparatism());
+    EXPECT_EQ(12, record->daysLeft);
+    EXPECT_TRUE(record->GetConversion()->IsNotStarted());
+    EXPECT_FLOAT_EQ(-0.25f, province->GetStabilityTarget());
+    record->GetConversion()->state = Game::CultureConversion::kRunning;
+    EXPECT_FLOAT_EQ(-0.15f, province->GetStabilityTarget()) << "the conversion modifier of 0.1";
+    record->GetConversion()->state = Game::CultureConversion::kDone;
+    level->provinceModifier = -3.0f;
+    EXPECT_FLOAT_EQ(-1.0f, province->GetStabilityTarget());
+    record->level = nullptr;
+    EXPECT_FLOAT_EQ(0.25f, province->GetStabilityTarget()) << "no level, no term";
 }
 
 TEST(Province, StabilityPeriodsFollowTheClocksEveryNthDayRule)
