@@ -32,6 +32,5 @@ void EventMarkerManager::OnMapModeChanged(int32_t mode)
 SCRIPTRT_CLASS(EventMarkerManager, "Game.dll", "Game", "EventMarkerManager", scriptrt::ManagedObject)
 {
     c.AddField("modes", &EventMarkerManager::modes);
-    c.AddField("markerLifetime", &EventMarkerManager::markerLifetime);
 }
 } // namespace Game

@@ -14,13 +14,10 @@ class EventMarkerManager : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(EventMarkerManager)
 public:
-    static constexpr int32_t kDefaultMarkerLifetime = 15; // days
-
     static EventMarkerManager* New();
 
     // Configured.
     scriptrt::List<int32_t>* modes = nullptr; // the map modes that show the markers
-    int32_t markerLifetime = kDefaultMarkerLifetime;
 
     // Visible exactly when the mode list holds the mode.
     void OnMapModeChanged(int32_t mode);

@@ -27,6 +27,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
@@ -52,8 +53,8 @@
 //     15 GoalManager, 16 BlocScoring, 17 NationDisplayManager, 18 ThresholdLadder,
 //     19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2–9, 11–15, 19, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
-//     campaigns, panels, debug, provinces, camera, kind-24 module, goals, entries, music).
+//   StartPlay 2–9, 12–15, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
+//     campaigns, panels, debug, provinces, kind-24 module, goals, entries, music).
 //   PrepareForScene: the menu's settings routine, the music routines and selection.
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
 //     analytics event.
@@ -480,6 +481,11 @@ void GameSession::StartPlay(bool loaded)
     // 10. Screens made since the alerts were filed hear of them.
     if (VantoEngine::IsAlive(m_Notifications))
         m_Notifications->ReannounceAlerts();
+    // 11. The map camera selects the player's capital half a second into play.
+    MapCameraController* camera = VantoEngine::IsAlive(mapCamera) ? mapCamera : nullptr;
+    ProvinceView* capital = m_PlayerNation->GetCapitalView();
+    if (camera != nullptr && capital != nullptr)
+        camera->SelectAfterDelay(capital, kCapitalSelectionSeconds);
     // 16.
     Checked::Ref(clock, "the clock").Start();
     // 17. The scenario's start actions, for a new game only: a loaded game's modules hold what they did.
@@ -487,6 +493,9 @@ void GameSession::StartPlay(bool loaded)
         Checked::Ref(GetCurrentScenario(), "the current scenario").ApplyStartActions(m_PlayerNation);
     // 18.
     m_GameState = kStatePlaying;
+    // 19.
+    if (camera != nullptr && capital != nullptr)
+        camera->MoveTo(capital->GetAnchorPosition());
     // 21.
     if (m_WorldRegistry != nullptr)
         m_WorldRegistry->SortRanking();

@@ -197,6 +197,8 @@ public:
     // the map painted again in its mode.
     scriptrt::Enumerator RefreshMapModeRoutine();
     static constexpr float kMapModeRefreshSeconds = 0.5f;
+    // How long into play the map camera selects the player's capital.
+    static constexpr float kCapitalSelectionSeconds = 0.5f;
 
 private:
     void StepAutosaveOption(int32_t step);

@@ -2249,9 +2249,9 @@ TEST_F(SaveGameSessionTest, TheRelationsModeReadsTheSessionsRelations)
     EXPECT_GT(checked, 0);
 }
 
-// The map camera wakes into the session; the view it selects names the reference of the relations
-// mode, the labels' focused nation, and is shown as selected again after every repaint. The mode
-// reaches the event markers.
+// The map camera wakes into the session and selects the player's capital at the start of play; the
+// view it selects names the reference of the relations mode, the labels' focused nation, and is shown
+// as selected again after every repaint. The mode reaches the event markers.
 TEST_F(SaveGameSessionTest, TheMapCamerasSelectionIsTheReferenceOfTheRelationsMode)
 {
     m_WithEvents = true;
@@ -2261,6 +2261,20 @@ TEST_F(SaveGameSessionTest, TheMapCamerasSelectionIsTheReferenceOfTheRelationsMo
     auto* camera =
         Instance<Game::MapCameraController>(MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera"));
     EXPECT_EQ(camera, session->GetMapCamera());
+    // The start of play glides to the player's capital and selects it half a second later.
+    Game::ProvinceView* capital = player->GetCapitalView();
+    ASSERT_NE(nullptr, capital);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    EXPECT_TRUE(camera->IsGliding());
+    EXPECT_EQ(capital->GetAnchorPosition().x, camera->GetDestination().x);
+    EXPECT_EQ(nullptr, camera->GetSelectedView()) << "not at once";
+    for (int i = 0; i < 6; ++i)
+        Frame();
+    EXPECT_EQ(capital, camera->GetSelectedView());
+    EXPECT_EQ(player, camera->GetFocusedNation());
     Game::Nation* other = nullptr;
     for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
     {

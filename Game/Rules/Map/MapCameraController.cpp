@@ -5,6 +5,7 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Input/Input.h"
 
@@ -31,11 +32,6 @@ void MapCameraController::MoveTo(VantoEngine::Vector3 position)
     gliding = true;
 }
 
-void MapCameraController::JumpTo(VantoEngine::Vector3 position)
-{
-    target = {position.x, currentDistance, position.z};
-}
-
 void MapCameraController::SelectProvinceView(ProvinceView* view)
 {
     if (view == nullptr || view == selectedView)
@@ -46,6 +42,18 @@ void MapCameraController::SelectProvinceView(ProvinceView* view)
     selectedProvince = view->GetProvince();
     focusedNation = selectedProvince != nullptr ? selectedProvince->GetOwner() : nullptr;
     view->Select();
+}
+
+void MapCameraController::SelectAfterDelay(ProvinceView* view, float seconds)
+{
+    StartCoroutine(SelectAfterDelayRoutine(view, seconds));
+}
+
+scriptrt::Enumerator MapCameraController::SelectAfterDelayRoutine(ProvinceView* view, float seconds)
+{
+    co_yield VantoEngine::WaitForSeconds::New(seconds);
+    if (VantoEngine::IsAlive(view))
+        SelectProvinceView(view);
 }
 
 void MapCameraController::RefreshSelection()

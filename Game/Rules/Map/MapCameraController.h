@@ -9,6 +9,7 @@
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Vector3.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
 {
@@ -50,12 +51,12 @@ public:
 
     // A glide toward the point; its y is ignored and the destination's height is the camera distance.
     void MoveTo(VantoEngine::Vector3 position);
-    // The target at once (y ignored), without a glide.
-    void JumpTo(VantoEngine::Vector3 position);
 
     // The selected view, its province and that province's owner; the old view deselected, the new one
     // shown as selected. Null or the selected view changes nothing.
     void SelectProvinceView(ProvinceView* view);
+    // SelectProvinceView after that many seconds of game time (the start of play).
+    void SelectAfterDelay(ProvinceView* view, float seconds);
     // The selected view shown as selected again (after the map modes recoloured it).
     void RefreshSelection();
     // The owner of the selected view's province now, or null.
@@ -79,6 +80,7 @@ public:
     float GetCurrentDistance() const { return currentDistance; }
 
 private:
+    scriptrt::Enumerator SelectAfterDelayRoutine(ProvinceView* view, float seconds);
     void WrapTo(float edgeX);
     // The rig behind the target along the camera's forward direction, at the camera distance.
     void PlaceRig();

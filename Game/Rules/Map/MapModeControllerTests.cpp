@@ -473,10 +473,11 @@ TEST_F(MapModeControllerTest, TheProvinceSelectionModePaintsSelectableAndChosenP
     selection->Begin(nation);
     EXPECT_EQ(MapModeController::ProvinceSelection, controller->GetMode());
     EXPECT_EQ(selection, controller->GetProvinceSelection());
-    selection->OnProvinceClicked(View(1));
-    selection->OnProvinceClicked(View(0)); // the capital: not selectable
-    selection->OnProvinceClicked(View(3)); // another nation's
-    ASSERT_EQ(1u, selection->GetSelected().size());
+    EXPECT_FALSE(selection->IsSelectable(View(0)->GetProvince(), true)) << "the capital";
+    EXPECT_FALSE(selection->IsSelectable(View(3)->GetProvince(), true)) << "another nation's";
+    EXPECT_FALSE(selection->IsSelectable(nullptr, true));
+    selection->selected.push_back(View(1)->GetProvince());
+    controller->Refresh();
     const Color expected[] = {MapModeController::kRed, MapModeController::kBlue, MapModeController::kGreen,
                               MapModeController::kRed, MapModeController::kRed};
     for (size_t i = 0; i < 5; ++i)
@@ -484,11 +485,8 @@ TEST_F(MapModeControllerTest, TheProvinceSelectionModePaintsSelectableAndChosenP
         ExpectColour(expected[i], View(i)->GetBaseColor());
         EXPECT_FALSE(View(i)->secondaryShown) << i;
     }
-    selection->OnProvinceClicked(View(1));
-    EXPECT_TRUE(selection->GetSelected().empty()) << "a second click takes it out";
-    ExpectColour(MapModeController::kGreen, View(1)->GetBaseColor());
-
     selection->End();
+    EXPECT_TRUE(selection->GetSelected().empty());
     EXPECT_EQ(MapModeController::Culture, controller->GetMode());
     EXPECT_EQ(nullptr, controller->GetProvinceSelection());
     EXPECT_EQ(nullptr, selection->nation);
@@ -511,6 +509,5 @@ TEST_F(MapModeControllerTest, TheEventMarkersShowInTheModesTheirListHolds)
         markers->OnMapModeChanged(test.mode);
         EXPECT_EQ(test.visible, markers->IsVisible()) << test.mode;
     }
-    EXPECT_EQ(15, markers->markerLifetime);
 }
 } // namespace mapmodecontrollertests

@@ -6,7 +6,6 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/Rules/Map/ProvinceView.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -72,23 +71,6 @@ bool ProvinceSelection::IsSelectable(const Province* province, bool ownOnly) con
             result = !MapModeController::IsProtectedForPlayer(province);
     }
     return result;
-}
-
-void ProvinceSelection::OnProvinceClicked(ProvinceView* view)
-{
-    if (view == nullptr)
-        return;
-    Province* province = view->GetProvince();
-    if (IsSelectable(province, true))
-    {
-        auto found = std::find(selected.begin(), selected.end(), province);
-        if (found != selected.end())
-            selected.erase(found);
-        else
-            selected.push_back(province);
-    }
-    if (mapModes != nullptr)
-        mapModes->Refresh();
 }
 
 SCRIPTRT_CLASS(ProvinceSelection, "Game.dll", "Game", "ProvinceSelection", scriptrt::ManagedObject) {}

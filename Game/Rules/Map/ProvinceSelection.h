@@ -14,7 +14,6 @@ namespace Game
 class MapModeController;
 class Nation;
 class Province;
-class ProvinceView;
 
 class ProvinceSelection : public scriptrt::ManagedObject
 {
@@ -36,7 +35,5 @@ public:
     // lead chooses among its own, a bloc leader among its members' (the player's own only unprotected).
     bool IsSelectable(const Province* province, bool ownOnly) const;
     const GameList<Province*>& GetSelected() const { return selected; }
-    // A selectable province in or out of the choice, and the map repainted.
-    void OnProvinceClicked(ProvinceView* view);
 };
 } // namespace Game

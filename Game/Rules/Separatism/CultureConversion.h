@@ -22,7 +22,6 @@ public:
 
     ProvinceSeparatism* owner = nullptr;
     int32_t state = kNotStarted;
-    int32_t daysLeft = 0;
 
     int32_t GetState() const { return state; }
     bool IsRunning() const { return state == kRunning; }

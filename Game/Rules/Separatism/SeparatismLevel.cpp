@@ -6,14 +6,11 @@ namespace Game
 {
 SeparatismLevel* SeparatismLevel::New()
 {
-    auto* level = static_cast<SeparatismLevel*>(scriptrt::ObjectNew(StaticClass()));
-    level->id = scriptrt::StringNew("");
-    return level;
+    return static_cast<SeparatismLevel*>(scriptrt::ObjectNew(StaticClass()));
 }
 
 SCRIPTRT_CLASS(SeparatismLevel, "Game.dll", "Game", "SeparatismLevel", scriptrt::ManagedObject)
 {
-    c.AddField("id", &SeparatismLevel::id);
     c.AddField("daysToNextLevel", &SeparatismLevel::daysToNextLevel);
     c.AddField("provinceModifier", &SeparatismLevel::provinceModifier);
 }

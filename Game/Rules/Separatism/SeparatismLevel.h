@@ -15,7 +15,6 @@ class SeparatismLevel : public scriptrt::ManagedObject
 public:
     static SeparatismLevel* New();
 
-    scriptrt::String* id = nullptr; // the level in saved games
     int32_t daysToNextLevel = 30;
     float provinceModifier = 0.0f; // added to the province's stability terms while in this level
 };
