@@ -12,6 +12,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 
 namespace mapcameracontrollertests
@@ -149,5 +150,41 @@ TEST_F(MapCameraControllerTest, TheExtentJumpsTheCameraAcrossTheSeamOncePerCross
     EXPECT_TRUE(camera->IsDragging());
     EXPECT_FALSE(camera->IsGliding());
     EXPECT_EQ(-50.0f, camera->targetAtDragStart.x);
+}
+
+// Objects going away around the camera: a view gone before its delayed selection, a selected view
+// gone, the camera itself gone with its selection pending and under the extent's watch.
+TEST_F(MapCameraControllerTest, ViewsAndTheCameraGoneMidWayLeaveNothingDangling)
+{
+    Game::WorldIndex* index = Game::WorldIndex::New({NewSmallDatabase(), nullptr, nullptr, nullptr, nullptr});
+    Game::ProvinceView* first = MakeView("p1");
+    Game::ProvinceView* second = MakeView("p2");
+    index->CreateProvinces(1);
+    first->GetProvince()->SetOwner(MakeNation("Owner"));
+    MapCameraController* camera = Camera();
+
+    camera->SelectAfterDelay(second, 0.3f);
+    VantoEngine::Object::DestroyImmediate(second->get_gameObject());
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(nullptr, camera->GetSelectedView()) << "a view gone is not selected";
+
+    camera->SelectProvinceView(first);
+    VantoEngine::Object::DestroyImmediate(first->get_gameObject());
+    EXPECT_EQ(nullptr, camera->GetFocusedNation());
+    camera->RefreshSelection();
+    Game::ProvinceView* third = MakeView("p1");
+    camera->SelectProvinceView(third);
+    EXPECT_EQ(third, camera->GetSelectedView());
+
+    MapExtent* extent = Extent();
+    extent->mapCamera = camera;
+    Game::ProvinceView* fourth = MakeView("p2");
+    camera->SelectAfterDelay(fourth, 0.2f);
+    VantoEngine::Object::DestroyImmediate(camera->get_gameObject());
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    extent->Update();
+    EXPECT_FALSE(fourth->IsSelected()) << "the selection went with the camera";
 }
 } // namespace mapcameracontrollertests

@@ -513,7 +513,7 @@ void MapModeController::PaintProvinceSelection()
 
 bool MapModeController::IsProtected(const Nation* nation, const Province* province)
 {
-    if (nation == nullptr || province == nullptr)
+    if (!Nation::IsAlive(nation) || province == nullptr)
         return true;
     const ProvinceInfo* info = province->GetInfo();
     return IsProtectedByItems(nation, info != nullptr ? info->key : nullptr);
@@ -521,7 +521,7 @@ bool MapModeController::IsProtected(const Nation* nation, const Province* provin
 
 bool MapModeController::IsProtectedByItems(const Nation* nation, const scriptrt::String* key)
 {
-    if (nation == nullptr)
+    if (!Nation::IsAlive(nation))
         return true;
     const NationItemModule* items = NationItemModule::Of(nation->GetItemModule());
     if (items == nullptr)

@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarSide.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
@@ -333,7 +334,7 @@ TEST_F(MapModeControllerTest, TheInfluenceGradientCountsTheMedianAsLowerAndEndsS
     }
 }
 
-// Modes 7 and 9 (no side of the war is in a peace state yet), 10 without a selection and the pick
+// Modes 7 and 9 while no side of the war is in a peace state, 10 without a selection and the pick
 // modes 8 and 12 leave every colour as the last repaint left it.
 TEST_F(MapModeControllerTest, ModesWithoutTheirSourcesKeepTheLastColours)
 {
@@ -357,6 +358,16 @@ TEST_F(MapModeControllerTest, ModesWithoutTheirSourcesKeepTheLastColours)
     }
     EXPECT_EQ(war, controller->GetWar()) << "kept until a screen changes it";
     EXPECT_EQ(nullptr, controller->GetProvinceSelection());
+
+    // The player's side gives, but the enemy is gone: nothing is open.
+    war->GetSideOf(player)->SetState(2);
+    VantoEngine::Object::DestroyImmediate(enemy->get_gameObject());
+    for (int32_t mode : {7, 9})
+    {
+        controller->SetMode(mode);
+        ExpectColour(MapModeController::kRed, View(0)->GetBaseColor());
+        ExpectColour(MapModeController::kRed, View(1)->GetBaseColor());
+    }
 }
 
 TEST_F(MapModeControllerTest, ViewsGiveTheirAnchorNeighboursAndDistance)
@@ -509,5 +520,21 @@ TEST_F(MapModeControllerTest, TheEventMarkersShowInTheModesTheirListHolds)
         markers->OnMapModeChanged(test.mode);
         EXPECT_EQ(test.visible, markers->IsVisible()) << test.mode;
     }
+}
+
+// A label whose object is gone counts as none: the modes that need a label skip its view, and the
+// label updates pass it over.
+TEST_F(MapModeControllerTest, ALabelWhoseObjectIsGoneCountsAsNone)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
+    index->FindByName(Text("c1"))->colour = {0.1f, 0.2f, 0.3f, 1.0f};
+    Game::ProvinceLabel* label = View(0)->label;
+    VantoEngine::Object::DestroyImmediate(label->get_gameObject());
+    EXPECT_EQ(nullptr, View(0)->GetLabel());
+    controller->SetMode(MapModeController::Culture);
+    controller->UpdateLabels(true);
+    EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "skipped";
+    EXPECT_EQ(-1, label->GetMapMode());
+    EXPECT_EQ(MapModeController::Culture, View(1)->GetLabel()->GetMapMode());
 }
 } // namespace mapmodecontrollertests

@@ -4,6 +4,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 
 namespace Game
 {
@@ -38,6 +39,11 @@ void ProvinceView::SetUp()
 VantoEngine::Vector3 ProvinceView::GetAnchorPosition() const
 {
     return boundsCentre + VantoEngine::Vector3{markerOffsetX, 0.0f, markerOffsetY} * kAnchorUnitsPerOffset;
+}
+
+ProvinceLabel* ProvinceView::GetLabel() const
+{
+    return VantoEngine::IsAlive(label) ? label : nullptr;
 }
 
 void ProvinceView::AddNeighbour(ProvinceView* view)

@@ -68,7 +68,8 @@ public:
     bool IsLinkedToCapital() const { return linkedToCapital; }
     void SetLinkedToCapital(bool value) { linkedToCapital = value; }
     bool IsShownWithoutOwner() const { return shownWithoutOwner; }
-    ProvinceLabel* GetLabel() const { return label; }
+    // The label, or null (also once the label's object is gone).
+    ProvinceLabel* GetLabel() const;
     void SetLabel(ProvinceLabel* value) { label = value; }
 
     // The fill takes the map modes' alpha; the stripe is opaque and shown on request.
