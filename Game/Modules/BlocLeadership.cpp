@@ -106,6 +106,15 @@ const GameList<Nation*>& BlocLeadership::GetMembers() const
     return bloc != nullptr ? bloc->GetMembers() : NoMembers();
 }
 
+Nation* BlocLeadership::FindCandidate(const Nation* nation) const
+{
+    if (nation == nullptr)
+        return nullptr;
+    const GameList<Nation*>& members = GetMembers();
+    const auto found = std::find(members.begin(), members.end(), nation);
+    return found != members.end() ? *found : nullptr;
+}
+
 void BlocLeadership::RecountMembers()
 {
     const Bloc* bloc = GetLedBloc();

@@ -51,6 +51,8 @@ public:
     int32_t GetMemberBonus();
     // The members of the bloc the owner leads (empty while inactive).
     const GameList<Nation*>& GetMembers() const;
+    // The member that is the nation, or null (also for null).
+    Nation* FindCandidate(const Nation* nation) const;
 
     // The leaderships of the nations the owner is at war with (the wars keep the list; it is not
     // saved, a load's wars mark it again). The wars' calls do not touch the bloc scores.

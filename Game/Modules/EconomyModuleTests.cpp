@@ -46,7 +46,7 @@ protected:
 
     void TearDown() override
     {
-        Game::Province::SetTierSettings(savedProvinceSettings);
+        Game::SetSessionlessModuleWorld({});
         NationWorldTest::TearDown();
     }
 
@@ -84,7 +84,6 @@ protected:
     }
 
     Game::WorldCycleManager* cycle = nullptr;
-    Game::ProvinceTierSettings savedProvinceSettings = Game::Province::GetTierSettings();
 };
 
 TEST_F(EconomyModuleTest, TheMonthsGrowthSumsTheWholePartsOfTheGrownProvinces)
@@ -107,7 +106,10 @@ TEST_F(EconomyModuleTest, TheMonthsGrowthSumsTheWholePartsOfTheGrownProvinces)
     economy->ApplyMonthlyGrowth(true);
     EXPECT_EQ(1000000.0f, a->GetProvinces()[0]->GetEconomicValue()) << "the top of the range stays";
 
-    Game::Province::SetTierSettings({5, 0, 1.0f});
+    Game::SessionlessModuleWorld world;
+    world.tierSettings = cycle;
+    Game::SetSessionlessModuleWorld(world);
+    cycle->economicMinimum = 5;
     economy->growthModifier = -2.5f;
     economy->ApplyMonthlyGrowth(true);
     for (const Game::Province* province : a->GetProvinces())

@@ -201,7 +201,9 @@ Object* FindClone(const CloneTable& table, int32_t source)
 }
 
 // Copies each source's serialized data into its clone through one block stream, then points the
-// clone's references at the other clones.
+// clones' references at the other clones. The references are remapped only once every clone holds its
+// data: a reference to a clone read later (a script field naming a behaviour further down the
+// hierarchy) finds that clone's script instance then, not before it exists.
 Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
 {
     const int32_t sourceID = source.GetInstanceID();
@@ -236,8 +238,12 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
         reader.GetCachedReader().InitRead(cache, 0, blocks.GetFileLength());
         clone->TransferRead(reader);
         static_cast<void>(reader.GetCachedReader().End());
-        if (CloneStillExists(table, i))
-            clone->TransferRemap(remapper);
+    }
+    for (size_t i = 0; i < table.pairs.size(); ++i)
+    {
+        const TypeRecord* type = CloneStillExists(table, i) ? table.pairs[i].clone->GetType() : nullptr;
+        if (type != nullptr && type != &TypeOf::GameObject && type != &TypeOf::Transform)
+            table.pairs[i].clone->TransferRemap(remapper);
     }
     return FindClone(table, sourceID);
 }

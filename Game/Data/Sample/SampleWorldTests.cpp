@@ -81,6 +81,11 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
               played.out.find("GameSession \"Session\": a new game of scenario \"sample\" is prepared\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("refused")) << played.out;
+    // The map, copied by the scene flow once the session has its world index, gives every province a
+    // view with its label and its neighbours.
+    EXPECT_EQ(std::string::npos, played.out.find("has no province view")) << played.out;
+    EXPECT_EQ(std::string::npos, played.out.find("names no province definition")) << played.out;
+    EXPECT_EQ(std::string::npos, played.out.find("null neighbour")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 5 frames"));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
@@ -74,6 +75,8 @@ void ScenarioEventManager::Awake()
         sharedTextKey1 = scriptrt::StringNew(Keys::kEventSharedTextKey1);
     if (sharedTextKey2 == nullptr)
         sharedTextKey2 = scriptrt::StringNew(Keys::kEventSharedTextKey2);
+    if (markerManager == nullptr)
+        markerManager = EventMarkerManager::New();
 }
 
 void ScenarioEventManager::OnDestroy()
@@ -713,6 +716,7 @@ SCRIPTRT_CLASS(ScenarioEventManager, "Game.dll", "Game", "ScenarioEventManager",
     c.AddField("beforeElectionsTable1", &ScenarioEventManager::beforeElectionsTable1);
     c.AddField("beforeElectionsTable2", &ScenarioEventManager::beforeElectionsTable2);
     c.AddField("debugFlag", &ScenarioEventManager::debugFlag);
+    c.AddField("markerManager", &ScenarioEventManager::markerManager);
     c.AddMethod<&ScenarioEventManager::Awake>("Awake");
     c.AddMethod<&ScenarioEventManager::OnDestroy>("OnDestroy");
 }

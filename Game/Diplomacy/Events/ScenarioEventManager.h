@@ -21,6 +21,7 @@ namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
+class EventMarkerManager;
 class EventTarget;
 class Nation;
 class PendingEventStart;
@@ -69,6 +70,7 @@ public:
     ScenarioEventTable* beforeElectionsTable1 = nullptr;
     ScenarioEventTable* beforeElectionsTable2 = nullptr;
     bool debugFlag = false;
+    EventMarkerManager* markerManager = nullptr; // made at wake when the scene gives none
 
     void Awake();
     void OnDestroy();
@@ -160,6 +162,7 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
     // Accessors.
+    EventMarkerManager* GetMarkerManager() const { return markerManager; }
     ScenarioEventDefinition* GetCurrentEvent() const { return m_CurrentEvent; }
     Nation* GetCurrentNation() const { return m_CurrentNation; }
     const GameList<ScenarioEventDefinition*>& GetPoolA() const { return m_PoolA; }

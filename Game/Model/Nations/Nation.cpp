@@ -503,6 +503,15 @@ int32_t Nation::GetProvinceFigureTotal() const
     return TruncateToInt32(std::ceil(static_cast<double>(sum) * static_cast<double>(factor)));
 }
 
+void Nation::RefreshProvinces()
+{
+    for (size_t i = provinces.size(); i-- > 0;)
+    {
+        if (provinces[i] != nullptr)
+            provinces[i]->RecomputePenalties();
+    }
+}
+
 void Nation::ClaimProvince(Province* province)
 {
     if (province == nullptr || province->GetInfo() == nullptr)

@@ -262,6 +262,8 @@ public:
     int32_t GetProvinceFigureTotal() const;
     // Appends a claim for the province's key unless the definition claims it already.
     void ClaimProvince(Province* province);
+    // Every province recomputes its penalties, from the last to the first.
+    void RefreshProvinces();
 
     // ---- Hand-overs ----
     // This nation (the giver) hands the province and its view to the receiver: both nations' lists,

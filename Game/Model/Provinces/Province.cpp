@@ -26,6 +26,8 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/ConstructionNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -34,8 +36,6 @@ namespace Game
 {
 namespace
 {
-ProvinceTierSettings s_ProvinceTierSettings;
-
 scriptrt::String* ProvinceRecordKey(const DefinitionRecord* record)
 {
     return record != nullptr ? record->key : nullptr;
@@ -53,6 +53,12 @@ scriptrt::String* FormatProvinceNumber(float value, const char* suffix)
     std::snprintf(text, sizeof text, "%.*f%s", Keys::kProvinceNumberDecimals, static_cast<double>(value), suffix);
     return scriptrt::StringNew(text);
 }
+
+float ProvinceLevelFactor()
+{
+    const WorldCycleManager* tiers = Province::GetTierSettings();
+    return tiers != nullptr ? tiers->levelFactor : 1.0f;
+}
 } // namespace
 
 Province* Province::New()
@@ -60,14 +66,9 @@ Province* Province::New()
     return static_cast<Province*>(scriptrt::ObjectNew(StaticClass()));
 }
 
-const ProvinceTierSettings& Province::GetTierSettings()
+const WorldCycleManager* Province::GetTierSettings()
 {
-    return s_ProvinceTierSettings;
-}
-
-void Province::SetTierSettings(const ProvinceTierSettings& settings)
-{
-    s_ProvinceTierSettings = settings;
+    return GetSessionTierSettings();
 }
 
 WorldIndex& Province::World() const
@@ -82,8 +83,8 @@ void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
     const DefinitionTuning& tuning = Checked::Ref(index.GetDatabase().tuning, "the definition database's tuning");
     SetSecondValue(static_cast<float>(definition.basePopulation) * tuning.secondFactor);
     SetEconomicValue(static_cast<float>(definition.baseEconomy) * tuning.economicFactor);
-    level = std::max(0, TruncateToInt32(static_cast<double>(static_cast<float>(definition.thirdBaseValue) *
-                                                            GetTierSettings().levelFactor)));
+    level = std::max(
+        0, TruncateToInt32(static_cast<double>(static_cast<float>(definition.thirdBaseValue) * ProvinceLevelFactor())));
 
     region = definition.extraDefinitionKey != nullptr ? index.FindAttributeA(definition.extraDefinitionKey) : nullptr;
     if (region == nullptr)
@@ -150,11 +151,13 @@ void Province::DailyStabilityStep(int32_t day)
 
 float Province::GetStabilityTarget() const
 {
-    // The separatism record's two terms join when those exist; until then they count 0.
     const ProvinceAggregateModule* aggregate =
         Nation::IsAlive(owner) ? ProvinceAggregateModule::Of(owner->GetKind20Module()) : nullptr;
     const float ownerTerm = aggregate != nullptr ? aggregate->GetStabilityTerm() : 0.0f;
-    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC + ownerTerm, -1.0f, 1.0f);
+    const float levelTerm = record != nullptr ? record->GetLevelModifier() : 0.0f;
+    const float conversionTerm = record != nullptr ? record->GetConversionModifier() : 0.0f;
+    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC + ownerTerm + levelTerm + conversionTerm, -1.0f,
+                                     1.0f);
 }
 
 void Province::PickWeightedRecord()
@@ -192,6 +195,8 @@ void Province::SetCulture(NamedDefinition* culture)
     info->cultureKey = culture->key;
     info->culture = culture;
     info->civilisation = culture->civilisation;
+    if (Nation::IsAlive(owner))
+        owner->RefreshProvinces();
 }
 
 void Province::CopyFrom(const Province& saved)
@@ -414,12 +419,16 @@ bool Province::CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDe
 
 void Province::SetSecondValue(float value)
 {
-    secondValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().secondMinimum), kValueMaximum);
+    const WorldCycleManager* tiers = GetTierSettings();
+    const int32_t minimum = tiers != nullptr ? tiers->secondMinimum : 0;
+    secondValue = ClampProvinceValue(value, static_cast<float>(minimum), kValueMaximum);
 }
 
 void Province::SetEconomicValue(float value)
 {
-    economicValue = ClampProvinceValue(value, static_cast<float>(GetTierSettings().economicMinimum), kValueMaximum);
+    const WorldCycleManager* tiers = GetTierSettings();
+    const int32_t minimum = tiers != nullptr ? tiers->economicMinimum : 0;
+    economicValue = ClampProvinceValue(value, static_cast<float>(minimum), kValueMaximum);
 }
 
 void Province::SetStability(float value)

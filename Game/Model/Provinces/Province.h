@@ -21,17 +21,11 @@ class Nation;
 class NamedDefinition;
 class ProvinceAttributeA;
 class ProvinceInfo;
+class ProvinceSeparatism;
 class ProvinceView;
 class StateHash;
+class WorldCycleManager;
 class WorldIndex;
-
-// What the session's tier settings give a province: the two value minimums and the level factor.
-struct ProvinceTierSettings
-{
-    int32_t economicMinimum = 0;
-    int32_t secondMinimum = 0;
-    float levelFactor = 1.0f;
-};
 
 // What a province's owner-dependent terms take from the owner: the mismatch penalties its kind-20
 // module charges (known once the session has relations) and the stability modifier.
@@ -52,9 +46,9 @@ public:
 
     static Province* New();
 
-    // The settings every province reads; the session hands them over when its tier settings change.
-    static const ProvinceTierSettings& GetTierSettings();
-    static void SetTierSettings(const ProvinceTierSettings& settings);
+    // The session's tier settings (the value minimums, the level factor, the stability curve and
+    // bonus), or null: minimums 0, factor 1, no stability term.
+    static const WorldCycleManager* GetTierSettings();
 
     // Values from the definition scaled by the database's factors, the region by the definition's
     // region key (the first region when it names none, logged), the first periodic event and drawn
@@ -131,6 +125,9 @@ public:
     void SetOwner(Nation* nation) { owner = nation; }
     ProvinceView* GetView() const { return view; }
     void SetView(ProvinceView* mapView) { view = mapView; }
+    // The province's separatism record, or none.
+    ProvinceSeparatism* GetSeparatism() const { return record; }
+    void SetSeparatism(ProvinceSeparatism* value) { record = value; }
     ProvinceAttributeA* GetRegion() const { return region; }
     DefinitionRecord* GetPickedEvent() const { return pickedEvent; }
     DefinitionRecord* GetDrawnRecord() const { return drawnRecord; }
@@ -160,6 +157,7 @@ public:
     ProvinceInfo* info = nullptr;
     Nation* owner = nullptr;
     ProvinceView* view = nullptr;
+    ProvinceSeparatism* record = nullptr;
     WorldIndex* world = nullptr; // where records are found by key
     float secondValue = 10.0f;
     float economicValue = 10.0f;

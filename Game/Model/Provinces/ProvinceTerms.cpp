@@ -1,20 +1,28 @@
 // The province's terms that depend on its owner: the capital test, the owner-mismatch penalties, the
-// stability modifier and the capital's attraction. Sources whose owners do not exist yet (the kind-20
-// module's penalties, the tier settings' stability curve and bonus, the war manager's term, the bloc
-// leadership's attraction table) count 0 until they are kept.
+// stability modifier and the capital's attraction. The bloc leadership's attraction factors count 0 until
+// the bloc scoring keeps them.
+
+#include <algorithm>
 
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Math/Mathf.h"
 
 namespace Game
 {
@@ -47,6 +55,26 @@ float DriftComponentTerm(const Nation& owner)
     return settings->EvaluateCurve(6, component->GetCurrent());
 }
 
+// The tier settings' stability curve at the level of the owner's policy rate.
+float PolicyStabilityTerm(const Nation& owner, const WorldCycleManager* tiers)
+{
+    const NationStateSet* set = owner.GetStateSet();
+    const PolicyRateModule* policy = set != nullptr ? PolicyRateModule::Of(set->GetPolicyRate()) : nullptr;
+    return tiers != nullptr && policy != nullptr ? tiers->EvaluateStabilityCurve(policy->GetLevel()) : 0.0f;
+}
+
+// The terms plus the owner's kind-10 value above the threshold of the owner's economic tier.
+bool AboveTierThreshold(const Nation& owner, float terms)
+{
+    const NationStateSet* set = owner.GetStateSet();
+    if (set == nullptr)
+        return false;
+    NationRateModule* rate = NationRateModule::Of(set->GetKind10Module());
+    const EconomicTierModule* tier = EconomicTierModule::Of(set->GetEconomicTier());
+    const EconomicTierRecord* record = tier != nullptr ? tier->GetTierRecord() : nullptr;
+    return rate != nullptr && record != nullptr && terms + *rate > record->threshold;
+}
+
 float IndexedRecordTerm(const Nation& owner)
 {
     const NationStage* record = owner.GetIndexedRecord();
@@ -68,9 +96,11 @@ ProvinceOwnerTerms Province::ComputeOwnerTerms(const Nation& owner)
     const MismatchPenalties penalties = OwnerMismatchPenalties(owner);
     terms.culturePenalty = penalties.culture;
     terms.civilisationPenalty = penalties.civilisation;
-    // The tier settings' stability curve at the policy rate's level and the tier's bonus are not kept
-    // yet: 0.
-    terms.modifier = DriftComponentTerm(owner) + IndexedRecordTerm(owner);
+    const WorldCycleManager* tiers = GetTierSettings();
+    terms.modifier = PolicyStabilityTerm(owner, tiers) + DriftComponentTerm(owner);
+    if (tiers != nullptr && AboveTierThreshold(owner, terms.modifier))
+        terms.modifier += tiers->stabilityBonus;
+    terms.modifier += IndexedRecordTerm(owner);
     if (const WarManager* wars = GetSessionWarManager())
         terms.modifier += wars->EvaluateModuleCurve(&owner);
     return terms;
@@ -122,15 +152,22 @@ void Province::UpdateDerivedValues(const ProvinceOwnerTerms& terms)
     modifier = terms.modifier;
 }
 
-int32_t Province::ComputeCapitalAttraction([[maybe_unused]] const Nation* nation, float& share)
+int32_t Province::ComputeCapitalAttraction(const Nation* nation, float& share)
 {
     share = 0.0f;
     if (!IsCapital())
         return 0;
-    // The owner's bloc leadership's attraction toward the nation's over its attraction scale, times the
-    // bloc scoring's factor and the owner's economic value: the attraction table and the bloc scoring
-    // arrive with the leadership, so the share and the amount are 0 until then.
-    constexpr int32_t amount = 0;
+    // The owner's bloc leadership's attraction toward the nation's over its attraction scale.
+    const BlocLeadership* leadership = BlocLeadership::OfNation(owner);
+    const BlocLeadership* toward = BlocLeadership::OfNation(nation);
+    if (leadership != nullptr && toward != nullptr && leadership->GetAttractionScale() != 0.0f)
+        share = std::max(0.0f, leadership->GetAttractionToward(toward) / leadership->GetAttractionScale());
+    const NationStateSet* set = owner->GetStateSet();
+    const float economic =
+        set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
+    // The bloc scoring's attraction factor; the session keeps no bloc scoring yet.
+    constexpr float factor = 0.0f;
+    const int32_t amount = std::max(0, VantoEngine::Mathf::FloorToInt(factor * share * economic));
     for (Province* province : owner->GetProvinces())
     {
         if (province != nullptr)

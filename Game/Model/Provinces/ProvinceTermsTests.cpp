@@ -1,14 +1,21 @@
 // The province terms that read the owner: the capital test, the capital's attraction, the stability
-// modifier from the owner's drift component and stage record, and whether a building may start.
+// modifier from the tier settings, the owner's drift component and stage record, and whether a
+// building may start.
 
 #include <gtest/gtest.h>
 
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentB.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 
 namespace provincetermstests
 {
@@ -36,11 +43,18 @@ TEST_F(ProvinceTermsTest, OnlyTheOwnersCapitalIsACapitalAndOnlyItSetsTheAttracti
     for (const char* key : {"p1", "p2", "p3"})
         EXPECT_EQ(7, ProvinceOf(key)->GetAttraction()) << key << ": a non-capital changes nothing";
 
-    // The capital's amount (0 while the leadership has no attraction toward b) reaches every province
-    // of its owner and no other.
+    // The capital's amount reaches every province of its owner and no other; the share is the
+    // leadership's attraction toward b's over all its attractions (the amount waits for the bloc
+    // scoring's factor).
     share = -1.0f;
     EXPECT_EQ(0, capital->ComputeCapitalAttraction(b, share));
-    EXPECT_EQ(0.0f, share);
+    EXPECT_EQ(0.0f, share) << "no attraction at all";
+    Game::BlocLeadership* own = Game::BlocLeadership::OfNation(a);
+    ASSERT_NE(nullptr, own);
+    own->SetAttraction(Game::BlocLeadership::OfNation(b), 2.0f);
+    own->SetAttraction(own, 6.0f);
+    EXPECT_EQ(0, capital->ComputeCapitalAttraction(b, share));
+    EXPECT_FLOAT_EQ(0.25f, share);
     EXPECT_EQ(0, ProvinceOf("p1")->GetAttraction());
     EXPECT_EQ(0, ProvinceOf("p2")->GetAttraction());
     EXPECT_EQ(7, ProvinceOf("p3")->GetAttraction());
@@ -77,6 +91,43 @@ TEST_F(ProvinceTermsTest, TheModifierAddsTheDriftComponentsCurveAndTheStageRecor
     province->termC = 0.5f;
     EXPECT_FLOAT_EQ(0.75f, province->GetStabilityTarget());
 }
+// The tier settings' stability curve at the owner's policy level, times its scale, and their bonus
+// when the terms plus the owner's kind-10 value pass the threshold of its economic tier.
+TEST_F(ProvinceTermsTest, TheModifierAddsThePolicyLevelsStabilityTermAndTheTierBonus)
+{
+    table->curve6 = nullptr;
+    Game::NationStateSet* set = a->GetStateSet();
+    Game::PolicyRateModule* policy = Game::PolicyRateModule::Of(set->GetPolicyRate());
+    Game::NationRateModule* rate = Game::NationRateModule::Of(set->GetKind10Module());
+    const Game::EconomicTierModule* tier = Game::EconomicTierModule::Of(set->GetEconomicTier());
+    ASSERT_NE(nullptr, policy);
+    ASSERT_NE(nullptr, rate);
+    ASSERT_NE(nullptr, tier);
+    cycle->tierRecords = scriptrt::List<Game::EconomicTierRecord*>::New();
+    for (int32_t i = 0; i < 3; ++i)
+        cycle->tierRecords->Add(Game::EconomicTierRecord::New(1.0f, 0.0f, 0));
+    cycle->stabilityCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    cycle->stabilityCurveScale = 0.5f;
+    cycle->stabilityBonus = 0.1f;
+    Province* province = ProvinceOf("p1");
+    struct Case
+    {
+        float level, rate, modifier;
+    };
+    for (const Case& test :
+         {Case{0.5f, 0.0f, 0.25f}, Case{0.5f, 1.0f, 0.35f}, Case{0.5f, 0.75f, 0.25f}, Case{0.0f, 2.0f, 0.1f}})
+    {
+        policy->level = test.level;
+        rate->SetValue(test.rate);
+        province->RecomputeModifier();
+        EXPECT_FLOAT_EQ(test.modifier, province->GetModifier()) << test.level << ", " << test.rate;
+    }
+    cycle->stabilityCurve = nullptr;
+    rate->SetValue(0.0f);
+    province->RecomputeModifier();
+    EXPECT_FLOAT_EQ(0.0f, province->GetModifier()) << "no curve, no term";
+}
+
 TEST_F(ProvinceTermsTest, ABuildingMayStartOnlyWhereNeitherItNorAnyConstructionIs)
 {
     Province* province = ProvinceOf("p1");

@@ -15,6 +15,12 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/CultureConversion.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
+#include "Game/Rules/Separatism/SeparatismLevel.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/LogCapture.h"
 
@@ -46,12 +52,25 @@ protected:
         events->Add(NewRecord<Game::DefinitionRecord>("e1"));
         events->Add(NewRecord<Game::DefinitionRecord>("e2"));
         index = Game::WorldIndex::New({database, nullptr, events, nullptr, nullptr});
+        tiers = static_cast<Game::WorldCycleManager*>(
+            MakeBehaviour(Game::WorldCycleManager::StaticClass(), "Tiers").GetInstance());
+        Game::SessionlessModuleWorld world;
+        world.tierSettings = tiers;
+        Game::SetSessionlessModuleWorld(world);
     }
 
     void TearDown() override
     {
-        Province::SetTierSettings({});
+        Game::SetSessionlessModuleWorld({});
         WorldEngineTest::TearDown();
+    }
+
+    // The tier settings' value minimums and level factor.
+    void SetTiers(int32_t economicMinimum, int32_t secondMinimum, float levelFactor)
+    {
+        tiers->economicMinimum = economicMinimum;
+        tiers->secondMinimum = secondMinimum;
+        tiers->levelFactor = levelFactor;
     }
 
     Province* MadeProvince(const char* key, int32_t month = 1)
@@ -77,13 +96,14 @@ protected:
     Game::DefinitionDatabase* database = nullptr;
     scriptrt::List<Game::DefinitionRecord*>* events = nullptr;
     Game::WorldIndex* index = nullptr;
+    Game::WorldCycleManager* tiers = nullptr;
 };
 
 TEST_F(ProvinceTest, SetUpScalesTheDefinitionsValuesAndFindsTheRegion)
 {
     database->tuning->secondFactor = 2.0f;
     database->tuning->economicFactor = 0.5f;
-    Province::SetTierSettings({0, 0, 1.5f});
+    SetTiers(0, 0, 1.5f);
     Province* province = MadeProvince("p1");
     EXPECT_EQ(200.0f, province->GetSecondValue());
     EXPECT_EQ(50.0f, province->GetEconomicValue());
@@ -100,7 +120,7 @@ TEST_F(ProvinceTest, SetUpScalesTheDefinitionsValuesAndFindsTheRegion)
 
 TEST_F(ProvinceTest, SettersClampTheirValues)
 {
-    Province::SetTierSettings({3, 5, 1.0f});
+    SetTiers(3, 5, 1.0f);
     Province* province = Province::New();
     struct Case
     {
@@ -170,6 +190,31 @@ TEST_F(ProvinceTest, StabilityDriftsTowardItsTargetByAtMostOneStep)
     province->SetStability(0.0f);
     province->DailyStabilityStep(6);
     EXPECT_EQ(0.0f, province->GetStability());
+}
+
+// The separatism record adds its level's modifier, and the manager's conversion modifier while the
+// conversion runs; the target stays within [-1, 1].
+TEST_F(ProvinceTest, TheStabilityTargetCountsTheSeparatismRecordsTerms)
+{
+    Province* province = MadeProvince("p1");
+    province->termC = 0.25f;
+    auto* manager = static_cast<Game::SeparatismManager*>(
+        MakeBehaviour(Game::SeparatismManager::StaticClass(), "Separatism").GetInstance());
+    Game::SeparatismLevel* level = Game::SeparatismLevel::New();
+    level->provinceModifier = -0.5f;
+    level->daysToNextLevel = 12;
+    Game::ProvinceSeparatism* record = Game::ProvinceSeparatism::New(province, level, manager);
+    EXPECT_EQ(record, province->GetSeparatism());
+    EXPECT_EQ(12, record->daysLeft);
+    EXPECT_TRUE(record->GetConversion()->IsNotStarted());
+    EXPECT_FLOAT_EQ(-0.25f, province->GetStabilityTarget());
+    record->GetConversion()->state = Game::CultureConversion::kRunning;
+    EXPECT_FLOAT_EQ(-0.15f, province->GetStabilityTarget()) << "the conversion modifier of 0.1";
+    record->GetConversion()->state = Game::CultureConversion::kDone;
+    level->provinceModifier = -3.0f;
+    EXPECT_FLOAT_EQ(-1.0f, province->GetStabilityTarget());
+    record->level = nullptr;
+    EXPECT_FLOAT_EQ(0.25f, province->GetStabilityTarget()) << "no level, no term";
 }
 
 TEST(Province, StabilityPeriodsFollowTheClocksEveryNthDayRule)

@@ -28,7 +28,9 @@
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
@@ -53,8 +55,8 @@
 //   SetUp 4 NationObjectManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list, 16 BlocScoring,
 //     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
 //   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2–9, 11–13, 15, 19, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
-//     campaigns, panels, debug, provinces, camera, kind-24 module, entries, music).
+//   StartPlay 2–9, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
+//     campaigns, panels, debug, provinces, kind-24 module, entries, music).
 //   PrepareForScene: the menu's settings routine, the music routines and selection.
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
 //     analytics event.
@@ -499,6 +501,11 @@ void GameSession::StartPlay(bool loaded)
     // 10. Screens made since the alerts were filed hear of them.
     if (VantoEngine::IsAlive(m_Notifications))
         m_Notifications->ReannounceAlerts();
+    // 11. The map camera selects the player's capital half a second into play.
+    MapCameraController* camera = VantoEngine::IsAlive(mapCamera) ? mapCamera : nullptr;
+    ProvinceView* capital = m_PlayerNation->GetCapitalView();
+    if (camera != nullptr && capital != nullptr)
+        camera->SelectAfterDelay(capital, kCapitalSelectionSeconds);
     // 14.
     if (VantoEngine::IsAlive(m_Goals))
         m_Goals->StartPlay(loaded);
@@ -509,6 +516,9 @@ void GameSession::StartPlay(bool loaded)
         Checked::Ref(GetCurrentScenario(), "the current scenario").ApplyStartActions(m_PlayerNation);
     // 18.
     m_GameState = kStatePlaying;
+    // 19.
+    if (camera != nullptr && capital != nullptr)
+        camera->MoveTo(capital->GetAnchorPosition());
     // 21.
     if (m_WorldRegistry != nullptr)
         m_WorldRegistry->SortRanking();
@@ -840,6 +850,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("nationPrefab", &GameSession::nationPrefab);
     c.AddField("auxiliaryPrefab", &GameSession::auxiliaryPrefab);
     c.AddField("clock", &GameSession::clock);
+    c.AddField("mapCamera", &GameSession::mapCamera);
     c.AddField("inputPrefab", &GameSession::inputPrefab);
     c.AddField("touchInputPrefab", &GameSession::touchInputPrefab);
     c.AddField("interfaceRoot", &GameSession::interfaceRoot);

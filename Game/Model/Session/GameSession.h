@@ -28,6 +28,7 @@ class RebellionManager;
 class WarManager;
 class DefinitionDatabase;
 class GameClock;
+class MapCameraController;
 class NotificationManager;
 class NationRelations;
 class NationStageTable;
@@ -70,6 +71,7 @@ public:
     Nation* nationPrefab = nullptr; // the world registry makes every nation as an instance of it
     VantoEngine::GameObject* auxiliaryPrefab = nullptr;
     GameClock* clock = nullptr;
+    MapCameraController* mapCamera = nullptr;            // the map camera registers itself when it wakes
     VantoEngine::GameObject* inputPrefab = nullptr;      // optional
     VantoEngine::GameObject* touchInputPrefab = nullptr; // optional
     VantoEngine::GameObject* notificationPrefab = nullptr;
@@ -137,6 +139,8 @@ public:
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
     GameClock* GetClock() const { return clock; }
+    MapCameraController* GetMapCamera() const { return mapCamera; }
+    void SetMapCamera(MapCameraController* value) { mapCamera = value; }
     // The save slots and the auto-save, made on first use under the user's data folder; the manager
     // joins the clock's daily group 0 for the auto-save.
     SaveGameManager* GetSaveGames();
@@ -197,6 +201,8 @@ public:
     // the map painted again in its mode.
     scriptrt::Enumerator RefreshMapModeRoutine();
     static constexpr float kMapModeRefreshSeconds = 0.5f;
+    // How long into play the map camera selects the player's capital.
+    static constexpr float kCapitalSelectionSeconds = 0.5f;
 
 private:
     void StepAutosaveOption(int32_t step);

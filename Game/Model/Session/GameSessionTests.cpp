@@ -24,6 +24,7 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
@@ -35,6 +36,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -80,9 +82,13 @@
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -1328,6 +1334,7 @@ protected:
             auto* view = Instance<Game::ProvinceView>(native);
             view->key = StringNew(Game::GeneratedProvinceKey(province).c_str());
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
+            view->label = Instance<Game::ProvinceLabel>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), "Label"));
             native.GetGameObject().Activate();
             views.push_back(view);
         }
@@ -2288,6 +2295,200 @@ TEST_F(SaveGameSessionTest, TheRelationsModeReadsTheSessionsRelations)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// The map camera wakes into the session and selects the player's capital at the start of play; the
+// view it selects names the reference of the relations mode, the labels' focused nation, and is shown
+// as selected again after every repaint. The mode reaches the event markers.
+TEST_F(SaveGameSessionTest, TheMapCamerasSelectionIsTheReferenceOfTheRelationsMode)
+{
+    m_WithEvents = true;
+    GameSession* session = PlayNewGame(2);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    Game::Nation* player = session->GetPlayerNation();
+    auto* camera =
+        Instance<Game::MapCameraController>(MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera"));
+    EXPECT_EQ(camera, session->GetMapCamera());
+    // The start of play glides to the player's capital and selects it half a second later.
+    Game::ProvinceView* capital = player->GetCapitalView();
+    ASSERT_NE(nullptr, capital);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    EXPECT_TRUE(camera->IsGliding());
+    EXPECT_EQ(capital->GetAnchorPosition().x, camera->GetDestination().x);
+    EXPECT_EQ(nullptr, camera->GetSelectedView()) << "not at once";
+    for (int i = 0; i < 6; ++i)
+        Frame();
+    EXPECT_EQ(capital, camera->GetSelectedView());
+    EXPECT_EQ(player, camera->GetFocusedNation());
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+    {
+        if (nation != player && nation->GetCapitalView() != nullptr)
+            other = nation;
+    }
+    ASSERT_NE(nullptr, other);
+    Game::ProvinceView* selected = other->GetCapitalView();
+    camera->SelectProvinceView(selected);
+    Game::EventMarkerManager* markers = session->GetEventManager()->GetMarkerManager();
+    ASSERT_NE(nullptr, markers);
+    markers->GetModes()->Add(Game::MapModeController::Relations);
+
+    selected->Deselect();
+    map->SetMode(Game::MapModeController::Relations);
+    EXPECT_TRUE(markers->IsVisible());
+    EXPECT_TRUE(selected->IsSelected()) << "shown as selected again";
+    int checked = 0;
+    for (Game::ProvinceView* view : map->GetViews())
+    {
+        Game::Nation* owner = view->GetProvince() != nullptr ? view->GetProvince()->GetOwner() : nullptr;
+        if (owner == other)
+            EXPECT_EQ(Game::MapModeController::kBlue, view->GetBaseColor());
+        else if (owner == player)
+        {
+            const VantoEngine::Color expected =
+                VantoEngine::Color::Lerp(Game::MapModeController::kRed, Game::MapModeController::kGreen,
+                                         session->GetRelations()->GetRelation(other, player) * 0.01f);
+            EXPECT_NEAR(expected.g, view->GetBaseColor().g, 1e-5f);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    map->UpdateLabels(true);
+    EXPECT_EQ(other, selected->GetLabel()->GetFocusedNation());
+    map->SetMode(Game::MapModeController::Political);
+    EXPECT_FALSE(markers->IsVisible());
+}
+
+// Modes 7 and 9 paint the stored war's terms from the player's side: the giving nation's provinces
+// that may be handed over are open (green, blue once in the term's list, striped when the receiver
+// claims them); the capital, provinces a term of the other kind holds, provinces the giver's item
+// orders protect and every other nation's are red.
+TEST_F(SaveGameSessionTest, TheWarTermModesPaintWhatTheGivingSideMayHandOver)
+{
+    GameSession* session = PlayNewGame(2);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* enemy = nullptr;
+    for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+    {
+        if (nation != player && nation->GetBloc() == nullptr)
+            enemy = nation;
+    }
+    ASSERT_NE(nullptr, enemy);
+    std::vector<Game::Province*> own;
+    for (Game::Province* province : player->GetProvinces())
+    {
+        if (!province->IsCapital())
+            own.push_back(province);
+    }
+    ASSERT_GE(own.size(), 3u);
+    const auto viewOf = [](const Game::Province* province) { return province->GetView(); };
+    const auto key = [](const Game::Province* province) { return province->GetInfo()->key; };
+
+    Game::War* war = Game::War::New();
+    war->SetAttacker(enemy);
+    war->SetDefender(player);
+    war->Begin();
+    map->SetWar(war);
+    Game::WarSideRecord* side = war->GetSideRecordFor(player);
+    ASSERT_EQ(war->GetDefenderSideRecord(), side);
+    EXPECT_EQ(war->GetAttackerSideRecord(), war->GetSideRecordFor(enemy));
+    const VantoEngine::Color before = viewOf(own[0])->GetBaseColor();
+    map->SetMode(Game::MapModeController::CessionTerms);
+    EXPECT_EQ(before, viewOf(own[0])->GetBaseColor()) << "no peace state: nothing painted";
+
+    side->SetState(2); // the player gives
+    map->Refresh();
+    EXPECT_EQ(Game::MapModeController::kRed, viewOf(own[0])->GetBaseColor()) << "a cession needs the claim";
+    for (size_t i = 0; i < 3; ++i)
+        enemy->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(key(own[i])));
+    side->GetTermList(2, false)->push_back(own[1]);
+    // A protecting order of the player's: registry kind 31, its first kind-22 action on own[2].
+    Game::NationItemModule* items = Game::NationItemModule::Of(player->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    Game::ItemOrder* order = Game::ItemOrder::New();
+    order->entry = Game::ItemRegistryEntry::New();
+    order->entry->kind = Game::MapModeController::kProtectingEntryKind;
+    order->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+    for (const auto& [kind, target] : {std::pair{21, own[0]}, std::pair{22, own[2]}, std::pair{22, own[1]}})
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->kind = kind;
+        action->targetText = key(target);
+        order->actions->Add(action);
+    }
+    items->orders.push_back(order);
+    EXPECT_TRUE(Game::MapModeController::IsProtectedForPlayer(own[2]));
+    EXPECT_FALSE(Game::MapModeController::IsProtectedForPlayer(own[1])) << "only the first kind-22 action";
+    EXPECT_FALSE(Game::MapModeController::IsProtectedForPlayer(own[0])) << "not an action of kind 22";
+    EXPECT_TRUE(Game::MapModeController::IsProtected(nullptr, own[0]));
+
+    map->Refresh();
+    EXPECT_EQ(Game::MapModeController::kGreen, viewOf(own[0])->GetBaseColor()) << "claimed, not yet taken";
+    EXPECT_TRUE(viewOf(own[0])->secondaryShown);
+    EXPECT_EQ(Game::MapModeController::kBlue, viewOf(own[1])->GetBaseColor()) << "in the cession list";
+    EXPECT_EQ(Game::MapModeController::kRed, viewOf(own[2])->GetBaseColor()) << "protected";
+    EXPECT_FALSE(viewOf(own[2])->secondaryShown);
+    EXPECT_EQ(Game::MapModeController::kRed, player->GetCapitalView()->GetBaseColor());
+    EXPECT_EQ(Game::MapModeController::kRed, enemy->GetCapitalView()->GetBaseColor());
+
+    map->SetMode(Game::MapModeController::ReleaseTerms);
+    EXPECT_EQ(Game::MapModeController::kRed, viewOf(own[1])->GetBaseColor()) << "held by the cession term";
+    EXPECT_EQ(Game::MapModeController::kGreen, viewOf(own[0])->GetBaseColor());
+    side->GetTermList(2, true)->push_back(own[0]);
+    map->Refresh();
+    EXPECT_EQ(Game::MapModeController::kBlue, viewOf(own[0])->GetBaseColor());
+
+    side->SetState(1); // the enemy gives: none of the player's provinces is open
+    map->Refresh();
+    EXPECT_EQ(Game::MapModeController::kRed, viewOf(own[0])->GetBaseColor());
+    EXPECT_FALSE(side->IsInReleaseList(own[0], 1));
+    EXPECT_TRUE(side->IsInReleaseList(own[0], 2));
+    EXPECT_EQ(nullptr, side->GetTermList(0, true));
+}
+
+// The influence mode paints the members of the player's bloc as its own.
+TEST_F(SaveGameSessionTest, TheInfluenceModePaintsThePlayersBlocMembersBlue)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    Game::Nation* player = session->GetPlayerNation();
+    ASSERT_NE(nullptr, player->GetBloc());
+    ASSERT_TRUE(player->GetBloc()->IsLedBy(player));
+    map->SetPlayerNation(player);
+    map->SetMode(Game::MapModeController::Influence);
+    int members = 0;
+    for (Game::ProvinceView* view : map->GetViews())
+    {
+        const Game::Nation* owner = view->GetProvince()->GetOwner();
+        const bool inBloc = owner != nullptr && owner->GetBloc() == player->GetBloc();
+        members += inBloc && owner != player ? 1 : 0;
+        EXPECT_EQ(inBloc, view->GetBaseColor() == Game::MapModeController::kBlue)
+            << scriptrt::StringToUTF8(view->GetKey());
+    }
+    EXPECT_GT(members, 0);
+}
+
+// A province's new culture has its owner recompute the penalties of all its provinces, and no other
+// nation's.
+TEST_F(SaveGameSessionTest, ANewCultureRefreshesEveryProvinceOfTheOwner)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::Nation* player = session->GetPlayerNation();
+    std::vector<Game::Province*> all;
+    for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+        all.insert(all.end(), nation->GetProvinces().begin(), nation->GetProvinces().end());
+    for (Game::Province* province : all)
+        province->penaltyTotal = 5.0f;
+    Game::Province* changed = player->GetProvinces().back();
+    Game::NamedDefinition* culture = session->GetWorldIndex()->FindByName(changed->GetInfo()->cultureKey);
+    ASSERT_NE(nullptr, culture);
+    changed->SetCulture(culture);
+    for (Game::Province* province : all)
+        EXPECT_EQ(province->GetOwner() == player ? 0.0f : 5.0f, province->GetPenaltyTotal());
 }
 
 // The template alerts still showing travel with the save; those of the game running when it loads go.

@@ -5,6 +5,7 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -42,30 +43,53 @@ void MapExtent::Awake()
     halfDiagonal = std::sqrt(halfWidth * halfWidth + halfDepth * halfDepth);
 }
 
+void MapExtent::Start()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    mapCamera = session != nullptr ? session->GetMapCamera() : nullptr;
+}
+
+void MapExtent::Update()
+{
+    if (!VantoEngine::IsAlive(mapCamera))
+        return;
+    switch (TrackFocus(mapCamera->GetTarget().x))
+    {
+    case Wrap::AcrossWest:
+        mapCamera->WrapToMaxEdge();
+        break;
+    case Wrap::AcrossEast:
+        mapCamera->WrapToMinEdge();
+        break;
+    case Wrap::None:
+        break;
+    }
+}
+
 void MapExtent::OnDestroy()
 {
     if (s_MapExtentInstance == this)
         s_MapExtentInstance = nullptr;
 }
 
-float MapExtent::EastX() const
+float MapExtent::GetEastX() const
 {
     return MapMarkerPosition(eastEdge, "the map's east edge").x;
 }
 
-float MapExtent::WestX() const
+float MapExtent::GetWestX() const
 {
     return MapMarkerPosition(westEdge, "the map's west edge").x;
 }
 
 float MapExtent::GetMinEdgeX() const
 {
-    return std::min(EastX(), WestX());
+    return std::min(GetEastX(), GetWestX());
 }
 
 float MapExtent::GetWidth() const
 {
-    return std::fabs(EastX()) + std::fabs(WestX());
+    return std::fabs(GetEastX()) + std::fabs(GetWestX());
 }
 
 float MapExtent::GetDepth() const
@@ -85,9 +109,9 @@ void MapExtent::SelectLayout(int32_t index)
 
 int32_t MapExtent::GetEdgeBand(const ProvinceView& view) const
 {
-    if (view.GetBoundsMax().x > EastX() - margin)
+    if (view.GetBoundsMax().x > GetEastX() - margin)
         return 1;
-    if (view.GetBoundsMin().x < WestX() + margin)
+    if (view.GetBoundsMin().x < GetWestX() + margin)
         return 2;
     return 0;
 }
@@ -96,7 +120,7 @@ float MapExtent::GetWrappedDistance(VantoEngine::Vector3 from, VantoEngine::Vect
 {
     const float high = std::max(from.x, to.x);
     const float low = std::min(from.x, to.x);
-    const float dx = std::min(high - low, std::fabs(high - EastX()) + std::fabs(low - WestX()));
+    const float dx = std::min(high - low, std::fabs(high - GetEastX()) + std::fabs(low - GetWestX()));
     const float dz = from.z - to.z;
     return std::sqrt(dz * dz + dx * dx);
 }
@@ -104,8 +128,8 @@ float MapExtent::GetWrappedDistance(VantoEngine::Vector3 from, VantoEngine::Vect
 MapExtent::Wrap MapExtent::TrackFocus(float focusX)
 {
     previousZone = cameraZone;
-    const float east = EastX();
-    const float west = WestX();
+    const float east = GetEastX();
+    const float west = GetWestX();
     if (focusX > east - margin)
         cameraZone = focusX > east ? BeyondEast : NearEast;
     else if (focusX < west + margin)
@@ -130,6 +154,8 @@ SCRIPTRT_CLASS(MapExtent, "Game.dll", "Game", "MapExtent", VantoEngine::NovaBeha
     c.AddField("touchMaterial", &MapExtent::touchMaterial);
     c.AddField("layoutAnchors", &MapExtent::layoutAnchors);
     c.AddMethod<&MapExtent::Awake>("Awake");
+    c.AddMethod<&MapExtent::Start>("Start");
+    c.AddMethod<&MapExtent::Update>("Update");
     c.AddMethod<&MapExtent::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -20,6 +20,7 @@ class Transform;
 
 namespace Game
 {
+class MapCameraController;
 class ProvinceView;
 
 class MapExtent : public VantoEngine::NovaBehaviour
@@ -53,6 +54,7 @@ public:
     scriptrt::List<VantoEngine::Transform*>* layoutAnchors = nullptr;
     int32_t cameraZone = Inside;
     int32_t previousZone = Inside;
+    MapCameraController* mapCamera = nullptr; // the session's, cached at start
     VantoEngine::Renderer* edgeRenderer = nullptr;
     float halfDiagonal = 0.0f;
     int32_t layoutIndex = 0;
@@ -63,8 +65,15 @@ public:
     // Becomes the instance; the edges' renderer takes the material of the session's input (touch or
     // pointer); the half diagonal follows the markers.
     void Awake();
+    // The session's map camera cached.
+    void Start();
+    // The camera's focus tracked; on a crossing of the east or west edge the camera jumps to the
+    // other side. Nothing without a camera.
+    void Update();
     void OnDestroy();
 
+    float GetEastX() const;
+    float GetWestX() const;
     float GetMinEdgeX() const;
     // |east x| + |west x|, and |north z| + |south z|.
     float GetWidth() const;
@@ -85,9 +94,6 @@ public:
     void SetHalfDiagonal(float value) { halfDiagonal = value; }
     int32_t GetLayoutIndex() const { return layoutIndex; }
     void SetLayoutIndex(int32_t value) { layoutIndex = value; }
-
-private:
-    float EastX() const;
-    float WestX() const;
+    MapCameraController* GetMapCamera() const { return mapCamera; }
 };
 } // namespace Game

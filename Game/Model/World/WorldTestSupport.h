@@ -14,6 +14,7 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -104,9 +105,19 @@ inline Game::DefinitionDatabase* NewSmallDatabase()
 class WorldEngineTest : public gametestsupport::GameEngineTest
 {
 protected:
-    // A view of the key at the centre (it wakes, so it registers with the current map controller).
+    // A view of the key at the centre with its label (it wakes, so it registers with the current map
+    // controller).
     Game::ProvinceView* MakeView(const char* key, VantoEngine::Vector3 centre = {}, float offsetX = 0.0f,
                                  float offsetY = 0.0f)
+    {
+        Game::ProvinceView* view = MakeUnlabelledView(key, centre, offsetX, offsetY);
+        view->label =
+            static_cast<Game::ProvinceLabel*>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), key).GetInstance());
+        return view;
+    }
+
+    Game::ProvinceView* MakeUnlabelledView(const char* key, VantoEngine::Vector3 centre = {}, float offsetX = 0.0f,
+                                           float offsetY = 0.0f)
     {
         NovaBehaviour& native = Make(Game::ProvinceView::StaticClass(), false, key);
         auto* view = static_cast<Game::ProvinceView*>(native.GetInstance());

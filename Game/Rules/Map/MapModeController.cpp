@@ -6,7 +6,11 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Events/EventMarkerManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -14,11 +18,20 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceLabel.h"
+#include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -54,6 +67,25 @@ const NationDefinition* MapNationDefinition(const Nation* nation)
 {
     return Nation::IsAlive(const_cast<Nation*>(nation)) ? nation->GetDefinition() : nullptr;
 }
+
+// The view's province and info, and the view has a label: what most modes paint.
+bool MapViewLabelled(const ProvinceView* view)
+{
+    return MapViewInfo(view) != nullptr && view->GetLabel() != nullptr;
+}
+
+MapCameraController* MapCamera()
+{
+    GameSession* session = GameSession::GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    return VantoEngine::IsAlive(camera) ? camera : nullptr;
+}
+
+bool MapClaims(const Nation* nation, const ProvinceInfo* info)
+{
+    const NationDefinition* definition = MapNationDefinition(nation);
+    return definition != nullptr && info != nullptr && definition->Contains(info->key);
+}
 } // namespace
 
 MapModeController* MapModeController::New(WorldIndex* owner)
@@ -72,11 +104,54 @@ MapModeController* MapModeController::GetCurrent()
 void MapModeController::SetMode(int32_t value)
 {
     mode = value;
+    GameSession* session = GameSession::GetCurrent();
+    ScenarioEventManager* events = session != nullptr ? session->GetEventManager() : nullptr;
+    if (VantoEngine::IsAlive(events) && events->GetMarkerManager() != nullptr)
+        events->GetMarkerManager()->OnMapModeChanged(value);
     Refresh();
+}
+
+void MapModeController::UpdateLabels(bool force)
+{
+    const MapCameraController* camera = MapCamera();
+    Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
+    for (ProvinceView* view : views)
+    {
+        Province* province = view != nullptr ? view->GetProvince() : nullptr;
+        ProvinceLabel* label = province != nullptr ? view->GetLabel() : nullptr;
+        if (label == nullptr || !(label->NeedsUpdate() || force))
+            continue;
+        label->SetMapMode(mode);
+        label->ShowContent(province, province->GetOwner(), focused);
+    }
+}
+
+ProvinceView* MapModeController::GetSelectedView()
+{
+    const MapCameraController* camera = MapCamera();
+    ProvinceView* view = camera != nullptr ? camera->GetSelectedView() : nullptr;
+    return VantoEngine::IsAlive(view) ? view : nullptr;
+}
+
+Nation* MapModeController::GetReferenceNation(Nation* fallback)
+{
+    const ProvinceView* selected = GetSelectedView();
+    if (selected == nullptr)
+        return fallback;
+    const Province* province = selected->GetProvince();
+    Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
+    return Nation::IsAlive(owner) ? owner : nullptr;
+}
+
+void MapModeController::UpdateOwnerLabel(ProvinceView& view)
+{
+    const Province* province = view.GetProvince();
+    ProvinceLabel::ShowOwner(view.GetLabel(), province->IsCapital(), province->GetOwner(), province->GetInfo());
 }
 
 void MapModeController::Refresh()
 {
+    UpdateLabels(false);
     switch (mode)
     {
     case MajorityGroup:
@@ -112,6 +187,8 @@ void MapModeController::Refresh()
     default:
         break; // the other modes keep the views' last colours
     }
+    if (MapCameraController* camera = MapCamera())
+        camera->RefreshSelection();
 }
 
 void MapModeController::RegisterView(ProvinceView* view, bool ranked)
@@ -175,12 +252,21 @@ int32_t MapModeController::CompareByWeight(const ProvinceView* a, const Province
 
 int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* owner)
 {
-    if (!Nation::IsAlive(const_cast<Nation*>(player)) || !Nation::IsAlive(const_cast<Nation*>(owner)))
+    if (!Nation::IsAlive(player) || !Nation::IsAlive(owner))
         return 0;
-    // The owner's leadership's share kept for the player's leadership over its share total, times the
-    // bloc scoring's influence factor and the owner's economic value: the leadership keeps no shares
-    // yet, so the share and the influence are 0.
-    return 0;
+    // The owner's leadership's share kept for the player's leadership over its share total.
+    const BlocLeadership* ownerLeadership = BlocLeadership::OfNation(owner);
+    const BlocLeadership* playerLeadership = BlocLeadership::OfNation(player);
+    const float total = ownerLeadership != nullptr ? ownerLeadership->GetAttractionScale() : 0.0f;
+    const float share = total > 0.0f && playerLeadership != nullptr
+                            ? ownerLeadership->GetAttractionToward(playerLeadership) / total
+                            : 0.0f;
+    const NationStateSet* set = owner->GetStateSet();
+    const float economic =
+        set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
+    // The bloc scoring's influence factor; the session keeps no bloc scoring yet.
+    constexpr float factor = 0.0f;
+    return VantoEngine::Mathf::FloorToInt(factor * (share * economic));
 }
 
 int32_t MapModeController::CompareByInfluence(const ProvinceView* a, const ProvinceView* b) const
@@ -238,6 +324,7 @@ void MapModeController::PaintMajorityGroup()
         if (view == nullptr || view->GetProvince() == nullptr)
             continue;
         view->SetSecondaryShown(false);
+        UpdateOwnerLabel(*view);
         const ProvinceInfo* info = MapViewInfo(view);
         if (info != nullptr && info->GetMajorityGroup() != nullptr)
             FillMapView(*view, info->GetMajorityGroup()->colour);
@@ -248,11 +335,12 @@ void MapModeController::PaintPolitical()
 {
     for (ProvinceView* view : views)
     {
-        if (MapViewInfo(view) == nullptr)
+        if (!MapViewLabelled(view))
             continue;
         Nation* owner = view->GetProvince()->GetOwner();
         if (const NationDefinition* definition = MapNationDefinition(owner))
             FillMapView(*view, definition->colour);
+        UpdateOwnerLabel(*view);
         const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
         const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
         if (leader != nullptr && !bloc->IsLedBy(owner))
@@ -264,17 +352,17 @@ void MapModeController::PaintPolitical()
 
 void MapModeController::PaintRelations()
 {
-    // The map camera's selected view names the reference once the camera exists; until then the player.
-    Nation* reference = Nation::IsAlive(GetPlayerNation()) ? GetPlayerNation() : nullptr;
+    Nation* reference = GetReferenceNation(Nation::IsAlive(GetPlayerNation()) ? GetPlayerNation() : nullptr);
     GameSession* session = GameSession::GetCurrent();
     const NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
     if (!VantoEngine::IsAlive(const_cast<NationRelations*>(relations)))
         relations = nullptr;
     for (ProvinceView* view : views)
     {
-        const ProvinceInfo* info = MapViewInfo(view);
-        if (info == nullptr)
+        if (!MapViewLabelled(view))
             continue;
+        const ProvinceInfo* info = MapViewInfo(view);
+        UpdateOwnerLabel(*view);
         Nation* owner = view->GetProvince()->GetOwner();
         if (reference != nullptr && owner == reference)
         {
@@ -285,8 +373,7 @@ void MapModeController::PaintRelations()
         const float relation =
             relations != nullptr && Nation::IsAlive(owner) ? relations->GetRelation(reference, owner) : 0.0f;
         FillMapView(*view, VantoEngine::Color::Lerp(kRed, kGreen, relation * 0.01f));
-        if (reference != nullptr && reference->GetDefinition() != nullptr &&
-            reference->GetDefinition()->Contains(info->key))
+        if (MapClaims(reference, info))
             StripeMapView(*view, kBlue);
         else
             view->SetSecondaryShown(false);
@@ -297,16 +384,18 @@ void MapModeController::PaintCulture()
 {
     for (ProvinceView* view : views)
     {
-        const ProvinceInfo* info = MapViewInfo(view);
-        if (info == nullptr)
+        if (!MapViewLabelled(view))
             continue;
+        const ProvinceInfo* info = MapViewInfo(view);
+        UpdateOwnerLabel(*view);
         view->SetSecondaryShown(false);
         if (info->GetCulture() != nullptr)
             FillMapView(*view, info->GetCulture()->colour);
     }
 }
 
-template <class Value> void MapModeController::PaintGradient(const GameList<ProvinceView*>& ranking, Value value)
+template <class Value>
+void MapModeController::PaintGradient(const GameList<ProvinceView*>& ranking, bool labelFirst, Value value)
 {
     // Ranked views without a province or definition are skipped when reading min, median and max.
     GameList<ProvinceView*> ranked;
@@ -324,8 +413,10 @@ template <class Value> void MapModeController::PaintGradient(const GameList<Prov
     const float highSpan = std::max(1.0f, maximum - median);
     for (ProvinceView* view : views)
     {
-        if (MapViewInfo(view) == nullptr)
+        if (!MapViewLabelled(view))
             continue;
+        if (labelFirst)
+            UpdateOwnerLabel(*view);
         const float own = value(*view);
         VantoEngine::Color colour = kOlive;
         if (own < median)
@@ -334,42 +425,130 @@ template <class Value> void MapModeController::PaintGradient(const GameList<Prov
             colour = VantoEngine::Color::Lerp(kOlive, kGreen, VantoEngine::Mathf::Clamp01((own - median) / highSpan));
         FillMapView(*view, colour);
         view->SetSecondaryShown(false);
+        if (!labelFirst)
+            UpdateOwnerLabel(*view);
     }
 }
 
 void MapModeController::PaintEconomy()
 {
-    // The reference is the owner of the player's capital (of the camera's selected view once the map
-    // camera exists).
+    // The reference is the owner of the selected view's province, or of the player's capital when
+    // nothing is selected.
     Nation* player = Nation::IsAlive(GetPlayerNation()) ? GetPlayerNation() : nullptr;
     const ProvinceView* capital = player != nullptr ? player->GetCapitalView() : nullptr;
     const Province* capitalProvince = capital != nullptr ? capital->GetProvince() : nullptr;
-    if (capitalProvince == nullptr || !Nation::IsAlive(capitalProvince->GetOwner()))
+    Nation* reference = GetReferenceNation(capitalProvince != nullptr ? capitalProvince->GetOwner() : nullptr);
+    if (!Nation::IsAlive(reference))
     {
         GameLog::Warning(Keys::kEconomyModeWithoutNationText);
         return;
     }
-    PaintGradient(economyRanking, [](const ProvinceView& view) { return view.GetProvince()->GetEconomy(); });
+    PaintGradient(economyRanking, false, [](const ProvinceView& view) { return view.GetProvince()->GetEconomy(); });
 }
 
 void MapModeController::PaintWeight()
 {
-    PaintGradient(weightRanking,
+    PaintGradient(weightRanking, true,
                   [](const ProvinceView& view) { return static_cast<float>(MapViewInfo(&view)->GetWeight()); });
 }
 
 void MapModeController::PaintWarTerms(bool release)
 {
-    // The player's side of the stored war decides who gives and who receives, by the side's peace
-    // state (1: the opponent gives, 2: the player gives). The war's side records keep no peace state
-    // and no cession or release lists yet: every side is in neither state, which paints nothing.
-    static_cast<void>(release);
+    Nation* player = GetPlayerNation();
+    if (war == nullptr || !Nation::IsAlive(player))
+        return;
+    Nation* opponent = war->GetAttacker() != player ? war->GetAttacker() : war->GetDefender();
+    if (Nation::IsAlive(opponent) && opponent->GetBloc() != nullptr && opponent->GetBloc()->GetLeader() != nullptr)
+        opponent = opponent->GetBloc()->GetLeader();
+    WarSideRecord* side = war->GetSideRecordFor(player);
+    if (side == nullptr)
+        return;
+    const int32_t state = side->GetState();
+    if (state != WarSideRecord::kOpponentGives && state != WarSideRecord::kSideGives)
+        return;
+    Nation* giver = state == WarSideRecord::kSideGives ? player : opponent;
+    Nation* receiver = state == WarSideRecord::kSideGives ? opponent : player;
+    PaintWarTermsFor(*side, state, giver, receiver, release);
+}
+
+void MapModeController::PaintWarTermsFor(WarSideRecord& side, int32_t state, Nation* giver, Nation* receiver,
+                                         bool release)
+{
+    for (ProvinceView* view : views)
+    {
+        const Province* province = view != nullptr ? view->GetProvince() : nullptr;
+        if (province == nullptr)
+            continue;
+        const bool open = side.CanTarget(province, giver, receiver, release) && !side.IsExcluded(province, release) &&
+                          !IsProtectedForPlayer(province) && !IsProtected(giver, province);
+        if (!open)
+        {
+            FillMapView(*view, kRed);
+            view->SetSecondaryShown(false);
+            continue;
+        }
+        const bool taken = release ? side.IsInReleaseList(province, state) : side.IsInCessionList(province, state);
+        FillMapView(*view, taken ? kBlue : kGreen);
+        view->SetSecondaryColor(kBlue.r, kBlue.g, kBlue.b);
+        view->SetSecondaryShown(MapClaims(receiver, province->GetInfo()));
+    }
 }
 
 void MapModeController::PaintProvinceSelection()
 {
-    // Without a selection the map keeps its colours. The selection's own tests (selectable for its
-    // nation, chosen) come with the province chooser; until it exists no selection is ever set.
+    if (provinceSelection == nullptr)
+        return;
+    const GameList<Province*>& chosen = provinceSelection->GetSelected();
+    for (ProvinceView* view : views)
+    {
+        Province* province = view != nullptr ? view->GetProvince() : nullptr;
+        if (province == nullptr)
+            continue;
+        view->SetSecondaryShown(false);
+        if (!provinceSelection->IsSelectable(province, true))
+            FillMapView(*view, kRed);
+        else
+            FillMapView(*view, std::find(chosen.begin(), chosen.end(), province) != chosen.end() ? kBlue : kGreen);
+    }
+}
+
+bool MapModeController::IsProtected(const Nation* nation, const Province* province)
+{
+    if (!Nation::IsAlive(nation) || province == nullptr)
+        return true;
+    const ProvinceInfo* info = province->GetInfo();
+    return IsProtectedByItems(nation, info != nullptr ? info->key : nullptr);
+}
+
+bool MapModeController::IsProtectedByItems(const Nation* nation, const scriptrt::String* key)
+{
+    if (!Nation::IsAlive(nation))
+        return true;
+    const NationItemModule* items = NationItemModule::Of(nation->GetItemModule());
+    if (items == nullptr)
+        return false;
+    for (const ItemOrder* order : items->orders)
+    {
+        if (order == nullptr || order->entry == nullptr || order->entry->GetKind() != kProtectingEntryKind ||
+            order->actions == nullptr)
+            continue;
+        for (int32_t i = 0; i < order->actions->Count(); ++i)
+        {
+            const NationActionDefinition* action = (*order->actions)[i];
+            if (action == nullptr || action->kind != kProtectingActionKind)
+                continue;
+            if (scriptrt::StringEquals(action->targetText, key))
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
+bool MapModeController::IsProtectedForPlayer(const Province* province)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    return IsProtected(session != nullptr ? session->GetPlayerNation() : nullptr, province);
 }
 
 VantoEngine::Color MapModeController::InfluenceColour(float value, float minimum, float median, float secondMaximum)
@@ -417,17 +596,21 @@ void MapModeController::PaintInfluence()
         secondMaximum = static_cast<float>(second);
     }
     Nation* player = GetPlayerNation();
+    const BlocLeadership* leadership = BlocLeadership::OfNation(player);
     for (ProvinceView* view : views)
     {
         if (MapViewInfo(view) == nullptr)
             continue;
         Province* province = view->GetProvince();
         Nation* owner = province->GetOwner();
-        if (!Nation::IsAlive(owner))
+        ProvinceLabel* label = view->GetLabel();
+        if (!Nation::IsAlive(owner) || label == nullptr)
             continue;
-        // The player's leadership's candidates and lists (blue, light blue) and the owner's leadership
-        // listing the player's (grey) are not kept yet: those owners take the gradient.
-        if (owner == player)
+        label->SetMapMode(Influence);
+        label->ShowContent(province, player, owner);
+        // The leaderships keep no nation or leadership lists yet (light blue, grey): those owners take
+        // the gradient.
+        if (owner == player || (leadership != nullptr && leadership->FindCandidate(owner) != nullptr))
             FillMapView(*view, kBlue);
         else
             FillMapView(*view,

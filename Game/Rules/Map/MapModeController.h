@@ -15,10 +15,13 @@
 
 namespace Game
 {
+class MapCameraController;
 class Nation;
+class Province;
 class ProvinceSelection;
 class ProvinceView;
 class War;
+class WarSideRecord;
 class WorldIndex;
 
 class MapModeController : public scriptrt::ManagedObject, public TimedObject
@@ -58,10 +61,13 @@ public:
     // The controller of the last world index made, or null.
     static MapModeController* GetCurrent();
 
-    // Stores the mode and repaints (also when the mode is already current).
+    // Stores the mode, tells the event markers and repaints (also when the mode is already current).
     void SetMode(int32_t value);
     int32_t GetMode() const { return mode; }
+    // Labels updated, the mode painted, the camera's selection shown again.
     void Refresh();
+    // Every label that is stale (or all, forced) shows the current mode's content.
+    void UpdateLabels(bool force);
 
     // The nation the economy mode refers to (the session's player nation).
     void SetPlayerNation(Nation* nation) { playerNation = nation; }
@@ -114,8 +120,20 @@ public:
     void PaintWeight();
     // Cession (release false) or release terms of the stored war, from the player's side.
     void PaintWarTerms(bool release);
+    // Open provinces green (blue when already in the term's list, striped blue when the receiver
+    // claims them); the others red.
+    void PaintWarTermsFor(WarSideRecord& side, int32_t state, Nation* giver, Nation* receiver, bool release);
     // Selectable provinces green, the chosen ones blue, the others red; nothing without a selection.
     void PaintProvinceSelection();
+
+    // A province no term may take from the nation: missing nation or province, or kept by the nation's
+    // item orders.
+    static bool IsProtected(const Nation* nation, const Province* province);
+    // An order of registry kind 31 whose first action of module kind 22 targets the key.
+    static bool IsProtectedByItems(const Nation* nation, const scriptrt::String* key);
+    static bool IsProtectedForPlayer(const Province* province);
+    static constexpr int32_t kProtectingEntryKind = 31;
+    static constexpr int32_t kProtectingActionKind = 22;
     // The player's own provinces blue, every other owned one on the influence gradient (the ranking
     // re-sorted first, which stores each ranked province's influence).
     void PaintInfluence();
@@ -135,8 +153,14 @@ public:
     bool rankingsDirty = true;
 
 private:
+    // The map camera's selected view, or none.
+    static ProvinceView* GetSelectedView();
+    // The owner of the selected view's province, else (no view selected) the fallback.
+    static Nation* GetReferenceNation(Nation* fallback);
+    // The label shows the owner's capital flag and name for the view.
+    static void UpdateOwnerLabel(ProvinceView& view);
     // The three-point gradient (red - olive - green) over a ranking, each province by its own value.
-    template <class Value> void PaintGradient(const GameList<ProvinceView*>& ranking, Value value);
+    template <class Value> void PaintGradient(const GameList<ProvinceView*>& ranking, bool labelFirst, Value value);
     template <class Compare> static void SortRanking(GameList<ProvinceView*>& ranking, Compare compare);
 };
 } // namespace Game

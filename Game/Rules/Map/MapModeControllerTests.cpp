@@ -1,5 +1,5 @@
 // The map's mode controller over headless province views: registration, lookups, rankings and their
-// time step, and the paint routines of the modes the world model supports.
+// time step, the labels, the paint routines, the province selection and the protection by items.
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Rules/Map/ProvinceLabel.h"
+#include "Game/Rules/Map/ProvinceSelection.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Testing/LogCapture.h"
@@ -330,7 +334,7 @@ TEST_F(MapModeControllerTest, TheInfluenceGradientCountsTheMedianAsLowerAndEndsS
     }
 }
 
-// Modes 7 and 9 (no side of the war is in a peace state yet), 10 without a selection and the pick
+// Modes 7 and 9 while no side of the war is in a peace state, 10 without a selection and the pick
 // modes 8 and 12 leave every colour as the last repaint left it.
 TEST_F(MapModeControllerTest, ModesWithoutTheirSourcesKeepTheLastColours)
 {
@@ -343,6 +347,7 @@ TEST_F(MapModeControllerTest, ModesWithoutTheirSourcesKeepTheLastColours)
     Game::War* war = Game::War::New();
     war->SetAttacker(enemy);
     war->SetDefender(player);
+    war->Begin();
     controller->SetWar(war);
     controller->SetMode(MapModeController::Political);
     for (int32_t mode : {7, 8, 9, 10, 12, 0, 13, -1})
@@ -354,6 +359,16 @@ TEST_F(MapModeControllerTest, ModesWithoutTheirSourcesKeepTheLastColours)
     }
     EXPECT_EQ(war, controller->GetWar()) << "kept until a screen changes it";
     EXPECT_EQ(nullptr, controller->GetProvinceSelection());
+
+    // The player's side gives, but the enemy is gone: the war has no sides left to paint terms for.
+    war->GetSideRecordFor(player)->SetState(Game::WarSideRecord::kSideGives);
+    VantoEngine::Object::DestroyImmediate(enemy->get_gameObject());
+    for (int32_t mode : {7, 9})
+    {
+        controller->SetMode(mode);
+        ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+        ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(1)->GetBaseColor());
+    }
 }
 
 TEST_F(MapModeControllerTest, ViewsGiveTheirAnchorNeighboursAndDistance)
@@ -383,5 +398,144 @@ TEST_F(MapModeControllerTest, AViewDestroyedWhileRegisteredIsStillSafeToRepaintA
     for (int32_t mode : {1, 2, 3, 5, 7, 9, 10, 11})
         controller->SetMode(mode);
     EXPECT_EQ((std::vector<std::string>{"p1", "p2", "p0"}), Keys(controller->GetEconomyRanking()));
+}
+
+// Most modes skip a view without a label; the majority-group mode paints it all the same.
+TEST_F(MapModeControllerTest, ViewsWithoutALabelAreSkippedExceptByTheMajorityGroupMode)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f});
+    index->FindAttributeB(Text("g1"))->colour = {0.7f, 0.8f, 0.9f, 1.0f};
+    index->FindByName(Text("c1"))->colour = {0.1f, 0.2f, 0.3f, 1.0f};
+    View(0)->label = nullptr;
+    controller->SetMode(MapModeController::Culture);
+    EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "never painted";
+    controller->SetMode(MapModeController::MajorityGroup);
+    ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(0)->GetBaseColor());
+}
+
+// A repaint fills the stale labels for the mode; a fresh label waits for a forced update. The owner
+// part of a label shows the owner and whether the province is its capital.
+TEST_F(MapModeControllerTest, ARepaintFillsStaleLabelsAndTheOwnersCapitalFlag)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
+    Game::Nation* owner = OwnerWithColour(MakeNation("Owner"), {0.1f, 0.2f, 0.3f, 1.0f});
+    View(0)->GetProvince()->SetOwner(owner);
+    View(1)->GetProvince()->SetOwner(owner);
+    owner->SetCapitalView(View(0));
+    Game::ProvinceLabel* capital = View(0)->GetLabel();
+    Game::ProvinceLabel* other = View(1)->GetLabel();
+    ASSERT_TRUE(capital->NeedsUpdate());
+    controller->SetMode(MapModeController::Political);
+    EXPECT_EQ(MapModeController::Political, capital->GetMapMode());
+    EXPECT_EQ(View(0)->GetProvince(), capital->GetProvince());
+    EXPECT_EQ(owner, capital->GetOwner());
+    EXPECT_EQ(nullptr, capital->GetFocusedNation()) << "no map camera";
+    EXPECT_FALSE(capital->NeedsUpdate());
+    EXPECT_TRUE(capital->IsCapitalShown());
+    EXPECT_FALSE(other->IsCapitalShown());
+    EXPECT_EQ(owner, other->GetShownOwner());
+
+    controller->SetMode(MapModeController::Culture);
+    EXPECT_EQ(MapModeController::Political, capital->GetMapMode()) << "fresh: not filled again";
+    other->SetNeedsUpdate(true);
+    controller->Refresh();
+    EXPECT_EQ(MapModeController::Culture, other->GetMapMode());
+    controller->UpdateLabels(true);
+    EXPECT_EQ(MapModeController::Culture, capital->GetMapMode());
+
+    Game::ProvinceLabel::ShowOwner(capital, false, nullptr, nullptr);
+    EXPECT_TRUE(capital->IsCapitalShown()) << "no info: nothing changes";
+}
+
+// The influence mode fills each label from the player's side toward the owner.
+TEST_F(MapModeControllerTest, TheInfluenceModeShowsItsLabelsFromThePlayerTowardTheOwner)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
+    Game::Nation* player = MakeNation("Player");
+    Game::Nation* other = MakeNation("Other");
+    View(0)->GetProvince()->SetOwner(player);
+    View(1)->GetProvince()->SetOwner(other);
+    controller->SetPlayerNation(player);
+    controller->SetMode(MapModeController::Influence);
+    const Game::ProvinceLabel* label = View(1)->GetLabel();
+    EXPECT_EQ(MapModeController::Influence, label->GetMapMode());
+    EXPECT_EQ(player, label->GetOwner());
+    EXPECT_EQ(other, label->GetFocusedNation());
+}
+
+// Mode 10: the nation's own provinces but its capital are selectable (green), the chosen ones blue;
+// the capital, other nations' and ownerless provinces red. The selection's end restores the mode.
+TEST_F(MapModeControllerTest, TheProvinceSelectionModePaintsSelectableAndChosenProvinces)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+    Game::Nation* nation = MakeNation("Chooser");
+    Game::Nation* other = MakeNation("Other");
+    const auto own = [](Game::Nation* owner, Game::Province* province)
+    {
+        province->SetOwner(owner);
+        owner->GetProvinces().push_back(province);
+    };
+    for (size_t i = 0; i < 3; ++i)
+        own(nation, View(i)->GetProvince());
+    own(other, View(3)->GetProvince());
+    nation->SetCapitalView(View(0));
+    controller->SetMode(MapModeController::Culture);
+
+    Game::ProvinceSelection* selection = Game::ProvinceSelection::New(controller);
+    selection->Begin(nation);
+    EXPECT_EQ(MapModeController::ProvinceSelection, controller->GetMode());
+    EXPECT_EQ(selection, controller->GetProvinceSelection());
+    EXPECT_FALSE(selection->IsSelectable(View(0)->GetProvince(), true)) << "the capital";
+    EXPECT_FALSE(selection->IsSelectable(View(3)->GetProvince(), true)) << "another nation's";
+    EXPECT_FALSE(selection->IsSelectable(nullptr, true));
+    selection->selected.push_back(View(1)->GetProvince());
+    controller->Refresh();
+    const Color expected[] = {MapModeController::kRed, MapModeController::kBlue, MapModeController::kGreen,
+                              MapModeController::kRed, MapModeController::kRed};
+    for (size_t i = 0; i < 5; ++i)
+    {
+        ExpectColour(expected[i], View(i)->GetBaseColor());
+        EXPECT_FALSE(View(i)->secondaryShown) << i;
+    }
+    selection->End();
+    EXPECT_TRUE(selection->GetSelected().empty());
+    EXPECT_EQ(MapModeController::Culture, controller->GetMode());
+    EXPECT_EQ(nullptr, controller->GetProvinceSelection());
+    EXPECT_EQ(nullptr, selection->nation);
+}
+
+TEST_F(MapModeControllerTest, TheEventMarkersShowInTheModesTheirListHolds)
+{
+    Game::EventMarkerManager* markers = Game::EventMarkerManager::New();
+    markers->OnMapModeChanged(2);
+    EXPECT_FALSE(markers->IsVisible()) << "an empty list hides them in every mode";
+    for (int32_t mode : {3, 2, 3})
+        markers->GetModes()->Add(mode);
+    struct Case
+    {
+        int32_t mode;
+        bool visible;
+    };
+    for (const Case& test : {Case{3, true}, Case{2, true}, Case{5, false}, Case{3, true}})
+    {
+        markers->OnMapModeChanged(test.mode);
+        EXPECT_EQ(test.visible, markers->IsVisible()) << test.mode;
+    }
+}
+
+// A label whose object is gone counts as none: the modes that need a label skip its view, and the
+// label updates pass it over.
+TEST_F(MapModeControllerTest, ALabelWhoseObjectIsGoneCountsAsNone)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
+    index->FindByName(Text("c1"))->colour = {0.1f, 0.2f, 0.3f, 1.0f};
+    Game::ProvinceLabel* label = View(0)->label;
+    VantoEngine::Object::DestroyImmediate(label->get_gameObject());
+    EXPECT_EQ(nullptr, View(0)->GetLabel());
+    controller->SetMode(MapModeController::Culture);
+    controller->UpdateLabels(true);
+    EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "skipped";
+    EXPECT_EQ(-1, label->GetMapMode());
+    EXPECT_EQ(MapModeController::Culture, View(1)->GetLabel()->GetMapMode());
 }
 } // namespace mapmodecontrollertests

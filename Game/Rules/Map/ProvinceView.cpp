@@ -2,7 +2,9 @@
 
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 
 namespace Game
 {
@@ -37,6 +39,11 @@ void ProvinceView::SetUp()
 VantoEngine::Vector3 ProvinceView::GetAnchorPosition() const
 {
     return boundsCentre + VantoEngine::Vector3{markerOffsetX, 0.0f, markerOffsetY} * kAnchorUnitsPerOffset;
+}
+
+ProvinceLabel* ProvinceView::GetLabel() const
+{
+    return VantoEngine::IsAlive(label) ? label : nullptr;
 }
 
 void ProvinceView::AddNeighbour(ProvinceView* view)
@@ -84,6 +91,7 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddField("warTrait", &ProvinceView::warTrait);
     c.AddField("neighbours", &ProvinceView::neighbours);
     c.AddField("shownWithoutOwner", &ProvinceView::shownWithoutOwner);
+    c.AddField("label", &ProvinceView::label);
     constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
     c.AddField("linkedToCapital", &ProvinceView::linkedToCapital, kRuntime);
     c.AddField("province", &ProvinceView::province, kRuntime);

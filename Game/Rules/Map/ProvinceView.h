@@ -15,6 +15,7 @@
 namespace Game
 {
 class Province;
+class ProvinceLabel;
 
 class ProvinceView : public VantoEngine::NovaBehaviour
 {
@@ -30,6 +31,7 @@ public:
     bool warTrait = false;
     scriptrt::List<ProvinceView*>* neighbours = nullptr;
     bool shownWithoutOwner = false;
+    ProvinceLabel* label = nullptr; // the province's overlay, or none
 
     // State.
     bool linkedToCapital = false; // connected to its nation's capital through owned neighbours
@@ -38,6 +40,7 @@ public:
     VantoEngine::Color secondaryColour{1.0f, 1.0f, 1.0f, 1.0f};
     VantoEngine::Color requestedSecondaryColour{0.0f, 0.0f, 0.0f, 0.0f};
     bool secondaryShown = false;
+    bool selected = false;     // shown as the map camera's selection
     int32_t registration = -1; // position in the controller's view list, the rankings' last sort key
 
     // Engine messages.
@@ -65,6 +68,9 @@ public:
     bool IsLinkedToCapital() const { return linkedToCapital; }
     void SetLinkedToCapital(bool value) { linkedToCapital = value; }
     bool IsShownWithoutOwner() const { return shownWithoutOwner; }
+    // The label, or null (also once the label's object is gone).
+    ProvinceLabel* GetLabel() const;
+    void SetLabel(ProvinceLabel* value) { label = value; }
 
     // The fill takes the map modes' alpha; the stripe is opaque and shown on request.
     void SetBaseColor(float r, float g, float b);
@@ -72,5 +78,9 @@ public:
     void SetSecondaryShown(bool shown);
     VantoEngine::Color GetBaseColor() const { return baseColour; }
     VantoEngine::Color GetRequestedSecondaryColor() const { return requestedSecondaryColour; }
+    // Shown as the map camera's selection, or not.
+    void Select() { selected = true; }
+    void Deselect() { selected = false; }
+    bool IsSelected() const { return selected; }
 };
 } // namespace Game

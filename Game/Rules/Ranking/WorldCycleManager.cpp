@@ -266,6 +266,11 @@ float WorldCycleManager::EvaluateCurve1(float x) const
     return WorldCycleScaledCurve(curve1, "curve1", curve1Scale, x);
 }
 
+float WorldCycleManager::EvaluateStabilityCurve(float level) const
+{
+    return stabilityCurve != nullptr ? stabilityCurve->Evaluate(level) * stabilityCurveScale : 0.0f;
+}
+
 float WorldCycleManager::EvaluateCurve2(float x) const
 {
     return WorldCycleScaledCurve(curve2, "curve2", curve2Scale, x);
@@ -457,6 +462,12 @@ SCRIPTRT_CLASS(WorldCycleManager, "Game.dll", "Game", "WorldCycleManager", Vanto
     c.AddField("rateLimit", &WorldCycleManager::rateLimit);
     c.AddField("ratioThreshold", &WorldCycleManager::ratioThreshold);
     c.AddField("ratioNoticeKey", &WorldCycleManager::ratioNoticeKey);
+    c.AddField("economicMinimum", &WorldCycleManager::economicMinimum);
+    c.AddField("secondMinimum", &WorldCycleManager::secondMinimum);
+    c.AddField("levelFactor", &WorldCycleManager::levelFactor);
+    c.AddField("stabilityCurve", &WorldCycleManager::stabilityCurve);
+    c.AddField("stabilityCurveScale", &WorldCycleManager::stabilityCurveScale);
+    c.AddField("stabilityBonus", &WorldCycleManager::stabilityBonus);
     c.AddMethod<&WorldCycleManager::Awake>("Awake");
     c.AddMethod<&WorldCycleManager::Start>("Start");
     c.AddMethod<&WorldCycleManager::OnDestroy>("OnDestroy");

@@ -147,6 +147,15 @@ public:
     // a computer nation's event is announced with the text of the notice key after its name.
     float ratioThreshold = 1.0f;
     scriptrt::String* ratioNoticeKey = nullptr;
+    // What provinces read: the lowest economic and second values, the factor of a province's level,
+    // and the stability term of the owner's policy level (curve x scale) with the bonus a nation
+    // above its economic tier's threshold adds.
+    int32_t economicMinimum = 0;
+    int32_t secondMinimum = 0;
+    float levelFactor = 1.0f;
+    VantoEngine::AnimationCurve* stabilityCurve = nullptr;
+    float stabilityCurveScale = 1.0f;
+    float stabilityBonus = 0.0f;
 
     // Engine messages: Awake fills the lists the scene left empty; Start joins time group 0, computes
     // the cycle value and checks the texts of its action definitions (each naming nothing is logged);
@@ -193,6 +202,8 @@ public:
     float EvaluateCurve3(float x) const;
     float EvaluateCurve4(float x) const;
     float EvaluateCurve5(float x) const;
+    // The stability curve at the policy level, times its scale; 0 without a curve.
+    float EvaluateStabilityCurve(float level) const;
 
     KeyedEntry* FindEntryByKey(scriptrt::String* key) const;
     KeyedEntry* FindEntryById(int32_t id) const;
