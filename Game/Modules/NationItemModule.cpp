@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
@@ -27,8 +28,7 @@
 
 // Not built here: the player's popups (a unique item taken by another nation, the leadership window's
 // refresh), the achievement checks after activations, the bloc leadership's requirement check after a
-// revocation, the kind-30 day test against the relations' pact cooldown (always allowed meanwhile), and
-// the log of an item's links (LogLinks).
+// revocation, and the log of an item's links (LogLinks).
 
 namespace Game
 {
@@ -260,8 +260,12 @@ bool NationItemModule::CanStart(Nation* target, const ItemRegistryEntry* entry) 
 {
     if (entry == nullptr)
         return false;
+    // The pact waits only for the game's pact cooldown: no cost and no duplicate test.
     if (entry->GetKind() == ItemRegistryEntry::kPactKind)
-        return true;
+    {
+        const NationRelations* relations = GetSessionRelations();
+        return relations == nullptr || relations->CanProposePact();
+    }
     if (!CanAfford(entry, target))
         return false;
     const ItemOrder* running = FindOrderByKindAndTarget(entry->GetKind(), target);

@@ -488,6 +488,10 @@ SCRIPTRT_CLASS(NationRelations, "Game.dll", "Game", "NationRelations", VantoEngi
     c.AddField("releaseWarmongerChange", &NationRelations::releaseWarmongerChange);
     c.AddField("batchSize", &NationRelations::batchSize);
     c.AddField("attitudeDeadZone", &NationRelations::attitudeDeadZone);
+    c.AddField("pactEconomyCurve", &NationRelations::pactEconomyCurve);
+    c.AddField("pactRelationCurve", &NationRelations::pactRelationCurve);
+    c.AddField("pactWarmongerCurve", &NationRelations::pactWarmongerCurve);
+    c.AddField("pactWarmongerScale", &NationRelations::pactWarmongerScale);
     c.AddMethod<&NationRelations::Awake>("Awake");
     c.AddMethod<&NationRelations::Start>("Start");
     c.AddMethod<&NationRelations::OnDestroy>("OnDestroy");

@@ -16,6 +16,11 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
 namespace Game
 {
 class BinaryReader;
@@ -74,6 +79,12 @@ public:
     int32_t releaseWarmongerChange = -1;
     int32_t batchSize = 1;
     float attitudeDeadZone = 0.001f;
+    // The non-aggression pact's acceptance chance: terms read at the economic ratio, the relation and
+    // the proposer's scaled warmonger points (a missing curve adds nothing).
+    VantoEngine::AnimationCurve* pactEconomyCurve = nullptr;
+    VantoEngine::AnimationCurve* pactRelationCurve = nullptr;
+    VantoEngine::AnimationCurve* pactWarmongerCurve = nullptr;
+    float pactWarmongerScale = 1.0f;
 
     // Engine messages: Awake makes the save snapshot; Start joins time group 2; OnDestroy leaves it.
     void Awake();
@@ -120,6 +131,18 @@ public:
     void MarkBlocContactsDirty(bool dirty) { blocContactsDirty = dirty; }
     bool AreBlocContactsDirty() const { return blocContactsDirty; }
     int32_t GetPactCooldownEndDay() const { return pactCooldownEndDay; }
+
+    // ---- Non-aggression pact (the item entry of kind 30); one cooldown for the whole game ----
+    // 0..100 from the economic ratio (the proposer's value itself when the target's is 1 or less), the
+    // relation and the proposer's warmonger points; 0 when either nation is missing.
+    float GetPactAcceptanceChance(const Nation* proposer, const Nation* target) const;
+    // A float draw over 0..100 at most the chance.
+    bool RollPactAcceptance(const Nation* proposer, const Nation* target) const;
+    // True from the cooldown's end day on.
+    bool CanProposePact() const;
+    // The cooldown ends today plus the pact entry's duration (its first-phase duration when accepted,
+    // its stored one otherwise); without a pact entry it ends today.
+    void StartPactCooldown(bool accepted);
     int32_t GetReleaseWarmongerChange() const { return releaseWarmongerChange; }
 
     // ---- Building ----

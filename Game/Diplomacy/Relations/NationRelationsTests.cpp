@@ -7,7 +7,10 @@
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace
 {
@@ -406,6 +409,64 @@ TEST_F(NationRelationsTest, ThePairListFormAddsItsRecordsAndStopsAtAKeyAlreadyPr
     Game::BinaryReader twice(pairs.Bytes());
     EXPECT_FALSE(relations->ReadPairs(twice));
     EXPECT_EQ(3, relations->GetPairs().Count());
+}
+
+TEST_F(NationRelationsTest, ThePactChanceSumsItsThreeCurvesWithinZeroToOneHundred)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    // Each curve is the identity times a factor, so each term shows through on its own.
+    relations->pactEconomyCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1000.0f, 1000.0f);
+    relations->pactWarmongerScale = 0.1f;
+    struct Row
+    {
+        int32_t proposerEconomy;
+        int32_t targetEconomy;
+        int32_t warmonger;
+        float warmongerTerm; // the warmonger curve's top at 1
+        float chance;
+    };
+    const Row rows[] = {
+        {40, 4, 0, 0.0f, 10.0f},    // the ratio 40 / 4
+        {40, 1, 0, 0.0f, 40.0f},    // a target at 1 or less: the proposer's value itself
+        {40, 0, 0, 0.0f, 40.0f},    //
+        {900, 2, 0, 0.0f, 100.0f},  // clamped above
+        {30, 10, 5, 20.0f, 13.0f},  // 3 + the warmonger term at 0.5
+        {30, 10, 50, 20.0f, 23.0f}, // 0.1 x 50 clamped to 1
+        {30, 10, 5, -60.0f, 0.0f},  // clamped below
+    };
+    for (const Row& row : rows)
+    {
+        SetIntValue(N(0)->GetStateSet()->GetEconomyModule(), row.proposerEconomy);
+        SetIntValue(N(1)->GetStateSet()->GetEconomyModule(), row.targetEconomy);
+        SetIntValue(N(0)->GetKind4Module(), row.warmonger);
+        relations->pactWarmongerCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, row.warmongerTerm);
+        EXPECT_NEAR(row.chance, relations->GetPactAcceptanceChance(N(0), N(1)), 1e-4f)
+            << row.proposerEconomy << " " << row.targetEconomy << " " << row.warmonger;
+    }
+    // The relation term reads the pair's relation (50 for a fresh pair).
+    relations->pactEconomyCurve = nullptr;
+    relations->pactWarmongerCurve = nullptr;
+    relations->pactRelationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 100.0f);
+    EXPECT_NEAR(50.0f, relations->GetPactAcceptanceChance(N(0), N(1)), 1e-4f);
+    EXPECT_FLOAT_EQ(0.0f, relations->GetPactAcceptanceChance(N(0), nullptr));
+    // A chance of 100 accepts on every draw.
+    relations->pactRelationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 100.0f, 100.0f, 100.0f);
+    for (int32_t seed = 1; seed <= 200; ++seed)
+    {
+        VantoEngine::Random::InitState(seed);
+        EXPECT_TRUE(relations->RollPactAcceptance(N(0), N(1))) << seed;
+    }
+}
+
+TEST_F(NationRelationsTest, APactMayBeProposedAgainOnTheCooldownsEndDay)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    EXPECT_TRUE(relations->CanProposePact()) << "no cooldown before the first pact";
+    relations->StartPactCooldown(true); // no item registry: the cooldown ends today
+    EXPECT_EQ(clock->GetDay(), relations->GetPactCooldownEndDay());
+    EXPECT_TRUE(relations->CanProposePact());
 }
 
 } // namespace

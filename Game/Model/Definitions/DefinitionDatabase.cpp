@@ -102,6 +102,7 @@ SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptr
     c.AddField("stabilityStep", &DefinitionTuning::stabilityStep);
     c.AddField("provinceScoreFactor", &DefinitionTuning::provinceScoreFactor);
     c.AddField("growthScoreFactor", &DefinitionTuning::growthScoreFactor);
+    c.AddField("maximumPrimaryCost", &DefinitionTuning::maximumPrimaryCost);
 }
 
 SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", VantoEngine::NovaBehaviour)

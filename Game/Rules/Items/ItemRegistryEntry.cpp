@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -19,9 +21,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Not built here: the result and level popups (PopupWindow, PanelManager), the camera moves of their
-// callbacks (MapCameraController) and the target texts of the player's copies; the kind-30 relation
-// draw and cooldown (NationRelations' pact rules), which uses the ordinary risk draw meanwhile; the
-// bloc and ties tests of kinds 7 and 8.
+// callbacks (MapCameraController) and the target texts of the player's copies; the ties test of kind 7.
 
 namespace Game
 {
@@ -165,8 +165,12 @@ bool ItemRegistryEntry::CanAffordPrimaryCost(Nation* source, Nation* target) con
 bool ItemRegistryEntry::IsAllowed(Nation* source, Nation* target, int32_t kindArgument) const
 {
     static_cast<void>(kindArgument);
-    if (kind == 7 || kind == 8)
-        return !ItemRegistry::HasOperationToward(source, target, 7);
+    if (kind == kBlocMemberKind)
+        if (const Bloc* bloc = source != nullptr ? source->GetBloc() : nullptr;
+            bloc != nullptr && bloc->HasMember(target))
+            return false;
+    if (kind == kTiesKind || kind == kBlocMemberKind)
+        return !ItemRegistry::HasOperationToward(source, target, kTiesKind);
     return true;
 }
 
@@ -180,7 +184,15 @@ bool ItemRegistryEntry::Resolve(ItemOrder* order, bool skipDraw, bool checkTexts
     static_cast<void>(checkTexts);
     if (!IsOperationValid(order))
         return false;
-    const bool success = skipDraw || RollSuccess();
+    bool success = skipDraw || RollSuccess();
+    // The pact is the relations' to decide: their acceptance draw replaces the risk draw, and its outcome
+    // starts the game's one pact cooldown either way.
+    if (kind == kPactKind && !skipDraw)
+        if (NationRelations* relations = GetSessionRelations())
+        {
+            success = relations->RollPactAcceptance(order->nation, order->targetNation);
+            relations->StartPactCooldown(success);
+        }
     order->failed = !success;
     if (!success)
         return false;

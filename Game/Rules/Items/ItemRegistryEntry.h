@@ -33,6 +33,8 @@ public:
     static constexpr int32_t kLastLevelKind = 12;
     static constexpr int32_t kSilentSuccessKind = 9;
     static constexpr int32_t kSilentKind = 23;
+    static constexpr int32_t kTiesKind = 7;       // refused toward a nation the source has a flagged tie with
+    static constexpr int32_t kBlocMemberKind = 8; // refused toward a member of the source's bloc
     static constexpr int32_t kPactKind = 30;
     static constexpr int32_t kStartCooldownKind = 31;
     static constexpr int32_t kBlocProjectKind = 32;

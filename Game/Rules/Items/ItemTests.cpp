@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace itemtests
@@ -346,6 +349,23 @@ TEST_F(ItemTest, CostsScaleByTheSwitchedOnTerms)
         EXPECT_EQ(c.primary, item->GetItemPrimaryCost(a)) << c.name;
         EXPECT_EQ(c.resource, item->GetItemResourceCost(a)) << c.name;
     }
+
+    // The database's maximum caps the primary cost alone, and what the nation must afford with it.
+    for (Game::ItemTerm& term : node->costTerms)
+        term = {};
+    node->costTerms[1] = {true, 1.5f};
+    auto* definitions = static_cast<Game::DefinitionDatabase*>(
+        MakeBehaviour(Game::DefinitionDatabase::StaticClass(), "Definitions").GetInstance());
+    definitions->tuning->maximumPrimaryCost = 25;
+    Game::SetSessionlessModuleWorld(
+        {table, cycle, registry, a, items, nullptr, nullptr, nullptr, nullptr, 0, nullptr, definitions});
+    EXPECT_EQ(25, item->GetItemPrimaryCost(a));
+    EXPECT_EQ(25, item->GetPrimaryCost(a, nullptr));
+    EXPECT_EQ(30, item->GetItemResourceCost(a));
+    Primary(a)->SetValue(25);
+    EXPECT_TRUE(item->CanAffordPrimary(a));
+    Primary(a)->SetValue(24);
+    EXPECT_FALSE(item->CanAffordPrimary(a));
 }
 
 TEST_F(ItemTest, UpkeepTermsAreRoundedUpEachOnItsOwn)
@@ -419,4 +439,68 @@ TEST_F(ItemTest, ABudgetCostOfZeroPassesEvenWithANegativeFreeBudget)
     Build();
     EXPECT_TRUE(Item(moduleA, "free")->CanAffordBudget(a));
 }
+TEST_F(ItemTest, APactIsDecidedByTheRelationsDrawAloneAndStartsThePactCooldownEitherWay)
+{
+    Build();
+    MakeRelations();
+    Game::ItemRegistryEntry* pact = Action(Game::ItemRegistryEntry::kPactKind, 0, 0, 0);
+    pact->duration = 12;
+    pact->riskPercent = 100; // the risk draw would fail nearly always: it is not the one asked
+    relations->pactRelationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 100.0f, 100.0f, 100.0f);
+    const int32_t today = clock->GetDay();
+    for (int32_t seed = 1; seed <= 20; ++seed)
+    {
+        VantoEngine::Random::InitState(seed);
+        ItemOrder* order = ItemOrder::New(pact, a, b, nullptr);
+        EXPECT_TRUE(pact->Resolve(order, false, false)) << seed;
+        EXPECT_FALSE(order->failed);
+    }
+    EXPECT_EQ(today + 12, relations->GetPactCooldownEndDay());
+    EXPECT_FALSE(moduleA->CanStart(b, pact)) << "the cooldown runs for every nation";
+    EXPECT_FALSE(moduleB->CanStart(a, pact));
+
+    // Refused by a chance of 0 (the risk of 0 would always succeed); the cooldown starts as well.
+    for (int32_t day = 0; day < 12; ++day)
+        clock->AdvanceDay();
+    EXPECT_TRUE(moduleA->CanStart(b, pact)) << "open again on the end day itself";
+    relations->pactRelationCurve = nullptr;
+    pact->riskPercent = 0;
+    VantoEngine::Random::InitState(7);
+    ItemOrder* refused = ItemOrder::New(pact, a, b, nullptr);
+    EXPECT_FALSE(pact->Resolve(refused, false, false));
+    EXPECT_TRUE(refused->failed);
+    EXPECT_EQ(today + 24, relations->GetPactCooldownEndDay());
+
+    // A free resolution skips the draw and leaves the cooldown alone.
+    ItemOrder* granted = ItemOrder::New(pact, a, b, nullptr);
+    EXPECT_TRUE(pact->Resolve(granted, true, false));
+    EXPECT_EQ(today + 24, relations->GetPactCooldownEndDay());
+}
+
+TEST_F(ItemTest, KindsSevenAndEightWaitForARunningKindSevenAndEightSparesTheSourcesBlocMembers)
+{
+    Build();
+    Game::ItemRegistryEntry* ties = Action(Game::ItemRegistryEntry::kTiesKind, 5, 0, 0);
+    Game::ItemRegistryEntry* member = Action(Game::ItemRegistryEntry::kBlocMemberKind, 5, 0, 0);
+    Game::ItemRegistryEntry* other = Action(40, 5, 0, 0);
+    EXPECT_TRUE(ties->IsAllowed(a, b, 0));
+    EXPECT_TRUE(member->IsAllowed(a, b, 0));
+
+    Game::Bloc* bloc = Game::Bloc::New(nullptr);
+    bloc->AssignLeader(a);
+    bloc->AddMember(b, true);
+    EXPECT_FALSE(member->IsAllowed(a, b, 0)) << "b is in a's bloc";
+    EXPECT_FALSE(member->IsAllowed(b, a, 0));
+    EXPECT_TRUE(ties->IsAllowed(a, b, 0)) << "the bloc test is kind 8's alone";
+    EXPECT_TRUE(other->IsAllowed(a, b, 0));
+    bloc->RemoveMember(b, false);
+    EXPECT_TRUE(member->IsAllowed(a, b, 0));
+
+    ASSERT_NE(nullptr, moduleA->StartOrder(ties, b, nullptr, true, -1));
+    EXPECT_FALSE(ties->IsAllowed(a, b, 0));
+    EXPECT_FALSE(member->IsAllowed(a, b, 0));
+    EXPECT_TRUE(other->IsAllowed(a, b, 0));
+    EXPECT_TRUE(member->IsAllowed(b, a, 0)) << "b runs nothing toward a";
+}
+
 } // namespace itemtests
