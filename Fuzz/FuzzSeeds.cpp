@@ -783,7 +783,7 @@ void AppendSeedText(std::vector<uint8_t>& bytes, const std::string& text)
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-// The relations target: three pair records (indices, spare, factor 0, critical day, twelve factors, the
+// The relations target: three pair records (indices, rebel flags, factor 0, critical day, twelve factors, the
 // bloc contact, three factors, the twenty factors) and the pact day; the same without the pact day.
 // The bloc target: one set-up bloc of three members, one bloc founded in play, no projects.
 void WriteDiplomacySeeds()

@@ -394,8 +394,9 @@ void NationRelations::ApplySaveData()
 {
     for (const NationRelationsPair* saved : saveData->records)
     {
-        if (NationRelationsPair* live = FindPairRecord(saved->firstIndex, saved->secondIndex))
-            live->CopyPersistentFrom(*saved);
+        // By the saved key: a rebel nation's pair never takes a main pair's values of the same indices.
+        if (NationRelationsPair* const* live = pairs.Find(saved->GetKey()); live != nullptr)
+            (*live)->CopyPersistentFrom(*saved);
     }
     pactCooldownEndDay = saveData->pactCooldownEndDay;
     ProcessPairs(true);
@@ -409,7 +410,7 @@ void NationRelations::WritePairs(BinaryWriter& writer) const
     {
         writer.WriteInt32(record->firstIndex);
         writer.WriteInt32(record->secondIndex);
-        writer.WriteInt32(record->spare);
+        writer.WriteInt32(record->rebelFlags);
         record->WriteValues(writer);
     }
 }
@@ -422,17 +423,17 @@ bool NationRelations::ReadPairs(BinaryReader& reader)
     WorldRegistry* registry = GetWorldRegistry();
     for (int32_t i = 0; i < count; ++i)
     {
-        const int32_t a = reader.ReadInt32();
-        const int32_t b = reader.ReadInt32();
-        NationRelationsPair* record = NationRelationsPair::New(nullptr, nullptr);
-        record->firstIndex = a;
-        record->secondIndex = b;
-        record->first = registry != nullptr ? registry->GetNationByIndex(a) : nullptr;
-        record->second = registry != nullptr ? registry->GetNationByIndex(b) : nullptr;
-        record->spare = reader.ReadInt32();
+        NationRelationsPair* record = NationRelationsPair::NewEmpty();
+        record->firstIndex = reader.ReadInt32();
+        record->secondIndex = reader.ReadInt32();
+        record->rebelFlags = reader.ReadInt32();
+        record->first = NationRelationsPair::ResolveNation(
+            registry, record->firstIndex, (record->rebelFlags & NationRelationsPair::kFirstIsRebel) != 0);
+        record->second = NationRelationsPair::ResolveNation(
+            registry, record->secondIndex, (record->rebelFlags & NationRelationsPair::kSecondIsRebel) != 0);
         record->ReadValues(reader);
         // A cut record or a key already present (the dictionary's error) ends the read.
-        if (reader.Failed() || !pairs.TryAdd(MakePairKey(a, b), record))
+        if (reader.Failed() || !pairs.TryAdd(record->GetKey(), record))
             return false;
     }
     return true;

@@ -469,4 +469,40 @@ TEST_F(NationRelationsTest, APactMayBeProposedAgainOnTheCooldownsEndDay)
     EXPECT_TRUE(relations->CanProposePact());
 }
 
+TEST_F(NationRelationsTest, ARebelNationsPairKeepsItsOwnValuesThroughBothSavedForms)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    // Rebel 1 beside main nation 1: the same indices, two different pairs with main nation 0. (Rebel
+    // nations come from the session's prefab, so this one stays outside the registry: its saved
+    // records are bound to no nation and are found by their key alone.)
+    Game::Nation* rebel = MakeNation("r1");
+    rebel->SetIndex(1);
+    rebel->SetIsRebel(true);
+    relations->EnsurePair(N(0), rebel, false);
+    relations->AddAccumulated(N(0), N(1), 3.0f);
+    relations->AddAccumulated(N(0), rebel, 7.0f);
+
+    Game::BinaryWriter saved;
+    relations->WriteSaveData(saved);
+    Game::BinaryWriter list;
+    relations->WritePairs(list);
+    relations->AddAccumulated(N(0), N(1), 100.0f);
+    relations->AddAccumulated(N(0), rebel, 100.0f);
+    Game::BinaryReader reader(saved.Bytes());
+    ASSERT_TRUE(relations->ReadSaveData(reader));
+    EXPECT_FLOAT_EQ(3.0f, relations->FindPairRecord(N(0), N(1))->GetFactor(RelationFactor::Accumulated));
+    EXPECT_FLOAT_EQ(7.0f, relations->FindPairRecord(N(0), rebel)->GetFactor(RelationFactor::Accumulated));
+
+    relations->Clear();
+    Game::BinaryReader pairs(list.Bytes());
+    ASSERT_TRUE(relations->ReadPairs(pairs)) << "the two pairs have different keys";
+    ASSERT_EQ(2, relations->GetPairs().Count());
+    const Game::NationRelationsPair* read = relations->FindPairRecord(N(0), rebel);
+    ASSERT_NE(nullptr, read);
+    EXPECT_NE(N(1), read->second) << "the rebel side is never bound to main nation 1";
+    EXPECT_FLOAT_EQ(7.0f, read->GetFactor(RelationFactor::Accumulated));
+    EXPECT_FLOAT_EQ(3.0f, relations->FindPairRecord(N(0), N(1))->GetFactor(RelationFactor::Accumulated));
+}
+
 } // namespace
