@@ -7,6 +7,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
@@ -206,6 +207,7 @@ void Bloc::AddMember(Nation* nation, bool silent)
             owner->AddMemberRelationBonus(*this, true, effect);
         }
     }
+    ApplyCompletedProjects();
     UpdateLeaderPair(relations, leader, nation);
     if (relations != nullptr)
         relations->RecomputeRivalBlocLeadersFor(leader);
@@ -218,6 +220,7 @@ void Bloc::RemoveMember(Nation* nation, bool notify)
     if (const auto found = std::find(members.begin(), members.end(), nation); found != members.end())
         members.erase(found);
     MoveLeaderToFront();
+    ApplyCompletedProjects();
     NationRelations* relations = GetRelations();
     UpdateLeaderPair(relations, leader, nation);
     if (relations == nullptr)
@@ -261,6 +264,22 @@ void Bloc::RelinkAfterLoad(const WorldRegistry& registry)
         owner->RefreshMemberRelations(*this, false, 0.0f);
         owner->AddMemberRelationBonus(*this, false, 0.0f);
     }
+}
+
+GameList<BlocProject*> Bloc::GetCompletedProjects() const
+{
+    GameList<BlocProject*> completed;
+    if (const BlocManager* owner = GetManager())
+        for (BlocProject* project : owner->GetTrackedProjects())
+            if (project->bloc == this && project->state == BlocProject::kStateCompleted)
+                completed.push_back(project);
+    return completed;
+}
+
+void Bloc::ApplyCompletedProjects() const
+{
+    for (size_t i = GetCompletedProjects().size(); i > 0; --i)
+        BlocManager::RefreshPlayerModules();
 }
 
 void Bloc::UpdateLeaderPair(NationRelations* relations, Nation* leader, Nation* nation)

@@ -16,6 +16,7 @@ namespace Game
 class BinaryReader;
 class BinaryWriter;
 class BlocManager;
+class BlocProject;
 class Nation;
 class NationRelations;
 class ScenarioBlocSetup;
@@ -79,6 +80,10 @@ public:
     // The saved indices resolved: the leader assigned, the members added silently, the same-bloc
     // factors applied again. Without a nation at the saved leader index the bloc stays empty.
     void RelinkAfterLoad(const WorldRegistry& registry);
+    // The manager's tracked projects that run for this bloc and are completed, in list order.
+    GameList<BlocProject*> GetCompletedProjects() const;
+    // The player's bloc modules refreshed once per completed project of this bloc.
+    void ApplyCompletedProjects() const;
     // The pair of the two nations updated (not a full pass) when it has a record.
     static void UpdateLeaderPair(NationRelations* relations, Nation* leader, Nation* nation);
 

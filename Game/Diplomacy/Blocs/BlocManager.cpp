@@ -5,6 +5,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -19,6 +20,7 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
@@ -44,14 +46,19 @@ void BlocManagerSaveData::Write(BinaryWriter& writer) const
         if (bloc != nullptr && bloc->GetLeader() != nullptr)
             bloc->Write(writer);
     }
-    writer.WriteInt32(0);
+    writer.WriteInt32(static_cast<int32_t>(projects.size()));
+    for (const BlocProject* project : projects)
+        project->Write(writer);
 }
 
 void BlocManagerSaveData::Read(BinaryReader& reader)
 {
-    // The smallest saved bloc: two one-byte empty texts and two integers.
+    // The smallest saved bloc: two one-byte empty texts and two integers; the smallest saved project: an
+    // empty text, three integers and a flag.
     constexpr uint64_t kSmallestSavedBloc = 1 + 4 + 4 + 1;
+    constexpr uint64_t kSmallestSavedProject = 1 + 4 + 1 + 4 + 4;
     blocs.clear();
+    projects.clear();
     const int32_t count = reader.ReadInt32();
     if (reader.Failed() || count < 0 || static_cast<uint64_t>(count) * kSmallestSavedBloc > reader.Remaining())
     {
@@ -64,9 +71,19 @@ void BlocManagerSaveData::Read(BinaryReader& reader)
         bloc->Read(reader);
         blocs.push_back(bloc);
     }
-    // No bloc project is saved yet: a save that lists some is not one this game wrote.
-    if (reader.ReadInt32() != 0)
+    const int32_t projectCount = reader.ReadInt32();
+    if (reader.Failed() || projectCount < 0 ||
+        static_cast<uint64_t>(projectCount) * kSmallestSavedProject > reader.Remaining())
+    {
         reader.MarkFailed();
+        return;
+    }
+    for (int32_t i = 0; i < projectCount && !reader.Failed(); ++i)
+    {
+        BlocProject* project = BlocProject::New();
+        project->Read(reader);
+        projects.push_back(project);
+    }
 }
 
 // ---- Engine messages and world ----
@@ -75,6 +92,8 @@ void BlocManager::Awake()
 {
     if (blocNameTextKey == nullptr)
         blocNameTextKey = scriptrt::StringNew(Keys::kBlocNameTextKey);
+    if (projectCatalogue == nullptr)
+        projectCatalogue = scriptrt::List<BlocProject*>::New();
 }
 
 void BlocManager::Start()
@@ -91,6 +110,102 @@ void BlocManager::OnDestroy()
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, kTimeGroup);
     m_Joined = false;
+}
+
+namespace
+{
+int32_t BlocManagerToday()
+{
+    return Checked::Ref(TimeGroup::GetClock(), "the game clock").GetDay();
+}
+
+int32_t CatalogueCount(const scriptrt::List<BlocProject*>* catalogue)
+{
+    return catalogue != nullptr ? catalogue->Count() : 0;
+}
+} // namespace
+
+void BlocManager::Tick()
+{
+    const int32_t today = BlocManagerToday();
+    for (size_t i = 0; i < trackedProjects.size();)
+    {
+        BlocProject* project = trackedProjects[i];
+        if (project->state == BlocProject::kStateRevoked && today >= project->cooldownEndDay)
+        {
+            project->Reset();
+            // The next project moves into this place and is looked at next.
+            trackedProjects.erase(trackedProjects.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (project->state == BlocProject::kStateRunning && today >= project->completionDay)
+        {
+            project->RunStartActions();
+            RefreshPlayerModules();
+            project->Complete(true);
+            RefreshPlayerModules();
+        }
+        ++i;
+    }
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        RefreshPlayerModules();
+}
+
+void BlocManager::ToggleProject(BlocProject* project)
+{
+    Nation& player = Checked::Ref(GetSessionPlayerNation(), "the player's nation");
+    Bloc* playerBloc = player.GetBloc();
+    if (playerBloc != nullptr && playerBloc->GetLeader() != &player)
+        return;
+    if (const auto tracked = std::find(trackedProjects.begin(), trackedProjects.end(), project);
+        tracked != trackedProjects.end())
+    {
+        if (project->state == BlocProject::kStateRunning)
+        {
+            project->Reset();
+            trackedProjects.erase(std::find(trackedProjects.begin(), trackedProjects.end(), project));
+        }
+        else if (project->state == BlocProject::kStateCompleted)
+        {
+            project->Revoke();
+        }
+        currentProject = nullptr;
+        return;
+    }
+    if (!project->IsIdle())
+        return;
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+    {
+        const BlocProject* other = (*projectCatalogue)[i];
+        if (other != nullptr && other != project && other->state == BlocProject::kStateRunning)
+            return;
+    }
+    project->Start(playerBloc);
+    trackedProjects.push_back(project);
+    currentProject = project;
+}
+
+void BlocManager::SetCatalogueAvailability(const BlocProject* except, bool available, bool startCooldown)
+{
+    const int32_t cooldownEnd = startCooldown ? BlocManagerToday() + projectCooldownDays : 0;
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+    {
+        BlocProject* project = (*projectCatalogue)[i];
+        if (project == nullptr || project == except || project->state == BlocProject::kStateCompleted)
+            continue;
+        project->available = available;
+        if (startCooldown)
+        {
+            project->state = BlocProject::kStateRevoked;
+            project->cooldownEndDay = cooldownEnd;
+            trackedProjects.push_back(project);
+        }
+    }
+}
+
+void BlocManager::RefreshPlayerModules()
+{
+    RefreshBlocModules(GetSessionPlayerNation());
 }
 
 void BlocManager::BindWorld(WorldRegistry* registry, NationRelations* relations)
@@ -149,6 +264,9 @@ void BlocManager::CreateScenarioBlocs(const ScenarioDefinition* scenario)
         for (Nation* member : bloc->GetMembers())
             RefreshBlocModules(member);
     }
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        if (BlocProject* project = (*projectCatalogue)[i])
+            project->LoadTexts();
     if (NationRelations* relations = GetRelations())
         relations->MarkBlocContactsDirty(true);
 }
@@ -284,6 +402,24 @@ void BlocManager::ClearAll()
             DissolveBloc(bloc, true);
     }
     blocs.clear();
+    ClearProjects();
+}
+
+void BlocManager::ClearProjects()
+{
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+    {
+        BlocProject* project = (*projectCatalogue)[i];
+        if (project == nullptr)
+            continue;
+        // Only a completed project has anything to take back: revoking a running or idle one would
+        // take off a relation change and an item it never gave.
+        if (project->state == BlocProject::kStateCompleted)
+            project->Revoke();
+        project->state = BlocProject::kStateIdle;
+    }
+    trackedProjects.clear();
+    currentProject = nullptr;
 }
 
 // ---- Relations of the members ----
@@ -385,6 +521,9 @@ BlocManagerSaveData* BlocManager::CreateSaveData() const
 {
     BlocManagerSaveData* data = BlocManagerSaveData::New();
     data->blocs = blocs;
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        if (BlocProject* project = (*projectCatalogue)[i])
+            data->projects.push_back(project);
     return data;
 }
 
@@ -411,6 +550,47 @@ void BlocManager::RestoreFromSave(const BlocManagerSaveData& data)
         blocs.push_back(bloc);
         bloc->RelinkAfterLoad(registry);
     }
+    RestoreProjects(data.projects);
+}
+
+void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
+{
+    const Nation* player = GetSessionPlayerNation();
+    Bloc* playerBloc = player != nullptr ? player->GetBloc() : nullptr;
+    for (const BlocProject* state : saved)
+    {
+        BlocProject* project = nullptr;
+        for (int32_t i = 0; project == nullptr && i < CatalogueCount(projectCatalogue); ++i)
+            if (BlocProject* candidate = (*projectCatalogue)[i];
+                candidate != nullptr && scriptrt::StringEquals(candidate->id, state->id))
+                project = candidate;
+        if (project == nullptr)
+            continue;
+        project->cooldownEndDay = state->cooldownEndDay;
+        project->completionDay = state->completionDay;
+        project->available = state->available;
+        project->state = state->state;
+        project->bloc = playerBloc;
+        if (playerBloc == nullptr)
+            continue;
+        if (project->state == BlocProject::kStateCompleted)
+        {
+            project->RunStartActions();
+            RefreshPlayerModules();
+            project->Complete(false);
+            RefreshPlayerModules();
+            trackedProjects.push_back(project);
+        }
+        else if (project->state == BlocProject::kStateRunning)
+        {
+            trackedProjects.push_back(project);
+            currentProject = project;
+        }
+        else if (project->state == BlocProject::kStateRevoked)
+        {
+            trackedProjects.push_back(project);
+        }
+    }
 }
 
 void BlocManager::AddToStateHash(StateHash& hash) const
@@ -418,12 +598,20 @@ void BlocManager::AddToStateHash(StateHash& hash) const
     hash.AddInt(static_cast<int64_t>(blocs.size()));
     for (const Bloc* bloc : blocs)
         bloc->AddToStateHash(hash);
+    hash.AddInt(CatalogueCount(projectCatalogue));
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        if (const BlocProject* project = (*projectCatalogue)[i])
+            project->AddToStateHash(hash);
+    hash.AddInt(static_cast<int64_t>(trackedProjects.size()));
+    for (const BlocProject* project : trackedProjects)
+        hash.AddText(project->id);
 }
 
 SCRIPTRT_CLASS(BlocManagerSaveData, "Game.dll", "Game", "BlocManagerSaveData", scriptrt::ManagedObject) {}
 
 SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::NovaBehaviour)
 {
+    c.AddField("blocIcon", &BlocManager::blocIcon);
     c.AddField("defaultRequiredRelation", &BlocManager::defaultRequiredRelation);
     c.AddField("proposalModuleCost", &BlocManager::proposalModuleCost);
     c.AddField("proposalPrimaryCost", &BlocManager::proposalPrimaryCost);
@@ -441,6 +629,7 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);
     c.AddField("memberBonusRate", &BlocManager::memberBonusRate);
     c.AddField("leadershipFee", &BlocManager::leadershipFee);
+    c.AddField("projectCatalogue", &BlocManager::projectCatalogue);
     c.AddMethod<&BlocManager::Awake>("Awake");
     c.AddMethod<&BlocManager::Start>("Start");
     c.AddMethod<&BlocManager::OnDestroy>("OnDestroy");

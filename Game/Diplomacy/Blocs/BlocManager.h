@@ -16,32 +16,35 @@
 namespace VantoEngine
 {
 class AnimationCurve;
-}
+class Object;
+} // namespace VantoEngine
 
 namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
 class Bloc;
+class BlocProject;
 class Nation;
 class NationRelations;
 class ScenarioDefinition;
 class StateHash;
 class WorldRegistry;
 
-// The manager's part of a saved game: the blocs that have a leader.
+// The manager's part of a saved game: the blocs that have a leader and the catalogue projects' states.
 class BlocManagerSaveData : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(BlocManagerSaveData)
 public:
     static BlocManagerSaveData* New();
 
-    // The count of blocs with a leader, those blocs, then the project count (no projects yet: 0).
+    // The count of blocs with a leader, those blocs, then the project count and the projects.
     void Write(BinaryWriter& writer) const;
     // The lists replaced by the ones read; a failed reader leaves a partial list the caller drops.
     void Read(BinaryReader& reader);
 
     GameList<Bloc*> blocs;
+    GameList<BlocProject*> projects;
 };
 
 class BlocManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -51,6 +54,7 @@ public:
     static constexpr int32_t kTimeGroup = 0;
 
     // Scene data (the defaults are a new component's).
+    VantoEngine::Object* blocIcon = nullptr;
     float defaultRequiredRelation = 0.0f;
     int32_t proposalModuleCost = 0;
     int32_t proposalPrimaryCost = 0;
@@ -72,16 +76,20 @@ public:
     float developmentStrengthFactor = 0.0f;
     float memberBonusRate = 0.1f;
     int32_t leadershipFee = 0;
+    // The bloc projects the player's bloc can run (the tracked list holds these same objects).
+    scriptrt::List<BlocProject*>* projectCatalogue = nullptr;
 
     // Raised after every membership change with the nation and the bloc.
     CallbackList<Nation*, Bloc*> MembershipChanged;
 
-    // Engine messages: Awake fills the text key; Start joins time group 0; OnDestroy leaves it.
+    // Engine messages: Awake fills the text key and the catalogue; Start joins time group 0; OnDestroy
+    // leaves it.
     void Awake();
     void Start();
     void OnDestroy();
-    // Time group 0: the bloc projects' step; the projects arrive with their own classes.
-    void Tick() override {}
+    // Time group 0: revoked projects whose cooldown has ended go idle and leave the tracked list, running
+    // projects due today complete, then the player's modules are refreshed once per catalogue project.
+    void Tick() override;
 
     // The registry and relations the steps use; unset, the current session's.
     void BindWorld(WorldRegistry* registry, NationRelations* relations);
@@ -112,7 +120,8 @@ public:
     // Every member other than the leader leaves, from the last.
     void DisbandBloc(Bloc* bloc, bool silent);
     // Every bloc disbanded, from the last (a bloc left with fewer than two members dissolved), and the
-    // list emptied: no nation keeps a bloc reference.
+    // list emptied: no nation keeps a bloc reference. Every catalogue project ends idle, a completed one
+    // revoked first, and none is tracked.
     void ClearAll();
 
     // ---- Relations of the members ----
@@ -128,6 +137,20 @@ public:
     // The nation's modules take their tribute, bloc shares, rates and contributions afresh.
     static void RefreshBlocModules(Nation* nation);
 
+    // ---- Bloc projects (all serve the player's bloc) ----
+    // The player's command: cancels a running project, revokes a completed one, or starts an idle one
+    // when no other runs; nothing for a player who is a member but not the leader of a bloc.
+    void ToggleProject(BlocProject* project);
+    // Every catalogue project but the excepted and the completed ones gets the availability; with the
+    // cooldown flag each is also revoked until today + the cooldown and tracked.
+    void SetCatalogueAvailability(const BlocProject* except, bool available, bool startCooldown);
+    scriptrt::List<BlocProject*>* GetProjectCatalogue() const { return projectCatalogue; }
+    const GameList<BlocProject*>& GetTrackedProjects() const { return trackedProjects; }
+    BlocProject* GetCurrentProject() const { return currentProject; }
+    void SetCurrentProject(BlocProject* project) { currentProject = project; }
+    // The player nation's bloc modules take their values afresh.
+    static void RefreshPlayerModules();
+
     const GameList<Bloc*>& GetBlocs() const { return blocs; }
     float GetEconomicWeightFactor() const { return economicWeightFactor; }
     int32_t GetProposalCooldownDays() const { return proposalCooldownDays; }
@@ -138,14 +161,20 @@ public:
     void WriteSave(BinaryWriter& writer) const;
     // Null when the reader failed.
     static BlocManagerSaveData* ReadSaveData(BinaryReader& reader);
-    // Every bloc disbanded, then the saved blocs linked to the registry's nations.
+    // Every bloc disbanded, then the saved blocs linked to the registry's nations, then the saved project
+    // states copied into the catalogue projects of the same id and attached to the player's bloc.
     void RestoreFromSave(const BlocManagerSaveData& data);
 
-    // The blocs in order.
+    // The blocs in order, then the catalogue projects' states and the tracked projects.
     void AddToStateHash(StateHash& hash) const;
 
 private:
+    void ClearProjects();
+    void RestoreProjects(const GameList<BlocProject*>& saved);
+
     GameList<Bloc*> blocs;
+    GameList<BlocProject*> trackedProjects;
+    BlocProject* currentProject = nullptr;
     WorldRegistry* m_Registry = nullptr;
     NationRelations* m_Relations = nullptr;
     bool m_Joined = false;
