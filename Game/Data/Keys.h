@@ -200,6 +200,13 @@ constexpr const char* kMemberContributionsFieldName = "memberContributions";
 constexpr const char* kBlocNameTextKey = "bloc.name";
 constexpr const char* kBlocNameMarker = "{0}";
 constexpr const char* kBlocNameReadError = " (the bloc's name is built again from its leader)";
+// Blocs: the title of the bloc popups, the cancelled-integration and project-completed texts, and the
+// titles of the dated notices of a nation joining or leaving a bloc.
+constexpr const char* kBlocPopupTitleKey = "bloc.popup.title";
+constexpr const char* kBlocIntegrationCancelledKey = "bloc.integration.cancelled";
+constexpr const char* kBlocProjectCompletedKey = "bloc.project.completed";
+constexpr const char* kBlocJoinedNoticeKey = "bloc.notice.joined";
+constexpr const char* kBlocLeftNoticeKey = "bloc.notice.left";
 
 // The stat names of the drift components, their total, the province growth, the relation standing
 // breakdown (17 lines and one the class leaves unbound) and the policy rate.

@@ -21,7 +21,13 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 
 namespace Game
@@ -196,6 +202,8 @@ void Bloc::AddMember(Nation* nation, bool silent)
     BlocManager* owner = GetManager();
     if (!silent && owner != nullptr)
         leader->SetBlocReadyDay(leader->GetBlocReadyDay() + owner->leaderReadyDelayDays);
+    if (!silent)
+        PostMembershipNotification(Keys::kBlocJoinedNoticeKey, nation);
     NationRelations* relations = GetRelations();
     if (relations != nullptr && owner != nullptr && members.size() > 1)
     {
@@ -215,11 +223,18 @@ void Bloc::AddMember(Nation* nation, bool silent)
 
 void Bloc::RemoveMember(Nation* nation, bool notify)
 {
-    static_cast<void>(notify); // the membership notices arrive with the notification items
+    // The leader's integration of the leaving nation stops with it.
+    if (ItemOrder* project = FindIntegrationProject();
+        project != nullptr && project->GetState() == ItemOrderState::Preparing &&
+        Nation::IsAlive(project->targetNation) && project->targetNation->GetIndex() == nation->GetIndex() &&
+        leader == GetSessionPlayerNation())
+        CancelIntegrationProject(*project);
     nation->SetBloc(nullptr);
     if (const auto found = std::find(members.begin(), members.end(), nation); found != members.end())
         members.erase(found);
     MoveLeaderToFront();
+    if (notify)
+        PostMembershipNotification(Keys::kBlocLeftNoticeKey, nation);
     ApplyCompletedProjects();
     NationRelations* relations = GetRelations();
     UpdateLeaderPair(relations, leader, nation);
@@ -264,6 +279,56 @@ void Bloc::RelinkAfterLoad(const WorldRegistry& registry)
         owner->RefreshMemberRelations(*this, false, 0.0f);
         owner->AddMemberRelationBonus(*this, false, 0.0f);
     }
+}
+
+void Bloc::SetIntegration(float value)
+{
+    integration = value;
+    if (value >= 1.0f || members.size() < 2)
+        return;
+    if (ItemOrder* project = FindIntegrationProject();
+        project != nullptr && project->GetState() == ItemOrderState::Preparing)
+        CancelIntegrationProject(*project);
+}
+
+ItemOrder* Bloc::FindIntegrationProject() const
+{
+    const NationItemModule* items = Nation::IsAlive(leader) ? NationItemModule::Of(leader->GetItemModule()) : nullptr;
+    if (items == nullptr)
+        return nullptr;
+    for (ItemOrder* order : items->orders)
+        if (order != nullptr && order->entry != nullptr &&
+            order->entry->GetKind() == ItemRegistryEntry::kBlocProjectKind)
+            return order;
+    return nullptr;
+}
+
+bool Bloc::CanStartIntegrationProject() const
+{
+    return integration >= 1.0f && FindIntegrationProject() == nullptr;
+}
+
+void Bloc::CancelIntegrationProject(ItemOrder& project) const
+{
+    if (const BlocManager* owner = GetManager())
+        owner->ShowIntegrationCancelled();
+    if (NationItemModule* items = NationItemModule::Of(leader->GetItemModule()))
+        items->CancelOrder(project.entry, project.targetNation);
+}
+
+void Bloc::PostMembershipNotification(const char* titleKey, Nation* nation) const
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (nation == leader || notifications == nullptr)
+        return;
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* key = scriptrt::StringNew(titleKey);
+    NotificationDate today;
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    notifications->Post(DatedNotification::New(VantoEngine::IsAlive(texts) ? texts->Get(key) : key,
+                                               nation->GetDisplayName(),
+                                               Nation::IsAlive(leader) ? leader->GetDisplayName() : nullptr, today));
 }
 
 GameList<BlocProject*> Bloc::GetCompletedProjects() const

@@ -4,6 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
@@ -94,6 +95,32 @@ void BlocManager::Awake()
         blocNameTextKey = scriptrt::StringNew(Keys::kBlocNameTextKey);
     if (projectCatalogue == nullptr)
         projectCatalogue = scriptrt::List<BlocProject*>::New();
+    if (integrationCancelledTitleKey == nullptr)
+        integrationCancelledTitleKey = scriptrt::StringNew(Keys::kBlocPopupTitleKey);
+    if (integrationCancelledTextKey == nullptr)
+        integrationCancelledTextKey = scriptrt::StringNew(Keys::kBlocIntegrationCancelledKey);
+}
+
+BlocScreens BlocManager::Screens;
+
+namespace
+{
+scriptrt::String* BlocManagerText(scriptrt::String* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    return VantoEngine::IsAlive(texts) && key != nullptr ? texts->Get(key) : key;
+}
+} // namespace
+
+void BlocManager::ShowPopup(scriptrt::String* titleKey, scriptrt::String* text) const
+{
+    if (Screens.showMessage != nullptr)
+        Screens.showMessage(BlocManagerText(titleKey), text, kPopupStyle, kPopupFlag, blocIcon);
+}
+
+void BlocManager::ShowIntegrationCancelled() const
+{
+    ShowPopup(integrationCancelledTitleKey, BlocManagerText(integrationCancelledTextKey));
 }
 
 void BlocManager::Start()
@@ -624,6 +651,8 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("proposalCooldownDays", &BlocManager::proposalCooldownDays);
     c.AddField("economicWeightFactor", &BlocManager::economicWeightFactor);
     c.AddField("blocNameTextKey", &BlocManager::blocNameTextKey);
+    c.AddField("integrationCancelledTitleKey", &BlocManager::integrationCancelledTitleKey);
+    c.AddField("integrationCancelledTextKey", &BlocManager::integrationCancelledTextKey);
     c.AddField("contributionFactor", &BlocManager::contributionFactor);
     c.AddField("strengthCurve", &BlocManager::strengthCurve);
     c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);

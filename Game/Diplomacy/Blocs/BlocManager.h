@@ -47,11 +47,23 @@ public:
     GameList<BlocProject*> projects;
 };
 
+// What the bloc code asks of the screens: the popup window (title, text, style, flag and image, shown
+// at once). The screens set the hooks they have; a hook left unset is skipped.
+struct BlocScreens
+{
+    void (*showMessage)(scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag,
+                        VantoEngine::Object* image) = nullptr;
+};
+
 class BlocManager : public VantoEngine::NovaBehaviour, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(BlocManager)
 public:
     static constexpr int32_t kTimeGroup = 0;
+    // The style and flag of the bloc popups.
+    static constexpr int32_t kPopupStyle = 50;
+    static constexpr int32_t kPopupFlag = 1;
+    static BlocScreens Screens;
 
     // Scene data (the defaults are a new component's).
     VantoEngine::Object* blocIcon = nullptr;
@@ -67,6 +79,8 @@ public:
     int32_t proposalCooldownDays = 0;
     float economicWeightFactor = 0.0001f;
     scriptrt::String* blocNameTextKey = nullptr;
+    scriptrt::String* integrationCancelledTitleKey = nullptr;
+    scriptrt::String* integrationCancelledTextKey = nullptr;
     // What a leader's bloc leadership yields: each member's contribution is contributionFactor x its
     // attraction share x its economy; the total adds rates, the strength curve (read at the leader's
     // two drift components) and the development term of the members' strength; members get
@@ -134,6 +148,10 @@ public:
     // The bloc contacts out of date, the bloc figures of the nation and the bloc's members refreshed,
     // then MembershipChanged.
     void RaiseMembershipChanged(Nation* nation, Bloc* bloc);
+    // The popup of a running integration project stopped by a departure or a fall of integration.
+    void ShowIntegrationCancelled() const;
+    // The bloc popup with a title and text from the text table, the manager's icon.
+    void ShowPopup(scriptrt::String* titleKey, scriptrt::String* text) const;
     // The nation's modules take their tribute, bloc shares, rates and contributions afresh.
     static void RefreshBlocModules(Nation* nation);
 

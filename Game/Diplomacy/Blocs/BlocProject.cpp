@@ -1,5 +1,8 @@
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 
+#include <string>
+
+#include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -86,7 +89,6 @@ void BlocProject::RunStartActions()
 
 void BlocProject::Complete(bool showPopup)
 {
-    static_cast<void>(showPopup); // the completion popup is the player's screen
     state = kStateCompleted;
     Nation* leader = ProjectLeader(bloc);
     if (leader == nullptr)
@@ -97,6 +99,13 @@ void BlocProject::Complete(bool showPopup)
     for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
         if (NationActionDefinition* action = (*actions)[i])
             action->Apply(leader, nullptr, nullptr, true);
+    if (BlocManager* manager = GetManager(); showPopup && manager != nullptr)
+    {
+        const std::string text =
+            scriptrt::StringToUTF8(ProjectText(scriptrt::StringNew(Keys::kBlocProjectCompletedKey))) + " " +
+            scriptrt::StringToUTF8(title);
+        manager->ShowPopup(scriptrt::StringNew(Keys::kBlocPopupTitleKey), scriptrt::StringNew(text.c_str()));
+    }
 }
 
 void BlocProject::Revoke()

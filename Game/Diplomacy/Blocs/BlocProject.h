@@ -62,8 +62,8 @@ public:
     void Start(Bloc* forBloc);
     // Each action made ready on the bloc's leader with the project as its source.
     void RunStartActions();
-    // Completed; with a bloc, the leader gains the item, the required relation rises and the actions
-    // apply. The popup is the player's screen (none headless).
+    // Completed; with a bloc, the leader gains the item, the required relation rises, the actions apply
+    // and, when asked, the bloc popup names the project.
     void Complete(bool showPopup);
     // Revoked until today + the manager's cooldown; with a bloc, the item, the relation change and the
     // actions are taken back.

@@ -1,10 +1,14 @@
-// Bloc projects run by the bloc manager for the player's bloc: starting, completing, revoking, the
-// cooldown, the catalogue's availability, and the saved states.
+// The player's bloc: the projects the bloc manager runs for it (starting, completing, revoking, the
+// cooldown, the catalogue's availability, the saved states), its integration project, the dated notices
+// of members joining and leaving, and the bloc popups the screens are asked to show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
@@ -13,18 +17,30 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 
 namespace
 {
 using diplomacytestsupport::DiplomacyWorldTest;
 using Game::BlocProject;
 using nationtestsupport::Text;
+using nationtestsupport::Utf8;
 
 // An integer module the day's rules leave alone in these worlds (the debt).
 constexpr int32_t kEffectKind = 7;
 
-class BlocProjectTest : public DiplomacyWorldTest
+// The notification list of dated reports.
+constexpr int32_t kReportKind = 1;
+
+// The bloc popups the screens were asked to show: title and text.
+std::vector<std::pair<std::string, std::string>> s_BlocPopups;
+
+class PlayerBlocTest : public DiplomacyWorldTest
 {
 protected:
     // Nations n0..n3; the bloc "west" led by n0 with n1; the player n0; a catalogue of two projects.
@@ -50,13 +66,42 @@ protected:
 
     void TearDown() override
     {
+        Game::BlocManager::Screens = {};
+        s_BlocPopups.clear();
         Game::SetSessionlessModuleWorld({});
         DiplomacyWorldTest::TearDown();
     }
 
     void SetPlayer(Game::Nation* player)
     {
-        Game::SetSessionlessModuleWorld({nullptr, nullptr, registry, player, nullptr, relations, blocs});
+        Game::SessionlessModuleWorld world{nullptr, nullptr, registry, player, nullptr, relations, blocs};
+        world.notifications = notifications;
+        Game::SetSessionlessModuleWorld(world);
+    }
+
+    // The screens' popup window and a notification manager for the notices.
+    void WatchScreens()
+    {
+        Game::BlocManager::Screens.showMessage =
+            [](scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag, VantoEngine::Object*)
+        {
+            EXPECT_EQ(Game::BlocManager::kPopupStyle, style);
+            EXPECT_EQ(Game::BlocManager::kPopupFlag, flag);
+            s_BlocPopups.emplace_back(Utf8(title), Utf8(text));
+        };
+        notifications = static_cast<Game::NotificationManager*>(
+            MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications").GetInstance());
+        SetPlayer(N(0));
+    }
+
+    // The leader's integration of the target: an order of kind 32 preparing for ten days.
+    Game::ItemOrder* StartIntegration(Game::Nation* target)
+    {
+        Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+        entry->kind = Game::ItemRegistryEntry::kBlocProjectKind;
+        entry->name = Text("integration");
+        entry->duration = 10;
+        return Game::NationItemModule::Of(N(0)->GetItemModule())->StartOrder(entry, target, nullptr, false, -1);
     }
 
     BlocProject* Project(const char* id, float relationChange, float effect)
@@ -100,12 +145,13 @@ protected:
     }
 
     Game::BlocManager* blocs = nullptr;
+    Game::NotificationManager* notifications = nullptr;
     Game::Bloc* west = nullptr;
     BlocProject* roads = nullptr;
     BlocProject* ports = nullptr;
 };
 
-TEST_F(BlocProjectTest, AProjectRunsCompletesOnItsDayAndRevokingTakesItsEffectsBackUntilTheCooldownEnds)
+TEST_F(PlayerBlocTest, AProjectRunsCompletesOnItsDayAndRevokingTakesItsEffectsBackUntilTheCooldownEnds)
 {
     const int32_t start = clock->GetDay();
     const int32_t effectBefore = Effect(0);
@@ -149,7 +195,7 @@ TEST_F(BlocProjectTest, AProjectRunsCompletesOnItsDayAndRevokingTakesItsEffectsB
     EXPECT_TRUE(ports->available) << "the reset opens the others again";
 }
 
-TEST_F(BlocProjectTest, CancellingARunningProjectOpensTheOthersAndOnlyALeaderOrANationOutsideBlocsMayToggle)
+TEST_F(PlayerBlocTest, CancellingARunningProjectOpensTheOthersAndOnlyALeaderOrANationOutsideBlocsMayToggle)
 {
     blocs->ToggleProject(roads);
     blocs->ToggleProject(roads);
@@ -174,7 +220,7 @@ TEST_F(BlocProjectTest, CancellingARunningProjectOpensTheOthersAndOnlyALeaderOrA
     EXPECT_FLOAT_EQ(40.0f, west->GetRequiredRelation());
 }
 
-TEST_F(BlocProjectTest, TwoCooldownsEndingOnTheSameTickBothResetAndACooldownStartTracksEveryOtherProject)
+TEST_F(PlayerBlocTest, TwoCooldownsEndingOnTheSameTickBothResetAndACooldownStartTracksEveryOtherProject)
 {
     BlocProject* mines = Project("mines", 0.0f, 0.0f);
     roads->state = BlocProject::kStateCompleted;
@@ -189,7 +235,7 @@ TEST_F(BlocProjectTest, TwoCooldownsEndingOnTheSameTickBothResetAndACooldownStar
     EXPECT_TRUE(blocs->GetTrackedProjects().empty());
 }
 
-TEST_F(BlocProjectTest, SavedProjectStatesComeBackTrackedAndACompletedOneAppliesItsEffectsAgainOnce)
+TEST_F(PlayerBlocTest, SavedProjectStatesComeBackTrackedAndACompletedOneAppliesItsEffectsAgainOnce)
 {
     blocs->ToggleProject(roads);
     Days(5); // roads completed
@@ -225,7 +271,7 @@ TEST_F(BlocProjectTest, SavedProjectStatesComeBackTrackedAndACompletedOneApplies
     EXPECT_TRUE(std::equal(saved.Bytes().begin(), saved.Bytes().end(), again.Bytes().begin(), again.Bytes().end()));
 }
 
-TEST_F(BlocProjectTest, ARunningOrRevokedProjectFromASaveFinishesOnItsSavedDay)
+TEST_F(PlayerBlocTest, ARunningOrRevokedProjectFromASaveFinishesOnItsSavedDay)
 {
     blocs->ToggleProject(roads);
     Days(2);
@@ -254,7 +300,7 @@ TEST_F(BlocProjectTest, ARunningOrRevokedProjectFromASaveFinishesOnItsSavedDay)
     EXPECT_TRUE(roads->IsIdle());
 }
 
-TEST_F(BlocProjectTest, SavedProjectsCutShortWithAnUnknownStateOrTooManyAreRefused)
+TEST_F(PlayerBlocTest, SavedProjectsCutShortWithAnUnknownStateOrTooManyAreRefused)
 {
     blocs->ToggleProject(roads);
     Game::BinaryWriter saved;
@@ -279,4 +325,89 @@ TEST_F(BlocProjectTest, SavedProjectsCutShortWithAnUnknownStateOrTooManyAreRefus
         EXPECT_EQ(nullptr, Game::BlocManager::ReadSaveData(reader)) << at;
     }
 }
+TEST_F(PlayerBlocTest, ACompletedProjectAsksTheScreensForItsPopupAndARestoredOneDoesNot)
+{
+    WatchScreens();
+    roads->title = Text("Roads");
+    blocs->ToggleProject(roads);
+    Days(5);
+    ASSERT_EQ(1u, s_BlocPopups.size());
+    EXPECT_EQ("bloc.popup.title", s_BlocPopups[0].first);
+    EXPECT_EQ("bloc.project.completed Roads", s_BlocPopups[0].second);
+    Game::BinaryWriter saved;
+    blocs->WriteSave(saved);
+    blocs->ClearAll();
+    Game::BinaryReader reader(saved.Bytes());
+    blocs->RestoreFromSave(*Game::BlocManager::ReadSaveData(reader));
+    EXPECT_EQ(BlocProject::kStateCompleted, roads->state);
+    EXPECT_EQ(1u, s_BlocPopups.size()) << "loading shows no popup";
+}
+
+TEST_F(PlayerBlocTest, JoiningAndLeavingPostDatedNoticesWithBothNamesAndTheLeaderPostsNone)
+{
+    WatchScreens();
+    ASSERT_TRUE(blocs->JoinBloc(N(2), west));
+    auto* joined = static_cast<Game::DatedNotification*>(notifications->GetNewest(kReportKind));
+    ASSERT_NE(nullptr, joined);
+    EXPECT_EQ("bloc.notice.joined", Utf8(joined->GetTitle()));
+    EXPECT_EQ(Utf8(N(2)->GetDisplayName()), Utf8(static_cast<scriptrt::String*>(joined->GetPayload())));
+    EXPECT_EQ(Utf8(N(0)->GetDisplayName()), Utf8(static_cast<scriptrt::String*>(joined->GetSecondPayload())));
+    ASSERT_TRUE(blocs->LeaveBloc(N(2), west, false));
+    auto* left = static_cast<Game::DatedNotification*>(notifications->GetNewest(kReportKind));
+    ASSERT_NE(joined, left);
+    EXPECT_EQ("bloc.notice.left", Utf8(left->GetTitle()));
+    // A silent departure posts nothing, and neither does the leader's own removal.
+    ASSERT_TRUE(blocs->JoinBloc(N(3), west));
+    Game::Notification* newest = notifications->GetNewest(kReportKind);
+    ASSERT_TRUE(blocs->LeaveBloc(N(3), west, true));
+    west->PostMembershipNotification(Game::Keys::kBlocLeftNoticeKey, N(0));
+    EXPECT_EQ(newest, notifications->GetNewest(kReportKind));
+}
+
+TEST_F(PlayerBlocTest, TheIntegrationProjectIsCancelledWhenIntegrationFallsBelowOneOrItsTargetLeaves)
+{
+    WatchScreens();
+    west->SetIntegration(1.0f);
+    EXPECT_TRUE(west->CanStartIntegrationProject());
+    Game::ItemOrder* project = StartIntegration(N(1));
+    ASSERT_NE(nullptr, project);
+    ASSERT_EQ(Game::ItemOrderState::Preparing, project->GetState());
+    EXPECT_EQ(project, west->FindIntegrationProject());
+    EXPECT_FALSE(west->CanStartIntegrationProject()) << "one project record at a time";
+    west->SetIntegration(1.0f);
+    EXPECT_EQ(Game::ItemOrderState::Preparing, project->GetState()) << "exactly 1 counts as reached";
+    EXPECT_TRUE(s_BlocPopups.empty());
+    west->SetIntegration(0.99f);
+    EXPECT_EQ(Game::ItemOrderState::CoolingDown, project->GetState());
+    EXPECT_EQ(nullptr, project->targetNation);
+    ASSERT_EQ(1u, s_BlocPopups.size());
+    EXPECT_EQ("bloc.popup.title", s_BlocPopups[0].first);
+    EXPECT_EQ("bloc.integration.cancelled", s_BlocPopups[0].second);
+    EXPECT_FALSE(west->CanStartIntegrationProject()) << "the record is still there";
+
+    // The target leaving stops the project the player's bloc runs on it; another member leaving does not.
+    Game::NationItemModule::Of(N(0)->GetItemModule())->ClearOrders();
+    ASSERT_TRUE(blocs->JoinBloc(N(2), west));
+    ASSERT_TRUE(blocs->JoinBloc(N(3), west));
+    Game::ItemOrder* second = StartIntegration(N(2));
+    ASSERT_NE(nullptr, second);
+    ASSERT_TRUE(blocs->LeaveBloc(N(3), west, true));
+    EXPECT_EQ(Game::ItemOrderState::Preparing, second->GetState());
+    ASSERT_TRUE(blocs->LeaveBloc(N(2), west, true));
+    EXPECT_EQ(Game::ItemOrderState::CoolingDown, second->GetState());
+    EXPECT_EQ(2u, s_BlocPopups.size());
+}
+
+TEST_F(PlayerBlocTest, AComputerLeadersIntegrationGoesOnWhenItsTargetLeaves)
+{
+    WatchScreens();
+    SetPlayer(N(3));
+    ASSERT_TRUE(blocs->JoinBloc(N(2), west));
+    Game::ItemOrder* project = StartIntegration(N(2));
+    ASSERT_NE(nullptr, project);
+    ASSERT_TRUE(blocs->LeaveBloc(N(2), west, true));
+    EXPECT_EQ(Game::ItemOrderState::Preparing, project->GetState());
+    EXPECT_TRUE(s_BlocPopups.empty());
+}
+
 } // namespace
