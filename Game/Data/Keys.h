@@ -241,6 +241,16 @@ constexpr const char* kItemUnknownKeyNationText = " (asked by nation ";
 // Logged for a saved order whose entry is not found again; it is dropped. Followed by the key.
 constexpr const char* kItemOrderEntryLostWarning = "NationItemModule: a saved order names no item, dropped: ";
 // The day texts of orders: the number and the days word; the days word's text key.
+// Item popups: the title of a level change and of a completed item; the result titles and the
+// formats ({0} the item, {1} the target); the title and format ({0} the taker, {1} the item) of a unique
+// item another nation took, when the scenario names none.
+constexpr const char* kItemLevelPopupTitleKey = "items.popup.completed";
+constexpr const char* kItemSuccessTitleKey = "items.popup.success";
+constexpr const char* kItemFailureTitleKey = "items.popup.failure";
+constexpr const char* kItemSuccessFormatKey = "items.popup.success.text";
+constexpr const char* kItemFailureFormatKey = "items.popup.failure.text";
+constexpr const char* kItemTakenTitleKey = "items.popup.taken";
+constexpr const char* kItemTakenFormatKey = "items.popup.taken.text";
 constexpr const char* kItemDaysTextPattern = "{0} {1}";
 constexpr const char* kItemDaysWordKey = "items.days";
 // Scenario item data checks (each follows `item data: category "<key>": `).

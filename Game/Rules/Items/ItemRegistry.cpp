@@ -14,17 +14,27 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Items/ItemRequest.h"
+#include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the confirmation panel (ItemActionPanel) with its other opening operations and the
-// map's selected province that a request records (the map camera), the secondary entries' own class
-// and its risk rules, the look-ups by secondary name.
+// Not built here: the panel's other opening operations (by secondary kind, for a running order, for an
+// item's start and revocation) and the map's selected province that a request records (the map camera),
+// the secondary entries' own class and its risk rules, the look-ups by secondary name.
 
 namespace Game
 {
+ItemScreens ItemRegistry::Screens;
+
+void ItemRegistry::ShowPopup(scriptrt::String* titleKey, scriptrt::String* message, scriptrt::String* imageName,
+                             scriptrt::List<NationActionDefinition*>* effects)
+{
+    if (Screens.showMessage != nullptr)
+        Screens.showMessage(LookUpItemText(titleKey), message, imageName, effects);
+}
+
 ItemRegistry* ItemRegistry::GetCurrent()
 {
     return GetSessionItemRegistry();
@@ -208,7 +218,10 @@ ItemRequest* ItemRegistry::OpenForNation(Nation* source, Nation* target, int32_t
     const NationItemModule* items = NationItemModule::Of(source->GetItemModule());
     if ((items == nullptr || !items->CanStartToward(target, entry)) && kind != kAlwaysShownKind)
         return nullptr;
-    return ItemRequest::New(source, target, entry, nullptr, entry->CanPerform(source, target));
+    ItemRequest* request = ItemRequest::New(source, target, entry, nullptr, entry->CanPerform(source, target));
+    if (Screens.showPanel != nullptr)
+        Screens.showPanel(request);
+    return request;
 }
 
 bool ItemRegistry::StartItemByKey(Nation* nation, const scriptrt::String* key) const

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/GameLog.h"
@@ -16,12 +17,13 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the result and level popups (PopupWindow, PanelManager), the camera moves of their
-// callbacks (MapCameraController) and the target texts of the player's copies; the ties test of kind 7.
+// Not built here: the camera moves of the result popup's button (MapCameraController), the click sound
+// of a success, the target texts of the player's copies; the ties test of kind 7.
 
 namespace Game
 {
@@ -194,14 +196,47 @@ bool ItemRegistryEntry::Resolve(ItemOrder* order, bool skipDraw, bool checkTexts
             relations->StartPactCooldown(success);
         }
     order->failed = !success;
-    if (!success)
-        return false;
-    for (int32_t i = 0; i < order->actions->Count(); ++i)
-        if (NationActionDefinition* copy = (*order->actions)[i])
-            copy->Apply(order->nation, order->targetNation, copy->targetText, true);
-    if (IsLevelChange() && order->nation->GetStateSet() != nullptr)
-        order->nation->GetStateSet()->SetLevelForced(kind - kFirstLevelKind);
-    return true;
+    if (success)
+    {
+        for (int32_t i = 0; i < order->actions->Count(); ++i)
+            if (NationActionDefinition* copy = (*order->actions)[i])
+                copy->Apply(order->nation, order->targetNation, copy->targetText, true);
+        if (IsLevelChange())
+        {
+            ForceLevel(*order->nation);
+            return true;
+        }
+    }
+    ShowResultPopup(*order, success);
+    return success;
+}
+
+void ItemRegistryEntry::ForceLevel(Nation& source) const
+{
+    NationStateSet* set = source.GetStateSet();
+    if (set == nullptr)
+        return;
+    const KeyedEntry* before = set->GetRegistryEntry();
+    set->SetLevelForced(kind - kFirstLevelKind);
+    const KeyedEntry* after = set->GetRegistryEntry();
+    if (!levelPopupSuppressed && &source == GetSessionPlayerNation() && after != nullptr && after != before)
+        ItemRegistry::ShowPopup(scriptrt::StringNew(Keys::kItemLevelPopupTitleKey), LookUpItemText(after->key), nullptr,
+                                nullptr);
+}
+
+void ItemRegistryEntry::ShowResultPopup(const ItemOrder& order, bool success) const
+{
+    if (!resultPopup || order.nation == nullptr || order.nation != GetSessionPlayerNation() ||
+        (success && kind == kSilentSuccessKind) || kind == kSilentKind)
+        return;
+    scriptrt::String* format =
+        LookUpItemText(scriptrt::StringNew(success ? Keys::kItemSuccessFormatKey : Keys::kItemFailureFormatKey));
+    scriptrt::String* targetName = Nation::IsAlive(order.targetNation) ? order.targetNation->GetDisplayName() : nullptr;
+    std::string message = FillTextSlot(scriptrt::StringToUTF8(format), "{0}",
+                                       GetName() != nullptr ? scriptrt::StringToUTF8(GetName()) : std::string());
+    message = FillTextSlot(message, "{1}", targetName != nullptr ? scriptrt::StringToUTF8(targetName) : std::string());
+    ItemRegistry::ShowPopup(scriptrt::StringNew(success ? Keys::kItemSuccessTitleKey : Keys::kItemFailureTitleKey),
+                            scriptrt::StringNew(message.c_str()), iconName, success ? GetEffects() : nullptr);
 }
 
 int32_t ItemRegistryEntry::GetResourceCost(Nation* source, Nation* target) const

@@ -131,5 +131,11 @@ public:
 
 protected:
     void Construct();
+
+private:
+    // The source's level set without the usual checks; the player's level popup unless suppressed.
+    void ForceLevel(Nation& source) const;
+    // The result popup of the player's order, unless the entry shows none or the kind is silent.
+    void ShowResultPopup(const ItemOrder& order, bool success) const;
 };
 } // namespace Game

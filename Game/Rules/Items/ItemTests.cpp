@@ -7,7 +7,9 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -19,8 +21,36 @@ using Game::NationItemEntry;
 using nationtestsupport::Text;
 using nationtestsupport::Utf8;
 
+// The popups the screens were asked to show: title, message, image name, whether effects came along.
+struct ShownPopup
+{
+    std::string title;
+    std::string message;
+    std::string image;
+    bool effects = false;
+};
+std::vector<ShownPopup> s_ItemPopups;
+std::vector<Game::ItemRequest*> s_ItemPanels;
+
 class ItemTest : public itemtestsupport::ItemWorldTest
 {
+protected:
+    void TearDown() override
+    {
+        Game::ItemRegistry::Screens = {};
+        s_ItemPopups.clear();
+        s_ItemPanels.clear();
+        ItemWorldTest::TearDown();
+    }
+
+    static void WatchPopups()
+    {
+        Game::ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message,
+                                                     scriptrt::String* image,
+                                                     scriptrt::List<Game::NationActionDefinition*>* effects) {
+            s_ItemPopups.push_back({Utf8(title), Utf8(message), Utf8(image), effects != nullptr});
+        };
+    }
 };
 
 TEST_F(ItemTest, CategoriesRegisterTheirTreesInPreOrderFromTheirFirstIds)
@@ -501,6 +531,133 @@ TEST_F(ItemTest, KindsSevenAndEightWaitForARunningKindSevenAndEightSparesTheSour
     EXPECT_FALSE(member->IsAllowed(a, b, 0));
     EXPECT_TRUE(other->IsAllowed(a, b, 0));
     EXPECT_TRUE(member->IsAllowed(b, a, 0)) << "b runs nothing toward a";
+}
+
+TEST_F(ItemTest, ThePlayersResultsAskForAPopupUnlessTheKindOrTheEntryKeepsSilent)
+{
+    Build();
+    WatchPopups();
+    struct Case
+    {
+        const char* name;
+        int32_t kind;
+        int32_t risk; // 0 succeeds, 100 fails on all but a draw of 0
+        bool resultPopup;
+        bool playerActs;
+        const char* title; // null: no popup
+    };
+    const Case cases[] = {
+        {"a success of the player", 40, 0, true, true, "items.popup.success"},
+        {"a failure of the player", 40, 100, true, true, "items.popup.failure"},
+        {"another nation's result", 40, 0, true, false, nullptr},
+        {"an entry without result popups", 40, 0, false, true, nullptr},
+        {"a successful kind 9", 9, 0, true, true, nullptr},
+        {"a failed kind 9", 9, 100, true, true, "items.popup.failure"},
+        {"kind 23", 23, 0, true, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        s_ItemPopups.clear();
+        Game::ItemRegistryEntry* entry = Action(c.kind, 0, 0, 0);
+        entry->riskPercent = c.risk;
+        entry->resultPopup = c.resultPopup;
+        entry->iconName = Text("seal");
+        entry->effects->Add(Effect(1.0f));
+        Game::Nation* source = c.playerActs ? a : b;
+        VantoEngine::Random::InitState(3); // draws above 0
+        ItemOrder* order = ItemOrder::New(entry, source, c.playerActs ? b : a, nullptr);
+        entry->Resolve(order, false, false);
+        if (c.title == nullptr)
+        {
+            EXPECT_TRUE(s_ItemPopups.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(1u, s_ItemPopups.size()) << c.name;
+        EXPECT_EQ(c.title, s_ItemPopups[0].title) << c.name;
+        EXPECT_EQ("seal", s_ItemPopups[0].image) << c.name;
+        EXPECT_EQ(c.risk == 0, s_ItemPopups[0].effects) << c.name << ": a success shows the effects it ran";
+    }
+}
+
+TEST_F(ItemTest, ALevelChangeOfThePlayerShowsTheNewLevelOnlyWhenItChangedAndIsNotSuppressed)
+{
+    Build();
+    cycle->entries->Add(Game::KeyedEntry::New("level.low", 0));
+    cycle->entries->Add(Game::KeyedEntry::New("level.mid", 1));
+    WatchPopups();
+    Game::ItemRegistryEntry* raise = Action(11, 0, 0, 0);
+    ASSERT_TRUE(raise->Resolve(ItemOrder::New(raise, a, nullptr, nullptr), true, false));
+    ASSERT_EQ(1u, s_ItemPopups.size());
+    EXPECT_EQ("items.popup.completed", s_ItemPopups[0].title);
+    EXPECT_EQ("level.mid", s_ItemPopups[0].message);
+    ASSERT_TRUE(raise->Resolve(ItemOrder::New(raise, a, nullptr, nullptr), true, false));
+    EXPECT_EQ(1u, s_ItemPopups.size()) << "the level did not change";
+    Game::ItemRegistryEntry* lower = Action(10, 0, 0, 0);
+    lower->levelPopupSuppressed = true;
+    ASSERT_TRUE(lower->Resolve(ItemOrder::New(lower, a, nullptr, nullptr), true, false));
+    EXPECT_EQ(0, a->GetStateSet()->GetLevel());
+    EXPECT_EQ(1u, s_ItemPopups.size()) << "suppressed";
+    ASSERT_TRUE(raise->Resolve(ItemOrder::New(raise, b, nullptr, nullptr), true, false));
+    EXPECT_EQ(1u, s_ItemPopups.size()) << "not the player's nation";
+}
+
+TEST_F(ItemTest, ThePlayersCompletedItemAndAUniqueItemTakenFromItAskForPopups)
+{
+    Game::ItemNode* census = Node("census", 2);
+    census->unique = true;
+    census->iconName = Text("scroll");
+    Game::ItemNode* roads = Node("roads", 2);
+    roads->iconName = Text("road");
+    roads->actions->Add(Effect(1.0f));
+    Category({census, roads});
+    Build();
+    WatchPopups();
+    // Another nation takes the unique item the player is preparing: the player's order stops, and it
+    // hears who took what.
+    ItemOrder* preparing = moduleA->StartOrder(Item(moduleA, "census"), nullptr, nullptr, false, -1);
+    ASSERT_NE(nullptr, preparing);
+    moduleB->AddEntry(Text("census"));
+    ASSERT_EQ(1u, s_ItemPopups.size());
+    EXPECT_EQ("items.popup.taken", s_ItemPopups[0].title);
+    EXPECT_EQ("scroll", s_ItemPopups[0].image);
+    EXPECT_NE(ItemOrderState::Preparing, preparing->GetState());
+    // b hears nothing of its own completions; the player hears of its own, with the item's effects.
+    s_ItemPopups.clear();
+    ASSERT_NE(nullptr, moduleB->StartOrder(Item(moduleB, "roads"), nullptr, nullptr, false, -1));
+    ASSERT_NE(nullptr, moduleA->StartOrder(Item(moduleA, "roads"), nullptr, nullptr, false, -1));
+    for (int32_t day = 0; day < 3; ++day)
+        clock->AdvanceDay();
+    ASSERT_TRUE(Item(moduleA, "roads")->IsCompleted());
+    ASSERT_TRUE(Item(moduleB, "roads")->IsCompleted());
+    ASSERT_EQ(1u, s_ItemPopups.size());
+    EXPECT_EQ("items.popup.completed", s_ItemPopups[0].title);
+    EXPECT_EQ("road", s_ItemPopups[0].image);
+    EXPECT_TRUE(s_ItemPopups[0].effects);
+}
+
+TEST_F(ItemTest, OpeningAnItemShowsItsRequestOnThePanelWhichConfirmsIt)
+{
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    Game::ItemRegistryEntry* embassy = Action(40, 3, 5, 0);
+    Game::ItemRegistryEntry* project = Action(Game::ItemRegistryEntry::kBlocProjectKind, 3, 0, 0);
+    EXPECT_EQ(nullptr, items->OpenForNation(a, a, 40, 0)) << "the source is its own target";
+    EXPECT_EQ(nullptr, items->OpenForNation(nullptr, b, 40, 0));
+    EXPECT_EQ(nullptr, items->OpenForNation(a, b, 41, 0)) << "no entry of the kind";
+    EXPECT_TRUE(s_ItemPanels.empty());
+
+    Game::ItemRequest* request = items->OpenForNation(a, b, 40, 9);
+    ASSERT_NE(nullptr, request);
+    ASSERT_EQ(std::vector<Game::ItemRequest*>{request}, s_ItemPanels);
+    EXPECT_EQ(9, embassy->GetDuration()) << "the day count stays on the shared entry";
+    ItemOrder* order = request->Confirm();
+    ASSERT_NE(nullptr, order);
+    EXPECT_EQ(embassy, order->entry);
+    EXPECT_EQ(nullptr, items->OpenForNation(a, b, 40, 0)) << "its order runs: the module refuses a second";
+    ASSERT_NE(nullptr, moduleA->StartOrder(project, b, nullptr, false, -1));
+    EXPECT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0))
+        << "kind 32 opens even when refused";
+    EXPECT_EQ(2u, s_ItemPanels.size());
 }
 
 } // namespace itemtests

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
@@ -19,7 +20,7 @@
 #include "Game/Rules/Items/ItemText.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the completion popup of the player's nation (PopupWindow), the item screens' texts.
+// Not built here: the item screens' texts and the session's item popup image.
 
 namespace Game
 {
@@ -513,6 +514,13 @@ bool NationItemEntry::Resolve(ItemOrder* order, bool skipDraw, bool checkTexts)
     RunEffects(owner, false, false);
     if (ItemRegistry* registry = ItemRegistry::GetCurrent())
         registry->ClaimUnique(owner, this);
+    if (owner != nullptr && owner == GetSessionPlayerNation())
+    {
+        scriptrt::List<NationActionDefinition*>* effects = GetEffects();
+        ItemRegistry::ShowPopup(scriptrt::StringNew(Keys::kItemLevelPopupTitleKey), GetDisplayName(),
+                                data != nullptr ? data->iconName : nullptr,
+                                effects != nullptr && effects->Count() > 0 ? effects : nullptr);
+    }
     return true;
 }
 
