@@ -207,6 +207,12 @@ constexpr const char* kBlocIntegrationCancelledKey = "bloc.integration.cancelled
 constexpr const char* kBlocProjectCompletedKey = "bloc.project.completed";
 constexpr const char* kBlocJoinedNoticeKey = "bloc.notice.joined";
 constexpr const char* kBlocLeftNoticeKey = "bloc.notice.left";
+// Blocs: the default texts of the dissolved and member-left popups (after the bloc's or the member's
+// name), and the formats ({0} the target) of a turned-down founding or joining proposal.
+constexpr const char* kBlocDissolvedKey = "bloc.dissolved";
+constexpr const char* kBlocMemberLeftKey = "bloc.memberLeft";
+constexpr const char* kBlocFoundingRejectedKey = "bloc.rejected.founding";
+constexpr const char* kBlocJoinRejectedKey = "bloc.rejected.joining";
 
 // The stat names of the drift components, their total, the province growth, the relation standing
 // breakdown (17 lines and one the class leaves unbound) and the policy rate.

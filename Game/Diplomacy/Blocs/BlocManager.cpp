@@ -4,6 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocProject.h"
@@ -21,11 +22,15 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace Game
 {
@@ -99,6 +104,10 @@ void BlocManager::Awake()
         integrationCancelledTitleKey = scriptrt::StringNew(Keys::kBlocPopupTitleKey);
     if (integrationCancelledTextKey == nullptr)
         integrationCancelledTextKey = scriptrt::StringNew(Keys::kBlocIntegrationCancelledKey);
+    if (dissolvedTextKey == nullptr)
+        dissolvedTextKey = scriptrt::StringNew(Keys::kBlocDissolvedKey);
+    if (memberLeftTextKey == nullptr)
+        memberLeftTextKey = scriptrt::StringNew(Keys::kBlocMemberLeftKey);
 }
 
 BlocScreens BlocManager::Screens;
@@ -338,10 +347,130 @@ void ClearBlocFactors(NationRelations* relations, const Nation* a, const Nation*
 }
 } // namespace
 
-bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc)
+ProposalKind BlocManager::ClassifyPair(const Nation* a, const Nation* b)
+{
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b))
+        return ProposalKind::None;
+    const Bloc* own = a->GetBloc();
+    if (own == nullptr)
+        return b->GetBloc() != nullptr ? ProposalKind::JoinTheirBloc : ProposalKind::FormBloc;
+    if (own->GetLeader() == a)
+    {
+        if (b->GetBloc() == nullptr)
+            return ProposalKind::InviteToBloc;
+        return b->GetBloc() == own ? ProposalKind::ExpelMember : ProposalKind::Unrelated;
+    }
+    return b->GetBloc() == own ? ProposalKind::LeaveBloc : ProposalKind::Unrelated;
+}
+
+bool BlocManager::IsJoiningKind(ProposalKind kind)
+{
+    return kind == ProposalKind::FormBloc || kind == ProposalKind::JoinTheirBloc || kind == ProposalKind::InviteToBloc;
+}
+
+void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool forced)
+{
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b))
+        return;
+    if (IsJoiningKind(kind))
+    {
+        if (!CanAffordProposal(a))
+            return;
+        // Paid before the draw: a turned-down proposal costs as much as an accepted one.
+        NationStateSet* set = a->GetStateSet();
+        if (IntValueModule* treasury = set != nullptr ? IntValueModule::Of(set->GetTreasury()) : nullptr)
+            treasury->SetValue(static_cast<int32_t>(
+                std::max<int64_t>(INT32_MIN, static_cast<int64_t>(treasury->GetValue()) - proposalModuleCost)));
+        IntValueModule* primary = IntValueModule::Of(a->GetPrimaryModule());
+        primary->SetValue(primary->GetValue() - proposalPrimaryCost);
+    }
+    switch (kind)
+    {
+    case ProposalKind::FormBloc:
+        CreateBloc(a, b, forced);
+        break;
+    case ProposalKind::JoinTheirBloc:
+        if (b->GetBloc() != nullptr)
+            JoinBloc(a, b->GetBloc(), forced);
+        break;
+    case ProposalKind::InviteToBloc:
+        if (a->GetBloc() != nullptr)
+            JoinBloc(b, a->GetBloc(), forced);
+        break;
+    case ProposalKind::LeaveBloc:
+        if (b->GetBloc() != nullptr)
+            LeaveBloc(a, b->GetBloc(), false);
+        break;
+    case ProposalKind::ExpelMember:
+        if (a->GetBloc() != nullptr)
+            LeaveBloc(b, a->GetBloc(), false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
+{
+    // Either already in a bloc: founding would put it in two.
+    if (founder->GetBloc() != nullptr || partner->GetBloc() != nullptr)
+        return false;
+    if (!forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(founder, partner))
+    {
+        founder->SetBlocReadyDay(BlocManagerToday() + proposalCooldownDays);
+        NotifyRejection(founder, partner, true, nullptr);
+        return false;
+    }
+    Bloc* bloc = Bloc::New(this);
+    blocs.push_back(bloc);
+    bloc->AssignLeader(founder);
+    bloc->RefreshName();
+    WarManager* wars = WarManager::Current();
+    if (wars != nullptr)
+        wars->EndSharedWars(founder, partner);
+    bloc->AddMember(partner, false);
+    RefreshMemberRelations(*bloc, false, 0.0f);
+    AddMemberRelationBonus(*bloc, false, 0.0f);
+    if (wars != nullptr)
+    {
+        wars->ApplyBlocJoin(partner);
+        wars->ApplyBlocJoin(founder);
+    }
+    RaiseMembershipChanged(partner, bloc);
+    return true;
+}
+
+void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool founding, const Bloc* bloc) const
+{
+    scriptrt::String* format =
+        BlocManagerText(scriptrt::StringNew(founding ? Keys::kBlocFoundingRejectedKey : Keys::kBlocJoinRejectedKey));
+    scriptrt::String* targetName = target->GetDisplayName();
+    scriptrt::String* text = scriptrt::StringNew(
+        FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(targetName)).c_str());
+    if (NotificationManager* notifications = GetSessionNotifications())
+    {
+        NotificationDate today;
+        if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+            today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+        notifications->Post(
+            DatedNotification::New(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr, today));
+    }
+    if (proposer != nullptr && proposer == GetSessionPlayerNation() && Screens.showMessage != nullptr)
+        Screens.showMessage(BlocManagerText(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag,
+                            blocIcon);
+}
+
+bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
 {
     if (nation->GetBloc() != nullptr)
         return false;
+    if (Nation* leader = bloc->GetLeader();
+        !forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(leader, nation))
+    {
+        leader->SetBlocReadyDay(BlocManagerToday() + proposalCooldownDays);
+        NotifyRejection(leader, nation, false, bloc);
+        return false;
+    }
     NationRelations* relations = GetRelations();
     for (Nation* member : bloc->GetMembers())
     {
@@ -364,7 +493,8 @@ bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc)
 
 bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
 {
-    if (nation->GetBloc() == nullptr)
+    // A nation leaves only its own bloc: removing it from another would clear the bloc it is in.
+    if (nation->GetBloc() == nullptr || nation->GetBloc() != bloc)
         return false;
     if (nation == bloc->GetLeader())
     {
@@ -380,6 +510,9 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
             wars->ApplyBlocLeave(nation, bloc->GetLeader());
         if (bloc->GetMembers().size() <= 1)
             DissolveBloc(bloc, silent);
+        else if (Nation* player = GetSessionPlayerNation();
+                 !silent && player != nullptr && player != nation && bloc->HasMember(player))
+            ShowNamedPopup(nation->GetDisplayName(), memberLeftTextKey, kMemberLeftStyle);
     }
     RaiseMembershipChanged(nation, bloc);
     return true;
@@ -387,6 +520,25 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
 
 void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
 {
+    // The player's bloc projects end with its bloc: every tracked one revoked, then the whole catalogue
+    // revoked and open again.
+    if (Nation* player = GetSessionPlayerNation(); player != nullptr && bloc->HasMember(player))
+    {
+        while (!trackedProjects.empty())
+        {
+            BlocProject* project = trackedProjects.back();
+            RevokeToIdle(*project);
+            trackedProjects.pop_back();
+        }
+        for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+            if (BlocProject* project = (*projectCatalogue)[i])
+            {
+                RevokeToIdle(*project);
+                project->available = true;
+            }
+    }
+    if (!silent)
+        ShowNamedPopup(bloc->GetName(), dissolvedTextKey, kDissolvedStyle);
     NationRelations* relations = GetRelations();
     while (!bloc->GetMembers().empty())
     {
@@ -435,18 +587,28 @@ void BlocManager::ClearAll()
 void BlocManager::ClearProjects()
 {
     for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
-    {
-        BlocProject* project = (*projectCatalogue)[i];
-        if (project == nullptr)
-            continue;
-        // Only a completed project has anything to take back: revoking a running or idle one would
-        // take off a relation change and an item it never gave.
-        if (project->state == BlocProject::kStateCompleted)
-            project->Revoke();
-        project->state = BlocProject::kStateIdle;
-    }
+        if (BlocProject* project = (*projectCatalogue)[i])
+            RevokeToIdle(*project);
     trackedProjects.clear();
     currentProject = nullptr;
+}
+
+void BlocManager::RevokeToIdle(BlocProject& project)
+{
+    // Only a completed project has anything to take back: revoking a running or idle one would take off
+    // a relation change and an item it never gave.
+    if (project.state == BlocProject::kStateCompleted)
+        project.Revoke();
+    project.state = BlocProject::kStateIdle;
+}
+
+void BlocManager::ShowNamedPopup(scriptrt::String* name, scriptrt::String* textKey, int32_t style) const
+{
+    if (Screens.showMessage == nullptr)
+        return;
+    const std::string text = scriptrt::StringToUTF8(name) + " " + scriptrt::StringToUTF8(BlocManagerText(textKey));
+    Screens.showMessage(BlocManagerText(scriptrt::StringNew(Keys::kBlocPopupTitleKey)),
+                        scriptrt::StringNew(text.c_str()), style, kPopupFlag, nullptr);
 }
 
 // ---- Relations of the members ----
@@ -640,6 +802,9 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
 {
     c.AddField("blocIcon", &BlocManager::blocIcon);
     c.AddField("defaultRequiredRelation", &BlocManager::defaultRequiredRelation);
+    c.AddField("acceptanceCurve", &BlocManager::acceptanceCurve);
+    c.AddField("ownStrengthWeight", &BlocManager::ownStrengthWeight);
+    c.AddField("memberStrengthWeight", &BlocManager::memberStrengthWeight);
     c.AddField("proposalModuleCost", &BlocManager::proposalModuleCost);
     c.AddField("proposalPrimaryCost", &BlocManager::proposalPrimaryCost);
     c.AddField("leaderIncomeFactor", &BlocManager::leaderIncomeFactor);
@@ -650,9 +815,16 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("memberIncomeFactor", &BlocManager::memberIncomeFactor);
     c.AddField("proposalCooldownDays", &BlocManager::proposalCooldownDays);
     c.AddField("economicWeightFactor", &BlocManager::economicWeightFactor);
+    c.AddField("gdpRatioCurve", &BlocManager::gdpRatioCurve);
+    c.AddField("distanceCurve", &BlocManager::distanceCurve);
+    c.AddField("memberCountCurve", &BlocManager::memberCountCurve);
+    c.AddField("sameCivilisationPoints", &BlocManager::sameCivilisationPoints);
+    c.AddField("warProgressCurve", &BlocManager::warProgressCurve);
     c.AddField("blocNameTextKey", &BlocManager::blocNameTextKey);
     c.AddField("integrationCancelledTitleKey", &BlocManager::integrationCancelledTitleKey);
     c.AddField("integrationCancelledTextKey", &BlocManager::integrationCancelledTextKey);
+    c.AddField("dissolvedTextKey", &BlocManager::dissolvedTextKey);
+    c.AddField("memberLeftTextKey", &BlocManager::memberLeftTextKey);
     c.AddField("contributionFactor", &BlocManager::contributionFactor);
     c.AddField("strengthCurve", &BlocManager::strengthCurve);
     c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);

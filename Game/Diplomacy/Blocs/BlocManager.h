@@ -47,6 +47,18 @@ public:
     GameList<BlocProject*> projects;
 };
 
+// The step one nation can take toward another.
+enum class ProposalKind : int32_t
+{
+    None = 0,          // a nation is missing
+    Unrelated = 1,     // no step
+    FormBloc = 2,      // neither is in a bloc: the first founds one with the second
+    JoinTheirBloc = 3, // the first joins the second's bloc
+    LeaveBloc = 4,     // the first, a member of the second's bloc, leaves it
+    InviteToBloc = 5,  // the second joins the first's bloc
+    ExpelMember = 6,   // the second is removed from the bloc the first leads
+};
+
 // What the bloc code asks of the screens: the popup window (title, text, style, flag and image, shown
 // at once). The screens set the hooks they have; a hook left unset is skipped.
 struct BlocScreens
@@ -63,11 +75,16 @@ public:
     // The style and flag of the bloc popups.
     static constexpr int32_t kPopupStyle = 50;
     static constexpr int32_t kPopupFlag = 1;
+    static constexpr int32_t kMemberLeftStyle = 22;
+    static constexpr int32_t kDissolvedStyle = 23;
     static BlocScreens Screens;
 
     // Scene data (the defaults are a new component's).
     VantoEngine::Object* blocIcon = nullptr;
     float defaultRequiredRelation = 0.0f;
+    VantoEngine::AnimationCurve* acceptanceCurve = nullptr;
+    float ownStrengthWeight = 0.0f;
+    float memberStrengthWeight = 0.0f;
     int32_t proposalModuleCost = 0;
     int32_t proposalPrimaryCost = 0;
     float leaderIncomeFactor = 0.0f;
@@ -78,9 +95,18 @@ public:
     float memberIncomeFactor = 0.01f;
     int32_t proposalCooldownDays = 0;
     float economicWeightFactor = 0.0001f;
+    // The membership score's terms: by economic ratio, by distance, by bloc size, for a shared
+    // civilisation, and per war the candidate fights.
+    VantoEngine::AnimationCurve* gdpRatioCurve = nullptr;
+    VantoEngine::AnimationCurve* distanceCurve = nullptr;
+    VantoEngine::AnimationCurve* memberCountCurve = nullptr;
+    float sameCivilisationPoints = 0.0f;
+    VantoEngine::AnimationCurve* warProgressCurve = nullptr;
     scriptrt::String* blocNameTextKey = nullptr;
     scriptrt::String* integrationCancelledTitleKey = nullptr;
     scriptrt::String* integrationCancelledTextKey = nullptr;
+    scriptrt::String* dissolvedTextKey = nullptr;
+    scriptrt::String* memberLeftTextKey = nullptr;
     // What a leader's bloc leadership yields: each member's contribution is contributionFactor x its
     // attraction share x its economy; the total adds rates, the strength curve (read at the leader's
     // two drift components) and the development term of the members' strength; members get
@@ -123,13 +149,44 @@ public:
     // Every member's bloc reference set to the bloc.
     static void RelinkMembers(Bloc& bloc);
 
+    // ---- Membership scores and tests (they change nothing) ----
+    // 0..100: the curves at the economic ratio (the leader's value itself against a candidate at 0), the
+    // distance and the leader's bloc size, the shared-civilisation points once, and the war curve at the
+    // candidate's balance in each fighting war.
+    float ScoreMembership(const Nation* leader, const Nation* candidate) const;
+    // The score at least a draw over 0..100.
+    bool RollMembership(const Nation* leader, const Nation* candidate) const;
+    // The acceptance curve at (relation - the bloc's required relation) / 100, within 0..1.
+    float GetAcceptanceChance(const Bloc& bloc, float relation) const;
+    // The first nation's strength over the second's (not guarded against a second of 0).
+    static float GetStrengthRatio(const Nation* first, const Nation* second);
+    // The first nation's own weighted effective strength plus the weighted effective strength of the
+    // second's other bloc members, each term rounded; 0 when either is missing.
+    int32_t GetRequiredStrength(const Nation* first, const Nation* second) const;
+    // The proposer's bloc-ready day reached, the relation at least the threshold (the target's bloc's,
+    // else the proposer's, else the default) and the proposer's strength at least the need.
+    bool IsProposalAcceptable(const Nation* proposer, const Nation* target) const;
+    bool CanAffordProposal(const Nation* nation) const;
+
     // ---- Membership ----
-    // The nation joins without the acceptance draw (the membership scoring arrives later); false when
-    // it is already in a bloc.
-    bool JoinBloc(Nation* nation, Bloc* bloc);
-    // False for a nation in no bloc; the leader leaving dissolves the bloc, and so does a departure that
-    // leaves one member.
+    static ProposalKind ClassifyPair(const Nation* a, const Nation* b);
+    static bool IsJoiningKind(ProposalKind kind);
+    // A proposal carried out: a joining step is paid first (nothing when it cannot be), then drawn for
+    // unless forced; leaving and expelling always succeed.
+    void ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool forced);
+    // A bloc led by the founder with the partner; false when both are in blocs or the draw turns it
+    // down (the founder then waits the proposal cooldown and the rejection is noticed).
+    bool CreateBloc(Nation* founder, Nation* partner, bool forced);
+    // The nation joins; false when it is already in a bloc or (unless forced) the draw turns it down,
+    // which makes the leader wait the proposal cooldown.
+    bool JoinBloc(Nation* nation, Bloc* bloc, bool forced = true);
+    // The dated notice of a turned-down proposal, and the player's popup when the player proposed.
+    void NotifyRejection(Nation* proposer, Nation* target, bool founding, const Bloc* bloc) const;
+    // False for a nation not in this bloc; the leader leaving dissolves the bloc, and so does a departure that
+    // leaves one member. Unless silent, the player in the bloc hears of another member leaving.
     bool LeaveBloc(Nation* nation, Bloc* bloc, bool silent);
+    // Every member removed from the last; the player's bloc projects end revoked and open again; unless
+    // silent, the dissolution popup.
     void DissolveBloc(Bloc* bloc, bool silent);
     // Every member other than the leader leaves, from the last.
     void DisbandBloc(Bloc* bloc, bool silent);
@@ -188,6 +245,10 @@ public:
 
 private:
     void ClearProjects();
+    // A completed project revoked (the others have nothing to take back), then idle.
+    static void RevokeToIdle(BlocProject& project);
+    // The bloc popup of a name followed by the text of the key, in the style, without an image.
+    void ShowNamedPopup(scriptrt::String* name, scriptrt::String* textKey, int32_t style) const;
     void RestoreProjects(const GameList<BlocProject*>& saved);
 
     GameList<Bloc*> blocs;

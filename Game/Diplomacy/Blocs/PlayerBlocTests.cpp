@@ -13,6 +13,7 @@
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleKind.h"
@@ -23,6 +24,8 @@
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace
 {
@@ -37,8 +40,14 @@ constexpr int32_t kEffectKind = 7;
 // The notification list of dated reports.
 constexpr int32_t kReportKind = 1;
 
-// The bloc popups the screens were asked to show: title and text.
-std::vector<std::pair<std::string, std::string>> s_BlocPopups;
+// The bloc popups the screens were asked to show.
+struct BlocPopup
+{
+    std::string first;  // title
+    std::string second; // text
+    int32_t style = 0;
+};
+std::vector<BlocPopup> s_BlocPopups;
 
 class PlayerBlocTest : public DiplomacyWorldTest
 {
@@ -85,9 +94,8 @@ protected:
         Game::BlocManager::Screens.showMessage =
             [](scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag, VantoEngine::Object*)
         {
-            EXPECT_EQ(Game::BlocManager::kPopupStyle, style);
             EXPECT_EQ(Game::BlocManager::kPopupFlag, flag);
-            s_BlocPopups.emplace_back(Utf8(title), Utf8(text));
+            s_BlocPopups.push_back({Utf8(title), Utf8(text), style});
         };
         notifications = static_cast<Game::NotificationManager*>(
             MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications").GetInstance());
@@ -408,6 +416,181 @@ TEST_F(PlayerBlocTest, AComputerLeadersIntegrationGoesOnWhenItsTargetLeaves)
     ASSERT_TRUE(blocs->LeaveBloc(N(2), west, true));
     EXPECT_EQ(Game::ItemOrderState::Preparing, project->GetState());
     EXPECT_TRUE(s_BlocPopups.empty());
+}
+
+TEST_F(PlayerBlocTest, ThePlayerInTheBlocHearsOfAnotherMemberLeavingAndOfTheDissolution)
+{
+    WatchScreens();
+    ASSERT_TRUE(blocs->JoinBloc(N(2), west));
+    ASSERT_TRUE(blocs->LeaveBloc(N(2), west, false));
+    ASSERT_EQ(1u, s_BlocPopups.size());
+    EXPECT_EQ(Game::BlocManager::kMemberLeftStyle, s_BlocPopups[0].style);
+    EXPECT_EQ(Utf8(N(2)->GetDisplayName()) + " bloc.memberLeft", s_BlocPopups[0].second);
+    ASSERT_TRUE(blocs->LeaveBloc(N(1), west, false)); // the last member: the bloc dissolves
+    ASSERT_EQ(2u, s_BlocPopups.size());
+    EXPECT_EQ(Game::BlocManager::kDissolvedStyle, s_BlocPopups[1].style);
+    EXPECT_EQ("West bloc.dissolved", s_BlocPopups[1].second);
+    EXPECT_TRUE(blocs->GetBlocs().empty());
+}
+
+TEST_F(PlayerBlocTest, DissolvingThePlayersBlocRevokesItsProjectsAndOpensTheCatalogueAgain)
+{
+    const int32_t effectBefore = Effect(0);
+    blocs->ToggleProject(roads);
+    Days(5);
+    ASSERT_EQ(BlocProject::kStateCompleted, roads->state);
+    ASSERT_FALSE(ports->available);
+    ASSERT_TRUE(blocs->LeaveBloc(N(1), west, true));
+    EXPECT_TRUE(roads->IsIdle());
+    EXPECT_TRUE(ports->IsIdle());
+    EXPECT_TRUE(ports->available);
+    EXPECT_TRUE(blocs->GetTrackedProjects().empty());
+    EXPECT_EQ(effectBefore, Effect(0)) << "the completed project's actions taken back";
+}
+
+TEST_F(PlayerBlocTest, AProposalIsPaidBeforeItsDrawAndATurnedDownOneDelaysTheProposerAndTellsThePlayer)
+{
+    WatchScreens();
+    blocs->proposalPrimaryCost = 4;
+    blocs->proposalModuleCost = 30;
+    blocs->proposalCooldownDays = 20;
+    SetIntValue(N(2)->GetPrimaryModule(), 10);
+    SetIntValue(N(2)->GetStateSet()->GetTreasury(), 100);
+    SetPlayer(N(2));
+    // No score curve: every draw above 0 turns the founding down.
+    VantoEngine::Random::InitState(11);
+    blocs->ExecuteProposal(N(2), N(3), Game::BlocManager::ClassifyPair(N(2), N(3)), false);
+    EXPECT_EQ(nullptr, N(2)->GetBloc());
+    EXPECT_EQ(6, Game::IntValueModule::Of(N(2)->GetPrimaryModule())->GetValue());
+    EXPECT_EQ(70, Game::IntValueModule::Of(N(2)->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_EQ(clock->GetDay() + 20, N(2)->GetBlocReadyDay());
+    EXPECT_FALSE(N(2)->IsDayReached());
+    auto* notice = static_cast<Game::DatedNotification*>(notifications->GetNewest(kReportKind));
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ("bloc.rejected.founding", Utf8(notice->GetTitle()));
+    ASSERT_EQ(1u, s_BlocPopups.size()) << "the player proposed";
+    EXPECT_EQ(0, s_BlocPopups[0].style);
+
+    // Forced, the founding goes through; a proposer who cannot pay does nothing and pays nothing.
+    blocs->ExecuteProposal(N(2), N(3), Game::ProposalKind::FormBloc, true);
+    ASSERT_NE(nullptr, N(2)->GetBloc());
+    EXPECT_EQ(N(2), N(2)->GetBloc()->GetLeader());
+    EXPECT_TRUE(N(2)->GetBloc()->HasMember(N(3)));
+    EXPECT_EQ(2, Game::IntValueModule::Of(N(2)->GetPrimaryModule())->GetValue());
+    blocs->ExecuteProposal(N(2), N(1), Game::ProposalKind::ExpelMember, false); // n1 is not in n2's bloc
+    EXPECT_EQ(west, N(1)->GetBloc());
+    blocs->ExecuteProposal(N(2), N(3), Game::BlocManager::ClassifyPair(N(2), N(3)), false);
+    EXPECT_EQ(nullptr, N(3)->GetBloc()) << "expelling always succeeds";
+    EXPECT_EQ(nullptr, N(2)->GetBloc()) << "and leaves the founder alone: dissolved";
+    SetIntValue(N(2)->GetPrimaryModule(), 3);
+    blocs->ExecuteProposal(N(2), N(3), Game::ProposalKind::FormBloc, true);
+    EXPECT_EQ(nullptr, N(2)->GetBloc());
+    EXPECT_EQ(3, Game::IntValueModule::Of(N(2)->GetPrimaryModule())->GetValue());
+}
+
+TEST_F(PlayerBlocTest, PairsAreClassifiedByTheirBlocsAndAFoundingNeverPutsANationInTwoBlocs)
+{
+    using Game::ProposalKind;
+    ASSERT_TRUE(blocs->CreateBloc(N(2), N(3), true));
+    Game::Bloc* east = N(2)->GetBloc();
+    struct Case
+    {
+        int32_t a;
+        int32_t b;
+        ProposalKind kind;
+    };
+    const Case cases[] = {
+        {0, 1, ProposalKind::ExpelMember}, // a leader and its member
+        {1, 0, ProposalKind::LeaveBloc},   // a member toward its leader
+        {0, 2, ProposalKind::Unrelated},   // a leader and another bloc's leader
+        {1, 3, ProposalKind::Unrelated},   // members of two blocs
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kind, Game::BlocManager::ClassifyPair(N(c.a), N(c.b))) << c.a << " " << c.b;
+    EXPECT_EQ(ProposalKind::None, Game::BlocManager::ClassifyPair(N(0), nullptr));
+    ASSERT_TRUE(blocs->LeaveBloc(N(3), east, true));
+    EXPECT_EQ(ProposalKind::FormBloc, Game::BlocManager::ClassifyPair(N(2), N(3)));
+    EXPECT_EQ(ProposalKind::JoinTheirBloc, Game::BlocManager::ClassifyPair(N(3), N(1)));
+    EXPECT_EQ(ProposalKind::InviteToBloc, Game::BlocManager::ClassifyPair(N(0), N(3)));
+    EXPECT_TRUE(Game::BlocManager::IsJoiningKind(ProposalKind::InviteToBloc));
+    EXPECT_FALSE(Game::BlocManager::IsJoiningKind(ProposalKind::ExpelMember));
+    EXPECT_FALSE(blocs->CreateBloc(N(3), N(1), true)) << "n1 is in west already";
+    EXPECT_EQ(west, N(1)->GetBloc());
+    EXPECT_EQ(nullptr, N(3)->GetBloc());
+}
+
+TEST_F(PlayerBlocTest, TheMembershipScoreSumsItsTermsWithinZeroToOneHundred)
+{
+    // Identity curves, so that each term shows through.
+    blocs->gdpRatioCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1000.0f, 1000.0f);
+    blocs->memberCountCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 10.0f, 10.0f);
+    blocs->sameCivilisationPoints = 7.0f;
+    struct Case
+    {
+        int32_t leaderEconomy;
+        int32_t candidateEconomy;
+        float score;
+    };
+    // n0 leads west (2 members).
+    const Case cases[] = {
+        {40, 4, 12.0f},   // ratio 10 + 2 members
+        {500, 0, 100.0f}, // a candidate at 0: the leader's value itself, clamped
+        {0, 5, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SetIntValue(N(0)->GetStateSet()->GetEconomyModule(), c.leaderEconomy);
+        SetIntValue(N(2)->GetStateSet()->GetEconomyModule(), c.candidateEconomy);
+        EXPECT_NEAR(c.score, blocs->ScoreMembership(N(0), N(2)), 1e-4f) << c.leaderEconomy << " " << c.candidateEconomy;
+    }
+    // Two matching civilisation entries give the points once.
+    auto* north = worldtestsupport::NewRecord<Game::Civilisation>("north");
+    for (int32_t nation : {0, 2})
+        for (const char* key : {"t1", "t2"})
+        {
+            Game::NamedDefinition* trait = worldtestsupport::NewRecord<Game::NamedDefinition>(key);
+            trait->SetCivilisation(north);
+            N(nation)->GetDefinition()->traits.push_back(trait);
+        }
+    SetIntValue(N(0)->GetStateSet()->GetEconomyModule(), 40);
+    SetIntValue(N(2)->GetStateSet()->GetEconomyModule(), 4);
+    EXPECT_NEAR(19.0f, blocs->ScoreMembership(N(0), N(2)), 1e-4f);
+    blocs->distanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, -200.0f, 1.0f, -200.0f);
+    EXPECT_FLOAT_EQ(0.0f, blocs->ScoreMembership(N(0), N(2))) << "clamped below";
+
+    // A score of 100 always wins the draw.
+    blocs->distanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 200.0f, 1.0f, 200.0f);
+    for (int32_t seed = 1; seed <= 50; ++seed)
+    {
+        VantoEngine::Random::InitState(seed);
+        EXPECT_TRUE(blocs->RollMembership(N(0), N(2))) << seed;
+    }
+}
+
+TEST_F(PlayerBlocTest, AcceptanceAndRequiredStrengthFollowTheRelationMarginAndTheWeightedStrengths)
+{
+    blocs->acceptanceCurve = VantoEngine::AnimationCurve::Linear(-1.0f, -1.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(0.0f, blocs->GetAcceptanceChance(*west, 40.0f)) << "at the required relation: the curve at 0";
+    EXPECT_FLOAT_EQ(0.25f, blocs->GetAcceptanceChance(*west, 65.0f));
+    EXPECT_FLOAT_EQ(0.0f, blocs->GetAcceptanceChance(*west, 10.0f)) << "clamped to 0..1";
+    EXPECT_EQ(0, blocs->GetRequiredStrength(N(0), nullptr));
+    blocs->ownStrengthWeight = 0.5f;
+    blocs->memberStrengthWeight = 0.25f;
+    // Without capacity every effective strength is 0: the need is 0 and any proposer that may propose
+    // passes when the relation reaches the threshold.
+    EXPECT_EQ(0, blocs->GetRequiredStrength(N(2), N(0)));
+    relations->AddAccumulated(N(2), N(0), 100.0f);
+    EXPECT_TRUE(blocs->IsProposalAcceptable(N(2), N(0)));
+    N(2)->SetBlocReadyDay(clock->GetDay() + 1);
+    EXPECT_FALSE(blocs->IsProposalAcceptable(N(2), N(0))) << "the bloc-ready day lies ahead";
+    N(2)->SetBlocReadyDay(clock->GetDay());
+    west->SetRequiredRelation(101.0f);
+    EXPECT_FALSE(blocs->IsProposalAcceptable(N(2), N(0))) << "the target's bloc's threshold";
+    blocs->proposalPrimaryCost = 5;
+    SetIntValue(N(2)->GetPrimaryModule(), 4);
+    EXPECT_FALSE(blocs->CanAffordProposal(N(2)));
+    SetIntValue(N(2)->GetPrimaryModule(), 5);
+    EXPECT_TRUE(blocs->CanAffordProposal(N(2)));
 }
 
 } // namespace
