@@ -257,6 +257,9 @@ constexpr const char* kItemSuccessFormatKey = "items.popup.success.text";
 constexpr const char* kItemFailureFormatKey = "items.popup.failure.text";
 constexpr const char* kItemTakenTitleKey = "items.popup.taken";
 constexpr const char* kItemTakenFormatKey = "items.popup.taken.text";
+// The titles of the player's dated notices of a finished order: succeeded, failed.
+constexpr const char* kItemDoneNoticeKey = "items.notice.done";
+constexpr const char* kItemFailedNoticeKey = "items.notice.failed";
 constexpr const char* kItemDaysTextPattern = "{0} {1}";
 constexpr const char* kItemDaysWordKey = "items.days";
 // Scenario item data checks (each follows `item data: category "<key>": `).

@@ -9,6 +9,8 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -658,6 +660,57 @@ TEST_F(ItemTest, OpeningAnItemShowsItsRequestOnThePanelWhichConfirmsIt)
     EXPECT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0))
         << "kind 32 opens even when refused";
     EXPECT_EQ(2u, s_ItemPanels.size());
+}
+
+TEST_F(ItemTest, ThePlayersFinishedOrdersPostADatedNoticeOfTheirOutcome)
+{
+    Build();
+    auto* notifications = static_cast<Game::NotificationManager*>(
+        MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications").GetInstance());
+    Game::SessionlessModuleWorld world{table, cycle, registry, a, items};
+    world.notifications = notifications;
+    Game::SetSessionlessModuleWorld(world);
+    constexpr int32_t kReports = 1;
+    struct Case
+    {
+        const char* name;
+        int32_t kind;
+        int32_t risk;
+        bool automatic;
+        bool playerActs;
+        bool quiet;
+        const char* title; // null: no notice
+    };
+    const Case cases[] = {
+        {"a success", 40, 0, false, true, false, "items.notice.done"},
+        {"a failure", 40, 100, false, true, false, "items.notice.failed"},
+        {"an automatic entry", 40, 0, true, true, false, nullptr},
+        {"a level change", 11, 0, false, true, false, nullptr},
+        {"another nation's order", 40, 0, false, false, false, nullptr},
+        {"a quiet activation", 40, 0, false, true, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Game::ItemRegistryEntry* entry = Action(c.kind, 2, 3, 0);
+        entry->riskPercent = c.risk;
+        entry->automatic = c.automatic;
+        ItemOrder* order = ItemOrder::New(entry, c.playerActs ? a : b, c.playerActs ? b : a, nullptr);
+        Game::Notification* before = notifications->GetNewest(kReports);
+        VantoEngine::Random::InitState(3);
+        order->Activate(0, c.quiet, 0);
+        Game::Notification* newest = notifications->GetNewest(kReports);
+        if (c.title == nullptr)
+        {
+            EXPECT_EQ(before, newest) << c.name;
+            continue;
+        }
+        ASSERT_NE(before, newest) << c.name;
+        auto* notice = static_cast<Game::DatedNotification*>(newest);
+        EXPECT_EQ(c.title, Utf8(notice->GetTitle())) << c.name;
+        EXPECT_EQ(Utf8(entry->GetName()), Utf8(static_cast<scriptrt::String*>(notice->GetPayload()))) << c.name;
+        EXPECT_EQ(Utf8(b->GetDisplayName()), Utf8(static_cast<scriptrt::String*>(notice->GetSecondPayload())))
+            << c.name;
+    }
 }
 
 } // namespace itemtests
