@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
@@ -201,7 +202,7 @@ void Bloc::AddMember(Nation* nation, bool silent)
     leader->SetBlocReadyDay(clock.GetDay());
     BlocManager* owner = GetManager();
     if (!silent && owner != nullptr)
-        leader->SetBlocReadyDay(leader->GetBlocReadyDay() + owner->leaderReadyDelayDays);
+        leader->SetBlocReadyDay(AddSaturated(leader->GetBlocReadyDay(), owner->leaderReadyDelayDays));
     if (!silent)
         PostMembershipNotification(Keys::kBlocJoinedNoticeKey, nation);
     NationRelations* relations = GetRelations();

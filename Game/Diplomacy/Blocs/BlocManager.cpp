@@ -1,4 +1,5 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Base/Conversions.h"
 
 #include <algorithm>
 
@@ -217,13 +218,13 @@ void BlocManager::ToggleProject(BlocProject* project)
             return;
     }
     project->Start(playerBloc);
-    trackedProjects.push_back(project);
+    Track(project);
     currentProject = project;
 }
 
 void BlocManager::SetCatalogueAvailability(const BlocProject* except, bool available, bool startCooldown)
 {
-    const int32_t cooldownEnd = startCooldown ? BlocManagerToday() + projectCooldownDays : 0;
+    const int32_t cooldownEnd = startCooldown ? AddSaturated(BlocManagerToday(), projectCooldownDays) : 0;
     for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
     {
         BlocProject* project = (*projectCatalogue)[i];
@@ -234,7 +235,7 @@ void BlocManager::SetCatalogueAvailability(const BlocProject* except, bool avail
         {
             project->state = BlocProject::kStateRevoked;
             project->cooldownEndDay = cooldownEnd;
-            trackedProjects.push_back(project);
+            Track(project);
         }
     }
 }
@@ -379,10 +380,9 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
         // Paid before the draw: a turned-down proposal costs as much as an accepted one.
         NationStateSet* set = a->GetStateSet();
         if (IntValueModule* treasury = set != nullptr ? IntValueModule::Of(set->GetTreasury()) : nullptr)
-            treasury->SetValue(static_cast<int32_t>(
-                std::max<int64_t>(INT32_MIN, static_cast<int64_t>(treasury->GetValue()) - proposalModuleCost)));
+            treasury->SetValue(AddSaturated(treasury->GetValue(), -static_cast<int64_t>(proposalModuleCost)));
         IntValueModule* primary = IntValueModule::Of(a->GetPrimaryModule());
-        primary->SetValue(primary->GetValue() - proposalPrimaryCost);
+        primary->SetValue(AddSaturated(primary->GetValue(), -static_cast<int64_t>(proposalPrimaryCost)));
     }
     switch (kind)
     {
@@ -417,7 +417,7 @@ bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
         return false;
     if (!forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(founder, partner))
     {
-        founder->SetBlocReadyDay(BlocManagerToday() + proposalCooldownDays);
+        founder->SetBlocReadyDay(AddSaturated(BlocManagerToday(), proposalCooldownDays));
         NotifyRejection(founder, partner, true, nullptr);
         return false;
     }
@@ -467,7 +467,7 @@ bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
     if (Nation* leader = bloc->GetLeader();
         !forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(leader, nation))
     {
-        leader->SetBlocReadyDay(BlocManagerToday() + proposalCooldownDays);
+        leader->SetBlocReadyDay(AddSaturated(BlocManagerToday(), proposalCooldownDays));
         NotifyRejection(leader, nation, false, bloc);
         return false;
     }
@@ -591,6 +591,13 @@ void BlocManager::ClearProjects()
             RevokeToIdle(*project);
     trackedProjects.clear();
     currentProject = nullptr;
+}
+
+void BlocManager::Track(BlocProject* project)
+{
+    // A project is tracked once: a second entry would be reset or completed twice.
+    if (std::find(trackedProjects.begin(), trackedProjects.end(), project) == trackedProjects.end())
+        trackedProjects.push_back(project);
 }
 
 void BlocManager::RevokeToIdle(BlocProject& project)
@@ -768,16 +775,16 @@ void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
             RefreshPlayerModules();
             project->Complete(false);
             RefreshPlayerModules();
-            trackedProjects.push_back(project);
+            Track(project);
         }
         else if (project->state == BlocProject::kStateRunning)
         {
-            trackedProjects.push_back(project);
+            Track(project);
             currentProject = project;
         }
         else if (project->state == BlocProject::kStateRevoked)
         {
-            trackedProjects.push_back(project);
+            Track(project);
         }
     }
 }

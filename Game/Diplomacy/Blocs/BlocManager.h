@@ -245,6 +245,7 @@ public:
 
 private:
     void ClearProjects();
+    void Track(BlocProject* project);
     // A completed project revoked (the others have nothing to take back), then idle.
     static void RevokeToIdle(BlocProject& project);
     // The bloc popup of a name followed by the text of the key, in the style, without an image.

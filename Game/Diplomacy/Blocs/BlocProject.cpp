@@ -1,4 +1,5 @@
 #include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Model/Base/Conversions.h"
 
 #include <string>
 
@@ -68,7 +69,7 @@ void BlocProject::Start(Bloc* forBloc)
     state = kStateRunning;
     bloc = forBloc;
     BlocManager* manager = GetManager();
-    completionDay = ProjectToday() + (manager != nullptr ? manager->projectDurationDays : 0);
+    completionDay = AddSaturated(ProjectToday(), manager != nullptr ? manager->projectDurationDays : 0);
     if (manager != nullptr)
         manager->SetCatalogueAvailability(this, false, false);
 }
@@ -112,7 +113,7 @@ void BlocProject::Revoke()
 {
     state = kStateRevoked;
     BlocManager* manager = GetManager();
-    cooldownEndDay = ProjectToday() + (manager != nullptr ? manager->projectCooldownDays : 0);
+    cooldownEndDay = AddSaturated(ProjectToday(), manager != nullptr ? manager->projectCooldownDays : 0);
     Nation* leader = ProjectLeader(bloc);
     if (leader == nullptr)
         return;

@@ -237,6 +237,8 @@ TEST_F(PlayerBlocTest, TwoCooldownsEndingOnTheSameTickBothResetAndACooldownStart
     EXPECT_EQ(BlocProject::kStateRevoked, ports->state);
     EXPECT_EQ(BlocProject::kStateRevoked, mines->state);
     ASSERT_EQ((Game::GameList<BlocProject*>{ports, mines}), blocs->GetTrackedProjects());
+    blocs->SetCatalogueAvailability(nullptr, false, true);
+    ASSERT_EQ((Game::GameList<BlocProject*>{ports, mines}), blocs->GetTrackedProjects()) << "tracked once";
     Days(7);
     EXPECT_TRUE(ports->IsIdle());
     EXPECT_TRUE(mines->IsIdle());
@@ -591,6 +593,39 @@ TEST_F(PlayerBlocTest, AcceptanceAndRequiredStrengthFollowTheRelationMarginAndTh
     EXPECT_FALSE(blocs->CanAffordProposal(N(2)));
     SetIntValue(N(2)->GetPrimaryModule(), 5);
     EXPECT_TRUE(blocs->CanAffordProposal(N(2)));
+}
+
+TEST_F(PlayerBlocTest, HugeDesignerDayCountsAndASaveListingAProjectTwiceStayInRange)
+{
+    blocs->projectDurationDays = 0x7fffffff;
+    blocs->projectCooldownDays = 0x7fffffff;
+    blocs->proposalCooldownDays = 0x7fffffff;
+    Days(1);
+    blocs->ToggleProject(roads);
+    EXPECT_EQ(0x7fffffff, roads->completionDay) << "saturated, not wrapped into the past";
+    Days(1);
+    EXPECT_EQ(BlocProject::kStateRunning, roads->state);
+    blocs->ToggleProject(roads); // cancelled
+    blocs->SetCatalogueAvailability(nullptr, false, true);
+    EXPECT_EQ(0x7fffffff, ports->cooldownEndDay);
+
+    // A damaged save names the running project twice: it is tracked once.
+    Game::BinaryWriter saved;
+    blocs->WriteSave(saved);
+    Game::BinaryReader reader(saved.Bytes());
+    Game::BlocManagerSaveData* data = Game::BlocManager::ReadSaveData(reader);
+    ASSERT_NE(nullptr, data);
+    data->projects.clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        BlocProject* state = BlocProject::New();
+        state->id = Text("roads");
+        state->state = BlocProject::kStateRunning;
+        state->completionDay = clock->GetDay() + 3;
+        data->projects.push_back(state);
+    }
+    blocs->RestoreFromSave(*data);
+    EXPECT_EQ(1, std::count(blocs->GetTrackedProjects().begin(), blocs->GetTrackedProjects().end(), roads));
 }
 
 } // namespace

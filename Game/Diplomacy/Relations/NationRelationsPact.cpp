@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
@@ -74,6 +75,6 @@ void NationRelations::StartPactCooldown(bool accepted)
     int32_t days = 0;
     if (entry != nullptr)
         days = accepted ? entry->GetDuration() : entry->duration;
-    pactCooldownEndDay = PactToday() + days;
+    pactCooldownEndDay = AddSaturated(PactToday(), days);
 }
 } // namespace Game
