@@ -106,8 +106,17 @@ public:
     // phase. Null for a null source, a source that is its own target, a kind without entry, or an order
     // the source's item module may not start now (kind 32 opens even then). The screens' panel shows it.
     ItemRequest* OpenForNation(Nation* source, Nation* target, int32_t kind, int32_t days);
+    // A running order offered for cancelling (always allowed); null without a source.
+    static ItemRequest* OpenOperationPanel(ItemOrder* order);
+    // The nation's own item of the id offered for starting (allowed when the nation can perform it),
+    // only while not started; or, completed, for revocation.
+    static ItemRequest* OpenItemStartPanel(Nation* nation, int32_t id);
+    static ItemRequest* OpenItemRevokePanel(Nation* nation, int32_t id);
 
 private:
+    // The request handed to the screens' panel.
+    static ItemRequest* ShowRequest(ItemRequest* request);
+
     struct UniqueOwner
     {
         ItemNode* data = nullptr;

@@ -713,4 +713,43 @@ TEST_F(ItemTest, ThePlayersFinishedOrdersPostADatedNoticeOfTheirOutcome)
     }
 }
 
+TEST_F(ItemTest, TheOperationAndOwnItemPanelsOfferWhatTheStateAllowsAndConfirmThroughTheModule)
+{
+    Game::ItemNode* census = Node("census", 2);
+    Category({census});
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    NationItemEntry* item = Item(moduleA, "census");
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenItemRevokePanel(a, item->GetIdentifier())) << "not completed";
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenItemStartPanel(a, 99999)) << "no such item";
+    Game::ItemRequest* start = Game::ItemRegistry::OpenItemStartPanel(a, item->GetIdentifier());
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(Game::ItemRequest::Action::StartItem, start->GetAction());
+    ASSERT_NE(nullptr, start->Confirm());
+    EXPECT_NE(nullptr, item->GetOperation());
+    clock->AdvanceDay();
+    EXPECT_EQ(NationItemEntry::kStatusRunning, item->GetStatus());
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenItemStartPanel(a, item->GetIdentifier())) << "running";
+
+    // The running order offered for cancelling; confirming stops it.
+    Game::ItemRegistryEntry* embassy = Action(40, 3, 5, 0);
+    ItemOrder* order = moduleA->StartOrder(embassy, b, nullptr, false, -1);
+    ASSERT_NE(nullptr, order);
+    Game::ItemRequest* cancel = Game::ItemRegistry::OpenOperationPanel(order);
+    ASSERT_NE(nullptr, cancel);
+    EXPECT_TRUE(cancel->IsAllowed());
+    EXPECT_EQ(order, cancel->Confirm());
+    EXPECT_EQ(nullptr, moduleA->FindOrderByIdAndTarget(embassy->GetIdentifier(), b)) << "cancelled";
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenOperationPanel(nullptr));
+
+    for (int32_t day = 0; day < 2; ++day)
+        clock->AdvanceDay();
+    ASSERT_TRUE(item->IsCompleted());
+    Game::ItemRequest* revoke = Game::ItemRegistry::OpenItemRevokePanel(a, item->GetIdentifier());
+    ASSERT_NE(nullptr, revoke);
+    ASSERT_NE(nullptr, revoke->Confirm());
+    EXPECT_FALSE(item->IsCompleted());
+    EXPECT_EQ(3u, s_ItemPanels.size()) << "start, cancel, revoke";
+}
+
 } // namespace itemtests
